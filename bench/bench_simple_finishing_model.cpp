@@ -40,7 +40,8 @@ SfmFacts BenchFacts() {
   o.vPunchUnits = {u"punch-2-3-4-hole-stack", u"punch-2-hole-stack", u"punch-3-hole-stack", u"not-installed"};
   o.pszBookletModule = u"installed";
   o.fnMore = [](SourceDataIntegratorInterfaces& ro) {
-    const ConstrainableFeature koModule(SettingIdentifier(FID::kInstalledOptions, FID::kBookletModule));
+    const ConstrainableFeature koModule(SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                                          DM::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL));
     const ValueId koOut = Val(u"installable-booklet-module-actual", u"not-installed");
     const ValueId koIn = Val(u"installable-booklet-module-actual", u"installed");
     ro.GetConstraintsIntegrator().AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(

@@ -11,28 +11,11 @@
 #include "UIMoleculeContainer.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 namespace finishingreconcile {
 
 namespace DM = DataModelIds;
-enum : int32_t {
-  kPadDialog = DM::FEAT_KVND_FINISHING_PAD_DIALOG,
-  kTrimDialog = DM::FEAT_KVND_FINISHING_TRIMMING_DIALOG,
-  kFinishingsCol = DM::FEAT_FINISHINGS_COL,
-  kTrimmingCol = DM::FEAT_TRIMMING_COL,
-  kTrimTopBottom = DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM,
-  kMultiStaple = DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE,
-  kMultiPunch = DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH,
-  kMultiZFold = DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD,
-  kPadPrintStatus = DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS,
-  kFinishingNone = DM::FEAT_KVND_UI_FINSHING_NONE,
-  kMultiFlag = DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG,
-  kJob = DM::FEAT_KVND_JOB,
-};
-enum : int32_t {
-  kValPadDisabled = DataModelIds::VAL_KVND_PRIV_UI_PAD_PRINT_DISABLED,
-  kValPadEnabled = DataModelIds::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED,
-  kValTrimTopBottom = DataModelIds::VAL_KVND_TRIM_TOP_BOTTOM,
-};
 
 SettingIdentifier Path(std::initializer_list<int32_t> il) {
   SettingIdentifier o;
@@ -71,15 +54,18 @@ void UIMoleculeContainer::reconcileFinishingSelections(const SettingIdentifier& 
   namespace fr = finishingreconcile;
   if (m_pFeatureServices == nullptr) return;
   fr::Access o{*m_pFeatureServices};
-  const bool fPad = o.Boolean(fr::kPadDialog);
-  const bool fTrim = o.Boolean(fr::kTrimDialog);
-  const int32_t iTrimValue = o.Option(fr::Path({fr::kFinishingsCol, fr::kTrimmingCol, fr::kTrimTopBottom}));
+  const bool fPad = o.Boolean(DM::FEAT_KVND_FINISHING_PAD_DIALOG);
+  const bool fTrim = o.Boolean(DM::FEAT_KVND_FINISHING_TRIMMING_DIALOG);
+  const int32_t iTrimValue = o.Option(fr::Path(
+      {DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM}));
   int iMulti = 0;
-  for (int32_t i : {fr::kMultiStaple, fr::kMultiPunch, fr::kMultiZFold}) iMulti += o.Specified(fr::Path({i})) ? 1 : 0;
+  for (int32_t i : {DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH,
+                    DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD})
+    iMulti += o.Specified(fr::Path({i})) ? 1 : 0;
   const bool fMulti = iMulti >= 2;
-  const int32_t iPadStatus = o.Option(fr::Path({fr::kPadPrintStatus}));
-  const bool fPadDisabled = fPad && iPadStatus == fr::kValPadDisabled;
-  const bool fTrimNotTopBottom = fTrim && iTrimValue != fr::kValTrimTopBottom;
+  const int32_t iPadStatus = o.Option(fr::Path({DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS}));
+  const bool fPadDisabled = fPad && iPadStatus == DM::VAL_KVND_PRIV_UI_PAD_PRINT_DISABLED;
+  const bool fTrimNotTopBottom = fTrim && iTrimValue != DM::VAL_KVND_TRIM_TOP_BOTTOM;
   bool fClear = false;
   if (fPadDisabled)
     fClear = true;
@@ -88,16 +74,29 @@ void UIMoleculeContainer::reconcileFinishingSelections(const SettingIdentifier& 
   else if (!fMultiRule && !fMulti)
     fClear = false;
   else if (fMulti)
-    fClear = !fPad && iPadStatus == fr::kValPadEnabled;
+    fClear = !fPad && iPadStatus == DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED;
   else
     fClear = !fPad;
   if (fClear) {
     static const fr::ClearedChoice kaChoices[] = {
-        {{317}, 0},  {{319}, 0},  {{1152}, 0}, {{1153}, 0}, {{955}, 0},
-        {{318}, 0},  {{320}, 0},  {{321}, 0},  {{322}, 0},  {{761}, 0},
-        {{323}, 0},  {{2380}, 0}, {{fr::kPadPrintStatus}, fr::kValPadDisabled},
-        {{410}, 0},  {{fr::kMultiFlag}, -1}, {{146}, 0},
-        {{fr::kFinishingsCol, fr::kTrimmingCol, fr::kTrimTopBottom}, 0}, {{fr::kJob, fr::kTrimTopBottom}, 0},
+        {{317}, 0},
+        {{319}, 0},
+        {{1152}, 0},
+        {{1153}, 0},
+        {{955}, 0},
+        {{318}, 0},
+        {{320}, 0},
+        {{321}, 0},
+        {{322}, 0},
+        {{761}, 0},
+        {{323}, 0},
+        {{2380}, 0},
+        {{DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS}, DM::VAL_KVND_PRIV_UI_PAD_PRINT_DISABLED},
+        {{410}, 0},
+        {{DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG}, -1},
+        {{146}, 0},
+        {{DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM}, 0},
+        {{DM::FEAT_KVND_JOB, DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM}, 0},
     };
     const DataModelIds::tagFeatureEnum eChanged = kroChanged.GetLeafFeatureEnum();
     for (const fr::ClearedChoice& kr : kaChoices) {
@@ -111,7 +110,7 @@ void UIMoleculeContainer::reconcileFinishingSelections(const SettingIdentifier& 
             false);
     }
   }
-  const SettingIdentifier kNone = fr::Path({fr::kFinishingNone});
+  const SettingIdentifier kNone = fr::Path({DM::FEAT_KVND_UI_FINSHING_NONE});
   if ((fPadDisabled || fTrimNotTopBottom) && o.Supported(kNone) && !o.Specified(kNone))
     m_pFeatureServices->GetBooleanFeature(kNone).SetValue(true);
 }

@@ -16,17 +16,14 @@
 #include "UiSystemMenu.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 namespace namedpaperdialogs {
 
 namespace DM = DataModelIds;
 
-constexpr int32_t kFeatPaperName = DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME;  // kvnd-media-or-media-key-name
-constexpr int32_t kFeatNewName = DM::FEAT_KVND_PRIV_UI_NEW_NAME;           // kvnd-priv-ui-new-name
-constexpr int32_t kValUnspecified = DM::VAL_UNSPECIFIED;
 constexpr int32_t kReplaceConfirmation = 230;
 constexpr WORD kCommandOkWithoutChecks = 1000;
-
-FeatureId F(int32_t i) { return FeatureId(static_cast<DM::tagFeatureEnum>(i)); }
 
 bool IsBlank(const CXString& krcs) {
   for (int i = 0; i < krcs.GetLength(); ++i)
@@ -79,7 +76,7 @@ UINamedPaperDialog::UINamedPaperDialog(const UIPopupDialogParams& krParams)
     : UIPopupDialog(krParams), m_pDialogParams(static_cast<const UINamedPaperDialogParameters*>(krParams.pvCustomData)) {
   if (krParams.fBuildForDisplay && m_pDialogParams == nullptr) X_ASSERT(m_pDialogParams);
   ValueId oName;
-  if (m_oFeaturePath.GetOptionFeature(namedpaperdialogs::F(namedpaperdialogs::kFeatPaperName))
+  if (m_oFeaturePath.GetOptionFeature(FeatureId(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME))
           .GetValue(oName, namedpaperdialogs::DM::E_UNSUPPORTED_OK))
     m_iInitialName = static_cast<int32_t>(oName.GetValueEnum());
 }
@@ -96,17 +93,18 @@ bool UINamedPaperDialog::onOk() {
   NamedPaperServices* pPapers = UINamedPaperServicesOf(m_pFeatureServices);
   commit();
   ValueId oName;
-  m_oFeaturePath.GetOptionFeature(npd::F(npd::kFeatPaperName)).GetValue(oName, npd::DM::E_UNSUPPORTED_OK);
+  m_oFeaturePath.GetOptionFeature(FeatureId(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME))
+      .GetValue(oName, npd::DM::E_UNSUPPORTED_OK);
   const CXString csName = oName.GetDisplayString();
   const int32_t kiName = static_cast<int32_t>(oName.GetValueEnum());
-  if (npd::IsBlank(csName) || kiName == npd::kValUnspecified) {
+  if (npd::IsBlank(csName) || kiName == DM::VAL_UNSPECIFIED) {
     Close(true);
     return false;
   }
   const bool kfEdit = m_pDialogParams != nullptr && m_pDialogParams->fEdit;
   if ((!kfEdit || kiName != m_iInitialName) && pPapers != nullptr) {
     if (NamedPaperItem* pExisting = pPapers->FindUserDefinedPaper(oName)) {
-      const SettingIdentifier koNewName(npd::F(npd::kFeatNewName));
+      const SettingIdentifier koNewName(FeatureId(DM::FEAT_KVND_PRIV_UI_NEW_NAME));
       if (m_pFeatureServices->IsFeatureSupported(koNewName, true))
         m_pFeatureServices->GetStringFeature(koNewName).SetValue(csName);
       const bool kfReplace = m_pEventProcessor != nullptr &&

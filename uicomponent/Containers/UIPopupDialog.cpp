@@ -26,14 +26,14 @@
 #include "UiWindows.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 namespace popupdialog {
 
 namespace DM = DataModelIds;
 constexpr unsigned int kEventPriority = DM::OBSERVER_PRIORITY_EVENT_DEFAULT;
 constexpr DM::EventEnum kaObservedEvents[] = {DM::EVENT_DRIVER_UI_VALIDATE, DM::EVENT_DRIVER_UI_DEFAULT,
                                               DM::EVENT_DRIVER_UI_HELP};
-constexpr int32_t kFeatSavedSettings = DM::FEAT_KVND_SAVED_SETTINGS,
-                  kValDefaultSettings = DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS;
 constexpr UINT kOkButtonText = 3705;
 constexpr int kCommandOkWithoutChecks = 1000;
 
@@ -42,10 +42,9 @@ constexpr int kCommandOkWithoutChecks = 1000;
 // two typings of the passcode agree and obey the device's rules.
 bool PasscodeConfirmed(int32_t iDialog, UIEventProcessor* pEvents, DataModelFeatureServices* p, HWND hwnd) {
   if ((iDialog != 66 && iDialog != 72 && iDialog != 83) || p == nullptr) return true;
-  const auto F = [](int32_t i) { return static_cast<DM::tagFeatureEnum>(i); };
   const bool kfSaved = iDialog != 66;
   const SettingIdentifier koPasscode = kfSaved ? SettingIdentifier(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO, DM::FEAT_SAVE_PASSWORD) : SettingIdentifier(DM::FEAT_JOB_PASSWORD);
-  const SettingIdentifier koEntry(F(kfSaved ? 2318 : 2055));
+  const SettingIdentifier koEntry(static_cast<DM::tagFeatureEnum>(kfSaved ? 2318 : 2055));
   if (!p->IsFeatureSupported(koPasscode, true) || !p->IsFeatureSupported(koEntry, true)) return true;
   ByteBuffer bufPasscode, bufEntry;
   p->GetBytesFeature(koPasscode).GetValue(bufPasscode, DM::E_UNSUPPORTED_OK);
@@ -212,11 +211,12 @@ void UIPopupDialog::ProcessNotification(const INotification& kroNotification, un
     collectReachableSettings();
     m_pFeatureServices->SetToDefaultValues(m_oSettings, popupdialog::DM::FPE_DRIVER_DEFAULTS_FEATURES, popupdialog::DM::IOECONTEXT_EXCLUSIVE,
                                            popupdialog::DM::IOEFE_INCLUSIVE);
-    const SettingIdentifier kSaved(FeatureId(static_cast<popupdialog::DM::tagFeatureEnum>(popupdialog::kFeatSavedSettings)));
+    const SettingIdentifier kSaved(FeatureId(DM::FEAT_KVND_SAVED_SETTINGS));
     ValueId oValue;
-    const bool fDefaultSettings = m_pFeatureServices->IsFeatureSupported(kSaved, true) &&
-                                  m_pFeatureServices->GetOptionFeature(kSaved).GetValue(oValue, popupdialog::DM::E_UNSUPPORTED_OK) &&
-                                  static_cast<int32_t>(oValue.GetValueEnum()) == popupdialog::kValDefaultSettings;
+    const bool fDefaultSettings =
+        m_pFeatureServices->IsFeatureSupported(kSaved, true) &&
+        m_pFeatureServices->GetOptionFeature(kSaved).GetValue(oValue, popupdialog::DM::E_UNSUPPORTED_OK) &&
+        static_cast<int32_t>(oValue.GetValueEnum()) == DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS;
     if (!fDefaultSettings) notifyDataChanged();
   } else if (e == popupdialog::DM::EVENT_DRIVER_UI_HELP && pEvent->GetParam() == m_hwnd && m_hwnd != nullptr) {
     if (m_pEventProcessor != nullptr && m_pContainerData != nullptr) m_pEventProcessor->launchHelp(m_pContainerData->getHelpKey());

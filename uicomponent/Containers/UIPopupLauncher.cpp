@@ -30,20 +30,11 @@
 #include "ValueId.h"
 #include "XSkelby.h"
 
+namespace DM = DataModelIds;
+
 namespace popuplauncher {
 
 namespace DM = DataModelIds;
-constexpr int32_t kFeatEnvelopeWarningOff = DM::FEAT_KVND_DO_NOT_SHOW_AGAIN_ENVELOPE_WARNING,
-                  kFeatFaxOut = DM::FEAT_FAX_OUT_COL,
-                  kFeatOriginatingUserPassword = DM::FEAT_JOB_ORIGINATING_USER_PASSWORD,
-                  kFeatFaxPasscodeOption = DM::FEAT_KVND_UI_INSTALLABLE_FAX_PASSCODE,
-                  kFeatFaxPasscode = DM::FEAT_KVND_PRIV_UI_ZEVOZE_PASSCODE,
-                  kFeatPrinterName = DM::FEAT_KVND_PRINTER_NAME, kFeatWrapCover = DM::FEAT_WRAP_COVER_COL,
-                  kFeatSeparatorSheets = DM::FEAT_SEPARATOR_SHEETS,
-                  kFeatColorAdjustments = DM::FEAT_KVND_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL,
-                  kFeatPclTrayTemp = DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL,
-                  kFeatCoverFront = DM::FEAT_COVER_FRONT;
-constexpr int32_t kValFaxPasscodeEnabled = DM::VAL_KVND_UI_FAX_PASSCODE_ENABLE;
 constexpr int kDialogTemplate = 101;
 constexpr int32_t kFaxPasscodeDialog = 301;
 constexpr UINT kActivityText = 4469;
@@ -53,10 +44,9 @@ constexpr DWORD kNoContextHelp = 0x02000000u;
 constexpr DWORD kNoContextHelp = PSH_NOCONTEXTHELP;
 #endif
 
-DM::tagFeatureEnum Feat(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
 SettingIdentifier Setting(std::initializer_list<int32_t> il) {
   SettingIdentifier o;
-  for (int32_t i : il) o.PushFeature(Feat(i));
+  for (int32_t i : il) o.PushFeature(static_cast<DM::tagFeatureEnum>(i));
   return o;
 }
 
@@ -85,13 +75,15 @@ ListOfFeaturesRef UIPopupLauncher::adjustFeaturePath(const ListOfFeaturesRef& kr
                                                      bool fKeepPending) {
   switch (iDialog) {
     case 33:
-      return m_pFeatureServices->GetListOfFeatures(popuplauncher::Setting({popuplauncher::kFeatColorAdjustments}));
+      return m_pFeatureServices->GetListOfFeatures(
+          popuplauncher::Setting({DM::FEAT_KVND_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL}));
     case 120:
-      return m_pFeatureServices->GetListOfFeatures(popuplauncher::Setting({popuplauncher::kFeatPclTrayTemp}));
+      return m_pFeatureServices->GetListOfFeatures(
+          popuplauncher::Setting({DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL}));
     case 130:
     case 145:
     case 288:
-      return m_pFeatureServices->GetListOfFeatures(popuplauncher::Setting({popuplauncher::kFeatCoverFront}));
+      return m_pFeatureServices->GetListOfFeatures(popuplauncher::Setting({DM::FEAT_COVER_FRONT}));
     default:
       break;
   }
@@ -116,8 +108,10 @@ std::unique_ptr<UIPopupDialog> UIPopupLauncher::createDialog(int32_t iDialog, co
   if (iDialog >= 140 && iDialog <= 142)
     return std::make_unique<UIExceptionsDialog>(
         oParams, std::make_unique<UIExceptionsDialogValidator>(m_pFeatureServices, kroFeatures, pvCustomData, hwndParent));
-  if (iDialog == 285 || iDialog == 306) oParams.oFeaturePath = kroFeatures.GetListOfFeatures(FeatureId(popuplauncher::Feat(popuplauncher::kFeatWrapCover)));
-  if (iDialog == 307) oParams.oFeaturePath = kroFeatures.GetListOfFeatures(FeatureId(popuplauncher::Feat(popuplauncher::kFeatSeparatorSheets)));
+  if (iDialog == 285 || iDialog == 306)
+    oParams.oFeaturePath = kroFeatures.GetListOfFeatures(FeatureId(DM::FEAT_WRAP_COVER_COL));
+  if (iDialog == 307)
+    oParams.oFeaturePath = kroFeatures.GetListOfFeatures(FeatureId(DM::FEAT_SEPARATOR_SHEETS));
   return std::make_unique<UIPopupDialog>(oParams);
 }
 
@@ -127,7 +121,7 @@ bool UIPopupLauncher::doLaunchDialog(int32_t iDialog, ListOfFeaturesRef oFeature
   if (!apoData) return false;
   if (iDialog == 319) {
     bool fDoNotShow = false;
-    const SettingIdentifier kOff = popuplauncher::Setting({popuplauncher::kFeatEnvelopeWarningOff});
+    const SettingIdentifier kOff = popuplauncher::Setting({DM::FEAT_KVND_DO_NOT_SHOW_AGAIN_ENVELOPE_WARNING});
     if (m_pFeatureServices->IsFeatureSupported(kOff, true))
       m_pFeatureServices->GetBooleanFeature(kOff).GetValue(fDoNotShow, popuplauncher::DM::E_UNSUPPORTED_OK);
     if (m_pProductData == nullptr || !m_pProductData->IsShowEnvelopeWarning() || fDoNotShow) return false;
@@ -206,7 +200,9 @@ bool UIPopupLauncher::launchPropertySheet(int32_t iSheet, ListOfFeaturesRef oFea
 
 bool UIPopupLauncher::runFaxPreCheck(HWND hwndParent) {
   if (m_pFeatureServices == nullptr) return true;
-  if (!m_pFeatureServices->IsFeatureSupported(popuplauncher::Setting({popuplauncher::kFeatFaxOut, popuplauncher::kFeatOriginatingUserPassword}), true)) return true;
+  if (!m_pFeatureServices->IsFeatureSupported(
+          popuplauncher::Setting({DM::FEAT_FAX_OUT_COL, DM::FEAT_JOB_ORIGINATING_USER_PASSWORD}), true))
+    return true;
   const bool fAddressBook = m_pProductData != nullptr && m_pProductData->SupportsDeviceAddressBook() &&
                             [&] {
                               CXString cs = m_pProductData->GetInfo(CXString(u"Qlnk_SUPPORT"));
@@ -215,10 +211,11 @@ bool UIPopupLauncher::runFaxPreCheck(HWND hwndParent) {
                               return cs.IsEmpty();
                             }();
   ValueId oOption;
-  const SettingIdentifier kOption = popuplauncher::Setting({popuplauncher::kFeatFaxPasscodeOption});
-  const bool fPasscodeOption = m_pFeatureServices->IsFeatureSupported(kOption, true) &&
-                               m_pFeatureServices->GetOptionFeature(kOption).GetValue(oOption, popuplauncher::DM::E_UNSUPPORTED_OK) &&
-                               static_cast<int32_t>(oOption.GetValueEnum()) == popuplauncher::kValFaxPasscodeEnabled;
+  const SettingIdentifier kOption = popuplauncher::Setting({DM::FEAT_KVND_UI_INSTALLABLE_FAX_PASSCODE});
+  const bool fPasscodeOption =
+      m_pFeatureServices->IsFeatureSupported(kOption, true) &&
+      m_pFeatureServices->GetOptionFeature(kOption).GetValue(oOption, popuplauncher::DM::E_UNSUPPORTED_OK) &&
+      static_cast<int32_t>(oOption.GetValueEnum()) == DM::VAL_KVND_UI_FAX_PASSCODE_ENABLE;
   if (fAddressBook && fPasscodeOption) {
     do {
       if (!doLaunchDialog(popuplauncher::kFaxPasscodeDialog, m_pFeatureServices->GetFeatures(), hwndParent, nullptr)) return false;
@@ -231,7 +228,7 @@ bool UIPopupLauncher::runFaxPreCheck(HWND hwndParent) {
 }
 
 bool UIPopupLauncher::checkFaxPasscodeOnDevice(HWND hwndParent) {
-  const SettingIdentifier kName = popuplauncher::Setting({popuplauncher::kFeatPrinterName});
+  const SettingIdentifier kName = popuplauncher::Setting({DM::FEAT_KVND_PRINTER_NAME});
   CXString csPrinter;
   ValueId oValue;
   if (m_pFeatureServices->IsFeatureSupported(kName, true) &&
@@ -243,7 +240,7 @@ bool UIPopupLauncher::checkFaxPasscodeOnDevice(HWND hwndParent) {
   XSkelby oDevice(csAddress.GetLpcwstr(), false);
   if (!oDevice.IsReady()) return true;
   CXString csPasscode;
-  const SettingIdentifier kPasscode = popuplauncher::Setting({popuplauncher::kFeatFaxPasscode});
+  const SettingIdentifier kPasscode = popuplauncher::Setting({DM::FEAT_KVND_PRIV_UI_ZEVOZE_PASSCODE});
   if (m_pFeatureServices->IsFeatureSupported(kPasscode, true))
     m_pFeatureServices->GetStringFeature(kPasscode).GetValue(csPasscode, popuplauncher::DM::E_UNSUPPORTED_OK);
   CActivityIndicator oIndicator(hwndParent, 0, nullptr);

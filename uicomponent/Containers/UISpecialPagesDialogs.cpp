@@ -14,7 +14,6 @@
 #include "PropertySheets.h"
 
 namespace {
-constexpr int kSdExceptionRange = DataModelIds::FEAT_KVND_PRIV_UI_EXCEPTIONS_RANGE_STRING;
 constexpr int kSdPropertySheetOk = 21118;
 }  // namespace
 
@@ -83,7 +82,8 @@ bool UIExceptionsDialog::onOk() {
   const auto* kpParameter = static_cast<const UISpecialPagesDialogParameter*>(getCustomData());
   if (kpParameter == nullptr || m_pFeatureServices == nullptr) return true;
   CXString csRanges;
-  m_pFeatureServices->GetStringFeature(SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(kSdExceptionRange)))
+  m_pFeatureServices
+      ->GetStringFeature(SettingIdentifier(DataModelIds::FEAT_KVND_PRIV_UI_EXCEPTIONS_RANGE_STRING))
       .GetValue(csRanges, DataModelIds::E_UNSUPPORTED_OK);
   return UISpecialPagesDialogs::applyExceptionRanges(m_pFeatureServices, kpParameter, csRanges, nullptr);
 }
@@ -110,7 +110,8 @@ bool UIExceptionsPropertySheet::handlePrimaryMessage(const _UIWindowsMessage& kr
       m_apoValidator ? static_cast<const UISpecialPagesDialogParameter*>(m_apoValidator->getCustomData()) : nullptr;
   if (kpParameter == nullptr || m_pSheetFeatureServices == nullptr) return kfHandled;
   CXString csRanges;
-  m_pSheetFeatureServices->GetStringFeature(SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(kSdExceptionRange)))
+  m_pSheetFeatureServices
+      ->GetStringFeature(SettingIdentifier(DataModelIds::FEAT_KVND_PRIV_UI_EXCEPTIONS_RANGE_STRING))
       .GetValue(csRanges, DataModelIds::E_UNSUPPORTED_OK);
   if (UISpecialPagesDialogs::applyExceptionRanges(m_pSheetFeatureServices, kpParameter, csRanges, krMessage.hwnd))
     m_fRangesApplied = true;

@@ -14,8 +14,6 @@
 namespace {
 
 constexpr const WCHAR* kpszPreviewClass = u"UIColorAdjustmentImageControl";
-constexpr int kiPreviewGreyscale = DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018;  // monochrome-grayscale
-constexpr int kiPreviewGreyscaleEffect = DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971;
 
 LRESULT PreviewControlProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   if (uMsg == WM_PAINT) {
@@ -55,8 +53,8 @@ const cp_correction_table kPreviewPressTable = {{-0.05f, 0.9f, 0.12f, 0.12f, 0.1
 
 const cp_correction_table& UIColorAdjustmentImageControl::tableFor(int iCorrection) {
   switch (iCorrection) {
-    case kiPreviewGreyscale:
-    case kiPreviewGreyscaleEffect:
+    case DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018:
+    case DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971:
       return kPreviewGreyTable;
     case DataModelIds::VAL_VIVID_RGB:    // vivid-rgb
     case DataModelIds::VAL_VIVID_COLOR:  // vivid-color

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kiPaperA4 = DataModelIds::VAL_ISO_A4_6436;
 constexpr int kiSenderHeading = 3470;
 constexpr int kiFirstLabel = 2632;
 constexpr int kiSecondLabel = 1366;
@@ -77,7 +76,7 @@ void UIFaxCoverSheetImageControl::deleteSurface() {
 }
 
 SIZE UIFaxCoverSheetImageControl::pageSize(int iPaper, int iDpi) {
-  if (iPaper == kiPaperA4)
+  if (iPaper == DataModelIds::VAL_ISO_A4_6436)
     return SIZE{static_cast<LONG>(iDpi * 8.26771653543307), static_cast<LONG>(iDpi * 11.692913385826772)};
   return SIZE{static_cast<LONG>(iDpi * 8.5), static_cast<LONG>(iDpi * 11)};
 }

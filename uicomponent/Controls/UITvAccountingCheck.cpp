@@ -14,10 +14,8 @@ namespace {
 
 namespace DM = DataModelIds;
 
-SettingIdentifier AcctFeature(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
-
 bool AcctString(DataModelFeatureServices& ro, int iFeature, CXString& rcs, bool& rfSupported) {
-  const SettingIdentifier koId = AcctFeature(iFeature);
+  const SettingIdentifier koId = SettingIdentifier(static_cast<DM::tagFeatureEnum>(iFeature));
   rfSupported = ro.IsFeatureSupported(koId, true);
   rcs.Empty();
   if (rfSupported) ro.GetStringFeature(koId).GetValue(rcs, DM::E_UNSUPPORTED_OK);
@@ -42,8 +40,9 @@ bool UITvAccountingCodesMissing(DataModelFeatureServices& ro) {
   AcctString(ro, DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID, csUser, fUser);
   AcctString(ro, DM::FEAT_KVND_JOB_ACCOUNT_ID, csAccount, fAccount);
   AcctString(ro, DM::FEAT_KVND_JOB_BILLING_ID, csBilling, fBilling);
-  const int kiXmlAccount = AcctOption(ro, AcctFeature(DM::FEAT_KVND_JOB_XMLCONFIG_ACCOUNT_ID), fXmlAccount);
-  const int kiType = AcctOption(ro, AcctFeature(DM::FEAT_KVND_JOB_ACCOUNT_TYPE), fType);
+  const int kiXmlAccount =
+      AcctOption(ro, SettingIdentifier(DM::FEAT_KVND_JOB_XMLCONFIG_ACCOUNT_ID), fXmlAccount);
+  const int kiType = AcctOption(ro, SettingIdentifier(DM::FEAT_KVND_JOB_ACCOUNT_TYPE), fType);
   const bool kfUserEmpty = csUser.IsEmpty();
   const bool kfAccountMissing = (fAccount && csAccount.IsEmpty()) || (fXmlAccount && kiXmlAccount == DM::VAL_UNSPECIFIED);
   const bool kfBillingEmpty = csBilling.IsEmpty();

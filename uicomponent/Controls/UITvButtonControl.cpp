@@ -50,7 +50,6 @@ constexpr unsigned int kuiTvButtonPriority = 26018;  // OBSERVER_PRIORITY_FEATUR
 constexpr char16_t kszTvSubClassWin[] = u"TvSubClassWin";
 constexpr int kiTvTreeItem = 9110, kiTvPushItem = 9020;
 
-SettingIdentifier BtnFeature(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
 SettingIdentifier BtnPath(std::initializer_list<int> il) {
   SettingIdentifier o;
   for (int i : il) o.PushFeature(static_cast<DM::tagFeatureEnum>(i));
@@ -61,11 +60,11 @@ bool BtnSupported(DataModelFeatureServices& ro, const SettingIdentifier& kro) { 
 
 bool BtnReadBool(DataModelFeatureServices& ro, int iFeature, bool& rf) {
   rf = false;
-  const SettingIdentifier ko = BtnFeature(iFeature);
+  const SettingIdentifier ko = SettingIdentifier(static_cast<DM::tagFeatureEnum>(iFeature));
   return BtnSupported(ro, ko) && ro.GetBooleanFeature(ko).GetValue(rf, DM::E_UNSUPPORTED_OK);
 }
 void BtnSetBool(DataModelFeatureServices& ro, int iFeature, bool f) {
-  const SettingIdentifier ko = BtnFeature(iFeature);
+  const SettingIdentifier ko = SettingIdentifier(static_cast<DM::tagFeatureEnum>(iFeature));
   if (BtnSupported(ro, ko)) ro.GetBooleanFeature(ko).SetValue(f);
 }
 CXString BtnReadString(DataModelFeatureServices& ro, const SettingIdentifier& ko, bool fOnlySpecified, bool* pfRead) {
@@ -79,7 +78,7 @@ CXString BtnReadString(DataModelFeatureServices& ro, const SettingIdentifier& ko
   return cs;
 }
 void BtnSetString(DataModelFeatureServices& ro, int iFeature, const CXString& krcs) {
-  const SettingIdentifier ko = BtnFeature(iFeature);
+  const SettingIdentifier ko = SettingIdentifier(static_cast<DM::tagFeatureEnum>(iFeature));
   if (BtnSupported(ro, ko)) ro.GetStringFeature(ko).SetValue(krcs);
 }
 int BtnReadOption(DataModelFeatureServices& ro, const SettingIdentifier& ko) {
@@ -167,7 +166,7 @@ void UITvButtonControl::ProcessNotification(const INotification& kroNotification
 
 bool UITvButtonControl::isToBeShown() {
   const UITvButtonRecord* kpRecord = buttonRecord();
-  const SettingIdentifier koMode = BtnFeature(DM::FEAT_KVND_SETTINGS_MODE);
+  const SettingIdentifier koMode = SettingIdentifier(DM::FEAT_KVND_SETTINGS_MODE);
   if (kpRecord != nullptr && m_pFeatureServices != nullptr && BtnSupported(*m_pFeatureServices, koMode) &&
       (kpRecord->iAction == 4 || kpRecord->iActionParameter == 225)) {
     const int kiMode = BtnReadOption(*m_pFeatureServices, koMode);
@@ -255,7 +254,8 @@ LONG UITvButtonControl::handleBtnCallbackMessage(_CPSUICBPARAM* pParam) {
   const HWND khwnd = pParam->hDlg;
   switch (m_iAction) {
     case 4:
-      BtnSetOption(ro, BtnFeature(DM::FEAT_KVND_SAVED_SETTINGS), DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS);
+      BtnSetOption(ro, SettingIdentifier(DM::FEAT_KVND_SAVED_SETTINGS),
+                   DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS);
       BtnSetBool(ro, DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_UNDO_ENABLED, false);
       if (m_pEventProcessor != nullptr) m_pEventProcessor->notifyDataModel(DM::EVENT_DRIVER_UI_DEFAULT_ALL, khwnd);
       return 0;
@@ -282,7 +282,10 @@ LONG UITvButtonControl::handleBtnCallbackMessage(_CPSUICBPARAM* pParam) {
       if (m_pEventProcessor != nullptr &&
           m_pEventProcessor->calculateAndDisplayDialog(m_iActionParameter, ro.GetFeatures(), khwnd))
         return 1;
-      if (BtnReadOption(ro, BtnFeature(DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED)) == DM::VAL_OFF_11297 && UITvAccountingCodesMissing(ro)) UITvShowAccountingWarning();
+      if (BtnReadOption(ro, SettingIdentifier(DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED)) ==
+              DM::VAL_OFF_11297 &&
+          UITvAccountingCodesMissing(ro))
+        UITvShowAccountingWarning();
       return 1;
     case 79: {
       BtnSetBool(ro, DM::FEAT_KVND_PRIV_UI_AL_MANAGE_USER_DATA_TRACKING, true);
@@ -311,11 +314,14 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
   BtnReadBool(ro, DM::FEAT_KVND_DOC_NAME_AS_JOB_NAME, fDocAsJob);
   BtnReadBool(ro, DM::FEAT_KVND_LOGIN_NAME_AS_SENDER_NAME, fLoginAsSender);
   BtnReadBool(ro, DM::FEAT_KVND_LOGIN_NAME_AS_RECIPIENT_NAME, fLoginAsRecipient);
-  const CXString kcsJobName = BtnReadString(ro, BtnFeature(DM::FEAT_JOB_NAME), false, nullptr);
-  const CXString kcsSender = BtnReadString(ro, BtnFeature(DM::FEAT_REQUESTING_USER_NAME), false, nullptr);
-  const CXString kcsRecipient = BtnReadString(ro, BtnFeature(DM::FEAT_JOB_RECIPIENT_NAME), false, nullptr);
-  const CXString kcsBanner = BtnReadString(ro, BtnFeature(DM::FEAT_JOB_SHEET_MESSAGE), true, nullptr);
-  const CXString kcsOperator = BtnReadString(ro, BtnFeature(DM::FEAT_JOB_MESSAGE_TO_OPERATOR), true, nullptr);
+  const CXString kcsJobName = BtnReadString(ro, SettingIdentifier(DM::FEAT_JOB_NAME), false, nullptr);
+  const CXString kcsSender =
+      BtnReadString(ro, SettingIdentifier(DM::FEAT_REQUESTING_USER_NAME), false, nullptr);
+  const CXString kcsRecipient =
+      BtnReadString(ro, SettingIdentifier(DM::FEAT_JOB_RECIPIENT_NAME), false, nullptr);
+  const CXString kcsBanner = BtnReadString(ro, SettingIdentifier(DM::FEAT_JOB_SHEET_MESSAGE), true, nullptr);
+  const CXString kcsOperator =
+      BtnReadString(ro, SettingIdentifier(DM::FEAT_JOB_MESSAGE_TO_OPERATOR), true, nullptr);
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Got the file name from the user: %s", krcsPath.GetLpcwstr());
   // 3. The file's name stays whatever follows.
   const int kiSlash = std::max(krcsPath.ReverseFind(u'\\'), krcsPath.ReverseFind(u'/'));
@@ -356,12 +362,14 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
     if (BtnSupported(ro, koFinishings)) {
       const int kiFinishing = BtnReadOption(ro, koFinishings);
       if (kiFinishing == DM::VAL_111 || kiFinishing == DM::VAL_110) {
-        BtnSetOption(ro, BtnFeature(DM::FEAT_KVND_UI_FINSHING_BOOKLET), kiFinishing == DM::VAL_111 ? 8039 : 8059);
-        BtnSetOption(ro, BtnFeature(DM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT), DM::VAL_KVND_PRIV_UI_IMPOSED_BY_DRIVER);
+        BtnSetOption(ro, SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_BOOKLET),
+                     kiFinishing == DM::VAL_111 ? 8039 : 8059);
+        BtnSetOption(ro, SettingIdentifier(DM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT),
+                     DM::VAL_KVND_PRIV_UI_IMPOSED_BY_DRIVER);
       }
     }
     // e. Covers.
-    if (BtnSupported(ro, BtnFeature(DM::FEAT_KVND_COVER_OPTIONS))) {
+    if (BtnSupported(ro, SettingIdentifier(DM::FEAT_KVND_COVER_OPTIONS))) {
       for (int iCover : {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK}) {
         const SettingIdentifier koX =
             BtnPath({iCover, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION});
@@ -381,11 +389,13 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
       BtnSetBool(ro, DM::FEAT_KVND_PRIV_UI_IMPORT_ENABLED, true);
     }
     // f. Same rendering.
-    if (BtnSupported(ro, BtnFeature(DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING))) {
-      const int kiImages = BtnReadOption(ro, BtnFeature(DM::FEAT_RENDERING_INTENT_IMAGES));
-      BtnSetBool(ro, DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING, kiImages == BtnReadOption(ro, BtnFeature(DM::FEAT_RENDERING_INTENT_TEXT)) && kiImages == BtnReadOption(ro, BtnFeature(DM::FEAT_RENDERING_INTENT_GRAPHICS)));
+    if (BtnSupported(ro, SettingIdentifier(DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING))) {
+      const int kiImages = BtnReadOption(ro, SettingIdentifier(DM::FEAT_RENDERING_INTENT_IMAGES));
+      BtnSetBool(ro, DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING,
+                 kiImages == BtnReadOption(ro, SettingIdentifier(DM::FEAT_RENDERING_INTENT_TEXT)) &&
+                     kiImages == BtnReadOption(ro, SettingIdentifier(DM::FEAT_RENDERING_INTENT_GRAPHICS)));
       // Each page override the same from its own three intents.
-      const SettingIdentifier koOverrides = BtnFeature(DM::FEAT_PAGE_OVERRIDES);
+      const SettingIdentifier koOverrides = SettingIdentifier(DM::FEAT_PAGE_OVERRIDES);
       const unsigned int kuiItems = BtnSupported(ro, koOverrides) ? ro.GetListOfValues(koOverrides).GetNumItems() : 0u;
       for (unsigned int ui = 0; ui < kuiItems; ++ui) {
         const auto kfnItem = [&](int iFeature) {
@@ -402,10 +412,12 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
       }
     }
     // g. Collation.
-    if (BtnSupported(ro, BtnFeature(DM::FEAT_SHEET_COLLATE))) {
-      const int kiCollate = BtnReadOption(ro, BtnFeature(DM::FEAT_SHEET_COLLATE));
-      if (kiCollate == DM::VAL_COLLATED) BtnSetOption(ro, BtnFeature(DM::FEAT_KVND_COLLATION_SELECTION), DM::VAL_SELECTED_COLLATED);
-      if (kiCollate == DM::VAL_UNCOLLATED) BtnSetOption(ro, BtnFeature(DM::FEAT_KVND_COLLATION_SELECTION), DM::VAL_SELECTED_UNCOLLATED);
+    if (BtnSupported(ro, SettingIdentifier(DM::FEAT_SHEET_COLLATE))) {
+      const int kiCollate = BtnReadOption(ro, SettingIdentifier(DM::FEAT_SHEET_COLLATE));
+      if (kiCollate == DM::VAL_COLLATED)
+        BtnSetOption(ro, SettingIdentifier(DM::FEAT_KVND_COLLATION_SELECTION), DM::VAL_SELECTED_COLLATED);
+      if (kiCollate == DM::VAL_UNCOLLATED)
+        BtnSetOption(ro, SettingIdentifier(DM::FEAT_KVND_COLLATION_SELECTION), DM::VAL_SELECTED_UNCOLLATED);
     }
     // h.
     ro.ClearPrevious();
@@ -429,7 +441,8 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
         BtnSetBool(ro, DM::FEAT_KVND_DOC_NAME_AS_JOB_NAME, fDocAsJob);
         if (!fDocAsJob) BtnSetString(ro, DM::FEAT_JOB_NAME, kcsJobName);
       } else {
-        BtnSetBool(ro, DM::FEAT_KVND_DOC_NAME_AS_JOB_NAME, BtnReadString(ro, BtnFeature(DM::FEAT_JOB_NAME), false, nullptr).IsEmpty() != 0);
+        BtnSetBool(ro, DM::FEAT_KVND_DOC_NAME_AS_JOB_NAME,
+                   BtnReadString(ro, SettingIdentifier(DM::FEAT_JOB_NAME), false, nullptr).IsEmpty() != 0);
       }
       const auto kfnName = [&](int iOption, int iBoolean, int iString, bool fKept, const CXString& krcsKept) {
         bool f = false;
@@ -448,11 +461,16 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
       koCycle.PushFeature(DM::FEAT_FORM_CYCLE_START);
       int iCycle = 0;
       if (BtnSupported(ro, koCycle) && ro.GetIntegerFeature(koCycle).GetValue(iCycle, DM::E_UNSUPPORTED_OK))
-        BtnSetOption(ro, BtnFeature(DM::FEAT_KVND_APPLY_FORM_PAGES), iCycle == 1 ? 8150 : iCycle < 1 ? 8151 : 8152);
+        BtnSetOption(ro, SettingIdentifier(DM::FEAT_KVND_APPLY_FORM_PAGES),
+                     iCycle == 1  ? 8150
+                     : iCycle < 1 ? 8151
+                                  : 8152);
       int iCopies = 0;
-      if (BtnSupported(ro, BtnFeature(DM::FEAT_COPIES)) && ro.GetIntegerFeature(BtnFeature(DM::FEAT_COPIES)).GetValue(iCopies, DM::E_UNSUPPORTED_OK) &&
+      if (BtnSupported(ro, SettingIdentifier(DM::FEAT_COPIES)) &&
+          ro.GetIntegerFeature(SettingIdentifier(DM::FEAT_COPIES)).GetValue(iCopies, DM::E_UNSUPPORTED_OK) &&
           iCopies > 1)
-        BtnSetOption(ro, BtnFeature(DM::FEAT_KVND_COPIES_SELECTION), DM::VAL_OVERRIDE_APPLICATION_COPIES);
+        BtnSetOption(ro, SettingIdentifier(DM::FEAT_KVND_COPIES_SELECTION),
+                     DM::VAL_OVERRIDE_APPLICATION_COPIES);
     }
   }
   if (!fOk) {
@@ -475,13 +493,13 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
     return false;
   }
   // 8. Save names.
-  const int kiJobType = BtnReadOption(ro, BtnFeature(DM::FEAT_KVND_JOB_TYPE));
+  const int kiJobType = BtnReadOption(ro, SettingIdentifier(DM::FEAT_KVND_JOB_TYPE));
   const auto kfnSaveName = [&](std::initializer_list<int> il, int iTarget, bool fSaveJob) {
     const SettingIdentifier ko = BtnPath(il);
     if (!BtnSupported(ro, ko)) return;
     bool fRead = false;
     const CXString kcsName = BtnReadString(ro, ko, false, &fRead);
-    const SettingIdentifier koTarget = BtnFeature(iTarget);
+    const SettingIdentifier koTarget = SettingIdentifier(static_cast<DM::tagFeatureEnum>(iTarget));
     if (!BtnSupported(ro, koTarget)) return;
     if (kcsName.IsEmpty() && !fRead && fSaveJob)
       ro.GetOptionFeature(koTarget).SetValue(TextResourceLoader::LoadStringW(1031), true);

@@ -31,9 +31,6 @@ namespace {
 
 namespace DM = DataModelIds;
 constexpr int kiTvComboMoleculeKind = 5;
-constexpr int32_t kiJobIdentification = DM::FEAT_KVND_JOB_IDENTIFICATION, kiCustomBannerSheet = DataModelIds::VAL_CUSTOM_BANNER_SHEET, kiBypassTrayMediaType = DataModelIds::FEAT_KVND_BYPASS_TRAY_MEDIA_TYPE;
-constexpr int32_t kiPromptToggledFeature = DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED;
-constexpr int32_t kiPromptToggleOff = DM::VAL_OFF_11297;
 
 // A further value of the capability in the list: its display string, or,
 // where it has none of its own (the dictionary gives its keyword, as for the
@@ -163,15 +160,13 @@ void UITvComboControl::initializeOptItem(_OPTITEM* pItem) {
   // 7.
   m_fPushButtonShown = kpRecord != nullptr && kpRecord->bPushButton != 0;
   m_csComboPushTitle = m_fPushButtonShown ? UIDecodeTextField(kpRecord->pushButtonTitle) : CXString();
-  if (m_fPushButtonShown && getLeafFeature() == kiJobIdentification) {
+  if (m_fPushButtonShown && getLeafFeature() == DM::FEAT_KVND_JOB_IDENTIFICATION) {
     const OptionCapability* kpCaps =
         m_pOptionFeatureHelper != nullptr ? m_pOptionFeatureHelper->getOptionCapability() : nullptr;
-    m_fPushButtonShown =
-        kpCaps != nullptr && kpCaps->ValueIsSupported(ValueId(static_cast<DM::tagValueEnum>(kiCustomBannerSheet)));
+    m_fPushButtonShown = kpCaps != nullptr && kpCaps->ValueIsSupported(ValueId(DM::VAL_CUSTOM_BANNER_SHEET));
   }
   if (m_pFeatureServices == nullptr ||
-      !m_pFeatureServices->IsFeatureSupported(SettingIdentifier(static_cast<DM::tagFeatureEnum>(kiBypassTrayMediaType)),
-                                              true))
+      !m_pFeatureServices->IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_BYPASS_TRAY_MEDIA_TYPE), true))
     m_fPushButtonShown = false;
   // 8.
   fillOptItem(pItem, m_csName, m_apoType.get());
@@ -453,10 +448,10 @@ LONG UITvComboControl::processSelectionChange(_OPTITEM* pCurrentItem, HWND hwnd)
         break;
       {
         ValueId oToggle;
-        const SettingIdentifier koToggle(static_cast<DM::tagFeatureEnum>(kiPromptToggledFeature));
+        const SettingIdentifier koToggle(DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED);
         if (m_pFeatureServices->IsFeatureSupported(koToggle, true) &&
             m_pFeatureServices->GetOptionFeature(koToggle).GetValue(oToggle, DM::E_UNSUPPORTED_OK) &&
-            static_cast<int>(oToggle.GetValueEnum()) == kiPromptToggleOff &&
+            static_cast<int>(oToggle.GetValueEnum()) == DM::VAL_OFF_11297 &&
             UITvAccountingCodesMissing(*m_pFeatureServices))
           UITvShowAccountingWarning();
       }

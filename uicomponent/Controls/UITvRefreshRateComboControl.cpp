@@ -14,13 +14,8 @@
 namespace {
 
 namespace DM = DataModelIds;
-constexpr int32_t kiBidiRefreshRate = DataModelIds::FEAT_KVND_DEVICE_BIDI_REFRESH_RATE;
-constexpr int kiRefresh30Seconds = DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS;
-constexpr int kiRefresh1Minute = DM::VAL_KVND_PRIV_UI_REFRESH_1_MINUTE;
-constexpr int kiRefresh5Minutes = DM::VAL_KVND_PRIV_UI_REFRESH_5_MINUTES;
-constexpr int kiRefreshCustom = DM::VAL_KVND_PRIV_UI_REFRESH_CUSTOM;
 
-SettingIdentifier RefreshRateSetting() { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(kiBidiRefreshRate)); }
+SettingIdentifier RefreshRateSetting() { return SettingIdentifier(DM::FEAT_KVND_DEVICE_BIDI_REFRESH_RATE); }
 
 }  // namespace
 
@@ -29,13 +24,13 @@ UITvRefreshRateComboControl::~UITvRefreshRateComboControl() = default;
 int UITvRefreshRateComboControl::presetOf(int iRefreshRate) {
   switch (iRefreshRate) {
     case 5:
-      return kiRefresh30Seconds;
+      return DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS;
     case 10:
-      return kiRefresh1Minute;
+      return DM::VAL_KVND_PRIV_UI_REFRESH_1_MINUTE;
     case 50:
-      return kiRefresh5Minutes;
+      return DM::VAL_KVND_PRIV_UI_REFRESH_5_MINUTES;
     default:
-      return kiRefreshCustom;
+      return DM::VAL_KVND_PRIV_UI_REFRESH_CUSTOM;
   }
 }
 
@@ -86,7 +81,10 @@ LONG UITvRefreshRateComboControl::processSelectionChange(_OPTITEM* pCurrentItem,
   } else if (kiAction == 0) {
     applyPushButtonState();
   }
-  const int kiRate = kiNew == kiRefresh30Seconds ? 5 : kiNew == kiRefresh1Minute ? 10 : kiNew == kiRefresh5Minutes ? 50 : 0;
+  const int kiRate = kiNew == DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS  ? 5
+                     : kiNew == DM::VAL_KVND_PRIV_UI_REFRESH_1_MINUTE  ? 10
+                     : kiNew == DM::VAL_KVND_PRIV_UI_REFRESH_5_MINUTES ? 50
+                                                                       : 0;
   if (kiRate != 0 && m_pDataUpdater != nullptr) m_pDataUpdater->updateIntegerValue(RefreshRateSetting(), kiRate);
   updateOptionFromRefreshRate();
   const LONG_PTR klNow = GetValueFromDataModel(m_pOptItem->Sel);

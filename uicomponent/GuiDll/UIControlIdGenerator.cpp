@@ -66,8 +66,6 @@ int32_t UIControlIdGenerator::getMenuItemId(int32_t iMenu) { return iMenu * 1000
 
 int32_t UIControlIdGenerator::getMenuItemId(int32_t iMenu, const UIMenuItemBaseData* kpItem,
                                             const ListOfFeaturesRef* kpFeatures) {
-  constexpr int kiUnspecified = DataModelIds::VAL_UNSPECIFIED,
-                kiFirstRunTimeValue = DataModelIds::VAL_FIRST_DYNAMIC_ENUM_VALUE;
   if (kpItem == nullptr) return getMenuItemId(iMenu);
   const int kiKind = kpItem->getKind();
   switch (kiKind) {
@@ -76,7 +74,8 @@ int32_t UIControlIdGenerator::getMenuItemId(int32_t iMenu, const UIMenuItemBaseD
     case 10:
     case 11: {
       const int kiValue = kpItem->getValue();
-      if (kiValue == kiUnspecified || kiValue > kiFirstRunTimeValue) return getMenuItemId(iMenu);
+      if (kiValue == DataModelIds::VAL_UNSPECIFIED || kiValue > DataModelIds::VAL_FIRST_DYNAMIC_ENUM_VALUE)
+        return getMenuItemId(iMenu);
       ++m_iMenuItemCounter;
       return iMenu * 10000 + m_iMenuItemCounter + 2000;
     }

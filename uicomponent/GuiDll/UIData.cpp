@@ -5,15 +5,6 @@
 
 namespace {
 
-constexpr int32_t kTarvos = DataModelIds::VAL_KVND_TARVOS;
-constexpr int32_t kPellor = DataModelIds::VAL_KVND_PELLOR;
-constexpr int32_t kQuillon = DataModelIds::VAL_KVND_QUILLON;
-constexpr int32_t kFennick = DataModelIds::VAL_KVND_FENNICK;
-constexpr int32_t kMorvel = DataModelIds::VAL_KVND_SORVANE;
-constexpr int32_t kSandrit = DataModelIds::VAL_KVND_TIDEWICK;
-constexpr int32_t kVekko = DataModelIds::VAL_KVND_A1;
-constexpr int32_t kDarevi = DataModelIds::VAL_KVND_DAREVI;
-
 }  // namespace
 
 const char* UIData::selectModeRecordName(UIMode eMode, int32_t iFamily, Workflow eWorkflow,
@@ -26,14 +17,24 @@ const char* UIData::selectModeRecordName(UIMode eMode, int32_t iFamily, Workflow
   const bool fDocument = eMode == UIMODE_DOCUMENT_PROPERTIES;
   if (fKnownMode) {
     switch (iFamily) {
-      case kTarvos: pszName = fPrintTime ? pszPrintTime : fDocument ? "T1" : "T2"; break;
-      case kPellor: pszName = fPrintTime ? pszPrintTime : fDocument ? "P1" : "P2"; break;
-      case kQuillon: pszName = fPrintTime ? nullptr : fDocument ? "Q1" : "Q2"; break;
-      case kFennick: pszName = fPrintTime ? pszPrintTime : fDocument ? "F1" : "F2"; break;
-      case kMorvel: pszName = fPrintTime ? pszPrintTime : fDocument ? "M1" : "M2"; break;
-      case kSandrit:
-      case kVekko:
-      case kDarevi:
+      case DataModelIds::VAL_KVND_TARVOS:
+        pszName = fPrintTime ? pszPrintTime : fDocument ? "T1" : "T2";
+        break;
+      case DataModelIds::VAL_KVND_PELLOR:
+        pszName = fPrintTime ? pszPrintTime : fDocument ? "P1" : "P2";
+        break;
+      case DataModelIds::VAL_KVND_QUILLON:
+        pszName = fPrintTime ? nullptr : fDocument ? "Q1" : "Q2";
+        break;
+      case DataModelIds::VAL_KVND_FENNICK:
+        pszName = fPrintTime ? pszPrintTime : fDocument ? "F1" : "F2";
+        break;
+      case DataModelIds::VAL_KVND_SORVANE:
+        pszName = fPrintTime ? pszPrintTime : fDocument ? "M1" : "M2";
+        break;
+      case DataModelIds::VAL_KVND_TIDEWICK:
+      case DataModelIds::VAL_KVND_A1:
+      case DataModelIds::VAL_KVND_DAREVI:
         if (fPrintTime)
           pszName = pszPrintTime;
         else if (fDocument)

@@ -138,10 +138,13 @@ const ZEVOzeRule kaZEVOzeRules[] = {
 };
 
 SettingIdentifier ZPath(const int16_t (&kai)[3]) {
-  const auto f = [](int16_t i) { return static_cast<DM::tagFeatureEnum>(i); };
-  if (kai[1] == 0) return SettingIdentifier(f(kai[0]));
-  if (kai[2] == 0) return SettingIdentifier(f(kai[0]), f(kai[1]));
-  return SettingIdentifier(FeatureId(f(kai[0])), FeatureId(f(kai[1])), FeatureId(f(kai[2])));
+  if (kai[1] == 0) return SettingIdentifier(static_cast<DM::tagFeatureEnum>(kai[0]));
+  if (kai[2] == 0)
+    return SettingIdentifier(static_cast<DM::tagFeatureEnum>(kai[0]),
+                             static_cast<DM::tagFeatureEnum>(kai[1]));
+  return SettingIdentifier(FeatureId(static_cast<DM::tagFeatureEnum>(kai[0])),
+                           FeatureId(static_cast<DM::tagFeatureEnum>(kai[1])),
+                           FeatureId(static_cast<DM::tagFeatureEnum>(kai[2])));
 }
 
 // A top-level feature by its number, the phone-book settings and every
@@ -222,17 +225,27 @@ void UIDataSource::addZEVOzeUIFeatures() {
   const FeatureIdList koMembers = ZList({DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID, DM::FEAT_RECIPIENT_NAME, DM::FEAT_DESTINATION_URI, DM::FEAT_RECIPIENT_ORGANIZATION, DM::FEAT_RECIPIENT_VOICE_PHONE_NUMBER, DM::FEAT_RECIPIENT_EMAIL_ADDRESS, DM::FEAT_RECIPIENT_MAILBOX_NUMBER, DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE});
   for (int i : {DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL, DM::FEAT_KVND_PRIV_ZEVOZE_EMAIL_CONFIRMATION_EMAIL_COL})
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)), koMembers, true);
-  const auto V = [](int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); };
-  roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_OPTION), {V(DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_OLD_PHONEBOOK), V(DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_MOVE_OLD_PHONEBOOK), V(DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_CREATE_NEW_PHONEBOOK)},
+  roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_OPTION),
+                              {ValueId(DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_OLD_PHONEBOOK),
+                               ValueId(DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_MOVE_OLD_PHONEBOOK),
+                               ValueId(DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_CREATE_NEW_PHONEBOOK)},
                               false);
-  roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_FORMAT), {V(DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_NO_CONVERSION), V(DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_OLD_FORMAT), V(DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_NEW_FORMAT)},
+  roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_FORMAT),
+                              {ValueId(DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_NO_CONVERSION),
+                               ValueId(DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_OLD_FORMAT),
+                               ValueId(DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_NEW_FORMAT)},
                               false);
   // The recipient's type (personal or shared, group or entry): without its
   // values the personal entry set as the edited recipient's default below
   // would not survive the model's build.
   for (int i : {DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL, DM::FEAT_KVND_PRIV_ZEVOZE_EMAIL_CONFIRMATION_EMAIL_COL})
-    roCaps.AddOptionsCapability(SettingIdentifier(static_cast<DM::tagFeatureEnum>(i), DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE),
-                                {V(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP), V(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY), V(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_GROUP), V(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_ENTRY)}, false);
+    roCaps.AddOptionsCapability(
+        SettingIdentifier(static_cast<DM::tagFeatureEnum>(i), DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE),
+        {ValueId(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP),
+         ValueId(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY),
+         ValueId(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_GROUP),
+         ValueId(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_ENTRY)},
+        false);
   roCaps.AddListOfFeaturesRequiredCapability(koJob, ZList({DM::FEAT_KVND_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK}), true);
 
   IConstraintsIntegratorMkII& roEngine = m_pSourceDataIntegratorInterfaces->GetConstraintsIntegrator();
@@ -250,19 +263,38 @@ void UIDataSource::addZEVOzeUIFeatures() {
          ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_HIDE));
 
   ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-  const auto F = [](int i) { return FeatureId(static_cast<DM::tagFeatureEnum>(i)); };
-  for (int i : {DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT, DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT, DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT2, DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT3, DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT3, DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT2}) oDefaults.GetIntegerFeature(F(i)).SetValue(0);
-  oDefaults.GetBooleanFeature(F(DM::FEAT_KVND_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK)).SetValue(false);
-  for (int i : {DM::FEAT_KVND_PRIV_UI_FAX_GROUP_NAME, DM::FEAT_KVND_PRIV_UI_FAX_PHONEBOOK_SEARCH_NAME, DM::FEAT_KVND_PRIV_UI_FAX_PHONEBOOK_SEARCH_NAME_LDAP, DM::FEAT_KVND_PRIV_UI_FAX_PHONEBOOK_SEARCH_MSG}) oDefaults.GetStringFeature(F(i)).SetValue(CXString());
-  for (int i : {DM::FEAT_KVND_PRIV_UI_PHONEBOOK_RECIPIENTS_ITEM_COUNT, DM::FEAT_KVND_PRIV_UI_PHONEBOOK_RECIPIENTS_SELECTION_COUNT, DM::FEAT_KVND_PRIV_UI_PHONEBOOK_GROUP_SELECTION_COUNT}) oDefaults.GetIntegerFeature(F(i)).SetValue(0);
-  oDefaults.GetOptionFeature(F(DM::FEAT_KVND_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_OPTION)).SetValue(V(DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_OLD_PHONEBOOK), true, false);
-  for (int i : {DM::FEAT_KVND_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_LOCATION, DM::FEAT_KVND_PRIV_UI_ZEVOZE_MOVED_PHONEBOOK_LOCATION, DM::FEAT_KVND_PRIV_UI_ZEVOZE_NEW_PHONEBOOK_LOCATION}) oDefaults.GetStringFeature(F(i)).SetValue(CXString());
-  oDefaults.GetOptionFeature(F(DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_FORMAT)).SetValue(V(DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_NO_CONVERSION), true, false);
-  ListOfFeaturesRef oRecipient = oDefaults.GetListOfFeatures(F(DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL));
-  oRecipient.GetIntegerFeature(F(DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID)).SetValue(-1);
-  oRecipient.GetOptionFeature(F(DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE)).SetValue(V(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY), true, false);
-  for (int i : {DM::FEAT_RECIPIENT_NAME, DM::FEAT_DESTINATION_URI, DM::FEAT_RECIPIENT_ORGANIZATION, DM::FEAT_RECIPIENT_VOICE_PHONE_NUMBER, DM::FEAT_RECIPIENT_EMAIL_ADDRESS}) oRecipient.GetStringFeature(F(i)).SetValue(CXString());
-  IntegerFeatureRef oMailbox = oRecipient.GetIntegerFeature(F(DM::FEAT_RECIPIENT_MAILBOX_NUMBER));
+  for (int i :
+       {DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT, DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT,
+        DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT2,
+        DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT3,
+        DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT3,
+        DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT2})
+    oDefaults.GetIntegerFeature(FeatureId(static_cast<DM::tagFeatureEnum>(i))).SetValue(0);
+  oDefaults.GetBooleanFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK)).SetValue(false);
+  for (int i :
+       {DM::FEAT_KVND_PRIV_UI_FAX_GROUP_NAME, DM::FEAT_KVND_PRIV_UI_FAX_PHONEBOOK_SEARCH_NAME,
+        DM::FEAT_KVND_PRIV_UI_FAX_PHONEBOOK_SEARCH_NAME_LDAP, DM::FEAT_KVND_PRIV_UI_FAX_PHONEBOOK_SEARCH_MSG})
+    oDefaults.GetStringFeature(FeatureId(static_cast<DM::tagFeatureEnum>(i))).SetValue(CXString());
+  for (int i : {DM::FEAT_KVND_PRIV_UI_PHONEBOOK_RECIPIENTS_ITEM_COUNT,
+                DM::FEAT_KVND_PRIV_UI_PHONEBOOK_RECIPIENTS_SELECTION_COUNT,
+                DM::FEAT_KVND_PRIV_UI_PHONEBOOK_GROUP_SELECTION_COUNT})
+    oDefaults.GetIntegerFeature(FeatureId(static_cast<DM::tagFeatureEnum>(i))).SetValue(0);
+  oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_OPTION))
+      .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_OLD_PHONEBOOK), true, false);
+  for (int i : {DM::FEAT_KVND_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_LOCATION,
+                DM::FEAT_KVND_PRIV_UI_ZEVOZE_MOVED_PHONEBOOK_LOCATION,
+                DM::FEAT_KVND_PRIV_UI_ZEVOZE_NEW_PHONEBOOK_LOCATION})
+    oDefaults.GetStringFeature(FeatureId(static_cast<DM::tagFeatureEnum>(i))).SetValue(CXString());
+  oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_FORMAT))
+      .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_NO_CONVERSION), true, false);
+  ListOfFeaturesRef oRecipient = oDefaults.GetListOfFeatures(FeatureId(DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL));
+  oRecipient.GetIntegerFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID)).SetValue(-1);
+  oRecipient.GetOptionFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE))
+      .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY), true, false);
+  for (int i : {DM::FEAT_RECIPIENT_NAME, DM::FEAT_DESTINATION_URI, DM::FEAT_RECIPIENT_ORGANIZATION,
+                DM::FEAT_RECIPIENT_VOICE_PHONE_NUMBER, DM::FEAT_RECIPIENT_EMAIL_ADDRESS})
+    oRecipient.GetStringFeature(FeatureId(static_cast<DM::tagFeatureEnum>(i))).SetValue(CXString());
+  IntegerFeatureRef oMailbox = oRecipient.GetIntegerFeature(FeatureId(DM::FEAT_RECIPIENT_MAILBOX_NUMBER));
   oMailbox.SetValue(0);
   oMailbox.SetIsSpecified(false, false);
 }
@@ -271,41 +303,51 @@ void UIDataSource::addZEVOzeUIFeatures() {
 // that follow the device's restriction events.
 namespace {
 
-FeatureId RcF(int i) { return FeatureId(static_cast<DM::tagFeatureEnum>(i)); }
-DM::tagValueEnum RcV(int i) { return static_cast<DM::tagValueEnum>(i); }
-ConstrainableFeature RcFeature(int i) { return ConstrainableFeature(static_cast<DM::tagFeatureEnum>(i)); }
-ConstrainableFeature RcFeature(int a, int b) { return ConstrainableFeature(SettingIdentifier(RcF(a), RcF(b))); }
+ConstrainableFeature RcFeature(int a, int b) {
+  return ConstrainableFeature(SettingIdentifier(FeatureId(static_cast<DM::tagFeatureEnum>(a)),
+                                                FeatureId(static_cast<DM::tagFeatureEnum>(b))));
+}
 ConstrainableFeature RcFeature(int a, int b, int c) {
-  return ConstrainableFeature(SettingIdentifier(RcF(a), RcF(b), RcF(c)));
+  return ConstrainableFeature(SettingIdentifier(FeatureId(static_cast<DM::tagFeatureEnum>(a)),
+                                                FeatureId(static_cast<DM::tagFeatureEnum>(b)),
+                                                FeatureId(static_cast<DM::tagFeatureEnum>(c))));
 }
 Condition RcDisable(const ConstrainableFeature& kro) { return Condition(DisableCondition(kro, DM::IN_SET, ValSet())); }
 ValSet RcSet(std::initializer_list<int> il) {
   std::vector<ValueId> v;
-  for (int i : il) v.emplace_back(RcV(i));
+  for (int i : il) v.emplace_back(static_cast<DM::tagValueEnum>(i));
   return ValSet(v);
 }
 // The value of a text-valued option feature whose text is krcs.
-ValueId RcNamed(int iFeature, const CXString& krcs) { return ValueId::GetValueIdForStringValue(RcF(iFeature), krcs); }
+ValueId RcNamed(int iFeature, const CXString& krcs) {
+  return ValueId::GetValueIdForStringValue(FeatureId(static_cast<DM::tagFeatureEnum>(iFeature)), krcs);
+}
 
 // While pad printing is on and both numbers are set, kiTarget is their product.
 void RcAddPadCopies(IConstraintsIntegratorMkII& ro, int iTarget) {
-  const SettingIdentifier koPad(RcF(DM::FEAT_PAD_PRINTING));
-  const Condition koWhen = Condition(RcFeature(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS), DM::EQUAL_TO, RcV(DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED)) |
-                           Condition(RcFeature(DM::FEAT_PAD_PRINTING, DM::FEAT_KVND_PRIV_UI_NUMBER_OF_PADS), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED) |
-                           Condition(RcFeature(DM::FEAT_PAD_PRINTING, DM::FEAT_NUMBER_OF_SHEETS_PER_PAD), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED);
-  const Expression koProduct(ConstrainableFeature(RcF(DM::FEAT_KVND_PRIV_UI_NUMBER_OF_PADS), koPad), Expression::OPERATOR_MULTIPLY,
-                             ConstrainableFeature(RcF(DM::FEAT_NUMBER_OF_SHEETS_PER_PAD), koPad));
+  const SettingIdentifier koPad(FeatureId(DM::FEAT_PAD_PRINTING));
+  const Condition koWhen = Condition(ConstrainableFeature(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS),
+                                     DM::EQUAL_TO, DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED) |
+                           Condition(RcFeature(DM::FEAT_PAD_PRINTING, DM::FEAT_KVND_PRIV_UI_NUMBER_OF_PADS),
+                                     DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED) |
+                           Condition(RcFeature(DM::FEAT_PAD_PRINTING, DM::FEAT_NUMBER_OF_SHEETS_PER_PAD),
+                                     DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED);
+  const Expression koProduct(ConstrainableFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_NUMBER_OF_PADS), koPad),
+                             Expression::OPERATOR_MULTIPLY,
+                             ConstrainableFeature(FeatureId(DM::FEAT_NUMBER_OF_SHEETS_PER_PAD), koPad));
   ZAdd(ro, koWhen,
-       Condition(CalculatedCondition(RcFeature(iTarget), DM::EQUAL_TO, koProduct, ConditionOptions())),
+       Condition(CalculatedCondition(ConstrainableFeature(static_cast<DM::tagFeatureEnum>(iTarget)),
+                                     DM::EQUAL_TO, koProduct, ConditionOptions())),
        ConstraintMkIIOptions(DM::DBE_DISABLE_NOTHING));
 }
 
 // Hides colour effects under any language (also with none supported).
 void RcAddColorEffectsHidden(IConstraintsIntegratorMkII& ro) {
   ZAdd(ro,
-       Condition(RcFeature(DM::FEAT_KVND_DRIVER_PDL), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED,
+       Condition(ConstrainableFeature(DM::FEAT_KVND_DRIVER_PDL), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED,
                  ConditionOptions(ConditionOptions::CONDITION_TRUE_IF_FEATURE_UNSUPPORTED)),
-       RcDisable(RcFeature(DM::FEAT_COLOR_EFFECTS_TYPE)), ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_HIDE));
+       RcDisable(ConstrainableFeature(DM::FEAT_COLOR_EFFECTS_TYPE)),
+       ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_HIDE));
 }
 
 bool RcListed(ConfiguredProductCodes::ListEnum e, ProductData& ro) {
@@ -322,7 +364,8 @@ std::unique_ptr<ConstraintExecutionContextLifetime> RcReason(const char16_t* psz
 // A restricted user has feature iTarget disabled.
 void RcAddRestricted(IConstraintsIntegratorMkII& ro, int iTarget, const char16_t* pszReason) {
   const auto apoReason = RcReason(pszReason);
-  ZAdd(ro, Condition(RcFeature(DM::FEAT_KVND_CBR_USER_RESTRICTED), DM::EQUAL_TO, true), RcDisable(RcFeature(iTarget)),
+  ZAdd(ro, Condition(ConstrainableFeature(DM::FEAT_KVND_CBR_USER_RESTRICTED), DM::EQUAL_TO, true),
+       RcDisable(ConstrainableFeature(static_cast<DM::tagFeatureEnum>(iTarget))),
        ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS));
 }
 
@@ -367,22 +410,32 @@ void UIDataSource::addCommonConstraints(IConstraintsIntegratorMkII& ro) {
   RcAddPadCopies(ro, DM::FEAT_COPIES);
   const CXString kcsStapleEntry = TextResourceLoader::LoadStringW(4648);
   const CXString kcsFaxEntry = TextResourceLoader::LoadStringW(4651);
-  const Condition koStapleOff(RcFeature(DM::FEAT_KVND_PRIV_UI_ONE_STAPLE_TWO_SIDED), DM::EQUAL_TO, RcV(DM::VAL_OFF_11144));
-  const Condition koFaxOff(RcFeature(DM::FEAT_KVND_PRIV_UI_FAX_JOB_TYPE), DM::EQUAL_TO, RcV(DM::VAL_FAX_OFF));
+  const Condition koStapleOff(ConstrainableFeature(DM::FEAT_KVND_PRIV_UI_ONE_STAPLE_TWO_SIDED), DM::EQUAL_TO,
+                              DM::VAL_OFF_11144);
+  const Condition koFaxOff(ConstrainableFeature(DM::FEAT_KVND_PRIV_UI_FAX_JOB_TYPE), DM::EQUAL_TO,
+                           DM::VAL_FAX_OFF);
   const ConstraintMkIIOptions koKeep(DM::CRE_PREVENT_CAPABILITY_REMOVAL);
   for (int iSettings : {DM::FEAT_KVND_SAVED_SETTINGS, DM::FEAT_KVND_PRIV_1VODOR_SETTINGS}) {
-    ZAdd(ro, koStapleOff, Condition(RcFeature(iSettings), DM::NOT_EQUAL_TO, RcNamed(iSettings, kcsStapleEntry)), koKeep);
-    ZAdd(ro, koFaxOff, Condition(RcFeature(iSettings), DM::NOT_EQUAL_TO, RcNamed(iSettings, kcsFaxEntry)), koKeep);
+    ZAdd(ro, koStapleOff,
+         Condition(ConstrainableFeature(static_cast<DM::tagFeatureEnum>(iSettings)), DM::NOT_EQUAL_TO,
+                   RcNamed(iSettings, kcsStapleEntry)),
+         koKeep);
+    ZAdd(ro, koFaxOff,
+         Condition(ConstrainableFeature(static_cast<DM::tagFeatureEnum>(iSettings)), DM::NOT_EQUAL_TO,
+                   RcNamed(iSettings, kcsFaxEntry)),
+         koKeep);
   }
 }
 
 void UIDataSource::addCoverConstraints(IConstraintsIntegratorMkII& ro, DM::tagValueEnum eFamily) {
   const ProductData::PrintVtkqAttributesEnum keType =
       ProductData::GetPrintVtkqAttributesType(m_pProductData->GetInfo(CXString(u"VTKQPARTIALSUPPORT")));
-  const Condition koBooklet(RcFeature(DM::FEAT_KVND_BOOKLET), DM::EQUAL_TO, true);
-  const ConditionOptions koPrefer(RcV(DM::VAL_COVER_BOTH_SAME));
+  const Condition koBooklet(ConstrainableFeature(DM::FEAT_KVND_BOOKLET), DM::EQUAL_TO, true);
+  const ConditionOptions koPrefer(DM::VAL_COVER_BOTH_SAME);
   const auto add = [&](std::initializer_list<int> ilValues, unsigned int uiMessage) {
-    ZAdd(ro, koBooklet, Condition(RcFeature(DM::FEAT_KVND_COVER_OPTIONS), DM::NOT_EQUAL_TO, RcSet(ilValues), koPrefer),
+    ZAdd(ro, koBooklet,
+         Condition(ConstrainableFeature(DM::FEAT_KVND_COVER_OPTIONS), DM::NOT_EQUAL_TO, RcSet(ilValues),
+                   koPrefer),
          ConstraintMkIIOptions(uiMessage));
   };
   if (static_cast<int>(eFamily) != DM::VAL_KVND_FENNICK) {
@@ -398,17 +451,26 @@ void UIDataSource::addCoverConstraints(IConstraintsIntegratorMkII& ro, DM::tagVa
 
 void UIDataSource::addTrayConstraintsForHallmere(IConstraintsIntegratorMkII& ro) {
   if (!RcListed(ConfiguredProductCodes::UI_HALLMERE_PRODUCT, *m_pProductData)) return;
-  ZAdd(ro, Condition(RcFeature(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_INPUT_PAPER_TRAYS_ACTUAL), DM::EQUAL_TO, RcV(DM::VAL_3_TRAYS)),
-       Condition(RcFeature(DM::FEAT_KVND_PRIV_UI_TRAY), DM::NOT_EQUAL_TO, RcV(DM::VAL_KVND_PRIV_UI_TRAY_5)), ConstraintMkIIOptions());
+  ZAdd(ro,
+       Condition(
+           RcFeature(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_INPUT_PAPER_TRAYS_ACTUAL),
+           DM::EQUAL_TO, DM::VAL_3_TRAYS),
+       Condition(ConstrainableFeature(DM::FEAT_KVND_PRIV_UI_TRAY), DM::NOT_EQUAL_TO,
+                 DM::VAL_KVND_PRIV_UI_TRAY_5),
+       ConstraintMkIIOptions());
 }
 
 void UIDataSource::addSeparatorColorConstraints(IConstraintsIntegratorMkII& ro) {
   const std::vector<ValueId> kvModels{RcNamed(DM::FEAT_KVND_PRINTER_MODEL_ID, CXString(u"kvnd-hyl-family_e_mono")),
                                       RcNamed(DM::FEAT_KVND_PRINTER_MODEL_ID, CXString(u"kvnd-hyl-family_e"))};
-  const Condition koModel(RcFeature(DM::FEAT_KVND_PRINTER_MODEL_ID), DM::EQUAL_TO, ValSet(kvModels));
+  const Condition koModel(ConstrainableFeature(DM::FEAT_KVND_PRINTER_MODEL_ID), DM::EQUAL_TO,
+                          ValSet(kvModels));
   const ConstrainableFeature koColor = RcFeature(DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR);
   const ConstraintMkIIOptions koOptions(DM::DBE_DISABLE_CONTROLS);
-  ZAdd(ro, koModel | Condition(RcFeature(DM::FEAT_KVND_SEPARATOR_COL), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), RcDisable(koColor), koOptions);
+  ZAdd(ro,
+       koModel |
+           Condition(ConstrainableFeature(DM::FEAT_KVND_SEPARATOR_COL), DM::EQUAL_TO, DM::VAL_UNSPECIFIED),
+       RcDisable(koColor), koOptions);
   const Condition koNoTransparency = koModel | Condition(RcFeature(DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_KVND_TRANSPARENCY_SEPARATOR), DM::EQUAL_TO, DM::VAL_UNSPECIFIED);
   ZAdd(ro, koNoTransparency, RcDisable(koColor), koOptions);
   ZAdd(ro, koNoTransparency, Condition(koColor, DM::EQUAL_TO, DM::VAL_UNSPECIFIED), koOptions);
@@ -416,7 +478,8 @@ void UIDataSource::addSeparatorColorConstraints(IConstraintsIntegratorMkII& ro) 
 
 void UIDataSource::addPellorConstraints(IConstraintsIntegratorMkII& ro) {
   if (!RcListed(ConfiguredProductCodes::UI_HALLMERE_PRODUCT, *m_pProductData)) return;
-  ZAdd(ro, Condition(RcFeature(DM::FEAT_COLOR_EFFECTS_TYPE), DM::EQUAL_TO, RcV(DM::VAL_COLOR)), RcDisable(RcFeature(DM::FEAT_KVND_MS_RESOLUTION)),
+  ZAdd(ro, Condition(ConstrainableFeature(DM::FEAT_COLOR_EFFECTS_TYPE), DM::EQUAL_TO, DM::VAL_COLOR),
+       RcDisable(ConstrainableFeature(DM::FEAT_KVND_MS_RESOLUTION)),
        ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_HIDE));
 }
 
@@ -429,8 +492,13 @@ void UIDataSource::addFennickFinishingConstraints(IConstraintsIntegratorMkII& ro
     RcAddPadCopies(ro, DM::FEAT_KVND_MS_COPIES);
     return;
   }
-  ZAdd(ro, Condition(RcFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG), DM::EQUAL_TO, true) | Condition(RcFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE), DM::EQUAL_TO, RcV(DM::VAL_KVND_MULTI_STAPLE_4)),
-       Condition(RcFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD), DM::EQUAL_TO, RcV(DM::VAL_KVND_MULTI_Z_FOLD_OFF)), ConstraintMkIIOptions());
+  ZAdd(ro,
+       Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG), DM::EQUAL_TO, true) |
+           Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE), DM::EQUAL_TO,
+                     DM::VAL_KVND_MULTI_STAPLE_4),
+       Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD), DM::EQUAL_TO,
+                 DM::VAL_KVND_MULTI_Z_FOLD_OFF),
+       ConstraintMkIIOptions());
 }
 
 void UIDataSource::addTarvosConstraints(IConstraintsIntegratorMkII& ro) {
@@ -440,25 +508,43 @@ void UIDataSource::addTarvosConstraints(IConstraintsIntegratorMkII& ro) {
 void UIDataSource::addQuillonConstraints(IConstraintsIntegratorMkII& ro) {
   if (RcListed(ConfiguredProductCodes::UI_COLOR_EFFECTS_HIDDEN, *m_pProductData)) RcAddColorEffectsHidden(ro);
   if (!RcListed(ConfiguredProductCodes::UI_Z_FOLD_FINISHER, *m_pProductData)) return;
-  const Condition koMulti(RcFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG), DM::EQUAL_TO, true);
-  const ConstrainableFeature koSize(RcF(DM::FEAT_KVND_MEDIA_SIZE_OPTION), ContextSet::AnyJobSpecialPagePadPrintingEffectiveMediaCol(), DM::IN_SET);
+  const Condition koMulti(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG), DM::EQUAL_TO, true);
+  const ConstrainableFeature koSize(FeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+                                    ContextSet::AnyJobSpecialPagePadPrintingEffectiveMediaCol(), DM::IN_SET);
   ZAdd(ro,
-       koMulti | Condition(RcFeature(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL), DM::EQUAL_TO, RcSet({DM::VAL_BR_FINISHER, DM::VAL_BR_FINISHER_BOOKLET_MAKER})) |
-           Condition(koSize, DM::NOT_EQUAL_TO, RcSet({DM::VAL_PRC_8K_270X390, DM::VAL_TAIWAN_815, DM::VAL_JIS_B4_6438, DM::VAL_ISO_A3_6435, DM::VAL_ISO_A4_6436, DM::VAL_LEDGER_6431, DM::VAL_NA_LETTER_6430, DM::VAL_MIXED_SIZES, DM::VAL_JIS_B5_6439, DM::VAL_TAIWAN_16K_194X267, DM::VAL_PRC_16K_195X270, DM::VAL_UNSPECIFIED})) |
-           Condition(RcFeature(DM::FEAT_KVND_UI_FINSHING_FOLD), DM::NOT_EQUAL_TO, RcSet({DM::VAL_KVND_1008_8046, DM::VAL_KVND_1011_8047})),
-       Condition(RcFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD), DM::EQUAL_TO, RcV(DM::VAL_KVND_MULTI_Z_FOLD_OFF)), ConstraintMkIIOptions());
-  ZAdd(ro, koMulti | Condition(RcFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE), DM::EQUAL_TO, RcV(DM::VAL_KVND_MULTI_STAPLE_4)),
-       Condition(RcFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), ConstraintMkIIOptions());
+       koMulti |
+           Condition(RcFeature(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                               DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL),
+                     DM::EQUAL_TO, RcSet({DM::VAL_BR_FINISHER, DM::VAL_BR_FINISHER_BOOKLET_MAKER})) |
+           Condition(koSize, DM::NOT_EQUAL_TO,
+                     RcSet({DM::VAL_PRC_8K_270X390, DM::VAL_TAIWAN_815, DM::VAL_JIS_B4_6438,
+                            DM::VAL_ISO_A3_6435, DM::VAL_ISO_A4_6436, DM::VAL_LEDGER_6431,
+                            DM::VAL_NA_LETTER_6430, DM::VAL_MIXED_SIZES, DM::VAL_JIS_B5_6439,
+                            DM::VAL_TAIWAN_16K_194X267, DM::VAL_PRC_16K_195X270, DM::VAL_UNSPECIFIED})) |
+           Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_FOLD), DM::NOT_EQUAL_TO,
+                     RcSet({DM::VAL_KVND_1008_8046, DM::VAL_KVND_1011_8047})),
+       Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD), DM::EQUAL_TO,
+                 DM::VAL_KVND_MULTI_Z_FOLD_OFF),
+       ConstraintMkIIOptions());
+  ZAdd(ro,
+       koMulti | Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE), DM::EQUAL_TO,
+                           DM::VAL_KVND_MULTI_STAPLE_4),
+       Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH), DM::EQUAL_TO,
+                 DM::VAL_UNSPECIFIED),
+       ConstraintMkIIOptions());
 }
 
 void UIDataSource::addColorRestrictedConstraints(IConstraintsIntegratorMkII& ro) {
   RcAddRestricted(ro, DM::FEAT_KVND_PRIV_UI_DISC_COLOR_OPTIONS, nullptr);
-  ZAdd(ro, Condition(RcFeature(DM::FEAT_KVND_CBR_USER_RESTRICTED), DM::EQUAL_TO, true), Condition(RcFeature(DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW), DM::EQUAL_TO, true),
+  ZAdd(ro, Condition(ConstrainableFeature(DM::FEAT_KVND_CBR_USER_RESTRICTED), DM::EQUAL_TO, true),
+       Condition(ConstrainableFeature(DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW), DM::EQUAL_TO, true),
        ConstraintMkIIOptions());
   ZAdd(ro,
-       Condition(RcFeature(DM::FEAT_KVND_DRIVER_PDL), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED,
+       Condition(ConstrainableFeature(DM::FEAT_KVND_DRIVER_PDL), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED,
                  ConditionOptions(ConditionOptions::CONDITION_TRUE_IF_FEATURE_UNSUPPORTED)),
-       Condition(RcFeature(DM::FEAT_KVND_PRIV_UI_IMAGE_OPTIONS_BRANCH), DM::EQUAL_TO, RcSet({DM::VAL_KVND_PRIV_UI_IMAGE_OPTIONS_CBR_COLOR_RESTRICTED})), ConstraintMkIIOptions());
+       Condition(ConstrainableFeature(DM::FEAT_KVND_PRIV_UI_IMAGE_OPTIONS_BRANCH), DM::EQUAL_TO,
+                 RcSet({DM::VAL_KVND_PRIV_UI_IMAGE_OPTIONS_CBR_COLOR_RESTRICTED})),
+       ConstraintMkIIOptions());
 }
 
 void UIDataSource::addSidesRestrictedConstraints(IConstraintsIntegratorMkII& ro) {

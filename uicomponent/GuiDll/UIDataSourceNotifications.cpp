@@ -36,18 +36,26 @@ namespace DM = DataModelIds;
 
 namespace {
 
-FeatureId NfF(int i) { return FeatureId(static_cast<DM::tagFeatureEnum>(i)); }
-ValueId NfV(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
-SettingIdentifier NfPath(int a) { return SettingIdentifier(NfF(a)); }
-SettingIdentifier NfPath(int a, int b) { return SettingIdentifier(NfF(a), NfF(b)); }
-SettingIdentifier NfPath(int a, int b, int c) { return SettingIdentifier(NfF(a), NfF(b), NfF(c)); }
+SettingIdentifier NfPath(int a) { return SettingIdentifier(FeatureId(static_cast<DM::tagFeatureEnum>(a))); }
+SettingIdentifier NfPath(int a, int b) {
+  return SettingIdentifier(FeatureId(static_cast<DM::tagFeatureEnum>(a)),
+                           FeatureId(static_cast<DM::tagFeatureEnum>(b)));
+}
+SettingIdentifier NfPath(int a, int b, int c) {
+  return SettingIdentifier(FeatureId(static_cast<DM::tagFeatureEnum>(a)),
+                           FeatureId(static_cast<DM::tagFeatureEnum>(b)),
+                           FeatureId(static_cast<DM::tagFeatureEnum>(c)));
+}
 SettingIdentifier NfPath(int a, int b, int c, int d) {
-  return SettingIdentifier(SettingIdentifier(NfF(a), NfF(b), NfF(c)), NfF(d));
+  return SettingIdentifier(SettingIdentifier(FeatureId(static_cast<DM::tagFeatureEnum>(a)),
+                                             FeatureId(static_cast<DM::tagFeatureEnum>(b)),
+                                             FeatureId(static_cast<DM::tagFeatureEnum>(c))),
+                           FeatureId(static_cast<DM::tagFeatureEnum>(d)));
 }
 FeatureIdList NfList(std::initializer_list<int> il) {
   FeatureIdList o;
   for (int i : il)
-    if (i != 0) o.AddFeature(NfF(i));
+    if (i != 0) o.AddFeature(FeatureId(static_cast<DM::tagFeatureEnum>(i)));
   return o;
 }
 
@@ -110,7 +118,9 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
   }
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   const int kiLeaf = static_cast<int>(kro.GetSettingIdWithContext().GetLeafFeatureEnum());
-  const auto inS = [&roCaps](int i) { return roCaps.IsSupported(SettingIdentifier(), NfF(i), true, true); };
+  const auto inS = [&roCaps](int i) {
+    return roCaps.IsSupported(SettingIdentifier(), FeatureId(static_cast<DM::tagFeatureEnum>(i)), true, true);
+  };
   const auto supported = [&roCaps](const SettingIdentifier& k) { return roCaps.IsSupported(k, true, true); };
   const auto remove = [&roCaps](int i) { roCaps.RemoveFeatureCapability(NfPath(i)); };
   // 1: fax as a job type brings the fax features.
@@ -146,10 +156,15 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
       supported(
           NfPath(DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, DM::FEAT_PERFECT_BIND_REFERENCE_EDGE))) {
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), NfList({DM::FEAT_KVND_PRIV_UI_PB_REF_EDGE}), true);
-    roCaps.AddOptionsCapability(NfPath(DM::FEAT_KVND_PRIV_UI_PB_REF_EDGE), {NfV(DM::VAL_KVND_PRIV_UI_PB_PORT_LEFT), NfV(DM::VAL_KVND_PRIV_UI_PB_PORT_RIGHT), NfV(DM::VAL_KVND_PRIV_UI_PB_LAND_TOP), NfV(DM::VAL_KVND_PRIV_UI_PB_LAND_BOTTOM)}, false);
+    roCaps.AddOptionsCapability(
+        NfPath(DM::FEAT_KVND_PRIV_UI_PB_REF_EDGE),
+        {ValueId(DM::VAL_KVND_PRIV_UI_PB_PORT_LEFT), ValueId(DM::VAL_KVND_PRIV_UI_PB_PORT_RIGHT),
+         ValueId(DM::VAL_KVND_PRIV_UI_PB_LAND_TOP), ValueId(DM::VAL_KVND_PRIV_UI_PB_LAND_BOTTOM)},
+        false);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), NfList({DM::FEAT_KVND_PRIV_UI_PERFECT_BIND_STATUS}), true);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), NfList({DM::FEAT_KVND_PRIV_UI_PB_PAPERSIZE_OPTIONS}), true);
-    roCaps.ChangeAssociatedDisplayString(NfV(DM::VAL_PB_TRIM_CUSTOM), TextResourceLoader::LoadStringW(830));
+    roCaps.ChangeAssociatedDisplayString(ValueId(DM::VAL_PB_TRIM_CUSTOM),
+                                         TextResourceLoader::LoadStringW(830));
     const bool kfQuillon = m_pProductData->GetControllerFamily(true) == DM::VAL_KVND_QUILLON;
     roCaps.AddListOfFeaturesSupportedCapability(
         NfPath(DM::FEAT_WRAP_COVER_COL), NfList({DM::FEAT_KVND_PRIV_UI_PAD_PAGES_SUMMARY_STATE, kiCatalog, DM::FEAT_KVND_PRIV_UI_NAMED_PAPER, DM::FEAT_KVND_PRIV_UI_MEDIA_SELECTED, DM::FEAT_KVND_PRIV_UI_ORDERED_STOCK, DM::FEAT_KVND_PRIV_UI_CUSTOM_EFFECTIVE_SIZE_EDIT, DM::FEAT_KVND_PRIV_UI_CUSTOM_SIZE_NEW, DM::FEAT_KVND_PRIV_UI_IS_CUSTOM_EFFECTIVE_SIZE, kfQuillon ? DM::FEAT_KVND_PRIV_UI_ADVANCED_PAPER : 0, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS}),
@@ -160,10 +175,15 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
             oLeast, oMost, true))
       roCaps.AddDimensionRangeCapability(
           NfPath(DM::FEAT_WRAP_COVER_COL, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH), oLeast, oMost);
-    ListOfFeaturesRef oWrap = m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings().GetListOfFeatures(NfF(DM::FEAT_WRAP_COVER_COL));
-    oWrap.GetDimensionFeature(NfF(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH)).SetValue(Dimension(257000.0, Dimension::UNITS_THOUSANDTHS_OF_MMS));
-    oWrap.GetDimensionFeature(NfF(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH)).SetValue(Dimension(364000.0, Dimension::UNITS_THOUSANDTHS_OF_MMS));
-    oWrap.GetOptionFeature(NfF(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS)).SetValue(NfV(DM::VAL_DRV_UNITS_INCHES), true, false);
+    ListOfFeaturesRef oWrap =
+        m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings().GetListOfFeatures(
+            FeatureId(DM::FEAT_WRAP_COVER_COL));
+    oWrap.GetDimensionFeature(FeatureId(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH))
+        .SetValue(Dimension(257000.0, Dimension::UNITS_THOUSANDTHS_OF_MMS));
+    oWrap.GetDimensionFeature(FeatureId(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH))
+        .SetValue(Dimension(364000.0, Dimension::UNITS_THOUSANDTHS_OF_MMS));
+    oWrap.GetOptionFeature(FeatureId(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS))
+        .SetValue(ValueId(DM::VAL_DRV_UNITS_INCHES), true, false);
   }
   // 5: changes of what is supported.
   if (kro.GetFeatureChangeId().GetFeatureChangeEnum() == DM::FEAT_CHANGE_SUPPORTED_CHANGED) {
@@ -171,14 +191,14 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
       if (!supported(NfPath(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_HOLE_COUNT))) return;
       int iHoles = 0;
       if (!m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
-               .GetListOfFeatures(NfF(DM::FEAT_MEDIA_COL))
-               .GetIntegerFeature(NfF(DM::FEAT_MEDIA_HOLE_COUNT))
+               .GetListOfFeatures(FeatureId(DM::FEAT_MEDIA_COL))
+               .GetIntegerFeature(FeatureId(DM::FEAT_MEDIA_HOLE_COUNT))
                .GetDefaultValue(iHoles, DM::E_UNSUPPORTED_OK))
         return;
       m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings()
-          .GetListOfFeatures(NfF(iCollection))
-          .GetListOfFeatures(NfF(DM::FEAT_MEDIA_COL))
-          .GetIntegerFeature(NfF(DM::FEAT_MEDIA_HOLE_COUNT))
+          .GetListOfFeatures(FeatureId(static_cast<DM::tagFeatureEnum>(iCollection)))
+          .GetListOfFeatures(FeatureId(DM::FEAT_MEDIA_COL))
+          .GetIntegerFeature(FeatureId(DM::FEAT_MEDIA_HOLE_COUNT))
           .SetValue(iHoles);
     };
     if (kiLeaf == DM::FEAT_SAVE_INFO) {
@@ -199,10 +219,10 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
       roCaps.CopyListOfAttributesCapabilities(NfPath(DM::FEAT_PCL_PAPER_SOURCE_COL, DM::FEAT_MEDIA_COL),
                                               NfPath(DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL, DM::FEAT_MEDIA_COL));
       m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
-          .GetListOfFeatures(NfF(DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL))
-          .GetListOfFeatures(NfF(DM::FEAT_MEDIA_COL))
-          .GetOptionFeature(NfF(DM::FEAT_KVND_MEDIA_COATING))
-          .SetValue(NfV(DM::VAL_GLOSSY), true, false);
+          .GetListOfFeatures(FeatureId(DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL))
+          .GetListOfFeatures(FeatureId(DM::FEAT_MEDIA_COL))
+          .GetOptionFeature(FeatureId(DM::FEAT_KVND_MEDIA_COATING))
+          .SetValue(ValueId(DM::VAL_GLOSSY), true, false);
       copyHoleCount(DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL);
     }
   }
@@ -230,8 +250,9 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
   // 10: colour products and the languages of colour access.
   const bool kfColor = m_pProductData->GetInfo(CXString(u"COLORCAPABLE")).Compare(u"Color") == 0;
   ValueId oLanguage;
-  m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetOptionFeature(NfF(DM::FEAT_KVND_DRIVER_PDL)).GetDefaultValue(oLanguage,
-                                                                                                      DM::E_UNSUPPORTED_OK);
+  m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
+      .GetOptionFeature(FeatureId(DM::FEAT_KVND_DRIVER_PDL))
+      .GetDefaultValue(oLanguage, DM::E_UNSUPPORTED_OK);
   const int kiLanguage = static_cast<int>(oLanguage.GetValueEnum());
   if (!kfColor || kiLanguage != DM::VAL_PDL_PS) {
     remove(DM::FEAT_KVND_PRIV_UI_COLOR_ACCESS_SETUP);
@@ -256,7 +277,7 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
   // 11.
   if (!inS(DM::FEAT_KVND_COLOR_ACCESS))
     m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
-        .GetBooleanFeature(NfF(DM::FEAT_KVND_PRIV_UI_COLOR_ACCESS_SUPPORTED))
+        .GetBooleanFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_COLOR_ACCESS_SUPPORTED))
         .SetValue(false);
   // 12.
   for (const UIDataSourceRange& k : kaUIDataSourceRanges) {
@@ -295,7 +316,8 @@ void UIDataSource::processCurrentSettingsChange(const FeatureChangeNotification&
     ValueId oFill;
     if (!ro.GetOptionFeature(NfPath(DM::FEAT_KVND_UI_COLOR_OUTPUT_FILL)).GetValue(oFill, DM::E_UNSUPPORTED_OK) ||
         oFill.GetValueEnum() == DM::VAL_UNSPECIFIED)
-      ro.GetOptionFeature(NfPath(DM::FEAT_KVND_UI_COLOR_OUTPUT_FILL)).SetValue(NfV(DM::VAL_ON_11320), true, false);
+      ro.GetOptionFeature(NfPath(DM::FEAT_KVND_UI_COLOR_OUTPUT_FILL))
+          .SetValue(ValueId(DM::VAL_ON_11320), true, false);
   }
   // 2: a transparency separator needs its media collection and colour.
   if (kiLeaf == DM::FEAT_KVND_TRANSPARENCY_SEPARATOR &&
@@ -317,7 +339,8 @@ void UIDataSource::processCurrentSettingsChange(const FeatureChangeNotification&
       ro.IsFeatureSupported(NfPath(DM::FEAT_KVND_PRIV_UI_ADVANCED_PAPER_STATE), true) &&
       NfOption(ro, NfPath(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY)) != DM::VAL_AUTOMATIC_7165 &&
       NfSpecified(ro, NfPath(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE)))
-    ro.GetOptionFeature(NfPath(DM::FEAT_KVND_PRIV_UI_ADVANCED_PAPER_STATE)).SetValue(NfV(DM::VAL_KVND_PRIV_UI_APS_NO_FORCE_NONE), true, false);
+    ro.GetOptionFeature(NfPath(DM::FEAT_KVND_PRIV_UI_ADVANCED_PAPER_STATE))
+        .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_APS_NO_FORCE_NONE), true, false);
   // 5: the page overrides' tab margin follows their image shift.
   if (ro.IsFeatureSupported(
           NfPath(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, DM::FEAT_KVND_PRIV_UI_TAB_MARGIN), true) &&
@@ -327,10 +350,10 @@ void UIDataSource::processCurrentSettingsChange(const FeatureChangeNotification&
         .GetValue(oShift, DM::E_UNSUPPORTED_OK);
     const int kiThousandths = oShift.GetValue(Dimension::UNITS_THOUSANDTHS_OF_MMS).GetIntValue(0.499999);
     ro.GetOptionFeature(NfPath(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, DM::FEAT_KVND_PRIV_UI_TAB_MARGIN))
-        .SetValue(NfV(TabMarginChoice(
+        .SetValue(ValueId(static_cast<DM::tagValueEnum>(TabMarginChoice(
                       kiThousandths == 0, kiThousandths == 12700,
                       NfOption(ro, NfPath(DM::FEAT_PAGE_OVERRIDES, DM::FEAT_KVND_IMAGE_SHIFT_UNITS)) ==
-                          DM::VAL_DRV_UNITS_MILLIMETERS)),
+                          DM::VAL_DRV_UNITS_MILLIMETERS))),
                   true, false);
   }
   // 6: the job's tab margin follows its image shift, read in the units shown.
@@ -344,8 +367,10 @@ void UIDataSource::processCurrentSettingsChange(const FeatureChangeNotification&
       // In whole tenths of the units shown.
       const int ki = oShift.GetValue(kiUnits == DM::VAL_DRV_UNITS_MILLIMETERS ? Dimension::UNITS_TENTHS_OF_MMS : Dimension::UNITS_TENTHS_OF_INCHES)
                          .GetIntValue(0.499999);
-      ro.GetOptionFeature(NfPath(DM::FEAT_KVND_PRIV_UI_TAB_MARGIN)).SetValue(NfV(TabMarginChoice(ki == 0, ki == 5 || ki == 127, ki == 127)), true,
-                                                 false);
+      ro.GetOptionFeature(NfPath(DM::FEAT_KVND_PRIV_UI_TAB_MARGIN))
+          .SetValue(ValueId(static_cast<DM::tagValueEnum>(
+                        TabMarginChoice(ki == 0, ki == 5 || ki == 127, ki == 127))),
+                    true, false);
     }
     // Other units give no fresh reading: the choice stays as it is.
   }

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int32_t kMediaCol = DataModelIds::FEAT_MEDIA_COL;
 constexpr int32_t kMediaCollectionMembers[] = {163, 164, 168, 174, 175, 176, 177, 178, 179, 180, 181, 182,
                                                183, 184, 185, 193, 238, 443, 444, 483, 578, 711, 732};
 constexpr int32_t kListCollections[] = {203, 206, 951, 952};
@@ -28,8 +27,6 @@ constexpr int32_t kListCollections[] = {203, 206, 951, 952};
 bool IsListCollection(int32_t iFeature) {
   return std::find(std::begin(kListCollections), std::end(kListCollections), iFeature) != std::end(kListCollections);
 }
-
-DataModelIds::tagFeatureEnum F(int32_t i) { return static_cast<DataModelIds::tagFeatureEnum>(i); }
 
 }  // namespace
 
@@ -219,12 +216,13 @@ SettingIdentifier makeSettingIdentifier(ListOfFeaturesRef oPath, int32_t iFeatur
   SettingIdentifier oSetting(oPath.GetFeatureIdWithContextRef());
   if (std::find(std::begin(kMediaCollectionMembers), std::end(kMediaCollectionMembers), iFeature) !=
       std::end(kMediaCollectionMembers)) {
-    if (oSetting.GetLeafFeatureEnum() != F(kMediaCol)) oSetting.PushFeature(F(kMediaCol));
-    oSetting.PushFeature(F(iFeature));
+    if (oSetting.GetLeafFeatureEnum() != DataModelIds::FEAT_MEDIA_COL)
+      oSetting.PushFeature(DataModelIds::FEAT_MEDIA_COL);
+    oSetting.PushFeature(static_cast<DataModelIds::tagFeatureEnum>(iFeature));
   } else if (IsListCollection(iFeature)) {
-    oSetting.PushFeature(F(iFeature), 0u);
+    oSetting.PushFeature(static_cast<DataModelIds::tagFeatureEnum>(iFeature), 0u);
   } else {
-    oSetting.PushFeature(F(iFeature));
+    oSetting.PushFeature(static_cast<DataModelIds::tagFeatureEnum>(iFeature));
   }
   return oSetting;
 }
@@ -234,9 +232,9 @@ SettingIdentifier makeSettingIdentifierFromPath(ListOfFeaturesRef oPath, const U
   for (int32_t i = 0; pPath != nullptr && i < pPath->iCount; ++i) {
     const int32_t iFeature = pPath->piFeatures[i];
     if (IsListCollection(iFeature))
-      oSetting.PushFeature(F(iFeature), 0u);
+      oSetting.PushFeature(static_cast<DataModelIds::tagFeatureEnum>(iFeature), 0u);
     else
-      oSetting.PushFeature(F(iFeature));
+      oSetting.PushFeature(static_cast<DataModelIds::tagFeatureEnum>(iFeature));
   }
   return oSetting;
 }

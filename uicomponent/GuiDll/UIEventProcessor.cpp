@@ -36,83 +36,11 @@
 #include "ValueId.h"
 #include "XProcess.h"
 
+namespace DM = DataModelIds;
+
 namespace eventprocessor {
 
 namespace DM = DataModelIds;
-
-// Features and values the rules read (dictionary numbers).
-enum : int32_t {
-  kFeatPrinterFamily = DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY,
-  kFeatDeviceConnection = DM::FEAT_KVND_DEVICE_CONNECTION,
-  kFeatSendJobTicket = DM::FEAT_KVND_SEND_ORDAN_JOB_TICKET,
-  kFeatPrintWithPasscode = DM::FEAT_KVND_PRIV_PRINT_WITH_PASSCODE,
-  kFeatSettingsMode = DM::FEAT_KVND_SETTINGS_MODE,
-  kFeatPrinterName = DM::FEAT_KVND_PRINTER_NAME,
-  kFeatDeviceAddress = DM::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS,
-  kFeatHelpPath = DM::FEAT_KVND_HELP_PATH,
-  kFeatBooklet = DM::FEAT_KVND_UI_FINSHING_BOOKLET,
-  kFeatWatermark = DM::FEAT_KVND_WATERMARK,
-  kFeatCoverSheetWatermark = DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK,
-  kFeatSavedSettings = DM::FEAT_KVND_SAVED_SETTINGS,
-  kFeatSharedSavedSettings = DM::FEAT_KVND_SHARED_SAVED_SETTINGS,
-  kFeatOneTouchSettings = DM::FEAT_KVND_PRIV_1VODOR_SETTINGS,
-  kFeatAdminOverride = DM::FEAT_KVND_DEVICE_ADMIN_OVR_DEF,
-  kFeatAdminOverrideLocation = DM::FEAT_KVND_DEVICE_ADMIN_OVR_DEF_CFG_LOCATION,
-  kFeatDriverPdl = DM::FEAT_KVND_DRIVER_PDL,
-  kFeatSysObjId = DM::FEAT_SYS_OBJ_ID,
-  kFeatInstallableActual = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
-  kFeatHoldForAuthentication = DM::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL,
-  kFeatDocumentEncryption = DM::FEAT_INSTALLABLE_DOCUMENT_ENCRYPTION_ACTUAL,
-  kFeatYShift = DM::FEAT_Y_SIDE1_IMAGE_SHIFT,
-  kFeatXShift = DM::FEAT_X_SIDE1_IMAGE_SHIFT,
-  kFeatPreCutTabsShift = DM::FEAT_PRE_CUT_TABS_IMAGE_SHIFT,
-  kFeatPageOverridesTemp = DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL,
-  kFeatCoverOptions = DM::FEAT_KVND_COVER_OPTIONS,
-  kFeatClipsPunched = DM::FEAT_KVND_DEVICE_CLIPS_PUNCHED_MEDIA,
-  kFeatHolePunchUnit = DM::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL,
-  kFeatJobPassword = DM::FEAT_JOB_PASSWORD,
-  kFeatAccountingRequiredEnabled = DM::FEAT_KVND_JOB_ACCOUNTING_REQUIRED_ENABLED,
-  kFeatAccountingPrompt = DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION,
-  kFeatBidi = DM::FEAT_KVND_DEVICE_BIDI_COMMUNICATION,
-  kFeatMediaCol = DM::FEAT_MEDIA_COL,
-  kFeatMediaOrderCount = DM::FEAT_MEDIA_ORDER_COUNT,
-  kFeatTabMargin = DM::FEAT_KVND_PRIV_UI_TAB_MARGIN,
-  kFeatCoverFront = DM::FEAT_COVER_FRONT,
-  kFeatCoverBack = DM::FEAT_COVER_BACK,
-  kFeatInsertSheetTemp = DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL,
-  kFeatMediaColor = DM::FEAT_MEDIA_COLOR,
-  kFeatMediaType = DM::FEAT_MEDIA_TYPE,
-  kFeatJobSaveDisposition = DM::FEAT_JOB_SAVE_DISPOSITION,
-  kFeatSavePassword = DM::FEAT_SAVE_PASSWORD,
-};
-enum : int32_t {
-  kValConnected = DM::VAL_DEVICE_CONNECTION_CONNECTED,
-  kValConnectedWithData = DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA,
-  kValDarevi = DM::VAL_KVND_DAREVI,
-  kValQuillon = DM::VAL_KVND_QUILLON,
-  kValOff = DM::VAL_OFF_5501,
-  kValAdminDefaults = DM::VAL_ADMIN_DEFAULTS_CONTEXT,
-  kValUserDefaults = DM::VAL_USER_DEFAULTS_CONTEXT,
-  kValHoldByUserId = DM::VAL_USER_ID_10216,
-  kValEncryptionNotInstalled = DM::VAL_NOT_INSTALLED_11061,
-  kValCoverBothDifferent = DM::VAL_COVER_BOTH_DIFFERENT,
-  kValPunchUnknown = DM::VAL_PUNCH_UNKNOWN,
-  kValAdminOverrideEnabled = DM::VAL_ADMIN_OVR_DEFAULTS_ENABLED,
-  kValPdlPclXl = DM::VAL_PDL_PCLXL,
-  kValPdlPcl5 = DM::VAL_PDL_PCL5,
-  kValPdlPs = DM::VAL_PDL_PS,
-  kValPdlXps = DM::VAL_PDL_XPS,
-  kValPdlPdf = DM::VAL_PDL_PDF,
-  kValAccountingOff = DM::VAL_OFF_11284,
-  kValPromptNever = DM::VAL_NEVER_7640,
-  kValBidiOff = DM::VAL_BIDI_COMMUNICATION_OFF,
-  kValCompanyVelmont = DM::VAL_KVND_PRINTER_COMPANY_NAME_VELMONT,
-  kValUnspecified = DM::VAL_UNSPECIFIED,
-};
-// The saved job's information list (an item of save-disposition's list).
-// The dictionary does not list job-accounting-required, insert-sheet and
-// page-overrides yet: the rules that need them treat them as unsupported.
-constexpr int32_t kFeatSaveInfo = DM::FEAT_SAVE_INFO;
 
 // Product codes of the maker (the catalogue's): the two models whose
 // pre-punched media warning exists, and the model whose packs are found
@@ -121,10 +49,9 @@ constexpr const char16_t* kaPrePunchedMediaProducts[] = {u"T6P0", u"T6P1"};
 constexpr const char16_t* kpszDcpWithoutObjectId = u"UPD0";
 constexpr int kFirstProductYear = 2009;
 
-DM::tagFeatureEnum Feat(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
 SettingIdentifier Setting(std::initializer_list<int32_t> il) {
   SettingIdentifier o;
-  for (int32_t i : il) o.PushFeature(Feat(i));
+  for (int32_t i : il) o.PushFeature(static_cast<DM::tagFeatureEnum>(i));
   return o;
 }
 
@@ -155,12 +82,12 @@ const SettingIdentifier& PathOf(const ListOfFeaturesRef& kro) { return kro.GetFe
 
 SettingIdentifier Extended(const ListOfFeaturesRef& kro, std::initializer_list<int32_t> il) {
   SettingIdentifier o(PathOf(kro));
-  for (int32_t i : il) o.PushFeature(Feat(i));
+  for (int32_t i : il) o.PushFeature(static_cast<DM::tagFeatureEnum>(i));
   return o;
 }
 
 bool PathContains(const ListOfFeaturesRef& kro, int32_t iFeature) {
-  return PathOf(kro).Contains(FeatureId(Feat(iFeature)));
+  return PathOf(kro).Contains(FeatureId(static_cast<DM::tagFeatureEnum>(iFeature)));
 }
 
 // The save dialog's hook: the event processor comes as the request's
@@ -202,7 +129,9 @@ bool UIEventProcessor::displayDialog(DialogId iDialog, ListOfFeaturesRef oFeatur
 }
 
 bool UIEventProcessor::displayBookletCreationDialog(ListOfFeaturesRef oFeatures, HWND hwndParent) const {
-  if (!eventprocessor::Supported(m_pFeatureServices, eventprocessor::Setting({eventprocessor::kFeatBooklet}))) return false;
+  if (!eventprocessor::Supported(m_pFeatureServices,
+                                 eventprocessor::Setting({DM::FEAT_KVND_UI_FINSHING_BOOKLET})))
+    return false;
   return displayDialog(219, oFeatures, hwndParent);
 }
 
@@ -237,81 +166,121 @@ DialogId UIEventProcessor::calculateDialogId(DialogId iDialog, const ListOfFeatu
     case 41:
     case 43:
     case 45:
-      return eventprocessor::Option(p, eventprocessor::Setting({eventprocessor::kFeatDeviceConnection})) == eventprocessor::kValConnectedWithData ? iDialog : iDialog + 1;
+      return eventprocessor::Option(p, eventprocessor::Setting({DM::FEAT_KVND_DEVICE_CONNECTION})) ==
+                     DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA
+                 ? iDialog
+                 : iDialog + 1;
     case 72:
-      if (eventprocessor::Option(p, eventprocessor::Setting({eventprocessor::kFeatPrinterFamily})) == eventprocessor::kValDarevi) return 0;
+      if (eventprocessor::Option(p, eventprocessor::Setting({DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY})) ==
+          DM::VAL_KVND_DAREVI)
+        return 0;
       [[fallthrough]];
     case 83:
     case 86:
-      if (eventprocessor::Supported(p, eventprocessor::Setting({eventprocessor::kFeatSendJobTicket})) && eventprocessor::Option(p, eventprocessor::Setting({eventprocessor::kFeatSendJobTicket})) == eventprocessor::kValOff) return 0;
+      if (eventprocessor::Supported(p, eventprocessor::Setting({DM::FEAT_KVND_SEND_ORDAN_JOB_TICKET})) &&
+          eventprocessor::Option(p, eventprocessor::Setting({DM::FEAT_KVND_SEND_ORDAN_JOB_TICKET})) ==
+              DM::VAL_OFF_5501)
+        return 0;
       return iDialog;
     case 90: {
       ByteBuffer o;
-      const SettingIdentifier kSetting = eventprocessor::Setting({eventprocessor::kFeatPrintWithPasscode});
+      const SettingIdentifier kSetting = eventprocessor::Setting({DM::FEAT_KVND_PRIV_PRINT_WITH_PASSCODE});
       if (eventprocessor::Supported(p, kSetting) && p->GetBytesFeature(kSetting).GetValue(o, eventprocessor::DM::E_UNSUPPORTED_OK) && !o.empty()) return 0;
       return 90;
     }
     case 123:
-      if (eventprocessor::Supported(p, eventprocessor::Setting({eventprocessor::kFeatYShift})) && eventprocessor::Option(p, eventprocessor::Setting({eventprocessor::kFeatPrinterFamily})) == eventprocessor::kValQuillon) return 123;
-      if (eventprocessor::Supported(p, eventprocessor::Setting({eventprocessor::kFeatPreCutTabsShift}))) {
+      if (eventprocessor::Supported(p, eventprocessor::Setting({DM::FEAT_Y_SIDE1_IMAGE_SHIFT})) &&
+          eventprocessor::Option(p, eventprocessor::Setting({DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY})) ==
+              DM::VAL_KVND_QUILLON)
+        return 123;
+      if (eventprocessor::Supported(p, eventprocessor::Setting({DM::FEAT_PRE_CUT_TABS_IMAGE_SHIFT}))) {
         const eventprocessor::DM::tagFeatureEnum eLeaf = eventprocessor::PathOf(kroFeatures).GetLeafFeatureEnum();
-        if (eLeaf != eventprocessor::Feat(eventprocessor::kFeatCoverFront) && eLeaf != eventprocessor::Feat(eventprocessor::kFeatCoverBack) && eLeaf != eventprocessor::Feat(eventprocessor::kFeatInsertSheetTemp))
+        if (eLeaf != DM::FEAT_COVER_FRONT && eLeaf != DM::FEAT_COVER_BACK &&
+            eLeaf != DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL)
           return 269;
       }
       {
-        const bool fLeafIsMedia = eventprocessor::PathOf(kroFeatures).GetLeafFeatureEnum() == eventprocessor::Feat(eventprocessor::kFeatMediaCol);
-        if (eventprocessor::Supported(p, eventprocessor::Extended(kroFeatures, {eventprocessor::kFeatXShift})) ||
-            eventprocessor::Supported(p, fLeafIsMedia ? eventprocessor::Extended(kroFeatures, {eventprocessor::kFeatMediaOrderCount})
-                                      : eventprocessor::Extended(kroFeatures, {eventprocessor::kFeatMediaCol, eventprocessor::kFeatMediaOrderCount})) ||
-            eventprocessor::Supported(p, eventprocessor::Extended(kroFeatures, {eventprocessor::kFeatTabMargin})))
+        const bool fLeafIsMedia =
+            eventprocessor::PathOf(kroFeatures).GetLeafFeatureEnum() == DM::FEAT_MEDIA_COL;
+        if (eventprocessor::Supported(
+                p, eventprocessor::Extended(kroFeatures, {DM::FEAT_X_SIDE1_IMAGE_SHIFT})) ||
+            eventprocessor::Supported(
+                p, fLeafIsMedia ? eventprocessor::Extended(kroFeatures, {DM::FEAT_MEDIA_ORDER_COUNT})
+                                : eventprocessor::Extended(
+                                      kroFeatures, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_ORDER_COUNT})) ||
+            eventprocessor::Supported(
+                p, eventprocessor::Extended(kroFeatures, {DM::FEAT_KVND_PRIV_UI_TAB_MARGIN})))
           return 122;
       }
       return 0;
     case 127:
-      return eventprocessor::PathOf(kroFeatures).GetLeafFeatureEnum() == eventprocessor::Feat(eventprocessor::kFeatPageOverridesTemp) ? 127 : 0;
+      return eventprocessor::PathOf(kroFeatures).GetLeafFeatureEnum() ==
+                     DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL
+                 ? 127
+                 : 0;
     case 145: {
-      constexpr int32_t kFeatPageOverrides = DM::FEAT_PAGE_OVERRIDES,
-                        kFeatInsertSheet = DM::FEAT_INSERT_SHEET;
-      const bool fCovers = eventprocessor::Supported(p, eventprocessor::Setting({eventprocessor::kFeatCoverOptions})) &&
-                           eventprocessor::Supported(p, eventprocessor::Setting({eventprocessor::kFeatCoverFront, eventprocessor::kFeatMediaCol, eventprocessor::kFeatMediaColor})) &&
-                           eventprocessor::Supported(p, eventprocessor::Setting({eventprocessor::kFeatCoverFront, eventprocessor::kFeatMediaCol, eventprocessor::kFeatMediaType})) &&
-                           eventprocessor::Supported(p, eventprocessor::Setting({eventprocessor::kFeatCoverBack, eventprocessor::kFeatMediaCol, eventprocessor::kFeatMediaColor})) &&
-                           eventprocessor::Supported(p, eventprocessor::Setting({eventprocessor::kFeatCoverBack, eventprocessor::kFeatMediaCol, eventprocessor::kFeatMediaType}));
+      const bool fCovers =
+          eventprocessor::Supported(p, eventprocessor::Setting({DM::FEAT_KVND_COVER_OPTIONS})) &&
+          eventprocessor::Supported(
+              p, eventprocessor::Setting({DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR})) &&
+          eventprocessor::Supported(
+              p, eventprocessor::Setting({DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE})) &&
+          eventprocessor::Supported(
+              p, eventprocessor::Setting({DM::FEAT_COVER_BACK, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR})) &&
+          eventprocessor::Supported(
+              p, eventprocessor::Setting({DM::FEAT_COVER_BACK, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}));
       // Inserts or page overrides take the full covers dialog.
-      const bool fInsertsOrOverrides = eventprocessor::Supported(p, eventprocessor::Setting({kFeatInsertSheet})) ||
-                                       eventprocessor::Supported(p, eventprocessor::Setting({kFeatPageOverrides}));
+      const bool fInsertsOrOverrides =
+          eventprocessor::Supported(p, eventprocessor::Setting({DM::FEAT_INSERT_SHEET})) ||
+          eventprocessor::Supported(p, eventprocessor::Setting({DM::FEAT_PAGE_OVERRIDES}));
       if (!fCovers || fInsertsOrOverrides) return 145;
       const OdqUniquePtr<const OptionCapability> kapo =
-          p->GetOptionFeature(eventprocessor::Setting({eventprocessor::kFeatCoverOptions})).GetOptionCapabilities();
-      return kapo && kapo->ValueIsSupported(ValueId(static_cast<eventprocessor::DM::tagValueEnum>(eventprocessor::kValCoverBothDifferent))) ? 130 : 288;
+          p->GetOptionFeature(eventprocessor::Setting({DM::FEAT_KVND_COVER_OPTIONS})).GetOptionCapabilities();
+      return kapo && kapo->ValueIsSupported(ValueId(DM::VAL_COVER_BOTH_DIFFERENT)) ? 130 : 288;
     }
     case 158:
     case 159:
     case 160: {
       const DialogId iComputed = UIJobAccountingCodesMolecule::calculateDialogIdFromCapabilities(p);
-      const int32_t iConnection = eventprocessor::Option(p, eventprocessor::Setting({eventprocessor::kFeatDeviceConnection}));
+      const int32_t iConnection =
+          eventprocessor::Option(p, eventprocessor::Setting({DM::FEAT_KVND_DEVICE_CONNECTION}));
       // The required-accounting flag has no dictionary entry yet; the rule
       // needs it supported, so it never suppresses the dialog here.
-      const bool fSuppressed = false && eventprocessor::Supported(p, eventprocessor::Setting({eventprocessor::kFeatAccountingRequiredEnabled})) &&
-                               eventprocessor::Supported(p, eventprocessor::Setting({eventprocessor::kFeatAccountingPrompt})) &&
-                               (iConnection == eventprocessor::kValConnected || iConnection == eventprocessor::kValConnectedWithData) &&
-                               eventprocessor::Option(p, eventprocessor::Setting({eventprocessor::kFeatBidi})) != eventprocessor::kValBidiOff &&
-                               eventprocessor::Option(p, eventprocessor::Setting({eventprocessor::kFeatAccountingRequiredEnabled})) == eventprocessor::kValAccountingOff &&
-                               eventprocessor::Option(p, eventprocessor::Setting({eventprocessor::kFeatAccountingPrompt})) == eventprocessor::kValPromptNever;
+      const bool fSuppressed =
+          false &&
+          eventprocessor::Supported(
+              p, eventprocessor::Setting({DM::FEAT_KVND_JOB_ACCOUNTING_REQUIRED_ENABLED})) &&
+          eventprocessor::Supported(p,
+                                    eventprocessor::Setting({DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION})) &&
+          (iConnection == DM::VAL_DEVICE_CONNECTION_CONNECTED ||
+           iConnection == DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA) &&
+          eventprocessor::Option(p, eventprocessor::Setting({DM::FEAT_KVND_DEVICE_BIDI_COMMUNICATION})) !=
+              DM::VAL_BIDI_COMMUNICATION_OFF &&
+          eventprocessor::Option(p,
+                                 eventprocessor::Setting({DM::FEAT_KVND_JOB_ACCOUNTING_REQUIRED_ENABLED})) ==
+              DM::VAL_OFF_11284 &&
+          eventprocessor::Option(p, eventprocessor::Setting({DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION})) ==
+              DM::VAL_NEVER_7640;
       return fSuppressed ? 0 : iComputed;
     }
     case 224: {
-      const int32_t iMode = eventprocessor::Option(p, eventprocessor::Setting({eventprocessor::kFeatSettingsMode}));
-      return iMode == eventprocessor::kValAdminDefaults || iMode == eventprocessor::kValUserDefaults ? 225 : 224;
+      const int32_t iMode = eventprocessor::Option(p, eventprocessor::Setting({DM::FEAT_KVND_SETTINGS_MODE}));
+      return iMode == DM::VAL_ADMIN_DEFAULTS_CONTEXT || iMode == DM::VAL_USER_DEFAULTS_CONTEXT ? 225 : 224;
     }
     case 238: {
       const CXString csProduct = m_pProductData != nullptr ? m_pProductData->GetPrinterProductUniqueId() : CXString();
       bool fKnown = false;
       for (const char16_t* psz : eventprocessor::kaPrePunchedMediaProducts) fKnown = fKnown || csProduct.CompareNoCase(psz) == 0;
-      if (!fKnown || eventprocessor::PathContains(kroFeatures, eventprocessor::kFeatInsertSheetTemp)) return 0;
-      if (eventprocessor::Supported(p, eventprocessor::Setting({eventprocessor::kFeatClipsPunched}))) {
+      if (!fKnown || eventprocessor::PathContains(kroFeatures, DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL))
+        return 0;
+      if (eventprocessor::Supported(p, eventprocessor::Setting({DM::FEAT_KVND_DEVICE_CLIPS_PUNCHED_MEDIA}))) {
         rfConditional = true;
-        return eventprocessor::Option(p, eventprocessor::Setting({eventprocessor::kFeatInstallableActual, eventprocessor::kFeatHolePunchUnit})) == eventprocessor::kValPunchUnknown ? 239 : 238;
+        return eventprocessor::Option(
+                   p, eventprocessor::Setting({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                               DM::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL})) ==
+                       DM::VAL_PUNCH_UNKNOWN
+                   ? 239
+                   : 238;
       }
       return 238;
     }
@@ -322,14 +291,17 @@ DialogId UIEventProcessor::calculateDialogId(DialogId iDialog, const ListOfFeatu
 
 bool UIEventProcessor::calculateAndDisplayDialog(DialogId iDialog, ListOfFeaturesRef oFeatures, HWND hwndParent) {
   if (iDialog == 66) {
-    const SettingIdentifier kHold = eventprocessor::Setting({eventprocessor::kFeatInstallableActual, eventprocessor::kFeatHoldForAuthentication});
-    if (eventprocessor::Option(m_pFeatureServices, kHold) != eventprocessor::kValHoldByUserId) {
-      UIPasscodeHelper oHelper(this, m_pFeatureServices, eventprocessor::Setting({eventprocessor::kFeatJobPassword}), hwndParent);
+    const SettingIdentifier kHold = eventprocessor::Setting(
+        {DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL});
+    if (eventprocessor::Option(m_pFeatureServices, kHold) != DM::VAL_USER_ID_10216) {
+      UIPasscodeHelper oHelper(this, m_pFeatureServices, eventprocessor::Setting({DM::FEAT_JOB_PASSWORD}),
+                               hwndParent);
       return oHelper.displaySecurePrintDialog();
     }
-    const SettingIdentifier kEncryption = eventprocessor::Setting({eventprocessor::kFeatInstallableActual, eventprocessor::kFeatDocumentEncryption});
+    const SettingIdentifier kEncryption = eventprocessor::Setting(
+        {DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_DOCUMENT_ENCRYPTION_ACTUAL});
     if (!eventprocessor::Supported(m_pFeatureServices, kEncryption) ||
-        eventprocessor::Option(m_pFeatureServices, kEncryption) == eventprocessor::kValEncryptionNotInstalled)
+        eventprocessor::Option(m_pFeatureServices, kEncryption) == DM::VAL_NOT_INSTALLED_11061)
       return true;
     return displayDialog(315, oFeatures, hwndParent);
   }
@@ -337,8 +309,10 @@ bool UIEventProcessor::calculateAndDisplayDialog(DialogId iDialog, ListOfFeature
   const DialogId iShown = calculateDialogId(iDialog, oFeatures, fConditional);
   if (iShown == 0) return true;
   if ((iDialog == 72 || iDialog == 83) && iShown == iDialog) {
-    UIPasscodeHelper oHelper(this, m_pFeatureServices,
-                             eventprocessor::Setting({eventprocessor::kFeatJobSaveDisposition, eventprocessor::kFeatSaveInfo, eventprocessor::kFeatSavePassword}), hwndParent);
+    UIPasscodeHelper oHelper(
+        this, m_pFeatureServices,
+        eventprocessor::Setting({DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO, DM::FEAT_SAVE_PASSWORD}),
+        hwndParent);
     return oHelper.displaySavedJobDialog(iDialog);
   }
   if (fConditional) return displayConditionalDialog(iShown, oFeatures, hwndParent);
@@ -347,8 +321,8 @@ bool UIEventProcessor::calculateAndDisplayDialog(DialogId iDialog, ListOfFeature
 
 bool UIEventProcessor::okToRemove(const SettingIdentifier& kroSetting, HWND hwndParent) const {
   const int32_t iLeaf = static_cast<int32_t>(kroSetting.GetLeafFeatureEnum());
-  if (iLeaf == eventprocessor::kFeatWatermark || iLeaf == eventprocessor::kFeatCoverSheetWatermark) {
-    const bool fWatermark = iLeaf == eventprocessor::kFeatWatermark;
+  if (iLeaf == DM::FEAT_KVND_WATERMARK || iLeaf == DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK) {
+    const bool fWatermark = iLeaf == DM::FEAT_KVND_WATERMARK;
     CXString csName;
     ValueId oValue;
     if (eventprocessor::Supported(m_pFeatureServices, kroSetting) &&
@@ -360,8 +334,9 @@ bool UIEventProcessor::okToRemove(const SettingIdentifier& kroSetting, HWND hwnd
     const CXString csMessage = iAt < 0 ? csTemplate : csTemplate.Left(iAt) + csName + csTemplate.Mid(iAt + 2);
     return MessageBoxW(hwndParent, csMessage, eventprocessor::Text(fWatermark ? 2143 : 1024), MB_YESNO | MB_ICONEXCLAMATION | eventprocessor::RtlFlag()) != IDNO;
   }
-  if (iLeaf == eventprocessor::kFeatSavedSettings || iLeaf == eventprocessor::kFeatSharedSavedSettings || iLeaf == eventprocessor::kFeatOneTouchSettings) {
-    const bool fOneTouch = iLeaf == eventprocessor::kFeatOneTouchSettings;
+  if (iLeaf == DM::FEAT_KVND_SAVED_SETTINGS || iLeaf == DM::FEAT_KVND_SHARED_SAVED_SETTINGS ||
+      iLeaf == DM::FEAT_KVND_PRIV_1VODOR_SETTINGS) {
+    const bool fOneTouch = iLeaf == DM::FEAT_KVND_PRIV_1VODOR_SETTINGS;
     if (MessageBoxW(hwndParent, eventprocessor::Text(fOneTouch ? 4884 : 4896), eventprocessor::Text(fOneTouch ? 4883 : 4895),
                     MB_YESNO | MB_ICONQUESTION | eventprocessor::RtlFlag()) != IDYES)
       return false;
@@ -465,7 +440,7 @@ bool UIEventProcessor::launchHelp(const CXString& krcsTopic) {
   if (csTopic.IsEmpty()) csTopic = m_csHelpId;
   if (csTopic.IsEmpty() || m_pFeatureServices == nullptr) return false;
   CXString csTemplate;
-  const SettingIdentifier oHelpPath(FeatureId(eventprocessor::Feat(eventprocessor::kFeatHelpPath)));
+  const SettingIdentifier oHelpPath(FeatureId(DM::FEAT_KVND_HELP_PATH));
   if (!m_pFeatureServices->IsFeatureSupported(oHelpPath, true) ||
       !m_pFeatureServices->GetStringFeature(oHelpPath).GetValue(csTemplate, eventprocessor::DM::E_UNSUPPORTED_OK))
     return false;
@@ -487,7 +462,7 @@ bool UIEventProcessor::launchHelp(const CXString& krcsTopic) {
 }
 
 CXString UIEventProcessor::printerName() const {
-  const SettingIdentifier kName = eventprocessor::Setting({eventprocessor::kFeatPrinterName});
+  const SettingIdentifier kName = eventprocessor::Setting({DM::FEAT_KVND_PRINTER_NAME});
   ValueId oValue;
   if (eventprocessor::Supported(m_pFeatureServices, kName) && m_pFeatureServices->GetOptionFeature(kName).GetValue(oValue, eventprocessor::DM::E_UNSUPPORTED_OK))
     return oValue.GetDisplayString();
@@ -509,10 +484,11 @@ CXString UIEventProcessor::buildTrackwellCommandLine(const CXString& krcsProgram
 
 bool UIEventProcessor::launchTrackwell(HWND hwndParent, bool fReportFailure) {
   const CXString csPrinter = printerName();
-  const SettingIdentifier kConnection = eventprocessor::Setting({eventprocessor::kFeatDeviceConnection});
-  if (eventprocessor::Option(m_pFeatureServices, kConnection) == eventprocessor::kValConnectedWithData) {
+  const SettingIdentifier kConnection = eventprocessor::Setting({DM::FEAT_KVND_DEVICE_CONNECTION});
+  if (eventprocessor::Option(m_pFeatureServices, kConnection) ==
+      DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA) {
     CXString csAddress;
-    const SettingIdentifier kAddress = eventprocessor::Setting({eventprocessor::kFeatDeviceAddress});
+    const SettingIdentifier kAddress = eventprocessor::Setting({DM::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS});
     if (eventprocessor::Supported(m_pFeatureServices, kAddress))
       m_pFeatureServices->GetStringFeature(kAddress).GetValue(csAddress, eventprocessor::DM::E_UNSUPPORTED_OK);
     // A printer the spooler does not know has no monitor to start: the
@@ -595,10 +571,11 @@ bool UIEventProcessor::launchConfigFileSetup(HWND hwndParent) {
   const BOOL fChosen = GetSaveFileNameW(&o);
   m_ppszDefaultExtension = nullptr;
   if (!fChosen) return false;
-  const SettingIdentifier kOverride = eventprocessor::Setting({eventprocessor::kFeatAdminOverride});
-  const SettingIdentifier kLocation = eventprocessor::Setting({eventprocessor::kFeatAdminOverrideLocation});
+  const SettingIdentifier kOverride = eventprocessor::Setting({DM::FEAT_KVND_DEVICE_ADMIN_OVR_DEF});
+  const SettingIdentifier kLocation =
+      eventprocessor::Setting({DM::FEAT_KVND_DEVICE_ADMIN_OVR_DEF_CFG_LOCATION});
   if (eventprocessor::Supported(m_pFeatureServices, kOverride))
-    m_pFeatureServices->GetOptionFeature(kOverride).SetValue(ValueId(static_cast<eventprocessor::DM::tagValueEnum>(eventprocessor::kValAdminOverrideEnabled)),
+    m_pFeatureServices->GetOptionFeature(kOverride).SetValue(ValueId(DM::VAL_ADMIN_OVR_DEFAULTS_ENABLED),
                                                              true, false);
   if (eventprocessor::Supported(m_pFeatureServices, kLocation))
     m_pFeatureServices->GetStringFeature(kLocation).SetValue(CXString(o.lpstrFile));
@@ -641,31 +618,32 @@ UINT_PTR UIEventProcessor::ProcessOFNHookProc(HWND hwnd, UINT uMsg, WPARAM, LPAR
 
 CXString UIEventProcessor::getAboutBoxTitle() {
   CXString csName(u"Roamline Driver");
-  if (eventprocessor::Supported(m_pFeatureServices, eventprocessor::Setting({eventprocessor::kFeatPrinterName})) &&
+  if (eventprocessor::Supported(m_pFeatureServices, eventprocessor::Setting({DM::FEAT_KVND_PRINTER_NAME})) &&
       m_pStringGenerator != nullptr)
-    csName = m_pStringGenerator->generateString(getRootFeatures(), CXString(), 7, eventprocessor::kFeatPrinterName);
+    csName = m_pStringGenerator->generateString(getRootFeatures(), CXString(), 7, DM::FEAT_KVND_PRINTER_NAME);
   // The joint venture's models carry its two-letter brand and a blank first.
   if (m_pProductData != nullptr &&
-      static_cast<int32_t>(m_pProductData->GetCompanyName()) == eventprocessor::kValCompanyVelmont &&
+      static_cast<int32_t>(m_pProductData->GetCompanyName()) == DM::VAL_KVND_PRINTER_COMPANY_NAME_VELMONT &&
       csName.GetLength() > 3 && csName[2] == u' ')
     csName = csName.Mid(3);
-  const int32_t iPdl = eventprocessor::Option(m_pFeatureServices, eventprocessor::Setting({eventprocessor::kFeatDriverPdl}));
+  const int32_t iPdl =
+      eventprocessor::Option(m_pFeatureServices, eventprocessor::Setting({DM::FEAT_KVND_DRIVER_PDL}));
   switch (iPdl) {
-    case eventprocessor::kValPdlPclXl:
+    case DM::VAL_PDL_PCLXL:
       csName += CXString(u" PCL6");
       break;
-    case eventprocessor::kValPdlPs:
+    case DM::VAL_PDL_PS:
       csName += CXString(u" PS");
       break;
-    case eventprocessor::kValPdlXps:
+    case DM::VAL_PDL_XPS:
       csName += CXString(u" XPS");
       break;
-    case eventprocessor::kValPdlPdf:
+    case DM::VAL_PDL_PDF:
       csName += CXString(u" PDF");
       break;
-    case eventprocessor::kValPdlPcl5:
+    case DM::VAL_PDL_PCL5:
     case 0:
-    case eventprocessor::kValUnspecified:
+    case DM::VAL_UNSPECIFIED:
       break;
     default:
       X_ASSERT((false), u"Unexpected PDL.  Please add a new case statement when adding a new PDL.");
@@ -695,7 +673,7 @@ void UIEventProcessor::displayDCPUpdate(HWND hwndParent) {
   // The printer's own product, not whatever model the sheet was opened for.
   ProductData oProduct(m_pProductData->GetAssociatedPrinterHandle(), CXString(), ProductData::MT_INI_PRODUCT_ID, CXString());
   CXString csObjectId;
-  const SettingIdentifier kObjectId = eventprocessor::Setting({eventprocessor::kFeatSysObjId});
+  const SettingIdentifier kObjectId = eventprocessor::Setting({DM::FEAT_SYS_OBJ_ID});
   if (eventprocessor::Supported(m_pFeatureServices, kObjectId))
     m_pFeatureServices->GetStringFeature(kObjectId).GetValue(csObjectId, eventprocessor::DM::E_UNSUPPORTED_OK);
   CXString csTrimmed(csObjectId);
@@ -717,7 +695,7 @@ void UIEventProcessor::displayDCPUpdate(HWND hwndParent) {
 void UIEventProcessor::initializeStringFromCurrentValue(ListOfFeaturesRef, const SettingIdentifier& kroString,
                                                         const SettingIdentifier& kroOption) {
   if (!eventprocessor::Supported(m_pFeatureServices, kroString)) return;
-  ValueId oValue(static_cast<eventprocessor::DM::tagValueEnum>(eventprocessor::kValUnspecified));
+  ValueId oValue(DM::VAL_UNSPECIFIED);
   if (eventprocessor::Supported(m_pFeatureServices, kroOption)) m_pFeatureServices->GetOptionFeature(kroOption).GetValue(oValue, eventprocessor::DM::E_UNSUPPORTED_OK);
   const bool fBuiltIn = static_cast<int32_t>(oValue.GetValueEnum()) < eventprocessor::DM::VAL_FIRST_DYNAMIC_ENUM_VALUE;
   m_pFeatureServices->GetStringFeature(kroString).SetValue(fBuiltIn ? CXString(u"") : oValue.GetDisplayString());

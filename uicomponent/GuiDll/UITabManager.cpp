@@ -36,9 +36,6 @@ namespace {
 
 constexpr int32_t kEventDriverUiVisible = 21141;
 constexpr int32_t kEventWorkflowUiInInitDialog = 21132;
-constexpr int32_t kAppDefaultsContext = DataModelIds::VAL_APP_DEFAULTS_CONTEXT;
-constexpr int32_t kExplorerAppDefaultsContext = DataModelIds::VAL_EXPLORER_APP_DEFAULTS_CONTEXT;
-constexpr int32_t kRejectedTooMuchDevmodeData = DataModelIds::VAL_KVND_UI_OK_OR_APPLY_REJECTED_TOO_MUCH_DEVMODE_DATA;
 constexpr UINT kTooMuchDevmodeDataText = 3123;
 constexpr UINT kTooMuchDevmodeDataCaption = 2316;
 constexpr int kCpsFuncAddPropSheetPage = 1;
@@ -256,7 +253,8 @@ void UITabManager::addPagesForCPSUI(HANDLE hComPropSheet, UICpsuiCallback pfnCal
         m_pFeatureServices->GetOptionFeature(oMode).GetValue(oValue, DataModelIds::E_UNSUPPORTED_OK))
       iSettingsMode = oValue.GetValueEnum();
   }
-  const bool fAppDefaults = iSettingsMode == kAppDefaultsContext || iSettingsMode == kExplorerAppDefaultsContext;
+  const bool fAppDefaults = iSettingsMode == DataModelIds::VAL_APP_DEFAULTS_CONTEXT ||
+                            iSettingsMode == DataModelIds::VAL_EXPLORER_APP_DEFAULTS_CONTEXT;
   for (const auto& krap : roData.getTabs()) {
     if (krap->getNumber() == kOneTouchTabId && !(fOneTouchDisplay && fAppDefaults)) continue;
     createAndAddPageForCPSUI(*krap, m_pFeatureServices->GetFeatures(), hActCtx);
@@ -375,8 +373,9 @@ bool UITabManager::handlePrimaryMessage(const _UIWindowsMessage& krMessage) {
           const SettingIdentifier oResult = TabSetting(u"kvnd-ui-ok-or-apply-result");
           ValueId oValue;
           if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(oResult, true) &&
-              m_pFeatureServices->GetOptionFeature(oResult).GetValue(oValue, DataModelIds::E_UNSUPPORTED_OK) &&
-              oValue.GetValueEnum() == static_cast<DataModelIds::tagValueEnum>(kRejectedTooMuchDevmodeData)) {
+              m_pFeatureServices->GetOptionFeature(oResult).GetValue(oValue,
+                                                                     DataModelIds::E_UNSUPPORTED_OK) &&
+              oValue.GetValueEnum() == DataModelIds::VAL_KVND_UI_OK_OR_APPLY_REJECTED_TOO_MUCH_DEVMODE_DATA) {
             const bool fRtl = TextResourceLoader::IsRightToLeftLanguage();
             MessageBoxW(krMessage.hwnd, TextResourceLoader::LoadStringW(kTooMuchDevmodeDataText),
                         TextResourceLoader::LoadStringW(kTooMuchDevmodeDataCaption),

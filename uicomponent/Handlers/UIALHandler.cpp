@@ -50,18 +50,8 @@ namespace {
 constexpr int kaiAlTracked[] = {36,  52,  139, 115, 673, 120, 121, 122, 140, 142, 141, 728, 95,  97,  96,  98,  215, 216,
                                 198, 197, 272, 200, 199, 1091, 155, 931, 974, 975, 1172, 5,  44,  415, 6,   46,  144};
 constexpr unsigned short kusAlInstallationComplete = 32;
-constexpr int kiAlPageLayout = DM::FEAT_KVND_PAGE_LAYOUT, kiAlJobIdentification = DM::FEAT_KVND_JOB_IDENTIFICATION, kiAlJobSheets = DataModelIds::FEAT_JOB_SHEETS, kiAlSavedWatermark = DM::FEAT_KVND_UI_SAVED_WATERMARK_SETTING;
-constexpr int kiAlWatermark = DM::FEAT_KVND_WATERMARK, kiAlFinishings = DM::FEAT_FINISHINGS, kiAlMediaSizeOption = DM::FEAT_KVND_MEDIA_SIZE_OPTION;
-constexpr int kiAlJobType = DataModelIds::FEAT_KVND_PRIV_UI_AL_JOB_TYPE;
-constexpr int kiAlComplexJob = DM::VAL_KVND_PRIV_UI_AL_JOB_TYPE_COMPLEX_JOB;
-constexpr int kiAlRepeatedJob = DM::VAL_KVND_PRIV_UI_AL_JOB_TYPE_REPEATED_JOB;
-constexpr int kiAlSaveTheseSettings = DM::FEAT_KVND_PRIV_UI_AL_SAVE_THESE_SETTINGS;
-constexpr int kiAlSaveOptions = DM::FEAT_KVND_PRIV_UI_AL_SAVE_OPTIONS, kiAlRepeatDoc = DM::FEAT_KVND_PRIV_UI_AL_REPEAT_JOB_DOC, kiAlComplexDoc = DM::FEAT_KVND_PRIV_UI_AL_COMPLEX_JOB_DOC, kiAlRepeatDev = DM::FEAT_KVND_PRIV_UI_AL_REPEAT_JOB_DEV, kiAlComplexDev = DM::FEAT_KVND_PRIV_UI_AL_COMPLEX_JOB_DEV;
-constexpr int kiAlShareDiagnostics = DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA;
-constexpr int kiAlShareEnabled = DM::VAL_ENABLED_11287;
-constexpr int kiAlLanguage = DM::FEAT_KVND_LANGUAGE;
-constexpr int kiAlSuggestionDialog = 338, kiAlManageDocDialog = 339, kiAlManageDevDialog = 340, kiAlSaveOptionsDialog = 341;
-DM::tagFeatureEnum AlF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
+constexpr int kiAlSuggestionDialog = 338, kiAlManageDocDialog = 339, kiAlManageDevDialog = 340,
+              kiAlSaveOptionsDialog = 341;
 // The nested watched settings, outermost list first.
 const std::vector<std::vector<int>>& AlNestedPaths() {
   static const std::vector<std::vector<int>> s_v = {{477, 210, 168}, {477, 210, 175}, {210, 193},
@@ -70,14 +60,14 @@ const std::vector<std::vector<int>>& AlNestedPaths() {
 }
 SettingIdentifier AlPath(const std::vector<int>& kvi) {
   SettingIdentifier o;
-  for (int i : kvi) o.PushFeature(FeatureId(AlF(i)));
+  for (int i : kvi) o.PushFeature(FeatureId(static_cast<DM::tagFeatureEnum>(i)));
   return o;
 }
 // The setting a notified leaf is read at: its nested path, or the leaf alone.
 SettingIdentifier AlReadAt(int iLeaf) {
   for (const std::vector<int>& kv : AlNestedPaths())
     if (kv.back() == iLeaf) return AlPath(kv);
-  return SettingIdentifier(AlF(iLeaf));
+  return SettingIdentifier(static_cast<DM::tagFeatureEnum>(iLeaf));
 }
 CXString AlNumber(int i) {
   CXString cs;
@@ -87,7 +77,7 @@ CXString AlNumber(int i) {
 CXString AlOptionText(const ValueId& kro, int iLeaf) {
   if (!kro.IsDynamicallyGeneratedAttributeId()) return AlNumber(static_cast<int>(kro.GetValueEnum()));
   CXString cs = kro.GetDisplayString();
-  if (iLeaf == kiAlMediaSizeOption) {
+  if (iLeaf == DM::FEAT_KVND_MEDIA_SIZE_OPTION) {
     const int kn = cs.Find(u"\\|");
     if (kn >= 0) cs = cs.Left(kn);
   }
@@ -133,22 +123,25 @@ void UIALHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) {
                 DM::FEAT_KVND_PRIV_UI_AL_DECLINE_SETTINGS, DM::FEAT_KVND_PRIV_UI_AL_REPEAT_JOB_DOC,
                 DM::FEAT_KVND_PRIV_UI_AL_COMPLEX_JOB_DOC, DM::FEAT_KVND_PRIV_UI_AL_REPEAT_JOB_DEV,
                 DM::FEAT_KVND_PRIV_UI_AL_COMPLEX_JOB_DEV})
-    oList.AddFeature(FeatureId(AlF(i)));
+    oList.AddFeature(FeatureId(static_cast<DM::tagFeatureEnum>(i)));
   roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oList, true);
   roCaps.AddListOfFeaturesRequiredCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oList, true);
-  roCaps.AddOptionsCapability(SettingIdentifier(AlF(kiAlJobType)),
-                              {ValueId(static_cast<DM::tagValueEnum>(kiAlComplexJob)), ValueId(static_cast<DM::tagValueEnum>(kiAlRepeatedJob))},
+  roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_AL_JOB_TYPE),
+                              {ValueId(DM::VAL_KVND_PRIV_UI_AL_JOB_TYPE_COMPLEX_JOB),
+                               ValueId(DM::VAL_KVND_PRIV_UI_AL_JOB_TYPE_REPEATED_JOB)},
                               false);
   const ListOfFeaturesRef koDefaults = ro.GetDefaultSettings();
-  koDefaults.GetOptionFeatureFromContext(SettingIdentifier(AlF(kiAlJobType)))
-      .SetValue(ValueId(static_cast<DM::tagValueEnum>(kiAlRepeatedJob)), true, false);
+  koDefaults.GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_AL_JOB_TYPE))
+      .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_AL_JOB_TYPE_REPEATED_JOB), true, false);
   for (int i :
        {DM::FEAT_KVND_PRIV_UI_AL_MANAGE_USER_DATA_TRACKING, DM::FEAT_KVND_PRIV_UI_AL_SAVE_THESE_SETTINGS,
         DM::FEAT_KVND_PRIV_UI_AL_SAVE_OPTIONS, DM::FEAT_KVND_PRIV_UI_AL_DECLINE_SETTINGS})
-    koDefaults.GetBooleanFeatureFromContext(SettingIdentifier(AlF(i))).SetValue(false);
+    koDefaults.GetBooleanFeatureFromContext(SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)))
+        .SetValue(false);
   for (int i : {DM::FEAT_KVND_PRIV_UI_AL_REPEAT_JOB_DOC, DM::FEAT_KVND_PRIV_UI_AL_COMPLEX_JOB_DOC,
                 DM::FEAT_KVND_PRIV_UI_AL_REPEAT_JOB_DEV, DM::FEAT_KVND_PRIV_UI_AL_COMPLEX_JOB_DEV})
-    koDefaults.GetBooleanFeatureFromContext(SettingIdentifier(AlF(i))).SetValue(true);
+    koDefaults.GetBooleanFeatureFromContext(SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)))
+        .SetValue(true);
 }
 
 void UIALHandler::UpdateCurrentSettings(FeatureServices& ro) { m_pFeatureServices = &ro; }
@@ -215,7 +208,7 @@ void UIALHandler::processChange(const SettingIdentifier& kroSetting, bool fDefau
     if (fDiffers) m_mapChangedSettings[iKey] = csText;
     else m_mapChangedSettings.erase(iKey);
   };
-  if (kiLeaf == kiAlFinishings) {
+  if (kiLeaf == DM::FEAT_FINISHINGS) {
     std::set<int> setCurrent, setDefault;
     if (p->IsFeatureSupported(koAt, true)) {
       const ListOfValuesRef koCurrent = p->GetListOfValues(koAt);
@@ -234,7 +227,7 @@ void UIALHandler::processChange(const SettingIdentifier& kroSetting, bool fDefau
     fnRecord(kiLeaf);
     return;
   }
-  switch (FeatureId(AlF(kiLeaf)).GetSyntax()) {
+  switch (FeatureId(static_cast<DM::tagFeatureEnum>(kiLeaf)).GetSyntax()) {
     case AttributeValue::AVTE_OPTION: {
       ValueId oCurrent, oDefault;
       p->GetOptionFeature(koAt).GetValue(oCurrent, keAssert);
@@ -242,18 +235,21 @@ void UIALHandler::processChange(const SettingIdentifier& kroSetting, bool fDefau
       const int v = static_cast<int>(oCurrent.GetValueEnum());
       int w = static_cast<int>(oDefault.GetValueEnum());
       csText = AlOptionText(oCurrent, kiLeaf);
-      if (kiLeaf == kiAlJobIdentification) {
+      if (kiLeaf == DM::FEAT_KVND_JOB_IDENTIFICATION) {
         ValueId oSheets;
-        koDefaults.GetOptionFeatureFromContext(SettingIdentifier(AlF(kiAlJobSheets))).GetDefaultValue(oSheets, DM::E_UNSUPPORTED_OK);
+        koDefaults.GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_JOB_SHEETS))
+            .GetDefaultValue(oSheets, DM::E_UNSUPPORTED_OK);
         const int j = static_cast<int>(oSheets.GetValueEnum());
         fDiffers = !((v == DM::VAL_PRINT_ID_BANNER_SHEET && j == DM::VAL_JOB_START_SHEET) ||
                      (v == DM::VAL_UNSPECIFIED && (j == DM::VAL_NONE_9585 || j == DM::VAL_UNSPECIFIED)));
-      } else if (kiLeaf == kiAlSavedWatermark && !fDefaultRoutine) {
+      } else if (kiLeaf == DM::FEAT_KVND_UI_SAVED_WATERMARK_SETTING && !fDefaultRoutine) {
         // The saved watermark counts as the watermark "Draft".
-        if (v != w) m_mapChangedSettings[kiAlWatermark] = CXString(u"Draft");
-        else m_mapChangedSettings.erase(kiAlSavedWatermark);
+        if (v != w)
+          m_mapChangedSettings[DM::FEAT_KVND_WATERMARK] = CXString(u"Draft");
+        else
+          m_mapChangedSettings.erase(DM::FEAT_KVND_UI_SAVED_WATERMARK_SETTING);
         return;
-      } else if (kiLeaf == kiAlPageLayout && fDefaultRoutine && v == DM::VAL_UNSPECIFIED) {
+      } else if (kiLeaf == DM::FEAT_KVND_PAGE_LAYOUT && fDefaultRoutine && v == DM::VAL_UNSPECIFIED) {
         fDiffers = w == DM::VAL_UNSPECIFIED;
       } else if (fDefaultRoutine) {
         fDiffers = v != w || v == DM::VAL_UNSPECIFIED;
@@ -312,17 +308,21 @@ void UIALHandler::processChange(const SettingIdentifier& kroSetting, bool fDefau
 bool UIALHandler::readBoolean(int iFeature) const {
   auto* p = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   bool f = false;
-  if (p != nullptr) p->GetBooleanFeature(SettingIdentifier(AlF(iFeature))).GetValue(f, DM::E_ASSERT_IF_UNSUPPORTED);
+  if (p != nullptr)
+    p->GetBooleanFeature(SettingIdentifier(static_cast<DM::tagFeatureEnum>(iFeature)))
+        .GetValue(f, DM::E_ASSERT_IF_UNSUPPORTED);
   return f;
 }
 
 void UIALHandler::setBoolean(int iFeature, bool fValue) {
-  if (auto* p = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices)) p->GetBooleanFeature(SettingIdentifier(AlF(iFeature))).SetValue(fValue);
+  if (auto* p = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices))
+    p->GetBooleanFeature(SettingIdentifier(static_cast<DM::tagFeatureEnum>(iFeature))).SetValue(fValue);
 }
 
 void UIALHandler::setJobType(int iValue) {
   if (auto* p = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices))
-    p->GetOptionFeature(SettingIdentifier(AlF(kiAlJobType))).SetValue(ValueId(static_cast<DM::tagValueEnum>(iValue)), true, false);
+    p->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_AL_JOB_TYPE))
+        .SetValue(ValueId(static_cast<DM::tagValueEnum>(iValue)), true, false);
 }
 
 bool UIALHandler::showDialog(int32_t iDialog) {
@@ -338,7 +338,7 @@ bool UIALHandler::ProcessAlLoadDialogEventForRepeatedJob(const std::map<int, CXS
     X_ASSERT((m_pEventProcessor));
     if (m_pEventProcessor == nullptr) return false;
     m_mapSuggestedSettings = kroMap;
-    setJobType(kiAlRepeatedJob);
+    setJobType(DM::VAL_KVND_PRIV_UI_AL_JOB_TYPE_REPEATED_JOB);
     showDialog(kiAlSuggestionDialog);
     return true;
   }
@@ -353,13 +353,14 @@ void UIALHandler::processLoadDialog() {
       ro.WriteIntoPersistentFile();
     return;
   }
-  const bool kfComplex = readBoolean(kiAlComplexDoc), kfRepeat = readBoolean(kiAlRepeatDoc);
+  const bool kfComplex = readBoolean(DM::FEAT_KVND_PRIV_UI_AL_COMPLEX_JOB_DOC),
+             kfRepeat = readBoolean(DM::FEAT_KVND_PRIV_UI_AL_REPEAT_JOB_DOC);
   if (kfRepeat && ProcessAlLoadDialogEventForRepeatedJob(m_mapChangedSettings)) return;
   if (kfComplex && m_mapChangedSettings.size() > 5) {
     X_ASSERT((m_pEventProcessor));
     if (m_pEventProcessor != nullptr) {
       m_mapSuggestedSettings = m_mapChangedSettings;
-      setJobType(kiAlComplexJob);
+      setJobType(DM::VAL_KVND_PRIV_UI_AL_JOB_TYPE_COMPLEX_JOB);
       if (showDialog(kiAlSuggestionDialog)) return;
     }
   }
@@ -372,12 +373,14 @@ void UIALHandler::processLoadDialog() {
 void UIALHandler::processSkipAndContinue() {
   auto* p = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (!m_mapSuggestedSettings.empty() && p != nullptr) {
-    const int kiType = static_cast<int>(p->GetOptionFeature(SettingIdentifier(AlF(kiAlJobType))).GetValue().GetValueEnum());
+    const int kiType = static_cast<int>(
+        p->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_AL_JOB_TYPE)).GetValue().GetValueEnum());
     AdaptiveLearningFileUtil& ro = m_oAdaptiveLearningFile;
     ro.QueueDriverRemoval(m_mapSuggestedSettings);
     ro.m_mapPendingDeclined.emplace(AdaptiveLearningFileUtil::kiActionAdd,
                                     std::make_pair(AdaptiveLearningFileUtil::MakeKey(), AdaptiveLearningFileUtil::joinEntries(m_mapSuggestedSettings)));
-    ro.m_csDeclinedList = CXString(kiType == kiAlComplexJob ? u"CDeclined" : u"RDeclined");
+    ro.m_csDeclinedList =
+        CXString(kiType == DM::VAL_KVND_PRIV_UI_AL_JOB_TYPE_COMPLEX_JOB ? u"CDeclined" : u"RDeclined");
     ro.WriteIntoPersistentFile();
   }
   SendUsageEvent(CXString(u"SKIP_AND_CONTINUE"));
@@ -397,9 +400,12 @@ void UIALHandler::processSettingsSaved() {
 void UIALHandler::processManageSuggestions(const CXString& krcsParam) {
   try {
     const bool kfDevice = krcsParam.Compare(CXString(u"DEVICE")) == 0;
-    const int kiRepeat = kfDevice ? kiAlRepeatDev : kiAlRepeatDoc, kiComplex = kfDevice ? kiAlComplexDev : kiAlComplexDoc;
+    const int kiRepeat = kfDevice ? DM::FEAT_KVND_PRIV_UI_AL_REPEAT_JOB_DEV
+                                  : DM::FEAT_KVND_PRIV_UI_AL_REPEAT_JOB_DOC,
+              kiComplex = kfDevice ? DM::FEAT_KVND_PRIV_UI_AL_COMPLEX_JOB_DEV
+                                   : DM::FEAT_KVND_PRIV_UI_AL_COMPLEX_JOB_DOC;
     const bool kfRepeatBefore = readBoolean(kiRepeat), kfComplexBefore = readBoolean(kiComplex);
-    setBoolean(kiAlSaveTheseSettings, false);
+    setBoolean(DM::FEAT_KVND_PRIV_UI_AL_SAVE_THESE_SETTINGS, false);
     if (!kfDevice) SendUsageEvent(CXString(u"MANAGE_SUGGESTION"));
     if (!showDialog(kfDevice ? kiAlManageDevDialog : kiAlManageDocDialog)) return;
     const bool kfRepeat = readBoolean(kiRepeat), kfComplex = readBoolean(kiComplex);
@@ -430,8 +436,8 @@ void UIALHandler::processManageSuggestions(const CXString& krcsParam) {
 
 void UIALHandler::processSaveOptions() {
   SendUsageEvent(CXString(u"SAVE_OPTIONS_DIALOG"));
-  setBoolean(kiAlSaveTheseSettings, false);
-  setBoolean(kiAlSaveOptions, true);
+  setBoolean(DM::FEAT_KVND_PRIV_UI_AL_SAVE_THESE_SETTINGS, false);
+  setBoolean(DM::FEAT_KVND_PRIV_UI_AL_SAVE_OPTIONS, true);
   showDialog(kiAlSaveOptionsDialog);
 }
 
@@ -440,9 +446,15 @@ void UIALHandler::SendUsageEvent(CXString csAction) {
   Printer oPrinter(m_hPrinter);
   const DeviceSettingsManager koDevice(oPrinter);
   bool fFound = false;
-  bool fShare = koDevice.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kiAlShareDiagnostics), &fFound) == kiAlShareEnabled && fFound;
-  if (!fShare && p != nullptr && p->IsFeatureSupported(SettingIdentifier(AlF(kiAlShareDiagnostics)), true))
-    fShare = static_cast<int>(p->GetOptionFeature(SettingIdentifier(AlF(kiAlShareDiagnostics))).GetValue().GetValueEnum()) == kiAlShareEnabled;
+  bool fShare =
+      koDevice.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_SHARE_DIAGNOSTIC_DATA),
+                                                &fFound) == DM::VAL_ENABLED_11287 &&
+      fFound;
+  if (!fShare && p != nullptr &&
+      p->IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_SHARE_DIAGNOSTIC_DATA), true))
+    fShare = static_cast<int>(p->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_SHARE_DIAGNOSTIC_DATA))
+                                  .GetValue()
+                                  .GetValueEnum()) == DM::VAL_ENABLED_11287;
   if (!fShare) return;
   TelemetryUtil4Driver::TextProperties mapText;
   auto fnSet = [&mapText](const char16_t* pszKey, const char16_t* pszValue) { mapText[CXString(pszKey)] = CXString(pszValue); };
@@ -450,8 +462,11 @@ void UIALHandler::SendUsageEvent(CXString csAction) {
   if (kstrAction == u"SAVE_OPTIONS_DIALOG") {
     fnSet(u"ScreenNameId", u"38");
     fnSet(u"UserActionId", u"");
-    const bool kfComplex = p != nullptr &&
-                           static_cast<int>(p->GetOptionFeature(SettingIdentifier(AlF(kiAlJobType))).GetValue().GetValueEnum()) == kiAlComplexJob;
+    const bool kfComplex =
+        p != nullptr &&
+        static_cast<int>(p->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_AL_JOB_TYPE))
+                             .GetValue()
+                             .GetValueEnum()) == DM::VAL_KVND_PRIV_UI_AL_JOB_TYPE_COMPLEX_JOB;
     fnSet(u"SuggestionThreshold", kfComplex ? u"{\"1\":\"Complex\"}" : u"{\"2\":\"Repetitive\"}");
   } else if (kstrAction == u"MANAGE_SUGGESTION") {
     fnSet(u"ScreenNameId", u"38");
@@ -472,7 +487,8 @@ void UIALHandler::SendUsageEvent(CXString csAction) {
     fnSet(u"ScreenNameId", u"39");
     fnSet(u"UserActionAttr", u"{\"1\":\"Both enabled\"}");
   }
-  const LONG klLanguage = koDevice.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kiAlLanguage), &fFound);
+  const LONG klLanguage =
+      koDevice.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_LANGUAGE), &fFound);
   mapText[CXString(u"ClientAppLang")] =
       TextResourceLoader::GetTelemetryStringForLanguage(fFound ? ValueId(static_cast<DM::tagValueEnum>(klLanguage)).GetAsQtsyString() : CXString());
   TelemetryUtil4Driver::LaunchTelemetryHelperExe(m_hPrinter, CXString(u"PageView|RunEventType:V3"), mapText,

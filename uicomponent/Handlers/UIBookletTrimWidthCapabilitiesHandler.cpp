@@ -27,10 +27,9 @@
 namespace DM = DataModelIds;
 
 namespace {
-DM::tagFeatureEnum TwF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 SettingIdentifier TwPath(std::initializer_list<int> il) {
   SettingIdentifier o;
-  for (int i : il) o.PushFeature(TwF(i));
+  for (int i : il) o.PushFeature(static_cast<DM::tagFeatureEnum>(i));
   return o;
 }
 const SettingIdentifier& TwTrimWidth() {
@@ -102,9 +101,12 @@ void UIBookletTrimWidthCapabilitiesHandler::ProcessNotification(const INotificat
       if (keInstance == DM::SETTINGS_CURRENT && isTrimWidthSupported()) {
         UpdateTrimWidthCapability();
       } else if (keInstance == DM::SETTINGS_CAPABILITIES && isTrimWidthSupported()) {
-        m_pCapabilitiesIntegrator->AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_KVND_JOB), FeatureId(TwF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH)), true);
-        m_pCapabilitiesIntegrator->AddDimensionRangeCapability(SettingIdentifier(TwF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH)), Dimension(0.0, Dimension::UNITS_MMS),
-                                                               Dimension(10000.0, Dimension::UNITS_MMS));
+        m_pCapabilitiesIntegrator->AddSupportedFeatureCapability(
+            SettingIdentifier(DM::FEAT_KVND_JOB),
+            FeatureId(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH), true);
+        m_pCapabilitiesIntegrator->AddDimensionRangeCapability(
+            SettingIdentifier(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH),
+            Dimension(0.0, Dimension::UNITS_MMS), Dimension(10000.0, Dimension::UNITS_MMS));
       }
     }
     return;
@@ -114,7 +116,9 @@ void UIBookletTrimWidthCapabilitiesHandler::ProcessNotification(const INotificat
 }
 
 void UIBookletTrimWidthCapabilitiesHandler::UpdateTrimWidthCapability() {
-  if (!m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(TwF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH)), true, true)) return;
+  if (!m_pCapabilitiesIntegrator->IsSupported(
+          SettingIdentifier(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH), true, true))
+    return;
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   Dimension oLength;
   bool fRead = false;
@@ -126,8 +130,13 @@ void UIBookletTrimWidthCapabilitiesHandler::UpdateTrimWidthCapability() {
   long long llMinimum = 0, llMaximum = 0, llDefault = 0;
   CalculateTrimWidthLimits(oLength.GetValue(Dimension::UNITS_THOUSANDTHS_OF_MMS).GetIntValue(0.499999), llMinimum, llMaximum, llDefault);
   m_pCapabilitiesIntegrator->AddDimensionRangeCapability(TwTrimWidth(), TwMicro(llMinimum), TwMicro(llMaximum));
-  if (po != nullptr) po->GetDimensionFeature(SettingIdentifier(TwF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH))).SetValue(TwMicro(llDefault));
-  else m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetDimensionFeature(FeatureId(TwF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH))).SetValue(TwMicro(llDefault));
+  if (po != nullptr)
+    po->GetDimensionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH))
+        .SetValue(TwMicro(llDefault));
+  else
+    m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
+        .GetDimensionFeature(FeatureId(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH))
+        .SetValue(TwMicro(llDefault));
   if (m_pSourceDataIntegratorInterfaces != nullptr)
     m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings().GetDimensionFeatureFromContext(TwTrimWidth()).SetValue(
         TwMicro(llDefault));
@@ -143,7 +152,8 @@ void UIBookletTrimWidthCapabilitiesHandler::ApplySizeAdjustedTrimWidth() {
                                                     DM::FEAT_KVND_MEDIA_SIZE_OPTION}))
                            .GetValue()
                            .GetValueEnum());
-  const bool kfAdjusted = m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(TwF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH)), true, true);
+  const bool kfAdjusted = m_pCapabilitiesIntegrator->IsSupported(
+      SettingIdentifier(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH), true, true);
   if (kfAdjusted && kfSpecified && m_mapSizeAdjustedDefaults.find(kiSize) == m_mapSizeAdjustedDefaults.end()) {
     Dimension oLength;
     if (po->GetDimensionFeature(TwLength()).GetValue(oLength, DM::E_UNSUPPORTED_OK)) {
@@ -155,6 +165,7 @@ void UIBookletTrimWidthCapabilitiesHandler::ApplySizeAdjustedTrimWidth() {
   }
   const std::unique_ptr<Dimension>& krapo = m_mapSizeAdjustedDefaults[kiSize];
   if (!krapo) return;
-  po->GetDimensionFeature(SettingIdentifier(TwF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH))).SetValue(*krapo);
+  po->GetDimensionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_WIDTH))
+      .SetValue(*krapo);
   po->GetDimensionFeature(TwTrimWidth()).SetValue(*krapo);
 }

@@ -25,13 +25,14 @@
 namespace DM = DataModelIds;
 
 namespace {
-DM::tagFeatureEnum ThtF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 SettingIdentifier ThtPath(std::initializer_list<int> il) {
   SettingIdentifier o;
-  for (int i : il) o.PushFeature(ThtF(i));
+  for (int i : il) o.PushFeature(static_cast<DM::tagFeatureEnum>(i));
   return o;
 }
-SettingIdentifier ThtAny(int i) { return SettingIdentifier(DM::FEAT_ANY, ThtF(i)); }
+SettingIdentifier ThtAny(int i) {
+  return SettingIdentifier(DM::FEAT_ANY, static_cast<DM::tagFeatureEnum>(i));
+}
 // The final trim height, the booklet's and the pad's, in this order.
 const SettingIdentifier* ThtHeights() {
   static const SettingIdentifier kao[] = {
@@ -129,9 +130,12 @@ void UIBookletTwoSidedTrimCapabilitiesHandler::ProcessNotification(const INotifi
         rememberMediaWidth();
       } else if (keInstance == DM::SETTINGS_CAPABILITIES && IsTrimHeightSupported()) {
         AddTrimPositionCapabilities();
-        m_pCapabilitiesIntegrator->AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_KVND_JOB), FeatureId(ThtF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT)), true);
-        m_pCapabilitiesIntegrator->AddDimensionRangeCapability(SettingIdentifier(ThtF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT)), Dimension(0.0, Dimension::UNITS_MMS),
-                                                               Dimension(10000.0, Dimension::UNITS_MMS));
+        m_pCapabilitiesIntegrator->AddSupportedFeatureCapability(
+            SettingIdentifier(DM::FEAT_KVND_JOB),
+            FeatureId(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT), true);
+        m_pCapabilitiesIntegrator->AddDimensionRangeCapability(
+            SettingIdentifier(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT),
+            Dimension(0.0, Dimension::UNITS_MMS), Dimension(10000.0, Dimension::UNITS_MMS));
       }
     }
     return;
@@ -143,9 +147,11 @@ void UIBookletTwoSidedTrimCapabilitiesHandler::ProcessNotification(const INotifi
 void UIBookletTwoSidedTrimCapabilitiesHandler::AddTrimPositionCapabilities() {
   for (const SettingIdentifier& kroParent :
        {ThtPath({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING}), ThtPath({DM::FEAT_PAD_PRINTING})}) {
-    m_pCapabilitiesIntegrator->AddSupportedFeatureCapability(kroParent, FeatureId(ThtF(DM::FEAT_KVND_UI_BOOKLET_TRIM_HEIGHT)), true);
-    m_pCapabilitiesIntegrator->AddSupportedFeatureCapability(kroParent, FeatureId(ThtF(DM::FEAT_KVND_UI_BOOKLET_TRIM_POSITION)), true);
-    const SettingIdentifier koPosition(kroParent, FeatureId(ThtF(DM::FEAT_KVND_UI_BOOKLET_TRIM_POSITION)));
+    m_pCapabilitiesIntegrator->AddSupportedFeatureCapability(
+        kroParent, FeatureId(DM::FEAT_KVND_UI_BOOKLET_TRIM_HEIGHT), true);
+    m_pCapabilitiesIntegrator->AddSupportedFeatureCapability(
+        kroParent, FeatureId(DM::FEAT_KVND_UI_BOOKLET_TRIM_POSITION), true);
+    const SettingIdentifier koPosition(kroParent, FeatureId(DM::FEAT_KVND_UI_BOOKLET_TRIM_POSITION));
     m_pCapabilitiesIntegrator->AddDimensionRangeCapability(koPosition, Dimension(-2.0, Dimension::UNITS_MMS),
                                                            Dimension(2.0, Dimension::UNITS_MMS));
     if (m_pSourceDataIntegratorInterfaces != nullptr)
@@ -169,13 +175,17 @@ bool UIBookletTwoSidedTrimCapabilitiesHandler::readMedia(Dimension& roWidth, Dim
 long long UIBookletTwoSidedTrimCapabilitiesHandler::feedEdge(const Dimension& kroWidth, const Dimension& kroLength) {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   bool fLongEdge = false;
-  if (po != nullptr && po->IsFeatureSupported(SettingIdentifier(ThtF(DM::FEAT_KVND_UI_TRIM_FEED_EDGE)), true))
-    fLongEdge = static_cast<int>(po->GetOptionFeature(SettingIdentifier(ThtF(DM::FEAT_KVND_UI_TRIM_FEED_EDGE))).GetValue().GetValueEnum()) == DataModelIds::VAL_LONG_EDGE_FEED;
+  if (po != nullptr && po->IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_UI_TRIM_FEED_EDGE), true))
+    fLongEdge = static_cast<int>(po->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_UI_TRIM_FEED_EDGE))
+                                     .GetValue()
+                                     .GetValueEnum()) == DM::VAL_LONG_EDGE_FEED;
   return fLongEdge ? kroLength.GetValue(Dimension::UNITS_THOUSANDTHS_OF_MMS).GetIntValue(0.499999) : kroWidth.GetValue(Dimension::UNITS_THOUSANDTHS_OF_MMS).GetIntValue(0.499999);
 }
 
 void UIBookletTwoSidedTrimCapabilitiesHandler::UpdateTrimHeightCapability(DM::FeatureChangeEnum eChange) {
-  if (!m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(ThtF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT)), true, true)) return;
+  if (!m_pCapabilitiesIntegrator->IsSupported(
+          SettingIdentifier(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT), true, true))
+    return;
   Dimension oWidth, oLength;
   bool fWidth = false;
   if (!readMedia(oWidth, oLength, fWidth)) return;
@@ -185,10 +195,13 @@ void UIBookletTwoSidedTrimCapabilitiesHandler::UpdateTrimHeightCapability(DM::Fe
     m_pCapabilitiesIntegrator->AddDimensionRangeCapability(ThtHeights()[i], ThtMicro(llMinimum), ThtMicro(llMaximum));
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) {
-    m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetDimensionFeature(FeatureId(ThtF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT))).SetValue(ThtMicro(llMaximum));
+    m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
+        .GetDimensionFeature(FeatureId(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT))
+        .SetValue(ThtMicro(llMaximum));
     return;
   }
-  po->GetDimensionFeature(SettingIdentifier(ThtF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT))).SetValue(ThtMicro(llMaximum));
+  po->GetDimensionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT))
+      .SetValue(ThtMicro(llMaximum));
   if (eChange != DM::FEAT_CHANGE_FEATURE_IMPORTED && !(oWidth == m_oLastMediaWidth) &&
       po->IsFeatureSupported(ThtHeights()[0], true)) {
     DimensionFeatureRef oFinal = po->GetDimensionFeature(ThtHeights()[0]);
@@ -210,7 +223,8 @@ void UIBookletTwoSidedTrimCapabilitiesHandler::ApplySizeAdjustedTrimHeight() {
                                                      DM::FEAT_KVND_MEDIA_SIZE_OPTION}))
                            .GetValue()
                            .GetValueEnum());
-  const bool kfAdjusted = m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(ThtF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT)), true, true);
+  const bool kfAdjusted = m_pCapabilitiesIntegrator->IsSupported(
+      SettingIdentifier(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT), true, true);
   if (kfAdjusted && kfSpecified && m_mapSizeAdjustedDefaults.find(kiSize) == m_mapSizeAdjustedDefaults.end()) {
     Dimension oWidth, oLength;
     bool fWidth = false;
@@ -223,6 +237,7 @@ void UIBookletTwoSidedTrimCapabilitiesHandler::ApplySizeAdjustedTrimHeight() {
   }
   const std::unique_ptr<Dimension>& krapo = m_mapSizeAdjustedDefaults[kiSize];
   if (!krapo) return;
-  po->GetDimensionFeature(SettingIdentifier(ThtF(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT))).SetValue(*krapo);
+  po->GetDimensionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_SIZE_ADJUSTED_DEFAULT_BOOKLET_TRIM_HEIGHT))
+      .SetValue(*krapo);
   if (po->IsFeatureSupported(ThtHeights()[0], true)) po->GetDimensionFeature(ThtHeights()[0]).SetValue(*krapo);
 }

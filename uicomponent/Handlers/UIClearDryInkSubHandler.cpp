@@ -28,11 +28,10 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiCdUnspecified = DM::VAL_UNSPECIFIED;
-DM::tagFeatureEnum CdE(int i) { return static_cast<DM::tagFeatureEnum>(i); }
-ValueId CdV(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
-SettingIdentifier CdAt(int i) { return SettingIdentifier(CdE(i)); }
-SettingIdentifier CdIn(const SettingIdentifier& kroContext, int i) { return SettingIdentifier(kroContext, CdE(i)); }
+SettingIdentifier CdAt(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
+SettingIdentifier CdIn(const SettingIdentifier& kroContext, int i) {
+  return SettingIdentifier(kroContext, static_cast<DM::tagFeatureEnum>(i));
+}
 int CdValue(DataModelFeatureServices& ro, const SettingIdentifier& kro) {
   return static_cast<int>(ro.GetOptionFeature(kro).GetValue().GetValueEnum());
 }
@@ -40,8 +39,9 @@ int CdValue(DataModelFeatureServices& ro, const SettingIdentifier& kro) {
 // list is shorter.
 int CdFifthColorant(DataModelFeatureServices& ro, const SettingIdentifier& kroSet) {
   const SettingIdentifier koList = CdIn(kroSet, DM::FEAT_COLORANT_COL);
-  if (!ro.IsFeatureSupported(koList, true) || ro.GetListOfValues(koList).GetNumItems() < 5) return kiCdUnspecified;
-  return CdValue(ro, CdIn(SettingIdentifier(kroSet, CdE(DM::FEAT_COLORANT_COL), 4u), DM::FEAT_COLORANT_NAME));
+  if (!ro.IsFeatureSupported(koList, true) || ro.GetListOfValues(koList).GetNumItems() < 5)
+    return DM::VAL_UNSPECIFIED;
+  return CdValue(ro, CdIn(SettingIdentifier(kroSet, DM::FEAT_COLORANT_COL, 4u), DM::FEAT_COLORANT_NAME));
 }
 // The user-interface context of a setting: a gloss scope or level inside a
 // list item belongs to the context that holds the list.
@@ -123,7 +123,8 @@ void UIClearDryInkSubHandler::ProcessNotification(const INotification& kroNotifi
         const int kiScope = CdValue(*po, kroId);
         if (kiScope == DM::VAL_KVND_UI_CDR_CLEARCOAT_SUPPRESS_CLEAR) SetOption(*po, CdIn(koContext, DM::FEAT_OUTPUT_GLOSS), DM::VAL_OFF_10177);
         else if (kiScope == DM::VAL_KVND_UI_CDR_CLEARCOAT_USE_EMBEDDED_CLEAR) SetOption(*po, CdIn(koContext, DM::FEAT_OUTPUT_GLOSS), DM::VAL_USE_PDL_CLEAR_COMMANDS);
-        else if (kiScope == kiCdUnspecified) po->GetBooleanFeature(CdAt(DM::FEAT_KVND_PRIV_UI_DEFAULT_OUTPUT_GLOSS)).SetValue(false);
+        else if (kiScope == DM::VAL_UNSPECIFIED)
+          po->GetBooleanFeature(CdAt(DM::FEAT_KVND_PRIV_UI_DEFAULT_OUTPUT_GLOSS)).SetValue(false);
         updateOutputGlossFromUIFeatures(kroId);
         break;
       }
@@ -137,7 +138,7 @@ void UIClearDryInkSubHandler::addSupportedClearDryInkFeatures(SettingIdentifier 
   const SettingIdentifier koContext = oId.GetContextCopy();
   FeatureIdList oMembers;
   auto fnAppend = [&](std::initializer_list<int> il) {
-    for (int i : il) oMembers.AddFeature(FeatureId(CdE(i)));
+    for (int i : il) oMembers.AddFeature(FeatureId(static_cast<DM::tagFeatureEnum>(i)));
     roCaps.AddListOfFeaturesSupportedCapability(koContext, oMembers, true);
   };
   fnAppend({DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_LEVEL});
@@ -149,9 +150,12 @@ void UIClearDryInkSubHandler::addSupportedClearDryInkFeatures(SettingIdentifier 
   if (roCaps.IsSupported(CdAt(DM::FEAT_OUTPUT_LAYERCOUNT), true, true)) {
     fnAppend({DM::FEAT_KVND_UI_NUMBER_OF_PASSES});
     roCaps.AddOptionsCapability(CdIn(koContext, DM::FEAT_KVND_UI_NUMBER_OF_PASSES), ValuesOf({DM::VAL_1_11206, DM::VAL_2_11207}), true);
-    m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetOptionFeature(FeatureId(CdE(DM::FEAT_KVND_UI_NUMBER_OF_PASSES))).SetValue(CdV(DM::VAL_2_11207), true, false);
+    m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
+        .GetOptionFeature(FeatureId(DM::FEAT_KVND_UI_NUMBER_OF_PASSES))
+        .SetValue(ValueId(DM::VAL_2_11207), true, false);
   }
-  if (roCaps.IsSupported(SettingIdentifier(CdE(DM::FEAT_COLORANT_COL), CdE(DM::FEAT_COLORANT_PRINT_PASS_RANGE)), true, true)) {
+  if (roCaps.IsSupported(SettingIdentifier(DM::FEAT_COLORANT_COL, DM::FEAT_COLORANT_PRINT_PASS_RANGE), true,
+                         true)) {
     fnAppend({DM::FEAT_KVND_UI_CLEAR_CMYK_LOWER_RANGE, DM::FEAT_KVND_UI_CLEAR_CMYK_UPPER_RANGE, DM::FEAT_KVND_UI_CLEAR_LOWER_RANGE, DM::FEAT_KVND_UI_CLEAR_UPPER_RANGE, DM::FEAT_KVND_PRIV_UI_COLORANT_TEXT_DATA});
     ListOfFeaturesRef oSupplemental = m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings();
     for (int i : {DM::FEAT_KVND_UI_CLEAR_CMYK_LOWER_RANGE, DM::FEAT_KVND_UI_CLEAR_CMYK_UPPER_RANGE, DM::FEAT_KVND_UI_CLEAR_LOWER_RANGE, DM::FEAT_KVND_UI_CLEAR_UPPER_RANGE}) {
@@ -170,7 +174,7 @@ void UIClearDryInkSubHandler::updateUIOutputGlossFromOutputGloss(SettingIdentifi
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   const SettingIdentifier koGloss = CdIn(oId.GetContextCopy(), DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS);
   if (!IsSpecified(*po, oId)) {
-    SetOption(*po, koGloss, kiCdUnspecified);
+    SetOption(*po, koGloss, DM::VAL_UNSPECIFIED);
     return;
   }
   const int ki = CdValue(*po, oId);
@@ -183,8 +187,9 @@ void UIClearDryInkSubHandler::updateUIFeaturesFromOutputGloss(SettingIdentifier 
   const int kiLeaf = static_cast<int>(oId.GetLeafFeatureEnum());
   const SettingIdentifier koContext = CdUiContext(oId);
   const bool kfSpecified = IsSpecified(*po, oId);
-  const int kiN1 = CdFifthColorant(*po, SettingIdentifier(CdE(DM::FEAT_COLORANT_SET_COL)));
-  const int kiN2 = CdFifthColorant(*po, SettingIdentifier(CdE(DM::FEAT_PAGE_OVERRIDES), CdE(DM::FEAT_COLORANT_SET_COL)));
+  const int kiN1 = CdFifthColorant(*po, SettingIdentifier(DM::FEAT_COLORANT_SET_COL));
+  const int kiN2 =
+      CdFifthColorant(*po, SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, DM::FEAT_COLORANT_SET_COL));
   if (po->IsFeatureSupported(CdIn(koContext, DM::FEAT_PRINT_MULTIPASS), true) && kiLeaf == DM::FEAT_PRINT_MULTIPASS && kfSpecified && (kiN1 == DM::VAL_CLEAR_11099 || kiN2 == DM::VAL_CLEAR_11099)) {
     const int ki = CdValue(*po, oId);
     if (ki == DM::VAL_AUTO_11244) SetOption(*po, CdIn(koContext, DM::FEAT_KVND_UI_OUTPUT_GLOSS_PRINT_MULTI_PASS), DM::VAL_KVND_UI_MULTI_LAYER_AUTO);
@@ -198,7 +203,8 @@ void UIClearDryInkSubHandler::updateUIFeaturesFromOutputGloss(SettingIdentifier 
       if (const int kiUi = UiValueOf(kaCdScopes, CdValue(*po, oId), 0); kiUi != 0) SetOption(*po, koScope, kiUi);
     } else if (koList.GetNumItems() >= 2) {
       const auto fnScope = [&](unsigned int ui) {
-        const int ki = CdValue(*po, CdIn(SettingIdentifier(koContext, CdE(DM::FEAT_OUTPUT_GLOSS_COL), ui), DM::FEAT_OUTPUT_GLOSS_SCOPE));
+        const int ki = CdValue(*po, CdIn(SettingIdentifier(koContext, DM::FEAT_OUTPUT_GLOSS_COL, ui),
+                                         DM::FEAT_OUTPUT_GLOSS_SCOPE));
         return ki >= DM::VAL_IMAGES_10174 && ki <= DM::VAL_GRAPHICS_10176 ? ki - DM::VAL_IMAGES_10174 : -1;  // images, text, graphics
       };
       const int kiS0 = fnScope(0), kiS1 = fnScope(1);
@@ -211,12 +217,12 @@ void UIClearDryInkSubHandler::updateUIFeaturesFromOutputGloss(SettingIdentifier 
   } else if (kiLeaf == DM::FEAT_OUTPUT_LAYERCOUNT && po->IsFeatureSupported(CdIn(koContext, DM::FEAT_OUTPUT_LAYERCOUNT), true)) {
     const SettingIdentifier koPasses = CdIn(koContext, DM::FEAT_KVND_UI_NUMBER_OF_PASSES);
     if (!kfSpecified) {
-      SetOption(*po, koPasses, kiCdUnspecified);
+      SetOption(*po, koPasses, DM::VAL_UNSPECIFIED);
       return;
     }
     int i = 0;
     if (!po->GetIntegerFeature(oId).GetValue(i, DM::E_ASSERT_IF_UNSUPPORTED) || i < 1) return;
-    SetOption(*po, koPasses, i == 1 ? DM::VAL_1_11206 : i == 2 ? DM::VAL_2_11207 : kiCdUnspecified);
+    SetOption(*po, koPasses, i == 1 ? DM::VAL_1_11206 : i == 2 ? DM::VAL_2_11207 : DM::VAL_UNSPECIFIED);
   }
 }
 
@@ -234,12 +240,17 @@ void UIClearDryInkSubHandler::updateOutputGlossFromUIFeatures(SettingIdentifier 
     const auto fnClearChosen = [&](const SettingIdentifier& kro) {
       return po->IsFeatureSupported(kro, true) && CdValue(*po, kro) == DM::VAL_KVND_UI_COLORANT_NAME_CLEAR;
     };
-    if (fnClearChosen(SettingIdentifier(CdE(DM::FEAT_KVND_UI_COLORANT_NAME))) || fnClearChosen(SettingIdentifier(CdE(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL), CdE(DM::FEAT_KVND_UI_COLORANT_NAME)))) {
+    if (fnClearChosen(SettingIdentifier(DM::FEAT_KVND_UI_COLORANT_NAME)) ||
+        fnClearChosen(
+            SettingIdentifier(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, DM::FEAT_KVND_UI_COLORANT_NAME))) {
       const int ki = CdValue(*po, CdIn(koContext, DM::FEAT_KVND_UI_OUTPUT_GLOSS_PRINT_MULTI_PASS));
-      SetOption(*po, CdIn(koContext, DM::FEAT_PRINT_MULTIPASS), ki == DM::VAL_KVND_UI_MULTI_LAYER_AUTO ? DM::VAL_AUTO_11244 : ki == DM::VAL_KVND_UI_MULTI_LAYER_MANUAL ? DM::VAL_MANUAL_11245 : kiCdUnspecified);
+      SetOption(*po, CdIn(koContext, DM::FEAT_PRINT_MULTIPASS),
+                ki == DM::VAL_KVND_UI_MULTI_LAYER_AUTO     ? DM::VAL_AUTO_11244
+                : ki == DM::VAL_KVND_UI_MULTI_LAYER_MANUAL ? DM::VAL_MANUAL_11245
+                                                           : DM::VAL_UNSPECIFIED);
     }
   }
-  const int kiDeviceLevel = ModelValueOf(kaCdLevels, kiLevel, kiCdUnspecified);
+  const int kiDeviceLevel = ModelValueOf(kaCdLevels, kiLevel, DM::VAL_UNSPECIFIED);
   if ((kiLeaf == DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_LEVEL || kiLeaf == DM::FEAT_KVND_UI_CDR_OUTPUT_GLOSS_SCOPE) && kiScope != DM::VAL_KVND_UI_CDR_CLEARCOAT_SUPPRESS_CLEAR && kiScope != DM::VAL_KVND_UI_CDR_CLEARCOAT_USE_EMBEDDED_CLEAR) {
     po->GetBooleanFeature(CdIn(koContext, DM::FEAT_KVND_PRIV_UI_DEFAULT_OUTPUT_GLOSS)).SetValue(true);
     if (po->IsFeatureSupported(koOutput, true)) SetOption(*po, koOutput, DM::VAL_ON_10179);
@@ -249,11 +260,13 @@ void UIClearDryInkSubHandler::updateOutputGlossFromUIFeatures(SettingIdentifier 
     if (kpPair != nullptr) {
       for (DM::tagValueEnum eScope : kpPair->aeLayers) {
         ListOfFeaturesRef oItem = oList.CreateListOfFeatures();
-        oItem.GetOptionFeature(FeatureId(CdE(DM::FEAT_OUTPUT_GLOSS_SCOPE))).SetValue(CdV(eScope), true, false);
-        oItem.GetOptionFeature(FeatureId(CdE(DM::FEAT_OUTPUT_GLOSS_LEVEL))).SetValue(CdV(kiDeviceLevel), true, false);
+        oItem.GetOptionFeature(FeatureId(DM::FEAT_OUTPUT_GLOSS_SCOPE))
+            .SetValue(ValueId(static_cast<DM::tagValueEnum>(eScope)), true, false);
+        oItem.GetOptionFeature(FeatureId(DM::FEAT_OUTPUT_GLOSS_LEVEL))
+            .SetValue(ValueId(static_cast<DM::tagValueEnum>(kiDeviceLevel)), true, false);
       }
-    } else if (kiScope == kiCdUnspecified) {
-      SetOption(*po, koScope, kiCdUnspecified);
+    } else if (kiScope == DM::VAL_UNSPECIFIED) {
+      SetOption(*po, koScope, DM::VAL_UNSPECIFIED);
     } else if (const int kiModel = ModelValueOf(kaCdScopes, kiScope, 0); kiModel != 0) {
       SetOption(*po, koScope, kiModel);
     }

@@ -19,21 +19,17 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiCpPin = DataModelIds::FEAT_KVND_COLOR_ACCESS;
-constexpr int kiCpPsEntry = DM::FEAT_KVND_UI_COLOR_ACCESS_PS;
-constexpr int kiCpPclEntry = DM::FEAT_KVND_UI_COLOR_ACCESS_PCL;
-constexpr int kiCpPdl = DM::FEAT_KVND_DRIVER_PDL;
-constexpr int kiCpPdlPs = DM::VAL_PDL_PS, kiCpPdlPcl = DM::VAL_PDL_PCL5;
-SettingIdentifier CpAt(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
-SettingIdentifier CpAny(int i) { return SettingIdentifier(DM::FEAT_ANY, static_cast<DM::tagFeatureEnum>(i)); }
 int CpLanguage(DataModelFeatureServices& ro) {
-  if (!ro.IsFeatureSupported(CpAt(kiCpPdl), true)) return DM::VAL_UNSPECIFIED;
-  return static_cast<int>(ro.GetOptionFeature(CpAt(kiCpPdl)).GetValue().GetValueEnum());
+  if (!ro.IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_DRIVER_PDL), true)) return DM::VAL_UNSPECIFIED;
+  return static_cast<int>(
+      ro.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_DRIVER_PDL)).GetValue().GetValueEnum());
 }
 // Copies one string feature to another; nothing when no value can be read.
 void CpCopy(DataModelFeatureServices& ro, int iFrom, int iTo) {
   CXString cs;
-  if (ro.GetStringFeature(CpAt(iFrom)).GetValue(cs, DM::E_ASSERT_IF_UNSUPPORTED)) ro.GetStringFeature(CpAt(iTo)).SetValue(cs);
+  if (ro.GetStringFeature(SettingIdentifier(static_cast<DM::tagFeatureEnum>(iFrom)))
+          .GetValue(cs, DM::E_ASSERT_IF_UNSUPPORTED))
+    ro.GetStringFeature(SettingIdentifier(static_cast<DM::tagFeatureEnum>(iTo))).SetValue(cs);
 }
 
 }  // namespace
@@ -43,20 +39,27 @@ UIColorAccessPinHandler::UIColorAccessPinHandler() = default;
 UIColorAccessPinHandler::~UIColorAccessPinHandler() = default;
 
 void UIColorAccessPinHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& ro) {
-  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), CpAny(DM::FEAT_PAGES_PER_SUBSET), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
-                      DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
+                      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_PAGES_PER_SUBSET),
+                      FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }
 
 void UIColorAccessPinHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) { m_pSourceDataIntegratorInterfaces = &ro; }
 
 void UIColorAccessPinHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
-  ro.UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), CpAny(DM::FEAT_PAGES_PER_SUBSET), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
-                        DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  ro.UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
+                        SettingIdentifier(DM::FEAT_ANY, DM::FEAT_PAGES_PER_SUBSET),
+                        FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   if (m_pSourceDataIntegratorInterfaces == nullptr ||
-      !m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().IsSupported(CpAt(kiCpPin), true, true))
+      !m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().IsSupported(
+          SettingIdentifier(DM::FEAT_KVND_COLOR_ACCESS), true, true))
     return;
-  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), CpAny(kiCpPin), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), CpAny(kiCpPclEntry), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_COLOR_ACCESS),
+                      DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_UI_COLOR_ACCESS_PCL),
+                      DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }
 
 void UIColorAccessPinHandler::UpdateCurrentSettings(FeatureServices& ro) { m_pFeatureServices = &ro; }
@@ -69,10 +72,11 @@ void UIColorAccessPinHandler::ProcessNotification(const INotification& kroNotifi
     const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
     if (kpo == nullptr || kpo->GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CURRENT) continue;
     const int kiLeaf = static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum());
-    if (kiLeaf == kiCpPin) {
+    if (kiLeaf == DM::FEAT_KVND_COLOR_ACCESS) {
       CopyPinToPdlEntry();
-    } else if ((kiLeaf == kiCpPsEntry || kiLeaf == kiCpPclEntry) && CpLanguage(*po) == kiCpPdlPcl) {
-      CpCopy(*po, kiCpPclEntry, kiCpPin);
+    } else if ((kiLeaf == DM::FEAT_KVND_UI_COLOR_ACCESS_PS || kiLeaf == DM::FEAT_KVND_UI_COLOR_ACCESS_PCL) &&
+               CpLanguage(*po) == DM::VAL_PDL_PCL5) {
+      CpCopy(*po, DM::FEAT_KVND_UI_COLOR_ACCESS_PCL, DM::FEAT_KVND_COLOR_ACCESS);
     }
   }
 }
@@ -81,6 +85,8 @@ void UIColorAccessPinHandler::CopyPinToPdlEntry() {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) return;
   const int kiLanguage = CpLanguage(*po);
-  if (kiLanguage == kiCpPdlPs) CpCopy(*po, kiCpPin, kiCpPsEntry);
-  else if (kiLanguage == kiCpPdlPcl) CpCopy(*po, kiCpPin, kiCpPclEntry);
+  if (kiLanguage == DM::VAL_PDL_PS)
+    CpCopy(*po, DM::FEAT_KVND_COLOR_ACCESS, DM::FEAT_KVND_UI_COLOR_ACCESS_PS);
+  else if (kiLanguage == DM::VAL_PDL_PCL5)
+    CpCopy(*po, DM::FEAT_KVND_COLOR_ACCESS, DM::FEAT_KVND_UI_COLOR_ACCESS_PCL);
 }

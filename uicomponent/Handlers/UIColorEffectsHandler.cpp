@@ -27,12 +27,11 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiCePrintServerFamily = DataModelIds::VAL_KVND_QUILLON;
-DM::tagFeatureEnum CeE(int i) { return static_cast<DM::tagFeatureEnum>(i); }
-ValueId CeV(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
-SettingIdentifier CeAt(int i) { return SettingIdentifier(CeE(i)); }
-SettingIdentifier CeAny(int i) { return SettingIdentifier(DM::FEAT_ANY, CeE(i)); }
-SettingIdentifier CeIn(const SettingIdentifier& kroContext, int i) { return SettingIdentifier(kroContext, CeE(i)); }
+SettingIdentifier CeAt(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
+SettingIdentifier CeAny(int i) { return SettingIdentifier(DM::FEAT_ANY, static_cast<DM::tagFeatureEnum>(i)); }
+SettingIdentifier CeIn(const SettingIdentifier& kroContext, int i) {
+  return SettingIdentifier(kroContext, static_cast<DM::tagFeatureEnum>(i));
+}
 bool CeContains(const SettingIdentifier& kro, int i) {
   for (const auto& kr : kro.GetFeatIndexPairs())
     if (static_cast<int>(kr.first) == i) return true;
@@ -50,7 +49,9 @@ int CeSpecifiedValue(DataModelFeatureServices& ro, const SettingIdentifier& kro)
 int CeValue(DataModelFeatureServices& ro, const SettingIdentifier& kro) {
   return static_cast<int>(ro.GetOptionFeature(kro).GetValue().GetValueEnum());
 }
-void CeSet(DataModelFeatureServices& ro, const SettingIdentifier& kro, int i) { ro.GetOptionFeature(kro).SetValue(CeV(i), true, false); }
+void CeSet(DataModelFeatureServices& ro, const SettingIdentifier& kro, int i) {
+  ro.GetOptionFeature(kro).SetValue(ValueId(static_cast<DM::tagValueEnum>(i)), true, false);
+}
 
 }  // namespace
 
@@ -59,7 +60,7 @@ UIColorEffectsHandler::UIColorEffectsHandler(ProductData& roProductData) : m_pPr
 UIColorEffectsHandler::~UIColorEffectsHandler() = default;
 
 bool UIColorEffectsHandler::isPrintServerFamily() {
-  return static_cast<int>(m_pProductData->GetControllerFamily(true)) == kiCePrintServerFamily;
+  return static_cast<int>(m_pProductData->GetControllerFamily(true)) == DM::VAL_KVND_QUILLON;
 }
 
 void UIColorEffectsHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& ro) {
@@ -84,7 +85,7 @@ void UIColorEffectsHandler::ProcessNotification(const INotification& kroNotifica
   if (kpoBundle != nullptr)
     for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();)
       if (const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext())) oIds.insert(kpo->GetSettingIdWithContext());
-  const SettingIdentifier koItem0(CeE(DM::FEAT_PAGE_OVERRIDES), 0u);
+  const SettingIdentifier koItem0(DM::FEAT_PAGE_OVERRIDES, 0u);
   const bool kfBothInItem0 = oIds.count(CeIn(koItem0, DM::FEAT_COLOR_EFFECTS_TYPE)) != 0 &&
                              oIds.count(CeIn(koItem0, DM::FEAT_KVND_UI_COLOR_EFFECTS)) != 0;
   const bool kfBothAtTop = oIds.count(CeAt(DM::FEAT_COLOR_EFFECTS_TYPE)) != 0 && oIds.count(CeAt(DM::FEAT_KVND_UI_COLOR_EFFECTS)) != 0;
@@ -104,9 +105,13 @@ void UIColorEffectsHandler::ProcessNotification(const INotification& kroNotifica
       if (roCaps.IsSupported(kroId, true, true)) addSupportedColorEffectsFeatures(kroId);
     } else if (keInstance == DM::SETTINGS_DEFAULT && CeContains(kroId, 115)) {
       ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-      oDefaults.GetOptionFeature(FeatureId(CeE(DM::FEAT_KVND_UI_COLOR_EFFECTS))).SetValue(CeV(DM::VAL_KVND_COLOR), true, false);
+      oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_UI_COLOR_EFFECTS))
+          .SetValue(ValueId(DM::VAL_KVND_COLOR), true, false);
       if (isPrintServerFamily())
-        oDefaults.GetOptionFeatureFromContext(SettingIdentifier(CeE(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL), CeE(DM::FEAT_KVND_UI_COLOR_EFFECTS))).SetValue(CeV(DM::VAL_KVND_PRINTER_DEFAULT), true, false);
+        oDefaults
+            .GetOptionFeatureFromContext(
+                SettingIdentifier(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, DM::FEAT_KVND_UI_COLOR_EFFECTS))
+            .SetValue(ValueId(DM::VAL_KVND_PRINTER_DEFAULT), true, false);
     } else if (keInstance == DM::SETTINGS_CURRENT) {
       // Current settings are read only once the feature services are stored.
       if (m_pFeatureServices == nullptr) continue;
@@ -122,18 +127,23 @@ void UIColorEffectsHandler::addSupportedColorEffectsFeatures(SettingIdentifier o
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   const SettingIdentifier koContext = oId.GetContextCopy();
   FeatureIdList oList;
-  oList.AddFeature(FeatureId(CeE(DM::FEAT_KVND_UI_COLOR_EFFECTS)));
+  oList.AddFeature(FeatureId(DM::FEAT_KVND_UI_COLOR_EFFECTS));
   roCaps.AddListOfFeaturesSupportedCapability(koContext, oList, true);
-  std::vector<ValueId> v{CeV(DM::VAL_KVND_COLOR), CeV(DM::VAL_KVND_MONOCHROME)};
+  std::vector<ValueId> v{ValueId(DM::VAL_KVND_COLOR), ValueId(DM::VAL_KVND_MONOCHROME)};
   const bool kfPrintServer = isPrintServerFamily();
   if (kfPrintServer) {
-    v.push_back(CeV(DM::VAL_KVND_PRINTER_DEFAULT));
-    v.push_back(CeV(DM::VAL_KVND_CUSTOM_COLOR));
+    v.push_back(ValueId(DM::VAL_KVND_PRINTER_DEFAULT));
+    v.push_back(ValueId(DM::VAL_KVND_CUSTOM_COLOR));
   }
   roCaps.AddOptionsCapability(CeIn(koContext, DM::FEAT_KVND_UI_COLOR_EFFECTS), v, true);
   ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-  oDefaults.GetOptionFeature(FeatureId(CeE(DM::FEAT_KVND_UI_COLOR_EFFECTS))).SetValue(CeV(DM::VAL_KVND_COLOR), true, false);
-  if (kfPrintServer) oDefaults.GetOptionFeatureFromContext(SettingIdentifier(CeE(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL), CeE(DM::FEAT_KVND_UI_COLOR_EFFECTS))).SetValue(CeV(DM::VAL_KVND_PRINTER_DEFAULT), true, false);
+  oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_UI_COLOR_EFFECTS))
+      .SetValue(ValueId(DM::VAL_KVND_COLOR), true, false);
+  if (kfPrintServer)
+    oDefaults
+        .GetOptionFeatureFromContext(
+            SettingIdentifier(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, DM::FEAT_KVND_UI_COLOR_EFFECTS))
+        .SetValue(ValueId(DM::VAL_KVND_PRINTER_DEFAULT), true, false);
 }
 
 void UIColorEffectsHandler::updateUIColorEffectsFromColorEffectsType(SettingIdentifier oId) {
@@ -158,7 +168,7 @@ void UIColorEffectsHandler::updateUIColorEffectsFromColorEffectsType(SettingIden
       CeSet(*po, koPreset, DM::VAL_KVND_CUSTOM_COLOR);
       break;
     }
-  const SettingIdentifier koSetName(koContext, CeE(DM::FEAT_COLORANT_SET_COL), CeE(DM::FEAT_COLORANT_SET_NAME));
+  const SettingIdentifier koSetName(koContext, DM::FEAT_COLORANT_SET_COL, DM::FEAT_COLORANT_SET_NAME);
   if (po->IsFeatureSupported(koSetName, true)) {
     const int kiSet = CeValue(*po, koSetName);
     if (kiSet == DM::VAL_EXTENDED_GAMUT_GREEN || kiSet == DM::VAL_EXTENDED_GAMUT_BLUE || kiSet == DM::VAL_EXTENDED_GAMUT_ORANGE) CeSet(*po, koPreset, DM::VAL_KVND_CUSTOM_COLOR);

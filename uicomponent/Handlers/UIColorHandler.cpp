@@ -34,12 +34,11 @@ namespace DM = DataModelIds;
 namespace {
 
 constexpr unsigned int kuiOcPriority = DM::OBSERVER_PRIORITY_FEATURE_SYNC;
-FeatureId OcF(int i) { return FeatureId(static_cast<DM::tagFeatureEnum>(i)); }
-DM::tagFeatureEnum OcE(int i) { return static_cast<DM::tagFeatureEnum>(i); }
-ValueId OcV(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
-SettingIdentifier OcAt(int i) { return SettingIdentifier(OcF(i)); }
-SettingIdentifier OcAny(int i) { return SettingIdentifier(DM::FEAT_ANY, OcE(i)); }
-SettingIdentifier OcIn(const SettingIdentifier& kroContext, int i) { return SettingIdentifier(kroContext, OcE(i)); }
+SettingIdentifier OcAt(int i) { return SettingIdentifier(FeatureId(static_cast<DM::tagFeatureEnum>(i))); }
+SettingIdentifier OcAny(int i) { return SettingIdentifier(DM::FEAT_ANY, static_cast<DM::tagFeatureEnum>(i)); }
+SettingIdentifier OcIn(const SettingIdentifier& kroContext, int i) {
+  return SettingIdentifier(kroContext, static_cast<DM::tagFeatureEnum>(i));
+}
 bool OcContains(const SettingIdentifier& kro, int i) {
   for (const auto& kr : kro.GetFeatIndexPairs())
     if (static_cast<int>(kr.first) == i) return true;
@@ -81,9 +80,10 @@ int OcPrivateOf(int iReal, int& riScale) {
 // temporary page-override collection, or at the top.
 SettingIdentifier getCustomHighlightColorFeatureId(SettingIdentifier oId, int iFeature) {
   if (OcContains(oId, DM::FEAT_PAGE_OVERRIDES))
-    return SettingIdentifier(OcE(DM::FEAT_PAGE_OVERRIDES), OcE(iFeature));
+    return SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, static_cast<DM::tagFeatureEnum>(iFeature));
   if (OcContains(oId, DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL))
-    return SettingIdentifier(OcE(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL), OcE(iFeature));
+    return SettingIdentifier(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL,
+                             static_cast<DM::tagFeatureEnum>(iFeature));
   return OcAt(iFeature);
 }
 
@@ -128,7 +128,7 @@ void UIColorHandler::UpdateCurrentSettings(FeatureServices& ro) {
   if (OcIntensDiffer(*po, SettingIdentifier(DM::FEAT_KVND_JOB))) OcSetBool(*po, OcAt(DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING), false);
   const SettingIdentifier koOverrides = OcAt(DM::FEAT_PAGE_OVERRIDES);
   for (unsigned int ui = 0; ui < po->GetListOfValues(koOverrides).GetNumItems(); ++ui) {
-    const SettingIdentifier koItem(OcE(DM::FEAT_PAGE_OVERRIDES), ui);
+    const SettingIdentifier koItem(DM::FEAT_PAGE_OVERRIDES, ui);
     if (OcIntensDiffer(*po, koItem))
       OcSetBool(*po, OcIn(koItem, DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING), false);
   }
@@ -244,7 +244,7 @@ void UIColorHandler::addSupportedCustomHighlightColorFeatures() {
         DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE, DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE,
         DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT, DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL,
         DM::FEAT_KVND_PRIV_UI_CUSTOM_MAPPING_COLOR, DM::FEAT_KVND_PRIV_UI_CUSTOM_PRINTING_COLOR})
-    oList.AddFeature(OcF(i));
+    oList.AddFeature(FeatureId(static_cast<DM::tagFeatureEnum>(i)));
   roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oList, true);
   roCaps.AddListOfFeaturesSupportedCapability(OcAt(DM::FEAT_PAGE_OVERRIDES), oList, true);
   const struct { int iFeature, iLow, iHigh; } kaRanges[] = {{2179, 0, 255}, {2180, 0, 255}, {2181, 0, 255}, {2182, 0, 360},
@@ -255,33 +255,36 @@ void UIColorHandler::addSupportedCustomHighlightColorFeatures() {
        {DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED, DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN,
         DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE, DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE,
         DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT, DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL})
-    oDefaults.GetIntegerFeature(OcF(i)).SetValue(0);
+    oDefaults.GetIntegerFeature(FeatureId(static_cast<DM::tagFeatureEnum>(i))).SetValue(0);
   for (int i : {DM::FEAT_KVND_PRIV_UI_CUSTOM_MAPPING_COLOR, DM::FEAT_KVND_PRIV_UI_CUSTOM_PRINTING_COLOR})
-    oDefaults.GetIntegerFeature(OcF(i)).SetValue(12);
+    oDefaults.GetIntegerFeature(FeatureId(static_cast<DM::tagFeatureEnum>(i))).SetValue(12);
 }
 
 void UIColorHandler::addSupportedMoreColorAdjustmentsFeature(SettingIdentifier oId) {
   if (m_pSourceDataIntegratorInterfaces == nullptr) return;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   FeatureIdList oList;
-  oList.AddFeature(OcF(DM::FEAT_KVND_PRIV_MORE_COLOR_ADJUSTMENTS));
+  oList.AddFeature(FeatureId(DM::FEAT_KVND_PRIV_MORE_COLOR_ADJUSTMENTS));
   roCaps.AddListOfFeaturesSupportedCapability(oId, oList, true);
-  roCaps.AddOptionsCapability(OcAt(DM::FEAT_KVND_PRIV_MORE_COLOR_ADJUSTMENTS), {OcV(DM::VAL_KVND_USE_MORE_ADJUSTMENTS)}, true);
+  roCaps.AddOptionsCapability(OcAt(DM::FEAT_KVND_PRIV_MORE_COLOR_ADJUSTMENTS),
+                              {ValueId(DM::VAL_KVND_USE_MORE_ADJUSTMENTS)}, true);
 }
 
 void UIColorHandler::addSupportedProductionColorFeatures() {
   if (m_pSourceDataIntegratorInterfaces == nullptr) return;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   FeatureIdList oList;
-  oList.AddFeature(OcF(DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING));
+  oList.AddFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING));
   for (const SettingIdentifier& kro : {SettingIdentifier(DM::FEAT_KVND_JOB), OcAt(DM::FEAT_PAGE_OVERRIDES)}) {
     roCaps.AddListOfFeaturesSupportedCapability(kro, oList, true);
     roCaps.AddListOfFeaturesRequiredCapability(kro, oList, true);
   }
   ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-  oDefaults.GetBooleanFeature(OcF(DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING)).SetValue(true);
+  oDefaults.GetBooleanFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING)).SetValue(true);
   if (const OdqUniquePtr<SettingIdentifier> kapo = oDefaults.GetAppropriateFeatureForDefaults(OcAt(DM::FEAT_PAGE_OVERRIDES)))
-    oDefaults.GetListOfFeaturesFromContext(*kapo).GetBooleanFeature(OcF(DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING)).SetValue(true);
+    oDefaults.GetListOfFeaturesFromContext(*kapo)
+        .GetBooleanFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_OUTPUT_COLOR_SAME_RENDERING))
+        .SetValue(true);
 }
 
 void UIColorHandler::updateCustomHighlightColorFromColorComponent(SettingIdentifier oId) {
@@ -318,7 +321,10 @@ void UIColorHandler::updateColorComponentFromCustomHighlightColor(SettingIdentif
       break;
     default: return;
   }
-  const SettingIdentifier koSpace(oId.GetContextCopy(), OcE(DM::FEAT_HIGHLIGHT_MAP_COLOR_CUSTOM_COL), OcE(iReal <= DM::FEAT_COLOR_SRGB_BLUE ? DM::FEAT_COLOR_SRGB_COL : DM::FEAT_COLOR_HSV_COL));
+  const SettingIdentifier koSpace(
+      oId.GetContextCopy(), DM::FEAT_HIGHLIGHT_MAP_COLOR_CUSTOM_COL,
+      static_cast<DM::tagFeatureEnum>(iReal <= DM::FEAT_COLOR_SRGB_BLUE ? DM::FEAT_COLOR_SRGB_COL
+                                                                        : DM::FEAT_COLOR_HSV_COL));
   po->GetIntegerFeature(OcIn(koSpace, iReal)).SetValue(i * (iReal <= DM::FEAT_COLOR_SRGB_BLUE ? 257 : 100));
 }
 
@@ -379,5 +385,6 @@ void UIColorHandler::updateColorTypeFromColorSpace(SettingIdentifier oId) {
   const int kiWanted = static_cast<int>(oId.GetLeafFeatureEnum()) == DM::FEAT_COLOR_SRGB_COL
                            ? DM::VAL_KVND_PRIV_UI_COLOR_TYPE_SRGB
                            : DM::VAL_KVND_PRIV_UI_COLOR_TYPE_HSV;
-  if (OcOption(*po, koType) != kiWanted) po->GetOptionFeature(koType).SetValue(OcV(kiWanted), true, false);
+  if (OcOption(*po, koType) != kiWanted)
+    po->GetOptionFeature(koType).SetValue(ValueId(static_cast<DM::tagValueEnum>(kiWanted)), true, false);
 }

@@ -30,17 +30,9 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int32_t kiDfaProfileName = DataModelIds::FEAT_KVND_PRIV_UI_PROFILE_NAME;       // kvnd-priv-ui-profile-name
-constexpr int32_t kiDfaFinishingCustom = DataModelIds::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM;   // kvnd-priv-ui-finishing-custom
-constexpr int32_t kiDfaInstalledProfiles = DataModelIds::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES;  // kvnd-installable-finishing-profiles
-constexpr int32_t kiDfaFinishingsCol = DataModelIds::FEAT_FINISHINGS_COL;
-constexpr int32_t kiDfaFinishingTemplate = DataModelIds::FEAT_FINISHING_TEMPLATE;
-constexpr int32_t kiDfaDeviceConnection = DM::FEAT_KVND_DEVICE_CONNECTION;
-constexpr int32_t kiDfaBidi = DM::FEAT_KVND_DEVICE_BIDI_COMMUNICATION;
 constexpr int32_t kiDfaProfileDialog = 284;
 
-DM::tagFeatureEnum DfaF(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
-SettingIdentifier DfaSetting(int32_t i) { return SettingIdentifier(DfaF(i)); }
+SettingIdentifier DfaSetting(int32_t i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
 DataModelFeatureServices* DfaServices(FeatureServices* p) { return dynamic_cast<DataModelFeatureServices*>(p); }
 
 int32_t DfaCurrent(DataModelFeatureServices& ro, int32_t iFeature) {
@@ -66,22 +58,23 @@ void UIDFAFinisherProfileHandler::RegisterForIntegrateSourceDataChanges(DataMode
 void UIDFAFinisherProfileHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
   m_pSourceDataIntegratorInterfaces = &roIntegratorInterfaces;
   m_pCapabilitiesIntegrator = &roIntegratorInterfaces.GetCapabilitiesIntegrator();
-  const bool kfTemplates =
-      m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(DfaF(kiDfaFinishingsCol), DfaF(kiDfaFinishingTemplate)), true, true);
+  const bool kfTemplates = m_pCapabilitiesIntegrator->IsSupported(
+      SettingIdentifier(DM::FEAT_FINISHINGS_COL, DM::FEAT_FINISHING_TEMPLATE), true, true);
   FeatureIdList oFeatures;
-  if (kfTemplates) oFeatures.AddFeature(FeatureId(DfaF(kiDfaFinishingCustom)));
-  oFeatures.AddFeature(FeatureId(DfaF(kiDfaProfileName)));
+  if (kfTemplates) oFeatures.AddFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM));
+  oFeatures.AddFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_PROFILE_NAME));
   m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oFeatures, true);
 
   ListOfFeaturesRef oDefaults = roIntegratorInterfaces.GetDefaultSettings();
-  oDefaults.GetStringFeature(FeatureId(DfaF(kiDfaProfileName))).SetValue(CXString());
+  oDefaults.GetStringFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_PROFILE_NAME)).SetValue(CXString());
   if (kfTemplates) {
     ValueId oEmpty;
-    if (findOrCreateValue(kiDfaFinishingCustom, CXString(), oEmpty, nullptr))
-      oDefaults.GetOptionFeature(FeatureId(DfaF(kiDfaFinishingCustom))).SetValue(oEmpty, true, false);
+    if (findOrCreateValue(DM::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM, CXString(), oEmpty, nullptr))
+      oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM))
+          .SetValue(oEmpty, true, false);
   }
   if (m_poDataModelObserverInterfaces == nullptr) return;
-  const SettingIdentifier koCustomAnywhere(DM::FEAT_ANY, DfaF(kiDfaFinishingCustom));
+  const SettingIdentifier koCustomAnywhere(DM::FEAT_ANY, DM::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM);
   m_poDataModelObserverInterfaces->RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), koCustomAnywhere,
                                                     FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
                                                     DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
@@ -95,7 +88,8 @@ void UIDFAFinisherProfileHandler::RegisterForCurrentSettingsChanges(DataModelObs
                           DM::EVENT_DRIVER_UI_DFA_FINISHER_DEFAULT_PROFILE_NAME,
                           DM::EVENT_DRIVER_UI_UPDATE_DFA_FINISHER_PROFILE})
     roObserverInterfaces.RegisterObserver(*this, EventId(e), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
-  roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), DfaSetting(kiDfaInstalledProfiles),
+  roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                        DfaSetting(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES),
                                         DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }
 
@@ -108,7 +102,8 @@ void UIDFAFinisherProfileHandler::ProcessNotification(const INotification& kroNo
     processEvent(static_cast<int32_t>(kpo->GetEventId().GetEventEnum()), static_cast<HWND>(kpo->GetParam()));
   FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kro) {
     if (kro.GetSettingsInstanceId().GetSettingsEnum() == DM::SETTINGS_CURRENT &&
-        static_cast<int32_t>(kro.GetSettingIdWithContext().GetLeafFeatureEnum()) == kiDfaInstalledProfiles)
+        static_cast<int32_t>(kro.GetSettingIdWithContext().GetLeafFeatureEnum()) ==
+            DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES)
       rebuildProfilesFromInstalledList();
     return true;
   });
@@ -117,14 +112,14 @@ void UIDFAFinisherProfileHandler::ProcessNotification(const INotification& kroNo
 void UIDFAFinisherProfileHandler::processEvent(int32_t iEvent, HWND hwndParent) {
   DataModelFeatureServices* po = DfaServices(m_pFeatureServices);
   if (po == nullptr) return;
-  const SettingIdentifier koName = DfaSetting(kiDfaProfileName);
+  const SettingIdentifier koName = DfaSetting(DM::FEAT_KVND_PRIV_UI_PROFILE_NAME);
   switch (iEvent) {
     case DM::EVENT_DRIVER_UI_DFA_FINISHER_ADD_PROFILE_INIT:
       if (po->IsFeatureSupported(koName, true)) po->GetStringFeature(koName).SetValue(CXString());
       if (showProfileDialog(hwndParent)) applyProfileName();
       break;
     case DM::EVENT_DRIVER_UI_DFA_FINISHER_EDIT_PROFILE_INIT: {
-      const SettingIdentifier koCustom = DfaSetting(kiDfaFinishingCustom);
+      const SettingIdentifier koCustom = DfaSetting(DM::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM);
       const CXString kcsCurrent =
           po->IsFeatureSupported(koCustom, true) ? DfaName(po->GetOptionFeature(koCustom).GetValue()) : CXString();
       if (po->IsFeatureSupported(koName, true)) po->GetStringFeature(koName).SetValue(kcsCurrent);
@@ -154,7 +149,7 @@ ICapabilitiesIntegrator* UIDFAFinisherProfileHandler::capabilities() {
 
 bool UIDFAFinisherProfileHandler::findOrCreateValue(int32_t iFeature, const CXString& krcsName, ValueId& roValue,
                                                     uint32_t* puiNewValues) {
-  const FeatureId koFeature(DfaF(iFeature));
+  const FeatureId koFeature(static_cast<DM::tagFeatureEnum>(iFeature));
   if (ValueId::FindValueId(koFeature, krcsName, roValue)) return true;
   CXString csRefusal;
   if (puiNewValues != nullptr && *puiNewValues >= kuiMaxNewProfilesPerCopy) {
@@ -180,20 +175,22 @@ void UIDFAFinisherProfileHandler::applyProfileName() {
   ICapabilitiesIntegrator* poCaps = capabilities();
   if (po == nullptr || poCaps == nullptr) return;
   CXString csName;
-  po->GetStringFeature(DfaSetting(kiDfaProfileName)).GetValue(csName, DM::E_ASSERT_IF_UNSUPPORTED);
+  po->GetStringFeature(DfaSetting(DM::FEAT_KVND_PRIV_UI_PROFILE_NAME))
+      .GetValue(csName, DM::E_ASSERT_IF_UNSUPPORTED);
   ValueId oProfile;
-  if (!findOrCreateValue(kiDfaFinishingCustom, csName, oProfile, nullptr)) return;
-  poCaps->AddOptionsCapability(DfaSetting(kiDfaFinishingCustom), {oProfile}, true);
-  po->GetOptionFeature(DfaSetting(kiDfaFinishingCustom)).SetValue(oProfile, true, false);
+  if (!findOrCreateValue(DM::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM, csName, oProfile, nullptr)) return;
+  poCaps->AddOptionsCapability(DfaSetting(DM::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM), {oProfile}, true);
+  po->GetOptionFeature(DfaSetting(DM::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM)).SetValue(oProfile, true, false);
 }
 
 void UIDFAFinisherProfileHandler::removeCurrentProfile() {
   DataModelFeatureServices* po = DfaServices(m_pFeatureServices);
   ICapabilitiesIntegrator* poCaps = capabilities();
   if (po == nullptr || poCaps == nullptr) return;
-  const int32_t kiCurrent = DfaCurrent(*po, kiDfaFinishingCustom);
+  const int32_t kiCurrent = DfaCurrent(*po, DM::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM);
   if (kiCurrent == DM::VAL_UNSPECIFIED) return;
-  poCaps->RemoveOptionsCapability(DfaSetting(kiDfaFinishingCustom), {ValueId(static_cast<DM::tagValueEnum>(kiCurrent))});
+  poCaps->RemoveOptionsCapability(DfaSetting(DM::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM),
+                                  {ValueId(static_cast<DM::tagValueEnum>(kiCurrent))});
 }
 
 void UIDFAFinisherProfileHandler::writeProfilesToInstalledList() {
@@ -207,21 +204,24 @@ void UIDFAFinisherProfileHandler::writeProfilesToInstalledList() {
     IObserver& ro;
     ~Reregister() {
       if (p != nullptr)
-        p->RegisterObserver(ro, SettingsInstanceId(DM::SETTINGS_CURRENT), DfaSetting(kiDfaInstalledProfiles),
+        p->RegisterObserver(ro, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                            DfaSetting(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES),
                             DM::OBSERVER_PRIORITY_FEATURE_SYNC);
     }
   } oGuard{m_poDataModelObserverInterfaces, *this};
   if (m_poDataModelObserverInterfaces != nullptr)
-    m_poDataModelObserverInterfaces->UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
-                                                        DfaSetting(kiDfaInstalledProfiles), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-  ListOfValuesRef oList = po->GetListOfValues(DfaSetting(kiDfaInstalledProfiles));
+    m_poDataModelObserverInterfaces->UnregisterObserver(
+        *this, SettingsInstanceId(DM::SETTINGS_CURRENT),
+        DfaSetting(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  ListOfValuesRef oList = po->GetListOfValues(DfaSetting(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES));
   oList.DeleteAllItems();
   std::vector<ValueId> vProfiles;
-  poCaps->GetSupportedValues(DfaSetting(kiDfaFinishingCustom), vProfiles);
+  poCaps->GetSupportedValues(DfaSetting(DM::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM), vProfiles);
   uint32_t uiNew = 0;
   for (const ValueId& kro : vProfiles) {
     ValueId oInstalled;
-    if (!findOrCreateValue(kiDfaInstalledProfiles, DfaName(kro), oInstalled, &uiNew)) continue;
+    if (!findOrCreateValue(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES, DfaName(kro), oInstalled, &uiNew))
+      continue;
     oList.CreateOptionFeature().SetValue(oInstalled, true, false);
   }
 }
@@ -230,24 +230,30 @@ void UIDFAFinisherProfileHandler::rebuildProfilesFromInstalledList() {
   DataModelFeatureServices* po = DfaServices(m_pFeatureServices);
   ICapabilitiesIntegrator* poCaps = capabilities();
   if (po == nullptr || poCaps == nullptr) return;
-  const int32_t kiConnection = DfaCurrent(*po, kiDfaDeviceConnection);
-  const SettingIdentifier koCustom = DfaSetting(kiDfaFinishingCustom);
-  if ((kiConnection == DM::VAL_DEVICE_CONNECTION_CONNECTED || kiConnection == DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA) && DfaCurrent(*po, kiDfaBidi) != DM::VAL_BIDI_COMMUNICATION_OFF) {
+  const int32_t kiConnection = DfaCurrent(*po, DM::FEAT_KVND_DEVICE_CONNECTION);
+  const SettingIdentifier koCustom = DfaSetting(DM::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM);
+  if ((kiConnection == DM::VAL_DEVICE_CONNECTION_CONNECTED ||
+       kiConnection == DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA) &&
+      DfaCurrent(*po, DM::FEAT_KVND_DEVICE_BIDI_COMMUNICATION) != DM::VAL_BIDI_COMMUNICATION_OFF) {
     std::vector<ValueId> vOld;
     poCaps->GetSupportedValues(koCustom, vOld);
     if (!vOld.empty()) poCaps->RemoveOptionsCapability(koCustom, vOld);
   }
-  const ListOfValuesRef koList = po->GetListOfValues(DfaSetting(kiDfaInstalledProfiles));
+  const ListOfValuesRef koList =
+      po->GetListOfValues(DfaSetting(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES));
   std::vector<ValueId> vFound;
   uint32_t uiNew = 0;
   for (unsigned int ui = 0; ui < koList.GetNumItems(); ++ui) {
     ValueId oProfile;
-    if (findOrCreateValue(kiDfaFinishingCustom, DfaName(koList.GetOptionFeature(ui).GetValue()), oProfile, &uiNew))
+    if (findOrCreateValue(DM::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM,
+                          DfaName(koList.GetOptionFeature(ui).GetValue()), oProfile, &uiNew))
       vFound.push_back(oProfile);
   }
   if (!po->IsFeatureSupported(koCustom, true) && vFound.empty()) return;
   if (!vFound.empty()) poCaps->AddOptionsCapability(koCustom, vFound, true);
   ValueId oCurrent = vFound.empty() ? ValueId() : vFound.back();
-  if (vFound.empty() && !findOrCreateValue(kiDfaFinishingCustom, CXString(), oCurrent, nullptr)) return;
+  if (vFound.empty() &&
+      !findOrCreateValue(DM::FEAT_KVND_PRIV_UI_FINISHING_CUSTOM, CXString(), oCurrent, nullptr))
+    return;
   if (po->IsFeatureSupported(koCustom, true)) po->GetOptionFeature(koCustom).SetValue(oCurrent, true, false);
 }

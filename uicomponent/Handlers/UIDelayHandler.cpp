@@ -31,23 +31,13 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiDlTime = DataModelIds::FEAT_JOB_HOLD_UNTIL_TIME;
-constexpr int kiDlFax = DM::FEAT_FAX_OUT_COL;
-constexpr int kiDlHour = DM::FEAT_KVND_PRIV_UI_DELAY_HOUR;
-constexpr int kiDlMinute = DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE;
-constexpr int kiDlAmPm = DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM;
-constexpr int kiDlSend = DM::FEAT_KVND_PRIV_UI_FAX_SEND;
-constexpr int kiDlAm = DataModelIds::VAL_KVND_PRIV_UI_AM;
-constexpr int kiDlPm = DM::VAL_KVND_PRIV_UI_PM;
-constexpr int kiDlSendNow = DM::VAL_KVND_PRIV_UI_FAX_SEND_NOW;
-constexpr int kiDlSendAt = DM::VAL_KVND_PRIV_UI_FAX_SEND_AT;
-DM::tagFeatureEnum DlF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
-ValueId DlV(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
-SettingIdentifier DlAt(int i) { return SettingIdentifier(DlF(i)); }
-SettingIdentifier DlFax(int i) { return SettingIdentifier(DlF(kiDlFax), DlF(i)); }
+SettingIdentifier DlAt(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
+SettingIdentifier DlFax(int i) {
+  return SettingIdentifier(DM::FEAT_FAX_OUT_COL, static_cast<DM::tagFeatureEnum>(i));
+}
 FeatureIdList DlList(std::initializer_list<int> il) {
   FeatureIdList o;
-  for (int i : il) o.AddFeature(FeatureId(DlF(i)));
+  for (int i : il) o.AddFeature(FeatureId(static_cast<DM::tagFeatureEnum>(i)));
   return o;
 }
 // The user's clock: LOCALE_ITIME "1" is 24-hour, anything else 12-hour.
@@ -80,7 +70,8 @@ UIDelayHandler::UIDelayHandler() = default;
 UIDelayHandler::~UIDelayHandler() = default;
 
 void UIDelayHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& ro) {
-  for (const SettingIdentifier& kro : {DlAt(kiDlTime), DlFax(kiDlTime)})
+  for (const SettingIdentifier& kro :
+       {DlAt(DM::FEAT_JOB_HOLD_UNTIL_TIME), DlFax(DM::FEAT_JOB_HOLD_UNTIL_TIME)})
     ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), kro, FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
                         DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }
@@ -88,11 +79,13 @@ void UIDelayHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInte
 void UIDelayHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) { m_pSourceDataIntegratorInterfaces = &ro; }
 
 void UIDelayHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
-  for (const SettingIdentifier& kro : {DlAt(kiDlTime), DlFax(kiDlTime)}) {
+  for (const SettingIdentifier& kro :
+       {DlAt(DM::FEAT_JOB_HOLD_UNTIL_TIME), DlFax(DM::FEAT_JOB_HOLD_UNTIL_TIME)}) {
     ro.UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), kro, FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
                           DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   }
-  for (const SettingIdentifier& kro : {DlAt(kiDlTime), DlFax(kiDlTime)})
+  for (const SettingIdentifier& kro :
+       {DlAt(DM::FEAT_JOB_HOLD_UNTIL_TIME), DlFax(DM::FEAT_JOB_HOLD_UNTIL_TIME)})
     ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), kro, FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
                         DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }
@@ -103,15 +96,20 @@ void UIDelayHandler::UnregisterForCurrentSettingsChanges(DataModelObserverInterf
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
   const FeatureChangeId koValue(DM::FEAT_CHANGE_VALUE_CHANGED);
   if (m_fJobDelayFeaturesEstablished) {
-    for (int i : {kiDlHour, kiDlMinute, kiDlAmPm}) ro.RegisterObserver(*this, koCurrent, DlAt(i), koValue, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+    for (int i : {DM::FEAT_KVND_PRIV_UI_DELAY_HOUR, DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE,
+                  DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM})
+      ro.RegisterObserver(*this, koCurrent, DlAt(i), koValue, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   } else {
-    ro.UnregisterObserver(*this, koCurrent, DlAt(kiDlTime), koValue, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+    ro.UnregisterObserver(*this, koCurrent, DlAt(DM::FEAT_JOB_HOLD_UNTIL_TIME), koValue,
+                          DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   }
   if (m_fFaxDelayFeaturesEstablished) {
-    for (int i : {kiDlHour, kiDlMinute, kiDlAmPm, kiDlSend})
+    for (int i : {DM::FEAT_KVND_PRIV_UI_DELAY_HOUR, DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE,
+                  DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM, DM::FEAT_KVND_PRIV_UI_FAX_SEND})
       ro.RegisterObserver(*this, koCurrent, DlFax(i), koValue, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   } else {
-    ro.UnregisterObserver(*this, koCurrent, DlFax(kiDlTime), koValue, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+    ro.UnregisterObserver(*this, koCurrent, DlFax(DM::FEAT_JOB_HOLD_UNTIL_TIME), koValue,
+                          DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   }
 }
 
@@ -127,29 +125,40 @@ void UIDelayHandler::ProcessNotification(const INotification& kroNotification, u
     const SettingIdentifier& kroSetting = kpo->GetSettingIdWithContext();
     const DM::SettingsEnum keInstance = kpo->GetSettingsInstanceId().GetSettingsEnum();
     const int kiLeaf = static_cast<int>(kroSetting.GetLeafFeatureEnum());
-    const bool kfInFax = kroSetting.GetNumberOfComponents() == 2 && kroSetting.GetContextCopy() == DlAt(kiDlFax);
+    const bool kfInFax =
+        kroSetting.GetNumberOfComponents() == 2 && kroSetting.GetContextCopy() == DlAt(DM::FEAT_FAX_OUT_COL);
     if (keInstance == DM::SETTINGS_CAPABILITIES &&
         kpo->GetFeatureChangeId().GetFeatureChangeEnum() == DM::FEAT_CHANGE_SUPPORTED_CHANGED) {
-      if (kroSetting == DlAt(kiDlTime)) establishJob();
-      else if (kroSetting == DlFax(kiDlTime)) establishFax();
+      if (kroSetting == DlAt(DM::FEAT_JOB_HOLD_UNTIL_TIME))
+        establishJob();
+      else if (kroSetting == DlFax(DM::FEAT_JOB_HOLD_UNTIL_TIME))
+        establishFax();
       continue;
     }
     if (keInstance != DM::SETTINGS_CURRENT) continue;
-    if (kiLeaf == kiDlTime) (kfInFax ? fFaxTime : fTime) = true;
-    else if (kiLeaf == kiDlHour || kiLeaf == kiDlMinute || kiLeaf == kiDlAmPm) (kfInFax ? fFaxPrivate : fPrivate) = true;
-    else if (kiLeaf == kiDlSend) fFaxSend = true;
+    if (kiLeaf == DM::FEAT_JOB_HOLD_UNTIL_TIME)
+      (kfInFax ? fFaxTime : fTime) = true;
+    else if (kiLeaf == DM::FEAT_KVND_PRIV_UI_DELAY_HOUR || kiLeaf == DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE ||
+             kiLeaf == DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM)
+      (kfInFax ? fFaxPrivate : fPrivate) = true;
+    else if (kiLeaf == DM::FEAT_KVND_PRIV_UI_FAX_SEND)
+      fFaxSend = true;
   }
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) return;
   if (fTime) {
-    StringFeatureRef oHour = po->GetStringFeature(DlAt(kiDlHour)), oMinute = po->GetStringFeature(DlAt(kiDlMinute));
-    OptionFeatureRef oAmPm = po->GetOptionFeature(DlAt(kiDlAmPm));
-    setDriverPrivateTimeValues(po->GetDateTimeFeature(DlAt(kiDlTime)), oHour, oMinute, oAmPm);
+    StringFeatureRef oHour = po->GetStringFeature(DlAt(DM::FEAT_KVND_PRIV_UI_DELAY_HOUR)),
+                     oMinute = po->GetStringFeature(DlAt(DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE));
+    OptionFeatureRef oAmPm = po->GetOptionFeature(DlAt(DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM));
+    setDriverPrivateTimeValues(po->GetDateTimeFeature(DlAt(DM::FEAT_JOB_HOLD_UNTIL_TIME)), oHour, oMinute,
+                               oAmPm);
   } else if (fPrivate) {
     po->BeginMassSet();
-    DateTimeFeatureRef oTime = po->GetDateTimeFeature(DlAt(kiDlTime));
-    setQtysValueFromDriverPrivateTimeValues(po->GetStringFeature(DlAt(kiDlHour)), po->GetStringFeature(DlAt(kiDlMinute)),
-                                            po->GetOptionFeature(DlAt(kiDlAmPm)), oTime);
+    DateTimeFeatureRef oTime = po->GetDateTimeFeature(DlAt(DM::FEAT_JOB_HOLD_UNTIL_TIME));
+    setQtysValueFromDriverPrivateTimeValues(po->GetStringFeature(DlAt(DM::FEAT_KVND_PRIV_UI_DELAY_HOUR)),
+                                            po->GetStringFeature(DlAt(DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE)),
+                                            po->GetOptionFeature(DlAt(DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM)),
+                                            oTime);
     po->EndMassSet();
   }
   if (fFaxTime) faxTimeToPrivate();
@@ -172,16 +181,19 @@ bool UIDelayHandler::setDriverPrivateTimeValues(const DateTimeFeatureRef& kroTim
                 static_cast<LPCWSTR>(oTime.GetDumpDisplayString(false)));
     roHour.SetValue(kcsHour);
     roMinute.SetValue(kcsMinute);
-    roAmPm.SetValue(DlV(kfPm ? kiDlPm : kiDlAm), true, false);
+    roAmPm.SetValue(
+        ValueId(static_cast<DM::tagValueEnum>(kfPm ? DM::VAL_KVND_PRIV_UI_PM : DM::VAL_KVND_PRIV_UI_AM)),
+        true, false);
     return true;
   }
   // The midnight reset belongs to the fax form: on the job's own time it
   // would turn a cleared time into midnight of the next day.
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
-  if (po != nullptr && kroTime.GetFeatureIdWithContextRef() == DlFax(kiDlTime) && DlSpecified(*po, DlAt(kiDlFax))) {
+  if (po != nullptr && kroTime.GetFeatureIdWithContextRef() == DlFax(DM::FEAT_JOB_HOLD_UNTIL_TIME) &&
+      DlSpecified(*po, DlAt(DM::FEAT_FAX_OUT_COL))) {
     roHour.SetValue(CXString(kf24 ? u"00" : u"12"));
     roMinute.SetValue(CXString(u"00"));
-    roAmPm.SetValue(DlV(kiDlAm), true, false);
+    roAmPm.SetValue(ValueId(DM::VAL_KVND_PRIV_UI_AM), true, false);
   }
   return false;
 }
@@ -197,9 +209,9 @@ void UIDelayHandler::setQtysValueFromDriverPrivateTimeValues(const StringFeature
   bool fValid = kfHour && kfMinute && kfAmPm && DlReadNumber(csHour, lHour) && DlReadNumber(csMinute, lMinute);
   if (fValid && !DlTwentyFourHours()) {
     const int kiAmPm = static_cast<int>(oAmPm.GetValueEnum());
-    if (kiAmPm == kiDlPm && lHour < 12) lHour += 12;
+    if (kiAmPm == DM::VAL_KVND_PRIV_UI_PM && lHour < 12) lHour += 12;
     if (lHour >= 24) lHour = 0;
-    if (kiAmPm == kiDlAm && lHour >= 12) lHour -= 12;
+    if (kiAmPm == DM::VAL_KVND_PRIV_UI_AM && lHour >= 12) lHour -= 12;
   }
   // Out of the day's range counts as missing: the time would roll into another day.
   fValid = fValid && lHour >= 0 && lHour <= 23 && lMinute >= 0 && lMinute <= 59;
@@ -217,9 +229,11 @@ void UIDelayHandler::setQtysValueFromDriverPrivateTimeValues(const StringFeature
   UtcTime oTime;
   oTime.SetWithTmStructInCurrentTimeZone(tmLocal);
   oTime.EnsureTimeIsWithinOneDayAfterCurrentTime();
-  X_DEBUG_MSG(DebugMessageCategories::guidll, u"Setting QTSY job-hold-until-time feature to %s %s from %s:%s %s",
-              static_cast<LPCWSTR>(oTime.GetDumpDisplayString(false)), u"<Specified>", static_cast<LPCWSTR>(csHour),
-              static_cast<LPCWSTR>(csMinute), static_cast<int>(oAmPm.GetValueEnum()) == kiDlPm ? u"PM" : u"AM");
+  X_DEBUG_MSG(DebugMessageCategories::guidll,
+              u"Setting QTSY job-hold-until-time feature to %s %s from %s:%s %s",
+              static_cast<LPCWSTR>(oTime.GetDumpDisplayString(false)), u"<Specified>",
+              static_cast<LPCWSTR>(csHour), static_cast<LPCWSTR>(csMinute),
+              static_cast<int>(oAmPm.GetValueEnum()) == DM::VAL_KVND_PRIV_UI_PM ? u"PM" : u"AM");
   roTime.SetValue(oTime);
 }
 
@@ -227,45 +241,59 @@ void UIDelayHandler::establishJob() {
   // Before the integration interfaces are stored nothing is added.
   if (m_pSourceDataIntegratorInterfaces == nullptr) return;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
-  const FeatureIdList koList = DlList({kiDlHour, kiDlMinute, kiDlAmPm});
+  const FeatureIdList koList = DlList({DM::FEAT_KVND_PRIV_UI_DELAY_HOUR, DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE,
+                                       DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM});
   roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB), koList, true);
   roCaps.AddListOfFeaturesRequiredCapability(SettingIdentifier(DM::FEAT_KVND_JOB), koList, true);
-  roCaps.AddOptionsCapability(DlAt(kiDlAmPm), {DlV(kiDlAm), DlV(kiDlPm)}, false);
+  roCaps.AddOptionsCapability(DlAt(DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM),
+                              {ValueId(DM::VAL_KVND_PRIV_UI_AM), ValueId(DM::VAL_KVND_PRIV_UI_PM)}, false);
   ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-  oDefaults.GetStringFeature(FeatureId(DlF(kiDlHour))).SetValue(CXString(u"12"));
-  oDefaults.GetStringFeature(FeatureId(DlF(kiDlMinute))).SetValue(CXString(u"00"));
-  oDefaults.GetOptionFeature(FeatureId(DlF(kiDlAmPm))).SetValue(DlV(kiDlAm), true, false);
+  oDefaults.GetStringFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_DELAY_HOUR)).SetValue(CXString(u"12"));
+  oDefaults.GetStringFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE)).SetValue(CXString(u"00"));
+  oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM))
+      .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_AM), true, false);
   m_fJobDelayFeaturesEstablished = true;
 }
 
 void UIDelayHandler::establishFax() {
   if (m_pSourceDataIntegratorInterfaces == nullptr) return;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
-  roCaps.AddListOfFeaturesSupportedCapability(DlAt(kiDlFax), DlList({kiDlHour, kiDlMinute, kiDlAmPm, kiDlSend}), true);
-  roCaps.AddOptionsCapability(DlFax(kiDlAmPm), {DlV(kiDlAm), DlV(kiDlPm)}, false);
-  roCaps.AddOptionsCapability(DlFax(kiDlSend), {DlV(kiDlSendNow), DlV(kiDlSendAt)}, false);
+  roCaps.AddListOfFeaturesSupportedCapability(
+      DlAt(DM::FEAT_FAX_OUT_COL),
+      DlList({DM::FEAT_KVND_PRIV_UI_DELAY_HOUR, DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE,
+              DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM, DM::FEAT_KVND_PRIV_UI_FAX_SEND}),
+      true);
+  roCaps.AddOptionsCapability(DlFax(DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM),
+                              {ValueId(DM::VAL_KVND_PRIV_UI_AM), ValueId(DM::VAL_KVND_PRIV_UI_PM)}, false);
+  roCaps.AddOptionsCapability(
+      DlFax(DM::FEAT_KVND_PRIV_UI_FAX_SEND),
+      {ValueId(DM::VAL_KVND_PRIV_UI_FAX_SEND_NOW), ValueId(DM::VAL_KVND_PRIV_UI_FAX_SEND_AT)}, false);
   ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-  oDefaults.GetOptionFeatureFromContext(DlFax(kiDlSend)).SetValue(DlV(kiDlSendNow), true, false);
-  oDefaults.GetStringFeatureFromContext(DlFax(kiDlHour)).SetValue(CXString(u"12"));
-  oDefaults.GetStringFeatureFromContext(DlFax(kiDlMinute)).SetValue(CXString(u"00"));
-  oDefaults.GetOptionFeatureFromContext(DlFax(kiDlAmPm)).SetValue(DlV(kiDlAm), true, false);
+  oDefaults.GetOptionFeatureFromContext(DlFax(DM::FEAT_KVND_PRIV_UI_FAX_SEND))
+      .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_FAX_SEND_NOW), true, false);
+  oDefaults.GetStringFeatureFromContext(DlFax(DM::FEAT_KVND_PRIV_UI_DELAY_HOUR)).SetValue(CXString(u"12"));
+  oDefaults.GetStringFeatureFromContext(DlFax(DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE)).SetValue(CXString(u"00"));
+  oDefaults.GetOptionFeatureFromContext(DlFax(DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM))
+      .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_AM), true, false);
   m_fFaxDelayFeaturesEstablished = true;
 }
 
 void UIDelayHandler::faxTimeToPrivate() {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) return;
-  StringFeatureRef oHour = po->GetStringFeature(DlFax(kiDlHour)), oMinute = po->GetStringFeature(DlFax(kiDlMinute));
-  OptionFeatureRef oAmPm = po->GetOptionFeature(DlFax(kiDlAmPm));
-  OptionFeatureRef oSend = po->GetOptionFeature(DlFax(kiDlSend));
-  if (setDriverPrivateTimeValues(po->GetDateTimeFeature(DlFax(kiDlTime)), oHour, oMinute, oAmPm)) {
-    oSend.SetValue(DlV(kiDlSendAt), true, false);
-  } else if (DlSpecified(*po, DlAt(kiDlFax))) {
-    oSend.SetValue(DlV(kiDlSendNow), true, false);
+  StringFeatureRef oHour = po->GetStringFeature(DlFax(DM::FEAT_KVND_PRIV_UI_DELAY_HOUR)),
+                   oMinute = po->GetStringFeature(DlFax(DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE));
+  OptionFeatureRef oAmPm = po->GetOptionFeature(DlFax(DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM));
+  OptionFeatureRef oSend = po->GetOptionFeature(DlFax(DM::FEAT_KVND_PRIV_UI_FAX_SEND));
+  if (setDriverPrivateTimeValues(po->GetDateTimeFeature(DlFax(DM::FEAT_JOB_HOLD_UNTIL_TIME)), oHour, oMinute,
+                                 oAmPm)) {
+    oSend.SetValue(ValueId(DM::VAL_KVND_PRIV_UI_FAX_SEND_AT), true, false);
+  } else if (DlSpecified(*po, DlAt(DM::FEAT_FAX_OUT_COL))) {
+    oSend.SetValue(ValueId(DM::VAL_KVND_PRIV_UI_FAX_SEND_NOW), true, false);
   } else {
     po->BeginMassSet();
-    oSend.SetValue(DlV(kiDlSendNow), true, false);
-    po->GetListOfFeatures(DlAt(kiDlFax)).SetIsSpecified(false, false);
+    oSend.SetValue(ValueId(DM::VAL_KVND_PRIV_UI_FAX_SEND_NOW), true, false);
+    po->GetListOfFeatures(DlAt(DM::FEAT_FAX_OUT_COL)).SetIsSpecified(false, false);
     po->EndMassSet();
   }
 }
@@ -274,10 +302,14 @@ void UIDelayHandler::faxPrivateToTime() {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) return;
   po->BeginMassSet();
-  DateTimeFeatureRef oTime = po->GetDateTimeFeature(DlFax(kiDlTime));
-  if (static_cast<int>(po->GetOptionFeature(DlFax(kiDlSend)).GetValue().GetValueEnum()) == kiDlSendAt)
-    setQtysValueFromDriverPrivateTimeValues(po->GetStringFeature(DlFax(kiDlHour)), po->GetStringFeature(DlFax(kiDlMinute)),
-                                            po->GetOptionFeature(DlFax(kiDlAmPm)), oTime);
+  DateTimeFeatureRef oTime = po->GetDateTimeFeature(DlFax(DM::FEAT_JOB_HOLD_UNTIL_TIME));
+  if (static_cast<int>(
+          po->GetOptionFeature(DlFax(DM::FEAT_KVND_PRIV_UI_FAX_SEND)).GetValue().GetValueEnum()) ==
+      DM::VAL_KVND_PRIV_UI_FAX_SEND_AT)
+    setQtysValueFromDriverPrivateTimeValues(po->GetStringFeature(DlFax(DM::FEAT_KVND_PRIV_UI_DELAY_HOUR)),
+                                            po->GetStringFeature(DlFax(DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE)),
+                                            po->GetOptionFeature(DlFax(DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM)),
+                                            oTime);
   else
     oTime.SetIsSpecified(false, false);
   po->EndMassSet();

@@ -31,18 +31,16 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiEiInserts = DataModelIds::FEAT_INSERT_SHEET, kiEiExceptions = DM::FEAT_PAGE_OVERRIDES,
-              kiEiInsertsTemp = DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL,
-              kiEiExceptionsTemp = DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, kiEiTrapping = DM::FEAT_TRAPPING,
-              kiEiX1 = DM::FEAT_X_SIDE1_IMAGE_SHIFT, kiEiPreCutTabs = DM::FEAT_PRE_CUT_TABS_IMAGE_SHIFT;
-DM::tagFeatureEnum EiF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
-ValueId EiV(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
-SettingIdentifier EiAt(int i) { return SettingIdentifier(EiF(i)); }
-SettingIdentifier EiAt(int a, int b) { return SettingIdentifier(EiF(a), EiF(b)); }
-SettingIdentifier EiAt(int a, int b, int c) { return SettingIdentifier(EiAt(a, b), FeatureId(EiF(c))); }
+SettingIdentifier EiAt(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
+SettingIdentifier EiAt(int a, int b) {
+  return SettingIdentifier(static_cast<DM::tagFeatureEnum>(a), static_cast<DM::tagFeatureEnum>(b));
+}
+SettingIdentifier EiAt(int a, int b, int c) {
+  return SettingIdentifier(EiAt(a, b), FeatureId(static_cast<DM::tagFeatureEnum>(c)));
+}
 FeatureIdList EiList(const std::vector<int>& kvi) {
   FeatureIdList o;
-  for (int i : kvi) o.AddFeature(FeatureId(EiF(i)));
+  for (int i : kvi) o.AddFeature(FeatureId(static_cast<DM::tagFeatureEnum>(i)));
   return o;
 }
 const char16_t* EiChange(bool fChanged) { return fChanged ? u" (Change!)" : u""; }
@@ -72,8 +70,9 @@ UIExceptionsAndInsertsDataSource::~UIExceptionsAndInsertsDataSource() = default;
 
 void UIExceptionsAndInsertsDataSource::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& ro) {
   m_poDataModelObserverInterfaces = &ro;
-  for (const SettingIdentifier& kro : {EiAt(kiEiInserts), EiAt(kiEiExceptions), EiAt(kiEiExceptions, kiEiX1), EiAt(kiEiPreCutTabs),
-                                       EiAt(kiEiTrapping)})
+  for (const SettingIdentifier& kro : {EiAt(DM::FEAT_INSERT_SHEET), EiAt(DM::FEAT_PAGE_OVERRIDES),
+                                       EiAt(DM::FEAT_PAGE_OVERRIDES, DM::FEAT_X_SIDE1_IMAGE_SHIFT),
+                                       EiAt(DM::FEAT_PRE_CUT_TABS_IMAGE_SHIFT), EiAt(DM::FEAT_TRAPPING)})
     ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), kro, FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
                         DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
 }
@@ -88,9 +87,12 @@ void UIExceptionsAndInsertsDataSource::UnregisterForIntegrateSourceDataChanges(D
 void UIExceptionsAndInsertsDataSource::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
   const FeatureChangeId koValue(DM::FEAT_CHANGE_VALUE_CHANGED);
-  ro.RegisterObserver(*this, koCurrent, EiAt(kiEiInserts), koValue, DM::OBSERVER_PRIORITY_SEND_DEFERRED_NOTIFICATIONS);
-  ro.RegisterObserver(*this, koCurrent, EiAt(kiEiExceptions), koValue, DM::OBSERVER_PRIORITY_SEND_DEFERRED_NOTIFICATIONS);
-  ro.RegisterObserver(*this, koCurrent, EiAt(kiEiExceptionsTemp, DM::FEAT_ADJUST_CYAN_RED), koValue,
+  ro.RegisterObserver(*this, koCurrent, EiAt(DM::FEAT_INSERT_SHEET), koValue,
+                      DM::OBSERVER_PRIORITY_SEND_DEFERRED_NOTIFICATIONS);
+  ro.RegisterObserver(*this, koCurrent, EiAt(DM::FEAT_PAGE_OVERRIDES), koValue,
+                      DM::OBSERVER_PRIORITY_SEND_DEFERRED_NOTIFICATIONS);
+  ro.RegisterObserver(*this, koCurrent,
+                      EiAt(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, DM::FEAT_ADJUST_CYAN_RED), koValue,
                       DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH);
 }
 
@@ -116,8 +118,8 @@ void UIExceptionsAndInsertsDataSource::ProcessNotification(const INotification& 
         if (m_pSourceDataIntegratorInterfaces == nullptr) return;
         if (kpo->GetFeatureChangeId().GetFeatureChangeEnum() != DM::FEAT_CHANGE_SUPPORTED_CHANGED) continue;
         ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
-        if (kroSetting == EiAt(kiEiInserts) || kroSetting == EiAt(kiEiExceptions)) {
-          const bool kfInserts = kroSetting == EiAt(kiEiInserts);
+        if (kroSetting == EiAt(DM::FEAT_INSERT_SHEET) || kroSetting == EiAt(DM::FEAT_PAGE_OVERRIDES)) {
+          const bool kfInserts = kroSetting == EiAt(DM::FEAT_INSERT_SHEET);
           bool& rfFlag = kfInserts ? m_fInsertsSupported : m_fExceptionsSupported;
           if (roCaps.IsSupported(kroSetting, true, true)) {
             X_DEBUG_MSG(DebugMessageCategories::guidll,
@@ -129,9 +131,11 @@ void UIExceptionsAndInsertsDataSource::ProcessNotification(const INotification& 
             // Support is only ever added: a withdrawal leaves the flag and the collections.
             X_ASSERT(!rfFlag, kpszEiRevoked, static_cast<LPCWSTR>(kroSetting.GetDumpDisplayString()));
           }
-        } else if (kroSetting == EiAt(kiEiExceptions, kiEiX1) || kroSetting == EiAt(kiEiPreCutTabs)) {
-          const bool kfNow = roCaps.IsSupported(EiAt(kiEiExceptions, kiEiX1), true, true) ||
-                             roCaps.IsSupported(EiAt(kiEiPreCutTabs), true, true);
+        } else if (kroSetting == EiAt(DM::FEAT_PAGE_OVERRIDES, DM::FEAT_X_SIDE1_IMAGE_SHIFT) ||
+                   kroSetting == EiAt(DM::FEAT_PRE_CUT_TABS_IMAGE_SHIFT)) {
+          const bool kfNow =
+              roCaps.IsSupported(EiAt(DM::FEAT_PAGE_OVERRIDES, DM::FEAT_X_SIDE1_IMAGE_SHIFT), true, true) ||
+              roCaps.IsSupported(EiAt(DM::FEAT_PRE_CUT_TABS_IMAGE_SHIFT), true, true);
           const bool kfChanged = kfNow != m_fImageShiftSupported;
           if (kfNow) {
             fAddImageShift = fAddImageShift || !m_fImageShiftSupported;
@@ -148,8 +152,8 @@ void UIExceptionsAndInsertsDataSource::ProcessNotification(const INotification& 
           }
           m_fImageShiftSupported = kfNow;
           m_fImageShiftSupportKnown = true;
-        } else if (kroSetting == EiAt(kiEiTrapping)) {
-          const bool kfNow = roCaps.IsSupported(EiAt(kiEiTrapping), true, true);
+        } else if (kroSetting == EiAt(DM::FEAT_TRAPPING)) {
+          const bool kfNow = roCaps.IsSupported(EiAt(DM::FEAT_TRAPPING), true, true);
           const bool kfChanged = kfNow != m_fTrappingSupported;
           if (kfNow) {
             fAddFullColour = fAddFullColour || !m_fTrappingSupported;
@@ -165,8 +169,10 @@ void UIExceptionsAndInsertsDataSource::ProcessNotification(const INotification& 
         X_DEBUG_MSG(DebugMessageCategories::guidll,
                     u"Received a Current Settings notification. Must be for one of the Special Pages root features: %s",
                     static_cast<LPCWSTR>(kroSetting.GetDumpDisplayString()));
-        if (kroSetting == EiAt(kiEiInserts)) fInsertsChanged = true;
-        else if (kroSetting == EiAt(kiEiExceptions)) fExceptionsChanged = true;
+        if (kroSetting == EiAt(DM::FEAT_INSERT_SHEET))
+          fInsertsChanged = true;
+        else if (kroSetting == EiAt(DM::FEAT_PAGE_OVERRIDES))
+          fExceptionsChanged = true;
       }
     }
   }
@@ -187,7 +193,8 @@ void UIExceptionsAndInsertsDataSource::ProcessNotification(const INotification& 
   if (m_fExceptionsSupported && m_fExceptionsCollectionEstablished) {
     ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
     const auto removeMember = [&roCaps](int i) {
-      if (roCaps.IsSupported(EiAt(kiEiExceptionsTemp, i), true, true)) roCaps.RemoveFeatureCapability(EiAt(kiEiExceptionsTemp, i));
+      if (roCaps.IsSupported(EiAt(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, i), true, true))
+        roCaps.RemoveFeatureCapability(EiAt(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, i));
     };
     if (fRemoveFullColour) {
       X_DEBUG_MSG(DebugMessageCategories::guidll,
@@ -212,7 +219,9 @@ void UIExceptionsAndInsertsDataSource::ProcessNotification(const INotification& 
       X_DEBUG_MSG(DebugMessageCategories::guidll, kpszEiAddImageShift);
       vi.push_back(DM::FEAT_KVND_PRIV_UI_TAB_MARGIN);
     }
-    if (!vi.empty()) roCaps.AddListOfFeaturesSupportedCapability(EiAt(kiEiExceptionsTemp), EiList(vi), true);
+    if (!vi.empty())
+      roCaps.AddListOfFeaturesSupportedCapability(EiAt(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL), EiList(vi),
+                                                  true);
   }
   m_poDataModelObserverInterfaces->EndMassSet();
 }
@@ -227,12 +236,12 @@ void UIExceptionsAndInsertsDataSource::EstablishSupportAndCapabilitiesAndDefault
   if (kfNewInserts) {
     X_DEBUG_MSG(DebugMessageCategories::guidll,
                 u"FEAT_PAGE_INSERT just became supported. Add support for FEAT_UI_PAGE_INSERT_TEMP_COL.");
-    vi.push_back(kiEiInsertsTemp);
+    vi.push_back(DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL);
   }
   if (kfNewExceptions) {
     X_DEBUG_MSG(DebugMessageCategories::guidll,
                 u"FEAT_PAGE_EXCEPTION just became supported. Add support for FEAT_UI_PAGE_EXCEPTION_TEMP_COL.");
-    vi.push_back(kiEiExceptionsTemp);
+    vi.push_back(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL);
   }
   if (!vi.empty()) {
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"Job-level feature support for %ld new features", static_cast<LONG>(vi.size()));
@@ -240,13 +249,15 @@ void UIExceptionsAndInsertsDataSource::EstablishSupportAndCapabilitiesAndDefault
                                                                                                        EiList(vi), true);
   }
   if (kfNewInserts) {
-    EstablishCapabilitiesAndDefaultsForASpecificTemporaryCollection(EiAt(kiEiInsertsTemp), EiAt(kiEiInserts),
-                                                                    SettingIdentifier(EiF(kiEiInserts), 0u));
+    EstablishCapabilitiesAndDefaultsForASpecificTemporaryCollection(
+        EiAt(DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL), EiAt(DM::FEAT_INSERT_SHEET),
+        SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u));
     m_fInsertsCollectionEstablished = true;
   }
   if (kfNewExceptions) {
-    EstablishCapabilitiesAndDefaultsForASpecificTemporaryCollection(EiAt(kiEiExceptionsTemp), EiAt(kiEiExceptions),
-                                                                    SettingIdentifier(EiF(kiEiExceptions), 0u));
+    EstablishCapabilitiesAndDefaultsForASpecificTemporaryCollection(
+        EiAt(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL), EiAt(DM::FEAT_PAGE_OVERRIDES),
+        SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 0u));
     m_fExceptionsCollectionEstablished = true;
   }
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Adjust capabilities and defaults for temporary collections: Inserts(%s) and/or Exceptions(%s)",
@@ -290,9 +301,12 @@ void UIExceptionsAndInsertsDataSource::MakeCapabilitiesAndDefaultsAdjustmentsOnl
                  {DM::FEAT_KVND_PRIV_UI_TRAY, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH,
                   DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS});
   std::vector<int> viExceptions = viPaper;
-  if (fInserts) roCaps.AddListOfFeaturesSupportedCapability(EiAt(kiEiInsertsTemp), EiList(viPaper), true);
+  if (fInserts)
+    roCaps.AddListOfFeaturesSupportedCapability(EiAt(DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL), EiList(viPaper),
+                                                true);
   if (fExceptions) {
-    const bool kfTrapping = m_fTrappingSupportKnown ? m_fTrappingSupported : roCaps.IsSupported(EiAt(kiEiTrapping), true, true);
+    const bool kfTrapping = m_fTrappingSupportKnown ? m_fTrappingSupported
+                                                    : roCaps.IsSupported(EiAt(DM::FEAT_TRAPPING), true, true);
     if (kfTrapping || ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_FULL_COLOR_EXCEPTIONS, kcsProduct)) {
       X_DEBUG_MSG(DebugMessageCategories::guidll, kpszEiAddFullColour);
       viExceptions.insert(viExceptions.end(),
@@ -304,43 +318,63 @@ void UIExceptionsAndInsertsDataSource::MakeCapabilitiesAndDefaultsAdjustmentsOnl
                          DM::FEAT_KVND_PRIV_UI_LINK_LINES_IMAGE, DM::FEAT_KVND_PRIV_UI_LINK_IMAGE,
                          DM::FEAT_KVND_PRIV_UI_IMAGE_SHIFT_SUMMERY, DM::FEAT_KVND_PRIV_UI_OK_BUTTON,
                          DM::FEAT_KVND_PRIV_UI_ADDITIONAL_SPOT_COLORANT_DLG_OK_BUTTON});
-    const bool kfImageShift = m_fImageShiftSupportKnown ? m_fImageShiftSupported
-                                                        : roCaps.IsSupported(EiAt(kiEiExceptions, kiEiX1), true, true) ||
-                                                              roCaps.IsSupported(EiAt(kiEiPreCutTabs), true, true);
+    const bool kfImageShift =
+        m_fImageShiftSupportKnown
+            ? m_fImageShiftSupported
+            : roCaps.IsSupported(EiAt(DM::FEAT_PAGE_OVERRIDES, DM::FEAT_X_SIDE1_IMAGE_SHIFT), true, true) ||
+                  roCaps.IsSupported(EiAt(DM::FEAT_PRE_CUT_TABS_IMAGE_SHIFT), true, true);
     if (kfImageShift) {
       X_DEBUG_MSG(DebugMessageCategories::guidll, kpszEiAddImageShift);
       viExceptions.push_back(DM::FEAT_KVND_PRIV_UI_TAB_MARGIN);
     }
-    roCaps.AddListOfFeaturesRequiredCapability(EiAt(kiEiExceptionsTemp),
+    roCaps.AddListOfFeaturesRequiredCapability(EiAt(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL),
                                                EiList({DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW}), true);
-    roCaps.AddListOfFeaturesSupportedCapability(EiAt(kiEiExceptionsTemp), EiList(viExceptions), true);
+    roCaps.AddListOfFeaturesSupportedCapability(EiAt(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL),
+                                                EiList(viExceptions), true);
   }
   const FeatureIdList koUserDefined = EiList({DM::FEAT_KVND_PRIV_UI_ORDERED_STOCK});
-  if (fInserts) roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(EiAt(kiEiInsertsTemp), koUserDefined, true);
+  if (fInserts)
+    roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(
+        EiAt(DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL), koUserDefined, true);
   if (fExceptions) {
-    roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(EiAt(kiEiExceptionsTemp), koUserDefined, true);
+    roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(
+        EiAt(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL), koUserDefined, true);
     roCaps.AddOptionsCapability(
-        EiAt(kiEiExceptionsTemp, DM::FEAT_KVND_PRIV_UI_TAB_MARGIN),
-        {EiV(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_NONE), EiV(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_INCHES),
-         EiV(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_MM), EiV(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_CUSTOM)},
+        EiAt(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, DM::FEAT_KVND_PRIV_UI_TAB_MARGIN),
+        {ValueId(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_NONE), ValueId(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_INCHES),
+         ValueId(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_MM), ValueId(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_CUSTOM)},
         false);
     ListOfFeaturesRef oSupplemental = m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings();
-    const OdqUniquePtr<SettingIdentifier> kapoDefaults = oSupplemental.GetAppropriateFeatureForDefaults(EiAt(kiEiExceptionsTemp));
-    const SettingIdentifier koTemp = kapoDefaults ? *kapoDefaults : EiAt(kiEiExceptionsTemp);
-    oSupplemental.GetBooleanFeatureFromContext(SettingIdentifier(koTemp, FeatureId(EiF(DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW)))).SetValue(true);
-    oSupplemental.GetOptionFeatureFromContext(SettingIdentifier(koTemp, FeatureId(EiF(DM::FEAT_KVND_PRIV_UI_TAB_MARGIN)))).SetValue(EiV(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_NONE), true, false);
-    m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings()
-        .GetOptionFeatureFromContext(EiAt(kiEiExceptionsTemp, DM::FEAT_KVND_PRIV_UI_COLOR_TYPE))
-        .SetValue(EiV(DM::VAL_KVND_PRIV_UI_COLOR_TYPE_SRGB), true, false);
-    ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-    oDefaults.GetBooleanFeatureFromContext(EiAt(kiEiExceptionsTemp, DM::FEAT_KVND_UI_DEFAULT_OUTPUT_GLOSS))
+    const OdqUniquePtr<SettingIdentifier> kapoDefaults =
+        oSupplemental.GetAppropriateFeatureForDefaults(EiAt(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL));
+    const SettingIdentifier koTemp =
+        kapoDefaults ? *kapoDefaults : EiAt(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL);
+    oSupplemental
+        .GetBooleanFeatureFromContext(
+            SettingIdentifier(koTemp, FeatureId(DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW)))
         .SetValue(true);
-    oDefaults.GetOptionFeatureFromContext(EiAt(kiEiExceptionsTemp, DM::FEAT_KVND_PRIV_UI_TAB_MARGIN))
-        .SetValue(EiV(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_NONE), true, false);
+    oSupplemental
+        .GetOptionFeatureFromContext(SettingIdentifier(koTemp, FeatureId(DM::FEAT_KVND_PRIV_UI_TAB_MARGIN)))
+        .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_NONE), true, false);
+    m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings()
+        .GetOptionFeatureFromContext(
+            EiAt(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, DM::FEAT_KVND_PRIV_UI_COLOR_TYPE))
+        .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_COLOR_TYPE_SRGB), true, false);
+    ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
+    oDefaults
+        .GetBooleanFeatureFromContext(
+            EiAt(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, DM::FEAT_KVND_UI_DEFAULT_OUTPUT_GLOSS))
+        .SetValue(true);
+    oDefaults
+        .GetOptionFeatureFromContext(
+            EiAt(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, DM::FEAT_KVND_PRIV_UI_TAB_MARGIN))
+        .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_TAB_MARGIN_NONE), true, false);
   }
   // Whatever the marks: the collections' trays follow the interface's tray choice.
-  if (po->IsFeatureSupported(EiAt(kiEiInserts, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), true))
-    m_poTrayHandler->initializeForContext(po->GetListOfFeatures(EiAt(kiEiInsertsTemp)), po);
-  if (po->IsFeatureSupported(EiAt(kiEiExceptions, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), true))
-    m_poTrayHandler->initializeForContext(po->GetListOfFeatures(EiAt(kiEiExceptionsTemp)), po);
+  if (po->IsFeatureSupported(EiAt(DM::FEAT_INSERT_SHEET, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), true))
+    m_poTrayHandler->initializeForContext(po->GetListOfFeatures(EiAt(DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL)),
+                                          po);
+  if (po->IsFeatureSupported(EiAt(DM::FEAT_PAGE_OVERRIDES, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), true))
+    m_poTrayHandler->initializeForContext(
+        po->GetListOfFeatures(EiAt(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL)), po);
 }

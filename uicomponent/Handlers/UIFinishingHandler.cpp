@@ -33,13 +33,11 @@
 #include "UIAdvancedFinishingCapabilityManager.h"
 #include "UIAdvancedFinishingIds.h"
 #include "UIFinishingCapabilityManager.h"
-#include "UIFinishingFeatureIds.h"
 #include "UIMultiFinishingCapabilityManager.h"
 #include "UISimpleFinishingCapabilityManager.h"
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
-namespace FID = UIFinishingFeatureIds;
 namespace AID = UIAdvancedFinishingIds;
 
 namespace {
@@ -47,7 +45,7 @@ namespace {
 constexpr unsigned int kFhPriority = DM::OBSERVER_PRIORITY_FEATURE_SYNC;
 
 DM::tagValueEnum FhV(DM::tagFeatureEnum e, const char16_t* psz) { return AID::Value(e, psz); }
-DM::tagValueEnum FhMenu(const char16_t* psz) { return FhV(FID::kSimple, psz); }
+DM::tagValueEnum FhMenu(const char16_t* psz) { return FhV(DM::FEAT_KVND_UI_FINSHING_SIMPLE, psz); }
 
 SettingIdentifier FhAnyParent(DM::tagFeatureEnum e) { return SettingIdentifier(DM::FEAT_ANY, e); }
 SettingIdentifier FhAnyParent(DM::tagFeatureEnum e1, DM::tagFeatureEnum e2) {
@@ -55,19 +53,26 @@ SettingIdentifier FhAnyParent(DM::tagFeatureEnum e1, DM::tagFeatureEnum e2) {
 }
 
 bool FhIsZFold(DM::tagValueEnum e) {
-  return e != DM::VAL_UNSPECIFIED && (e == FhV(FID::kFold, u"kvnd-1008") || e == FhV(FID::kFold, u"kvnd-1011") ||
-                                      e == FhV(FID::kFold, u"kvnd-z-fold-on"));
+  return e != DM::VAL_UNSPECIFIED && (e == FhV(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-1008") ||
+                                      e == FhV(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-1011") ||
+                                      e == FhV(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-z-fold-on"));
 }
 
 // The bit of a suspendable feature.
 uint32_t FhBit(DM::tagFeatureEnum e) {
   switch (static_cast<int>(e)) {
-    case FID::kSimple: return 1u;
-    case AID::kStaplePosition: return 2u;
-    case FID::kSimpleStaple: return 4u;
-    case FID::kHolePunch: return 8u;
-    case FID::kZFold: return 16u;
-    case FID::kFold: return 32u;
+    case DM::FEAT_KVND_UI_FINSHING_SIMPLE:
+      return 1u;
+    case DM::FEAT_KVND_STAPLE_POSITION:
+      return 2u;
+    case DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE:
+      return 4u;
+    case DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH:
+      return 8u;
+    case DM::FEAT_KVND_UI_FINSHING_Z_FOLD:
+      return 16u;
+    case DM::FEAT_KVND_UI_FINSHING_FOLD:
+      return 32u;
     default: return 0u;
   }
 }
@@ -123,7 +128,9 @@ void UIFinishingHandler::resume(DM::tagFeatureEnum e) {
 }
 
 void UIFinishingHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& ro) {
-  for (DM::tagFeatureEnum e : {FID::kFinishings, FID::k2HolePunch, FID::k3HolePunch, FID::k4HolePunch, FID::kZFold})
+  for (DM::tagFeatureEnum e :
+       {DM::FEAT_FINISHINGS, DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH,
+        DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_Z_FOLD})
     ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), SettingIdentifier(e),
                         FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED), kFhPriority);
 }
@@ -131,59 +138,82 @@ void UIFinishingHandler::RegisterForIntegrateSourceDataChanges(DataModelObserver
 void UIFinishingHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) {
   m_pSourceDataIntegratorInterfaces = &ro;
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
-  if (!roCaps.IsSupported(SettingIdentifier(AID::kPadPrinting), true, true)) return;
+  if (!roCaps.IsSupported(SettingIdentifier(DM::FEAT_PAD_PRINTING), true, true)) return;
   const SettingIdentifier koJob(DM::FEAT_KVND_JOB);
   FeatureIdList oStatus;
-  oStatus.AddFeature(FeatureId(AID::kPadPrintStatus));
+  oStatus.AddFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS));
   roCaps.AddListOfFeaturesSupportedCapability(koJob, oStatus, true);
   FeatureIdList oPads;
-  oPads.AddFeature(FeatureId(AID::kNumberOfPads));
-  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(AID::kPadPrinting), oPads, true);
+  oPads.AddFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_NUMBER_OF_PADS));
+  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_PAD_PRINTING), oPads, true);
   const bool kfLargePads = m_pProductData != nullptr &&
                            ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_PAD_COUNT_9999,
                                                             m_pProductData->GetPrinterProductUniqueId());
-  roCaps.AddIntegerRangeCapability(SettingIdentifier(AID::kPadPrinting, AID::kNumberOfPads), 1, kfLargePads ? 9999 : 500);
+  roCaps.AddIntegerRangeCapability(
+      SettingIdentifier(DM::FEAT_PAD_PRINTING, DM::FEAT_KVND_PRIV_UI_NUMBER_OF_PADS), 1,
+      kfLargePads ? 9999 : 500);
   FeatureIdList oChecks;
-  oChecks.AddFeature(FeatureId(AID::kPadPrinterDefaultCheck));
-  oChecks.AddFeature(FeatureId(AID::kPadSheetNumberPrinterDefaultCheck));
+  oChecks.AddFeature(FeatureId(DM::FEAT_KVND_PAD_PRINTER_DEFAULT_CHECK));
+  oChecks.AddFeature(FeatureId(DM::FEAT_KVND_PAD_SHEET_NUMBER_PRINTER_DEFAULT_CHECK));
   roCaps.AddListOfFeaturesSupportedCapability(koJob, oChecks, true);
-  const ValueId koDisabled(FhV(AID::kPadPrintStatus, u"kvnd-priv-ui-pad-print-disabled"));
-  roCaps.AddOptionsCapability(SettingIdentifier(AID::kPadPrintStatus),
-                              {koDisabled, ValueId(FhV(AID::kPadPrintStatus, u"kvnd-priv-ui-pad-print-enabled"))}, false);
-  ro.GetDefaultSettings().GetOptionFeature(FeatureId(AID::kPadPrintStatus)).SetValue(koDisabled, true, false);
+  const ValueId koDisabled(FhV(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS, u"kvnd-priv-ui-pad-print-disabled"));
+  roCaps.AddOptionsCapability(
+      SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS),
+      {koDisabled, ValueId(FhV(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS, u"kvnd-priv-ui-pad-print-enabled"))},
+      false);
+  ro.GetDefaultSettings()
+      .GetOptionFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS))
+      .SetValue(koDisabled, true, false);
   ListOfFeaturesRef oSupplemental = ro.GetSupplementalDefaultSettings();
-  oSupplemental.GetIntegerFeatureFromContext(SettingIdentifier(AID::kPadPrinting, AID::kNumberOfPads)).SetValue(1);
-  oSupplemental.GetIntegerFeatureFromContext(SettingIdentifier(AID::kPadPrinting, AID::kSheetsPerPad)).SetValue(1);
-  oSupplemental.GetBooleanFeature(FeatureId(AID::kPadPrinterDefaultCheck)).SetValue(true);
-  oSupplemental.GetBooleanFeature(FeatureId(AID::kPadSheetNumberPrinterDefaultCheck)).SetValue(true);
+  oSupplemental
+      .GetIntegerFeatureFromContext(
+          SettingIdentifier(DM::FEAT_PAD_PRINTING, DM::FEAT_KVND_PRIV_UI_NUMBER_OF_PADS))
+      .SetValue(1);
+  oSupplemental
+      .GetIntegerFeatureFromContext(
+          SettingIdentifier(DM::FEAT_PAD_PRINTING, DM::FEAT_NUMBER_OF_SHEETS_PER_PAD))
+      .SetValue(1);
+  oSupplemental.GetBooleanFeature(FeatureId(DM::FEAT_KVND_PAD_PRINTER_DEFAULT_CHECK)).SetValue(true);
+  oSupplemental.GetBooleanFeature(FeatureId(DM::FEAT_KVND_PAD_SHEET_NUMBER_PRINTER_DEFAULT_CHECK))
+      .SetValue(true);
 }
 
 void UIFinishingHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
-  ro.RegisterObserver(*this, koCurrent, FhAnyParent(FID::kFinishings), kFhPriority);
-  ro.RegisterObserver(*this, koCurrent, FhAnyParent(AID::kBookletOn), kFhPriority);
-  for (DM::tagFeatureEnum e : {FID::kHolePunchUnit, FID::kOutputDeliveryUnit, AID::kBookletModule})
-    ro.RegisterObserver(*this, koCurrent, FhAnyParent(FID::kInstalledOptions, e), kFhPriority);
-  ro.RegisterObserver(*this, koCurrent, SettingIdentifier(AID::kPadPrinting), kFhPriority);
-  ro.RegisterObserver(*this, koCurrent, SettingIdentifier(AID::kFinishingProfiles), kFhPriority);
+  ro.RegisterObserver(*this, koCurrent, FhAnyParent(DM::FEAT_FINISHINGS), kFhPriority);
+  ro.RegisterObserver(*this, koCurrent, FhAnyParent(DM::FEAT_KVND_BOOKLET), kFhPriority);
+  for (DM::tagFeatureEnum e :
+       {DM::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL, DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL,
+        DM::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL})
+    ro.RegisterObserver(*this, koCurrent, FhAnyParent(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, e),
+                        kFhPriority);
+  ro.RegisterObserver(*this, koCurrent, SettingIdentifier(DM::FEAT_PAD_PRINTING), kFhPriority);
+  ro.RegisterObserver(*this, koCurrent, SettingIdentifier(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES),
+                      kFhPriority);
   if (m_bSimpleFinishing) {
-    ro.RegisterObserver(*this, koCurrent, SettingIdentifier(FID::kSimple), kFhPriority);
-    for (DM::tagFeatureEnum e : {AID::kStaplePosition, FID::kSimpleStaple, FID::kHolePunch, FID::kFold, FID::kZFold})
+    ro.RegisterObserver(*this, koCurrent, SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_SIMPLE), kFhPriority);
+    for (DM::tagFeatureEnum e : {DM::FEAT_KVND_STAPLE_POSITION, DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE,
+                                 DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_FOLD,
+                                 DM::FEAT_KVND_UI_FINSHING_Z_FOLD})
       ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_ANY), SettingIdentifier(e), kFhPriority);
   }
-  ro.RegisterObserver(*this, koCurrent, SettingIdentifier(FID::kBooklet), kFhPriority);
-  ro.RegisterObserver(*this, koCurrent, SettingIdentifier(AID::kSelectBookletLayout), kFhPriority);
+  ro.RegisterObserver(*this, koCurrent, SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_BOOKLET), kFhPriority);
+  ro.RegisterObserver(*this, koCurrent, SettingIdentifier(DM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT),
+                      kFhPriority);
 }
 
 void UIFinishingHandler::UpdateCurrentSettings(FeatureServices& ro) { m_pFeatureServices = &ro; }
 
 void UIFinishingHandler::UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
-  ro.UnregisterObserver(*this, koCurrent, FhAnyParent(FID::kFinishings), kFhPriority);
-  for (DM::tagFeatureEnum e : {FID::kHolePunchUnit, FID::kOutputDeliveryUnit, AID::kBookletModule})
-    ro.UnregisterObserver(*this, koCurrent, FhAnyParent(FID::kInstalledOptions, e), kFhPriority);
-  ro.RegisterUpgradeObserver(*this, koCurrent, SettingIdentifier(FID::kFinishings), kFhPriority);
-  ro.RegisterUpgradeObserver(*this, koCurrent, SettingIdentifier(AID::kFinishingsCol), kFhPriority);
+  ro.UnregisterObserver(*this, koCurrent, FhAnyParent(DM::FEAT_FINISHINGS), kFhPriority);
+  for (DM::tagFeatureEnum e :
+       {DM::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL, DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL,
+        DM::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL})
+    ro.UnregisterObserver(*this, koCurrent, FhAnyParent(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, e),
+                          kFhPriority);
+  ro.RegisterUpgradeObserver(*this, koCurrent, SettingIdentifier(DM::FEAT_FINISHINGS), kFhPriority);
+  ro.RegisterUpgradeObserver(*this, koCurrent, SettingIdentifier(DM::FEAT_FINISHINGS_COL), kFhPriority);
   ro.RegisterObserver(*this, EventId(DM::EVENT_DRIVER_DEFAULT_ALL_COMPLETED), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
 }
 
@@ -193,8 +223,8 @@ void UIFinishingHandler::createFinishingCapabilityManager() {
   X_ASSERT(m_pSourceDataIntegratorInterfaces);
   if (m_pSourceDataIntegratorInterfaces == nullptr) return;
   std::vector<ValueId> vOffered;
-  m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().GetSupportedValues(SettingIdentifier(FID::kFinishings),
-                                                                                   vOffered);
+  m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().GetSupportedValues(
+      SettingIdentifier(DM::FEAT_FINISHINGS), vOffered);
   std::vector<DM::tagValueEnum> veOffered;
   for (const ValueId& kro : vOffered) veOffered.push_back(kro.GetValueEnum());
   bool fAdvanced = false, fSimple = false, fStaple = false, fFourth = false, fPunch = false, fSixth = false;
@@ -222,7 +252,7 @@ void UIFinishingHandler::ProcessNotification(const INotification& kroNotificatio
       return;
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"Defaults have been imported, updating the UI Finishing features");
     m_bMultipleFinishingSelected = false;
-    writeBoolean(AID::kPrivBooklet, false);
+    writeBoolean(DM::FEAT_KVND_PRIV_UI_BOOKLET, false);
     m_pFinishingCapabilityManager->updateFinishingUIFeatures(true);
     return;
   }
@@ -237,10 +267,10 @@ void UIFinishingHandler::processFeatureChange(const FeatureChangeNotification& k
   const DM::SettingsEnum keInstance = kro.GetSettingsInstanceId().GetSettingsEnum();
   const DM::FeatureChangeEnum keChange = kro.GetFeatureChangeId().GetFeatureChangeEnum();
   if (keInstance == DM::SETTINGS_CAPABILITIES) {
-    if (keChange == DM::FEAT_CHANGE_SUPPORTED_CHANGED && keFeature == FID::kFinishings) {
+    if (keChange == DM::FEAT_CHANGE_SUPPORTED_CHANGED && keFeature == DM::FEAT_FINISHINGS) {
       X_ASSERT(0 != m_pSourceDataIntegratorInterfaces);
       if (m_pSourceDataIntegratorInterfaces == nullptr) return;
-      const bool kfSupported = capabilitiesSupport(FID::kFinishings);
+      const bool kfSupported = capabilitiesSupport(DM::FEAT_FINISHINGS);
       if (kfSupported && m_pFinishingCapabilityManager == nullptr) {
         createFinishingCapabilityManager();
       } else if (!kfSupported && m_pFinishingCapabilityManager != nullptr) {
@@ -255,8 +285,10 @@ void UIFinishingHandler::processFeatureChange(const FeatureChangeNotification& k
         m_pFinishingCapabilityManager->updateSupportedFinishingUIFeatures(
             m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator());
     } else if (keChange == DM::FEAT_CHANGE_OPTIONS_STATE_CHANGED && m_bSimpleFinishing &&
-               (keFeature == FID::kSimpleStaple || keFeature == FID::kHolePunch || keFeature == FID::kFold ||
-                keFeature == FID::kZFold)) {
+               (keFeature == DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE ||
+                keFeature == DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH ||
+                keFeature == DM::FEAT_KVND_UI_FINSHING_FOLD ||
+                keFeature == DM::FEAT_KVND_UI_FINSHING_Z_FOLD)) {
       updateFinishingOptionEnabledFlags(keFeature);
     }
     return;
@@ -285,50 +317,57 @@ void UIFinishingHandler::processCurrentChange(DM::tagFeatureEnum keFeature, DM::
     if (m_bFinisherSupportsStaple) updateSimpleFinishingSelection();
     return;
   }
-  if (keFeature == AID::kBookletOn) {
-    if (m_bSimpleFinishing && !supported(FID::kBooklet)) {
+  if (keFeature == DM::FEAT_KVND_BOOKLET) {
+    if (m_bSimpleFinishing && !supported(DM::FEAT_KVND_UI_FINSHING_BOOKLET)) {
       bool f = false;
-      if (po->GetBooleanFeature(SettingIdentifier(AID::kBookletOn)).GetValue(f, DM::E_UNSUPPORTED_OK) && f)
-        writeOption(FID::kSimple, DM::VAL_UNSPECIFIED);
+      if (po->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_BOOKLET)).GetValue(f, DM::E_UNSUPPORTED_OK) &&
+          f)
+        writeOption(DM::FEAT_KVND_UI_FINSHING_SIMPLE, DM::VAL_UNSPECIFIED);
     }
     syncPageLayoutWithBooklet();
-  } else if (keFeature == FID::kBooklet || keFeature == AID::kSelectBookletLayout) {
-    if (!supported(FID::kBooklet) || !supported(AID::kBookletOn)) return;
-    const DM::tagValueEnum keB = option(FID::kBooklet);
-    const DM::tagValueEnum keL = option(AID::kSelectBookletLayout);
-    if (keB == FhV(FID::kBooklet, u"kvnd-111") && keL == FhV(AID::kSelectBookletLayout, u"kvnd-priv-ui-pre-imposed-by-app")) {
-      writeOption(AID::kBookletFoldSelected, FhV(AID::kBookletFoldSelected, u"fold-on"));
-      writeBoolean(AID::kBookletOn, false);
+  } else if (keFeature == DM::FEAT_KVND_UI_FINSHING_BOOKLET ||
+             keFeature == DM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT) {
+    if (!supported(DM::FEAT_KVND_UI_FINSHING_BOOKLET) || !supported(DM::FEAT_KVND_BOOKLET)) return;
+    const DM::tagValueEnum keB = option(DM::FEAT_KVND_UI_FINSHING_BOOKLET);
+    const DM::tagValueEnum keL = option(DM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT);
+    if (keB == FhV(DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-111") &&
+        keL == FhV(DM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT, u"kvnd-priv-ui-pre-imposed-by-app")) {
+      writeOption(DM::FEAT_KVND_UI_BOOKLET_FOLD_SELECTED,
+                  FhV(DM::FEAT_KVND_UI_BOOKLET_FOLD_SELECTED, u"fold-on"));
+      writeBoolean(DM::FEAT_KVND_BOOKLET, false);
       resetSimpleFinishingFeatures(keB);
     } else {
-      writeOption(AID::kBookletFoldSelected, FhV(AID::kBookletFoldSelected, u"fold-off"));
+      writeOption(DM::FEAT_KVND_UI_BOOKLET_FOLD_SELECTED,
+                  FhV(DM::FEAT_KVND_UI_BOOKLET_FOLD_SELECTED, u"fold-off"));
       if (keB == DM::VAL_UNSPECIFIED) {
-        writeBoolean(AID::kBookletOn, false);
-        writeBoolean(FID::kNone, true);
-      } else if (keL == FhV(AID::kSelectBookletLayout, u"kvnd-priv-ui-imposed-by-driver")) {
-        writeBoolean(AID::kBookletOn, true);
+        writeBoolean(DM::FEAT_KVND_BOOKLET, false);
+        writeBoolean(DM::FEAT_KVND_UI_FINSHING_NONE, true);
+      } else if (keL == FhV(DM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT, u"kvnd-priv-ui-imposed-by-driver")) {
+        writeBoolean(DM::FEAT_KVND_BOOKLET, true);
         resetSimpleFinishingFeatures(keB);
       } else {
-        writeBoolean(AID::kBookletOn, false);
+        writeBoolean(DM::FEAT_KVND_BOOKLET, false);
         resetSimpleFinishingFeatures(keB);
       }
     }
     syncPageLayoutWithBooklet();
     pruneBookletFoldFinishing();
-  } else if (keFeature == AID::kPadPrinting) {
+  } else if (keFeature == DM::FEAT_PAD_PRINTING) {
     updatePadPrinting();
-  } else if (keFeature == AID::kFinishingProfiles) {
-    const DM::tagValueEnum keConnection = option(AID::kDeviceConnection);
-    if (keConnection != FhV(AID::kDeviceConnection, u"device-connection-connected") &&
-        keConnection != FhV(AID::kDeviceConnection, u"device-connection-connected-with-data"))
+  } else if (keFeature == DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES) {
+    const DM::tagValueEnum keConnection = option(DM::FEAT_KVND_DEVICE_CONNECTION);
+    if (keConnection != FhV(DM::FEAT_KVND_DEVICE_CONNECTION, u"device-connection-connected") &&
+        keConnection != FhV(DM::FEAT_KVND_DEVICE_CONNECTION, u"device-connection-connected-with-data"))
       updateFinishingTemplateOptions();
   } else if (m_bSimpleFinishing) {
-    if (keFeature == FID::kSimple) {
+    if (keFeature == DM::FEAT_KVND_UI_FINSHING_SIMPLE) {
       applySimpleFinishingSelection();
-    } else if (keFeature == AID::kStaplePosition || keFeature == FID::kSimpleStaple || keFeature == FID::kHolePunch ||
-               keFeature == FID::kZFold) {
+    } else if (keFeature == DM::FEAT_KVND_STAPLE_POSITION ||
+               keFeature == DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE ||
+               keFeature == DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH ||
+               keFeature == DM::FEAT_KVND_UI_FINSHING_Z_FOLD) {
       updateSimpleFinishingSelection();
-    } else if (keFeature == FID::kFold) {
+    } else if (keFeature == DM::FEAT_KVND_UI_FINSHING_FOLD) {
       pruneBookletFoldFinishing();
       m_bMultipleFinishingSelected = false;
       updateSimpleFinishingSelection();
@@ -341,15 +380,14 @@ void UIFinishingHandler::applySimpleFinishingSelection() {
   DataModelFeatureServices* po = services();
   if (po == nullptr) return;
   m_bMultipleFinishingSelected = false;
-  const DM::tagValueEnum keMenu = option(FID::kSimple);
-  static constexpr DM::tagValueEnum keU = DM::VAL_UNSPECIFIED;
+  const DM::tagValueEnum keMenu = option(DM::FEAT_KVND_UI_FINSHING_SIMPLE);
   const auto kfnClearRest = [this](bool fPosition, bool fStaple, bool fPunch, bool fFolds) {
-    if (fPosition) setOptionIfSupported(AID::kStaplePosition, keU);
-    if (fStaple) setOptionIfSupported(FID::kSimpleStaple, keU);
-    if (fPunch) setOptionIfSupported(FID::kHolePunch, keU);
+    if (fPosition) setOptionIfSupported(DM::FEAT_KVND_STAPLE_POSITION, DM::VAL_UNSPECIFIED);
+    if (fStaple) setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, DM::VAL_UNSPECIFIED);
+    if (fPunch) setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, DM::VAL_UNSPECIFIED);
     if (fFolds) {
-      setOptionIfSupported(FID::kZFold, keU);
-      setOptionIfSupported(FID::kFold, keU);
+      setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_Z_FOLD, DM::VAL_UNSPECIFIED);
+      setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_FOLD, DM::VAL_UNSPECIFIED);
     }
   };
   const auto kfnIs = [keMenu](std::initializer_list<const char16_t*> il) {
@@ -357,62 +395,66 @@ void UIFinishingHandler::applySimpleFinishingSelection() {
       if (keMenu == FhMenu(p)) return true;
     return false;
   };
-  if (keMenu == keU) {
+  if (keMenu == DM::VAL_UNSPECIFIED) {
     bool fPrivBooklet = false;
-    po->GetBooleanFeature(SettingIdentifier(AID::kPrivBooklet)).GetValue(fPrivBooklet, DM::E_UNSUPPORTED_OK);
-    if (!fPrivBooklet) setOptionIfSupported(FID::kBooklet, keU);
+    po->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_BOOKLET))
+        .GetValue(fPrivBooklet, DM::E_UNSUPPORTED_OK);
+    if (!fPrivBooklet) setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_BOOKLET, DM::VAL_UNSPECIFIED);
     kfnClearRest(true, true, true, true);
-    writeBoolean(FID::kNone, true);
-    ListOfValuesRef oList = po->GetListOfValues(SettingIdentifier(FID::kFinishings));
+    writeBoolean(DM::FEAT_KVND_UI_FINSHING_NONE, true);
+    ListOfValuesRef oList = po->GetListOfValues(SettingIdentifier(DM::FEAT_FINISHINGS));
     if (oList.IsSpecified() && oList.GetNumItems() > 1) {
       for (unsigned int ui = oList.GetNumItems(); ui > 0; --ui) oList.DeleteItem(ui - 1);
-      oList.GetOptionFeature(0).SetValue(ValueId(FhV(FID::kFinishings, u"3")), true, false);
+      oList.GetOptionFeature(0).SetValue(ValueId(FhV(DM::FEAT_FINISHINGS, u"3")), true, false);
     }
   } else if (kfnIs({u"kvnd-20", u"kvnd-28", u"kvnd-2000", u"kvnd-259", u"kvnd-263"})) {
     clearBookletSelection();
-    setOptionIfSupported(AID::kStaplePosition, keU);
+    setOptionIfSupported(DM::FEAT_KVND_STAPLE_POSITION, DM::VAL_UNSPECIFIED);
     const CXString kcsKeyword = ValueId(keMenu).GetValueName();
-    setOptionIfSupported(FID::kSimpleStaple, FhV(FID::kSimpleStaple, kcsKeyword.GetLpcwstr()));
+    setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE,
+                         FhV(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, kcsKeyword.GetLpcwstr()));
     kfnClearRest(false, false, true, true);
   } else if (kfnIs({u"kvnd-2001", u"kvnd-advanced-stapling"})) {
     clearBookletSelection();
-    setOptionIfSupported(FID::kSimpleStaple,
-                         FhV(FID::kSimpleStaple, keMenu == FhMenu(u"kvnd-2001") ? u"kvnd-2001" : u"kvnd-2002"));
+    setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE,
+                         FhV(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE,
+                             keMenu == FhMenu(u"kvnd-2001") ? u"kvnd-2001" : u"kvnd-2002"));
     kfnClearRest(false, false, true, true);
   } else if (kfnIs({u"kvnd-90", u"kvnd-91", u"kvnd-92", u"kvnd-holepunch-on"})) {
     clearBookletSelection();
     kfnClearRest(true, true, false, false);
     const CXString kcsKeyword = ValueId(keMenu).GetValueName();
-    setOptionIfSupported(FID::kHolePunch, FhV(FID::kHolePunch, kcsKeyword.GetLpcwstr()));
+    setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH,
+                         FhV(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, kcsKeyword.GetLpcwstr()));
     kfnClearRest(false, false, false, true);
   } else if (keMenu == FhMenu(u"kvnd-fin-other")) {
     kfnClearRest(true, true, true, true);
   } else if (keMenu == FhMenu(u"254")) {
     clearBookletSelection();
     kfnClearRest(true, true, true, true);
-    writeBoolean(FID::kNone, false);
+    writeBoolean(DM::FEAT_KVND_UI_FINSHING_NONE, false);
   } else if (keMenu == FhMenu(u"kvnd-folding")) {
     clearBookletSelection();
     kfnClearRest(true, true, true, false);
   } else if (keMenu == FhMenu(u"kvnd-multiple-finishing")) {
     clearBookletSelection();
     m_bMultipleFinishingSelected = true;
-    if (capabilitiesSupport(FID::kFold)) {
-      suspend(FID::kFold);
-      if (capabilitiesSupport(FID::kZFold)) {
-        suspend(FID::kZFold);
-        const DM::tagValueEnum keFold = option(FID::kFold);
+    if (capabilitiesSupport(DM::FEAT_KVND_UI_FINSHING_FOLD)) {
+      suspend(DM::FEAT_KVND_UI_FINSHING_FOLD);
+      if (capabilitiesSupport(DM::FEAT_KVND_UI_FINSHING_Z_FOLD)) {
+        suspend(DM::FEAT_KVND_UI_FINSHING_Z_FOLD);
+        const DM::tagValueEnum keFold = option(DM::FEAT_KVND_UI_FINSHING_FOLD);
         if (FhIsZFold(keFold)) {
-          setOptionIfSupported(FID::kZFold, keFold);
+          setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_Z_FOLD, keFold);
         } else {
-          setOptionIfSupported(FID::kFold, keU);
-          setOptionIfSupported(FID::kZFold, keU);
+          setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_FOLD, DM::VAL_UNSPECIFIED);
+          setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_Z_FOLD, DM::VAL_UNSPECIFIED);
         }
-        resume(FID::kZFold);
+        resume(DM::FEAT_KVND_UI_FINSHING_Z_FOLD);
       } else {
-        setOptionIfSupported(FID::kFold, keU);
+        setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_FOLD, DM::VAL_UNSPECIFIED);
       }
-      resume(FID::kFold);
+      resume(DM::FEAT_KVND_UI_FINSHING_FOLD);
     }
     updateSimpleFinishingSelection();
   }
@@ -420,96 +462,103 @@ void UIFinishingHandler::applySimpleFinishingSelection() {
 
 void UIFinishingHandler::updateSimpleFinishingSelection() {
   if (!m_bSimpleFinishing || !m_bFinisherSupportsStaple || services() == nullptr) return;
-  if (option(FID::kSimple) == FhMenu(u"254")) return;
+  if (option(DM::FEAT_KVND_UI_FINSHING_SIMPLE) == FhMenu(u"254")) return;
   DataModelFeatureServices* po = services();
-  const DM::tagValueEnum keU = DM::VAL_UNSPECIFIED;
-  suspend(FID::kSimple);
-  const bool kfZs = capabilitiesSupport(FID::kZFold);
-  const DM::tagValueEnum keFold = option(FID::kFold);
+  suspend(DM::FEAT_KVND_UI_FINSHING_SIMPLE);
+  const bool kfZs = capabilitiesSupport(DM::FEAT_KVND_UI_FINSHING_Z_FOLD);
+  const DM::tagValueEnum keFold = option(DM::FEAT_KVND_UI_FINSHING_FOLD);
   if (!m_bMultipleFinishingSelected) {
-    if (keFold != keU && !FhIsZFold(keFold)) {
-      setOptionIfSupported(FID::kSimple, FhMenu(u"kvnd-folding"));
-      resume(FID::kSimple);
+    if (keFold != DM::VAL_UNSPECIFIED && !FhIsZFold(keFold)) {
+      setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_SIMPLE, FhMenu(u"kvnd-folding"));
+      resume(DM::FEAT_KVND_UI_FINSHING_SIMPLE);
       return;
     }
     bool fHalfSheet = false;
-    po->GetBooleanFeature(SettingIdentifier(AID::kZFoldHalfSheetEnabled)).GetValue(fHalfSheet, DM::E_UNSUPPORTED_OK);
+    po->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_ZFOLD_HALFSHEET_ON_ENABLED))
+        .GetValue(fHalfSheet, DM::E_UNSUPPORTED_OK);
     if (kfZs) {
-      suspend(FID::kZFold);
-      setOptionIfSupported(FID::kZFold, fHalfSheet ? keFold : keU);
-      resume(FID::kZFold);
+      suspend(DM::FEAT_KVND_UI_FINSHING_Z_FOLD);
+      setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_Z_FOLD, fHalfSheet ? keFold : DM::VAL_UNSPECIFIED);
+      resume(DM::FEAT_KVND_UI_FINSHING_Z_FOLD);
     }
   }
-  const DM::tagValueEnum keZ = kfZs ? option(FID::kZFold) : keU;
-  const bool kfSs = capabilitiesSupport(FID::kSimpleStaple);
-  const bool kfPs = capabilitiesSupport(FID::kHolePunch);
-  const DM::tagValueEnum keSt = kfSs ? option(FID::kSimpleStaple) : keU;
-  const DM::tagValueEnum kePu = kfPs ? option(FID::kHolePunch) : keU;
-  const bool kfS = keSt != keU, kfP = kePu != keU, kfZ = keZ != keU;
+  const DM::tagValueEnum keZ = kfZs ? option(DM::FEAT_KVND_UI_FINSHING_Z_FOLD) : DM::VAL_UNSPECIFIED;
+  const bool kfSs = capabilitiesSupport(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE);
+  const bool kfPs = capabilitiesSupport(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH);
+  const DM::tagValueEnum keSt = kfSs ? option(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE) : DM::VAL_UNSPECIFIED;
+  const DM::tagValueEnum kePu = kfPs ? option(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH) : DM::VAL_UNSPECIFIED;
+  const bool kfS = keSt != DM::VAL_UNSPECIFIED, kfP = kePu != DM::VAL_UNSPECIFIED,
+             kfZ = keZ != DM::VAL_UNSPECIFIED;
   if (!kfSs) {
-    setOptionIfSupported(FID::kSimple, keU);
-    writeBoolean(FID::kNone, true);
-    resume(FID::kSimple);
+    setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_SIMPLE, DM::VAL_UNSPECIFIED);
+    writeBoolean(DM::FEAT_KVND_UI_FINSHING_NONE, true);
+    resume(DM::FEAT_KVND_UI_FINSHING_SIMPLE);
     return;
   }
   const DM::tagValueEnum keMultiple = FhMenu(u"kvnd-multiple-finishing");
   const DM::tagValueEnum keFolding = FhMenu(u"kvnd-folding");
-  DM::tagValueEnum eTarget = keU;
+  DM::tagValueEnum eTarget = DM::VAL_UNSPECIFIED;
   // The fold follows the z-fold only where the capabilities know both.
-  const auto kfnFold = [this](DM::tagValueEnum e) { setOptionIfSupported(FID::kFold, e); };
+  const auto kfnFold = [this](DM::tagValueEnum e) {
+    setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_FOLD, e);
+  };
   if (kfPs && kfZs) {
-    suspend(FID::kFold);
+    suspend(DM::FEAT_KVND_UI_FINSHING_FOLD);
     if ((kfS && kfP) || (kfS && kfZ) || (kfP && kfZ)) {
       kfnFold(keZ);
       eTarget = keMultiple;
     } else if (kfS) {
-      kfnFold(keU);
+      kfnFold(DM::VAL_UNSPECIFIED);
       eTarget = getSimpleFinishingValue(keSt);
     } else if (kfP) {
-      kfnFold(keU);
+      kfnFold(DM::VAL_UNSPECIFIED);
       eTarget = getSimpleFinishingValue(kePu);
     } else if (kfZ) {
       kfnFold(keZ);
       eTarget = keFolding;
     } else {
-      kfnFold(keU);
+      kfnFold(DM::VAL_UNSPECIFIED);
     }
-    resume(FID::kFold);
+    resume(DM::FEAT_KVND_UI_FINSHING_FOLD);
   } else if (kfPs) {
-    eTarget = kfS && kfP ? keMultiple : kfS ? getSimpleFinishingValue(keSt) : kfP ? getSimpleFinishingValue(kePu) : keU;
+    eTarget = kfS && kfP ? keMultiple
+              : kfS      ? getSimpleFinishingValue(keSt)
+              : kfP      ? getSimpleFinishingValue(kePu)
+                         : DM::VAL_UNSPECIFIED;
   } else if (kfZs) {
-    suspend(FID::kFold);
+    suspend(DM::FEAT_KVND_UI_FINSHING_FOLD);
     if (kfS && kfZ) {
       eTarget = keMultiple;
     } else if (kfS) {
-      kfnFold(keU);
+      kfnFold(DM::VAL_UNSPECIFIED);
       eTarget = getSimpleFinishingValue(keSt);
     } else if (kfZ) {
       kfnFold(keZ);
       eTarget = keFolding;
     } else {
-      kfnFold(keU);
+      kfnFold(DM::VAL_UNSPECIFIED);
     }
-    resume(FID::kFold);
+    resume(DM::FEAT_KVND_UI_FINSHING_FOLD);
   } else {
     eTarget = getSimpleFinishingValue(keSt);
   }
   if (eTarget == keMultiple) m_bMultipleFinishingSelected = true;
-  setOptionIfSupported(FID::kSimple, eTarget);
-  if (eTarget == keU) writeBoolean(FID::kNone, true);
-  resume(FID::kSimple);
+  setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_SIMPLE, eTarget);
+  if (eTarget == DM::VAL_UNSPECIFIED) writeBoolean(DM::FEAT_KVND_UI_FINSHING_NONE, true);
+  resume(DM::FEAT_KVND_UI_FINSHING_SIMPLE);
 }
 
 DM::tagValueEnum UIFinishingHandler::getSimpleFinishingValue(DM::tagValueEnum eValue) {
   if (!m_bSimpleFinishing || eValue == DM::VAL_UNSPECIFIED) return DM::VAL_UNSPECIFIED;
   for (const char16_t* psz : {u"kvnd-20", u"kvnd-28", u"kvnd-2000", u"kvnd-2001", u"kvnd-259", u"kvnd-263"})
-    if (eValue == FhV(FID::kSimpleStaple, psz)) return FhMenu(psz);
+    if (eValue == FhV(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, psz)) return FhMenu(psz);
   for (const char16_t* psz : {u"kvnd-90", u"kvnd-91", u"kvnd-92", u"kvnd-holepunch-on"})
-    if (eValue == FhV(FID::kHolePunch, psz)) return FhMenu(psz);
-  if (eValue == FhV(FID::kSimpleStaple, u"kvnd-2002") && capabilitiesSupport(AID::kStaplePosition)) {
-    const DM::tagValueEnum keP = option(AID::kStaplePosition);
-    if (keP == FhV(AID::kStaplePosition, u"kvnd-staple-position-front") ||
-        keP == FhV(AID::kStaplePosition, u"kvnd-staple-position-rear"))
+    if (eValue == FhV(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, psz)) return FhMenu(psz);
+  if (eValue == FhV(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-2002") &&
+      capabilitiesSupport(DM::FEAT_KVND_STAPLE_POSITION)) {
+    const DM::tagValueEnum keP = option(DM::FEAT_KVND_STAPLE_POSITION);
+    if (keP == FhV(DM::FEAT_KVND_STAPLE_POSITION, u"kvnd-staple-position-front") ||
+        keP == FhV(DM::FEAT_KVND_STAPLE_POSITION, u"kvnd-staple-position-rear"))
       return FhMenu(u"kvnd-advanced-stapling");
   }
   return DM::VAL_UNSPECIFIED;
@@ -517,52 +566,61 @@ DM::tagValueEnum UIFinishingHandler::getSimpleFinishingValue(DM::tagValueEnum eV
 
 void UIFinishingHandler::resetSimpleFinishingFeatures(DM::tagValueEnum eBooklet) {
   if (!m_bSimpleFinishing || services() == nullptr) return;
-  const DM::tagFeatureEnum kae[] = {FID::kSimple, AID::kStaplePosition, FID::kSimpleStaple, FID::kHolePunch, FID::kZFold,
-                                    FID::kFold};
+  const DM::tagFeatureEnum kae[] = {
+      DM::FEAT_KVND_UI_FINSHING_SIMPLE,        DM::FEAT_KVND_STAPLE_POSITION,
+      DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH,
+      DM::FEAT_KVND_UI_FINSHING_Z_FOLD,        DM::FEAT_KVND_UI_FINSHING_FOLD};
   for (DM::tagFeatureEnum e : kae) suspend(e);
   for (size_t i = 1; i < 6; ++i) setOptionIfSupported(kae[i], DM::VAL_UNSPECIFIED);
-  writeOption(FID::kSimple, FhMenu(u"kvnd-fin-other"));
-  if (eBooklet == FhV(FID::kBooklet, u"kvnd-booklet-layout")) writeBoolean(FID::kNone, true);
-  writeBoolean(AID::kPrivBooklet, false);
+  writeOption(DM::FEAT_KVND_UI_FINSHING_SIMPLE, FhMenu(u"kvnd-fin-other"));
+  if (eBooklet == FhV(DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-booklet-layout"))
+    writeBoolean(DM::FEAT_KVND_UI_FINSHING_NONE, true);
+  writeBoolean(DM::FEAT_KVND_PRIV_UI_BOOKLET, false);
   for (DM::tagFeatureEnum e : kae) resume(e);
 }
 
 void UIFinishingHandler::syncPageLayoutWithBooklet() {
   DataModelFeatureServices* po = services();
-  if (po == nullptr || !supported(AID::kPageLayout) || option(AID::kPageLayout) != DM::VAL_UNSPECIFIED) return;
+  if (po == nullptr || !supported(DM::FEAT_KVND_PAGE_LAYOUT) ||
+      option(DM::FEAT_KVND_PAGE_LAYOUT) != DM::VAL_UNSPECIFIED)
+    return;
   bool fNoBooklet = false;
-  if (supported(FID::kBooklet)) {
-    fNoBooklet = option(FID::kBooklet) == DM::VAL_UNSPECIFIED;
-  } else if (supported(AID::kBookletOn)) {
+  if (supported(DM::FEAT_KVND_UI_FINSHING_BOOKLET)) {
+    fNoBooklet = option(DM::FEAT_KVND_UI_FINSHING_BOOKLET) == DM::VAL_UNSPECIFIED;
+  } else if (supported(DM::FEAT_KVND_BOOKLET)) {
     bool f = true;
-    fNoBooklet = po->GetBooleanFeature(SettingIdentifier(AID::kBookletOn)).GetValue(f, DM::E_UNSUPPORTED_OK) && !f;
+    fNoBooklet =
+        po->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_BOOKLET)).GetValue(f, DM::E_UNSUPPORTED_OK) &&
+        !f;
   }
-  if (fNoBooklet) writeOption(AID::kPageLayout, FhV(AID::kPageLayout, u"1-up"));
+  if (fNoBooklet) writeOption(DM::FEAT_KVND_PAGE_LAYOUT, FhV(DM::FEAT_KVND_PAGE_LAYOUT, u"1-up"));
 }
 
 void UIFinishingHandler::clearBookletSelection() {
   if (!m_bSimpleFinishing || services() == nullptr) return;
-  if (supported(FID::kBooklet))
-    setOptionIfSupported(FID::kBooklet, DM::VAL_UNSPECIFIED);
-  else if (supported(AID::kBookletOn))
-    writeBoolean(AID::kBookletOn, false);
+  if (supported(DM::FEAT_KVND_UI_FINSHING_BOOKLET))
+    setOptionIfSupported(DM::FEAT_KVND_UI_FINSHING_BOOKLET, DM::VAL_UNSPECIFIED);
+  else if (supported(DM::FEAT_KVND_BOOKLET))
+    writeBoolean(DM::FEAT_KVND_BOOKLET, false);
 }
 
 void UIFinishingHandler::pruneBookletFoldFinishing() {
   DataModelFeatureServices* po = services();
   if (!m_bSimpleFinishing || po == nullptr || m_pFinishingCapabilityManager == nullptr) return;
-  if (m_pFinishingCapabilityManager->isFeatureSupported(AID::kSquareFoldType)) return;
-  if (option(FID::kBooklet) == FhV(FID::kBooklet, u"kvnd-111") ||
-      option(FID::kFold) == FhV(FID::kFold, u"kvnd-bifold-multi-staple"))
+  if (m_pFinishingCapabilityManager->isFeatureSupported(DM::FEAT_BOOKLET_SQUARE_FOLD_TYPE)) return;
+  if (option(DM::FEAT_KVND_UI_FINSHING_BOOKLET) == FhV(DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-111") ||
+      option(DM::FEAT_KVND_UI_FINSHING_FOLD) ==
+          FhV(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-bifold-multi-staple"))
     return;
-  ListOfValuesRef oList = po->GetListOfValues(SettingIdentifier(FID::kFinishings));
+  ListOfValuesRef oList = po->GetListOfValues(SettingIdentifier(DM::FEAT_FINISHINGS));
   const unsigned int kuiItems = oList.GetNumItems();
   if (!oList.IsSpecified() || kuiItems == 0) return;
-  const DM::tagValueEnum ke111 = FhV(FID::kFinishings, u"111");
+  const DM::tagValueEnum ke111 = FhV(DM::FEAT_FINISHINGS, u"111");
   for (unsigned int ui = kuiItems; ui > 0; --ui) {
     if (oList.GetOptionFeature(ui - 1).GetValue().GetValueEnum() != ke111) continue;
     oList.DeleteItem(ui - 1);
-    if (kuiItems == 1) oList.GetOptionFeature(0).SetValue(ValueId(FhV(FID::kFinishings, u"3")), true, false);
+    if (kuiItems == 1)
+      oList.GetOptionFeature(0).SetValue(ValueId(FhV(DM::FEAT_FINISHINGS, u"3")), true, false);
     return;
   }
 }
@@ -578,13 +636,19 @@ void UIFinishingHandler::updateFinishingOptionEnabledFlags(DM::tagFeatureEnum eF
     const char16_t* psz;
     int iFlag;
   } kaFlags[] = {
-      {FID::kSimpleStaple, u"kvnd-20", 2385},  {FID::kSimpleStaple, u"kvnd-28", 2386},
-      {FID::kSimpleStaple, u"kvnd-2000", 2387}, {FID::kSimpleStaple, u"kvnd-2001", 2388},
-      {FID::kSimpleStaple, u"kvnd-259", 2453}, {FID::kSimpleStaple, u"kvnd-263", 2454},
-      {FID::kHolePunch, u"kvnd-90", 2389},     {FID::kHolePunch, u"kvnd-91", 2390},
-      {FID::kHolePunch, u"kvnd-92", 2391},     {FID::kHolePunch, u"kvnd-holepunch-on", 2392},
-      {FID::kFold, u"kvnd-1008", 2395},        {FID::kFold, u"kvnd-1011", 2395},
-      {FID::kFold, u"kvnd-z-fold-on", 2395},
+      {DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-20", 2385},
+      {DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-28", 2386},
+      {DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-2000", 2387},
+      {DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-2001", 2388},
+      {DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-259", 2453},
+      {DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-263", 2454},
+      {DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-90", 2389},
+      {DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-91", 2390},
+      {DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-92", 2391},
+      {DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-holepunch-on", 2392},
+      {DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-1008", 2395},
+      {DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-1011", 2395},
+      {DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-z-fold-on", 2395},
   };
   for (int i = 0; i < kpoOptions->GetNumberOfValues(); ++i) {
     const OptionWithState& kro = kpoOptions->GetOptionWithState(static_cast<unsigned int>(i));
@@ -600,15 +664,18 @@ void UIFinishingHandler::updateFinishingOptionEnabledFlags(DM::tagFeatureEnum eF
 void UIFinishingHandler::updatePadPrinting() {
   DataModelFeatureServices* po = services();
   if (po == nullptr) return;
-  if (!po->GetListOfFeatures(SettingIdentifier(AID::kPadPrinting)).IsSpecified()) {
-    writeOption(AID::kPadPrintStatus, FhV(AID::kPadPrintStatus, u"kvnd-priv-ui-pad-print-disabled"));
+  if (!po->GetListOfFeatures(SettingIdentifier(DM::FEAT_PAD_PRINTING)).IsSpecified()) {
+    writeOption(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS,
+                FhV(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS, u"kvnd-priv-ui-pad-print-disabled"));
     return;
   }
-  writeOption(AID::kPadPrintStatus, FhV(AID::kPadPrintStatus, u"kvnd-priv-ui-pad-print-enabled"));
+  writeOption(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS,
+              FhV(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS, u"kvnd-priv-ui-pad-print-enabled"));
   int iCopies = 0;
-  if (!po->GetIntegerFeature(SettingIdentifier(AID::kCopies)).GetValue(iCopies, DM::E_UNSUPPORTED_OK)) return;
-  const SettingIdentifier koSheets(AID::kPadPrinting, AID::kSheetsPerPad);
-  const SettingIdentifier koPads(AID::kPadPrinting, AID::kNumberOfPads);
+  if (!po->GetIntegerFeature(SettingIdentifier(DM::FEAT_COPIES)).GetValue(iCopies, DM::E_UNSUPPORTED_OK))
+    return;
+  const SettingIdentifier koSheets(DM::FEAT_PAD_PRINTING, DM::FEAT_NUMBER_OF_SHEETS_PER_PAD);
+  const SettingIdentifier koPads(DM::FEAT_PAD_PRINTING, DM::FEAT_KVND_PRIV_UI_NUMBER_OF_PADS);
   IntegerFeatureRef oSheets = po->GetIntegerFeature(koSheets);
   int iSheets = 1;
   // A count below 1 or none counts as 1: no division by zero.
@@ -617,17 +684,18 @@ void UIFinishingHandler::updatePadPrinting() {
   if (iPads == 0) iPads = 1;
   IntegerFeatureRef oPads = po->GetIntegerFeature(koPads);
   oPads.SetValue(iPads);
-  if (oSheets.IsSpecified()) writeBoolean(AID::kPadSheetNumberPrinterDefaultCheck, false);
-  if (oPads.IsSpecified()) writeBoolean(AID::kPadPrinterDefaultCheck, false);
+  if (oSheets.IsSpecified()) writeBoolean(DM::FEAT_KVND_PAD_SHEET_NUMBER_PRINTER_DEFAULT_CHECK, false);
+  if (oPads.IsSpecified()) writeBoolean(DM::FEAT_KVND_PAD_PRINTER_DEFAULT_CHECK, false);
 }
 
 void UIFinishingHandler::updateFinishingTemplateOptions() {
   DataModelFeatureServices* po = services();
   if (po == nullptr || m_pSourceDataIntegratorInterfaces == nullptr) return;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
-  const ListOfValuesRef koProfiles = po->GetListOfValues(SettingIdentifier(AID::kFinishingProfiles));
+  const ListOfValuesRef koProfiles =
+      po->GetListOfValues(SettingIdentifier(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES));
   const unsigned int kuiItems = koProfiles.GetNumItems();
-  const SettingIdentifier koTemplate(AID::kFinishingsCol, AID::kFinishingTemplate);
+  const SettingIdentifier koTemplate(DM::FEAT_FINISHINGS_COL, DM::FEAT_FINISHING_TEMPLATE);
   std::vector<ValueId> vCurrent;
   roCaps.GetSupportedValues(koTemplate, vCurrent);
   if (vCurrent.size() > 1) roCaps.RemoveOptionsCapability(koTemplate, vCurrent);
@@ -640,23 +708,31 @@ void UIFinishingHandler::initializeFromFinisher() {
   DataModelFeatureServices* po = services();
   if (po == nullptr) return;
   const DM::tagValueEnum keUnit =
-      po->GetOptionFeature(SettingIdentifier(FID::kInstalledOptions, FID::kOutputDeliveryUnit)).GetValue().GetValueEnum();
+      po->GetOptionFeature(SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                             DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL))
+          .GetValue()
+          .GetValueEnum();
   if (m_pFinishingCapabilityManager != nullptr && m_pFinishingCapabilityManager->getFinisherDatabase() != nullptr)
     if (const FinisherDBEntry* kpo = m_pFinishingCapabilityManager->getFinisherDatabase()->getFinisher(keUnit))
       m_bFinisherSupportsStaple = kpo->doesSupportStaple();
-  writeOption(AID::kDeviceStaple,
-              FhV(AID::kDeviceStaple, m_bFinisherSupportsStaple ? u"stapling-capable" : u"not-stapling-capable"));
+  writeOption(DM::FEAT_KVND_DEVICE_STAPLE,
+              FhV(DM::FEAT_KVND_DEVICE_STAPLE,
+                  m_bFinisherSupportsStaple ? u"stapling-capable" : u"not-stapling-capable"));
   if (!m_bSimpleFinishing) {
     if (m_pProductData == nullptr || m_pSourceDataIntegratorInterfaces == nullptr) return;
     ProductData oProduct(m_pProductData->GetAssociatedPrinterHandle(), CXString(), ProductData::MT_INI_PRODUCT_ID, CXString());
     CXString csId = oProduct.GetPrinterProductUniqueId();
     csId.MakeUpper();
-    const DM::tagValueEnum keFamily = option(AID::kControllerFamily);
+    const DM::tagValueEnum keFamily = option(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY);
     if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_MOBILE_DRIVER_FINISHING, csId) &&
-        keFamily != FhV(AID::kControllerFamily, u"kvnd-quillon") && !m_bFinisherSupportsStaple)
-      m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().RemoveFeatureCapability(SettingIdentifier(FID::k1Staple));
+        keFamily != FhV(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY, u"kvnd-quillon") &&
+        !m_bFinisherSupportsStaple)
+      m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().RemoveFeatureCapability(
+          SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_1_STAPLE));
   } else if (m_bFinisherSupportsStaple) {
-    for (DM::tagFeatureEnum e : {FID::kSimpleStaple, FID::kHolePunch, FID::kFold}) updateFinishingOptionEnabledFlags(e);
+    for (DM::tagFeatureEnum e : {DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE,
+                                 DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_FOLD})
+      updateFinishingOptionEnabledFlags(e);
   }
 }
 

@@ -31,9 +31,7 @@ namespace DM = DataModelIds;
 
 namespace {
 
-FeatureId GfF(int i) { return FeatureId(static_cast<DM::tagFeatureEnum>(i)); }
-ValueId GfV(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
-SettingIdentifier GfAt(int i) { return SettingIdentifier(GfF(i)); }
+SettingIdentifier GfAt(int i) { return SettingIdentifier(FeatureId(static_cast<DM::tagFeatureEnum>(i))); }
 bool GfCapsSupport(ICapabilitiesIntegrator& ro, int i) { return ro.IsSupported(GfAt(i), true, true); }
 bool GfOptionsHold(ICapabilitiesIntegrator& ro, int iFeature, std::initializer_list<int> il) {
   std::vector<ValueId> v;
@@ -54,7 +52,7 @@ bool GfSpecified(DataModelFeatureServices& ro, int i) {
 }
 bool GfOptionCapabilityHolds(DataModelFeatureServices& ro, int iFeature, int iValue) {
   const OdqUniquePtr<const OptionCapability> kapo = ro.GetOptionFeature(GfAt(iFeature)).GetOptionCapabilities();
-  return kapo && kapo->ValueIsSupported(GfV(iValue));
+  return kapo && kapo->ValueIsSupported(ValueId(static_cast<DM::tagValueEnum>(iValue)));
 }
 
 }  // namespace
@@ -77,24 +75,35 @@ void UIGreenFeaturesHandler::IntegrateSourceData(SourceDataIntegratorInterfaces&
         DM::FEAT_KVND_PRIV_UI_GREEN_SET_DRAFT_MODE_STATE, DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_2_UP_STATE,
         DM::FEAT_KVND_PRIV_UI_GREEN_SET_DUPLEX_STATE,
         DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT_STATE})
-    oEco.AddFeature(GfF(i));
-  const SettingIdentifier koSheetsInCol(GfF(DM::FEAT_JOB_SHEETS_COL), GfF(DM::FEAT_JOB_SHEETS));
+    oEco.AddFeature(FeatureId(static_cast<DM::tagFeatureEnum>(i)));
+  const SettingIdentifier koSheetsInCol(FeatureId(DM::FEAT_JOB_SHEETS_COL), FeatureId(DM::FEAT_JOB_SHEETS));
   const bool kfSheets = GfCapsSupport(roCaps, DM::FEAT_JOB_SHEETS) || roCaps.IsSupported(koSheetsInCol, true, true);
   if (kfSheets) {
     std::vector<ValueId> v;
     if (!roCaps.GetSupportedValues(GfAt(DM::FEAT_JOB_SHEETS), v) || v.empty()) roCaps.GetSupportedValues(koSheetsInCol, v);
     for (const ValueId& k : v)
       if (static_cast<int>(k.GetValueEnum()) == DataModelIds::VAL_NONE_9585) {
-        oEco.AddFeature(GfF(DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF));
-        oEco.AddFeature(GfF(DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF_STATE));
+        oEco.AddFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF));
+        oEco.AddFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF_STATE));
         break;
       }
   }
   roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oEco, true);
   roCaps.AddListOfFeaturesRequiredCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oEco, true);
-  if (GfCapsSupport(roCaps, DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF)) roCaps.AddOptionsCapability(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF), {GfV(DM::VAL_KVND_PRIV_UI_GREEN_TURN_OFF_BANNER_PAGE), GfV(DM::VAL_KVND_PRIV_UI_GREEN_TURN_ON_BANNER_PAGE)}, false);
-  roCaps.AddOptionsCapability(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT), {GfV(DM::VAL_KVND_PRIV_UI_GREEN_SMART_PROOF_ENABLED), GfV(DM::VAL_KVND_PRIV_UI_GREEN_SMART_PROOF_DISABLED)}, false);
-  roCaps.AddOptionsCapability(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_PRINT_JOB_ID), {GfV(DM::VAL_KVND_PRIV_UI_JOB_ID_MARGINS_NONE), GfV(DM::VAL_KVND_PRIV_UI_JOB_ID_MARGINS_FIRST_PAGE), GfV(DM::VAL_KVND_PRIV_UI_JOB_ID_MARGINS_ALL)}, false);
+  if (GfCapsSupport(roCaps, DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF))
+    roCaps.AddOptionsCapability(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF),
+                                {ValueId(DM::VAL_KVND_PRIV_UI_GREEN_TURN_OFF_BANNER_PAGE),
+                                 ValueId(DM::VAL_KVND_PRIV_UI_GREEN_TURN_ON_BANNER_PAGE)},
+                                false);
+  roCaps.AddOptionsCapability(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT),
+                              {ValueId(DM::VAL_KVND_PRIV_UI_GREEN_SMART_PROOF_ENABLED),
+                               ValueId(DM::VAL_KVND_PRIV_UI_GREEN_SMART_PROOF_DISABLED)},
+                              false);
+  roCaps.AddOptionsCapability(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_PRINT_JOB_ID),
+                              {ValueId(DM::VAL_KVND_PRIV_UI_JOB_ID_MARGINS_NONE),
+                               ValueId(DM::VAL_KVND_PRIV_UI_JOB_ID_MARGINS_FIRST_PAGE),
+                               ValueId(DM::VAL_KVND_PRIV_UI_JOB_ID_MARGINS_ALL)},
+                              false);
   ListOfFeaturesRef oDefaults = ro.GetDefaultSettings();
   for (int i :
        {DM::FEAT_KVND_PRIV_UI_ANNOT_FIRST_PAGE, DM::FEAT_KVND_PRIV_UI_ANNOT_ALL_PAGES,
@@ -102,11 +111,16 @@ void UIGreenFeaturesHandler::IntegrateSourceData(SourceDataIntegratorInterfaces&
         DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_2_UP, DM::FEAT_KVND_PRIV_UI_GREEN_SET_DUPLEX_STATE,
         DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT_STATE,
         DM::FEAT_KVND_PRIV_UI_GREEN_SET_DRAFT_MODE_STATE, DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_2_UP_STATE})
-    oDefaults.GetBooleanFeature(GfF(i)).SetValue(false);
-  oDefaults.GetOptionFeature(GfF(DM::FEAT_KVND_PRIV_UI_GREEN_PRINT_JOB_ID)).SetValue(GfV(DM::VAL_KVND_PRIV_UI_JOB_ID_MARGINS_NONE), true, false);
-  oDefaults.GetOptionFeature(GfF(DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT)).SetValue(GfV(DM::VAL_KVND_PRIV_UI_GREEN_SMART_PROOF_DISABLED), true, false);
-  if (GfCapsSupport(roCaps, DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF_STATE)) oDefaults.GetBooleanFeature(GfF(DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF_STATE)).SetValue(false);
-  if (GfCapsSupport(roCaps, DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF)) oDefaults.GetOptionFeature(GfF(DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF)).SetValue(GfV(DM::VAL_KVND_PRIV_UI_GREEN_TURN_ON_BANNER_PAGE), true, false);
+    oDefaults.GetBooleanFeature(FeatureId(static_cast<DM::tagFeatureEnum>(i))).SetValue(false);
+  oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_GREEN_PRINT_JOB_ID))
+      .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_JOB_ID_MARGINS_NONE), true, false);
+  oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT))
+      .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_GREEN_SMART_PROOF_DISABLED), true, false);
+  if (GfCapsSupport(roCaps, DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF_STATE))
+    oDefaults.GetBooleanFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF_STATE)).SetValue(false);
+  if (GfCapsSupport(roCaps, DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF))
+    oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF))
+        .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_GREEN_TURN_ON_BANNER_PAGE), true, false);
 }
 
 void UIGreenFeaturesHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
@@ -228,7 +242,8 @@ void UIGreenFeaturesHandler::ProcessNotification(const INotification& kroNotific
           if (po->IsFeatureSupported(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_2_UP), true)) {
             po->GetBooleanFeature(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_2_UP)).GetValue(fSmart, DM::E_UNSUPPORTED_OK);
             if (!fSmart && GfSpecified(*po, DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_2_UP) && GfOption(*po, DM::FEAT_KVND_PAGE_LAYOUT) == DM::VAL_2_UP && GfOption(*po, DM::FEAT_KVND_ADV_SMART_2_UP) == DM::VAL_ADV_SMART_2_UP_ENABLED)
-              po->GetOptionFeature(GfAt(DM::FEAT_KVND_ADV_SMART_2_UP)).SetValue(GfV(DM::VAL_ADV_SMART_2_UP_DISABLED), true, false);
+              po->GetOptionFeature(GfAt(DM::FEAT_KVND_ADV_SMART_2_UP))
+                  .SetValue(ValueId(DM::VAL_ADV_SMART_2_UP_DISABLED), true, false);
           }
           sendRefreshTreeViewEvent();
           break;
@@ -236,7 +251,8 @@ void UIGreenFeaturesHandler::ProcessNotification(const INotification& kroNotific
         case DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT:
           if (po->IsFeatureSupported(GfAt(DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT), true) && GfOption(*po, DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT) == DM::VAL_KVND_PRIV_UI_GREEN_SMART_PROOF_DISABLED && GfSpecified(*po, DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT) &&
               GfOption(*po, DM::FEAT_KVND_JOB_TYPE) == DM::VAL_PROOF_PRINT && GfOption(*po, DM::FEAT_KVND_ADV_SMART_PROOF) == DM::VAL_ADV_SMART_PROOF_ENABLED)
-            po->GetOptionFeature(GfAt(DM::FEAT_KVND_ADV_SMART_PROOF)).SetValue(GfV(DM::VAL_ADV_SMART_PROOF_DISABLED), true, false);
+            po->GetOptionFeature(GfAt(DM::FEAT_KVND_ADV_SMART_PROOF))
+                .SetValue(ValueId(DM::VAL_ADV_SMART_PROOF_DISABLED), true, false);
           sendRefreshTreeViewEvent();
           break;
         default: break;

@@ -22,17 +22,16 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiIsX1 = DM::FEAT_X_SIDE1_IMAGE_SHIFT, kiIsY1 = DM::FEAT_Y_SIDE1_IMAGE_SHIFT,
-              kiIsX2 = DM::FEAT_X_SIDE2_IMAGE_SHIFT, kiIsY2 = DM::FEAT_Y_SIDE2_IMAGE_SHIFT,
-              kiIsOption = DM::FEAT_KVND_IMAGE_SHIFT_OPTIONS, kiIsSides = DataModelIds::FEAT_SIDES;
-constexpr int kaiIsRegistered[] = {kiIsOption, kiIsX1, kiIsX2, kiIsY1, kiIsY2, kiIsSides};
+constexpr int kaiIsRegistered[] = {DM::FEAT_KVND_IMAGE_SHIFT_OPTIONS, DM::FEAT_X_SIDE1_IMAGE_SHIFT,
+                                   DM::FEAT_X_SIDE2_IMAGE_SHIFT,      DM::FEAT_Y_SIDE1_IMAGE_SHIFT,
+                                   DM::FEAT_Y_SIDE2_IMAGE_SHIFT,      DM::FEAT_SIDES};
 
 SettingIdentifier IsIn(const SettingIdentifier& kroContext, int i) {
   SettingIdentifier o(kroContext);
   o.PushFeature(static_cast<DM::tagFeatureEnum>(i));
   return o;
 }
-bool IsShift(int i) { return i >= kiIsX1 && i <= kiIsY2; }
+bool IsShift(int i) { return i >= DM::FEAT_X_SIDE1_IMAGE_SHIFT && i <= DM::FEAT_Y_SIDE2_IMAGE_SHIFT; }
 // An unreadable option or sides counts as unspecified.
 int IsOption(DataModelFeatureServices& ro, const SettingIdentifier& kro) {
   if (!ro.IsFeatureSupported(kro, true)) return DM::VAL_UNSPECIFIED;
@@ -91,10 +90,10 @@ void UIImageShiftHandler::ProcessNotification(const INotification& kroNotificati
     const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
     if (kpo == nullptr || kpo->GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CURRENT) continue;
     const int kiLeaf = static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum());
-    if (kiLeaf == kiIsOption) {
+    if (kiLeaf == DM::FEAT_KVND_IMAGE_SHIFT_OPTIONS) {
       oOption = kpo->GetSettingIdWithContext();
       fOption = true;
-    } else if (kiLeaf == kiIsSides) {
+    } else if (kiLeaf == DM::FEAT_SIDES) {
       oSides = kpo->GetSettingIdWithContext();
       fSides = true;
     } else if (IsShift(kiLeaf)) {
@@ -113,33 +112,38 @@ void UIImageShiftHandler::applyImageShiftChange(const SettingIdentifier& kroSett
   if (po == nullptr) return;
   const SettingIdentifier koContext = kroSetting.GetContextCopy();
   const int kiLeaf = static_cast<int>(kroSetting.GetLeafFeatureEnum());
-  if (kiLeaf == kiIsOption) {
+  if (kiLeaf == DM::FEAT_KVND_IMAGE_SHIFT_OPTIONS) {
     const int kiOption = IsOption(*po, kroSetting);
     if (kiOption == DM::VAL_UNSPECIFIED) {
-      for (int i : {kiIsX1, kiIsX2, kiIsY1, kiIsY2})
+      for (int i : {DM::FEAT_X_SIDE1_IMAGE_SHIFT, DM::FEAT_X_SIDE2_IMAGE_SHIFT, DM::FEAT_Y_SIDE1_IMAGE_SHIFT,
+                    DM::FEAT_Y_SIDE2_IMAGE_SHIFT})
         if (po->IsFeatureSupported(IsIn(koContext, i), true))
           po->GetDimensionFeature(IsIn(koContext, i)).SetValue(Dimension(0.0, Dimension::UNITS_THOUSANDTHS_OF_MMS));
-      for (int i : {kiIsX1, kiIsX2, kiIsY1, kiIsY2}) IsMark(*po, IsIn(koContext, i), false);
+      for (int i : {DM::FEAT_X_SIDE1_IMAGE_SHIFT, DM::FEAT_X_SIDE2_IMAGE_SHIFT, DM::FEAT_Y_SIDE1_IMAGE_SHIFT,
+                    DM::FEAT_Y_SIDE2_IMAGE_SHIFT})
+        IsMark(*po, IsIn(koContext, i), false);
     } else if (kiOption == DM::VAL_IMAGE_SHIFT_INDEPENDENT) {
-      IsMark(*po, IsIn(koContext, kiIsX1), true);
-      IsMark(*po, IsIn(koContext, kiIsY1), true);
-      int iSides = IsOption(*po, IsIn(koContext, kiIsSides));
-      if (iSides == DM::VAL_UNSPECIFIED) iSides = IsOption(*po, SettingIdentifier(static_cast<DM::tagFeatureEnum>(kiIsSides)));
-      IsMark(*po, IsIn(koContext, kiIsX2), iSides != DM::VAL_ONE_SIDED_5420);
-      IsMark(*po, IsIn(koContext, kiIsY2), iSides != DM::VAL_ONE_SIDED_5420);
+      IsMark(*po, IsIn(koContext, DM::FEAT_X_SIDE1_IMAGE_SHIFT), true);
+      IsMark(*po, IsIn(koContext, DM::FEAT_Y_SIDE1_IMAGE_SHIFT), true);
+      int iSides = IsOption(*po, IsIn(koContext, DM::FEAT_SIDES));
+      if (iSides == DM::VAL_UNSPECIFIED) iSides = IsOption(*po, SettingIdentifier(DM::FEAT_SIDES));
+      IsMark(*po, IsIn(koContext, DM::FEAT_X_SIDE2_IMAGE_SHIFT), iSides != DM::VAL_ONE_SIDED_5420);
+      IsMark(*po, IsIn(koContext, DM::FEAT_Y_SIDE2_IMAGE_SHIFT), iSides != DM::VAL_ONE_SIDED_5420);
     } else if (IsMirrorOrTandem(kiOption)) {
-      for (int i : {kiIsX1, kiIsX2, kiIsY1, kiIsY2}) IsMark(*po, IsIn(koContext, i), true);
+      for (int i : {DM::FEAT_X_SIDE1_IMAGE_SHIFT, DM::FEAT_X_SIDE2_IMAGE_SHIFT, DM::FEAT_Y_SIDE1_IMAGE_SHIFT,
+                    DM::FEAT_Y_SIDE2_IMAGE_SHIFT})
+        IsMark(*po, IsIn(koContext, i), true);
       copyImageShiftValues(kiOption, koContext);
     }
-  } else if (kiLeaf == kiIsSides) {
+  } else if (kiLeaf == DM::FEAT_SIDES) {
     const int kiSides = IsOption(*po, kroSetting);
-    const SettingIdentifier koOption = IsIn(koContext, kiIsOption);
+    const SettingIdentifier koOption = IsIn(koContext, DM::FEAT_KVND_IMAGE_SHIFT_OPTIONS);
     if (IsOption(*po, koOption) == DM::VAL_UNSPECIFIED) return;
     po->GetOptionFeature(koOption).SetValue(ValueId(DM::VAL_IMAGE_SHIFT_INDEPENDENT), true, false);
-    IsMark(*po, IsIn(koContext, kiIsX2), kiSides != DM::VAL_ONE_SIDED_5420);
-    IsMark(*po, IsIn(koContext, kiIsY2), kiSides != DM::VAL_ONE_SIDED_5420);
+    IsMark(*po, IsIn(koContext, DM::FEAT_X_SIDE2_IMAGE_SHIFT), kiSides != DM::VAL_ONE_SIDED_5420);
+    IsMark(*po, IsIn(koContext, DM::FEAT_Y_SIDE2_IMAGE_SHIFT), kiSides != DM::VAL_ONE_SIDED_5420);
   } else if (IsShift(kiLeaf)) {
-    copyImageShiftValues(IsOption(*po, IsIn(koContext, kiIsOption)), koContext);
+    copyImageShiftValues(IsOption(*po, IsIn(koContext, DM::FEAT_KVND_IMAGE_SHIFT_OPTIONS)), koContext);
   }
 }
 
@@ -158,8 +162,8 @@ void UIImageShiftHandler::copyImageShiftValues(int iOption, const SettingIdentif
     if (oTo.GetValue(oNow, DM::E_UNSUPPORTED_OK) && oNow == o) return;
     oTo.SetValue(o);
   };
-  copy(iX, kiIsX1, kiIsX2);
-  copy(iY, kiIsY1, kiIsY2);
+  copy(iX, DM::FEAT_X_SIDE1_IMAGE_SHIFT, DM::FEAT_X_SIDE2_IMAGE_SHIFT);
+  copy(iY, DM::FEAT_Y_SIDE1_IMAGE_SHIFT, DM::FEAT_Y_SIDE2_IMAGE_SHIFT);
 }
 
 void UIImageShiftHandler::deriveImageShiftOptions(const NotificationBundle& kroBundle) {
@@ -176,11 +180,11 @@ void UIImageShiftHandler::deriveImageShiftOptions(const NotificationBundle& kroB
     if (fDone) continue;
     int iOption = DM::VAL_UNSPECIFIED;
     Dimension oX1, oY1, oX2, oY2;
-    if (IsRead(*po, IsIn(koContext, kiIsX1), oX1)) {
-      IsRead(*po, IsIn(koContext, kiIsY1), oY1);
-      IsRead(*po, IsIn(koContext, kiIsX2), oX2);
-      IsRead(*po, IsIn(koContext, kiIsY2), oY2);
-      const int kiSides = IsOption(*po, IsIn(koContext, kiIsSides));
+    if (IsRead(*po, IsIn(koContext, DM::FEAT_X_SIDE1_IMAGE_SHIFT), oX1)) {
+      IsRead(*po, IsIn(koContext, DM::FEAT_Y_SIDE1_IMAGE_SHIFT), oY1);
+      IsRead(*po, IsIn(koContext, DM::FEAT_X_SIDE2_IMAGE_SHIFT), oX2);
+      IsRead(*po, IsIn(koContext, DM::FEAT_Y_SIDE2_IMAGE_SHIFT), oY2);
+      const int kiSides = IsOption(*po, IsIn(koContext, DM::FEAT_SIDES));
       Dimension oMinusX1(oX1), oMinusY1(oY1);
       oMinusX1.ReverseSign();
       oMinusY1.ReverseSign();
@@ -192,7 +196,7 @@ void UIImageShiftHandler::deriveImageShiftOptions(const NotificationBundle& kroB
       else if (kfXm) iOption = kfYt ? 8174 : kfYm ? 8173 : 8171;
       else iOption = kfYt ? 8177 : kfYm ? 8172 : 8170;
     }
-    const SettingIdentifier koOption = IsIn(koContext, kiIsOption);
+    const SettingIdentifier koOption = IsIn(koContext, DM::FEAT_KVND_IMAGE_SHIFT_OPTIONS);
     if (po->IsFeatureSupported(koOption, true))
       po->GetOptionFeature(koOption).SetValue(ValueId(static_cast<DM::tagValueEnum>(iOption)), true, false);
     vDone.push_back(koContext);

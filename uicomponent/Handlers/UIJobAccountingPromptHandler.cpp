@@ -23,11 +23,10 @@
 namespace DM = DataModelIds;
 
 namespace {
-constexpr int kiJaRequired = DataModelIds::FEAT_JOB_ACCOUNTING_REQUIRED,
-              kiJaPrompt = DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION;
-DM::tagFeatureEnum JaF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
-SettingIdentifier JaAny(int i) { return SettingIdentifier(DM::FEAT_ANY, JaF(i)); }
-SettingIdentifier JaIn(const SettingIdentifier& kroContext, int i) { return SettingIdentifier(kroContext, FeatureId(JaF(i))); }
+SettingIdentifier JaAny(int i) { return SettingIdentifier(DM::FEAT_ANY, static_cast<DM::tagFeatureEnum>(i)); }
+SettingIdentifier JaIn(const SettingIdentifier& kroContext, int i) {
+  return SettingIdentifier(kroContext, FeatureId(static_cast<DM::tagFeatureEnum>(i)));
+}
 }  // namespace
 
 UIJobAccountingPromptHandler::UIJobAccountingPromptHandler() = default;
@@ -36,11 +35,14 @@ UIJobAccountingPromptHandler::~UIJobAccountingPromptHandler() = default;
 
 void UIJobAccountingPromptHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& ro) {
   const SettingsInstanceId koCaps(DM::SETTINGS_CAPABILITIES);
-  ro.RegisterObserver(*this, koCaps, JaAny(kiJaRequired), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
+  ro.RegisterObserver(*this, koCaps, JaAny(DM::FEAT_JOB_ACCOUNTING_REQUIRED),
+                      FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
                       DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
-  ro.RegisterObserver(*this, koCaps, SettingIdentifier(JaF(kiJaRequired)), FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
+  ro.RegisterObserver(*this, koCaps, SettingIdentifier(DM::FEAT_JOB_ACCOUNTING_REQUIRED),
+                      FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
                       DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
-  ro.RegisterObserver(*this, koCaps, SettingIdentifier(JaF(kiJaRequired)), FeatureChangeId(DM::FEAT_CHANGE_REQUIRED_CHANGED),
+  ro.RegisterObserver(*this, koCaps, SettingIdentifier(DM::FEAT_JOB_ACCOUNTING_REQUIRED),
+                      FeatureChangeId(DM::FEAT_CHANGE_REQUIRED_CHANGED),
                       DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
 }
 
@@ -48,7 +50,7 @@ void UIJobAccountingPromptHandler::IntegrateSourceData(SourceDataIntegratorInter
 
 // The capability registrations stay in force (no withdrawal that would match nothing).
 void UIJobAccountingPromptHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
-  for (int i : {kiJaRequired, kiJaPrompt})
+  for (int i : {DM::FEAT_JOB_ACCOUNTING_REQUIRED, DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION})
     ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), JaAny(i), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }
 
@@ -67,21 +69,24 @@ void UIJobAccountingPromptHandler::ProcessNotification(const INotification& kroN
     if (keInstance == DM::SETTINGS_CAPABILITIES &&
         kpo->GetFeatureChangeId().GetFeatureChangeEnum() == DM::FEAT_CHANGE_SUPPORTED_CHANGED) {
       X_ASSERT(0 != m_pSourceDataIntegratorInterfaces);
-      if (m_pSourceDataIntegratorInterfaces != nullptr && kiLeaf == kiJaRequired)
+      if (m_pSourceDataIntegratorInterfaces != nullptr && kiLeaf == DM::FEAT_JOB_ACCOUNTING_REQUIRED)
         m_fAccountingRequiredSupported =
-            m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().IsSupported(SettingIdentifier(JaF(kiJaRequired)), true, true);
+            m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().IsSupported(
+                SettingIdentifier(DM::FEAT_JOB_ACCOUNTING_REQUIRED), true, true);
     } else if (keInstance == DM::SETTINGS_CURRENT && m_fAccountingRequiredSupported && m_pFeatureServices != nullptr) {
-      if (kiLeaf == kiJaRequired) syncPromptFromRequired(kpo->GetSettingIdWithContext().GetContextCopy());
-      else if (kiLeaf == kiJaPrompt) syncRequiredFromPrompt(kpo->GetSettingIdWithContext().GetContextCopy());
+      if (kiLeaf == DM::FEAT_JOB_ACCOUNTING_REQUIRED)
+        syncPromptFromRequired(kpo->GetSettingIdWithContext().GetContextCopy());
+      else if (kiLeaf == DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION)
+        syncRequiredFromPrompt(kpo->GetSettingIdWithContext().GetContextCopy());
     }
   }
 }
 
 void UIJobAccountingPromptHandler::syncPromptFromRequired(const SettingIdentifier& kroContext) {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
-  const SettingIdentifier koPrompt = JaIn(kroContext, kiJaPrompt);
+  const SettingIdentifier koPrompt = JaIn(kroContext, DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION);
   if (po == nullptr || !po->IsFeatureSupported(koPrompt, true)) return;
-  const ListOfValuesRef koList = po->GetListOfValues(JaIn(kroContext, kiJaRequired));
+  const ListOfValuesRef koList = po->GetListOfValues(JaIn(kroContext, DM::FEAT_JOB_ACCOUNTING_REQUIRED));
   bool fColour = false, fFax = false, fMono = false;
   int iPrompt = 0;
   for (unsigned int i = 0; i < koList.GetNumItems() && iPrompt == 0; ++i) {
@@ -125,7 +130,9 @@ void UIJobAccountingPromptHandler::syncRequiredFromPrompt(const SettingIdentifie
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) return;
   std::vector<int> vi;
-  switch (static_cast<int>(po->GetOptionFeature(JaIn(kroContext, kiJaPrompt)).GetValue().GetValueEnum())) {
+  switch (static_cast<int>(po->GetOptionFeature(JaIn(kroContext, DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION))
+                               .GetValue()
+                               .GetValueEnum())) {
     case DM::VAL_NEVER_7640:
       vi = {DM::VAL_NONE_10327};
       break;
@@ -146,7 +153,7 @@ void UIJobAccountingPromptHandler::syncRequiredFromPrompt(const SettingIdentifie
       break;
     default: break;
   }
-  ListOfValuesRef oList = po->GetListOfValues(JaIn(kroContext, kiJaRequired));
+  ListOfValuesRef oList = po->GetListOfValues(JaIn(kroContext, DM::FEAT_JOB_ACCOUNTING_REQUIRED));
   for (unsigned int i = oList.GetNumItems(); i > 0; --i) oList.DeleteItem(i - 1);
   for (int i : vi) oList.CreateOptionFeature().SetValue(ValueId(static_cast<DM::tagValueEnum>(i)), true, false);
 }

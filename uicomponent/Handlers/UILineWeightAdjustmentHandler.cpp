@@ -24,14 +24,11 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiLwJob = DataModelIds::FEAT_LINE_WEIGHT_ADJUSTMENT;
-constexpr int kiLwUi = DM::FEAT_KVND_UI_LINE_WEIGHT_ADJUSTMENT;
 // The option values for the steps -2 .. 2, in that order.
 constexpr int kaiLwValues[] = {DM::VAL_KVND_UI_2_11040, DM::VAL_KVND_UI_1_11041, DM::VAL_KVND_UI_0,
                                DM::VAL_KVND_UI_1_11043, DM::VAL_KVND_UI_2_11044};
-DM::tagFeatureEnum LwE(int i) { return static_cast<DM::tagFeatureEnum>(i); }
-SettingIdentifier LwAt(int i) { return SettingIdentifier(LwE(i)); }
-SettingIdentifier LwAny(int i) { return SettingIdentifier(DM::FEAT_ANY, LwE(i)); }
+SettingIdentifier LwAt(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
+SettingIdentifier LwAny(int i) { return SettingIdentifier(DM::FEAT_ANY, static_cast<DM::tagFeatureEnum>(i)); }
 
 }  // namespace
 
@@ -40,17 +37,21 @@ UILineWeightAdjustmentHandler::UILineWeightAdjustmentHandler() = default;
 UILineWeightAdjustmentHandler::~UILineWeightAdjustmentHandler() = default;
 
 void UILineWeightAdjustmentHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& ro) {
-  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), LwAt(kiLwJob),
-                      FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED), DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
+  ro.RegisterObserver(
+      *this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), LwAt(DM::FEAT_LINE_WEIGHT_ADJUSTMENT),
+      FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED), DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
 }
 
 void UILineWeightAdjustmentHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) { m_pSourceDataIntegratorInterfaces = &ro; }
 
 void UILineWeightAdjustmentHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
-  ro.UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), LwAt(kiLwJob),
-                        FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED), DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
-  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), LwAny(kiLwJob), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), LwAny(kiLwUi), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  ro.UnregisterObserver(
+      *this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), LwAt(DM::FEAT_LINE_WEIGHT_ADJUSTMENT),
+      FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED), DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
+  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), LwAny(DM::FEAT_LINE_WEIGHT_ADJUSTMENT),
+                      DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                      LwAny(DM::FEAT_KVND_UI_LINE_WEIGHT_ADJUSTMENT), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }
 
 void UILineWeightAdjustmentHandler::UpdateCurrentSettings(FeatureServices& ro) { m_pFeatureServices = &ro; }
@@ -70,8 +71,10 @@ void UILineWeightAdjustmentHandler::ProcessNotification(const INotification& kro
     // Current settings are read only once the feature services are stored.
     if (keInstance != DM::SETTINGS_CURRENT || m_pFeatureServices == nullptr) continue;
     const int kiLeaf = static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum());
-    if (kiLeaf == kiLwJob) UpdateUiFromLineWeight();
-    else if (kiLeaf == kiLwUi) UpdateLineWeightFromUi();
+    if (kiLeaf == DM::FEAT_LINE_WEIGHT_ADJUSTMENT)
+      UpdateUiFromLineWeight();
+    else if (kiLeaf == DM::FEAT_KVND_UI_LINE_WEIGHT_ADJUSTMENT)
+      UpdateLineWeightFromUi();
   }
 }
 
@@ -79,31 +82,34 @@ void UILineWeightAdjustmentHandler::IntegrateLineWeightCapabilities() {
   if (m_pSourceDataIntegratorInterfaces == nullptr) return;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   FeatureIdList oList;
-  oList.AddFeature(FeatureId(LwE(kiLwUi)));
+  oList.AddFeature(FeatureId(DM::FEAT_KVND_UI_LINE_WEIGHT_ADJUSTMENT));
   roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oList, true);
   std::vector<ValueId> v;
   for (int i : kaiLwValues) v.emplace_back(static_cast<DM::tagValueEnum>(i));
-  roCaps.AddOptionsCapability(LwAt(kiLwUi), v, true);
-  m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetOptionFeature(FeatureId(LwE(kiLwUi)))
+  roCaps.AddOptionsCapability(LwAt(DM::FEAT_KVND_UI_LINE_WEIGHT_ADJUSTMENT), v, true);
+  m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
+      .GetOptionFeature(FeatureId(DM::FEAT_KVND_UI_LINE_WEIGHT_ADJUSTMENT))
       .SetValue(ValueId(static_cast<DM::tagValueEnum>(kaiLwValues[2])), true, false);
 }
 
 void UILineWeightAdjustmentHandler::UpdateUiFromLineWeight() {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
-  if (po == nullptr || !po->IsFeatureSupported(LwAt(kiLwUi), true)) return;
+  if (po == nullptr || !po->IsFeatureSupported(LwAt(DM::FEAT_KVND_UI_LINE_WEIGHT_ADJUSTMENT), true)) return;
   int i = 0;
-  po->GetIntegerFeature(LwAt(kiLwJob)).GetValue(i, DM::E_ASSERT_IF_UNSUPPORTED);
+  po->GetIntegerFeature(LwAt(DM::FEAT_LINE_WEIGHT_ADJUSTMENT)).GetValue(i, DM::E_ASSERT_IF_UNSUPPORTED);
   if (i < -2 || i > 2) return;
-  po->GetOptionFeature(LwAt(kiLwUi)).SetValue(ValueId(static_cast<DM::tagValueEnum>(kaiLwValues[i + 2])), true, false);
+  po->GetOptionFeature(LwAt(DM::FEAT_KVND_UI_LINE_WEIGHT_ADJUSTMENT))
+      .SetValue(ValueId(static_cast<DM::tagValueEnum>(kaiLwValues[i + 2])), true, false);
 }
 
 void UILineWeightAdjustmentHandler::UpdateLineWeightFromUi() {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) return;
-  const int kiValue = static_cast<int>(po->GetOptionFeature(LwAt(kiLwUi)).GetValue().GetValueEnum());
+  const int kiValue = static_cast<int>(
+      po->GetOptionFeature(LwAt(DM::FEAT_KVND_UI_LINE_WEIGHT_ADJUSTMENT)).GetValue().GetValueEnum());
   for (int n = 0; n < 5; ++n)
     if (kaiLwValues[n] == kiValue) {
-      po->GetIntegerFeature(LwAt(kiLwJob)).SetValue(n - 2);
+      po->GetIntegerFeature(LwAt(DM::FEAT_LINE_WEIGHT_ADJUSTMENT)).SetValue(n - 2);
       return;
     }
 }

@@ -36,10 +36,6 @@ const MRUDataEntry UIMRUHandler::m_saoRows[UIMRUHandler::kiRowCount] = {
 
 namespace {
 
-constexpr int kiMruMediaCol = DataModelIds::FEAT_MEDIA_COL;
-constexpr int kiMruMediaOrKeyName = DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME;
-constexpr int kiMruPrinterName = DM::FEAT_KVND_PRINTER_NAME;
-DM::tagFeatureEnum MruF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 int MruWatched(const MRUDataEntry& kro) { return kro.iWatchedFeature == 1 ? kro.iDataFeature : kro.iWatchedFeature; }
 
 }  // namespace
@@ -52,9 +48,10 @@ void UIMRUHandler::forEachCapabilityRegistration(DataModelObserverInterfaces& ro
   const SettingsInstanceId koCaps(DM::SETTINGS_CAPABILITIES);
   for (const MRUDataEntry& kro : m_saoRows) {
     const int kiWatched = MruWatched(kro);
-    const SettingIdentifier koSetting(DM::FEAT_ANY, MruF(kiWatched));
+    const SettingIdentifier koSetting(DM::FEAT_ANY, static_cast<DM::tagFeatureEnum>(kiWatched));
     std::vector<DM::FeatureChangeEnum> ve{DM::FEAT_CHANGE_VALUE_CHANGED};
-    if (FeatureId(MruF(kiWatched)).IsParentFeature()) ve.push_back(DM::FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED);
+    if (FeatureId(static_cast<DM::tagFeatureEnum>(kiWatched)).IsParentFeature())
+      ve.push_back(DM::FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED);
     for (DM::FeatureChangeEnum e : ve) {
       if (fRegister)
         ro.RegisterObserver(*this, koCaps, koSetting, FeatureChangeId(e), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
@@ -73,7 +70,8 @@ void UIMRUHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces
   forEachCapabilityRegistration(ro, false);
   for (DM::EventEnum e : {DM::EVENT_DRIVER_UI_REMOVE_ALL, DM::EVENT_DRIVER_UI_UPDATE_MRU, DM::EVENT_DRIVER_UI_UPDATE_MRU_MULTIPLE})
     ro.RegisterObserver(*this, EventId(e), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
-  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DM::FEAT_ANY, MruF(kiMruPrinterName)),
+  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_PRINTER_NAME),
                       FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }
 
@@ -88,7 +86,7 @@ void UIMRUHandler::ProcessNotification(const INotification& kroNotification, uns
     switch (static_cast<int>(kpoEvent->GetEventId().GetEventEnum())) {
       case DM::EVENT_DRIVER_UI_REMOVE_ALL:
         if (const MRUDataEntry* kpo = findMRUDataByMRU(kroSetting.GetLeafFeatureEnum())) {
-          m_oMRUReaderWriter.ClearMostRecentlyUsedValues(MruF(kpo->iDataFeature));
+          m_oMRUReaderWriter.ClearMostRecentlyUsedValues(static_cast<DM::tagFeatureEnum>(kpo->iDataFeature));
           refreshMRUOptions(*kpo);
         }
         break;
@@ -112,8 +110,9 @@ void UIMRUHandler::ProcessNotification(const INotification& kroNotification, uns
     const int kiLeaf = static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum());
     if (keInstance == DM::SETTINGS_CAPABILITIES) {
       enableSupportedRows(kiLeaf);
-    } else if (keInstance == DM::SETTINGS_CURRENT && kiLeaf == kiMruPrinterName && p != nullptr) {
-      const CXString csPrinter = p->GetOptionFeature(SettingIdentifier(MruF(kiMruPrinterName))).GetValue().GetDisplayString();
+    } else if (keInstance == DM::SETTINGS_CURRENT && kiLeaf == DM::FEAT_KVND_PRINTER_NAME && p != nullptr) {
+      const CXString csPrinter =
+          p->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRINTER_NAME)).GetValue().GetDisplayString();
       if (DriverLoadedContext().IsSpoolerContext()) continue;
       m_oMRUReaderWriter.Initialize(csPrinter, nullptr);
       for (int i = 0; i < m_iRowCount; ++i)
@@ -133,10 +132,13 @@ void UIMRUHandler::refreshMRUOptions(const MRUDataEntry& kroRow) {
   if (m_pSourceDataIntegratorInterfaces == nullptr) return;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   std::vector<CXString> vTexts;
-  m_oMRUReaderWriter.GetMostRecentlyUsedStrings(MruF(kroRow.iDataFeature), vTexts);
+  m_oMRUReaderWriter.GetMostRecentlyUsedStrings(static_cast<DM::tagFeatureEnum>(kroRow.iDataFeature), vTexts);
   std::vector<ValueId> vValues;
-  for (const CXString& krcs : vTexts) vValues.push_back(roCaps.GetValueIdForStringValue(FeatureId(MruF(kroRow.iMRUFeature)), krcs));
-  roCaps.AddOptionsCapability(SettingIdentifier(MruF(kroRow.iMRUFeature)), vValues, false);
+  for (const CXString& krcs : vTexts)
+    vValues.push_back(roCaps.GetValueIdForStringValue(
+        FeatureId(static_cast<DM::tagFeatureEnum>(kroRow.iMRUFeature)), krcs));
+  roCaps.AddOptionsCapability(SettingIdentifier(static_cast<DM::tagFeatureEnum>(kroRow.iMRUFeature)), vValues,
+                              false);
 }
 
 void UIMRUHandler::recordMRUValue(const SettingIdentifier& kroSetting, const CXString& krcsText) {
@@ -147,7 +149,9 @@ void UIMRUHandler::recordMRUValue(const SettingIdentifier& kroSetting, const CXS
     if (kro.iExcludedTextId != -1 &&
         TextResourceLoader::LoadStringW(static_cast<ULONGLONG>(kro.iExcludedTextId)).Compare(krcsText) == 0)
       continue;
-    if (!fRecorded) m_oMRUReaderWriter.UpdateMostRecentlyUsedValues(MruF(kro.iDataFeature), krcsText);
+    if (!fRecorded)
+      m_oMRUReaderWriter.UpdateMostRecentlyUsedValues(static_cast<DM::tagFeatureEnum>(kro.iDataFeature),
+                                                      krcsText);
     fRecorded = true;
     refreshMRUOptions(kro);
   }
@@ -196,7 +200,7 @@ void UIMRUHandler::enableSupportedRows(int32_t iFeature) {
     const MRUDataEntry& kro = m_saoRows[i];
     bool fInUse = false;
     if (iFeature == MruWatched(kro) && kro.iWatchedFeature != 1) {
-      fInUse = isRowSupported(kro, iFeature == kiMruMediaCol);
+      fInUse = isRowSupported(kro, iFeature == DM::FEAT_MEDIA_COL);
     } else if (iFeature == kro.iDataFeature) {
       fInUse = true;
     } else {
@@ -205,11 +209,12 @@ void UIMRUHandler::enableSupportedRows(int32_t iFeature) {
         if (kshpo) m_oJobMembers = *kshpo;
         m_fJobMembersRead = true;
       }
-      fInUse = m_oJobMembers.IsFeatureIdInAnySet(FeatureId(MruF(kro.iDataFeature)));
+      fInUse =
+          m_oJobMembers.IsFeatureIdInAnySet(FeatureId(static_cast<DM::tagFeatureEnum>(kro.iDataFeature)));
     }
     if (!fInUse) continue;
     FeatureIdList oList;
-    oList.AddFeature(FeatureId(MruF(kro.iMRUFeature)));
+    oList.AddFeature(FeatureId(static_cast<DM::tagFeatureEnum>(kro.iMRUFeature)));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oList, true);
     roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oList, true);
     m_abyRowInUse[i] = 1;
@@ -220,13 +225,17 @@ bool UIMRUHandler::isRowSupported(const MRUDataEntry& kroRow, bool fMedia) {
   if (m_pSourceDataIntegratorInterfaces == nullptr) return false;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   if (!fMedia)
-    return roCaps.IsSupported(SettingIdentifier(SettingIdentifier(MruF(kroRow.iWatchedFeature)), FeatureId(MruF(kroRow.iDataFeature))),
-                              true, true);
-  if (kroRow.iDataFeature == kiMruMediaOrKeyName) return roCaps.IsSupported(SettingIdentifier(MruF(kiMruMediaOrKeyName)), true, true);
+    return roCaps.IsSupported(
+        SettingIdentifier(SettingIdentifier(static_cast<DM::tagFeatureEnum>(kroRow.iWatchedFeature)),
+                          FeatureId(static_cast<DM::tagFeatureEnum>(kroRow.iDataFeature))),
+        true, true);
+  if (kroRow.iDataFeature == DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME)
+    return roCaps.IsSupported(SettingIdentifier(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), true, true);
   if (!m_fMediaMembersRead) {
-    const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpo = roCaps.GetSupportedFeatures(SettingIdentifier(MruF(kiMruMediaCol)), false);
+    const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpo =
+        roCaps.GetSupportedFeatures(SettingIdentifier(DM::FEAT_MEDIA_COL), false);
     if (kshpo) m_oMediaMembers = *kshpo;
     m_fMediaMembersRead = true;
   }
-  return m_oMediaMembers.IsFeatureIdInAnySet(FeatureId(MruF(kroRow.iDataFeature)));
+  return m_oMediaMembers.IsFeatureIdInAnySet(FeatureId(static_cast<DM::tagFeatureEnum>(kroRow.iDataFeature)));
 }

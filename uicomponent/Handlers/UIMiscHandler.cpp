@@ -19,12 +19,16 @@ namespace DM = DataModelIds;
 
 namespace {
 
-FeatureId MhF(int i) { return FeatureId(static_cast<DM::tagFeatureEnum>(i)); }
-SettingIdentifier MhPath(int a) { return SettingIdentifier(MhF(a)); }
-SettingIdentifier MhPath(int a, int b) { return SettingIdentifier(MhF(a), MhF(b)); }
-SettingIdentifier MhPath(int a, int b, int c) { return SettingIdentifier(MhF(a), MhF(b), MhF(c)); }
-constexpr int kiMhFrontCover = DM::FEAT_COVER_FRONT, kiMhBackCover = DM::FEAT_COVER_BACK, kiMhCoverType = DM::FEAT_COVER_TYPE,
-              kiMhPrintedCover = DM::FEAT_KVND_PRIV_UI_PRINTED_COVER;
+SettingIdentifier MhPath(int a) { return SettingIdentifier(FeatureId(static_cast<DM::tagFeatureEnum>(a))); }
+SettingIdentifier MhPath(int a, int b) {
+  return SettingIdentifier(FeatureId(static_cast<DM::tagFeatureEnum>(a)),
+                           FeatureId(static_cast<DM::tagFeatureEnum>(b)));
+}
+SettingIdentifier MhPath(int a, int b, int c) {
+  return SettingIdentifier(FeatureId(static_cast<DM::tagFeatureEnum>(a)),
+                           FeatureId(static_cast<DM::tagFeatureEnum>(b)),
+                           FeatureId(static_cast<DM::tagFeatureEnum>(c)));
+}
 
 int MhOption(DataModelFeatureServices& ro, const SettingIdentifier& kro) {
   ValueId o;
@@ -49,9 +53,9 @@ void UIMiscHandler::initialize(const ListOfFeaturesRef&, FeatureServices* pFeatu
   if (po == nullptr) return;
   // Front covers printed on both sides but never on the back alone show a
   // simpler printed/not-printed choice.
-  if (po->IsFeatureSupported(MhPath(kiMhFrontCover, kiMhCoverType), true)) {
+  if (po->IsFeatureSupported(MhPath(DM::FEAT_COVER_FRONT, DM::FEAT_COVER_TYPE), true)) {
     const OdqUniquePtr<const OptionCapability> kapo =
-        po->GetOptionFeature(MhPath(kiMhFrontCover, kiMhCoverType)).GetOptionCapabilities();
+        po->GetOptionFeature(MhPath(DM::FEAT_COVER_FRONT, DM::FEAT_COVER_TYPE)).GetOptionCapabilities();
     m_bPrintedCoverMapping = kapo && kapo->ValueIsSupported(ValueId(DM::VAL_PRINT_BOTH_5953)) &&
                              !kapo->ValueIsSupported(ValueId(DM::VAL_PRINT_BACK));
   }
@@ -61,9 +65,11 @@ void UIMiscHandler::initialize(const ListOfFeaturesRef&, FeatureServices* pFeatu
     po->RegisterObserver(*this, koAny, MhPath(i), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   syncDuplexOneSidedAndDisabled();
   if (m_bPrintedCoverMapping) {
-    for (int i : {kiMhCoverType, kiMhPrintedCover})
-      po->RegisterObserver(*this, koAny, SettingIdentifier(FeatureId(DM::FEAT_ANY), MhF(i)),
-                           DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+    for (int i : {DM::FEAT_COVER_TYPE, DM::FEAT_KVND_PRIV_UI_PRINTED_COVER})
+      po->RegisterObserver(
+          *this, koAny,
+          SettingIdentifier(FeatureId(DM::FEAT_ANY), FeatureId(static_cast<DM::tagFeatureEnum>(i))),
+          DM::OBSERVER_PRIORITY_FEATURE_SYNC);
     applyCoverTypeToPrintedCover();
   }
 }
@@ -89,8 +95,12 @@ void UIMiscHandler::ProcessNotification(const INotification& kroNotification, un
       case DM::FEAT_KVND_PRIV_BOOKLET_CREATION_OPEN:
         rememberBookletMedia();
         break;
-      case kiMhCoverType: applyCoverTypeToPrintedCover(); break;
-      case kiMhPrintedCover: applyPrintedCoverToCoverType(); break;
+      case DM::FEAT_COVER_TYPE:
+        applyCoverTypeToPrintedCover();
+        break;
+      case DM::FEAT_KVND_PRIV_UI_PRINTED_COVER:
+        applyPrintedCoverToCoverType();
+        break;
       default: break;
     }
   }
@@ -143,20 +153,23 @@ void UIMiscHandler::restoreBookletMedia() {
 void UIMiscHandler::applyCoverTypeToPrintedCover() {
   if (!m_bPrintedCoverMapping) return;
   auto& ro = static_cast<DataModelFeatureServices&>(*m_pFeatureServices);
-  for (int iCover : {kiMhFrontCover, kiMhBackCover}) {
-    const int kiType = MhOption(ro, MhPath(iCover, kiMhCoverType));
+  for (int iCover : {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK}) {
+    const int kiType = MhOption(ro, MhPath(iCover, DM::FEAT_COVER_TYPE));
     const int kiPrinted = kiType == DM::VAL_UNSPECIFIED ? DM::VAL_UNSPECIFIED : kiType == DM::VAL_PRINT_NONE ? 10468 : 10469;
-    MhSetOption(ro, MhPath(iCover, kiMhPrintedCover), kiPrinted);
+    MhSetOption(ro, MhPath(iCover, DM::FEAT_KVND_PRIV_UI_PRINTED_COVER), kiPrinted);
   }
 }
 
 void UIMiscHandler::applyPrintedCoverToCoverType() {
   if (!m_bPrintedCoverMapping) return;
   auto& ro = static_cast<DataModelFeatureServices&>(*m_pFeatureServices);
-  for (int iCover : {kiMhFrontCover, kiMhBackCover}) {
-    if (!ro.IsFeatureSupported(MhPath(iCover, kiMhCoverType), true)) continue;
-    const int kiPrinted = MhOption(ro, MhPath(iCover, kiMhPrintedCover));
-    if (kiPrinted == DM::VAL_KVND_PRIV_UI_PRINTED_COVER_NONE) MhSetOption(ro, MhPath(iCover, kiMhCoverType), DM::VAL_PRINT_NONE);
-    if (kiPrinted == DM::VAL_KVND_PRIV_UI_PRINTED_COVER_ON) MhSetOption(ro, MhPath(iCover, kiMhCoverType), MhOption(ro, MhPath(DM::FEAT_SIDES)) == DM::VAL_ONE_SIDED_5420 ? 5951 : 5953);
+  for (int iCover : {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK}) {
+    if (!ro.IsFeatureSupported(MhPath(iCover, DM::FEAT_COVER_TYPE), true)) continue;
+    const int kiPrinted = MhOption(ro, MhPath(iCover, DM::FEAT_KVND_PRIV_UI_PRINTED_COVER));
+    if (kiPrinted == DM::VAL_KVND_PRIV_UI_PRINTED_COVER_NONE)
+      MhSetOption(ro, MhPath(iCover, DM::FEAT_COVER_TYPE), DM::VAL_PRINT_NONE);
+    if (kiPrinted == DM::VAL_KVND_PRIV_UI_PRINTED_COVER_ON)
+      MhSetOption(ro, MhPath(iCover, DM::FEAT_COVER_TYPE),
+                  MhOption(ro, MhPath(DM::FEAT_SIDES)) == DM::VAL_ONE_SIDED_5420 ? 5951 : 5953);
   }
 }

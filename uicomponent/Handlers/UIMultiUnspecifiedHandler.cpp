@@ -28,13 +28,12 @@ namespace DM = DataModelIds;
 namespace {
 
 constexpr int kaiMuEntries[] = {467, 541, 721, 2178};
-DM::tagFeatureEnum MuF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 // The job feature in the first item of a collection's list: a/b[0]/c.
 SettingIdentifier MuItem(const SettingIdentifier& kroContext, int iCol, int iList, int iLeaf) {
   SettingIdentifier o(kroContext);
-  o.PushFeature(MuF(iCol));
-  o.PushFeature(MuF(iList), 0);
-  o.PushFeature(MuF(iLeaf));
+  o.PushFeature(static_cast<DM::tagFeatureEnum>(iCol));
+  o.PushFeature(static_cast<DM::tagFeatureEnum>(iList), 0);
+  o.PushFeature(static_cast<DM::tagFeatureEnum>(iLeaf));
   return o;
 }
 std::vector<SettingIdentifier> MuJobFeatures() {
@@ -53,7 +52,7 @@ void MuMark(DataModelFeatureServices& ro, const SettingIdentifier& kro, bool f) 
   if (const OdqUniquePtr<FeatureRef> kapo = ro.GetFeature(kro)) kapo->SetIsSpecified(f, false);
 }
 int MuJobType(DataModelFeatureServices& ro) {
-  const SettingIdentifier ko(MuF(DM::FEAT_KVND_JOB_TYPE));
+  const SettingIdentifier ko(DM::FEAT_KVND_JOB_TYPE);
   return ro.IsFeatureSupported(ko, true) ? static_cast<int>(ro.GetOptionFeature(ko).GetValue().GetValueEnum())
                                          : static_cast<int>(DM::VAL_UNSPECIFIED);
 }
@@ -84,7 +83,8 @@ void UIMultiUnspecifiedHandler::unregisterObservations() {
   m_pFeatureServices->UnregisterObserver(*this, EventId(DM::EVENT_DRIVER_UI_USE_JOB_NAME), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
   if (!m_fRegistered) return;
   for (int i : kaiMuEntries)
-    m_pFeatureServices->UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(MuF(i)),
+    m_pFeatureServices->UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                           SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)),
                                            DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   m_fRegistered = false;
 }
@@ -92,7 +92,8 @@ void UIMultiUnspecifiedHandler::unregisterObservations() {
 void UIMultiUnspecifiedHandler::registerForUiFeatures() {
   if (m_fRegistered) return;
   for (int i : kaiMuEntries)
-    m_pFeatureServices->RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(MuF(i)),
+    m_pFeatureServices->RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                         SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)),
                                          DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   m_fRegistered = true;
 }
@@ -171,22 +172,25 @@ void UIMultiUnspecifiedHandler::copyJobToUi(const SettingIdentifier& kroSetting)
       const bool kfName = kiLeaf == DM::FEAT_SAVE_NAME;
       if (kfSpecified) {
         po->GetStringFeature(kroSetting).GetValue(cs, DM::E_UNSUPPORTED_OK);
-        MuSetEntry(*po, SettingIdentifier(MuF(kfName ? 467 : 541)), cs);
+        MuSetEntry(*po, SettingIdentifier(static_cast<DM::tagFeatureEnum>(kfName ? 467 : 541)), cs);
       } else if (kfName ? (kiType == DM::VAL_SAVE || kiType == DM::VAL_PERSONAL_SAVED_PRINT ||
                            kiType == DM::VAL_SAVED_PRINT)
                         : kiType == DM::VAL_CREATE_BACKGROUND_FORM) {
-        MuSetEntry(*po, SettingIdentifier(MuF(kfName ? 467 : 541)), TextResourceLoader::LoadStringW(1031));
+        MuSetEntry(*po, SettingIdentifier(static_cast<DM::tagFeatureEnum>(kfName ? 467 : 541)),
+                   TextResourceLoader::LoadStringW(1031));
       }
       break;
     }
     case DM::FEAT_SAVE_LOCATION:
-      if (kfSpecified) MuSetEntry(*po, SettingIdentifier(MuF(DM::FEAT_KVND_UI_SAVE_LOCATION)), po->GetOptionFeature(kroSetting).GetValue().GetDisplayString());
+      if (kfSpecified)
+        MuSetEntry(*po, SettingIdentifier(DM::FEAT_KVND_UI_SAVE_LOCATION),
+                   po->GetOptionFeature(kroSetting).GetValue().GetDisplayString());
       break;
     case DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER:
       if (kfSpecified) {
         int i = 0;
         po->GetIntegerFeature(kroSetting).GetValue(i, DM::E_UNSUPPORTED_OK);
-        MuSetEntry(*po, SettingIdentifier(MuF(DM::FEAT_KVND_UI_SAVE_LOCATION)), CXString::FormatString(u"%d", i));
+        MuSetEntry(*po, SettingIdentifier(DM::FEAT_KVND_UI_SAVE_LOCATION), CXString::FormatString(u"%d", i));
       }
       break;
     default: break;
@@ -199,8 +203,9 @@ void UIMultiUnspecifiedHandler::useJobName(const SettingIdentifier& kroSetting) 
   const int kiLeaf = static_cast<int>(kroSetting.GetLeafFeatureEnum());
   const CXString kcsDocumentName = TextResourceLoader::LoadStringW(1031);
   const auto clearRecent = [po](int iRecent) {
-    const SettingIdentifier ko(MuF(iRecent));
-    if (po->IsFeatureSupported(ko, true)) po->GetOptionFeature(ko).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
+    const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(iRecent));
+    if (po->IsFeatureSupported(ko, true))
+      po->GetOptionFeature(ko).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
   };
   if (kiLeaf == DM::FEAT_KVND_UI_SAVE_NAME)
     clearRecent(DM::FEAT_KVND_PRIV_MRU_SAVE_NAME);
@@ -208,5 +213,5 @@ void UIMultiUnspecifiedHandler::useJobName(const SettingIdentifier& kroSetting) 
     clearRecent(DM::FEAT_KVND_PRIV_MRU_BG_FORM);
   else if (kiLeaf != DM::FEAT_KVND_PRIV_UI_JOB_NAME)
     return;
-  MuSetEntry(*po, SettingIdentifier(MuF(kiLeaf)), kcsDocumentName);
+  MuSetEntry(*po, SettingIdentifier(static_cast<DM::tagFeatureEnum>(kiLeaf)), kcsDocumentName);
 }

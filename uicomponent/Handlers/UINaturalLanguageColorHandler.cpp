@@ -36,26 +36,20 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiNlSentenceList = DataModelIds::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL;
-constexpr int kiNlSentenceCount = DM::FEAT_KVND_PRIV_NL_CBWSENTENCE_COUNT;
-constexpr int kiNlTarvosFamily = DM::VAL_KVND_TARVOS;
-
-DM::tagFeatureEnum NlcE(int i) { return static_cast<DM::tagFeatureEnum>(i); }
-ValueId NlcV(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
-ConstrainableFeature NlcFeature(int i) { return ConstrainableFeature(NlcE(i)); }
+ConstrainableFeature NlcFeature(int i) { return ConstrainableFeature(static_cast<DM::tagFeatureEnum>(i)); }
 Condition NlcDisable(int i) { return Condition(DisableCondition(NlcFeature(i), DM::IN_SET, ValSet())); }
 
 FeatureIdList NlcList(std::initializer_list<int> il) {
   FeatureIdList o;
-  for (int i : il) o.AddFeature(FeatureId(NlcE(i)));
+  for (int i : il) o.AddFeature(FeatureId(static_cast<DM::tagFeatureEnum>(i)));
   return o;
 }
 
 void NlcOptions(ICapabilitiesIntegrator& ro, int iFeature, std::initializer_list<int> il, bool fAndWhite = false) {
   std::vector<ValueId> v;
-  for (int i : il) v.push_back(NlcV(i));
-  if (fAndWhite) v.push_back(NlcV(DM::VAL_KVND_WHITE_10516));
-  ro.AddOptionsCapability(SettingIdentifier(NlcE(iFeature)), v, true);
+  for (int i : il) v.push_back(ValueId(static_cast<DM::tagValueEnum>(i)));
+  if (fAndWhite) v.push_back(ValueId(DM::VAL_KVND_WHITE_10516));
+  ro.AddOptionsCapability(SettingIdentifier(static_cast<DM::tagFeatureEnum>(iFeature)), v, true);
 }
 
 void NlcAdd(IConstraintsIntegratorMkII& ro, const Condition& kroIf, const Condition& kroThen,
@@ -73,8 +67,9 @@ UINaturalLanguageColorHandler::~UINaturalLanguageColorHandler() = default;
 
 void UINaturalLanguageColorHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& ro) {
   ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
-                      SettingIdentifier(DM::FEAT_ANY, NlcE(kiNlSentenceList)),
-                      FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+                      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL),
+                      FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
+                      DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
 }
 
 void UINaturalLanguageColorHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) {
@@ -110,12 +105,21 @@ void UINaturalLanguageColorHandler::setUpColorByWords() {
   if (!isColorByWordsLanguage(TextResourceLoader::GetCurrentLanguage())) return;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   roCaps.AddListOfFeaturesSupportedCapability(
-      SettingIdentifier(), NlcList({DM::FEAT_KVND_PRIV_NL_MODIFIER, DM::FEAT_KVND_PRIV_NL_COLORS, DM::FEAT_KVND_PRIV_NL_MAGNITUDE, DM::FEAT_KVND_PRIV_NL_ADJUSTMENT, DM::FEAT_KVND_PRIV_NL_MOVE_UP_ENABLED, DM::FEAT_KVND_PRIV_NL_MOVE_DOWN_ENABLED, DM::FEAT_KVND_PRIV_NL_DELETE_ENABLED, DM::FEAT_KVND_PRIV_NL_SELECTION_COUNT, kiNlSentenceCount, DM::FEAT_KVND_PRIV_NL_COLOR_MODE}), true);
+      SettingIdentifier(),
+      NlcList({DM::FEAT_KVND_PRIV_NL_MODIFIER, DM::FEAT_KVND_PRIV_NL_COLORS, DM::FEAT_KVND_PRIV_NL_MAGNITUDE,
+               DM::FEAT_KVND_PRIV_NL_ADJUSTMENT, DM::FEAT_KVND_PRIV_NL_MOVE_UP_ENABLED,
+               DM::FEAT_KVND_PRIV_NL_MOVE_DOWN_ENABLED, DM::FEAT_KVND_PRIV_NL_DELETE_ENABLED,
+               DM::FEAT_KVND_PRIV_NL_SELECTION_COUNT, DM::FEAT_KVND_PRIV_NL_CBWSENTENCE_COUNT,
+               DM::FEAT_KVND_PRIV_NL_COLOR_MODE}),
+      true);
   NlcOptions(roCaps, DM::FEAT_KVND_PRIV_NL_MODIFIER, {DM::VAL_KVND_LIGHT_10488, DM::VAL_KVND_DARK_10490, DM::VAL_KVND_MEDIUM, DM::VAL_KVND_VERY_DARK});
   NlcOptions(roCaps, DM::FEAT_KVND_PRIV_NL_COLORS,
-             {DM::VAL_KVND_COLORS, DM::VAL_KVND_RED_10512, DM::VAL_KVND_BLUE_10508, DM::VAL_KVND_GREEN_10515, DM::VAL_KVND_GRAY_10517, DM::VAL_KVND_SKIN, DM::VAL_KVND_YELLOW_GREEN, DM::VAL_KVND_SKY_BLUE, DM::VAL_KVND_PURPLE_10509, DM::VAL_KVND_ORANGE_10513, DM::VAL_KVND_CYAN_10507, DM::VAL_KVND_MAGENTA_10511, DM::VAL_KVND_YELLOW_10514, DM::VAL_KVND_BROWN_10518, DM::VAL_KVND_PINK_10510,
-              DM::VAL_KVND_BLACK_10519},
-             static_cast<int>(m_pProductData->GetControllerFamily(true)) == kiNlTarvosFamily);
+             {DM::VAL_KVND_COLORS, DM::VAL_KVND_RED_10512, DM::VAL_KVND_BLUE_10508, DM::VAL_KVND_GREEN_10515,
+              DM::VAL_KVND_GRAY_10517, DM::VAL_KVND_SKIN, DM::VAL_KVND_YELLOW_GREEN, DM::VAL_KVND_SKY_BLUE,
+              DM::VAL_KVND_PURPLE_10509, DM::VAL_KVND_ORANGE_10513, DM::VAL_KVND_CYAN_10507,
+              DM::VAL_KVND_MAGENTA_10511, DM::VAL_KVND_YELLOW_10514, DM::VAL_KVND_BROWN_10518,
+              DM::VAL_KVND_PINK_10510, DM::VAL_KVND_BLACK_10519},
+             static_cast<int>(m_pProductData->GetControllerFamily(true)) == DM::VAL_KVND_TARVOS);
   NlcOptions(roCaps, DM::FEAT_KVND_PRIV_NL_MAGNITUDE, {DM::VAL_KVND_A_LOT_MORE, DM::VAL_KVND_MORE, DM::VAL_KVND_SLIGHTLY_MORE, DM::VAL_KVND_SLIGHTLY_LESS, DM::VAL_KVND_LESS, DM::VAL_KVND_A_LOT_LESS, DM::VAL_KVND_COMPLETELY});
   NlcOptions(roCaps, DM::FEAT_KVND_PRIV_NL_ADJUSTMENT, {DM::VAL_KVND_DARK_10532, DM::VAL_KVND_LIGHT_10533, DM::VAL_KVND_CONTRASTY, DM::VAL_KVND_COLORFUL, DM::VAL_KVND_BRIGHT, DM::VAL_KVND_VIVID_10540, DM::VAL_KVND_WARM, DM::VAL_KVND_WHITE_10542, DM::VAL_KVND_BLACK_10543, DM::VAL_KVND_RED_10544, DM::VAL_KVND_GREEN_10545, DM::VAL_KVND_BLUE_10546, DM::VAL_KVND_YELLOW_10547,
                             DM::VAL_KVND_SUNNY, DM::VAL_KVND_FLAT, DM::VAL_KVND_COOL, DM::VAL_KVND_ZIPPY, DM::VAL_KVND_HAZY, DM::VAL_KVND_GRAY_10558, DM::VAL_KVND_BROWN_10559, DM::VAL_KVND_PURPLE_10560, DM::VAL_KVND_PINK_10561, DM::VAL_KVND_ORANGE_10562, DM::VAL_KVND_CYAN_10563, DM::VAL_KVND_MAGENTA_10564});
@@ -124,9 +128,11 @@ void UINaturalLanguageColorHandler::setUpColorByWords() {
   ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
   for (int i : {DM::FEAT_KVND_PRIV_NL_MOVE_UP_ENABLED, DM::FEAT_KVND_PRIV_NL_MOVE_DOWN_ENABLED,
                 DM::FEAT_KVND_PRIV_NL_DELETE_ENABLED})
-    oDefaults.GetBooleanFeature(FeatureId(NlcE(i))).SetValue(false);
-  for (int i : {DM::FEAT_KVND_PRIV_NL_SELECTION_COUNT, DM::FEAT_KVND_PRIV_NL_CBWSENTENCE_COUNT}) oDefaults.GetIntegerFeature(FeatureId(NlcE(i))).SetValue(0);
-  oDefaults.GetOptionFeature(FeatureId(NlcE(DM::FEAT_KVND_PRIV_NL_COLOR_MODE))).SetValue(NlcV(DM::VAL_KVND_COLOR_MODE_BASIC), true, false);
+    oDefaults.GetBooleanFeature(FeatureId(static_cast<DM::tagFeatureEnum>(i))).SetValue(false);
+  for (int i : {DM::FEAT_KVND_PRIV_NL_SELECTION_COUNT, DM::FEAT_KVND_PRIV_NL_CBWSENTENCE_COUNT})
+    oDefaults.GetIntegerFeature(FeatureId(static_cast<DM::tagFeatureEnum>(i))).SetValue(0);
+  oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_PRIV_NL_COLOR_MODE))
+      .SetValue(ValueId(DM::VAL_KVND_COLOR_MODE_BASIC), true, false);
 
   IConstraintsIntegratorMkII& roRules = m_pSourceDataIntegratorInterfaces->GetConstraintsIntegrator();
   const ConstraintMkIIOptions koDisable(DM::DBE_DISABLE_CONTROLS);
@@ -145,6 +151,7 @@ void UINaturalLanguageColorHandler::setUpColorByWords() {
          Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_MODIFIER), DM::NOT_EQUAL_TO, DM::VAL_KVND_ALL_COLORS_EXCEPT), ConstraintMkIIOptions());
   for (int i : {DM::FEAT_KVND_PRIV_NL_NEW, DM::FEAT_KVND_PRIV_NL_COLORS, DM::FEAT_KVND_PRIV_NL_MAGNITUDE,
                 DM::FEAT_KVND_PRIV_NL_ADJUSTMENT})
-    NlcAdd(roRules, Condition(NlcFeature(kiNlSentenceCount), DM::GREATER_THAN_OR_EQUAL_TO, 100), NlcDisable(i),
-           koDisable);
+    NlcAdd(roRules,
+           Condition(NlcFeature(DM::FEAT_KVND_PRIV_NL_CBWSENTENCE_COUNT), DM::GREATER_THAN_OR_EQUAL_TO, 100),
+           NlcDisable(i), koDisable);
 }

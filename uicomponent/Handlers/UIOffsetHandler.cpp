@@ -28,14 +28,9 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiOfJobOffset = DataModelIds::FEAT_JOB_OFFSET;
-constexpr int kiOfPagesPerSubset = DM::FEAT_PAGES_PER_SUBSET;
-constexpr int kiOfUIOffset = DM::FEAT_KVND_UI_OFFSET;
-constexpr int kiOfUISubset = DM::FEAT_KVND_UI_SUBSET;
-FeatureId OfF(int i) { return FeatureId(static_cast<DM::tagFeatureEnum>(i)); }
-DM::tagValueEnum OfV(int i) { return static_cast<DM::tagValueEnum>(i); }
-SettingIdentifier OfAny(int i) { return SettingIdentifier(DM::FEAT_ANY, static_cast<DM::tagFeatureEnum>(i)); }
-SettingIdentifier OfIn(const SettingIdentifier& kroContext, int i) { return SettingIdentifier(kroContext, OfF(i)); }
+SettingIdentifier OfIn(const SettingIdentifier& kroContext, int i) {
+  return SettingIdentifier(kroContext, FeatureId(static_cast<DM::tagFeatureEnum>(i)));
+}
 
 }  // namespace
 
@@ -45,24 +40,33 @@ UIOffsetHandler::~UIOffsetHandler() = default;
 
 void UIOffsetHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& ro) {
   const SettingsInstanceId koCaps(DM::SETTINGS_CAPABILITIES);
-  ro.RegisterObserver(*this, koCaps, OfAny(kiOfJobOffset), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
+  ro.RegisterObserver(*this, koCaps, SettingIdentifier(DM::FEAT_ANY, DM::FEAT_JOB_OFFSET),
+                      FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
                       DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
-  ro.RegisterObserver(*this, koCaps, SettingIdentifier(OfF(kiOfPagesPerSubset)), FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
+  ro.RegisterObserver(*this, koCaps, SettingIdentifier(FeatureId(DM::FEAT_PAGES_PER_SUBSET)),
+                      FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
                       DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
-  ro.RegisterObserver(*this, koCaps, SettingIdentifier(OfF(kiOfJobOffset)), FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
+  ro.RegisterObserver(*this, koCaps, SettingIdentifier(FeatureId(DM::FEAT_JOB_OFFSET)),
+                      FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
                       DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
-  ro.RegisterObserver(*this, koCaps, SettingIdentifier(OfF(kiOfJobOffset)), FeatureChangeId(DM::FEAT_CHANGE_REQUIRED_CHANGED),
+  ro.RegisterObserver(*this, koCaps, SettingIdentifier(FeatureId(DM::FEAT_JOB_OFFSET)),
+                      FeatureChangeId(DM::FEAT_CHANGE_REQUIRED_CHANGED),
                       DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
 }
 
 void UIOffsetHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) { m_pSourceDataIntegratorInterfaces = &ro; }
 
 void UIOffsetHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
-  ro.UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), OfAny(kiOfJobOffset), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  ro.UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
+                        SettingIdentifier(DM::FEAT_ANY, DM::FEAT_JOB_OFFSET),
+                        DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
-  for (int i : {kiOfJobOffset, kiOfUIOffset, kiOfPagesPerSubset, kiOfUISubset})
-    ro.RegisterObserver(*this, koCurrent, OfAny(i), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), OfAny(kiOfUISubset),
+  for (int i :
+       {DM::FEAT_JOB_OFFSET, DM::FEAT_KVND_UI_OFFSET, DM::FEAT_PAGES_PER_SUBSET, DM::FEAT_KVND_UI_SUBSET})
+    ro.RegisterObserver(*this, koCurrent, SettingIdentifier(DM::FEAT_ANY, static_cast<DM::tagFeatureEnum>(i)),
+                        DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
+                      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_UI_SUBSET),
                       FeatureChangeId(DM::FEAT_CHANGE_STATE_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }
 
@@ -86,15 +90,20 @@ void UIOffsetHandler::ProcessNotification(const INotification& kroNotification, 
         if (m_pSourceDataIntegratorInterfaces == nullptr) continue;
         ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
         if (keChange == DM::FEAT_CHANGE_SUPPORTED_CHANGED) {
-          if (kiLeaf == kiOfJobOffset) m_bJobOffsetSupported = roCaps.IsSupported(SettingIdentifier(OfF(kiOfJobOffset)), true, true);
-          if (kiLeaf == kiOfPagesPerSubset)
-            m_bPagesPerSubsetSupported = roCaps.IsSupported(SettingIdentifier(OfF(kiOfPagesPerSubset)), true, true);
+          if (kiLeaf == DM::FEAT_JOB_OFFSET)
+            m_bJobOffsetSupported =
+                roCaps.IsSupported(SettingIdentifier(FeatureId(DM::FEAT_JOB_OFFSET)), true, true);
+          if (kiLeaf == DM::FEAT_PAGES_PER_SUBSET)
+            m_bPagesPerSubsetSupported =
+                roCaps.IsSupported(SettingIdentifier(FeatureId(DM::FEAT_PAGES_PER_SUBSET)), true, true);
         } else {
           const OdqUniquePtr<FeatureRef> kapo =
-              m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetFeature(OfF(kiOfJobOffset));
+              m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetFeature(
+                  FeatureId(DM::FEAT_JOB_OFFSET));
           const OdqUniquePtr<CapabilitiesNode> kapoCaps = kapo ? kapo->GetCapabilities() : nullptr;
           if (kapoCaps && kapoCaps->IsRequired())
-            roCaps.AddRequiredFeatureCapability(SettingIdentifier(DM::FEAT_KVND_JOB), OfF(kiOfUIOffset), true);
+            roCaps.AddRequiredFeatureCapability(SettingIdentifier(DM::FEAT_KVND_JOB),
+                                                FeatureId(DM::FEAT_KVND_UI_OFFSET), true);
         }
       } else if (keChange == DM::FEAT_CHANGE_VALUE_CHANGED && !m_bCapabilitiesInitialized) {
         initializeCapabilities();
@@ -103,14 +112,17 @@ void UIOffsetHandler::ProcessNotification(const INotification& kroNotification, 
     }
     if (keInstance != DM::SETTINGS_CURRENT || m_pFeatureServices == nullptr) continue;
     const SettingIdentifier koContext = kroChanged.GetContextCopy();
-    if (m_bJobOffsetSupported && (kiLeaf == kiOfJobOffset || kiLeaf == kiOfUIOffset)) {
-      if (kiLeaf == kiOfJobOffset) mapListToOption(koContext);
+    if (m_bJobOffsetSupported && (kiLeaf == DM::FEAT_JOB_OFFSET || kiLeaf == DM::FEAT_KVND_UI_OFFSET)) {
+      if (kiLeaf == DM::FEAT_JOB_OFFSET)
+        mapListToOption(koContext);
       else mapOptionToList(koContext);
       continue;
     }
     if (!m_bPagesPerSubsetSupported) continue;
-    if (kiLeaf == kiOfPagesPerSubset) copySubset(kroChanged, OfIn(koContext, kiOfUISubset));
-    else if (kiLeaf == kiOfUISubset) copySubset(kroChanged, OfIn(koContext, kiOfPagesPerSubset));
+    if (kiLeaf == DM::FEAT_PAGES_PER_SUBSET)
+      copySubset(kroChanged, OfIn(koContext, DM::FEAT_KVND_UI_SUBSET));
+    else if (kiLeaf == DM::FEAT_KVND_UI_SUBSET)
+      copySubset(kroChanged, OfIn(koContext, DM::FEAT_PAGES_PER_SUBSET));
   }
 }
 
@@ -119,22 +131,25 @@ void UIOffsetHandler::initializeCapabilities() {
   if (m_pSourceDataIntegratorInterfaces == nullptr) return;
   m_bCapabilitiesInitialized = true;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
-  const bool kfOffset = roCaps.IsSupported(SettingIdentifier(OfF(kiOfJobOffset)), true, true);
-  const bool kfSubset = roCaps.IsSupported(SettingIdentifier(OfF(kiOfPagesPerSubset)), true, true);
+  const bool kfOffset = roCaps.IsSupported(SettingIdentifier(FeatureId(DM::FEAT_JOB_OFFSET)), true, true);
+  const bool kfSubset =
+      roCaps.IsSupported(SettingIdentifier(FeatureId(DM::FEAT_PAGES_PER_SUBSET)), true, true);
   FeatureIdList oFeatures;
-  if (kfOffset) oFeatures.AddFeature(OfF(kiOfUIOffset));
-  if (kfSubset) oFeatures.AddFeature(OfF(kiOfUISubset));
+  if (kfOffset) oFeatures.AddFeature(FeatureId(DM::FEAT_KVND_UI_OFFSET));
+  if (kfSubset) oFeatures.AddFeature(FeatureId(DM::FEAT_KVND_UI_SUBSET));
   roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB), oFeatures, true);
   std::vector<ValueId> v;
-  if (roCaps.IsSupported(SettingIdentifier(OfF(kiOfUIOffset)), true, true)) v = {ValueId(OfV(DM::VAL_KVND_UI_OFFSET_NONE)), ValueId(OfV(DM::VAL_KVND_UI_OFFSET_SET))};
-  if (roCaps.IsSupported(SettingIdentifier(OfF(kiOfUISubset)), true, true)) {
-    v.emplace_back(OfV(DM::VAL_KVND_UI_OFFSET_SUBSET));
-    v.emplace_back(OfV(DM::VAL_KVND_UI_OFFSET_SET_AND_SUBSET));
+  if (roCaps.IsSupported(SettingIdentifier(FeatureId(DM::FEAT_KVND_UI_OFFSET)), true, true))
+    v = {ValueId(DM::VAL_KVND_UI_OFFSET_NONE), ValueId(DM::VAL_KVND_UI_OFFSET_SET)};
+  if (roCaps.IsSupported(SettingIdentifier(FeatureId(DM::FEAT_KVND_UI_SUBSET)), true, true)) {
+    v.emplace_back(DM::VAL_KVND_UI_OFFSET_SUBSET);
+    v.emplace_back(DM::VAL_KVND_UI_OFFSET_SET_AND_SUBSET);
   }
-  roCaps.AddOptionsCapability(SettingIdentifier(OfF(kiOfUIOffset)), v, true);
+  roCaps.AddOptionsCapability(SettingIdentifier(FeatureId(DM::FEAT_KVND_UI_OFFSET)), v, true);
   int iLower = 0, iUpper = 0;
-  if (!roCaps.GetIntegerRange(SettingIdentifier(OfF(kiOfPagesPerSubset)), iLower, iUpper)) iLower = iUpper = 0;
-  roCaps.AddIntegerRangeCapability(SettingIdentifier(OfF(kiOfUISubset)), iLower, iUpper);
+  if (!roCaps.GetIntegerRange(SettingIdentifier(FeatureId(DM::FEAT_PAGES_PER_SUBSET)), iLower, iUpper))
+    iLower = iUpper = 0;
+  roCaps.AddIntegerRangeCapability(SettingIdentifier(FeatureId(DM::FEAT_KVND_UI_SUBSET)), iLower, iUpper);
   if (!kfSubset) return;
   // One page per subset, where the range admits it; otherwise its nearest
   // bound (0 without a range of pages-per-subset), reported.
@@ -143,15 +158,17 @@ void UIOffsetHandler::initializeCapabilities() {
   X_VERIFY(kiDefault == kiPreferredSubset,
            u"The default subset size of %d is outside the range %d to %d of pages-per-subset; %d is the default.",
            kiPreferredSubset, iLower, iUpper, kiDefault);
-  m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings().GetIntegerFeature(OfF(kiOfUISubset)).SetValue(kiDefault);
+  m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings()
+      .GetIntegerFeature(FeatureId(DM::FEAT_KVND_UI_SUBSET))
+      .SetValue(kiDefault);
 }
 
 void UIOffsetHandler::mapListToOption(const SettingIdentifier& kroContext) {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) return;
-  const SettingIdentifier koOption = OfIn(kroContext, kiOfUIOffset);
+  const SettingIdentifier koOption = OfIn(kroContext, DM::FEAT_KVND_UI_OFFSET);
   if (!po->IsFeatureSupported(koOption, true)) return;
-  const ListOfValuesRef koList = po->GetListOfValues(OfIn(kroContext, kiOfJobOffset));
+  const ListOfValuesRef koList = po->GetListOfValues(OfIn(kroContext, DM::FEAT_JOB_OFFSET));
   bool fSet = false, fSubset = false;
   DM::tagValueEnum eOption = DM::VAL_UNSPECIFIED;
   bool fNone = false;
@@ -164,10 +181,14 @@ void UIOffsetHandler::mapListToOption(const SettingIdentifier& kroContext) {
     else if (ki == DM::VAL_OFFSET_SUBSET)
       fSubset = true;
   }
-  if (fNone) eOption = OfV(DM::VAL_KVND_UI_OFFSET_NONE);
-  else if (fSet && fSubset) eOption = OfV(DM::VAL_KVND_UI_OFFSET_SET_AND_SUBSET);
-  else if (fSubset) eOption = OfV(DM::VAL_KVND_UI_OFFSET_SUBSET);
-  else if (fSet) eOption = OfV(DM::VAL_KVND_UI_OFFSET_SET);
+  if (fNone)
+    eOption = DM::VAL_KVND_UI_OFFSET_NONE;
+  else if (fSet && fSubset)
+    eOption = DM::VAL_KVND_UI_OFFSET_SET_AND_SUBSET;
+  else if (fSubset)
+    eOption = DM::VAL_KVND_UI_OFFSET_SUBSET;
+  else if (fSet)
+    eOption = DM::VAL_KVND_UI_OFFSET_SET;
   OptionFeatureRef o = po->GetOptionFeature(koOption);
   if (o.GetValue().GetValueEnum() != eOption) o.SetValue(ValueId(eOption), true, false);
 }
@@ -175,7 +196,8 @@ void UIOffsetHandler::mapListToOption(const SettingIdentifier& kroContext) {
 void UIOffsetHandler::mapOptionToList(const SettingIdentifier& kroContext) {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) return;
-  const int kiOption = static_cast<int>(po->GetOptionFeature(OfIn(kroContext, kiOfUIOffset)).GetValue().GetValueEnum());
+  const int kiOption = static_cast<int>(
+      po->GetOptionFeature(OfIn(kroContext, DM::FEAT_KVND_UI_OFFSET)).GetValue().GetValueEnum());
   std::vector<int> vi;
   switch (kiOption) {
     case DM::VAL_KVND_UI_OFFSET_NONE:
@@ -192,9 +214,10 @@ void UIOffsetHandler::mapOptionToList(const SettingIdentifier& kroContext) {
       break;
     default: break;
   }
-  ListOfValuesRef oList = po->GetListOfValues(OfIn(kroContext, kiOfJobOffset));
+  ListOfValuesRef oList = po->GetListOfValues(OfIn(kroContext, DM::FEAT_JOB_OFFSET));
   for (unsigned int i = oList.GetNumItems(); i > 0; --i) oList.DeleteItem(i - 1);
-  for (int i : vi) oList.CreateOptionFeature().SetValue(ValueId(OfV(i)), true, false);
+  for (int i : vi)
+    oList.CreateOptionFeature().SetValue(ValueId(static_cast<DM::tagValueEnum>(i)), true, false);
 }
 
 void UIOffsetHandler::copySubset(const SettingIdentifier& kroFrom, const SettingIdentifier& kroTo) {

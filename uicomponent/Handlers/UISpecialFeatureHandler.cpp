@@ -75,33 +75,20 @@ constexpr SpecialFeatureEntry kaSfTable[UISpecialFeatureHandler::kiSpecialFeatur
 };
 constexpr int kiSfRowConfigureJobTypes = 7, kiSfRowBlackAndWhite = 10;
 
-constexpr int kiSfList = DataModelIds::FEAT_KVND_DEVICE_SPECIAL_FEATURES;
-constexpr int kiSfCode = DM::FEAT_KVND_DEVICE_SPECIAL_FEATURE_CODE;
-constexpr int kiSfUsesPopup = DM::FEAT_KVND_PRIV_UI_USES_POPUP_DIALOG;
-constexpr int kiSfCode8Set = DM::FEAT_KVND_DEVICE_IS_SPECIAL_FEATURE_CODE8_SET;
-constexpr int kiSfPrinterName = DM::FEAT_KVND_PRINTER_NAME;
-constexpr int kiSfProductUid = DataModelIds::FEAT_KVND_PRINTER_PRODUCT_UID;
-constexpr int kiSfJobType = DataModelIds::FEAT_KVND_JOB_TYPE;
-constexpr int kiSfPrinterDisplay = DataModelIds::FEAT_KVND_MPD_PRINTER_DISPLAY;
-constexpr int kiSfPdl = DM::FEAT_KVND_DRIVER_PDL;
-constexpr int kiSfColorCapability = DataModelIds::FEAT_KVND_COLORCAPABILITY;
-constexpr int kiSfFamily = DataModelIds::FEAT_KVND_PRINTER_CONTROLLER_FAMILY;
-constexpr int kiSfAccountingSystem = DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION;
-constexpr int kiSfInstalledActual = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
-constexpr int kiSfCustomPromptNotSupported = DataModelIds::FEAT_KVND_ACCT_CUSTOM_PROMPT_NOT_SUPPORTED;
-constexpr int kiSfFaxOutActual = DM::FEAT_INSTALLABLE_FAX_OUT_ACTUAL;
 constexpr int kiSfDialogConfigured = 311, kiSfDialogConfirmRemoval = 164;
 constexpr uint32_t kuiSfInvalidCodeText = 1370, kuiSfCaptionText = 4292;
 
 std::atomic<UISpecialFeatureHandler::ConfiguredSettingsReader> g_pfnSfReader{nullptr};
 
-DM::tagFeatureEnum SfF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
-SettingIdentifier SfAt(int i) { return SettingIdentifier(SfF(i)); }
-SettingIdentifier SfAny(int i) { return SettingIdentifier(DM::FEAT_ANY, SfF(i)); }
-SettingIdentifier SfIn(int iContext, int i) { return SettingIdentifier(SettingIdentifier(SfF(iContext)), FeatureId(SfF(i))); }
+SettingIdentifier SfAt(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
+SettingIdentifier SfAny(int i) { return SettingIdentifier(DM::FEAT_ANY, static_cast<DM::tagFeatureEnum>(i)); }
+SettingIdentifier SfIn(int iContext, int i) {
+  return SettingIdentifier(SettingIdentifier(static_cast<DM::tagFeatureEnum>(iContext)),
+                           FeatureId(static_cast<DM::tagFeatureEnum>(i)));
+}
 FeatureIdList SfList(std::initializer_list<int> il) {
   FeatureIdList o;
-  for (int i : il) o.AddFeature(FeatureId(SfF(i)));
+  for (int i : il) o.AddFeature(FeatureId(static_cast<DM::tagFeatureEnum>(i)));
   return o;
 }
 bool SfContains(const std::vector<ValueId>& krv, int iValue) {
@@ -171,12 +158,13 @@ bool UISpecialFeatureHandler::isPreconfigured(DM::tagFeatureEnum eFeature) const
 bool UISpecialFeatureHandler::currentSpecialFeature(ValueId& roValue) const {
   DataModelFeatureServices* p = services();
   if (p == nullptr) return false;
-  roValue = p->GetOptionFeature(SfAt(kiSfList)).GetValue();
+  roValue = p->GetOptionFeature(SfAt(DM::FEAT_KVND_DEVICE_SPECIAL_FEATURES)).GetValue();
   return roValue.GetValueEnum() != DM::VAL_UNSPECIFIED;
 }
 
 void UISpecialFeatureHandler::setCode(const CXString& krcsCode) {
-  if (DataModelFeatureServices* p = services()) p->GetStringFeature(SfAt(kiSfCode)).SetValue(krcsCode);
+  if (DataModelFeatureServices* p = services())
+    p->GetStringFeature(SfAt(DM::FEAT_KVND_DEVICE_SPECIAL_FEATURE_CODE)).SetValue(krcsCode);
 }
 
 void UISpecialFeatureHandler::setBoolean(int iFeature, bool fValue) {
@@ -192,15 +180,23 @@ void UISpecialFeatureHandler::IntegrateSourceData(SourceDataIntegratorInterfaces
   m_pSourceDataIntegratorInterfaces = &ro;
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
   const SettingIdentifier koJob(DM::FEAT_KVND_JOB);
-  roCaps.AddListOfFeaturesSupportedCapability(koJob, SfList({kiSfList}), true);
-  roCaps.AddListOfFeaturesSupportedCapability(koJob, SfList({kiSfCode}), true);
-  roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(koJob, SfList({kiSfList}), true);
-  roCaps.AddListOfFeaturesSupportedCapability(koJob, SfList({kiSfUsesPopup}), true);
-  roCaps.AddListOfFeaturesSupportedCapability(koJob, SfList({DM::FEAT_KVND_PRIV_UI_SPECIAL_FEATURES_SET, DM::FEAT_KVND_PRIV_UI_SPECIAL_FEATURES_SET_UP, DM::FEAT_KVND_PRIV_UI_DISABLE_BUTTON, kiSfCode8Set}), true);
+  roCaps.AddListOfFeaturesSupportedCapability(koJob, SfList({DM::FEAT_KVND_DEVICE_SPECIAL_FEATURES}), true);
+  roCaps.AddListOfFeaturesSupportedCapability(koJob, SfList({DM::FEAT_KVND_DEVICE_SPECIAL_FEATURE_CODE}),
+                                              true);
+  roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(
+      koJob, SfList({DM::FEAT_KVND_DEVICE_SPECIAL_FEATURES}), true);
+  roCaps.AddListOfFeaturesSupportedCapability(koJob, SfList({DM::FEAT_KVND_PRIV_UI_USES_POPUP_DIALOG}), true);
+  roCaps.AddListOfFeaturesSupportedCapability(
+      koJob,
+      SfList({DM::FEAT_KVND_PRIV_UI_SPECIAL_FEATURES_SET, DM::FEAT_KVND_PRIV_UI_SPECIAL_FEATURES_SET_UP,
+              DM::FEAT_KVND_PRIV_UI_DISABLE_BUTTON, DM::FEAT_KVND_DEVICE_IS_SPECIAL_FEATURE_CODE8_SET}),
+      true);
   const ListOfFeaturesRef koDefaults = ro.GetDefaultSettings();
-  koDefaults.GetStringFeatureFromContext(SfAt(kiSfCode)).SetValue(CXString());
-  koDefaults.GetBooleanFeatureFromContext(SfAt(kiSfUsesPopup)).SetValue(false);
-  koDefaults.GetBooleanFeatureFromContext(SfAt(kiSfCode8Set)).SetValue(false);
+  koDefaults.GetStringFeatureFromContext(SfAt(DM::FEAT_KVND_DEVICE_SPECIAL_FEATURE_CODE))
+      .SetValue(CXString());
+  koDefaults.GetBooleanFeatureFromContext(SfAt(DM::FEAT_KVND_PRIV_UI_USES_POPUP_DIALOG)).SetValue(false);
+  koDefaults.GetBooleanFeatureFromContext(SfAt(DM::FEAT_KVND_DEVICE_IS_SPECIAL_FEATURE_CODE8_SET))
+      .SetValue(false);
 }
 
 void UISpecialFeatureHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
@@ -210,7 +206,7 @@ void UISpecialFeatureHandler::RegisterForCurrentSettingsChanges(DataModelObserve
   for (int i : {DM::FEAT_KVND_DEVICE_HIDDEN_BLACK_AND_WHITE_ONLY,
                 DM::FEAT_KVND_DEVICE_DOCUMENT_TRAY_REMAPPING, DM::FEAT_KVND_DEVICE_SECURE_PRINT})
     ro.RegisterObserver(*this, koCurrent, SfAt(i), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-  for (int i : {kiSfList, kiSfPrinterName})
+  for (int i : {DM::FEAT_KVND_DEVICE_SPECIAL_FEATURES, DM::FEAT_KVND_PRINTER_NAME})
     ro.RegisterObserver(*this, koCurrent, SfAny(i), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }
 
@@ -235,13 +231,13 @@ void UISpecialFeatureHandler::ProcessNotification(const INotification& kroNotifi
     const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
     if (kpo == nullptr || kpo->GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CURRENT) continue;
     const int kiLeaf = static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum());
-    if (kiLeaf == kiSfPrinterName) {
+    if (kiLeaf == DM::FEAT_KVND_PRINTER_NAME) {
       rebuildSpecialFeatureList();
-    } else if (kiLeaf == kiSfList) {
+    } else if (kiLeaf == DM::FEAT_KVND_DEVICE_SPECIAL_FEATURES) {
       ValueId oValue;
       if (!currentSpecialFeature(oValue)) continue;
       const int kiRow = findRowByName(oValue.GetDisplayString());
-      if (kiRow >= 0) setBoolean(kiSfUsesPopup, kaSfTable[kiRow].iDialog != 0);
+      if (kiRow >= 0) setBoolean(DM::FEAT_KVND_PRIV_UI_USES_POPUP_DIALOG, kaSfTable[kiRow].iDialog != 0);
     } else if ((kiLeaf == DM::FEAT_KVND_DEVICE_HIDDEN_BLACK_AND_WHITE_ONLY ||
                 kiLeaf == DM::FEAT_KVND_DEVICE_DOCUMENT_TRAY_REMAPPING) &&
                m_pFeatureServices != nullptr) {
@@ -256,24 +252,29 @@ void UISpecialFeatureHandler::rebuildSpecialFeatureList() {
   ICapabilitiesIntegrator* pCaps = capabilities();
   if (p == nullptr || pCaps == nullptr) return;
   CXString csProduct;
-  if (p->GetStringFeature(SfAt(kiSfProductUid)).GetValue(csProduct, DM::E_UNSUPPORTED_OK) &&
-      ConfiguredProductCodes::IsListed(ConfiguredProductCodes::SPECIAL_FEATURE_BLACK_AND_WHITE_NAME, csProduct))
+  if (p->GetStringFeature(SfAt(DM::FEAT_KVND_PRINTER_PRODUCT_UID))
+          .GetValue(csProduct, DM::E_UNSUPPORTED_OK) &&
+      ConfiguredProductCodes::IsListed(ConfiguredProductCodes::SPECIAL_FEATURE_BLACK_AND_WHITE_NAME,
+                                       csProduct))
     m_uiBlackAndWhiteNameId = 4844;
   else
     m_uiBlackAndWhiteNameId = kaSfTable[kiSfRowBlackAndWhite].uiNameId;
   std::vector<ValueId> vValues;
   for (int i = 0; i < m_nSpecialFeatureCount; ++i) {
     const int kiFeature = kaSfTable[i].eFeature;
-    if (isSpecialFeatureAllowed(SfF(kiFeature), CXString(kaSfTable[i].pszCode), nullptr)) {
+    if (isSpecialFeatureAllowed(static_cast<DM::tagFeatureEnum>(kiFeature), CXString(kaSfTable[i].pszCode),
+                                nullptr)) {
       bool fOn = false;
       if (p->GetBooleanFeature(SfAt(kiFeature)).GetValue(fOn, DM::E_UNSUPPORTED_OK) && fOn)
-        vValues.push_back(pCaps->GetValueIdForStringValue(FeatureId(SfF(kiSfList)), rowName(i)));
+        vValues.push_back(
+            pCaps->GetValueIdForStringValue(FeatureId(DM::FEAT_KVND_DEVICE_SPECIAL_FEATURES), rowName(i)));
     } else {
       setBoolean(kiFeature, false);
     }
   }
-  pCaps->AddOptionsCapability(SfAt(kiSfList), vValues, false);
-  p->GetOptionFeature(SfAt(kiSfList)).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
+  pCaps->AddOptionsCapability(SfAt(DM::FEAT_KVND_DEVICE_SPECIAL_FEATURES), vValues, false);
+  p->GetOptionFeature(SfAt(DM::FEAT_KVND_DEVICE_SPECIAL_FEATURES))
+      .SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
 }
 
 void UISpecialFeatureHandler::processSetCode(HWND hwnd) {
@@ -281,9 +282,10 @@ void UISpecialFeatureHandler::processSetCode(HWND hwnd) {
   ICapabilitiesIntegrator* pCaps = capabilities();
   if (p == nullptr || pCaps == nullptr) return;
   CXString csCode;
-  p->GetStringFeature(SfAt(kiSfCode)).GetValue(csCode, DM::E_UNSUPPORTED_OK);
-  if (csCode.Compare(CXString(kaSfTable[kiSfRowConfigureJobTypes].pszCode)) == 0 && p->IsFeatureSupported(SfAt(kiSfCode8Set), true))
-    setBoolean(kiSfCode8Set, true);
+  p->GetStringFeature(SfAt(DM::FEAT_KVND_DEVICE_SPECIAL_FEATURE_CODE)).GetValue(csCode, DM::E_UNSUPPORTED_OK);
+  if (csCode.Compare(CXString(kaSfTable[kiSfRowConfigureJobTypes].pszCode)) == 0 &&
+      p->IsFeatureSupported(SfAt(DM::FEAT_KVND_DEVICE_IS_SPECIAL_FEATURE_CODE8_SET), true))
+    setBoolean(DM::FEAT_KVND_DEVICE_IS_SPECIAL_FEATURE_CODE8_SET, true);
   int iRow = -1;
   for (int i = 0; i < m_nSpecialFeatureCount && iRow < 0; ++i)
     if (csCode.Compare(CXString(kaSfTable[i].pszCode)) == 0) iRow = i;
@@ -292,18 +294,20 @@ void UISpecialFeatureHandler::processSetCode(HWND hwnd) {
     return;
   }
   const CXString csName = rowName(iRow);
-  const DM::tagFeatureEnum keFeature = SfF(kaSfTable[iRow].eFeature);
+  const DM::tagFeatureEnum keFeature = static_cast<DM::tagFeatureEnum>(kaSfTable[iRow].eFeature);
   bool fListed = false;
-  const OdqUniquePtr<const OptionCapability> kapoCaps = p->GetOptionFeature(SfAt(kiSfList)).GetOptionCapabilities();
+  const OdqUniquePtr<const OptionCapability> kapoCaps =
+      p->GetOptionFeature(SfAt(DM::FEAT_KVND_DEVICE_SPECIAL_FEATURES)).GetOptionCapabilities();
   for (int i = 0; kapoCaps && i < kapoCaps->GetNumberOfValues() && !fListed; ++i)
     fListed = kapoCaps->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId().GetDisplayString().Compare(csName) == 0;
   if (!fListed) {
     if (isPreconfigured(keFeature)) {
       showDialog(kiSfDialogConfigured, hwnd);
     } else if (isSpecialFeatureAllowed(keFeature, csCode, hwnd)) {
-      const ValueId koValue = pCaps->GetValueIdForStringValue(FeatureId(SfF(kiSfList)), csName);
-      pCaps->AddOptionsCapability(SfAt(kiSfList), {koValue}, true);
-      p->GetOptionFeature(SfAt(kiSfList)).SetValue(koValue, true, false);
+      const ValueId koValue =
+          pCaps->GetValueIdForStringValue(FeatureId(DM::FEAT_KVND_DEVICE_SPECIAL_FEATURES), csName);
+      pCaps->AddOptionsCapability(SfAt(DM::FEAT_KVND_DEVICE_SPECIAL_FEATURES), {koValue}, true);
+      p->GetOptionFeature(SfAt(DM::FEAT_KVND_DEVICE_SPECIAL_FEATURES)).SetValue(koValue, true, false);
       setBoolean(keFeature, true);
     }
   }
@@ -326,19 +330,22 @@ void UISpecialFeatureHandler::processDisable(HWND hwnd) {
   const CXString csName = oValue.GetDisplayString();
   const int kiRow = findRowByName(csName);
   // By row 8's loaded name, so that the check holds in every language.
-  if (csName.Compare(rowName(kiSfRowConfigureJobTypes)) == 0 && p->IsFeatureSupported(SfAt(kiSfCode8Set), true))
-    setBoolean(kiSfCode8Set, false);
+  if (csName.Compare(rowName(kiSfRowConfigureJobTypes)) == 0 &&
+      p->IsFeatureSupported(SfAt(DM::FEAT_KVND_DEVICE_IS_SPECIAL_FEATURE_CODE8_SET), true))
+    setBoolean(DM::FEAT_KVND_DEVICE_IS_SPECIAL_FEATURE_CODE8_SET, false);
   if (kiRow < 0) return;
-  const DM::tagFeatureEnum keFeature = SfF(kaSfTable[kiRow].eFeature);
+  const DM::tagFeatureEnum keFeature = static_cast<DM::tagFeatureEnum>(kaSfTable[kiRow].eFeature);
   if (isPreconfigured(keFeature)) {
     showDialog(kiSfDialogConfigured, hwnd);
     return;
   }
   if (m_pEventProcessor == nullptr || !m_pEventProcessor->displayDialog(kiSfDialogConfirmRemoval, p->GetFeatures(), hwnd))
     return;
-  if (ICapabilitiesIntegrator* pCaps = capabilities()) pCaps->RemoveOptionsCapability(SfAt(kiSfList), {oValue});
+  if (ICapabilitiesIntegrator* pCaps = capabilities())
+    pCaps->RemoveOptionsCapability(SfAt(DM::FEAT_KVND_DEVICE_SPECIAL_FEATURES), {oValue});
   setBoolean(keFeature, false);
-  p->GetOptionFeature(SfAt(kiSfList)).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
+  p->GetOptionFeature(SfAt(DM::FEAT_KVND_DEVICE_SPECIAL_FEATURES))
+      .SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
 }
 
 void UISpecialFeatureHandler::reportInvalidCode(HWND hwnd, const CXString& krcsCode, bool fEmptyCode) {
@@ -356,20 +363,29 @@ bool UISpecialFeatureHandler::isAccountingPromptAllowed() {
   ICapabilitiesIntegrator* pCaps = capabilities();
   DataModelFeatureServices* p = services();
   if (pCaps == nullptr || p == nullptr) return false;
-  return pCaps->IsSupported(SfIn(kiSfInstalledActual, kiSfAccountingSystem), true, true) &&
-         static_cast<int>(p->GetOptionFeature(SfAt(kiSfFamily)).GetValue().GetValueEnum()) != DataModelIds::VAL_KVND_TARVOS;
+  return pCaps->IsSupported(
+             SfIn(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION),
+             true, true) &&
+         static_cast<int>(
+             p->GetOptionFeature(SfAt(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY)).GetValue().GetValueEnum()) !=
+             DM::VAL_KVND_TARVOS;
 }
 
 bool UISpecialFeatureHandler::isSuspendCustomPromptAllowed() {
   ICapabilitiesIntegrator* pCaps = capabilities();
   DataModelFeatureServices* p = services();
   if (pCaps == nullptr || p == nullptr) return false;
-  if (pCaps->IsSupported(SfAt(kiSfCustomPromptNotSupported), true, true)) return false;
+  if (pCaps->IsSupported(SfAt(DM::FEAT_KVND_ACCT_CUSTOM_PROMPT_NOT_SUPPORTED), true, true)) return false;
   std::vector<ValueId> vSystems;
-  pCaps->GetSupportedValues(SfIn(kiSfInstalledActual, kiSfAccountingSystem), vSystems);
+  pCaps->GetSupportedValues(
+      SfIn(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION),
+      vSystems);
   if (!SfContains(vSystems, DM::VAL_STANDARD_7621)) return false;
-  const bool kfMono = static_cast<int>(p->GetOptionFeature(SfAt(kiSfColorCapability)).GetValue().GetValueEnum()) == DataModelIds::VAL_DRV_COLORCAP_MONO;
-  const SettingIdentifier koFax = SfIn(kiSfInstalledActual, kiSfFaxOutActual);
+  const bool kfMono =
+      static_cast<int>(p->GetOptionFeature(SfAt(DM::FEAT_KVND_COLORCAPABILITY)).GetValue().GetValueEnum()) ==
+      DM::VAL_DRV_COLORCAP_MONO;
+  const SettingIdentifier koFax =
+      SfIn(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_FAX_OUT_ACTUAL);
   if (pCaps->IsSupported(koFax, true, true)) {
     if (kfMono && static_cast<int>(p->GetOptionFeature(koFax).GetValue().GetValueEnum()) == DataModelIds::VAL_NOT_INSTALLED_7920) return false;
   } else if (kfMono) {
@@ -392,17 +408,19 @@ bool UISpecialFeatureHandler::isSpecialFeatureAllowed(DM::tagFeatureEnum eFeatur
   };
   auto fnOption = [&](int iFeature) { return static_cast<int>(p->GetOptionFeature(SfAt(iFeature)).GetValue().GetValueEnum()); };
   std::vector<ValueId> vJobTypes;
-  pCaps->GetSupportedValues(SfAt(kiSfJobType), vJobTypes);
-  const bool kfQuillon = fnOption(kiSfFamily) == DM::VAL_KVND_QUILLON;
+  pCaps->GetSupportedValues(SfAt(DM::FEAT_KVND_JOB_TYPE), vJobTypes);
+  const bool kfQuillon = fnOption(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY) == DM::VAL_KVND_QUILLON;
   switch (static_cast<int>(eFeature)) {
     case DM::FEAT_KVND_DEVICE_ADVANCED_SECURE_PRINT:
       return SfContains(vJobTypes, DM::VAL_SECURE_PRINT) || fnRefuse();
     case DM::FEAT_KVND_DEVICE_ADVANCED_OFFICE_PATCH:
-      return !pCaps->IsSupported(SfAt(kiSfPrinterDisplay), true, true) || fnRefuseQuietly();
+      return !pCaps->IsSupported(SfAt(DM::FEAT_KVND_MPD_PRINTER_DISPLAY), true, true) || fnRefuseQuietly();
     case DM::FEAT_KVND_DEVICE_REMOVE_DELAY_PRINT:
       return SfContains(vJobTypes, DM::VAL_DELAYED_PRINT) || fnRefuse();
     case DM::FEAT_KVND_DEVICE_CHECK_DOC_NAME_FOR_COLOR_CODE:
-      return (fnOption(kiSfPdl) == DM::VAL_PDL_PS && fnOption(kiSfColorCapability) == DM::VAL_DRV_COLORCAP_COLOR && !kfQuillon) || fnRefuse();
+      return (fnOption(DM::FEAT_KVND_DRIVER_PDL) == DM::VAL_PDL_PS &&
+              fnOption(DM::FEAT_KVND_COLORCAPABILITY) == DM::VAL_DRV_COLORCAP_COLOR && !kfQuillon) ||
+             fnRefuse();
     case DM::FEAT_KVND_DEVICE_REMOVE_SAVED_JOB:
       return SfContains(vJobTypes, DM::VAL_SAVE) || SfContains(vJobTypes, DM::VAL_PERSONAL_SAVED_PRINT) ||
              SfContains(vJobTypes, DM::VAL_SAVED_PRINT) || fnRefuse();
@@ -411,10 +429,13 @@ bool UISpecialFeatureHandler::isSpecialFeatureAllowed(DM::tagFeatureEnum eFeatur
     case DM::FEAT_KVND_DEVICE_SUSPEND_ACCOUNTING_CUSTOM_PROMPT:
       return isSuspendCustomPromptAllowed() || fnRefuse();
     case DM::FEAT_KVND_DEVICE_DOCUMENT_TRAY_REMAPPING:
-      return (!pCaps->IsSupported(SfAt(kiSfPrinterDisplay), true, true) && !kfQuillon) || fnRefuse();
+      return (!pCaps->IsSupported(SfAt(DM::FEAT_KVND_MPD_PRINTER_DISPLAY), true, true) && !kfQuillon) ||
+             fnRefuse();
     case DM::FEAT_KVND_DEVICE_SECURE_PRINT: {
       CXString csProduct;
-      if (!p->GetStringFeature(SfAt(kiSfProductUid)).GetValue(csProduct, DM::E_UNSUPPORTED_OK)) return false;
+      if (!p->GetStringFeature(SfAt(DM::FEAT_KVND_PRINTER_PRODUCT_UID))
+               .GetValue(csProduct, DM::E_UNSUPPORTED_OK))
+        return false;
       return ConfiguredProductCodes::IsListed(ConfiguredProductCodes::SPECIAL_FEATURE_SECURE_PRINT, csProduct) ||
              fnRefuseQuietly();
     }

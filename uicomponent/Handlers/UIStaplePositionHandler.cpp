@@ -16,10 +16,9 @@
 namespace DM = DataModelIds;
 
 namespace {
-DM::tagFeatureEnum SpF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
-DM::tagValueEnum SpV(int i) { return static_cast<DM::tagValueEnum>(i); }
 const SettingIdentifier& SpEffectiveSize() {
-  static const SettingIdentifier ko(SettingIdentifier(SpF(DM::FEAT_KVND_EFFECTIVE_COL), SpF(DM::FEAT_MEDIA_COL)), FeatureId(SpF(DM::FEAT_KVND_MEDIA_SIZE_OPTION)));
+  static const SettingIdentifier ko(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
+                                    FeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION));
   return ko;
 }
 int SpOption(DataModelFeatureServices& ro, const SettingIdentifier& kro) {
@@ -37,8 +36,10 @@ void UIStaplePositionHandler::registerObservers(FeatureServices* pFeatureService
   if (pFeatureServices == nullptr) return;
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
   const FeatureChangeId koValue(DM::FEAT_CHANGE_VALUE_CHANGED);
-  for (const SettingIdentifier& kro : {SpEffectiveSize(), SettingIdentifier(SpF(DM::FEAT_KVND_PAGE_LAYOUT)), SettingIdentifier(SpF(DM::FEAT_KVND_BOOKLET)),
-                                       SettingIdentifier(SpF(DM::FEAT_KVND_MS_ORIENTATION)), SettingIdentifier(SpF(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE))})
+  for (const SettingIdentifier& kro :
+       {SpEffectiveSize(), SettingIdentifier(DM::FEAT_KVND_PAGE_LAYOUT),
+        SettingIdentifier(DM::FEAT_KVND_BOOKLET), SettingIdentifier(DM::FEAT_KVND_MS_ORIENTATION),
+        SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE)})
     pFeatureServices->RegisterObserver(*this, koCurrent, kro, koValue, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
 }
 
@@ -64,34 +65,36 @@ void UIStaplePositionHandler::ProcessNotification(const INotification& kroNotifi
 void UIStaplePositionHandler::updateStaplePosition() {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) return;
-  const int kiChoice = SpOption(*po, SettingIdentifier(SpF(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE)));
+  const int kiChoice = SpOption(*po, SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE));
   if (kiChoice == DM::VAL_KVND_2002) return;
   const DM::tagValueEnum keNew = kiChoice == DM::VAL_KVND_20_8061 ? getDefaultStaplePosition() : DM::VAL_UNSPECIFIED;
-  OptionFeatureRef o = po->GetOptionFeature(SettingIdentifier(SpF(DM::FEAT_KVND_STAPLE_POSITION)));
+  OptionFeatureRef o = po->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_STAPLE_POSITION));
   if (o.GetValue().GetValueEnum() != keNew) o.SetValue(ValueId(keNew), true, false);
 }
 
 DM::tagValueEnum UIStaplePositionHandler::getDefaultStaplePosition() {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) return DM::VAL_UNSPECIFIED;
-  int iOrientation = SpOption(*po, SettingIdentifier(SpF(DM::FEAT_KVND_MS_ORIENTATION)));
-  const int kiLayout = SpOption(*po, SettingIdentifier(SpF(DM::FEAT_KVND_PAGE_LAYOUT)));
+  int iOrientation = SpOption(*po, SettingIdentifier(DM::FEAT_KVND_MS_ORIENTATION));
+  const int kiLayout = SpOption(*po, SettingIdentifier(DM::FEAT_KVND_PAGE_LAYOUT));
   bool fBooklet = false;
-  if (po->IsFeatureSupported(SettingIdentifier(SpF(DM::FEAT_KVND_BOOKLET)), true))
-    po->GetBooleanFeature(SettingIdentifier(SpF(DM::FEAT_KVND_BOOKLET))).GetValue(fBooklet, DM::E_UNSUPPORTED_OK);
+  if (po->IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_BOOKLET), true))
+    po->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_BOOKLET)).GetValue(fBooklet, DM::E_UNSUPPORTED_OK);
   // Two or six pages on a sheet, or a booklet, turn the page.
   if (kiLayout == DM::VAL_2_UP || kiLayout == DM::VAL_6_UP || fBooklet) iOrientation = iOrientation == DM::VAL_MS_PORTRAIT ? 5011 : 5010;
   const int kiSize = SpOption(*po, SpEffectiveSize());
   const bool kfPortrait = iOrientation == DM::VAL_MS_PORTRAIT;
   const bool kfListed = kiSize == DM::VAL_NA_LETTER_6430 || kiSize == DM::VAL_ISO_A4_6436 || kiSize == DM::VAL_ISO_B5_6455;
-  return SpV(kfListed == kfPortrait ? 9500 : 9501);
+  return static_cast<DM::tagValueEnum>(kfListed == kfPortrait ? 9500 : 9501);
 }
 
 DM::tagValueEnum UIStaplePositionHandler::getSimpleStapleInitialValue() {
   X_ASSERT((m_pFeatureServices));
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
-  if (po == nullptr) return SpV(DM::VAL_KVND_20_8061);
-  const DM::tagValueEnum keCurrent = static_cast<DM::tagValueEnum>(SpOption(*po, SettingIdentifier(SpF(DM::FEAT_KVND_STAPLE_POSITION))));
-  if (keCurrent == DM::VAL_UNSPECIFIED || keCurrent == getDefaultStaplePosition()) return SpV(DM::VAL_KVND_20_8061);
-  return SpV(DM::VAL_KVND_2002);
+  if (po == nullptr) return DM::VAL_KVND_20_8061;
+  const DM::tagValueEnum keCurrent =
+      static_cast<DM::tagValueEnum>(SpOption(*po, SettingIdentifier(DM::FEAT_KVND_STAPLE_POSITION)));
+  if (keCurrent == DM::VAL_UNSPECIFIED || keCurrent == getDefaultStaplePosition())
+    return DM::VAL_KVND_20_8061;
+  return DM::VAL_KVND_2002;
 }

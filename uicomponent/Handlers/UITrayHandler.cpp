@@ -39,30 +39,29 @@ namespace DM = DataModelIds;
 
 namespace {
 
-FeatureId ThF(int i) { return FeatureId(static_cast<DM::tagFeatureEnum>(i)); }
-DM::tagValueEnum ThV(int i) { return static_cast<DM::tagValueEnum>(i); }
-SettingIdentifier ThPath(int a) { return SettingIdentifier(ThF(a)); }
-SettingIdentifier ThPath(int a, int b) { return SettingIdentifier(ThF(a), ThF(b)); }
-SettingIdentifier ThUnder(const SettingIdentifier& kro, int i) { return SettingIdentifier(kro, ThF(i)); }
-
-constexpr int kiThJob = DM::FEAT_KVND_JOB, kiThMediaCol = DataModelIds::FEAT_MEDIA_COL,
-              kiThInputTray = DataModelIds::FEAT_INPUT_TRAY,
-              kiThUITray = DataModelIds::FEAT_KVND_PRIV_UI_TRAY, kiThTrayFeed = DM::FEAT_TRAY_FEED,
-              kiThInputTrays = DM::FEAT_INPUT_TRAYS_COL;
+SettingIdentifier ThPath(int a) { return SettingIdentifier(FeatureId(static_cast<DM::tagFeatureEnum>(a))); }
+SettingIdentifier ThPath(int a, int b) {
+  return SettingIdentifier(FeatureId(static_cast<DM::tagFeatureEnum>(a)),
+                           FeatureId(static_cast<DM::tagFeatureEnum>(b)));
+}
+SettingIdentifier ThUnder(const SettingIdentifier& kro, int i) {
+  return SettingIdentifier(kro, FeatureId(static_cast<DM::tagFeatureEnum>(i)));
+}
 
 // The holder's input tray: holder/media-col/input-tray, or holder/input-tray
 // when the holder is itself a media collection.
 SettingIdentifier ThInputTray(const SettingIdentifier& kroHolder) {
-  if (static_cast<int>(kroHolder.GetLeafFeatureEnum()) == kiThMediaCol) return ThUnder(kroHolder, kiThInputTray);
-  return ThUnder(ThUnder(kroHolder, kiThMediaCol), kiThInputTray);
+  if (static_cast<int>(kroHolder.GetLeafFeatureEnum()) == DM::FEAT_MEDIA_COL)
+    return ThUnder(kroHolder, DM::FEAT_INPUT_TRAY);
+  return ThUnder(ThUnder(kroHolder, DM::FEAT_MEDIA_COL), DM::FEAT_INPUT_TRAY);
 }
 // The job is the empty path here.
 SettingIdentifier ThHolder(const ListOfFeaturesRef& kro) {
   const SettingIdentifier& k = kro.GetFeatureIdWithContextRef();
-  return static_cast<int>(k.GetLeafFeatureEnum()) == kiThJob ? SettingIdentifier() : k;
+  return static_cast<int>(k.GetLeafFeatureEnum()) == DM::FEAT_KVND_JOB ? SettingIdentifier() : k;
 }
 bool ThIsJob(const SettingIdentifier& kro) {
-  return kro == SettingIdentifier() || static_cast<int>(kro.GetLeafFeatureEnum()) == kiThJob;
+  return kro == SettingIdentifier() || static_cast<int>(kro.GetLeafFeatureEnum()) == DM::FEAT_KVND_JOB;
 }
 
 // The alias blocks: the input-tray value for each interface tray value.
@@ -107,19 +106,23 @@ UITrayHandler::~UITrayHandler() = default;
 DM::tagValueEnum UITrayHandler::getUITrayForInputTray(DM::tagValueEnum eInputTray, bool fManualFeed) const {
   const int ki = static_cast<int>(eInputTray);
   if (ki >= DM::VAL_TRAY_1_7153 && ki <= DM::VAL_TRAY_9)
-    return ThV((fManualFeed ? DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED : DM::VAL_KVND_PRIV_UI_TRAY_1) + ki -
-               DM::VAL_TRAY_1_7153);
+    return static_cast<DM::tagValueEnum>(
+        (fManualFeed ? DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED : DM::VAL_KVND_PRIV_UI_TRAY_1) + ki -
+        DM::VAL_TRAY_1_7153);
   if (fManualFeed) return DM::VAL_UNSPECIFIED;
   switch (ki) {
     case DM::VAL_BYPASS_TRAY_7151:
-      if (static_cast<int>(m_eControllerFamily) == DM::VAL_KVND_FENNICK) return ThV(DM::VAL_KVND_PRIV_UI_BYPASS_TRAY_5);
+      if (static_cast<int>(m_eControllerFamily) == DM::VAL_KVND_FENNICK)
+        return DM::VAL_KVND_PRIV_UI_BYPASS_TRAY_5;
       if (static_cast<int>(m_eControllerFamily) == DM::VAL_KVND_PELLOR && m_pProductData != nullptr &&
           ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_TRAY_1_BYPASS,
                                            m_pProductData->GetPrinterProductUniqueId()))
-        return ThV(DM::VAL_KVND_PRIV_UI_TRAY_1_BYBASS);
-      return ThV(DM::VAL_KVND_PRIV_UI_BYPASS);
-    case DM::VAL_MANUAL_9163: return ThV(DM::VAL_KVND_PRIV_UI_MANUAL_FEED);
-    case DM::VAL_WRAP_COVER_INSERTER: return ThV(DM::VAL_KVND_PRIV_UI_PB_INSERTER_TRAY);
+        return DM::VAL_KVND_PRIV_UI_TRAY_1_BYBASS;
+      return DM::VAL_KVND_PRIV_UI_BYPASS;
+    case DM::VAL_MANUAL_9163:
+      return DM::VAL_KVND_PRIV_UI_MANUAL_FEED;
+    case DM::VAL_WRAP_COVER_INSERTER:
+      return DM::VAL_KVND_PRIV_UI_PB_INSERTER_TRAY;
     default: return DM::VAL_UNSPECIFIED;
   }
 }
@@ -127,12 +130,13 @@ DM::tagValueEnum UITrayHandler::getUITrayForInputTray(DM::tagValueEnum eInputTra
 DM::tagValueEnum UITrayHandler::getInputTrayForUITray(DM::tagValueEnum eUITray) {
   const int ki = static_cast<int>(eUITray);
   if (ki >= DM::VAL_KVND_PRIV_UI_TRAY_1 && ki <= DM::VAL_KVND_PRIV_UI_TRAY_9)
-    return ThV(DM::VAL_TRAY_1_7153 + ki - DM::VAL_KVND_PRIV_UI_TRAY_1);
+    return static_cast<DM::tagValueEnum>(DM::VAL_TRAY_1_7153 + ki - DM::VAL_KVND_PRIV_UI_TRAY_1);
   if (ki >= DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED && ki <= DM::VAL_KVND_PRIV_UI_TRAY_9_MANUAL_FEED)
-    return ThV(DM::VAL_TRAY_1_7153 + ki - DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED);
-  if (ki >= DM::VAL_KVND_PRIV_UI_BYPASS && ki <= DM::VAL_KVND_PRIV_UI_BYPASS_TRAY_5) return ThV(DM::VAL_BYPASS_TRAY_7151);
-  if (ki == DM::VAL_KVND_PRIV_UI_PB_INSERTER_TRAY) return ThV(DM::VAL_WRAP_COVER_INSERTER);
-  if (ki == DM::VAL_KVND_PRIV_UI_MANUAL_FEED) return ThV(DM::VAL_MANUAL_9163);
+    return static_cast<DM::tagValueEnum>(DM::VAL_TRAY_1_7153 + ki - DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED);
+  if (ki >= DM::VAL_KVND_PRIV_UI_BYPASS && ki <= DM::VAL_KVND_PRIV_UI_BYPASS_TRAY_5)
+    return DM::VAL_BYPASS_TRAY_7151;
+  if (ki == DM::VAL_KVND_PRIV_UI_PB_INSERTER_TRAY) return DM::VAL_WRAP_COVER_INSERTER;
+  if (ki == DM::VAL_KVND_PRIV_UI_MANUAL_FEED) return DM::VAL_MANUAL_9163;
   return DM::VAL_UNSPECIFIED;
 }
 
@@ -146,18 +150,23 @@ void UITrayHandler::initializeForContext(const ListOfFeaturesRef& kroContext, Fe
   if (auto* poManager = dynamic_cast<DataModelManager*>(po)) {
     for (const TrayAlias& k : trayAliases()) {
       const SettingIdentifier koX = ThPath(k.iHolder);
-      poManager->AddOptionConstrAlias(SettingIdentifier(SettingIdentifier(koX, ThF(kiThMediaCol)), ThF(kiThInputTray)),
-                                      ValueId(ThV(k.iInputTray)), SettingIdentifier(koX, ThF(kiThUITray)), ValueId(ThV(k.iUITray)));
+      poManager->AddOptionConstrAlias(SettingIdentifier(SettingIdentifier(koX, FeatureId(DM::FEAT_MEDIA_COL)),
+                                                        FeatureId(DM::FEAT_INPUT_TRAY)),
+                                      ValueId(static_cast<DM::tagValueEnum>(k.iInputTray)),
+                                      SettingIdentifier(koX, FeatureId(DM::FEAT_KVND_PRIV_UI_TRAY)),
+                                      ValueId(static_cast<DM::tagValueEnum>(k.iUITray)));
     }
   }
   updateUIValue(koHolder);
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
   po->RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_ANY), ThInputTray(koHolder),
                        DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH);
-  po->RegisterObserver(*this, koCurrent, ThUnder(koHolder, kiThUITray), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-  po->RegisterObserver(*this, koCurrent, ThUnder(ThUnder(koHolder, kiThMediaCol), kiThTrayFeed),
+  po->RegisterObserver(*this, koCurrent, ThUnder(koHolder, DM::FEAT_KVND_PRIV_UI_TRAY),
                        DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-  po->RegisterObserver(*this, koCurrent, ThUnder(koHolder, kiThInputTrays), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  po->RegisterObserver(*this, koCurrent, ThUnder(ThUnder(koHolder, DM::FEAT_MEDIA_COL), DM::FEAT_TRAY_FEED),
+                       DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  po->RegisterObserver(*this, koCurrent, ThUnder(koHolder, DM::FEAT_INPUT_TRAYS_COL),
+                       DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   if (ThIsJob(koHolder)) {
     if (po->IsFeatureSupported(ThPath(DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_KVND_GLINTER_SEPARATOR), true))
       po->RegisterObserver(*this, koCurrent,
@@ -166,13 +175,18 @@ void UITrayHandler::initializeForContext(const ListOfFeaturesRef& kroContext, Fe
     else if (po->IsFeatureSupported(ThPath(DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_KVND_TRANSPARENCY_SEPARATOR),
                                     true))
       m_eSeparatorFeature = DM::FEAT_KVND_TRANSPARENCY_SEPARATOR;
-    if (po->IsFeatureSupported(SettingIdentifier(SettingIdentifier(ThF(DM::FEAT_COVER_FRONT), ThF(kiThMediaCol)), ThF(kiThInputTray)), true))
+    if (po->IsFeatureSupported(SettingIdentifier(SettingIdentifier(FeatureId(DM::FEAT_COVER_FRONT),
+                                                                   FeatureId(DM::FEAT_MEDIA_COL)),
+                                                 FeatureId(DM::FEAT_INPUT_TRAY)),
+                               true))
       po->RegisterObserver(*this, koCurrent, ThPath(DM::FEAT_KVND_COVER_OPTIONS), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   }
   // The first tray is the one a new separator takes.
   if (m_ePreferredUITray == DM::VAL_UNSPECIFIED) {
-    const OdqUniquePtr<const OptionCapability> kapo = po->GetOptionFeature(ThPath(kiThMediaCol, kiThInputTray)).GetOptionCapabilities();
-    if (kapo && kapo->ValueIsSupported(ValueId(ThV(DM::VAL_TRAY_1_7153)))) m_ePreferredUITray = getUITrayForInputTray(ThV(DM::VAL_TRAY_1_7153), false);
+    const OdqUniquePtr<const OptionCapability> kapo =
+        po->GetOptionFeature(ThPath(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY)).GetOptionCapabilities();
+    if (kapo && kapo->ValueIsSupported(ValueId(DM::VAL_TRAY_1_7153)))
+      m_ePreferredUITray = getUITrayForInputTray(DM::VAL_TRAY_1_7153, false);
   }
   const int kiLeaf = static_cast<int>(koHolder.GetLeafFeatureEnum());
   const bool kfNoRequiredTray = ThIsJob(koHolder) || kiLeaf == DM::FEAT_WRAP_COVER_COL ||
@@ -185,11 +199,11 @@ void UITrayHandler::initializeForContext(const ListOfFeaturesRef& kroContext, Fe
       X_ASSERT(m_pSourceDataIntegratorInterfaces, u"UITrayHandler::initializeForContext: a required tray before the integration interfaces");
     } else {
       FeatureIdList oTray;
-      oTray.AddFeature(ThF(kiThUITray));
+      oTray.AddFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_TRAY));
       m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().AddListOfFeaturesRequiredCapability(koHolder, oTray, true);
       m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings()
           .GetListOfFeaturesFromContext(koHolder)
-          .GetOptionFeature(ThF(kiThUITray))
+          .GetOptionFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_TRAY))
           .SetValue(ValueId(m_ePreferredUITray), true, false);
     }
   }
@@ -209,13 +223,13 @@ void UITrayHandler::updateUIValue(const SettingIdentifier& kroHolder) {
   if (keTray == DM::VAL_UNSPECIFIED || static_cast<int>(keTray) == DM::VAL_AUTOMATIC_7165 || fTrayMedia) {
     fSpecified = false;
   } else {
-    const SettingIdentifier koFeed = ThUnder(ThUnder(kroHolder, kiThMediaCol), kiThTrayFeed);
+    const SettingIdentifier koFeed = ThUnder(ThUnder(kroHolder, DM::FEAT_MEDIA_COL), DM::FEAT_TRAY_FEED);
     ValueId oFeed;
     const bool kfManual = ro.IsFeatureSupported(koFeed, true) && ro.GetOptionFeature(koFeed).GetValue(oFeed, DM::E_UNSUPPORTED_OK) &&
                           static_cast<int>(oFeed.GetValueEnum()) == DataModelIds::VAL_MANUAL_9605;
     eUI = getUITrayForInputTray(keTray, kfManual);
   }
-  const SettingIdentifier koUI = ThUnder(kroHolder, kiThUITray);
+  const SettingIdentifier koUI = ThUnder(kroHolder, DM::FEAT_KVND_PRIV_UI_TRAY);
   if (eUI != DM::VAL_UNSPECIFIED) ro.GetOptionFeature(koUI).SetValue(ValueId(eUI), true, false);
   using DM::VAL_UNSPECIFIED;
   const DM::tagValueEnum eTray = keTray;
@@ -242,12 +256,14 @@ void UITrayHandler::updateUITrayCapabilities(bool fFromDataSource) {
     ValueId oConnection;
     po->GetOptionFeature(ThPath(DM::FEAT_KVND_DEVICE_CONNECTION)).GetValue(oConnection, DM::E_UNSUPPORTED_OK);
     if (static_cast<int>(oConnection.GetValueEnum()) == DataModelIds::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA) {
-      const ListOfValuesRef koTrays = po->GetListOfValues(ThPath(kiThInputTrays));
+      const ListOfValuesRef koTrays = po->GetListOfValues(ThPath(DM::FEAT_INPUT_TRAYS_COL));
       for (unsigned int i = 0; i < koTrays.GetNumItems(); ++i) {
         const ListOfFeaturesRef koEntry = koTrays.GetListOfFeatures(i);
         ValueId oName, oFuser;
-        koEntry.GetOptionFeature(ThF(DM::FEAT_TRAY_NAME)).GetValue(oName, DM::E_UNSUPPORTED_OK);
-        if (!koEntry.GetOptionFeature(ThF(DM::FEAT_TRAY_FUSER_POSITION)).GetValue(oFuser, DM::E_UNSUPPORTED_OK)) oFuser = ValueId(DM::VAL_UNSPECIFIED);
+        koEntry.GetOptionFeature(FeatureId(DM::FEAT_TRAY_NAME)).GetValue(oName, DM::E_UNSUPPORTED_OK);
+        if (!koEntry.GetOptionFeature(FeatureId(DM::FEAT_TRAY_FUSER_POSITION))
+                 .GetValue(oFuser, DM::E_UNSUPPORTED_OK))
+          oFuser = ValueId(DM::VAL_UNSPECIFIED);
         if (oName.GetValueEnum() != DM::VAL_UNSPECIFIED && static_cast<int>(oFuser.GetValueEnum()) != DataModelIds::VAL_POST_FUSER)
           v.push_back(getUITrayForInputTray(oName.GetValueEnum(), false));
       }
@@ -256,21 +272,23 @@ void UITrayHandler::updateUITrayCapabilities(bool fFromDataSource) {
   }
   if (!fDevice) {
     std::vector<ValueId> vTrays;
-    roCaps.GetSupportedValues(ThPath(kiThMediaCol, kiThInputTray), vTrays);
+    roCaps.GetSupportedValues(ThPath(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), vTrays);
     for (const ValueId& k : vTrays) {
       const DM::tagValueEnum ke = getUITrayForInputTray(k.GetValueEnum(), false);
       if (ke != DM::VAL_UNSPECIFIED) v.push_back(ke);
     }
   }
   // Trays that feed by hand offer their manual-feed choice too.
-  const ListOfValuesRef koDefaultTrays = m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetListOfValues(ThF(kiThInputTrays));
+  const ListOfValuesRef koDefaultTrays =
+      m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetListOfValues(
+          FeatureId(DM::FEAT_INPUT_TRAYS_COL));
   for (unsigned int i = 0; i < koDefaultTrays.GetNumItems(); ++i) {
     const ListOfFeaturesRef koEntry = koDefaultTrays.GetListOfFeatures(i);
     ValueId oName;
-    koEntry.GetOptionFeature(ThF(DM::FEAT_TRAY_NAME)).GetDefaultValue(oName, DM::E_UNSUPPORTED_OK);
+    koEntry.GetOptionFeature(FeatureId(DM::FEAT_TRAY_NAME)).GetDefaultValue(oName, DM::E_UNSUPPORTED_OK);
     const int kiName = static_cast<int>(oName.GetValueEnum());
     if (kiName < DM::VAL_TRAY_1_7153 || kiName > DM::VAL_TRAY_9) continue;
-    const ListOfValuesRef koFeeds = koEntry.GetListOfValues(ThF(DM::FEAT_TRAY_FEED_ALLOWABLE));
+    const ListOfValuesRef koFeeds = koEntry.GetListOfValues(FeatureId(DM::FEAT_TRAY_FEED_ALLOWABLE));
     bool fManual = false;
     for (unsigned int j = 0; j < koFeeds.GetNumItems(); ++j) {
       ValueId oFeed;
@@ -281,14 +299,14 @@ void UITrayHandler::updateUITrayCapabilities(bool fFromDataSource) {
   }
   std::vector<ValueId> vValues;
   for (DM::tagValueEnum ke : v) vValues.emplace_back(ke);
-  roCaps.AddOptionsCapability(ThPath(kiThUITray), vValues, false);
+  roCaps.AddOptionsCapability(ThPath(DM::FEAT_KVND_PRIV_UI_TRAY), vValues, false);
   m_vOffered = v;
   if (fFromDataSource || po == nullptr) return;
   for (int iHolder :
        {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_SEPARATOR_SHEETS,
         DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL})
-    if (po->IsFeatureSupported(ThPath(iHolder, kiThUITray), true))
-      roCaps.AddOptionsCapability(ThPath(iHolder, kiThUITray), vValues, false);
+    if (po->IsFeatureSupported(ThPath(iHolder, DM::FEAT_KVND_PRIV_UI_TRAY), true))
+      roCaps.AddOptionsCapability(ThPath(iHolder, DM::FEAT_KVND_PRIV_UI_TRAY), vValues, false);
 }
 
 void UITrayHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
@@ -310,10 +328,14 @@ void UITrayHandler::ProcessNotification(const INotification& kroNotification, un
     const SettingIdentifier& kroChanged = kpo->GetSettingIdWithContext();
     const int kiLeaf = static_cast<int>(kroChanged.GetLeafFeatureEnum());
     if (keInstance == DM::SETTINGS_CURRENT) {
-      if (kiLeaf == kiThInputTrays) updateUITrayCapabilities(false);
-      else if (kiLeaf == kiThInputTray) onInputTrayChanged(kroChanged);
-      else if (kiLeaf == kiThTrayFeed) onTrayFeedChanged(kroChanged);
-      else if (kiLeaf == kiThUITray) onUITrayChanged(kroChanged);
+      if (kiLeaf == DM::FEAT_INPUT_TRAYS_COL)
+        updateUITrayCapabilities(false);
+      else if (kiLeaf == DM::FEAT_INPUT_TRAY)
+        onInputTrayChanged(kroChanged);
+      else if (kiLeaf == DM::FEAT_TRAY_FEED)
+        onTrayFeedChanged(kroChanged);
+      else if (kiLeaf == DM::FEAT_KVND_PRIV_UI_TRAY)
+        onUITrayChanged(kroChanged);
       else if (kiLeaf == DM::FEAT_KVND_GLINTER_SEPARATOR)
         fSeparatorChanged = true;
     } else if (keInstance == DM::SETTINGS_CAPABILITIES &&
@@ -330,11 +352,11 @@ namespace {
 // once more when that is the media collection.
 SettingIdentifier ThHolderOfChange(const SettingIdentifier& kroChanged) {
   SettingIdentifier o = kroChanged.GetContextCopy();
-  if (static_cast<int>(o.GetLeafFeatureEnum()) == kiThMediaCol) o = o.GetContextCopy();
+  if (static_cast<int>(o.GetLeafFeatureEnum()) == DM::FEAT_MEDIA_COL) o = o.GetContextCopy();
   return o;
 }
 SettingIdentifier ThTrayFeed(const SettingIdentifier& kroHolder) {
-  return ThUnder(ThUnder(kroHolder, kiThMediaCol), kiThTrayFeed);
+  return ThUnder(ThUnder(kroHolder, DM::FEAT_MEDIA_COL), DM::FEAT_TRAY_FEED);
 }
 bool ThIsManualFeedUITray(DM::tagValueEnum e) {
   return static_cast<int>(e) >= DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED && static_cast<int>(e) <= DM::VAL_KVND_PRIV_UI_TRAY_9_MANUAL_FEED;
@@ -355,7 +377,7 @@ void UITrayHandler::onInputTrayChanged(const SettingIdentifier& kroChanged) {
   auto& ro = static_cast<DataModelFeatureServices&>(*m_pFeatureServices);
   const SettingIdentifier koHolder = ThHolderOfChange(kroChanged);
   const DM::tagValueEnum keInput = ro.GetOptionFeature(kroChanged).GetValue().GetValueEnum();
-  const SettingIdentifier koUI = ThUnder(koHolder, kiThUITray);
+  const SettingIdentifier koUI = ThUnder(koHolder, DM::FEAT_KVND_PRIV_UI_TRAY);
   if (!ro.IsFeatureSupported(koUI, true)) return;
   const DM::tagValueEnum keUI = ro.GetOptionFeature(koUI).GetValue().GetValueEnum();
   // A tray on manual feed stays on manual feed.
@@ -364,7 +386,7 @@ void UITrayHandler::onInputTrayChanged(const SettingIdentifier& kroChanged) {
   if (keNew != DM::VAL_UNSPECIFIED || !ThKeepsUITrayWithoutCounterpart(koHolder))
     ro.GetOptionFeature(koUI).SetValue(ValueId(keNew), true, false);
   const SettingIdentifier koFeed = ThTrayFeed(koHolder);
-  if (ro.IsFeatureSupported(koFeed, true)) ThSetOption(ro, koFeed, ThV(DM::VAL_STACK));
+  if (ro.IsFeatureSupported(koFeed, true)) ThSetOption(ro, koFeed, DM::VAL_STACK);
 }
 
 void UITrayHandler::onTrayFeedChanged(const SettingIdentifier& kroChanged) {
@@ -374,7 +396,7 @@ void UITrayHandler::onTrayFeedChanged(const SettingIdentifier& kroChanged) {
   }
   auto& ro = static_cast<DataModelFeatureServices&>(*m_pFeatureServices);
   const SettingIdentifier koHolder = ThHolderOfChange(kroChanged);
-  const SettingIdentifier koUI = ThUnder(koHolder, kiThUITray);
+  const SettingIdentifier koUI = ThUnder(koHolder, DM::FEAT_KVND_PRIV_UI_TRAY);
   if (!ro.IsFeatureSupported(koUI, true)) return;
   const bool kfManual = static_cast<int>(ro.GetOptionFeature(kroChanged).GetValue().GetValueEnum()) == DataModelIds::VAL_MANUAL_9605;
   const DM::tagValueEnum keInput = ro.GetOptionFeature(ThInputTray(koHolder)).GetValue().GetValueEnum();
@@ -393,10 +415,12 @@ void UITrayHandler::onUITrayChanged(const SettingIdentifier& kroChanged) {
   if (eInput == DM::VAL_UNSPECIFIED) {
     if (ThIsJob(koHolder)) {
       if (static_cast<int>(m_eControllerFamily) != DM::VAL_KVND_TARVOS) {
-        const SettingIdentifier koType(SettingIdentifier(ThPath(DM::FEAT_KVND_EFFECTIVE_COL, kiThMediaCol)), ThF(DM::FEAT_MEDIA_TYPE));
+        const SettingIdentifier koType(
+            SettingIdentifier(ThPath(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL)),
+            FeatureId(DM::FEAT_MEDIA_TYPE));
         if (const OdqUniquePtr<FeatureRef> kapo = ro.GetFeature(koType)) kapo->SetIsSpecified(true, false);
       }
-      eInput = ThV(DM::VAL_AUTOMATIC_7165);
+      eInput = DM::VAL_AUTOMATIC_7165;
     } else {
       const OdqUniquePtr<FeatureRef> kapoInput = ro.GetFeature(koInput);
       const OdqUniquePtr<CapabilitiesNode> kapoCaps = kapoInput ? kapoInput->GetCapabilities() : nullptr;
@@ -407,14 +431,14 @@ void UITrayHandler::onUITrayChanged(const SettingIdentifier& kroChanged) {
     OptionFeatureRef oInput = ro.GetOptionFeature(koInput);
     if (oInput.GetValue().GetValueEnum() != eInput) {
       oInput.SetValue(ValueId(eInput), true, false);
-      ro.GetListOfFeatures(ThUnder(koHolder, kiThMediaCol)).SetIsSpecified(true, false);
+      ro.GetListOfFeatures(ThUnder(koHolder, DM::FEAT_MEDIA_COL)).SetIsSpecified(true, false);
     }
   }
   const SettingIdentifier koFeed = ThTrayFeed(koHolder);
   if (ro.IsFeatureSupported(koFeed, true)) {
-    const DM::tagValueEnum keFeed = keUI == DM::VAL_UNSPECIFIED ? DM::VAL_UNSPECIFIED
-                                    : ThIsManualFeedUITray(keUI) ? ThV(DM::VAL_MANUAL_9605)
-                                                                 : ThV(DM::VAL_STACK);
+    const DM::tagValueEnum keFeed = keUI == DM::VAL_UNSPECIFIED  ? DM::VAL_UNSPECIFIED
+                                    : ThIsManualFeedUITray(keUI) ? DM::VAL_MANUAL_9605
+                                                                 : DM::VAL_STACK;
     OptionFeatureRef oFeed = ro.GetOptionFeature(koFeed);
     if (oFeed.GetValue().GetValueEnum() != keFeed) {
       oFeed.SetValue(ValueId(keFeed), true, false);
@@ -427,7 +451,7 @@ void UITrayHandler::onUITrayChanged(const SettingIdentifier& kroChanged) {
 void UITrayHandler::onSeparatorChanged() {
   auto& ro = static_cast<DataModelFeatureServices&>(*m_pFeatureServices);
   if (ro.GetOptionFeature(ThPath(DM::FEAT_KVND_SEPARATOR_COL, m_eSeparatorFeature)).GetValue().GetValueEnum() == DM::VAL_UNSPECIFIED) return;
-  OptionFeatureRef oUI = ro.GetOptionFeature(ThPath(DM::FEAT_KVND_SEPARATOR_COL, kiThUITray));
+  OptionFeatureRef oUI = ro.GetOptionFeature(ThPath(DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_KVND_PRIV_UI_TRAY));
   if (oUI.GetValue().GetValueEnum() != DM::VAL_UNSPECIFIED) return;
   oUI.SetValue(ValueId(m_ePreferredUITray), true, false);
   ro.GetOptionFeature(ThInputTray(ThPath(DM::FEAT_KVND_SEPARATOR_COL))).SetValue(ValueId(getInputTrayForUITray(m_ePreferredUITray)), true, false);
@@ -444,11 +468,12 @@ void UITrayHandler::checkTrayInUse(const SettingIdentifier& kroSetting, HWND hwn
     iChanged = DM::FEAT_KVND_SEPARATOR_COL;
   else {
     const SettingIdentifier koContext = kroSetting.GetContextCopy();
-    iChanged = ThIsJob(koContext) ? kiThJob : static_cast<int>(koContext.GetLeafFeatureEnum());
+    iChanged = ThIsJob(koContext) ? DM::FEAT_KVND_JOB : static_cast<int>(koContext.GetLeafFeatureEnum());
     if (!ThIsJob(koContext) && koContext.GetNumberOfComponents() != 1) iChanged = 0;
   }
   const auto uiTrayOf = [po](int iHolder) {
-    const SettingIdentifier koUI = iHolder == kiThJob ? ThPath(kiThUITray) : ThPath(iHolder, kiThUITray);
+    const SettingIdentifier koUI = iHolder == DM::FEAT_KVND_JOB ? ThPath(DM::FEAT_KVND_PRIV_UI_TRAY)
+                                                                : ThPath(iHolder, DM::FEAT_KVND_PRIV_UI_TRAY);
     if (!po->IsFeatureSupported(koUI, true)) return DM::VAL_UNSPECIFIED;
     return po->GetOptionFeature(koUI).GetValue().GetValueEnum();
   };
@@ -456,19 +481,19 @@ void UITrayHandler::checkTrayInUse(const SettingIdentifier& kroSetting, HWND hwn
   if (keTray == DM::VAL_UNSPECIFIED) return;
   std::vector<int> viOthers;
   switch (iChanged) {
-    case kiThJob:
+    case DM::FEAT_KVND_JOB:
       viOthers = {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, DM::FEAT_KVND_SEPARATOR_COL,
                   DM::FEAT_SEPARATOR_SHEETS};
       break;
     case DM::FEAT_COVER_FRONT:
     case DM::FEAT_COVER_BACK:
-      viOthers = {kiThJob, DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_SEPARATOR_SHEETS};
+      viOthers = {DM::FEAT_KVND_JOB, DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_SEPARATOR_SHEETS};
       break;
     case DM::FEAT_SEPARATOR_SHEETS:
-      viOthers = {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, kiThJob, DM::FEAT_KVND_SEPARATOR_COL};
+      viOthers = {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, DM::FEAT_KVND_JOB, DM::FEAT_KVND_SEPARATOR_COL};
       break;
     case DM::FEAT_KVND_SEPARATOR_COL:
-      viOthers = {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, kiThJob, DM::FEAT_SEPARATOR_SHEETS};
+      viOthers = {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, DM::FEAT_KVND_JOB, DM::FEAT_SEPARATOR_SHEETS};
       break;
     default: break;
   }
@@ -500,7 +525,7 @@ void UITrayHandler::checkTrayInUse(const SettingIdentifier& kroSetting, HWND hwn
       csTray = m_pStringGenerator->GetInputTrayDisplayString(iAsked, true);
     }
     const auto holderName = [](int iHolder) {
-      const ULONGLONG kullId = iHolder == kiThJob                                                    ? 2923
+      const ULONGLONG kullId = iHolder == DM::FEAT_KVND_JOB                                          ? 2923
                                : (iHolder == DM::FEAT_COVER_FRONT || iHolder == DM::FEAT_COVER_BACK) ? 2934
                                                                                                      : 1625;
       return TextResourceLoader::LoadStringW(kullId);

@@ -42,31 +42,19 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiTmPrinter = DataModelIds::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER;
-constexpr int kiTmDocumentTray = DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY;
-constexpr int kiTmDeviceTray = DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY;
-constexpr int kiTmRemove = DM::FEAT_KVND_PRIV_UI_BUTTON_REMOVE_TRAY_MAPPING;
-constexpr int kiTmCreate = DM::FEAT_KVND_PRIV_UI_CREATE_NEW_TRAY_MAPPING;
-constexpr int kiTmPrinterName = DataModelIds::FEAT_KVND_PRIV_UI_PRINTER_NAME;
-constexpr int kiTmUnsupportedSelection = DM::FEAT_KVND_PRIV_UI_UNSUPPORTED_TRAYS_SELECTION;
-constexpr int kiTmSelectionCount = DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_SELECTION_COUNT;
-constexpr int kiTmTransactionComplete = DataModelIds::FEAT_KVND_PRIV_UI_MAPPING_TRANSACTION_COMPLETE;
-constexpr int kiTmDocTrayComplete = DM::FEAT_KVND_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING;
-constexpr int kiTmSelectAllEnabled = DM::FEAT_KVND_PRIV_UI_ENABLE_SELECT_ALL_OPTION;
-constexpr int kiTmOther = DataModelIds::VAL_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER;
-constexpr int kiTmManualEntry = DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_ENTRY;
-constexpr int kiTmSelectAll = DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL;
 constexpr int kiTmFormSourceBin = 15;  // DMBIN_FORMSOURCE
 constexpr size_t knTmTrayNameChars = 24;
 
-DM::tagFeatureEnum TmF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
-SettingIdentifier TmAt(int i) { return SettingIdentifier(TmF(i)); }
-SettingIdentifier TmIn(int iContext, int i) { return SettingIdentifier(SettingIdentifier(TmF(iContext)), FeatureId(TmF(i))); }
-ConstrainableFeature TmC(int i) { return ConstrainableFeature(TmF(i)); }
+SettingIdentifier TmAt(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
+SettingIdentifier TmIn(int iContext, int i) {
+  return SettingIdentifier(SettingIdentifier(static_cast<DM::tagFeatureEnum>(iContext)),
+                           FeatureId(static_cast<DM::tagFeatureEnum>(i)));
+}
+ConstrainableFeature TmC(int i) { return ConstrainableFeature(static_cast<DM::tagFeatureEnum>(i)); }
 Condition TmDisable(int i) { return Condition(DisableCondition(TmC(i), DM::IN_SET, ValSet())); }
 FeatureIdList TmList(std::initializer_list<int> il) {
   FeatureIdList o;
-  for (int i : il) o.AddFeature(FeatureId(TmF(i)));
+  for (int i : il) o.AddFeature(FeatureId(static_cast<DM::tagFeatureEnum>(i)));
   return o;
 }
 void TmAdd(SourceDataIntegratorInterfaces& ro, const Condition& kroIf, const Condition& kroThen, DM::DisableBehaviorEnum e) {
@@ -79,7 +67,7 @@ void TmAdd(SourceDataIntegratorInterfaces& ro, const Condition& kroIf, const Con
 bool TmNamedValue(ICapabilitiesIntegrator& ro, int iFeature, const CXString& krcsName, uint32_t& ruiMade, ValueId& roValue) {
   if (ruiMade >= UITrayMappingHandler::kuiMaxNamesPerList) return false;
   try {
-    roValue = ro.GetOrDefineValue(FeatureId(TmF(iFeature)), krcsName, &krcsName);
+    roValue = ro.GetOrDefineValue(FeatureId(static_cast<DM::tagFeatureEnum>(iFeature)), krcsName, &krcsName);
   } catch (const OrdanException&) {
     return false;
   }
@@ -101,21 +89,32 @@ void UITrayMappingHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& r
   const SettingIdentifier koJob(DM::FEAT_KVND_JOB);
   roCaps.AddListOfFeaturesSupportedCapability(
       koJob, TmList({DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY, DM::FEAT_KVND_PRIV_UI_BUTTON_REMOVE_TRAY_MAPPING, DM::FEAT_KVND_PRIV_UI_CREATE_NEW_TRAY_MAPPING, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_STRING, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY_STRING, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY_STRING, DM::FEAT_KVND_PRIV_UI_PRINTER_NAME, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_NAME, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_TRAY_MS_ID, DM::FEAT_KVND_PRIV_UI_UNSUPPORTED_TRAYS_MSG, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_SELECTION_COUNT, DM::FEAT_KVND_PRIV_UI_MAPPING_TRANSACTION_COMPLETE, DM::FEAT_KVND_PRIV_UI_ENABLE_SELECT_ALL_OPTION, DM::FEAT_KVND_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING}), true);
-  roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(koJob, TmList({kiTmPrinter, kiTmDocumentTray, kiTmDeviceTray}),
-                                                                true);
-  roCaps.AddListOfFeaturesSupportedCapability(koJob, TmList({kiTmUnsupportedSelection}), true);
-  roCaps.AddOptionsCapability(TmAt(kiTmUnsupportedSelection),
-                              {ValueId(DM::VAL_KVND_PRIV_UI_DELETE_ALL_TRAY_MAPPINGS), ValueId(DM::VAL_KVND_PRIV_DELETE_ALL_UNSUPPORTED_TRAY_MAPPINGS)}, false);
+  roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(
+      koJob,
+      TmList({DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY,
+              DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY}),
+      true);
+  roCaps.AddListOfFeaturesSupportedCapability(
+      koJob, TmList({DM::FEAT_KVND_PRIV_UI_UNSUPPORTED_TRAYS_SELECTION}), true);
+  roCaps.AddOptionsCapability(TmAt(DM::FEAT_KVND_PRIV_UI_UNSUPPORTED_TRAYS_SELECTION),
+                              {ValueId(DM::VAL_KVND_PRIV_UI_DELETE_ALL_TRAY_MAPPINGS),
+                               ValueId(DM::VAL_KVND_PRIV_DELETE_ALL_UNSUPPORTED_TRAY_MAPPINGS)},
+                              false);
   const ListOfFeaturesRef koDefaults = ro.GetDefaultSettings();
-  koDefaults.GetOptionFeatureFromContext(TmAt(kiTmUnsupportedSelection)).SetValue(ValueId(DM::VAL_KVND_PRIV_UI_DELETE_ALL_TRAY_MAPPINGS), true, false);
-  koDefaults.GetIntegerFeatureFromContext(TmAt(kiTmSelectionCount)).SetValue(0);
-  koDefaults.GetBooleanFeatureFromContext(TmAt(kiTmTransactionComplete)).SetValue(false);
-  koDefaults.GetBooleanFeatureFromContext(TmAt(kiTmSelectAllEnabled)).SetValue(true);
-  koDefaults.GetBooleanFeatureFromContext(TmAt(kiTmDocTrayComplete)).SetValue(false);
+  koDefaults.GetOptionFeatureFromContext(TmAt(DM::FEAT_KVND_PRIV_UI_UNSUPPORTED_TRAYS_SELECTION))
+      .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_DELETE_ALL_TRAY_MAPPINGS), true, false);
+  koDefaults.GetIntegerFeatureFromContext(TmAt(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_SELECTION_COUNT))
+      .SetValue(0);
+  koDefaults.GetBooleanFeatureFromContext(TmAt(DM::FEAT_KVND_PRIV_UI_MAPPING_TRANSACTION_COMPLETE))
+      .SetValue(false);
+  koDefaults.GetBooleanFeatureFromContext(TmAt(DM::FEAT_KVND_PRIV_UI_ENABLE_SELECT_ALL_OPTION))
+      .SetValue(true);
+  koDefaults.GetBooleanFeatureFromContext(TmAt(DM::FEAT_KVND_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING))
+      .SetValue(false);
   for (int i : {DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_NAME,
                 DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_TRAY_MS_ID, DM::FEAT_KVND_PRIV_UI_UNSUPPORTED_TRAYS_MSG})
     koDefaults.GetStringFeatureFromContext(TmAt(i)).SetValue(CXString());
-  koDefaults.GetStringFeatureFromContext(TmAt(kiTmPrinterName)).SetValue(m_csPrinterName);
+  koDefaults.GetStringFeatureFromContext(TmAt(DM::FEAT_KVND_PRIV_UI_PRINTER_NAME)).SetValue(m_csPrinterName);
   try {
     addConstraints(ro);
   } catch (const OrdanException& e) {
@@ -128,26 +127,38 @@ void UITrayMappingHandler::addConstraints(SourceDataIntegratorInterfaces& ro) {
   const auto keControls = DM::DBE_DISABLE_CONTROLS;
   if (!User::IsUserAdmin()) {
     const ConditionOptions koUnsupportedTrue(ConditionOptions::CONDITION_TRUE_IF_FEATURE_UNSUPPORTED);
-    for (int i : {kiTmPrinter, kiTmDocumentTray, kiTmDeviceTray, kiTmCreate, kiTmRemove})
+    for (int i :
+         {DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY,
+          DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY, DM::FEAT_KVND_PRIV_UI_CREATE_NEW_TRAY_MAPPING,
+          DM::FEAT_KVND_PRIV_UI_BUTTON_REMOVE_TRAY_MAPPING})
       TmAdd(ro, Condition(TmC(DM::FEAT_KVND_DRIVER_PDL), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED, koUnsupportedTrue), TmDisable(i), keControls);
     return;
   }
-  const Condition koNoPrinter(TmC(kiTmPrinter), DM::EQUAL_TO, DM::VAL_UNSPECIFIED);
-  const Condition koManyOrNotAll = Condition(TmC(kiTmSelectionCount), DM::NOT_EQUAL_TO, RangeOfInteger(0, 1)) |
-                                   Condition(TmC(kiTmDocumentTray), DM::NOT_EQUAL_TO, static_cast<DM::tagValueEnum>(kiTmSelectAll));
-  TmAdd(ro, koNoPrinter, TmDisable(kiTmDocumentTray), keControls);
-  TmAdd(ro, koNoPrinter, TmDisable(kiTmDeviceTray), keControls);
-  TmAdd(ro, Condition(TmC(kiTmDocTrayComplete), DM::EQUAL_TO, false), TmDisable(kiTmDeviceTray), keControls);
-  TmAdd(ro, Condition(TmC(kiTmSelectionCount), DM::EQUAL_TO, 0), TmDisable(kiTmRemove), keControls);
-  TmAdd(ro, koManyOrNotAll, TmDisable(kiTmDocumentTray), keControls);
+  const Condition koNoPrinter(TmC(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER), DM::EQUAL_TO,
+                              DM::VAL_UNSPECIFIED);
+  const Condition koManyOrNotAll = Condition(TmC(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_SELECTION_COUNT),
+                                             DM::NOT_EQUAL_TO, RangeOfInteger(0, 1)) |
+                                   Condition(TmC(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY),
+                                             DM::NOT_EQUAL_TO, DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL);
+  TmAdd(ro, koNoPrinter, TmDisable(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY), keControls);
+  TmAdd(ro, koNoPrinter, TmDisable(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY), keControls);
+  TmAdd(ro, Condition(TmC(DM::FEAT_KVND_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING), DM::EQUAL_TO, false),
+        TmDisable(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY), keControls);
+  TmAdd(ro, Condition(TmC(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_SELECTION_COUNT), DM::EQUAL_TO, 0),
+        TmDisable(DM::FEAT_KVND_PRIV_UI_BUTTON_REMOVE_TRAY_MAPPING), keControls);
+  TmAdd(ro, koManyOrNotAll, TmDisable(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY), keControls);
   TmAdd(ro,
-        Condition(TmC(kiTmSelectionCount), DM::NOT_EQUAL_TO, RangeOfInteger(0, 1)) |
-            Condition(TmC(kiTmSelectAllEnabled), DM::EQUAL_TO, false),
-        TmDisable(kiTmDocumentTray), keControls);
-  TmAdd(ro, koManyOrNotAll, TmDisable(kiTmDeviceTray), keControls);
-  TmAdd(ro, Condition(TmC(kiTmTransactionComplete), DM::EQUAL_TO, false), TmDisable(kiTmCreate), DM::DBE_DISABLE_CONTROLS_AND_HIDE);
-  TmAdd(ro, Condition(TmC(kiTmSelectAllEnabled), DM::EQUAL_TO, false),
-        Condition(TmC(kiTmDocumentTray), DM::NOT_EQUAL_TO, static_cast<DM::tagValueEnum>(kiTmSelectAll)), DM::DBE_DISABLE_VALUES_ONLY);
+        Condition(TmC(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_SELECTION_COUNT), DM::NOT_EQUAL_TO,
+                  RangeOfInteger(0, 1)) |
+            Condition(TmC(DM::FEAT_KVND_PRIV_UI_ENABLE_SELECT_ALL_OPTION), DM::EQUAL_TO, false),
+        TmDisable(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY), keControls);
+  TmAdd(ro, koManyOrNotAll, TmDisable(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY), keControls);
+  TmAdd(ro, Condition(TmC(DM::FEAT_KVND_PRIV_UI_MAPPING_TRANSACTION_COMPLETE), DM::EQUAL_TO, false),
+        TmDisable(DM::FEAT_KVND_PRIV_UI_CREATE_NEW_TRAY_MAPPING), DM::DBE_DISABLE_CONTROLS_AND_HIDE);
+  TmAdd(ro, Condition(TmC(DM::FEAT_KVND_PRIV_UI_ENABLE_SELECT_ALL_OPTION), DM::EQUAL_TO, false),
+        Condition(TmC(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY), DM::NOT_EQUAL_TO,
+                  DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL),
+        DM::DBE_DISABLE_VALUES_ONLY);
 }
 
 void UITrayMappingHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
@@ -190,12 +201,12 @@ void UITrayMappingHandler::AddInstalledPrinters() {
       const CXString csName(psz);
       if (csName.Compare(csOwn) == 0) continue;
       ValueId oValue;
-      if (!TmNamedValue(roCaps, kiTmPrinter, csName, uiMade, oValue)) break;
+      if (!TmNamedValue(roCaps, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER, csName, uiMade, oValue)) break;
       vValues.push_back(oValue);
     }
   }
-  vValues.emplace_back(static_cast<DM::tagValueEnum>(kiTmOther));
-  roCaps.AddOptionsCapability(TmAt(kiTmPrinter), vValues, false);
+  vValues.emplace_back(DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER);
+  roCaps.AddOptionsCapability(TmAt(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER), vValues, false);
 }
 
 void UITrayMappingHandler::AddDocumentTraysOfSelectedPrinter() {
@@ -203,13 +214,16 @@ void UITrayMappingHandler::AddDocumentTraysOfSelectedPrinter() {
   if (m_pSourceDataIntegratorInterfaces == nullptr || p == nullptr) return;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   std::vector<ValueId> vOld;
-  roCaps.GetSupportedValues(TmAt(kiTmDocumentTray), vOld);
-  roCaps.RemoveOptionsCapability(TmAt(kiTmDocumentTray), vOld);
-  const ValueId koPrinter = p->GetFeatures().GetOptionFeatureFromContext(TmAt(kiTmPrinter)).GetValue();
+  roCaps.GetSupportedValues(TmAt(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY), vOld);
+  roCaps.RemoveOptionsCapability(TmAt(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY), vOld);
+  const ValueId koPrinter = p->GetFeatures()
+                                .GetOptionFeatureFromContext(TmAt(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER))
+                                .GetValue();
   const int kiPrinter = static_cast<int>(koPrinter.GetValueEnum());
   if (kiPrinter == DM::VAL_UNSPECIFIED) return;
-  if (kiPrinter == kiTmOther) {
-    roCaps.AddOptionsCapability(TmAt(kiTmDocumentTray), {ValueId(static_cast<DM::tagValueEnum>(kiTmManualEntry))}, false);
+  if (kiPrinter == DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER) {
+    roCaps.AddOptionsCapability(TmAt(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY),
+                                {ValueId(DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_ENTRY)}, false);
     return;
   }
   const CXString csName = koPrinter.GetDisplayString();
@@ -236,13 +250,14 @@ void UITrayMappingHandler::AddDocumentTraysOfSelectedPrinter() {
     if (str.empty() || vBins[i] == kiTmFormSourceBin) continue;
     const CXString csTray(str.c_str());
     ValueId oValue;
-    if (!TmNamedValue(roCaps, kiTmDocumentTray, csTray, uiMade, oValue)) break;
+    if (!TmNamedValue(roCaps, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY, csTray, uiMade, oValue))
+      break;
     vValues.push_back(oValue);
     vEntries.push_back({csTray, static_cast<int32_t>(vBins[i]), oValue});
   }
-  if (vEntries.size() > 1) vValues.emplace_back(static_cast<DM::tagValueEnum>(kiTmSelectAll));
-  vValues.emplace_back(static_cast<DM::tagValueEnum>(kiTmManualEntry));
-  roCaps.AddOptionsCapability(TmAt(kiTmDocumentTray), vValues, false);
+  if (vEntries.size() > 1) vValues.emplace_back(DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL);
+  vValues.emplace_back(DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_ENTRY);
+  roCaps.AddOptionsCapability(TmAt(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY), vValues, false);
   p->ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_UPDATE_DOCUMENT_TRAYS), &vEntries));
 }
 
@@ -257,5 +272,5 @@ void UITrayMappingHandler::AddDeviceTrays() {
   else
     roCaps.GetSupportedValues(TmIn(DM::FEAT_INPUT_TRAYS_COL, DM::FEAT_TRAY_NAME), vValues);
   for (const ValueId& kro : vValues) kro.ChangeAssociatedDisplayString(roMedia.GetTrayName(kro, true));
-  roCaps.AddOptionsCapability(TmAt(kiTmDeviceTray), vValues, false);
+  roCaps.AddOptionsCapability(TmAt(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY), vValues, false);
 }

@@ -49,39 +49,16 @@ const UsedSettingsTableRow UIUsedBGFSettingsHandler::UsedSettingsTable[UIUsedBGF
 
 namespace {
 
-constexpr int kiBgForms = DataModelIds::FEAT_FORMS_COL;
-constexpr int kiBgName = DM::FEAT_FORM_NAME;
-constexpr int kiBgPages = DM::FEAT_KVND_APPLY_FORM_PAGES;
-constexpr int kiBgCycle = DM::FEAT_FORM_CYCLE_START;
-constexpr int kiBgShiftX = DM::FEAT_FORMS_X_IMAGE_SHIFT;
-constexpr int kiBgShiftY = DM::FEAT_FORMS_Y_IMAGE_SHIFT;
-constexpr int kiBgUnits = DataModelIds::FEAT_KVND_FORM_IMAGE_SHIFT_UNITS;
-constexpr int kiBgFormSave = DM::FEAT_FORM_SAVE;
-constexpr int kiBgPrinterName = DM::FEAT_KVND_PRINTER_NAME;
-constexpr int kiBgList = DataModelIds::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM;
-constexpr int kiBgUse = DM::FEAT_KVND_PRIV_MRU_USE_BG_FORM;
-constexpr int kiBgUiCycle = DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START;
-constexpr int kiBgUiPages = DM::FEAT_KVND_PRIV_UI_APPLY_FORM_PAGES_SELECTION;
-constexpr int kiBgUiShiftX = DM::FEAT_KVND_PRIV_UI_FORM_X_IMAGE_SHIFT;
-constexpr int kiBgUiShiftY = DataModelIds::FEAT_KVND_PRIV_UI_FORM_Y_IMAGE_SHIFT;
-constexpr int kiBgUiUnits = DM::FEAT_KVND_PRIV_UI_FORM_IMAGE_SHIFT_UNITS;
-constexpr int kiBgUiName = DM::FEAT_KVND_PRIV_UI_USED_BG_FORM_NAME;
-constexpr int kiBgType = DM::FEAT_KVND_PRIV_UI_BG_FORM_TYPE;
-constexpr int kiBgThroughout = DataModelIds::VAL_APPLY_THROUGOUT_JOB;
-constexpr int kiBgOnce = DM::VAL_APPLY_ONCE;
-constexpr int kiBgOnceThenRepeat = DM::VAL_APPLY_ONCE_THEN_REPEAT;
-constexpr int kiBgTypeNone = DataModelIds::VAL_KVND_PRIV_UI_BG_FORM_NONE;
-constexpr int kiBgTypeCustom = DM::VAL_KVND_PRIV_UI_BG_FORM_CUSTOM;
 constexpr int kiBgDialog = 87;
 
-DM::tagFeatureEnum BgF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
-DM::tagValueEnum BgV(int i) { return static_cast<DM::tagValueEnum>(i); }
-SettingIdentifier BgAt(int i) { return SettingIdentifier(BgF(i)); }
-SettingIdentifier BgAny(int i) { return SettingIdentifier(DM::FEAT_ANY, BgF(i)); }
-SettingIdentifier BgInForm(int i) { return SettingIdentifier(BgF(kiBgForms), 0u, BgF(i)); }
+SettingIdentifier BgAt(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
+SettingIdentifier BgAny(int i) { return SettingIdentifier(DM::FEAT_ANY, static_cast<DM::tagFeatureEnum>(i)); }
+SettingIdentifier BgInForm(int i) {
+  return SettingIdentifier(DM::FEAT_FORMS_COL, 0u, static_cast<DM::tagFeatureEnum>(i));
+}
 FeatureIdList BgList(std::initializer_list<int> il) {
   FeatureIdList o;
-  for (int i : il) o.AddFeature(FeatureId(BgF(i)));
+  for (int i : il) o.AddFeature(FeatureId(static_cast<DM::tagFeatureEnum>(i)));
   return o;
 }
 User BgUser() { return User(CXString(u"PrinterDriver")); }
@@ -104,28 +81,41 @@ DataModelFeatureServices* UIUsedBGFSettingsHandler::services() const {
 void UIUsedBGFSettingsHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) {
   m_pSourceDataIntegratorInterfaces = &ro;
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
-  if (!roCaps.IsSupported(BgAt(kiBgFormSave), true, true)) return;
+  if (!roCaps.IsSupported(BgAt(DM::FEAT_FORM_SAVE), true, true)) return;
   const SettingIdentifier koJob(DM::FEAT_KVND_JOB);
   roCaps.AddListOfFeaturesSupportedCapability(koJob, BgList({DM::FEAT_KVND_PRIV_UI_USED_BG_FORM_NAME, DM::FEAT_KVND_PRIV_MRU_USE_BG_FORM, DM::FEAT_KVND_APPLY_FORM_PAGES, DM::FEAT_KVND_PRIV_UI_APPLY_FORM_PAGES_SELECTION, DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START, DM::FEAT_KVND_PRIV_UI_FORM_X_IMAGE_SHIFT, DM::FEAT_KVND_PRIV_UI_FORM_Y_IMAGE_SHIFT, DM::FEAT_KVND_PRIV_UI_FORM_IMAGE_SHIFT_UNITS, DM::FEAT_KVND_PRIV_UI_BG_FORM_TYPE}), true);
-  roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(koJob, BgList({kiBgUse}), true);
-  roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(koJob, BgList({kiBgUiName}), true);
-  const std::vector<ValueId> kvPages{ValueId(BgV(kiBgThroughout)), ValueId(BgV(kiBgOnce)), ValueId(BgV(kiBgOnceThenRepeat))};
-  roCaps.AddOptionsCapability(BgAt(kiBgPages), kvPages, false);
-  roCaps.AddOptionsCapability(BgAt(kiBgUiPages), kvPages, false);
-  roCaps.AddOptionsCapability(BgAt(kiBgUiUnits), {ValueId(BgV(DM::VAL_DRV_UNITS_MILLIMETERS)), ValueId(BgV(DM::VAL_DRV_UNITS_INCHES))}, false);
-  roCaps.AddOptionsCapability(BgAt(kiBgType), {ValueId(BgV(kiBgTypeNone)), ValueId(BgV(kiBgTypeCustom))}, false);
+  roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(
+      koJob, BgList({DM::FEAT_KVND_PRIV_MRU_USE_BG_FORM}), true);
+  roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(
+      koJob, BgList({DM::FEAT_KVND_PRIV_UI_USED_BG_FORM_NAME}), true);
+  const std::vector<ValueId> kvPages{ValueId(DM::VAL_APPLY_THROUGOUT_JOB), ValueId(DM::VAL_APPLY_ONCE),
+                                     ValueId(DM::VAL_APPLY_ONCE_THEN_REPEAT)};
+  roCaps.AddOptionsCapability(BgAt(DM::FEAT_KVND_APPLY_FORM_PAGES), kvPages, false);
+  roCaps.AddOptionsCapability(BgAt(DM::FEAT_KVND_PRIV_UI_APPLY_FORM_PAGES_SELECTION), kvPages, false);
+  roCaps.AddOptionsCapability(BgAt(DM::FEAT_KVND_PRIV_UI_FORM_IMAGE_SHIFT_UNITS),
+                              {ValueId(DM::VAL_DRV_UNITS_MILLIMETERS), ValueId(DM::VAL_DRV_UNITS_INCHES)},
+                              false);
+  roCaps.AddOptionsCapability(
+      BgAt(DM::FEAT_KVND_PRIV_UI_BG_FORM_TYPE),
+      {ValueId(DM::VAL_KVND_PRIV_UI_BG_FORM_NONE), ValueId(DM::VAL_KVND_PRIV_UI_BG_FORM_CUSTOM)}, false);
   const ListOfFeaturesRef koDefaults = ro.GetDefaultSettings();
-  koDefaults.GetOptionFeatureFromContext(BgAt(kiBgPages)).SetValue(ValueId(BgV(kiBgThroughout)), true, false);
-  koDefaults.GetOptionFeatureFromContext(BgAt(kiBgUiPages)).SetValue(ValueId(BgV(kiBgThroughout)), true, false);
-  koDefaults.GetIntegerFeatureFromContext(BgAt(kiBgUiCycle)).SetValue(2);
-  koDefaults.GetOptionFeatureFromContext(BgAt(kiBgType)).SetValue(ValueId(BgV(kiBgTypeNone)), true, false);
-  ro.GetSupplementalDefaultSettings().GetStringFeatureFromContext(BgInForm(kiBgName)).SetValue(CXString());
+  koDefaults.GetOptionFeatureFromContext(BgAt(DM::FEAT_KVND_APPLY_FORM_PAGES))
+      .SetValue(ValueId(DM::VAL_APPLY_THROUGOUT_JOB), true, false);
+  koDefaults.GetOptionFeatureFromContext(BgAt(DM::FEAT_KVND_PRIV_UI_APPLY_FORM_PAGES_SELECTION))
+      .SetValue(ValueId(DM::VAL_APPLY_THROUGOUT_JOB), true, false);
+  koDefaults.GetIntegerFeatureFromContext(BgAt(DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START)).SetValue(2);
+  koDefaults.GetOptionFeatureFromContext(BgAt(DM::FEAT_KVND_PRIV_UI_BG_FORM_TYPE))
+      .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_BG_FORM_NONE), true, false);
+  ro.GetSupplementalDefaultSettings()
+      .GetStringFeatureFromContext(BgInForm(DM::FEAT_FORM_NAME))
+      .SetValue(CXString());
   const bool kfInches = OperatingSystem().UseEnglishPaperSizes();
   const Dimension koZero(0.0, kfInches ? Dimension::UNITS_INCHES : Dimension::UNITS_MMS);
-  koDefaults.GetDimensionFeatureFromContext(BgAt(kiBgUiShiftX)).SetValue(koZero);
-  koDefaults.GetDimensionFeatureFromContext(BgAt(kiBgUiShiftY)).SetValue(koZero);
-  koDefaults.GetOptionFeatureFromContext(BgAt(kiBgUiUnits)).SetValue(ValueId(BgV(kfInches ? 7492 : 7491)), true, false);
-  for (int i : {kiBgUiShiftX, kiBgUiShiftY})
+  koDefaults.GetDimensionFeatureFromContext(BgAt(DM::FEAT_KVND_PRIV_UI_FORM_X_IMAGE_SHIFT)).SetValue(koZero);
+  koDefaults.GetDimensionFeatureFromContext(BgAt(DM::FEAT_KVND_PRIV_UI_FORM_Y_IMAGE_SHIFT)).SetValue(koZero);
+  koDefaults.GetOptionFeatureFromContext(BgAt(DM::FEAT_KVND_PRIV_UI_FORM_IMAGE_SHIFT_UNITS))
+      .SetValue(ValueId(static_cast<DM::tagValueEnum>(kfInches ? 7492 : 7491)), true, false);
+  for (int i : {DM::FEAT_KVND_PRIV_UI_FORM_X_IMAGE_SHIFT, DM::FEAT_KVND_PRIV_UI_FORM_Y_IMAGE_SHIFT})
     roCaps.AddDimensionRangeCapability(BgAt(i), Dimension(0.0, Dimension::UNITS_INCHES), Dimension(1.0, Dimension::UNITS_INCHES));
 }
 
@@ -135,11 +125,12 @@ void UIUsedBGFSettingsHandler::forEachCapabilityRegistration(DataModelObserverIn
     if (fRegister) ro.RegisterObserver(*this, koCaps, kro, FeatureChangeId(e), ePriority);
     else ro.UnregisterObserver(*this, koCaps, kro, FeatureChangeId(e), ePriority);
   };
-  for (int i : {kiBgCycle, kiBgShiftX, kiBgShiftY}) fn(BgInForm(i), DM::FEAT_CHANGE_VALUE_CHANGED, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  for (int i : {DM::FEAT_FORM_CYCLE_START, DM::FEAT_FORMS_X_IMAGE_SHIFT, DM::FEAT_FORMS_Y_IMAGE_SHIFT})
+    fn(BgInForm(i), DM::FEAT_CHANGE_VALUE_CHANGED, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   for (const UsedSettingsTableRow& kro : UsedSettingsTable) {
     const int kiParent = kro.iParentFeature == 1 ? kro.iRecordedFeature : kro.iParentFeature;
     fn(BgAny(kiParent), DM::FEAT_CHANGE_VALUE_CHANGED, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-    if (kro.iParentFeature == 1 || FeatureId(BgF(kiParent)).IsParentFeature())
+    if (kro.iParentFeature == 1 || FeatureId(static_cast<DM::tagFeatureEnum>(kiParent)).IsParentFeature())
       fn(BgAny(kiParent), DM::FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   }
 }
@@ -151,7 +142,8 @@ void UIUsedBGFSettingsHandler::RegisterForIntegrateSourceDataChanges(DataModelOb
 void UIUsedBGFSettingsHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
   forEachCapabilityRegistration(ro, false);
   if (m_pSourceDataIntegratorInterfaces == nullptr ||
-      !m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().IsSupported(BgInForm(kiBgName), true, true))
+      !m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().IsSupported(
+          BgInForm(DM::FEAT_FORM_NAME), true, true))
     return;
   for (DM::EventEnum e : {DM::EVENT_DRIVER_UI_UPDATE_MRU, DM::EVENT_DRIVER_UI_USED_BACKGROUND_FORM_SETUP,
                           DM::EVENT_DRIVER_UI_REMOVE_ALL, DM::EVENT_DRIVER_DEFAULT_ALL})
@@ -159,9 +151,11 @@ void UIUsedBGFSettingsHandler::RegisterForCurrentSettingsChanges(DataModelObserv
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
   // The model names a change inside the list by the member, not by the
   // list: the form name is observed as a member of any context too.
-  for (int i : {kiBgForms, kiBgList, kiBgUse, kiBgName})
+  for (int i : {DM::FEAT_FORMS_COL, DM::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM,
+                DM::FEAT_KVND_PRIV_MRU_USE_BG_FORM, DM::FEAT_FORM_NAME})
     ro.RegisterObserver(*this, koCurrent, BgAny(i), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-  ro.RegisterObserver(*this, koCurrent, BgAt(kiBgType), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  ro.RegisterObserver(*this, koCurrent, BgAt(DM::FEAT_KVND_PRIV_UI_BG_FORM_TYPE),
+                      DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
 }
 
 void UIUsedBGFSettingsHandler::UpdateCurrentSettings(FeatureServices& ro) { m_pFeatureServices = &ro; }
@@ -171,7 +165,8 @@ bool UIUsedBGFSettingsHandler::ExportSettings(AttributeBytesNameSpacesId&, Attri
 CXString UIUsedBGFSettingsHandler::usedSettingsKey(const UsedSettingsTableRow& kroRow) const {
   DataModelFeatureServices* p = services();
   CXString csPrinter;
-  if (p != nullptr) csPrinter = p->GetOptionFeature(BgAt(kiBgPrinterName)).GetValue().GetDisplayString();
+  if (p != nullptr)
+    csPrinter = p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRINTER_NAME)).GetValue().GetDisplayString();
   CXString csKey = OrdanUtilities::ConvertPrinterNameToRegistryKey(csPrinter, nullptr);
   csKey += u"\\";
   csKey += kroRow.pszSubKey;
@@ -247,7 +242,9 @@ void UIUsedBGFSettingsHandler::PopulateMruOptions(const UsedSettingsTableRow& kr
   std::vector<ValueId> v;
   for (int i = 0; i < kroRow.iMaxEntries; ++i) {
     const CXString cs = slot(i);
-    if (!cs.IsEmpty()) v.push_back(roCaps.GetValueIdForStringValue(FeatureId(BgF(kroRow.iListFeature)), cs));
+    if (!cs.IsEmpty())
+      v.push_back(roCaps.GetValueIdForStringValue(
+          FeatureId(static_cast<DM::tagFeatureEnum>(kroRow.iListFeature)), cs));
   }
   roCaps.AddOptionsCapability(BgAt(kroRow.iListFeature), v, false);
 }
@@ -316,7 +313,8 @@ bool UIUsedBGFSettingsHandler::IsNameInMru(const CXString& krcsName) const {
 ValueId UIUsedBGFSettingsHandler::GetMruValueForName(const CXString& krcsName) const {
   if (m_pSourceDataIntegratorInterfaces == nullptr || m_pFeatureServices == nullptr) return ValueId(DM::VAL_UNSPECIFIED);
   std::vector<ValueId> v;
-  m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().GetSupportedValues(BgAt(kiBgList), v);
+  m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().GetSupportedValues(
+      BgAt(DM::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM), v);
   for (const ValueId& kro : v)
     if (kro.GetDisplayString().Compare(krcsName) == 0) return kro;
   return ValueId(DM::VAL_UNSPECIFIED);
@@ -325,67 +323,89 @@ ValueId UIUsedBGFSettingsHandler::GetMruValueForName(const CXString& krcsName) c
 void UIUsedBGFSettingsHandler::ApplyMruSelectionToDialogFeatures() {
   DataModelFeatureServices* p = services();
   if (p == nullptr) return;
-  const ValueId koValue = p->GetOptionFeature(BgAt(kiBgList)).GetValue();
-  p->GetOptionFeature(BgAt(kiBgUse)).SetValue(koValue, true, false);
+  const ValueId koValue = p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM)).GetValue();
+  p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_MRU_USE_BG_FORM)).SetValue(koValue, true, false);
   if (koValue.GetValueEnum() == DM::VAL_UNSPECIFIED) {
-    if (OdqUniquePtr<FeatureRef> kapo = p->GetFeature(BgAt(kiBgUiName))) kapo->SetIsSpecified(false, false);
-    for (int i : {kiBgUiPages, kiBgUiCycle, kiBgUiShiftX, kiBgUiShiftY, kiBgUiUnits})
+    if (OdqUniquePtr<FeatureRef> kapo = p->GetFeature(BgAt(DM::FEAT_KVND_PRIV_UI_USED_BG_FORM_NAME)))
+      kapo->SetIsSpecified(false, false);
+    for (int i : {DM::FEAT_KVND_PRIV_UI_APPLY_FORM_PAGES_SELECTION, DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START,
+                  DM::FEAT_KVND_PRIV_UI_FORM_X_IMAGE_SHIFT, DM::FEAT_KVND_PRIV_UI_FORM_Y_IMAGE_SHIFT,
+                  DM::FEAT_KVND_PRIV_UI_FORM_IMAGE_SHIFT_UNITS})
       if (OdqUniquePtr<FeatureRef> kapo = p->GetFeature(BgAt(i))) kapo->SetToDefaultValue();
     return;
   }
-  p->GetStringFeature(BgAt(kiBgUiName)).SetValue(koValue.GetDisplayString());
-  const ValueId koPages = p->GetOptionFeature(BgAt(kiBgPages)).GetValue();
-  p->GetOptionFeature(BgAt(kiBgUiPages)).SetValue(koPages, true, false);
+  p->GetStringFeature(BgAt(DM::FEAT_KVND_PRIV_UI_USED_BG_FORM_NAME)).SetValue(koValue.GetDisplayString());
+  const ValueId koPages = p->GetOptionFeature(BgAt(DM::FEAT_KVND_APPLY_FORM_PAGES)).GetValue();
+  p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_UI_APPLY_FORM_PAGES_SELECTION)).SetValue(koPages, true, false);
   Dimension o;
-  if (p->GetDimensionFeature(BgInForm(kiBgShiftX)).GetValue(o, DM::E_UNSUPPORTED_OK)) p->GetDimensionFeature(BgAt(kiBgUiShiftX)).SetValue(o);
-  if (p->GetDimensionFeature(BgInForm(kiBgShiftY)).GetValue(o, DM::E_UNSUPPORTED_OK)) p->GetDimensionFeature(BgAt(kiBgUiShiftY)).SetValue(o);
-  p->GetOptionFeature(BgAt(kiBgUiUnits)).SetValue(p->GetOptionFeature(BgAt(kiBgUnits)).GetValue(), true, false);
+  if (p->GetDimensionFeature(BgInForm(DM::FEAT_FORMS_X_IMAGE_SHIFT)).GetValue(o, DM::E_UNSUPPORTED_OK))
+    p->GetDimensionFeature(BgAt(DM::FEAT_KVND_PRIV_UI_FORM_X_IMAGE_SHIFT)).SetValue(o);
+  if (p->GetDimensionFeature(BgInForm(DM::FEAT_FORMS_Y_IMAGE_SHIFT)).GetValue(o, DM::E_UNSUPPORTED_OK))
+    p->GetDimensionFeature(BgAt(DM::FEAT_KVND_PRIV_UI_FORM_Y_IMAGE_SHIFT)).SetValue(o);
+  p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_UI_FORM_IMAGE_SHIFT_UNITS))
+      .SetValue(p->GetOptionFeature(BgAt(DM::FEAT_KVND_FORM_IMAGE_SHIFT_UNITS)).GetValue(), true, false);
   int iCycle = 2;
-  if (static_cast<int>(koPages.GetValueEnum()) == kiBgOnceThenRepeat)
-    p->GetIntegerFeature(BgInForm(kiBgCycle)).GetValue(iCycle, DM::E_UNSUPPORTED_OK);
-  p->GetIntegerFeature(BgAt(kiBgUiCycle)).SetValue(iCycle);
+  if (static_cast<int>(koPages.GetValueEnum()) == DM::VAL_APPLY_ONCE_THEN_REPEAT)
+    p->GetIntegerFeature(BgInForm(DM::FEAT_FORM_CYCLE_START)).GetValue(iCycle, DM::E_UNSUPPORTED_OK);
+  p->GetIntegerFeature(BgAt(DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START)).SetValue(iCycle);
 }
 
 void UIUsedBGFSettingsHandler::processDialog(HWND hwnd) {
   DataModelFeatureServices* p = services();
   if (p == nullptr || m_pSourceDataIntegratorInterfaces == nullptr || m_pEventProcessor == nullptr) return;
-  m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().CopyOptionCapabilities(BgAt(kiBgList), BgAt(kiBgUse));
-  const ValueId koBefore = p->GetOptionFeature(BgAt(kiBgList)).GetValue();
+  m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().CopyOptionCapabilities(
+      BgAt(DM::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM), BgAt(DM::FEAT_KVND_PRIV_MRU_USE_BG_FORM));
+  const ValueId koBefore = p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM)).GetValue();
   CXString csBeforeName;
-  p->GetStringFeature(BgInForm(kiBgName)).GetValue(csBeforeName, DM::E_UNSUPPORTED_OK);
+  p->GetStringFeature(BgInForm(DM::FEAT_FORM_NAME)).GetValue(csBeforeName, DM::E_UNSUPPORTED_OK);
   ApplyMruSelectionToDialogFeatures();
   m_fDialogRunning = true;
   if (m_pEventProcessor->displayDialog(kiBgDialog, p->GetFeatures(), hwnd)) {
-    const ValueId koPages = p->GetOptionFeature(BgAt(kiBgUiPages)).GetValue();
-    p->GetOptionFeature(BgAt(kiBgPages)).SetValue(koPages, true, false);
+    const ValueId koPages =
+        p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_UI_APPLY_FORM_PAGES_SELECTION)).GetValue();
+    p->GetOptionFeature(BgAt(DM::FEAT_KVND_APPLY_FORM_PAGES)).SetValue(koPages, true, false);
     Dimension o;
-    if (p->GetDimensionFeature(BgAt(kiBgUiShiftX)).GetValue(o, DM::E_UNSUPPORTED_OK)) p->GetDimensionFeature(BgInForm(kiBgShiftX)).SetValue(o);
-    if (p->GetDimensionFeature(BgAt(kiBgUiShiftY)).GetValue(o, DM::E_UNSUPPORTED_OK)) p->GetDimensionFeature(BgInForm(kiBgShiftY)).SetValue(o);
-    p->GetOptionFeature(BgAt(kiBgUnits)).SetValue(p->GetOptionFeature(BgAt(kiBgUiUnits)).GetValue(), true, false);
+    if (p->GetDimensionFeature(BgAt(DM::FEAT_KVND_PRIV_UI_FORM_X_IMAGE_SHIFT))
+            .GetValue(o, DM::E_UNSUPPORTED_OK))
+      p->GetDimensionFeature(BgInForm(DM::FEAT_FORMS_X_IMAGE_SHIFT)).SetValue(o);
+    if (p->GetDimensionFeature(BgAt(DM::FEAT_KVND_PRIV_UI_FORM_Y_IMAGE_SHIFT))
+            .GetValue(o, DM::E_UNSUPPORTED_OK))
+      p->GetDimensionFeature(BgInForm(DM::FEAT_FORMS_Y_IMAGE_SHIFT)).SetValue(o);
+    p->GetOptionFeature(BgAt(DM::FEAT_KVND_FORM_IMAGE_SHIFT_UNITS))
+        .SetValue(p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_UI_FORM_IMAGE_SHIFT_UNITS)).GetValue(), true,
+                  false);
     int iCycle = 0;
     switch (static_cast<int>(koPages.GetValueEnum())) {
-      case kiBgThroughout: iCycle = 1; break;
-      case kiBgOnce: iCycle = 0; break;
-      case kiBgOnceThenRepeat: p->GetIntegerFeature(BgAt(kiBgUiCycle)).GetValue(iCycle, DM::E_UNSUPPORTED_OK); break;
+      case DM::VAL_APPLY_THROUGOUT_JOB:
+        iCycle = 1;
+        break;
+      case DM::VAL_APPLY_ONCE:
+        iCycle = 0;
+        break;
+      case DM::VAL_APPLY_ONCE_THEN_REPEAT:
+        p->GetIntegerFeature(BgAt(DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START))
+            .GetValue(iCycle, DM::E_UNSUPPORTED_OK);
+        break;
       default: break;
     }
-    p->GetIntegerFeature(BgInForm(kiBgCycle)).SetValue(iCycle);
+    p->GetIntegerFeature(BgInForm(DM::FEAT_FORM_CYCLE_START)).SetValue(iCycle);
     CXString csName;
-    p->GetStringFeature(BgAt(kiBgUiName)).GetValue(csName, DM::E_UNSUPPORTED_OK);
+    p->GetStringFeature(BgAt(DM::FEAT_KVND_PRIV_UI_USED_BG_FORM_NAME)).GetValue(csName, DM::E_UNSUPPORTED_OK);
     if (IsNameInMru(csName)) {
       storeSettingsUnder(csName);
     } else {
-      p->GetStringFeature(BgInForm(kiBgName)).SetValue(csName);
-      RecordSettingInMru(BgInForm(kiBgName));
-      p->GetOptionFeature(BgAt(kiBgList)).SetValue(GetMruValueForName(csName), true, false);
+      p->GetStringFeature(BgInForm(DM::FEAT_FORM_NAME)).SetValue(csName);
+      RecordSettingInMru(BgInForm(DM::FEAT_FORM_NAME));
+      p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM))
+          .SetValue(GetMruValueForName(csName), true, false);
     }
     m_fDialogRunning = false;
   } else {
     m_fDialogRunning = false;
     const CXString csRestore = koBefore.GetValueEnum() == DM::VAL_UNSPECIFIED ? CXString() : koBefore.GetDisplayString();
     (void)csBeforeName;
-    p->GetStringFeature(BgInForm(kiBgName)).SetValue(csRestore);
-    p->GetOptionFeature(BgAt(kiBgList)).SetValue(koBefore, true, false);
+    p->GetStringFeature(BgInForm(DM::FEAT_FORM_NAME)).SetValue(csRestore);
+    p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM)).SetValue(koBefore, true, false);
   }
 }
 
@@ -395,7 +415,7 @@ void UIUsedBGFSettingsHandler::AddSupportedMruFeatures(int32_t iFeature) {
   for (int i = 0; i < m_iRowCount; ++i) {
     if (m_abyDeclared[i] != 0) continue;
     const UsedSettingsTableRow& kro = UsedSettingsTable[i];
-    const FeatureId koRecorded(BgF(kro.iRecordedFeature));
+    const FeatureId koRecorded(static_cast<DM::tagFeatureEnum>(kro.iRecordedFeature));
     if (iFeature == kro.iParentFeature) {
       const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpo = roCaps.GetSupportedFeatures(BgAt(kro.iParentFeature), true);
       if (!kshpo || !kshpo->IsFeatureIdInAnySet(koRecorded)) continue;
@@ -420,19 +440,20 @@ void UIUsedBGFSettingsHandler::ProcessNotification(const INotification& kroNotif
     const int kiEvent = static_cast<int>(kpoEvent->GetEventId().GetEventEnum());
     const auto* kpoWithFeature = dynamic_cast<const EventWithFeatureNotification*>(kpoEvent);
     if (kiEvent == DM::EVENT_DRIVER_DEFAULT_ALL) {
-      p->GetStringFeature(BgInForm(kiBgName)).SetValue(CXString());
+      p->GetStringFeature(BgInForm(DM::FEAT_FORM_NAME)).SetValue(CXString());
     } else if (kiEvent == DM::EVENT_DRIVER_UI_USED_BACKGROUND_FORM_SETUP) {
       processDialog(static_cast<HWND>(kpoEvent->GetParam()));
     } else if (kpoWithFeature != nullptr && kiEvent == DM::EVENT_DRIVER_UI_UPDATE_MRU &&
-               static_cast<int>(kpoWithFeature->GetFeatureEnum()) == kiBgName) {
+               static_cast<int>(kpoWithFeature->GetFeatureEnum()) == DM::FEAT_FORM_NAME) {
       CXString csName;
-      p->GetStringFeature(BgInForm(kiBgName)).GetValue(csName, DM::E_UNSUPPORTED_OK);
+      p->GetStringFeature(BgInForm(DM::FEAT_FORM_NAME)).GetValue(csName, DM::E_UNSUPPORTED_OK);
       if (IsNameInMru(csName)) {
         storeSettingsUnder(csName);
       } else {
-        p->GetStringFeature(BgInForm(kiBgName)).SetValue(csName);
-        RecordSettingInMru(BgInForm(kiBgName));
-        p->GetOptionFeature(BgAt(kiBgList)).SetValue(GetMruValueForName(csName), true, false);
+        p->GetStringFeature(BgInForm(DM::FEAT_FORM_NAME)).SetValue(csName);
+        RecordSettingInMru(BgInForm(DM::FEAT_FORM_NAME));
+        p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM))
+            .SetValue(GetMruValueForName(csName), true, false);
       }
     }
     return;
@@ -447,10 +468,11 @@ void UIUsedBGFSettingsHandler::ProcessNotification(const INotification& kroNotif
     if (keInstance == DM::SETTINGS_CAPABILITIES) {
       if (m_pSourceDataIntegratorInterfaces == nullptr) continue;
       AddSupportedMruFeatures(kiLeaf);
-      if (kiLeaf == kiBgCycle) {
+      if (kiLeaf == DM::FEAT_FORM_CYCLE_START) {
         int iLower = 0, iUpper = 0;
         ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
-        if (roCaps.GetIntegerRange(BgInForm(kiBgCycle), iLower, iUpper)) roCaps.AddIntegerRangeCapability(BgAt(kiBgUiCycle), 2, iUpper);
+        if (roCaps.GetIntegerRange(BgInForm(DM::FEAT_FORM_CYCLE_START), iLower, iUpper))
+          roCaps.AddIntegerRangeCapability(BgAt(DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START), 2, iUpper);
       }
     } else if (keInstance == DM::SETTINGS_CURRENT && p != nullptr && m_pSourceDataIntegratorInterfaces != nullptr) {
       processCurrentChange(kiLeaf);
@@ -460,40 +482,49 @@ void UIUsedBGFSettingsHandler::ProcessNotification(const INotification& kroNotif
 
 void UIUsedBGFSettingsHandler::processCurrentChange(int iLeaf) {
   DataModelFeatureServices* p = services();
-  const OdqUniquePtr<FeatureRef> kapoForms = p->GetFeature(BgAt(kiBgForms));
+  const OdqUniquePtr<FeatureRef> kapoForms = p->GetFeature(BgAt(DM::FEAT_FORMS_COL));
   const bool kfForms = kapoForms && kapoForms->IsSpecified();
   CXString csName;
-  const bool kfHasName = p->GetStringFeature(BgInForm(kiBgName)).GetValue(csName, DM::E_UNSUPPORTED_OK);
-  const OdqUniquePtr<FeatureRef> kapoName = p->GetFeature(BgInForm(kiBgName));
+  const bool kfHasName =
+      p->GetStringFeature(BgInForm(DM::FEAT_FORM_NAME)).GetValue(csName, DM::E_UNSUPPORTED_OK);
+  const OdqUniquePtr<FeatureRef> kapoName = p->GetFeature(BgInForm(DM::FEAT_FORM_NAME));
   const bool kfNameSpecified = kapoName && kapoName->IsSpecified();
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
   switch (iLeaf) {
-    case kiBgForms: {
-      const ListOfValuesRef koList = p->GetListOfValues(BgAt(kiBgForms));
-      const int kiType = koList.GetNumItems() > 0 && kfForms ? kiBgTypeCustom : kiBgTypeNone;
-      p->GetOptionFeature(BgAt(kiBgType)).SetValue(ValueId(BgV(kiType)), true, false);
-      if (!kfForms || !kfNameSpecified) p->GetOptionFeature(BgAt(kiBgList)).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
+    case DM::FEAT_FORMS_COL: {
+      const ListOfValuesRef koList = p->GetListOfValues(BgAt(DM::FEAT_FORMS_COL));
+      const int kiType = koList.GetNumItems() > 0 && kfForms ? DM::VAL_KVND_PRIV_UI_BG_FORM_CUSTOM
+                                                             : DM::VAL_KVND_PRIV_UI_BG_FORM_NONE;
+      p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_UI_BG_FORM_TYPE))
+          .SetValue(ValueId(static_cast<DM::tagValueEnum>(kiType)), true, false);
+      if (!kfForms || !kfNameSpecified)
+        p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM))
+            .SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
       break;
     }
-    case kiBgType: {
-      const int kiType = static_cast<int>(p->GetOptionFeature(BgAt(kiBgType)).GetValue().GetValueEnum());
-      if (kfForms && kiType != kiBgTypeCustom) {
+    case DM::FEAT_KVND_PRIV_UI_BG_FORM_TYPE: {
+      const int kiType = static_cast<int>(
+          p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_UI_BG_FORM_TYPE)).GetValue().GetValueEnum());
+      if (kfForms && kiType != DM::VAL_KVND_PRIV_UI_BG_FORM_CUSTOM) {
         kapoForms->SetIsSpecified(false, false);
-      } else if (!kfForms && kiType == kiBgTypeCustom) {
+      } else if (!kfForms && kiType == DM::VAL_KVND_PRIV_UI_BG_FORM_CUSTOM) {
         if (kapoForms) kapoForms->SetIsSpecified(true, false);
-        if (OdqUniquePtr<FeatureRef> kapoItem = p->GetFeature(SettingIdentifier(BgF(kiBgForms), 0u))) kapoItem->SetIsSpecified(true, false);
+        if (OdqUniquePtr<FeatureRef> kapoItem = p->GetFeature(SettingIdentifier(DM::FEAT_FORMS_COL, 0u)))
+          kapoItem->SetIsSpecified(true, false);
       }
       break;
     }
-    case kiBgName: {
+    case DM::FEAT_FORM_NAME: {
       if (!m_fOptionsLoaded) {
         for (int i = 0; i < m_iRowCount; ++i)
           if (m_abyDeclared[i] != 0) PopulateMruOptions(UsedSettingsTable[i]);
         if (kfForms && kfHasName && !csName.IsEmpty()) {
-          if (!IsNameInMru(csName)) RecordSettingInMru(BgInForm(kiBgName));
-          p->GetOptionFeature(BgAt(kiBgList)).SetValue(GetMruValueForName(csName), true, false);
+          if (!IsNameInMru(csName)) RecordSettingInMru(BgInForm(DM::FEAT_FORM_NAME));
+          p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM))
+              .SetValue(GetMruValueForName(csName), true, false);
         } else {
-          p->GetOptionFeature(BgAt(kiBgList)).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
+          p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM))
+              .SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
         }
         m_fOptionsLoaded = true;
       }
@@ -505,20 +536,22 @@ void UIUsedBGFSettingsHandler::processCurrentChange(int iLeaf) {
       if (kfForms && kfHasName && !csName.IsEmpty()) {
         X_DEBUG_MSG(DebugMessageCategories::guidll, u"Form name changed due to mass set");
         if (IsNameInMru(csName)) storeSettingsUnder(csName);
-        else RecordSettingInMru(BgInForm(kiBgName));
-        p->GetOptionFeature(BgAt(kiBgList)).SetValue(GetMruValueForName(csName), true, false);
+        else
+          RecordSettingInMru(BgInForm(DM::FEAT_FORM_NAME));
+        p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM))
+            .SetValue(GetMruValueForName(csName), true, false);
       }
       m_fSkipNextFormNameChange = false;
       break;
     }
-    case kiBgList: {
+    case DM::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM: {
       if (!m_fOptionsLoaded) {
         for (int i = 0; i < m_iRowCount; ++i)
           if (m_abyDeclared[i] != 0) PopulateMruOptions(UsedSettingsTable[i]);
         m_fOptionsLoaded = true;
       }
-      p->UnregisterObserver(*this, koCurrent, BgAny(kiBgForms), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-      const ValueId koValue = p->GetOptionFeature(BgAt(kiBgList)).GetValue();
+      p->UnregisterObserver(*this, koCurrent, BgAny(DM::FEAT_FORMS_COL), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+      const ValueId koValue = p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM)).GetValue();
       m_fSkipNextFormNameChange = koValue.GetValueEnum() != DM::VAL_UNSPECIFIED;
       const CXString csPicked = koValue.GetDisplayString();
       ByteBuffer buf;
@@ -532,19 +565,19 @@ void UIUsedBGFSettingsHandler::processCurrentChange(int iLeaf) {
         if (!buf.empty()) LoadRequestedSetting(buf);
         else storeSettingsUnder(csName);
       } catch (...) {
-        p->RegisterObserver(*this, koCurrent, BgAny(kiBgForms), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+        p->RegisterObserver(*this, koCurrent, BgAny(DM::FEAT_FORMS_COL), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
         throw;
       }
-      p->RegisterObserver(*this, koCurrent, BgAny(kiBgForms), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+      p->RegisterObserver(*this, koCurrent, BgAny(DM::FEAT_FORMS_COL), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
       break;
     }
-    case kiBgUse: {
+    case DM::FEAT_KVND_PRIV_MRU_USE_BG_FORM: {
       if (!m_fDialogRunning) break;
-      const ValueId koValue = p->GetOptionFeature(BgAt(kiBgUse)).GetValue();
+      const ValueId koValue = p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_MRU_USE_BG_FORM)).GetValue();
       const CXString csPicked = koValue.GetDisplayString();
       if (koValue.GetValueEnum() == DM::VAL_UNSPECIFIED || !IsNameInMru(csPicked)) break;
-      p->GetOptionFeature(BgAt(kiBgList)).SetValue(koValue, true, false);
-      p->GetStringFeature(BgInForm(kiBgName)).SetValue(csPicked);
+      p->GetOptionFeature(BgAt(DM::FEAT_KVND_PRIV_MRU_EXISTING_BG_FORM)).SetValue(koValue, true, false);
+      p->GetStringFeature(BgInForm(DM::FEAT_FORM_NAME)).SetValue(csPicked);
       X_DEBUG_MSG(DebugMessageCategories::guidll, u"Form name changed due to direct user selection");
       ByteBuffer buf;
       try {
@@ -553,9 +586,9 @@ void UIUsedBGFSettingsHandler::processCurrentChange(int iLeaf) {
       }
       X_DEBUG_MSG(DebugMessageCategories::guidll, u"Loading the background form '%s' settings (%ld bytes of PersistentAttribute data)",
                   csPicked.GetLpcwstr(), static_cast<LONG>(buf.size()));
-      p->UnregisterObserver(*this, koCurrent, BgAny(kiBgName), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+      p->UnregisterObserver(*this, koCurrent, BgAny(DM::FEAT_FORM_NAME), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
       LoadRequestedSetting(buf);
-      p->RegisterObserver(*this, koCurrent, BgAny(kiBgName), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+      p->RegisterObserver(*this, koCurrent, BgAny(DM::FEAT_FORM_NAME), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
       ApplyMruSelectionToDialogFeatures();
       break;
     }

@@ -28,18 +28,18 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiWcUnspecified = DM::VAL_UNSPECIFIED;
-DM::tagFeatureEnum WcE(int i) { return static_cast<DM::tagFeatureEnum>(i); }
-ValueId WcV(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
-SettingIdentifier WcIn(const SettingIdentifier& kroContext, int i) { return SettingIdentifier(kroContext, WcE(i)); }
+SettingIdentifier WcIn(const SettingIdentifier& kroContext, int i) {
+  return SettingIdentifier(kroContext, static_cast<DM::tagFeatureEnum>(i));
+}
 int WcValue(DataModelFeatureServices& ro, const SettingIdentifier& kro) {
-  if (!ro.IsFeatureSupported(kro, true)) return kiWcUnspecified;
+  if (!ro.IsFeatureSupported(kro, true)) return DM::VAL_UNSPECIFIED;
   return static_cast<int>(ro.GetOptionFeature(kro).GetValue().GetValueEnum());
 }
 int WcFifthColorant(DataModelFeatureServices& ro, const SettingIdentifier& kroSet) {
   const SettingIdentifier koList = WcIn(kroSet, DM::FEAT_COLORANT_COL);
-  if (!ro.IsFeatureSupported(koList, true) || ro.GetListOfValues(koList).GetNumItems() < 5) return kiWcUnspecified;
-  return WcValue(ro, WcIn(SettingIdentifier(kroSet, WcE(DM::FEAT_COLORANT_COL), 4u), DM::FEAT_COLORANT_NAME));
+  if (!ro.IsFeatureSupported(koList, true) || ro.GetListOfValues(koList).GetNumItems() < 5)
+    return DM::VAL_UNSPECIFIED;
+  return WcValue(ro, WcIn(SettingIdentifier(kroSet, DM::FEAT_COLORANT_COL, 4u), DM::FEAT_COLORANT_NAME));
 }
 // A white scope or level inside a layer belongs to the context that holds
 // the list of layers.
@@ -122,7 +122,7 @@ void UIWhiteCoatHandler::addWhiteUIFeatures(SettingIdentifier oId) {
   const SettingIdentifier koContext = oId.GetContextCopy();
   FeatureIdList oMembers;
   auto fnAppend = [&](std::initializer_list<int> il) {
-    for (int i : il) oMembers.AddFeature(FeatureId(WcE(i)));
+    for (int i : il) oMembers.AddFeature(FeatureId(static_cast<DM::tagFeatureEnum>(i)));
     roCaps.AddListOfFeaturesSupportedCapability(koContext, oMembers, true);
   };
   fnAppend({DM::FEAT_KVND_UI_OUTPUT_WHITE_LEVEL});
@@ -131,7 +131,8 @@ void UIWhiteCoatHandler::addWhiteUIFeatures(SettingIdentifier oId) {
     fnAppend({DM::FEAT_KVND_UI_OUTPUT_WHITE_PRINT_MULTI_PASS});
     roCaps.AddOptionsCapability(WcIn(koContext, DM::FEAT_KVND_UI_OUTPUT_WHITE_PRINT_MULTI_PASS), ValuesOf({DM::VAL_KVND_UI_MULTI_LAYER_AUTO, DM::VAL_KVND_UI_MULTI_LAYER_MANUAL}), true);
   }
-  if (roCaps.IsSupported(SettingIdentifier(WcE(DM::FEAT_COLORANT_COL), WcE(DM::FEAT_COLORANT_PRINT_PASS_RANGE)), true, true)) {
+  if (roCaps.IsSupported(SettingIdentifier(DM::FEAT_COLORANT_COL, DM::FEAT_COLORANT_PRINT_PASS_RANGE), true,
+                         true)) {
     fnAppend({DM::FEAT_KVND_UI_WHITE_CMYK_LOWER_RANGE, DM::FEAT_KVND_UI_WHITE_CMYK_UPPER_RANGE, DM::FEAT_KVND_UI_WHITE_LOWER_RANGE, DM::FEAT_KVND_UI_WHITE_UPPER_RANGE, DM::FEAT_KVND_PRIV_UI_COLORANT_TEXT_DATA});
     ListOfFeaturesRef oSupplemental = m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings();
     for (int i : {DM::FEAT_KVND_UI_WHITE_CMYK_LOWER_RANGE, DM::FEAT_KVND_UI_WHITE_CMYK_UPPER_RANGE, DM::FEAT_KVND_UI_WHITE_LOWER_RANGE, DM::FEAT_KVND_UI_WHITE_UPPER_RANGE}) {
@@ -149,8 +150,9 @@ void UIWhiteCoatHandler::showModelInUI(SettingIdentifier oId) {
   const int kiLeaf = static_cast<int>(oId.GetLeafFeatureEnum());
   const SettingIdentifier koContext = WcUiContext(oId);
   const bool kfSpecified = IsSpecified(*po, oId);
-  const int kiN1 = WcFifthColorant(*po, SettingIdentifier(WcE(DM::FEAT_COLORANT_SET_COL)));
-  const int kiN2 = WcFifthColorant(*po, SettingIdentifier(WcE(DM::FEAT_PAGE_OVERRIDES), WcE(DM::FEAT_COLORANT_SET_COL)));
+  const int kiN1 = WcFifthColorant(*po, SettingIdentifier(DM::FEAT_COLORANT_SET_COL));
+  const int kiN2 =
+      WcFifthColorant(*po, SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, DM::FEAT_COLORANT_SET_COL));
   if (kiLeaf == DM::FEAT_PRINT_MULTIPASS && kfSpecified && po->IsFeatureSupported(WcIn(koContext, DM::FEAT_PRINT_MULTIPASS), true) && (kiN1 == DM::VAL_WHITE_11223 || kiN2 == DM::VAL_WHITE_11223)) {
     const int ki = WcValue(*po, oId);
     if (ki == DM::VAL_AUTO_11244) SetOption(*po, WcIn(koContext, DM::FEAT_KVND_UI_OUTPUT_WHITE_PRINT_MULTI_PASS), DM::VAL_KVND_UI_MULTI_LAYER_AUTO);
@@ -164,8 +166,10 @@ void UIWhiteCoatHandler::showModelInUI(SettingIdentifier oId) {
     if (kuiLayers == 1) {
       iScope = UiValueOf(kaWcScopes, WcValue(*po, oId), 0);
     } else if (kuiLayers >= 2) {
-      const int kiA = WcValue(*po, WcIn(SettingIdentifier(koContext, WcE(DM::FEAT_OUTPUT_WHITE_COL), 0u), DM::FEAT_OUTPUT_WHITE_SCOPE));
-      const int kiB = WcValue(*po, WcIn(SettingIdentifier(koContext, WcE(DM::FEAT_OUTPUT_WHITE_COL), 1u), DM::FEAT_OUTPUT_WHITE_SCOPE));
+      const int kiA = WcValue(*po, WcIn(SettingIdentifier(koContext, DM::FEAT_OUTPUT_WHITE_COL, 0u),
+                                        DM::FEAT_OUTPUT_WHITE_SCOPE));
+      const int kiB = WcValue(*po, WcIn(SettingIdentifier(koContext, DM::FEAT_OUTPUT_WHITE_COL, 1u),
+                                        DM::FEAT_OUTPUT_WHITE_SCOPE));
       const auto fnBothIn = [&](int i1, int i2) { return (kiA == i1 || kiA == i2) && (kiB == i1 || kiB == i2); };
       if (fnBothIn(DM::VAL_IMAGES_11240, DM::VAL_TEXT_11241)) iScope = DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_GRAPHICS;
       else if (fnBothIn(DM::VAL_TEXT_11241, DM::VAL_GRAPHICS_11242)) iScope = DM::VAL_KVND_UI_CDR_CLEARCOAT_NO_IMAGES;
@@ -186,13 +190,19 @@ void UIWhiteCoatHandler::writeUIToModel(SettingIdentifier oId) {
   const SettingIdentifier koContext = oId.GetContextCopy();
   const int kiScope = WcValue(*po, WcIn(koContext, DM::FEAT_KVND_UI_OUTPUT_WHITE_SCOPE));
   const int kiLevel = WcValue(*po, WcIn(koContext, DM::FEAT_KVND_UI_OUTPUT_WHITE_LEVEL));
-  const int kiWhite = ModelValueOf(kaWcLevels, kiLevel, kiWcUnspecified);
-  if (kiLeaf == DM::FEAT_KVND_UI_OUTPUT_WHITE_PRINT_MULTI_PASS && po->IsFeatureSupported(WcIn(koContext, DM::FEAT_PRINT_MULTIPASS), true) &&
-      (WcValue(*po, SettingIdentifier(WcE(DM::FEAT_KVND_UI_COLORANT_NAME))) == DM::VAL_KVND_UI_COLORANT_NAME_WHITE || WcValue(*po, SettingIdentifier(WcE(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL), WcE(DM::FEAT_KVND_UI_COLORANT_NAME))) == DM::VAL_KVND_UI_COLORANT_NAME_WHITE)) {
+  const int kiWhite = ModelValueOf(kaWcLevels, kiLevel, DM::VAL_UNSPECIFIED);
+  if (kiLeaf == DM::FEAT_KVND_UI_OUTPUT_WHITE_PRINT_MULTI_PASS &&
+      po->IsFeatureSupported(WcIn(koContext, DM::FEAT_PRINT_MULTIPASS), true) &&
+      (WcValue(*po, SettingIdentifier(DM::FEAT_KVND_UI_COLORANT_NAME)) ==
+           DM::VAL_KVND_UI_COLORANT_NAME_WHITE ||
+       WcValue(*po,
+               SettingIdentifier(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, DM::FEAT_KVND_UI_COLORANT_NAME)) ==
+           DM::VAL_KVND_UI_COLORANT_NAME_WHITE)) {
     const int ki = WcValue(*po, WcIn(koContext, DM::FEAT_KVND_UI_OUTPUT_WHITE_PRINT_MULTI_PASS));
     if (ki == DM::VAL_KVND_UI_MULTI_LAYER_AUTO) SetOption(*po, WcIn(koContext, DM::FEAT_PRINT_MULTIPASS), DM::VAL_AUTO_11244);
     else if (ki == DM::VAL_KVND_UI_MULTI_LAYER_MANUAL) SetOption(*po, WcIn(koContext, DM::FEAT_PRINT_MULTIPASS), DM::VAL_MANUAL_11245);
-    else if (ki == kiWcUnspecified) SetOption(*po, WcIn(koContext, DM::FEAT_PRINT_MULTIPASS), kiWcUnspecified);
+    else if (ki == DM::VAL_UNSPECIFIED)
+      SetOption(*po, WcIn(koContext, DM::FEAT_PRINT_MULTIPASS), DM::VAL_UNSPECIFIED);
   }
   if (kiLeaf != DM::FEAT_KVND_UI_OUTPUT_WHITE_SCOPE && kiLeaf != DM::FEAT_KVND_UI_OUTPUT_WHITE_LEVEL) return;
   const SettingIdentifier koList = WcIn(koContext, DM::FEAT_OUTPUT_WHITE_COL), koOutput = WcIn(koContext, DM::FEAT_OUTPUT_WHITE);
@@ -201,22 +211,24 @@ void UIWhiteCoatHandler::writeUIToModel(SettingIdentifier oId) {
   SetOption(*po, koOutput, DM::VAL_ON_11250);
   ListOfValuesRef oList = po->GetListOfValues(koList);
   const UILayerPairRow* kpPair = LayerPairOf(kaWcLayerPairs, kiScope);
-  if (kiScope == kiWcUnspecified) {
-    SetOption(*po, koScope, kiWcUnspecified);
-    SetOption(*po, koOutput, kiWcUnspecified);
+  if (kiScope == DM::VAL_UNSPECIFIED) {
+    SetOption(*po, koScope, DM::VAL_UNSPECIFIED);
+    SetOption(*po, koOutput, DM::VAL_UNSPECIFIED);
   } else if (kpPair != nullptr) {
     for (DM::tagValueEnum eLayer : kpPair->aeLayers) {
       ListOfFeaturesRef oItem = oList.CreateListOfFeatures();
-      oItem.GetOptionFeature(FeatureId(WcE(DM::FEAT_OUTPUT_WHITE_SCOPE))).SetValue(WcV(eLayer), true, false);
-      oItem.GetOptionFeature(FeatureId(WcE(DM::FEAT_OUTPUT_WHITE_LEVEL))).SetValue(WcV(kiWhite), true, false);
+      oItem.GetOptionFeature(FeatureId(DM::FEAT_OUTPUT_WHITE_SCOPE))
+          .SetValue(ValueId(static_cast<DM::tagValueEnum>(eLayer)), true, false);
+      oItem.GetOptionFeature(FeatureId(DM::FEAT_OUTPUT_WHITE_LEVEL))
+          .SetValue(ValueId(static_cast<DM::tagValueEnum>(kiWhite)), true, false);
     }
   } else if (const int kiModel = ModelValueOf(kaWcScopes, kiScope, 0); kiModel != 0) {
     SetOption(*po, koScope, kiModel);
   }
   if (IsSpecified(*po, WcIn(koContext, DM::FEAT_KVND_UI_OUTPUT_WHITE_LEVEL))) SetOption(*po, koLevel, kiWhite);
   if (kiScope == DM::VAL_KVND_UI_CDR_CLEARCOAT_SUPPRESS_CLEAR || kiScope == DM::VAL_KVND_UI_CDR_CLEARCOAT_USE_EMBEDDED_CLEAR) {
-    SetOption(*po, koScope, kiWcUnspecified);
-    SetOption(*po, koLevel, kiWcUnspecified);
+    SetOption(*po, koScope, DM::VAL_UNSPECIFIED);
+    SetOption(*po, koLevel, DM::VAL_UNSPECIFIED);
     SetOption(*po, koOutput, kiScope == DM::VAL_KVND_UI_CDR_CLEARCOAT_SUPPRESS_CLEAR ? DM::VAL_OFF_11248 : DM::VAL_USE_PDL_WHITE_COMMANDS);
     // No scope and level means no layer: the unspecified writes above would
     // otherwise leave an empty layer in the emptied list.

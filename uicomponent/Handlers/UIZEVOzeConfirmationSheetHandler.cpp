@@ -21,21 +21,18 @@
 namespace DM = DataModelIds;
 
 namespace {
-constexpr int kiZcFax = DataModelIds::FEAT_FAX_OUT_COL;
-constexpr int kiZcSheet = DM::FEAT_CONFIRMATION_SHEET;
-constexpr int kiZcEmail = DM::FEAT_NOTIFICATION_EMAIL_CONFIRMATION;
-constexpr int kiZcChoice = DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET;
-DM::tagFeatureEnum ZcF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
-ValueId ZcV(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
-SettingIdentifier ZcAny(int i) { return SettingIdentifier(DM::FEAT_ANY, ZcF(i)); }
-SettingIdentifier ZcInFax(int i) { return SettingIdentifier(ZcF(kiZcFax), ZcF(i)); }
+SettingIdentifier ZcAny(int i) { return SettingIdentifier(DM::FEAT_ANY, static_cast<DM::tagFeatureEnum>(i)); }
+SettingIdentifier ZcInFax(int i) {
+  return SettingIdentifier(DM::FEAT_FAX_OUT_COL, static_cast<DM::tagFeatureEnum>(i));
+}
 int ZcOption(DataModelFeatureServices& ro, int i) {
   if (!ro.IsFeatureSupported(ZcInFax(i), true)) return DM::VAL_UNSPECIFIED;
   return static_cast<int>(ro.GetOptionFeature(ZcInFax(i)).GetValue().GetValueEnum());
 }
 void ZcSet(DataModelFeatureServices& ro, int i, int iValue) {
   OptionFeatureRef o = ro.GetOptionFeature(ZcInFax(i));
-  if (static_cast<int>(o.GetValue().GetValueEnum()) != iValue) o.SetValue(ZcV(iValue), true, false);
+  if (static_cast<int>(o.GetValue().GetValueEnum()) != iValue)
+    o.SetValue(ValueId(static_cast<DM::tagValueEnum>(iValue)), true, false);
 }
 void ZcClear(DataModelFeatureServices& ro, int i) {
   ro.GetOptionFeature(ZcInFax(i)).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
@@ -48,7 +45,7 @@ UIZEVOzeConfirmationSheetHandler::UIZEVOzeConfirmationSheetHandler() = default;
 UIZEVOzeConfirmationSheetHandler::~UIZEVOzeConfirmationSheetHandler() = default;
 
 void UIZEVOzeConfirmationSheetHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& ro) {
-  for (int i : {kiZcSheet, kiZcEmail})
+  for (int i : {DM::FEAT_CONFIRMATION_SHEET, DM::FEAT_NOTIFICATION_EMAIL_CONFIRMATION})
     ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), ZcAny(i), FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
                         DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
 }
@@ -58,7 +55,8 @@ void UIZEVOzeConfirmationSheetHandler::IntegrateSourceData(SourceDataIntegratorI
 }
 
 void UIZEVOzeConfirmationSheetHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
-  for (int i : {kiZcSheet, kiZcChoice, kiZcEmail})
+  for (int i : {DM::FEAT_CONFIRMATION_SHEET, DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET,
+                DM::FEAT_NOTIFICATION_EMAIL_CONFIRMATION})
     ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), ZcAny(i), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }
 
@@ -73,16 +71,21 @@ void UIZEVOzeConfirmationSheetHandler::ProcessNotification(const INotification& 
     const DM::SettingsEnum keInstance = kpo->GetSettingsInstanceId().GetSettingsEnum();
     const int kiLeaf = static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum());
     if (keInstance == DM::SETTINGS_CAPABILITIES) {
-      if (kiLeaf == kiZcSheet && kpo->GetFeatureChangeId().GetFeatureChangeEnum() == DM::FEAT_CHANGE_SUPPORTED_CHANGED)
+      if (kiLeaf == DM::FEAT_CONFIRMATION_SHEET &&
+          kpo->GetFeatureChangeId().GetFeatureChangeEnum() == DM::FEAT_CHANGE_SUPPORTED_CHANGED)
         addConfirmationSheetChoice();
       continue;
     }
     auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
     if (keInstance != DM::SETTINGS_CURRENT || po == nullptr) continue;
-    if (kiLeaf == kiZcSheet) syncChoiceFromJob();
-    else if (kiLeaf == kiZcChoice) syncJobFromChoice();
-    else if (kiLeaf == kiZcEmail && ZcOption(*po, kiZcEmail) == DM::VAL_AFTER_ALL_RECIPIENTS_11049 && po->IsFeatureSupported(ZcInFax(kiZcChoice), true))
-      ZcSet(*po, kiZcChoice, DM::VAL_KVND_UI_ZEVOZE_SEND_TO_EMAIL);
+    if (kiLeaf == DM::FEAT_CONFIRMATION_SHEET)
+      syncChoiceFromJob();
+    else if (kiLeaf == DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET)
+      syncJobFromChoice();
+    else if (kiLeaf == DM::FEAT_NOTIFICATION_EMAIL_CONFIRMATION &&
+             ZcOption(*po, DM::FEAT_NOTIFICATION_EMAIL_CONFIRMATION) == DM::VAL_AFTER_ALL_RECIPIENTS_11049 &&
+             po->IsFeatureSupported(ZcInFax(DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET), true))
+      ZcSet(*po, DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET, DM::VAL_KVND_UI_ZEVOZE_SEND_TO_EMAIL);
   }
 }
 
@@ -91,20 +94,32 @@ void UIZEVOzeConfirmationSheetHandler::addConfirmationSheetChoice() {
   if (m_pSourceDataIntegratorInterfaces == nullptr) return;
   ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   FeatureIdList oChoice;
-  oChoice.AddFeature(FeatureId(ZcF(kiZcChoice)));
-  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(ZcF(kiZcFax)), oChoice, true);
-  roCaps.AddOptionsCapability(SettingIdentifier(ZcF(kiZcChoice)), {ZcV(DM::VAL_KVND_UI_ZEVOZE_NEVER), ZcV(DM::VAL_KVND_UI_ZEVOZE_SEND_TO_PRINTER), ZcV(DM::VAL_KVND_UI_ZEVOZE_SEND_TO_EMAIL)}, true);
-  m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetOptionFeatureFromContext(ZcInFax(kiZcChoice)).SetValue(ZcV(DM::VAL_KVND_UI_ZEVOZE_SEND_TO_PRINTER), true,
-                                                                                                                     false);
+  oChoice.AddFeature(FeatureId(DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET));
+  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_FAX_OUT_COL), oChoice, true);
+  roCaps.AddOptionsCapability(
+      SettingIdentifier(DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET),
+      {ValueId(DM::VAL_KVND_UI_ZEVOZE_NEVER), ValueId(DM::VAL_KVND_UI_ZEVOZE_SEND_TO_PRINTER),
+       ValueId(DM::VAL_KVND_UI_ZEVOZE_SEND_TO_EMAIL)},
+      true);
+  m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
+      .GetOptionFeatureFromContext(ZcInFax(DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET))
+      .SetValue(ValueId(DM::VAL_KVND_UI_ZEVOZE_SEND_TO_PRINTER), true, false);
 }
 
 void UIZEVOzeConfirmationSheetHandler::syncChoiceFromJob() {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
-  if (po == nullptr || !po->IsFeatureSupported(ZcInFax(kiZcChoice), true)) return;
-  switch (ZcOption(*po, kiZcSheet)) {
-    case DM::VAL_NEVER_8220: ZcSet(*po, kiZcChoice, DM::VAL_KVND_UI_ZEVOZE_NEVER); break;
-    case DM::VAL_AFTER_ALL_RECIPIENTS_8221: ZcSet(*po, kiZcChoice, DM::VAL_KVND_UI_ZEVOZE_SEND_TO_PRINTER); break;
-    case DM::VAL_EMAIL_CONFIRMATION: ZcSet(*po, kiZcChoice, DM::VAL_KVND_UI_ZEVOZE_SEND_TO_EMAIL); break;
+  if (po == nullptr || !po->IsFeatureSupported(ZcInFax(DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET), true))
+    return;
+  switch (ZcOption(*po, DM::FEAT_CONFIRMATION_SHEET)) {
+    case DM::VAL_NEVER_8220:
+      ZcSet(*po, DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET, DM::VAL_KVND_UI_ZEVOZE_NEVER);
+      break;
+    case DM::VAL_AFTER_ALL_RECIPIENTS_8221:
+      ZcSet(*po, DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET, DM::VAL_KVND_UI_ZEVOZE_SEND_TO_PRINTER);
+      break;
+    case DM::VAL_EMAIL_CONFIRMATION:
+      ZcSet(*po, DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET, DM::VAL_KVND_UI_ZEVOZE_SEND_TO_EMAIL);
+      break;
     default: break;
   }
 }
@@ -112,19 +127,21 @@ void UIZEVOzeConfirmationSheetHandler::syncChoiceFromJob() {
 void UIZEVOzeConfirmationSheetHandler::syncJobFromChoice() {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) return;
-  const bool kfEmail = po->IsFeatureSupported(ZcInFax(kiZcEmail), true);
-  switch (ZcOption(*po, kiZcChoice)) {
+  const bool kfEmail = po->IsFeatureSupported(ZcInFax(DM::FEAT_NOTIFICATION_EMAIL_CONFIRMATION), true);
+  switch (ZcOption(*po, DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET)) {
     case DM::VAL_KVND_UI_ZEVOZE_NEVER:
     case DM::VAL_KVND_UI_ZEVOZE_SEND_TO_PRINTER:
-      ZcSet(*po, kiZcSheet, ZcOption(*po, kiZcChoice) == DM::VAL_KVND_UI_ZEVOZE_NEVER ? 8220 : 8221);
-      if (kfEmail) ZcClear(*po, kiZcEmail);
+      ZcSet(*po, DM::FEAT_CONFIRMATION_SHEET,
+            ZcOption(*po, DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET) == DM::VAL_KVND_UI_ZEVOZE_NEVER ? 8220
+                                                                                                      : 8221);
+      if (kfEmail) ZcClear(*po, DM::FEAT_NOTIFICATION_EMAIL_CONFIRMATION);
       break;
     case DM::VAL_KVND_UI_ZEVOZE_SEND_TO_EMAIL:
       if (kfEmail) {
-        ZcSet(*po, kiZcEmail, DM::VAL_AFTER_ALL_RECIPIENTS_11049);
-        ZcClear(*po, kiZcSheet);
+        ZcSet(*po, DM::FEAT_NOTIFICATION_EMAIL_CONFIRMATION, DM::VAL_AFTER_ALL_RECIPIENTS_11049);
+        ZcClear(*po, DM::FEAT_CONFIRMATION_SHEET);
       } else {
-        ZcSet(*po, kiZcSheet, DM::VAL_EMAIL_CONFIRMATION);
+        ZcSet(*po, DM::FEAT_CONFIRMATION_SHEET, DM::VAL_EMAIL_CONFIRMATION);
       }
       break;
     default: break;

@@ -59,9 +59,6 @@ class UpdaterTransaction {
   bool m_fMassSet = false;
 };
 
-constexpr DataModelIds::tagFeatureEnum kUpdaterMediaCol = DataModelIds::FEAT_MEDIA_COL;
-constexpr DataModelIds::tagFeatureEnum kUpdaterEffectiveCol = DataModelIds::FEAT_KVND_EFFECTIVE_COL;
-
 }  // namespace
 
 void IDataUpdater::updateOptionValue(SettingIdentifier oSetting, DataModelIds::tagValueEnum eValue) {
@@ -72,10 +69,11 @@ void IDataUpdater::updateOptionValue(SettingIdentifier oSetting, DataModelIds::t
   UpdaterTransaction oTransaction(*m_pFeatureServices);
   // A member of a media collection: the plain media collection at the same
   // level (also for a change inside the effective one) becomes specified.
-  if (oSetting.GetContextFeatureEnum() == kUpdaterMediaCol) {
+  if (oSetting.GetContextFeatureEnum() == DataModelIds::FEAT_MEDIA_COL) {
     SettingIdentifier oCollection = oSetting.GetContextCopy().GetContextCopy();
-    if (oCollection.GetLeafFeatureEnum() == kUpdaterEffectiveCol) oCollection = oCollection.GetContextCopy();
-    oCollection.PushFeature(kUpdaterMediaCol);
+    if (oCollection.GetLeafFeatureEnum() == DataModelIds::FEAT_KVND_EFFECTIVE_COL)
+      oCollection = oCollection.GetContextCopy();
+    oCollection.PushFeature(DataModelIds::FEAT_MEDIA_COL);
     m_pFeatureServices->GetListOfFeatures(oCollection).SetIsSpecified(true, false);
   }
   oOption.SetValue(ValueId(eValue), true, false);

@@ -5,9 +5,9 @@
 #include "BooleanFeatureRef.h"
 #include "CXString.h"
 #include "ConfiguredProductCodes.h"
+#include "DataModelFeatureServices.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
-#include "DataModelFeatureServices.h"
 #include "FinisherDBEntry.h"
 #include "FinisherDBPunchEntry.h"
 #include "FinisherDatabase.h"
@@ -22,15 +22,13 @@
 #include "SourceDataIntegratorInterfaces.h"
 #include "UIAdvancedFinishingHelper.h"
 #include "UIAdvancedFinishingIds.h"
-#include "UIFinishingFeatureIds.h"
 
 namespace DM = DataModelIds;
-namespace FID = UIFinishingFeatureIds;
 namespace AID = UIAdvancedFinishingIds;
 
 namespace {
 
-DM::tagValueEnum AfmFin(const char16_t* psz) { return AID::Value(FID::kFinishings, psz); }
+DM::tagValueEnum AfmFin(const char16_t* psz) { return AID::Value(DM::FEAT_FINISHINGS, psz); }
 
 bool AfmIsOneOf(DM::tagValueEnum e, std::initializer_list<const char16_t*> il) {
   for (const char16_t* p : il)
@@ -90,14 +88,14 @@ void UIAdvancedFinishingCapabilityManager::addSupportedFinishingUIFeatures(Sourc
   };
 
   std::vector<ValueId> vOffered;
-  roCaps.GetSupportedValues(SettingIdentifier(FID::kFinishings), vOffered);
+  roCaps.GetSupportedValues(SettingIdentifier(DM::FEAT_FINISHINGS), vOffered);
   bool fPunchPositions = false;
   int iBindCount = 0;
   for (const ValueId& kro : vOffered) {
     const DM::tagValueEnum ke = kro.GetValueEnum();
     if (ke == AfmFin(u"13")) {
       m_bBookletMakerOffered = true;
-      kfnDeclare(FID::kBookletMaker);
+      kfnDeclare(DM::FEAT_KVND_UI_FINSHING_BOOKLET_MAKER);
     } else if (AfmIsOneOf(ke, {u"20", u"21", u"22", u"23"})) {
       m_vOneStapleValues.push_back(kro);
       m_bOneStapleOffered = true;
@@ -141,16 +139,20 @@ void UIAdvancedFinishingCapabilityManager::addSupportedFinishingUIFeatures(Sourc
     }
   }
 
-  const bool kfFennick = m_pProductData != nullptr &&
-                         m_pProductData->GetControllerFamily(true) == AID::Value(AID::kControllerFamily, u"kvnd-fennick");
+  const bool kfFennick =
+      m_pProductData != nullptr && m_pProductData->GetControllerFamily(true) ==
+                                       AID::Value(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY, u"kvnd-fennick");
   if (!kfFennick) {
-    kfnDeclare(FID::kPrinterDefault);
+    kfnDeclare(DM::FEAT_KVND_UI_FINSHING_PRINTER_DEF);
     kfnFlush();
-    roCaps.AddRequiredFeatureCapability(koJob, FeatureId(FID::kPrinterDefault), true);
+    roCaps.AddRequiredFeatureCapability(koJob, FeatureId(DM::FEAT_KVND_UI_FINSHING_PRINTER_DEF), true);
   }
-  kfnDeclare(FID::kNone);
+  kfnDeclare(DM::FEAT_KVND_UI_FINSHING_NONE);
   kfnFlush();
-  if (!kfFennick) roInterfaces.GetDefaultSettings().GetBooleanFeature(FeatureId(FID::kPrinterDefault)).SetValue(true);
+  if (!kfFennick)
+    roInterfaces.GetDefaultSettings()
+        .GetBooleanFeature(FeatureId(DM::FEAT_KVND_UI_FINSHING_PRINTER_DEF))
+        .SetValue(true);
 
   const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpoJob = roCaps.GetSupportedFeatures(koJob, true);
   const auto kfnInSet = [](const OdqSharedPtr<SharedFeatureIdIndexedSets>& kshpo, DM::tagFeatureEnum e) {
@@ -167,33 +169,39 @@ void UIAdvancedFinishingCapabilityManager::addSupportedFinishingUIFeatures(Sourc
     return v;
   };
   if (m_bOneStapleOffered) {
-    kfnDeclare(FID::k1Staple);
-    kfnOptions(FID::k1Staple, kfnCounterparts(FID::k1Staple, {u"20", u"21", u"22", u"23"}));
+    kfnDeclare(DM::FEAT_KVND_UI_FINSHING_1_STAPLE);
+    kfnOptions(DM::FEAT_KVND_UI_FINSHING_1_STAPLE,
+               kfnCounterparts(DM::FEAT_KVND_UI_FINSHING_1_STAPLE, {u"20", u"21", u"22", u"23"}));
   }
   if (m_bCenterStapleOffered) {
-    kfnDeclare(FID::kCenterStaple);
-    kfnOptions(FID::kCenterStaple, kfnCounterparts(FID::kCenterStaple, {u"32", u"33", u"35", u"34"}));
+    kfnDeclare(DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE);
+    kfnOptions(DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE,
+               kfnCounterparts(DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, {u"32", u"33", u"35", u"34"}));
   }
   if (m_bTwoStaplesOffered) {
-    kfnDeclare(FID::k2Staples);
-    kfnOptions(FID::k2Staples, kfnCounterparts(FID::k2Staples, {u"28", u"29", u"31", u"30"}));
+    kfnDeclare(DM::FEAT_KVND_UI_FINSHING_2_STAPLES);
+    kfnOptions(DM::FEAT_KVND_UI_FINSHING_2_STAPLES,
+               kfnCounterparts(DM::FEAT_KVND_UI_FINSHING_2_STAPLES, {u"28", u"29", u"31", u"30"}));
   }
   if (m_bFourStaplesOffered) {
-    kfnDeclare(FID::k4Staples);
-    kfnOptions(FID::k4Staples, kfnCounterparts(FID::k4Staples, {u"40", u"41", u"43", u"42"}));
+    kfnDeclare(DM::FEAT_KVND_UI_FINSHING_4_STAPLES);
+    kfnOptions(DM::FEAT_KVND_UI_FINSHING_4_STAPLES,
+               kfnCounterparts(DM::FEAT_KVND_UI_FINSHING_4_STAPLES, {u"40", u"41", u"43", u"42"}));
   }
   if (m_bCoilPunchOffered) {
-    kfnDeclare(AID::kCoilPunch);
-    kfnOptions(AID::kCoilPunch, kfnCounterparts(AID::kCoilPunch, {u"255", u"257", u"254", u"256"}));
+    kfnDeclare(DM::FEAT_KVND_UI_COIL_PUNCH);
+    kfnOptions(DM::FEAT_KVND_UI_COIL_PUNCH,
+               kfnCounterparts(DM::FEAT_KVND_UI_COIL_PUNCH, {u"255", u"257", u"254", u"256"}));
   }
   if (fPunchPositions) {
-    const std::vector<ValueId> kvPositions = kfnCounterparts(FID::k2HolePunch, {u"93", u"94", u"96", u"95"});
+    const std::vector<ValueId> kvPositions =
+        kfnCounterparts(DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, {u"93", u"94", u"96", u"95"});
     const struct {
       bool fOffered;
       DM::tagFeatureEnum e;
-    } kaPunches[] = {{m_bTwoHolePunchOffered, FID::k2HolePunch},
-                     {m_bThreeHolePunchOffered, FID::k3HolePunch},
-                     {m_bFourHolePunchOffered, FID::k4HolePunch}};
+    } kaPunches[] = {{m_bTwoHolePunchOffered, DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH},
+                     {m_bThreeHolePunchOffered, DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH},
+                     {m_bFourHolePunchOffered, DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH}};
     for (const auto& kro : kaPunches) {
       if (!kro.fOffered) continue;
       kfnDeclare(kro.e);
@@ -201,100 +209,120 @@ void UIAdvancedFinishingCapabilityManager::addSupportedFinishingUIFeatures(Sourc
     }
   }
   if (m_bFoldOffered) {
-    kfnDeclare(FID::kFold);
+    kfnDeclare(DM::FEAT_KVND_UI_FINSHING_FOLD);
     std::vector<ValueId> v;
-    if (listHasValue(vOffered, ValueId(AfmFin(u"111")))) v.emplace_back(AID::Value(FID::kFold, u"kvnd-bifold-multi-staple"));
-    if (listHasValue(vOffered, ValueId(AfmFin(u"113")))) v.emplace_back(AID::Value(FID::kFold, u"kvnd-113"));
-    for (const ValueId& kro : kfnCounterparts(FID::kFold, {u"1000", u"1001", u"1003", u"1004", u"1005", u"1012"}))
+    if (listHasValue(vOffered, ValueId(AfmFin(u"111"))))
+      v.emplace_back(AID::Value(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-bifold-multi-staple"));
+    if (listHasValue(vOffered, ValueId(AfmFin(u"113"))))
+      v.emplace_back(AID::Value(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-113"));
+    for (const ValueId& kro : kfnCounterparts(DM::FEAT_KVND_UI_FINSHING_FOLD,
+                                              {u"1000", u"1001", u"1003", u"1004", u"1005", u"1012"}))
       v.push_back(kro);
     if (m_bZFoldOffered) {
-      for (const ValueId& kro : kfnCounterparts(FID::kFold, {u"1011", u"1008"})) v.push_back(kro);
-      v.emplace_back(AID::Value(FID::kFold, u"kvnd-z-fold-on"));
+      for (const ValueId& kro : kfnCounterparts(DM::FEAT_KVND_UI_FINSHING_FOLD, {u"1011", u"1008"}))
+        v.push_back(kro);
+      v.emplace_back(AID::Value(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-z-fold-on"));
     }
-    kfnOptions(FID::kFold, v);
+    kfnOptions(DM::FEAT_KVND_UI_FINSHING_FOLD, v);
   }
   if (m_bBookletSupported) {
-    kfnDeclare(FID::kBookletCreation);
-    kfnDeclare(FID::kBooklet);
-    std::vector<ValueId> v{ValueId(AID::Value(FID::kBooklet, u"kvnd-booklet-layout"))};
-    if (listHasValue(vOffered, ValueId(AfmFin(u"111")))) v.emplace_back(AID::Value(FID::kBooklet, u"kvnd-111"));
-    if (listHasValue(vOffered, ValueId(AfmFin(u"110")))) v.emplace_back(AID::Value(FID::kBooklet, u"kvnd-110"));
-    kfnOptions(FID::kBooklet, v);
+    kfnDeclare(DM::FEAT_KVND_UI_FINSHING_BOOKLET_CREATION);
+    kfnDeclare(DM::FEAT_KVND_UI_FINSHING_BOOKLET);
+    std::vector<ValueId> v{ValueId(AID::Value(DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-booklet-layout"))};
+    if (listHasValue(vOffered, ValueId(AfmFin(u"111"))))
+      v.emplace_back(AID::Value(DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-111"));
+    if (listHasValue(vOffered, ValueId(AfmFin(u"110"))))
+      v.emplace_back(AID::Value(DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-110"));
+    kfnOptions(DM::FEAT_KVND_UI_FINSHING_BOOKLET, v);
   }
   if (m_bBindOffered) {
     X_ASSERT((iBindCount > 1),
              u"Unexpected condition - this device/finisher only supports bind left or bind right, but not both.");
     if (iBindCount > 1) {
-      kfnDeclare(FID::kBind);
-      kfnOptions(FID::kBind, kfnCounterparts(FID::kBind, {u"50", u"52"}));
+      kfnDeclare(DM::FEAT_KVND_UI_FINSHING_BIND);
+      kfnOptions(DM::FEAT_KVND_UI_FINSHING_BIND,
+                 kfnCounterparts(DM::FEAT_KVND_UI_FINSHING_BIND, {u"50", u"52"}));
     }
   }
 
-  const std::vector<ValueId> kvUnits{ValueId(AID::Value(AID::kBookletTrimUnits, u"drv-units-inches")),
-                                     ValueId(AID::Value(AID::kBookletTrimUnits, u"drv-units-millimeters"))};
+  const std::vector<ValueId> kvUnits{
+      ValueId(AID::Value(DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS, u"drv-units-inches")),
+      ValueId(AID::Value(DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS, u"drv-units-millimeters"))};
   kfnFlush();
-  if (kfnInSet(kshpoJob, AID::kSeparatorSheets)) {
+  if (kfnInSet(kshpoJob, DM::FEAT_SEPARATOR_SHEETS)) {
     m_bSeparatorSheetsSupported = true;
-    if (!kfFennick) kfnDeclare(FID::kSlipSheet);
+    if (!kfFennick) kfnDeclare(DM::FEAT_KVND_UI_FINSHING_SLIPSHEET);
   }
-  if (kfnInSet(kshpoJob, AID::kFinishingsCol)) {
-    const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpoCol = roCaps.GetSupportedFeatures(SettingIdentifier(AID::kFinishingsCol), false);
-    m_bFinishingTemplateSupported = kfnInSet(kshpoCol, AID::kFinishingTemplate);
-    if (kfnInSet(kshpoCol, AID::kPerfectBinding)) m_bPerfectBindingSupported = true;
-    if (kfnInSet(kshpoCol, AID::kBookletMaking)) {
-      const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpoBooklet =
-          roCaps.GetSupportedFeatures(SettingIdentifier(AID::kFinishingsCol, AID::kBookletMaking), false);
-      if (kfnInSet(kshpoBooklet, AID::kSquareFoldType)) {
+  if (kfnInSet(kshpoJob, DM::FEAT_FINISHINGS_COL)) {
+    const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpoCol =
+        roCaps.GetSupportedFeatures(SettingIdentifier(DM::FEAT_FINISHINGS_COL), false);
+    m_bFinishingTemplateSupported = kfnInSet(kshpoCol, DM::FEAT_FINISHING_TEMPLATE);
+    if (kfnInSet(kshpoCol, DM::FEAT_PERFECT_BINDING)) m_bPerfectBindingSupported = true;
+    if (kfnInSet(kshpoCol, DM::FEAT_BOOKLET_MAKING)) {
+      const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpoBooklet = roCaps.GetSupportedFeatures(
+          SettingIdentifier(DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING), false);
+      if (kfnInSet(kshpoBooklet, DM::FEAT_BOOKLET_SQUARE_FOLD_TYPE)) {
         m_bSquareFoldSupported = true;
-        kfnDeclare(AID::kSquareFold);
+        kfnDeclare(DM::FEAT_KVND_UI_SQUARE_FOLD);
         kfnFlush();
-        roCaps.AddRequiredFeatureCapability(koJob, FeatureId(AID::kSquareFold), true);
-        roInterfaces.GetDefaultSettings().GetBooleanFeature(FeatureId(AID::kSquareFold)).SetValue(false);
+        roCaps.AddRequiredFeatureCapability(koJob, FeatureId(DM::FEAT_KVND_UI_SQUARE_FOLD), true);
+        roInterfaces.GetDefaultSettings()
+            .GetBooleanFeature(FeatureId(DM::FEAT_KVND_UI_SQUARE_FOLD))
+            .SetValue(false);
       }
-      if (kfnInSet(kshpoBooklet, AID::kBookletTrimWidth)) {
+      if (kfnInSet(kshpoBooklet, DM::FEAT_BOOKLET_TRIM_WIDTH)) {
         m_bBookletTrimSupported = true;
-        kfnDeclare(AID::kBookletTrimUnits);
-        kfnOptions(AID::kBookletTrimUnits, kvUnits);
+        kfnDeclare(DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS);
+        kfnOptions(DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS, kvUnits);
       }
     }
-    if (kfnInSet(kshpoCol, AID::kTrimmingCol)) {
-      const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpoTrim =
-          roCaps.GetSupportedFeatures(SettingIdentifier(AID::kFinishingsCol, AID::kTrimmingCol), false);
+    if (kfnInSet(kshpoCol, DM::FEAT_TRIMMING_COL)) {
+      const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpoTrim = roCaps.GetSupportedFeatures(
+          SettingIdentifier(DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL), false);
       const auto kfnUnits = [&](DM::tagFeatureEnum e) {
         kfnDeclare(e);
         std::vector<ValueId> v{ValueId(AID::Value(e, u"drv-units-inches")), ValueId(AID::Value(e, u"drv-units-millimeters"))};
         kfnOptions(e, v);
       };
-      if (kfnInSet(kshpoTrim, AID::kTrimFinalHeight)) {
+      if (kfnInSet(kshpoTrim, DM::FEAT_TRIM_FINAL_HEIGHT)) {
         m_bTrimHeightSupported = true;
-        kfnUnits(AID::kBookletTrimUnits);
-        kfnDeclare(AID::kTrimFeedEdge);
-        const ValueId koLong(AID::Value(AID::kTrimFeedEdge, u"Long Edge Feed"));
-        kfnOptions(AID::kTrimFeedEdge, {koLong, ValueId(AID::Value(AID::kTrimFeedEdge, u"Short Edge Feed"))});
+        kfnUnits(DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS);
+        kfnDeclare(DM::FEAT_KVND_UI_TRIM_FEED_EDGE);
+        const ValueId koLong(AID::Value(DM::FEAT_KVND_UI_TRIM_FEED_EDGE, u"Long Edge Feed"));
+        kfnOptions(DM::FEAT_KVND_UI_TRIM_FEED_EDGE,
+                   {koLong, ValueId(AID::Value(DM::FEAT_KVND_UI_TRIM_FEED_EDGE, u"Short Edge Feed"))});
         kfnFlush();
-        roInterfaces.GetDefaultSettings().GetOptionFeature(FeatureId(AID::kTrimFeedEdge)).SetValue(koLong, true, false);
-        kfnUnits(AID::kTrimmingDialogUnits);
-        kfnUnits(AID::kTrimmingPadDialogUnits);
+        roInterfaces.GetDefaultSettings()
+            .GetOptionFeature(FeatureId(DM::FEAT_KVND_UI_TRIM_FEED_EDGE))
+            .SetValue(koLong, true, false);
+        kfnUnits(DM::FEAT_KVND_UI_TRIMMING_DIALOG_UNITS);
+        kfnUnits(DM::FEAT_KVND_UI_TRIMMING_PAD_DIALOG_UNITS);
       }
-      if (kfnInSet(kshpoTrim, AID::kTrimPositionOffset)) {
+      if (kfnInSet(kshpoTrim, DM::FEAT_TRIM_POSITION_OFFSET)) {
         m_bTrimOffsetSupported = true;
-        kfnUnits(AID::kBookletTrimUnits);
-        kfnUnits(AID::kTrimmingDialogUnits);
-        kfnUnits(AID::kTrimmingPadDialogUnits);
+        kfnUnits(DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS);
+        kfnUnits(DM::FEAT_KVND_UI_TRIMMING_DIALOG_UNITS);
+        kfnUnits(DM::FEAT_KVND_UI_TRIMMING_PAD_DIALOG_UNITS);
       }
     }
   }
-  kfnDeclare(FID::kBranch);
-  kfnOptions(FID::kBranch, {ValueId(AID::Value(FID::kBranch, u"kvnd-branch-zid-menu"))});
+  kfnDeclare(DM::FEAT_KVND_UI_FINSHING_BRANCH);
+  kfnOptions(DM::FEAT_KVND_UI_FINSHING_BRANCH,
+             {ValueId(AID::Value(DM::FEAT_KVND_UI_FINSHING_BRANCH, u"kvnd-branch-zid-menu"))});
   kfnFlush();
 }
 
 void UIAdvancedFinishingCapabilityManager::removeSupportedFinishingUIFeatures(SourceDataIntegratorInterfaces& roInterfaces) {
   ICapabilitiesIntegrator& roCaps = roInterfaces.GetCapabilitiesIntegrator();
-  for (DM::tagFeatureEnum e : {FID::kBranch, FID::kBookletMaker, FID::kPrinterDefault, FID::kNone, FID::k1Staple,
-                               FID::kCenterStaple, FID::k2Staples, FID::k4Staples, FID::k2HolePunch, FID::k3HolePunch,
-                               FID::k4HolePunch, AID::kCoilPunch, FID::kFold, FID::kBooklet, FID::kBookletCreation,
-                               FID::kBind, FID::kSlipSheet})
+  for (DM::tagFeatureEnum e :
+       {DM::FEAT_KVND_UI_FINSHING_BRANCH, DM::FEAT_KVND_UI_FINSHING_BOOKLET_MAKER,
+        DM::FEAT_KVND_UI_FINSHING_PRINTER_DEF, DM::FEAT_KVND_UI_FINSHING_NONE,
+        DM::FEAT_KVND_UI_FINSHING_1_STAPLE, DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE,
+        DM::FEAT_KVND_UI_FINSHING_2_STAPLES, DM::FEAT_KVND_UI_FINSHING_4_STAPLES,
+        DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH,
+        DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, DM::FEAT_KVND_UI_COIL_PUNCH, DM::FEAT_KVND_UI_FINSHING_FOLD,
+        DM::FEAT_KVND_UI_FINSHING_BOOKLET, DM::FEAT_KVND_UI_FINSHING_BOOKLET_CREATION,
+        DM::FEAT_KVND_UI_FINSHING_BIND, DM::FEAT_KVND_UI_FINSHING_SLIPSHEET})
     roCaps.RemoveFeatureCapability(SettingIdentifier(e));
 }
 
@@ -305,54 +333,72 @@ void UIAdvancedFinishingCapabilityManager::initializeCurrentSettings(FeatureServ
   if (m_pSourceDataIntegratorInterfaces != nullptr && poServices != nullptr) {
     ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
     const auto kfnNotInstalled = [&](DM::tagFeatureEnum eUnit) {
-      return poServices->GetOptionFeature(SettingIdentifier(FID::kInstalledOptions, eUnit)).GetValue().GetValueEnum() ==
-             AID::Value(eUnit, u"not-installed");
+      return poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, eUnit))
+                 .GetValue()
+                 .GetValueEnum() == AID::Value(eUnit, u"not-installed");
     };
-    if (kfnNotInstalled(AID::kSquareFoldTrimmer))
-      roCaps.RemoveFeatureCapability(SettingIdentifier(AID::kFinishingsCol, AID::kBookletMaking, AID::kSquareFoldType));
-    if (kfnNotInstalled(AID::kTwoSidedTrimmer)) {
+    if (kfnNotInstalled(DM::FEAT_INSTALLABLE_SQUARE_FOLD_TRIMMER_ACTUAL))
+      roCaps.RemoveFeatureCapability(SettingIdentifier(DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING,
+                                                       DM::FEAT_BOOKLET_SQUARE_FOLD_TYPE));
+    if (kfnNotInstalled(DM::FEAT_INSTALLABLE_TWO_SIDED_TRIMMER_ACTUAL)) {
       const SettingIdentifier kaoTrim[] = {
-          SettingIdentifier(AID::kFinishingsCol, AID::kTrimmingCol, AID::kEnableBookletTrimTopBottom),
-          SettingIdentifier(AID::kFinishingsCol, AID::kBookletMaking, AID::kEnableBookletTrimTopBottom),
-          SettingIdentifier(AID::kJob, AID::kEnableBookletTrimTopBottom),
-          SettingIdentifier(AID::kPadPrinting, AID::kEnableBookletTrimTopBottom),
-          SettingIdentifier(AID::kFinishingsCol, AID::kTrimmingCol, AID::kTrimFinalHeight),
-          SettingIdentifier(AID::kFinishingsCol, AID::kTrimmingCol, AID::kTrimPositionOffset),
-          SettingIdentifier(AID::kFinishingsCol, AID::kBookletMaking, AID::kBookletTrimHeight),
-          SettingIdentifier(AID::kFinishingsCol, AID::kBookletMaking, AID::kBookletTrimPosition),
-          SettingIdentifier(AID::kPadPrinting, AID::kBookletTrimHeight),
-          SettingIdentifier(AID::kPadPrinting, AID::kBookletTrimPosition),
+          SettingIdentifier(DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL,
+                            DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM),
+          SettingIdentifier(DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING,
+                            DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM),
+          SettingIdentifier(DM::FEAT_KVND_JOB, DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM),
+          SettingIdentifier(DM::FEAT_PAD_PRINTING, DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM),
+          SettingIdentifier(DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_FINAL_HEIGHT),
+          SettingIdentifier(DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_POSITION_OFFSET),
+          SettingIdentifier(DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING,
+                            DM::FEAT_KVND_UI_BOOKLET_TRIM_HEIGHT),
+          SettingIdentifier(DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING,
+                            DM::FEAT_KVND_UI_BOOKLET_TRIM_POSITION),
+          SettingIdentifier(DM::FEAT_PAD_PRINTING, DM::FEAT_KVND_UI_BOOKLET_TRIM_HEIGHT),
+          SettingIdentifier(DM::FEAT_PAD_PRINTING, DM::FEAT_KVND_UI_BOOKLET_TRIM_POSITION),
       };
       for (const SettingIdentifier& kro : kaoTrim) roCaps.RemoveFeatureCapability(kro);
     }
   }
   if (m_pProductData != nullptr && m_pProductData->GetFinisherType() && m_pFinishingHelper != nullptr)
-    m_pFinishingHelper->setOptionValueIfSupported(FID::kBranch, AID::Value(FID::kBranch, u"kvnd-branch-zid-menu"));
+    m_pFinishingHelper->setOptionValueIfSupported(
+        DM::FEAT_KVND_UI_FINSHING_BRANCH,
+        AID::Value(DM::FEAT_KVND_UI_FINSHING_BRANCH, u"kvnd-branch-zid-menu"));
   updateFinishingUIFeatures(false);
 }
 
 void UIAdvancedFinishingCapabilityManager::applyBookletFinishing(bool fBifold, bool fLayoutOn) {
   UIFinishingHelper& roHelper = *m_pFinishingHelper;
   DataModelFeatureServices& ro = *AID::Services(m_pFeatureServices);
-  const DM::tagValueEnum keDriver = AID::Value(AID::kSelectBookletLayout, u"kvnd-priv-ui-imposed-by-driver");
-  const DM::tagValueEnum keApp = AID::Value(AID::kSelectBookletLayout, u"kvnd-priv-ui-pre-imposed-by-app");
+  const DM::tagValueEnum keDriver =
+      AID::Value(DM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT, u"kvnd-priv-ui-imposed-by-driver");
+  const DM::tagValueEnum keApp =
+      AID::Value(DM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT, u"kvnd-priv-ui-pre-imposed-by-app");
   if (fBifold) {
     const DM::tagValueEnum keFoldSelected =
-        ro.GetOptionFeature(SettingIdentifier(AID::kBookletFoldSelected)).GetValue().GetValueEnum();
+        ro.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_UI_BOOKLET_FOLD_SELECTED))
+            .GetValue()
+            .GetValueEnum();
     if (fLayoutOn) {
-      roHelper.setOptionValueIfSupported(AID::kSelectBookletLayout, keDriver);
-      roHelper.setOptionValueIfSupported(FID::kBooklet, AID::Value(FID::kBooklet, u"kvnd-111"));
+      roHelper.setOptionValueIfSupported(DM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT, keDriver);
+      roHelper.setOptionValueIfSupported(DM::FEAT_KVND_UI_FINSHING_BOOKLET,
+                                         AID::Value(DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-111"));
     } else {
-      roHelper.setOptionValueIfSupported(AID::kSelectBookletLayout, keApp);
-      if (keFoldSelected == AID::Value(AID::kBookletFoldSelected, u"fold-on"))
-        roHelper.setOptionValueIfSupported(FID::kBooklet, AID::Value(FID::kBooklet, u"kvnd-111"));
+      roHelper.setOptionValueIfSupported(DM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT, keApp);
+      if (keFoldSelected == AID::Value(DM::FEAT_KVND_UI_BOOKLET_FOLD_SELECTED, u"fold-on"))
+        roHelper.setOptionValueIfSupported(DM::FEAT_KVND_UI_FINSHING_BOOKLET,
+                                           AID::Value(DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-111"));
       else
-        roHelper.setOptionValueIfSupported(FID::kFold, AID::Value(FID::kFold, u"kvnd-bifold-multi-staple"));
+        roHelper.setOptionValueIfSupported(
+            DM::FEAT_KVND_UI_FINSHING_FOLD,
+            AID::Value(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-bifold-multi-staple"));
     }
     return;
   }
-  roHelper.setOptionValueIfSupported(FID::kBooklet, AID::Value(FID::kBooklet, u"kvnd-110"));
-  roHelper.setOptionValueIfSupported(AID::kSelectBookletLayout, fLayoutOn ? keDriver : keApp);
+  roHelper.setOptionValueIfSupported(DM::FEAT_KVND_UI_FINSHING_BOOKLET,
+                                     AID::Value(DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-110"));
+  roHelper.setOptionValueIfSupported(DM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT,
+                                     fLayoutOn ? keDriver : keApp);
 }
 
 void UIAdvancedFinishingCapabilityManager::updateFinishingUIFeatures(bool fClearFirst) {
@@ -362,21 +408,27 @@ void UIAdvancedFinishingCapabilityManager::updateFinishingUIFeatures(bool fClear
   UIFinishingHelper& roHelper = *m_pFinishingHelper;
   // The list is read before the clearing, which would empty it through the
   // page's rules and lose an imported choice.
-  normalizeValueList(ro.GetListOfValues(SettingIdentifier(FID::kFinishings)));
-  const std::vector<ValueId> kvFinishings = finishingValues(ro.GetListOfValues(SettingIdentifier(FID::kFinishings)));
+  normalizeValueList(ro.GetListOfValues(SettingIdentifier(DM::FEAT_FINISHINGS)));
+  const std::vector<ValueId> kvFinishings =
+      finishingValues(ro.GetListOfValues(SettingIdentifier(DM::FEAT_FINISHINGS)));
   if (fClearFirst) clearFinishingUIFeatures();
   const auto kfnBool = [&ro](DM::tagFeatureEnum e, bool f) { ro.GetBooleanFeature(SettingIdentifier(e)).SetValue(f); };
 
   bool fLayoutOn = false;
-  if (ro.IsFeatureSupported(SettingIdentifier(AID::kBookletOn), true)) {
+  if (ro.IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_BOOKLET), true)) {
     bool f = false;
-    if (ro.GetBooleanFeature(SettingIdentifier(AID::kBookletOn)).GetValue(f, DM::E_ASSERT_IF_UNSUPPORTED)) fLayoutOn = f;
+    if (ro.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_BOOKLET))
+            .GetValue(f, DM::E_ASSERT_IF_UNSUPPORTED))
+      fLayoutOn = f;
   }
-  if (fLayoutOn) roHelper.setOptionValueIfSupported(FID::kBooklet, AID::Value(FID::kBooklet, u"kvnd-booklet-layout"));
-  const SettingIdentifier koSquareFoldType(AID::kFinishingsCol, AID::kBookletMaking, AID::kSquareFoldType);
+  if (fLayoutOn)
+    roHelper.setOptionValueIfSupported(DM::FEAT_KVND_UI_FINSHING_BOOKLET,
+                                       AID::Value(DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-booklet-layout"));
+  const SettingIdentifier koSquareFoldType(DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING,
+                                           DM::FEAT_BOOKLET_SQUARE_FOLD_TYPE);
   if (ro.IsFeatureSupported(koSquareFoldType, true) &&
       ro.GetOptionFeature(koSquareFoldType).GetValue().GetValueEnum() != DM::VAL_UNSPECIFIED)
-    kfnBool(AID::kSquareFold, true);
+    kfnBool(DM::FEAT_KVND_UI_SQUARE_FOLD, true);
 
   const unsigned int kuiItems = static_cast<unsigned int>(kvFinishings.size());
   DM::tagFeatureEnum ePunchFeature = DM::FEAT_ANY;
@@ -386,35 +438,36 @@ void UIAdvancedFinishingCapabilityManager::updateFinishingUIFeatures(bool fClear
     const DM::tagValueEnum ke = koValue.GetValueEnum();
     const auto kfnCounterpart = [&] { return roHelper.getUIValueForFinishingValue(koValue, DM::FEAT_ANY); };
     if (ke == AfmFin(u"3")) {
-      kfnBool(FID::kNone, true);
+      kfnBool(DM::FEAT_KVND_UI_FINSHING_NONE, true);
     } else if (ke == AfmFin(u"13")) {
-      kfnBool(FID::kBookletMaker, true);
+      kfnBool(DM::FEAT_KVND_UI_FINSHING_BOOKLET_MAKER, true);
     } else if (AfmIsOneOf(ke, {u"20", u"21", u"22", u"23"})) {
-      roHelper.setOptionValueIfSupported(FID::k1Staple, kfnCounterpart());
+      roHelper.setOptionValueIfSupported(DM::FEAT_KVND_UI_FINSHING_1_STAPLE, kfnCounterpart());
     } else if (AfmIsOneOf(ke, {u"32", u"33", u"34", u"35"})) {
-      roHelper.setOptionValueIfSupported(FID::kCenterStaple, kfnCounterpart());
+      roHelper.setOptionValueIfSupported(DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, kfnCounterpart());
     } else if (AfmIsOneOf(ke, {u"28", u"29", u"30", u"31"})) {
-      roHelper.setOptionValueIfSupported(FID::k2Staples, kfnCounterpart());
+      roHelper.setOptionValueIfSupported(DM::FEAT_KVND_UI_FINSHING_2_STAPLES, kfnCounterpart());
     } else if (AfmIsOneOf(ke, {u"40", u"41", u"42", u"43"})) {
-      roHelper.setOptionValueIfSupported(FID::k4Staples, kfnCounterpart());
+      roHelper.setOptionValueIfSupported(DM::FEAT_KVND_UI_FINSHING_4_STAPLES, kfnCounterpart());
     } else if (ke == AfmFin(u"90")) {
-      ePunchFeature = FID::k2HolePunch;
+      ePunchFeature = DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH;
     } else if (ke == AfmFin(u"91")) {
-      ePunchFeature = FID::k3HolePunch;
+      ePunchFeature = DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH;
     } else if (ke == AfmFin(u"92")) {
-      ePunchFeature = FID::k4HolePunch;
+      ePunchFeature = DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH;
     } else if (AfmIsOneOf(ke, {u"93", u"94", u"95", u"96"})) {
       ePunchPosition = kfnCounterpart();
     } else if (AfmIsOneOf(ke, {u"255", u"257", u"254", u"256"})) {
-      roHelper.setOptionValueIfSupported(AID::kCoilPunch, kfnCounterpart());
+      roHelper.setOptionValueIfSupported(DM::FEAT_KVND_UI_COIL_PUNCH, kfnCounterpart());
     } else if (AfmIsOneOf(ke, {u"50", u"52"})) {
-      roHelper.setOptionValueIfSupported(FID::kBind, kfnCounterpart());
+      roHelper.setOptionValueIfSupported(DM::FEAT_KVND_UI_FINSHING_BIND, kfnCounterpart());
     } else if (AfmIsOneOf(ke, {u"1011", u"1008", u"1000", u"1001", u"1003", u"1004", u"1005", u"1012"})) {
-      roHelper.setOptionValueIfSupported(FID::kFold, kfnCounterpart());
+      roHelper.setOptionValueIfSupported(DM::FEAT_KVND_UI_FINSHING_FOLD, kfnCounterpart());
     } else if (ke == AfmFin(u"111")) {
       applyBookletFinishing(true, fLayoutOn);
     } else if (ke == AfmFin(u"113")) {
-      roHelper.setOptionValueIfSupported(FID::kFold, AID::Value(FID::kFold, u"kvnd-113"));
+      roHelper.setOptionValueIfSupported(DM::FEAT_KVND_UI_FINSHING_FOLD,
+                                         AID::Value(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-113"));
     } else if (ke == AfmFin(u"110")) {
       applyBookletFinishing(false, fLayoutOn);
     }
@@ -423,65 +476,96 @@ void UIAdvancedFinishingCapabilityManager::updateFinishingUIFeatures(bool fClear
     roHelper.setOptionValueIfSupported(ePunchFeature, ePunchPosition);
 
   bool fSheetsOn = false;
-  if (ro.GetListOfFeatures(SettingIdentifier(AID::kSeparatorSheets)).IsSpecified())
-    fSheetsOn = ro.GetOptionFeature(SettingIdentifier(AID::kSeparatorSheets, AID::kSeparatorSheetsType)).GetValue().GetValueEnum() ==
-                AID::Value(AID::kSeparatorSheetsType, u"slip-sheets");
-  kfnBool(FID::kSlipSheet, fSheetsOn);
+  if (ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_SEPARATOR_SHEETS)).IsSpecified())
+    fSheetsOn =
+        ro.GetOptionFeature(SettingIdentifier(DM::FEAT_SEPARATOR_SHEETS, DM::FEAT_SEPARATOR_SHEETS_TYPE))
+            .GetValue()
+            .GetValueEnum() == AID::Value(DM::FEAT_SEPARATOR_SHEETS_TYPE, u"slip-sheets");
+  kfnBool(DM::FEAT_KVND_UI_FINSHING_SLIPSHEET, fSheetsOn);
 
   DM::tagValueEnum eTemplate = DM::VAL_UNSPECIFIED;
-  if (ro.GetListOfFeatures(SettingIdentifier(AID::kFinishingsCol)).IsSpecified()) {
-    eTemplate = ro.GetOptionFeature(SettingIdentifier(AID::kFinishingsCol, AID::kFinishingTemplate)).GetValue().GetValueEnum();
+  if (ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_FINISHINGS_COL)).IsSpecified()) {
+    eTemplate = ro.GetOptionFeature(SettingIdentifier(DM::FEAT_FINISHINGS_COL, DM::FEAT_FINISHING_TEMPLATE))
+                    .GetValue()
+                    .GetValueEnum();
     const DM::tagValueEnum keFold =
-        ro.GetOptionFeature(SettingIdentifier(AID::kFinishingsCol, AID::kBookletMaking, AID::kBookletFoldType))
+        ro.GetOptionFeature(
+              SettingIdentifier(DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_BOOKLET_FOLD_TYPE))
             .GetValue()
             .GetValueEnum();
-    if (keFold == AID::Value(AID::kBookletFoldType, u"short-edge-n-sheet-convex")) {
+    if (keFold == AID::Value(DM::FEAT_BOOKLET_FOLD_TYPE, u"short-edge-n-sheet-convex")) {
       const bool kfStandard =
-          ro.GetOptionFeature(SettingIdentifier(AID::kFinishingsCol, AID::kBookletMaking, AID::kBookletStapleType))
+          ro.GetOptionFeature(SettingIdentifier(DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING,
+                                                DM::FEAT_BOOKLET_STAPLE_TYPE))
               .GetValue()
-              .GetValueEnum() == AID::Value(AID::kBookletStapleType, u"standard");
+              .GetValueEnum() == AID::Value(DM::FEAT_BOOKLET_STAPLE_TYPE, u"standard");
       applyBookletFinishing(!kfStandard, fLayoutOn);
-    } else if (keFold == AID::Value(AID::kBookletFoldType, u"short-edge-single-sheet-convex")) {
-      roHelper.setOptionValueIfSupported(FID::kFold, AID::Value(FID::kFold, u"1004"));
-    } else if (keFold == AID::Value(AID::kBookletFoldType, u"short-edge-single-sheet-concave")) {
-      roHelper.setOptionValueIfSupported(FID::kFold, AID::Value(FID::kFold, u"1003"));
+    } else if (keFold == AID::Value(DM::FEAT_BOOKLET_FOLD_TYPE, u"short-edge-single-sheet-convex")) {
+      roHelper.setOptionValueIfSupported(DM::FEAT_KVND_UI_FINSHING_FOLD,
+                                         AID::Value(DM::FEAT_KVND_UI_FINSHING_FOLD, u"1004"));
+    } else if (keFold == AID::Value(DM::FEAT_BOOKLET_FOLD_TYPE, u"short-edge-single-sheet-concave")) {
+      roHelper.setOptionValueIfSupported(DM::FEAT_KVND_UI_FINSHING_FOLD,
+                                         AID::Value(DM::FEAT_KVND_UI_FINSHING_FOLD, u"1003"));
     }
   }
   bool fPerfect = false;
-  const SettingIdentifier koRefEdge(AID::kFinishingsCol, AID::kPerfectBinding, AID::kPerfectBindReferenceEdge);
+  const SettingIdentifier koRefEdge(DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING,
+                                    DM::FEAT_PERFECT_BIND_REFERENCE_EDGE);
   if (ro.IsFeatureSupported(koRefEdge, true))
     fPerfect = ro.GetOptionFeature(koRefEdge).GetValue().GetValueEnum() != DM::VAL_UNSPECIFIED;
-  const bool kfPad = ro.GetListOfFeatures(SettingIdentifier(AID::kPadPrinting)).IsSpecified();
-  kfnBool(FID::kPrinterDefault, !(kuiItems > 0 || eTemplate != DM::VAL_UNSPECIFIED || fPerfect || kfPad));
+  const bool kfPad = ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_PAD_PRINTING)).IsSpecified();
+  kfnBool(DM::FEAT_KVND_UI_FINSHING_PRINTER_DEF,
+          !(kuiItems > 0 || eTemplate != DM::VAL_UNSPECIFIED || fPerfect || kfPad));
 }
 
 bool UIAdvancedFinishingCapabilityManager::isFeatureSupported(DM::tagFeatureEnum eFeature) {
   switch (static_cast<int>(eFeature)) {
-    case AID::kFinishingTemplate: return m_bFinishingTemplateSupported;
-    case FID::k1Staple: return m_bOneStapleOffered;
-    case FID::kCenterStaple: return m_bCenterStapleOffered;
-    case FID::k2Staples: return m_bTwoStaplesOffered;
-    case FID::k4Staples: return m_bFourStaplesOffered;
-    case FID::k2HolePunch: return m_bTwoHolePunchOffered;
-    case FID::k3HolePunch: return m_bThreeHolePunchOffered;
-    case FID::k4HolePunch: return m_bFourHolePunchOffered;
-    case AID::kCoilPunch: return m_bCoilPunchOffered;
-    case FID::kFold: return m_bFoldOffered;
-    case FID::kBind: return m_bBindOffered;
-    case FID::kBookletMaker: return m_bBookletMakerOffered;
-    case FID::kNone:
-    case FID::kPrinterDefault: return true;
-    case FID::kBooklet:
-    case FID::kBookletCreation: return m_bBookletSupported;
-    case FID::kSlipSheet: return m_bSeparatorSheetsSupported;
-    case AID::kSquareFoldType: return m_bSquareFoldSupported;
-    case AID::kBookletTrimWidth: return m_bBookletTrimSupported;
-    case AID::kTrimFinalHeight: return m_bTrimHeightSupported;
-    case AID::kTrimPositionOffset: return m_bTrimOffsetSupported;
-    case AID::kPerfectBindRefEdgeUI: return m_bPerfectBindingSupported;
-    case AID::kEnableBookletTrimTopBottom:
-    case FID::k1StapleFreeStaple:
-    case FID::k2StapleFreeStaples: return false;
+    case DM::FEAT_FINISHING_TEMPLATE:
+      return m_bFinishingTemplateSupported;
+    case DM::FEAT_KVND_UI_FINSHING_1_STAPLE:
+      return m_bOneStapleOffered;
+    case DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE:
+      return m_bCenterStapleOffered;
+    case DM::FEAT_KVND_UI_FINSHING_2_STAPLES:
+      return m_bTwoStaplesOffered;
+    case DM::FEAT_KVND_UI_FINSHING_4_STAPLES:
+      return m_bFourStaplesOffered;
+    case DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH:
+      return m_bTwoHolePunchOffered;
+    case DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH:
+      return m_bThreeHolePunchOffered;
+    case DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH:
+      return m_bFourHolePunchOffered;
+    case DM::FEAT_KVND_UI_COIL_PUNCH:
+      return m_bCoilPunchOffered;
+    case DM::FEAT_KVND_UI_FINSHING_FOLD:
+      return m_bFoldOffered;
+    case DM::FEAT_KVND_UI_FINSHING_BIND:
+      return m_bBindOffered;
+    case DM::FEAT_KVND_UI_FINSHING_BOOKLET_MAKER:
+      return m_bBookletMakerOffered;
+    case DM::FEAT_KVND_UI_FINSHING_NONE:
+    case DM::FEAT_KVND_UI_FINSHING_PRINTER_DEF:
+      return true;
+    case DM::FEAT_KVND_UI_FINSHING_BOOKLET:
+    case DM::FEAT_KVND_UI_FINSHING_BOOKLET_CREATION:
+      return m_bBookletSupported;
+    case DM::FEAT_KVND_UI_FINSHING_SLIPSHEET:
+      return m_bSeparatorSheetsSupported;
+    case DM::FEAT_BOOKLET_SQUARE_FOLD_TYPE:
+      return m_bSquareFoldSupported;
+    case DM::FEAT_BOOKLET_TRIM_WIDTH:
+      return m_bBookletTrimSupported;
+    case DM::FEAT_TRIM_FINAL_HEIGHT:
+      return m_bTrimHeightSupported;
+    case DM::FEAT_TRIM_POSITION_OFFSET:
+      return m_bTrimOffsetSupported;
+    case DM::FEAT_KVND_PRIV_UI_PB_REF_EDGE:
+      return m_bPerfectBindingSupported;
+    case DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM:
+    case DM::FEAT_KVND_UI_FINSHING_1_STAPLE_FREE_STAPLE:
+    case DM::FEAT_KVND_UI_FINSHING_2_STAPLE_FREE_STAPLES:
+      return false;
     default: break;
   }
   X_UNREACHABLE();
@@ -490,26 +574,39 @@ bool UIAdvancedFinishingCapabilityManager::isFeatureSupported(DM::tagFeatureEnum
 
 void UIAdvancedFinishingCapabilityManager::addCapabilityConstraints(ICapabilitiesIntegrator& roCapabilities) {
   if (!initializeFinisherDatabase()) return;
-  const SettingIdentifier koFinisher(FID::kInstalledOptions, FID::kOutputDeliveryUnit);
-  const SettingIdentifier koPuncher(FID::kInstalledOptions, FID::kHolePunchUnit);
+  const SettingIdentifier koFinisher(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                     DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL);
+  const SettingIdentifier koPuncher(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                    DM::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL);
   std::vector<ValueId> vFinishers;
   roCapabilities.GetSupportedValues(koFinisher, vFinishers);
   if (m_bOneStapleOffered &&
       !AfmListedNoCase(ConfiguredProductCodes::UI_ADVANCED_NO_SINGLE_STAPLE_RULES, AfmProductUniqueId(m_pProductData)))
-    UIFinishingCapabilityManager::addCapabilityConstraints(FID::k1Staple, vFinishers, m_vOneStapleValues);
-  if (m_bTwoStaplesOffered) UIFinishingCapabilityManager::addCapabilityConstraints(FID::k2Staples, vFinishers, m_vTwoStapleValues);
-  if (m_bFourStaplesOffered) UIFinishingCapabilityManager::addCapabilityConstraints(FID::k4Staples, vFinishers, m_vFourStapleValues);
+    UIFinishingCapabilityManager::addCapabilityConstraints(DM::FEAT_KVND_UI_FINSHING_1_STAPLE, vFinishers,
+                                                           m_vOneStapleValues);
+  if (m_bTwoStaplesOffered)
+    UIFinishingCapabilityManager::addCapabilityConstraints(DM::FEAT_KVND_UI_FINSHING_2_STAPLES, vFinishers,
+                                                           m_vTwoStapleValues);
+  if (m_bFourStaplesOffered)
+    UIFinishingCapabilityManager::addCapabilityConstraints(DM::FEAT_KVND_UI_FINSHING_4_STAPLES, vFinishers,
+                                                           m_vFourStapleValues);
   if (m_bCenterStapleOffered)
-    UIFinishingCapabilityManager::addCapabilityConstraints(FID::kCenterStaple, vFinishers, m_vCenterStapleValues);
-  if (m_bFoldOffered) UIFinishingCapabilityManager::addCapabilityConstraints(FID::kFold, vFinishers, m_vFoldValues);
-  if (m_bBindOffered) UIFinishingCapabilityManager::addCapabilityConstraints(FID::kBind, vFinishers, m_vBindValues);
+    UIFinishingCapabilityManager::addCapabilityConstraints(DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE,
+                                                           vFinishers, m_vCenterStapleValues);
+  if (m_bFoldOffered)
+    UIFinishingCapabilityManager::addCapabilityConstraints(DM::FEAT_KVND_UI_FINSHING_FOLD, vFinishers,
+                                                           m_vFoldValues);
+  if (m_bBindOffered)
+    UIFinishingCapabilityManager::addCapabilityConstraints(DM::FEAT_KVND_UI_FINSHING_BIND, vFinishers,
+                                                           m_vBindValues);
 
   if (!m_vBookletValues.empty()) {
-    const SettingIdentifier koModule(FID::kInstalledOptions, AID::kBookletModule);
+    const SettingIdentifier koModule(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                     DM::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL);
     if (roCapabilities.IsSupported(koModule, true, true)) {
-      const DM::tagValueEnum keNot = AID::Value(AID::kBookletModule, u"not-installed");
-      addUnsupportedFeatureConstraint(koModule, keNot, FID::kBooklet);
-      addUnsupportedFeatureConstraint(koModule, keNot, FID::kBookletCreation);
+      const DM::tagValueEnum keNot = AID::Value(DM::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL, u"not-installed");
+      addUnsupportedFeatureConstraint(koModule, keNot, DM::FEAT_KVND_UI_FINSHING_BOOKLET);
+      addUnsupportedFeatureConstraint(koModule, keNot, DM::FEAT_KVND_UI_FINSHING_BOOKLET_CREATION);
     } else {
       for (const ValueId& kroF : vFinishers) {
         const FinisherDBEntry* kpo = m_pFinisherDatabase->getFinisher(kroF.GetValueEnum());
@@ -517,11 +614,13 @@ void UIAdvancedFinishingCapabilityManager::addCapabilityConstraints(ICapabilitie
         if (kpo->doesSupportBooklet()) {
           for (const ValueId& kroB : m_vBookletValues)
             if (!kpo->doesSupportValue(kroB.GetValueEnum()))
-              addUnsupportedValueConstraint(koFinisher, kroF.GetValueEnum(), FID::kBooklet,
-                                            m_pFinishingHelper->getUIValueForFinishingValue(kroB, FID::kBooklet));
+              addUnsupportedValueConstraint(
+                  koFinisher, kroF.GetValueEnum(), DM::FEAT_KVND_UI_FINSHING_BOOKLET,
+                  m_pFinishingHelper->getUIValueForFinishingValue(kroB, DM::FEAT_KVND_UI_FINSHING_BOOKLET));
         } else {
-          addUnsupportedFeatureConstraint(koFinisher, kroF.GetValueEnum(), FID::kBooklet);
-          addUnsupportedFeatureConstraint(koFinisher, kroF.GetValueEnum(), FID::kBookletCreation);
+          addUnsupportedFeatureConstraint(koFinisher, kroF.GetValueEnum(), DM::FEAT_KVND_UI_FINSHING_BOOKLET);
+          addUnsupportedFeatureConstraint(koFinisher, kroF.GetValueEnum(),
+                                          DM::FEAT_KVND_UI_FINSHING_BOOKLET_CREATION);
         }
       }
     }
@@ -533,9 +632,9 @@ void UIAdvancedFinishingCapabilityManager::addCapabilityConstraints(ICapabilitie
       bool fOffered;
       const char16_t* pszKind;
       DM::tagFeatureEnum e;
-    } kaPunches[] = {{m_bTwoHolePunchOffered, u"90", FID::k2HolePunch},
-                     {m_bThreeHolePunchOffered, u"91", FID::k3HolePunch},
-                     {m_bFourHolePunchOffered, u"92", FID::k4HolePunch}};
+    } kaPunches[] = {{m_bTwoHolePunchOffered, u"90", DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH},
+                     {m_bThreeHolePunchOffered, u"91", DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH},
+                     {m_bFourHolePunchOffered, u"92", DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH}};
     for (const ValueId& kroP : vPunchers) {
       const FinisherDBPunchEntry* kpo = m_pFinisherDatabase->getPuncher(kroP.GetValueEnum());
       if (kpo == nullptr) continue;
@@ -548,14 +647,16 @@ void UIAdvancedFinishingCapabilityManager::addCapabilityConstraints(ICapabilitie
     for (const ValueId& kroF : vFinishers) {
       const FinisherDBEntry* kpo = m_pFinisherDatabase->getFinisher(kroF.GetValueEnum());
       if (kpo != nullptr && !kpo->doesSupportCustomFinishing())
-        addUnsupportedSettingConstraint(koFinisher, kroF.GetValueEnum(),
-                                        SettingIdentifier(AID::kFinishingsCol, AID::kFinishingTemplate));
+        addUnsupportedSettingConstraint(
+            koFinisher, kroF.GetValueEnum(),
+            SettingIdentifier(DM::FEAT_FINISHINGS_COL, DM::FEAT_FINISHING_TEMPLATE));
     }
   if (m_bBookletMakerOffered)
     for (const ValueId& kroF : vFinishers) {
       const FinisherDBEntry* kpo = m_pFinisherDatabase->getFinisher(kroF.GetValueEnum());
       if (kpo != nullptr && !kpo->doesSupportBookletMaker())
-        addUnsupportedFeatureConstraint(koFinisher, kroF.GetValueEnum(), FID::kBookletMaker);
+        addUnsupportedFeatureConstraint(koFinisher, kroF.GetValueEnum(),
+                                        DM::FEAT_KVND_UI_FINSHING_BOOKLET_MAKER);
     }
 }
 
@@ -569,12 +670,15 @@ void UIAdvancedFinishingCapabilityManager::clearFinishingUIFeatures() {
   const auto kfnOff = [&](DM::tagFeatureEnum e) {
     if (kfnSupported(e)) ro.GetBooleanFeature(SettingIdentifier(e)).SetValue(false);
   };
-  for (DM::tagFeatureEnum e : {FID::k1Staple, FID::k2Staples, FID::k4Staples, FID::kCenterStaple, FID::k2HolePunch,
-                               FID::k3HolePunch, FID::k4HolePunch, AID::kCoilPunch, FID::kFold})
+  for (DM::tagFeatureEnum e :
+       {DM::FEAT_KVND_UI_FINSHING_1_STAPLE, DM::FEAT_KVND_UI_FINSHING_2_STAPLES,
+        DM::FEAT_KVND_UI_FINSHING_4_STAPLES, DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE,
+        DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH,
+        DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, DM::FEAT_KVND_UI_COIL_PUNCH, DM::FEAT_KVND_UI_FINSHING_FOLD})
     kfnClear(e);
-  kfnOff(AID::kSquareFold);
-  kfnClear(FID::kBooklet);
-  kfnOff(FID::kBookletMaker);
-  kfnClear(FID::kBind);
-  kfnOff(FID::kSlipSheet);
+  kfnOff(DM::FEAT_KVND_UI_SQUARE_FOLD);
+  kfnClear(DM::FEAT_KVND_UI_FINSHING_BOOKLET);
+  kfnOff(DM::FEAT_KVND_UI_FINSHING_BOOKLET_MAKER);
+  kfnClear(DM::FEAT_KVND_UI_FINSHING_BIND);
+  kfnOff(DM::FEAT_KVND_UI_FINSHING_SLIPSHEET);
 }

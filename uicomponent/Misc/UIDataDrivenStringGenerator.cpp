@@ -52,26 +52,18 @@ namespace {
 namespace DM = DataModelIds;
 using PC = ConfiguredProductCodes;
 
-constexpr int32_t kDsgCustomUnitsFeature = DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS;
-constexpr int32_t kDsgMillimetres = DM::VAL_DRV_UNITS_MILLIMETERS;
-constexpr int32_t kDsgInches = DM::VAL_DRV_UNITS_INCHES;
-constexpr int32_t kDsgControllerFamily = DataModelIds::FEAT_KVND_PRINTER_CONTROLLER_FAMILY;
-constexpr int32_t kDsgUnspecified = DM::VAL_UNSPECIFIED;
 constexpr double kDsgRounding = 0.499999;
-
-DM::tagFeatureEnum DsgF(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
-DM::tagValueEnum DsgV(int32_t i) { return static_cast<DM::tagValueEnum>(i); }
 
 // A path from the top of the model.
 SettingIdentifier DsgTop(std::initializer_list<int32_t> il) {
   SettingIdentifier o;
-  for (int32_t i : il) o.PushFeature(DsgF(i));
+  for (int32_t i : il) o.PushFeature(static_cast<DM::tagFeatureEnum>(i));
   return o;
 }
 // The context's own identifier with the features after it.
 SettingIdentifier DsgIn(const ListOfFeaturesRef& kroContext, std::initializer_list<int32_t> il) {
   SettingIdentifier o(kroContext.GetFeatureIdWithContextRef());
-  for (int32_t i : il) o.PushFeature(DsgF(i));
+  for (int32_t i : il) o.PushFeature(static_cast<DM::tagFeatureEnum>(i));
   return o;
 }
 
@@ -89,13 +81,16 @@ bool DsgSupported(DataModelFeatureServices* p, const SettingIdentifier& kro) {
 }
 
 int32_t DsgOption(DataModelFeatureServices* p, const SettingIdentifier& kro) {
-  if (p == nullptr) return kDsgUnspecified;
+  if (p == nullptr) return DM::VAL_UNSPECIFIED;
   return static_cast<int32_t>(p->GetOptionFeature(kro).GetValue().GetValueEnum());
 }
 
 int32_t DsgControllerFamily(DataModelFeatureServices* p) {
-  if (p == nullptr) return kDsgUnspecified;
-  return static_cast<int32_t>(p->GetFeatures().GetOptionFeature(FeatureId(DsgF(kDsgControllerFamily))).GetValue().GetValueEnum());
+  if (p == nullptr) return DM::VAL_UNSPECIFIED;
+  return static_cast<int32_t>(p->GetFeatures()
+                                  .GetOptionFeature(FeatureId(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY))
+                                  .GetValue()
+                                  .GetValueEnum());
 }
 
 CXString DsgString(DataModelFeatureServices* p, const SettingIdentifier& kro) {
@@ -123,7 +118,7 @@ bool DsgLengthRange(DataModelFeatureServices* p, const SettingIdentifier& kro, D
 }
 
 bool DsgIsInches(DataModelFeatureServices* p, int32_t iUnitFeature) {
-  return DsgOption(p, DsgTop({iUnitFeature})) == kDsgInches;
+  return DsgOption(p, DsgTop({iUnitFeature})) == DM::VAL_DRV_UNITS_INCHES;
 }
 
 CXString DsgLength(const Dimension& kro, bool fInches) {
@@ -164,7 +159,7 @@ CXString DsgLengthsInFormat(DataModelFeatureServices* p, UINT uFormat, const Set
 // is an option feature itself) holds millimetres.
 bool DsgContextIsMetric(DataModelFeatureServices* pServices, const ListOfFeaturesRef& kroContext, int32_t iFeature) {
   if (pServices == nullptr) return false;
-  for (int32_t i : {iFeature, kDsgCustomUnitsFeature}) {
+  for (int32_t i : {iFeature, static_cast<int32_t>(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS)}) {
     if (i <= 1) continue;
     const SettingIdentifier koSetting = makeSettingIdentifier(kroContext, i);
     if (!pServices->IsFeatureSupported(koSetting, true)) continue;
@@ -172,7 +167,7 @@ bool DsgContextIsMetric(DataModelFeatureServices* pServices, const ListOfFeature
     if (!apo || apo->GetFeatureRefType() != FEATURE_REF_OPTION_FEATURE) continue;
     ValueId oValue;
     if (pServices->GetOptionFeature(koSetting).GetValue(oValue, DM::E_UNSUPPORTED_OK))
-      return oValue.GetValueEnum() == kDsgMillimetres;
+      return oValue.GetValueEnum() == DM::VAL_DRV_UNITS_MILLIMETERS;
   }
   return false;
 }
@@ -320,7 +315,9 @@ CXString UIDataDrivenStringGenerator::productText(UINT uId) const {
 }
 
 CXString UIDataDrivenStringGenerator::productValueString(int32_t iValue) const {
-  return m_pStringLoader != nullptr ? m_pStringLoader->GetStringForValue(DsgV(iValue)) : CXString();
+  return m_pStringLoader != nullptr
+             ? m_pStringLoader->GetStringForValue(static_cast<DM::tagValueEnum>(iValue))
+             : CXString();
 }
 
 CXString UIDataDrivenStringGenerator::modelName() const {
@@ -338,13 +335,16 @@ CXString UIDataDrivenStringGenerator::modelName() const {
 }
 
 CXString UIDataDrivenStringGenerator::faxSendTime(const ListOfFeaturesRef& kroContext) const {
-  const ListOfFeaturesRef koFax = kroContext.GetListOfFeatures(FeatureId(DsgF(DM::FEAT_FAX_OUT_COL)));
+  const ListOfFeaturesRef koFax = kroContext.GetListOfFeatures(FeatureId(DM::FEAT_FAX_OUT_COL));
   ValueId oSend(DM::VAL_UNSPECIFIED);
-  koFax.GetOptionFeature(FeatureId(DsgF(DM::FEAT_KVND_PRIV_UI_FAX_SEND))).GetValue(oSend, DM::E_ASSERT_IF_UNSUPPORTED);
+  koFax.GetOptionFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_FAX_SEND))
+      .GetValue(oSend, DM::E_ASSERT_IF_UNSUPPORTED);
   if (oSend.GetValueEnum() != DataModelIds::VAL_KVND_PRIV_UI_FAX_SEND_AT) return DsgText(3363);
   CXString csHour, csMinute;
-  koFax.GetStringFeature(FeatureId(DsgF(DM::FEAT_KVND_PRIV_UI_DELAY_HOUR))).GetValue(csHour, DM::E_ASSERT_IF_UNSUPPORTED);
-  koFax.GetStringFeature(FeatureId(DsgF(DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE))).GetValue(csMinute, DM::E_ASSERT_IF_UNSUPPORTED);
+  koFax.GetStringFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_DELAY_HOUR))
+      .GetValue(csHour, DM::E_ASSERT_IF_UNSUPPORTED);
+  koFax.GetStringFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE))
+      .GetValue(csMinute, DM::E_ASSERT_IF_UNSUPPORTED);
   int iHour = Number(csHour, false).GetIntValue(kDsgRounding) & 0xFFFF;
   const int kiMinute = Number(csMinute, false).GetIntValue(kDsgRounding) & 0xFFFF;
   if (iHour == 0) iHour = 12;
@@ -354,7 +354,8 @@ CXString UIDataDrivenStringGenerator::faxSendTime(const ListOfFeaturesRef& kroCo
     csTime.Format(u"%d:%02d", iHour, kiMinute);
   } else {
     ValueId oHalf(DM::VAL_UNSPECIFIED);
-    koFax.GetOptionFeature(FeatureId(DsgF(DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM))).GetValue(oHalf, DM::E_ASSERT_IF_UNSUPPORTED);
+    koFax.GetOptionFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM))
+        .GetValue(oHalf, DM::E_ASSERT_IF_UNSUPPORTED);
     csTime.Format(oHalf.GetValueEnum() == DataModelIds::VAL_KVND_PRIV_UI_PM ? u"%d:%02d PM" : u"%d:%02d AM", iHour, kiMinute);
   }
   return DsgFormat(DsgText(4137), static_cast<LPCWSTR>(csTime));
@@ -415,7 +416,7 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
     case 1:
       return generateUnspecifiedString(kroContext, false, nullptr);
     case 6:
-      return generateRangeString(kroContext, DsgF(iFeature));
+      return generateRangeString(kroContext, static_cast<DM::tagFeatureEnum>(iFeature));
     case 7: {
       // A product without a model name keeps the control's text.
       const CXString kcs = modelName();
@@ -431,7 +432,9 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
       // The copyright line takes its year as text.
       return DsgFormat(DsgText(4825), u"2000");
     case 12:
-      return m_pStringLoader != nullptr ? m_pStringLoader->GetStringForFeature(DsgF(iFeature)) : CXString();
+      return m_pStringLoader != nullptr
+                 ? m_pStringLoader->GetStringForFeature(static_cast<DM::tagFeatureEnum>(iFeature))
+                 : CXString();
     case 17:
       return faxSendTime(kroContext);
     case 19:
@@ -444,8 +447,8 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
                        static_cast<LPCWSTR>(DsgString(p, DsgTop({DM::FEAT_KVND_PRIV_UI_NEW_NAME}))));
     case 22: {
       SettingIdentifier o;
-      o.PushFeature(DsgF(DM::FEAT_FORMS_COL), 0u);
-      o.PushFeature(DsgF(DM::FEAT_FORM_CYCLE_START));
+      o.PushFeature(DM::FEAT_FORMS_COL, 0u);
+      o.PushFeature(DM::FEAT_FORM_CYCLE_START);
       int iLow = 0, iHigh = 0;
       DsgIntegerRange(p, o, iLow, iHigh);
       return DsgText(3542) + u" " + CXString::FormatString(u"(%d-%d)", 2, iHigh);
@@ -462,7 +465,10 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
       // The model's media handler, as the model hands it to its data sources.
       auto* pIntegrator = dynamic_cast<SourceDataIntegratorInterfaces*>(p);
       CXString csName;
-      if (pIntegrator != nullptr) csName = pIntegrator->GetMediaHandler().GetPageSize(ValueId(DsgV(kiSize))).GetDisplayString();
+      if (pIntegrator != nullptr)
+        csName = pIntegrator->GetMediaHandler()
+                     .GetPageSize(ValueId(static_cast<DM::tagValueEnum>(kiSize)))
+                     .GetDisplayString();
       return DsgFormat(DsgText(545), static_cast<LPCWSTR>(csName));
     }
     case 28: {
@@ -472,7 +478,8 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
           .GetValue(oWidth, DM::E_ASSERT_IF_UNSUPPORTED);
       p->GetDimensionFeature(DsgIn(kroContext, {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH}))
           .GetValue(oLength, DM::E_ASSERT_IF_UNSUPPORTED);
-      const ValueId koUnits(DsgV(DsgOption(p, DsgIn(kroContext, {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS}))));
+      const ValueId koUnits(static_cast<DM::tagValueEnum>(
+          DsgOption(p, DsgIn(kroContext, {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS}))));
       return DsgFormat(DsgText(545), static_cast<LPCWSTR>(
                                          PageSizeDictionaryEntry::GetPageSizeStringFromDimensions(oWidth, oLength, koUnits, true)));
     }
@@ -488,7 +495,7 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
           DsgOption(p, DsgTop({DM::FEAT_KVND_JOB_TYPE})) == DM::VAL_NONE_7904)
         return DsgText(2443);
       if (DsgSupported(p, DsgTop({DM::FEAT_KVND_PRIV_UI_TRAY})) &&
-          DsgOption(p, DsgTop({DM::FEAT_KVND_PRIV_UI_TRAY})) == kDsgUnspecified)
+          DsgOption(p, DsgTop({DM::FEAT_KVND_PRIV_UI_TRAY})) == DM::VAL_UNSPECIFIED)
         return DsgText(659);
       X_UNREACHABLE();
       return CXString();
@@ -597,7 +604,9 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
                                        DM::FEAT_PERFECT_BIND_COVER_X_ALIGN + (iRequest - 86)}),
                                DM::FEAT_KVND_IMAGE_SHIFT_UNITS, true);
     case 93: {
-      CXString cs = m_pStringLoader != nullptr ? m_pStringLoader->GetStringForFeature(DsgF(iFeature)) : CXString();
+      CXString cs = m_pStringLoader != nullptr
+                        ? m_pStringLoader->GetStringForFeature(static_cast<DM::tagFeatureEnum>(iFeature))
+                        : CXString();
       if (cs.IsEmpty()) cs = krcsText;
       return CXString::FormatString(u"%s %s", cs.GetLpcwstr(), DsgText(4579).GetLpcwstr());
     }
@@ -695,8 +704,8 @@ CXString UIDataDrivenStringGenerator::generateUnspecifiedString(const ListOfFeat
                        DsgIn({DM::FEAT_SEPARATOR_SHEETS, DM::FEAT_MEDIA_COL_DATABASE,
                               DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL, DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL},
                              kiLeaf);
-  const int32_t kiFamily =
-      static_cast<int32_t>(koRoot.GetOptionFeature(FeatureId(DsgF(kDsgControllerFamily))).GetValue().GetValueEnum());
+  const int32_t kiFamily = static_cast<int32_t>(
+      koRoot.GetOptionFeature(FeatureId(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY)).GetValue().GetValueEnum());
   UINT uText = 0;
   if (kfPlain) {
     if (kiFamily == DM::VAL_KVND_QUILLON)
@@ -705,7 +714,8 @@ CXString UIDataDrivenStringGenerator::generateUnspecifiedString(const ListOfFeat
       uText = fAlternative ? 1361 : 1860;
   } else {
     bool fMulti = false;
-    koRoot.GetBooleanFeature(FeatureId(DsgF(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_IS_MULTI_EDIT))).GetValue(fMulti, DM::E_ASSERT_IF_UNSUPPORTED);
+    koRoot.GetBooleanFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_IS_MULTI_EDIT))
+        .GetValue(fMulti, DM::E_ASSERT_IF_UNSUPPORTED);
     if (fMulti)
       uText = fAlternative ? 2562 : 1907;
     else
@@ -797,7 +807,10 @@ CXString UIDataDrivenStringGenerator::generateMultiPasscodeString(const CXString
 
 CXString UIDataDrivenStringGenerator::getPrinterName() const {
   if (m_pFeatureServices == nullptr) return CXString();
-  return m_pFeatureServices->GetFeatures().GetOptionFeature(FeatureId(DsgF(DM::FEAT_KVND_PRINTER_NAME))).GetValue().GetDisplayString();
+  return m_pFeatureServices->GetFeatures()
+      .GetOptionFeature(FeatureId(DM::FEAT_KVND_PRINTER_NAME))
+      .GetValue()
+      .GetDisplayString();
 }
 
 // ---- options, feature observers, menu items ----------------------------
@@ -829,7 +842,7 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
 CXString UIDataDrivenStringGenerator::generateOptionString(const ListOfFeaturesRef& kroContext, int32_t iValue,
                                                            uint64_t ullText, int32_t iRequest) const {
   // The display string, the rows' usual text, needs none of the rules' state.
-  if (iRequest == 5) return ValueId(DsgV(iValue)).GetDisplayString();
+  if (iRequest == 5) return ValueId(static_cast<DM::tagValueEnum>(iValue)).GetDisplayString();
   const CXString kcsOwn = ullText != 0 ? UIDecodeTextField(ullText) : CXString();
   return valueText(iValue, iRequest, kcsOwn, 1, kroContext, nullptr);
 }
@@ -856,7 +869,7 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
     }
     return csProductCache;
   };
-  const auto fnDisplay = [&] { return ValueId(DsgV(iValue)).GetDisplayString(); };
+  const auto fnDisplay = [&] { return ValueId(static_cast<DM::tagValueEnum>(iValue)).GetDisplayString(); };
   const auto fnFamily = [&] { return DsgControllerFamily(p); };
   const auto fnUnit = [&] {
     return DsgOption(p, DsgTop({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
@@ -915,14 +928,15 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
     case 12: {
       bool fFound = false;
       if (requiresFinisherSpecificString()) {
-        CXString cs = generateFinisherSpecificString(DsgV(iValue), fFound);
+        CXString cs = generateFinisherSpecificString(static_cast<DM::tagValueEnum>(iValue), fFound);
         if (fFound) return cs;
       }
       const CXString kcs = productValueString(iValue);
       return kcs.IsEmpty() ? fnDisplay() : kcs;
     }
     case 13:
-      return addEllipsesIfNecessary(kroContext, productValueString(iValue), DsgV(iValue));
+      return addEllipsesIfNecessary(kroContext, productValueString(iValue),
+                                    static_cast<DM::tagValueEnum>(iValue));
     case 14:
     case 15:
     case 16:
@@ -931,7 +945,8 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
                                                DM::FEAT_KVND_PRIV_UI_ZEVOZE_MOVED_PHONEBOOK_LOCATION,
                                                DM::FEAT_KVND_PRIV_UI_ZEVOZE_NEW_PHONEBOOK_LOCATION};
         CXString csLocation;
-        kroContext.GetStringFeature(FeatureId(DsgF(kaiLocations[iRequest - 14]))).GetValue(csLocation, DM::E_ASSERT_IF_UNSUPPORTED);
+        kroContext.GetStringFeature(FeatureId(static_cast<DM::tagFeatureEnum>(kaiLocations[iRequest - 14])))
+            .GetValue(csLocation, DM::E_ASSERT_IF_UNSUPPORTED);
         return DsgFormat(krcsOwnText, static_cast<LPCWSTR>(csLocation));
       }
       break;
@@ -948,7 +963,9 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
         if (fnFamily() != DM::VAL_KVND_TARVOS) return DsgText(4227);
         bool fColor = true;
         if (DsgSupported(p, DsgTop({DM::FEAT_COLOR_SUPPORTED})))
-          p->GetFeatures().GetBooleanFeature(FeatureId(DsgF(DM::FEAT_COLOR_SUPPORTED))).GetValue(fColor, DM::E_ASSERT_IF_UNSUPPORTED);
+          p->GetFeatures()
+              .GetBooleanFeature(FeatureId(DM::FEAT_COLOR_SUPPORTED))
+              .GetValue(fColor, DM::E_ASSERT_IF_UNSUPPORTED);
         return DsgText(fColor ? 4227 : 789);
       }
       break;
@@ -978,7 +995,7 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
                                                          DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL}))
                                                     .GetValue()
                                                     .GetValueEnum())
-                         : kDsgUnspecified;
+                         : DM::VAL_UNSPECIFIED;
         if (kiUnit == DM::VAL_A_TYPE_FINISHER ||
             (kiUnit == DM::VAL_GA_TYPE_FINISHER && DsgListed(PC::UI_GA_TYPE_FINISHER, fnProduct())))
           return DsgText(3968);
@@ -1017,7 +1034,9 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
     case 42:
       if (kfObserver) {
         const int32_t kiPosition = DsgOption(p, DsgTop({DM::FEAT_KVND_STAPLE_POSITION}));
-        return DsgText(kiPosition == kDsgUnspecified ? 1621 : kiPosition == DM::VAL_KVND_STAPLE_POSITION_REAR ? 2945 : 1548);
+        return DsgText(kiPosition == DM::VAL_UNSPECIFIED                 ? 1621
+                       : kiPosition == DM::VAL_KVND_STAPLE_POSITION_REAR ? 2945
+                                                                         : 1548);
       }
       break;
     case 44:
@@ -1057,7 +1076,8 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
     case 75:
       if (kfMenu)
         return UINaturalLanguageListMolecule::getColorPhrase(
-            DsgV(DsgOption(p, DsgTop({DM::FEAT_KVND_PRIV_NL_COLORS}))), DsgV(iValue));
+            static_cast<DM::tagValueEnum>(DsgOption(p, DsgTop({DM::FEAT_KVND_PRIV_NL_COLORS}))),
+            static_cast<DM::tagValueEnum>(iValue));
       break;
     case 78:
       if (kfOption) {
@@ -1103,7 +1123,8 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
       if (kfObserver) return DsgText(DsgListed(PC::UI_TONER_ADJUSTMENT, fnProduct()) ? 4844 : 3187);
       break;
     case 102:
-      if (!kfOption) return generateStringForTonerAdjustmentOptions(fnProduct(), DsgV(iValue));
+      if (!kfOption)
+        return generateStringForTonerAdjustmentOptions(fnProduct(), static_cast<DM::tagValueEnum>(iValue));
       break;
     case 103:
       if (kfMenu) return DsgText(4891) + u"...";
@@ -1149,12 +1170,16 @@ bool UIDataDrivenStringGenerator::IsManualFeedPrivateTray(DM::tagValueEnum eTray
 
 DM::tagValueEnum UIDataDrivenStringGenerator::LookupTray(DM::tagValueEnum eTray) const {
   const int32_t ki = static_cast<int32_t>(eTray);
-  if (ki == kDsgUnspecified) return DM::VAL_UNSPECIFIED;
-  if (ki >= DM::VAL_KVND_PRIV_UI_TRAY_1 && ki <= DM::VAL_KVND_PRIV_UI_TRAY_9) return DsgV(DM::VAL_TRAY_1_7153 + (ki - DM::VAL_KVND_PRIV_UI_TRAY_1));
-  if (ki >= DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED && ki <= DM::VAL_KVND_PRIV_UI_TRAY_9_MANUAL_FEED) return DsgV(DM::VAL_TRAY_1_7153 + (ki - DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED));
-  if (ki >= DM::VAL_KVND_PRIV_UI_BYPASS && ki <= DM::VAL_KVND_PRIV_UI_BYPASS_TRAY_5) return DsgV(DM::VAL_BYPASS_TRAY_7151);
-  if (ki == DM::VAL_KVND_PRIV_UI_PB_INSERTER_TRAY) return DsgV(DM::VAL_WRAP_COVER_INSERTER);
-  if (ki == DM::VAL_KVND_PRIV_UI_MANUAL_FEED) return DsgV(DM::VAL_MANUAL_9163);
+  if (ki == DM::VAL_UNSPECIFIED) return DM::VAL_UNSPECIFIED;
+  if (ki >= DM::VAL_KVND_PRIV_UI_TRAY_1 && ki <= DM::VAL_KVND_PRIV_UI_TRAY_9)
+    return static_cast<DM::tagValueEnum>(DM::VAL_TRAY_1_7153 + (ki - DM::VAL_KVND_PRIV_UI_TRAY_1));
+  if (ki >= DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED && ki <= DM::VAL_KVND_PRIV_UI_TRAY_9_MANUAL_FEED)
+    return static_cast<DM::tagValueEnum>(DM::VAL_TRAY_1_7153 +
+                                         (ki - DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED));
+  if (ki >= DM::VAL_KVND_PRIV_UI_BYPASS && ki <= DM::VAL_KVND_PRIV_UI_BYPASS_TRAY_5)
+    return DM::VAL_BYPASS_TRAY_7151;
+  if (ki == DM::VAL_KVND_PRIV_UI_PB_INSERTER_TRAY) return DM::VAL_WRAP_COVER_INSERTER;
+  if (ki == DM::VAL_KVND_PRIV_UI_MANUAL_FEED) return DM::VAL_MANUAL_9163;
   X_ASSERT((false), u"Unhandled tray %s in UIDataDrivenStringGenerator::lookupTray",
            ValueId(eTray).GetDisplayString().GetLpcwstr());
   return DM::VAL_UNSPECIFIED;
@@ -1165,7 +1190,7 @@ CXString UIDataDrivenStringGenerator::GetInputTrayDisplayString(int32_t iTray, b
   int32_t iValue = iTray;
   bool fManualFeed = false;
   std::vector<int32_t> viFeeds;
-  int32_t iPaperPath = kDsgUnspecified, iFuser = kDsgUnspecified;
+  int32_t iPaperPath = DM::VAL_UNSPECIFIED, iFuser = DM::VAL_UNSPECIFIED;
   if (p != nullptr) {
     SettingIdentifier oOffered = DsgTop({DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY});
     if (DsgSupported(p, DsgTop({DM::FEAT_INPUT_TRAYS_COL, DM::FEAT_TRAY_NAME})))
@@ -1176,23 +1201,27 @@ CXString UIDataDrivenStringGenerator::GetInputTrayDisplayString(int32_t iTray, b
         fOffered = static_cast<int32_t>(apo->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId().GetValueEnum()) == iValue;
     }
     if (fMapPrivateTrays && !fOffered && DsgSupported(p, DsgTop({DM::FEAT_KVND_PRIV_UI_TRAY}))) {
-      fManualFeed = IsManualFeedPrivateTray(DsgV(iValue));
-      iValue = static_cast<int32_t>(LookupTray(DsgV(iValue)));
+      fManualFeed = IsManualFeedPrivateTray(static_cast<DM::tagValueEnum>(iValue));
+      iValue = static_cast<int32_t>(LookupTray(static_cast<DM::tagValueEnum>(iValue)));
     }
     if (DsgSupported(p, DsgTop({DM::FEAT_INPUT_TRAYS_COL}))) {
       const ListOfValuesRef koTrays = p->GetListOfValues(DsgTop({DM::FEAT_INPUT_TRAYS_COL}));
       for (unsigned int i = 0; i < koTrays.GetNumItems(); ++i) {
         const ListOfFeaturesRef koTray = koTrays.GetListOfFeatures(i);
-        if (static_cast<int32_t>(koTray.GetOptionFeature(FeatureId(DsgF(DM::FEAT_TRAY_NAME))).GetValue().GetValueEnum()) != iValue) continue;
+        if (static_cast<int32_t>(
+                koTray.GetOptionFeature(FeatureId(DM::FEAT_TRAY_NAME)).GetValue().GetValueEnum()) != iValue)
+          continue;
         if (DsgSupported(p, DsgTop({DM::FEAT_INPUT_TRAYS_COL, DM::FEAT_TRAY_FEED_ALLOWABLE}))) {
-          const ListOfValuesRef koFeeds = koTray.GetListOfValues(FeatureId(DsgF(DM::FEAT_TRAY_FEED_ALLOWABLE)));
+          const ListOfValuesRef koFeeds = koTray.GetListOfValues(FeatureId(DM::FEAT_TRAY_FEED_ALLOWABLE));
           for (unsigned int j = 0; j < koFeeds.GetNumItems(); ++j)
             viFeeds.push_back(static_cast<int32_t>(koFeeds.GetOptionFeature(j).GetValue().GetValueEnum()));
         }
         if (DsgSupported(p, DsgTop({DM::FEAT_INPUT_TRAYS_COL, DM::FEAT_TRAY_PAPER_PATH})))
-          iPaperPath = static_cast<int32_t>(koTray.GetOptionFeature(FeatureId(DsgF(DM::FEAT_TRAY_PAPER_PATH))).GetValue().GetValueEnum());
+          iPaperPath = static_cast<int32_t>(
+              koTray.GetOptionFeature(FeatureId(DM::FEAT_TRAY_PAPER_PATH)).GetValue().GetValueEnum());
         if (DsgSupported(p, DsgTop({DM::FEAT_INPUT_TRAYS_COL, DM::FEAT_TRAY_FUSER_POSITION})))
-          iFuser = static_cast<int32_t>(koTray.GetOptionFeature(FeatureId(DsgF(DM::FEAT_TRAY_FUSER_POSITION))).GetValue().GetValueEnum());
+          iFuser = static_cast<int32_t>(
+              koTray.GetOptionFeature(FeatureId(DM::FEAT_TRAY_FUSER_POSITION)).GetValue().GetValueEnum());
         break;
       }
     }
@@ -1201,7 +1230,7 @@ CXString UIDataDrivenStringGenerator::GetInputTrayDisplayString(int32_t iTray, b
   const auto fnProductOr = [&](bool fDisplayFallback) {
     const CXString kcs = productValueString(iValue);
     if (!kcs.IsEmpty() || !fDisplayFallback) return kcs;
-    return ValueId(DsgV(iValue)).GetDisplayString();
+    return ValueId(static_cast<DM::tagValueEnum>(iValue)).GetDisplayString();
   };
   switch (iValue) {
     case DM::VAL_BYPASS_TRAY_7151:

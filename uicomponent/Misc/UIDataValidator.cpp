@@ -16,21 +16,11 @@
 #include "UiDialogs.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 namespace datavalidator {
 
 namespace DM = DataModelIds;
-
-constexpr int kJobType = DM::FEAT_KVND_JOB_TYPE, kSaveDisposition = DM::FEAT_JOB_SAVE_DISPOSITION,
-              kSaveInfo = DM::FEAT_SAVE_INFO, kSaveName = DM::FEAT_SAVE_NAME, kSaveContext = DM::FEAT_SAVE_CONTEXT,
-              kSavePassword = DM::FEAT_SAVE_PASSWORD, kSaveLocation = DM::FEAT_KVND_UI_SAVE_LOCATION,
-              kSecureSavedJob = DM::FEAT_KVND_SECURE_SAVED_JOB, kJobPassword = DM::FEAT_JOB_PASSWORD,
-              kInstallableActual = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
-              kHoldForAuthentication = DM::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL,
-              kAdvancedSecurePrint = DM::FEAT_KVND_DEVICE_ADVANCED_SECURE_PRINT, kFormSave = DM::FEAT_FORM_SAVE,
-              kFormSaveInfo = DM::FEAT_FORM_SAVE_INFO, kFormSaveName = DM::FEAT_FORM_SAVE_NAME, kMessage = DM::FEAT_KVND_PRIV_UI_PASSCODE_REQUIRED_MSG;
-constexpr int kValUnspecified = DM::VAL_UNSPECIFIED;
-constexpr int kValPrivate = DM::VAL_PRIVATE_8786;
-constexpr int kValUserId = DM::VAL_USER_ID_10216;
 
 SettingIdentifier Path(std::initializer_list<int> il) {
   SettingIdentifier o;
@@ -60,12 +50,15 @@ bool UIDataValidator::nameMissing(int iParent, int iParentFeature, int iName) {
 bool UIDataValidator::passcodeFollowsRules(int iPasscodeFeature) {
   DataModelFeatureServices& ro = *m_pFeatureServices;
   const SettingIdentifier koPasscode =
-      iPasscodeFeature == kSavePassword ? Path({kSaveDisposition, kSaveInfo, kSavePassword}) : Path({kJobPassword});
+      iPasscodeFeature == DM::FEAT_SAVE_PASSWORD
+          ? Path({DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO, DM::FEAT_SAVE_PASSWORD})
+          : Path({DM::FEAT_JOB_PASSWORD});
   ByteBuffer oBytes;
   ro.GetBytesFeature(koPasscode).GetValue(oBytes, DM::E_UNSUPPORTED_OK);
   const CXString kcsPasscode = oBytes.getAsStringValueFromAnsiBuffer();
-  const PasscodeModelRules::KindEnum keKind =
-      iPasscodeFeature == kSavePassword ? PasscodeModelRules::KIND_SAVED_JOB : PasscodeModelRules::KIND_SECURE_PRINT;
+  const PasscodeModelRules::KindEnum keKind = iPasscodeFeature == DM::FEAT_SAVE_PASSWORD
+                                                  ? PasscodeModelRules::KIND_SAVED_JOB
+                                                  : PasscodeModelRules::KIND_SECURE_PRINT;
   LONG lLength = 0;
   CXString csCharacters;
   if (PasscodeModelRules::GetRule(ro, keKind, PasscodeModelRules::RULE_MINIMUM, lLength, csCharacters) &&
@@ -84,7 +77,8 @@ bool UIDataValidator::passcodeFollowsRules(int iPasscodeFeature) {
 }
 
 void UIDataValidator::showMessage(const CXString& krcsText, int iDialog, HWND hwndPage) {
-  m_pFeatureServices->GetStringFeature(Path({kMessage})).SetValue(krcsText);
+  m_pFeatureServices->GetStringFeature(Path({DM::FEAT_KVND_PRIV_UI_PASSCODE_REQUIRED_MSG}))
+      .SetValue(krcsText);
   if (m_pEventProcessor == nullptr) return;
   m_pEventProcessor->displayDialog(247, m_pFeatureServices->GetFeatures(), hwndPage);
   m_pEventProcessor->displayDialog(iDialog, m_pFeatureServices->GetFeatures(), hwndPage);
@@ -93,8 +87,9 @@ void UIDataValidator::showMessage(const CXString& krcsText, int iDialog, HWND hw
 void UIDataValidator::showPasscodeMessage(int iPasscodeFeature, int iDigitsFormat, int iGeneralFormat,
                                           bool fWithMaximum, int iTitle, int iDialog, HWND hwndPage) {
   DataModelFeatureServices& ro = *m_pFeatureServices;
-  const PasscodeModelRules::KindEnum keKind =
-      iPasscodeFeature == kSavePassword ? PasscodeModelRules::KIND_SAVED_JOB : PasscodeModelRules::KIND_SECURE_PRINT;
+  const PasscodeModelRules::KindEnum keKind = iPasscodeFeature == DM::FEAT_SAVE_PASSWORD
+                                                  ? PasscodeModelRules::KIND_SAVED_JOB
+                                                  : PasscodeModelRules::KIND_SECURE_PRINT;
   // The defaults of rules the model does not give.
   LONG lMinimum = 0;
   LONG lMaximum = keKind == PasscodeModelRules::KIND_SAVED_JOB ? 20 : 12;
@@ -122,53 +117,61 @@ bool UIDataValidator::validateOnApply(const _UIWindowsMessage& krMessage) {
   DataModelFeatureServices& ro = *m_pFeatureServices;
   const HWND khwnd = krMessage.hwnd;
   bool fValid = true;
-  switch (Option(ro, Path({kJobType}))) {
+  switch (Option(ro, Path({DM::FEAT_KVND_JOB_TYPE}))) {
     case DM::VAL_SAVED_PRINT:  // saved print
-      if (nameMissing(kSaveDisposition, kSaveInfo, kSaveName)) {
+      if (nameMissing(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO, DM::FEAT_SAVE_NAME)) {
         showMessage(TextResourceLoader::LoadStringW(911), 72, khwnd);
         fValid = false;
-      } else if (ro.IsFeatureSupported(Path({kSaveDisposition, kSaveInfo, kSaveContext}), true) &&
-                 Option(ro, Path({kSaveDisposition, kSaveInfo, kSaveContext})) == kValPrivate &&
-                 !passcodeFollowsRules(kSavePassword)) {
-        showPasscodeMessage(kSavePassword, 2899, 4003, true, 2283, 72, khwnd);
+      } else if (ro.IsFeatureSupported(
+                     Path({DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO, DM::FEAT_SAVE_CONTEXT}),
+                     true) &&
+                 Option(ro, Path({DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO,
+                                  DM::FEAT_SAVE_CONTEXT})) == DM::VAL_PRIVATE_8786 &&
+                 !passcodeFollowsRules(DM::FEAT_SAVE_PASSWORD)) {
+        showPasscodeMessage(DM::FEAT_SAVE_PASSWORD, 2899, 4003, true, 2283, 72, khwnd);
         fValid = false;
       }
       break;
     case DM::VAL_SAVE: {  // save
-      if (Option(ro, Path({kSaveLocation})) == kValUnspecified) {
+      if (Option(ro, Path({DM::FEAT_KVND_UI_SAVE_LOCATION})) == DM::VAL_UNSPECIFIED) {
         showMessage(TextResourceLoader::LoadStringW(268), 83, khwnd);
         fValid = false;
         break;
       }
       bool fSecure = false;
-      if (ro.IsFeatureSupported(Path({kSecureSavedJob}), true))
-        ro.GetBooleanFeature(Path({kSecureSavedJob})).GetValue(fSecure, DM::E_UNSUPPORTED_OK);
-      if (fSecure && !passcodeFollowsRules(kSavePassword)) {
-        showPasscodeMessage(kSavePassword, 2899, 4003, true, 222, 83, khwnd);
+      if (ro.IsFeatureSupported(Path({DM::FEAT_KVND_SECURE_SAVED_JOB}), true))
+        ro.GetBooleanFeature(Path({DM::FEAT_KVND_SECURE_SAVED_JOB})).GetValue(fSecure, DM::E_UNSUPPORTED_OK);
+      if (fSecure && !passcodeFollowsRules(DM::FEAT_SAVE_PASSWORD)) {
+        showPasscodeMessage(DM::FEAT_SAVE_PASSWORD, 2899, 4003, true, 222, 83, khwnd);
         fValid = false;
       }
       break;
     }
     case DM::VAL_PERSONAL_SAVED_PRINT:  // personal saved print
-      if (Option(ro, Path({kSaveDisposition, kSaveInfo, kSaveContext})) == kValPrivate &&
-          !passcodeFollowsRules(kSavePassword)) {
-        showPasscodeMessage(kSavePassword, 2983, 4059, false, 2805, 72, khwnd);
+      if (Option(ro, Path({DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO, DM::FEAT_SAVE_CONTEXT})) ==
+              DM::VAL_PRIVATE_8786 &&
+          !passcodeFollowsRules(DM::FEAT_SAVE_PASSWORD)) {
+        showPasscodeMessage(DM::FEAT_SAVE_PASSWORD, 2983, 4059, false, 2805, 72, khwnd);
         fValid = false;
       }
       break;
     case DM::VAL_SECURE_PRINT: {  // secure print
-      const SettingIdentifier koHold = Path({kInstallableActual, kHoldForAuthentication});
-      if (ro.IsFeatureSupported(koHold, true) && Option(ro, koHold) == kValUserId) break;
+      const SettingIdentifier koHold = Path(
+          {DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL});
+      if (ro.IsFeatureSupported(koHold, true) && Option(ro, koHold) == DM::VAL_USER_ID_10216) break;
       bool fAdvanced = false;
-      if (ro.GetBooleanFeature(Path({kAdvancedSecurePrint})).GetValue(fAdvanced, DM::E_UNSUPPORTED_OK) && fAdvanced) break;
-      if (!passcodeFollowsRules(kJobPassword)) {
+      if (ro.GetBooleanFeature(Path({DM::FEAT_KVND_DEVICE_ADVANCED_SECURE_PRINT}))
+              .GetValue(fAdvanced, DM::E_UNSUPPORTED_OK) &&
+          fAdvanced)
+        break;
+      if (!passcodeFollowsRules(DM::FEAT_JOB_PASSWORD)) {
         if (m_pEventProcessor != nullptr) m_pEventProcessor->calculateAndDisplayDialog(66, ro.GetFeatures(), khwnd);
         fValid = false;
       }
       break;
     }
     case DM::VAL_CREATE_BACKGROUND_FORM:  // create background form
-      if (nameMissing(kFormSave, kFormSaveInfo, kFormSaveName)) {
+      if (nameMissing(DM::FEAT_FORM_SAVE, DM::FEAT_FORM_SAVE_INFO, DM::FEAT_FORM_SAVE_NAME)) {
         showMessage(TextResourceLoader::LoadStringW(2188), 86, khwnd);
         fValid = false;
       }

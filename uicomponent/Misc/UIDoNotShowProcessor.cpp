@@ -28,11 +28,9 @@
 #include "ValueId.h"
 
 namespace {
-constexpr int32_t kDoNotShowAgain = DataModelIds::FEAT_KVND_PRIV_UI_DO_NOT_SHOW_AGAIN;
-constexpr int32_t kPrinterName = DataModelIds::FEAT_KVND_PRINTER_NAME;
 
 SettingIdentifier DoNotShowSetting() {
-  return SettingIdentifier(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kDoNotShowAgain)));
+  return SettingIdentifier(FeatureId(DataModelIds::FEAT_KVND_PRIV_UI_DO_NOT_SHOW_AGAIN));
 }
 }  // namespace
 
@@ -57,7 +55,7 @@ CXString UIDoNotShowProcessor::getKey() const { return CXString::FormatString(u"
 CXString UIDoNotShowProcessor::getPath() const {
   CXString csPrinter;
   if (m_pFeatureServices != nullptr) {
-    const SettingIdentifier oName(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kPrinterName)));
+    const SettingIdentifier oName(FeatureId(DataModelIds::FEAT_KVND_PRINTER_NAME));
     ValueId oValue;
     if (m_pFeatureServices->IsFeatureSupported(oName, true) &&
         m_pFeatureServices->GetOptionFeature(oName).GetValue(oValue, DataModelIds::E_UNSUPPORTED_OK))

@@ -20,15 +20,13 @@ namespace {
 
 namespace DM = DataModelIds;
 
-DM::tagFeatureEnum FsFeature(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
-
 CXString FsLoad(UINT u) { return TextResourceLoader::LoadStringW(u); }
 
 const char16_t kszFsSeparatorLine[] = u"------------------------------------------\r\n";
 
 SettingIdentifier FsIds(std::initializer_list<int32_t> il) {
   SettingIdentifier o;
-  for (int32_t i : il) o.PushFeature(FsFeature(i));
+  for (int32_t i : il) o.PushFeature(static_cast<DM::tagFeatureEnum>(i));
   return o;
 }
 
@@ -94,7 +92,7 @@ CXString UISavedSettingsSummaryGenerator::generateSummary() {
 
 CXString UIFormNameSummaryGenerator::generateSummary() {
   CXString cs;
-  const SettingIdentifier koForms(FsFeature(DM::FEAT_FORMS_COL)), koForm(FsFeature(DM::FEAT_FORMS_COL), 0u);
+  const SettingIdentifier koForms(DM::FEAT_FORMS_COL), koForm(DM::FEAT_FORMS_COL, 0u);
   const auto kSpecified = [&](const SettingIdentifier& kro) {
     if (!m_pFeatureServices->IsFeatureSupported(kro, true)) return false;
     OdqUniquePtr<FeatureRef> apo = m_pFeatureServices->GetFeature(kro);
@@ -102,8 +100,8 @@ CXString UIFormNameSummaryGenerator::generateSummary() {
   };
   if (kSpecified(koForms) && kSpecified(koForm)) {
     SettingIdentifier oName = m_context.GetFeatureIdWithContextRef();
-    oName.PushFeature(FsFeature(DM::FEAT_FORMS_COL), 0u);
-    oName.PushFeature(FsFeature(DM::FEAT_FORM_NAME));
+    oName.PushFeature(DM::FEAT_FORMS_COL, 0u);
+    oName.PushFeature(DM::FEAT_FORM_NAME);
     if (m_pFeatureServices->IsFeatureSupported(oName, true) &&
         !m_pFeatureServices->GetStringFeature(oName).GetValue(cs, DM::E_ASSERT_IF_UNSUPPORTED))
       cs.Empty();
@@ -113,11 +111,11 @@ CXString UIFormNameSummaryGenerator::generateSummary() {
 }
 
 CXString UIColorCorrectionSummaryGenerator::generateSummary() {
-  const SettingIdentifier ko(FsFeature(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION));
+  const SettingIdentifier ko(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION);
   if (isSupported(ko) && optionValue(ko) != DM::VAL_KVND_CUSTOM_COLOR_CORRECTION) return CXString();
   CXString cs;
   for (const SummaryEntry& kr : entries()) {
-    if (kr.oSetting.GetLeafFeatureEnum() == FsFeature(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION) ||
+    if (kr.oSetting.GetLeafFeatureEnum() == DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION ||
         kr.iRefType != FEATURE_REF_OPTION_FEATURE)
       continue;
     const int32_t ki = optionValue(kr.oSetting);
@@ -146,7 +144,7 @@ CXString UIColorAdjustmentsSummaryGenerator::generateSummary() {
     const int32_t kiLeaf = static_cast<int32_t>(kr.oSetting.GetLeafFeatureEnum());
     const int keKind = kr.iRefType;
     if (kiLeaf == DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION) {
-      if (keKind == FEATURE_REF_OPTION_FEATURE && findItem(FsFeature(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION)) != nullptr)
+      if (keKind == FEATURE_REF_OPTION_FEATURE && findItem(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION) != nullptr)
         csCorrection = optionLine(kr.oSetting, optionValue(kr.oSetting));
       continue;
     }
@@ -184,7 +182,8 @@ CXString UIPSGFullColorSummaryGenerator::generateSummary() {
         DM::FEAT_RENDERING_INTENT_TEXT, DM::FEAT_RENDERING_INTENT_GRAPHICS})
     addFeatureAndValue(cs, underContext(i), CXString());
   if (cs.IsEmpty())
-    cs = FsLoad(m_context.GetFeatureIdWithContextRef().GetLeafFeatureEnum() == FsFeature(DM::FEAT_PAGE_OVERRIDES) ? 4244 : 2685);
+    cs = FsLoad(
+        m_context.GetFeatureIdWithContextRef().GetLeafFeatureEnum() == DM::FEAT_PAGE_OVERRIDES ? 4244 : 2685);
   return cs;
 }
 
@@ -197,7 +196,8 @@ CXString UIPSGHighlightColorSummaryGenerator::generateSummary() {
                     DM::FEAT_HIGHLIGHT_COLORANT_MISMATCH})
     addFeatureAndValue(cs, underContext(i), CXString());
   if (cs.IsEmpty())
-    cs = FsLoad(m_context.GetFeatureIdWithContextRef().GetLeafFeatureEnum() == FsFeature(DM::FEAT_PAGE_OVERRIDES) ? 4244 : 2685);
+    cs = FsLoad(
+        m_context.GetFeatureIdWithContextRef().GetLeafFeatureEnum() == DM::FEAT_PAGE_OVERRIDES ? 4244 : 2685);
   return cs;
 }
 
@@ -316,8 +316,10 @@ CXString UIAdditionalSpotColorSummaryGenerator::generateSummary() {
 CXString UIImageShiftSummaryGenerator::generateSummary() {
   if (optionValue(underContext(DM::FEAT_KVND_IMAGE_SHIFT_OPTIONS)) == DM::VAL_UNSPECIFIED) return unspecifiedText();
   const auto kSide = [&](int32_t iX, int32_t iY) {
-    return labelOf(findItem(FsFeature(iX)), FsFeature(iX), false) + u":    " + FsLoad(2937) + u" " +
-           amountText(underContext(iX)) + u",  " + FsLoad(745) + u" " + amountText(underContext(iY));
+    return labelOf(findItem(static_cast<DM::tagFeatureEnum>(iX)), static_cast<DM::tagFeatureEnum>(iX),
+                   false) +
+           u":    " + FsLoad(2937) + u" " + amountText(underContext(iX)) + u",  " + FsLoad(745) + u" " +
+           amountText(underContext(iY));
   };
   CXString cs = kSide(DM::FEAT_X_SIDE1_IMAGE_SHIFT, DM::FEAT_Y_SIDE1_IMAGE_SHIFT) + u"\r\n";
   int32_t iSides = optionValue(underContext(DM::FEAT_SIDES));
@@ -358,7 +360,7 @@ CXString UIImageShiftDlgSummaryGenerator::generateSummary() {
   CXString cs;
   SettingIdentifier oSize = m_context.GetFeatureIdWithContextRef();
   for (int32_t i : {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION})
-    oSize.PushFeature(FsFeature(i));
+    oSize.PushFeature(static_cast<DM::tagFeatureEnum>(i));
   addPageSizeFeatureAndValue(cs, oSize, CXString());
   addFeatureAndValue(cs, underContext(DM::FEAT_SIDES), CXString());
   return cs;

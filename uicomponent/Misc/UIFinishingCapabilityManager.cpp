@@ -14,11 +14,9 @@
 #include "OrdanAssert.h"
 #include "SettingIdentifier.h"
 #include "SourceDataIntegratorInterfaces.h"
-#include "UIFinishingFeatureIds.h"
 #include "UIFinishingHelper.h"
 
 namespace DM = DataModelIds;
-namespace FID = UIFinishingFeatureIds;
 
 UIFinishingCapabilityManager::UIFinishingCapabilityManager(ProductData* pProductData)
     : m_pFinisherDatabase(new FinisherDatabase()), m_pProductData(pProductData) {}
@@ -81,17 +79,28 @@ namespace {
 // Whether the finisher can do the kind of finishing the feature stands for.
 bool UIFinishingKindCapable(const FinisherDBEntry& kroEntry, DM::tagFeatureEnum eFeature) {
   switch (static_cast<int>(eFeature)) {
-    case FID::kSimpleStaple: return kroEntry.doesSupportStaple();
-    case FID::k1Staple: return kroEntry.doesSupport1Staple();
-    case FID::k2Staples: return kroEntry.doesSupport2Staple();
-    case FID::k4Staples: return kroEntry.doesSupport4Staple();
-    case FID::kCenterStaple: return kroEntry.doesSupportCenterStaple();
-    case FID::k1StapleFreeStaple: return kroEntry.doesSupport1StapleFreeStaple();
-    case FID::k2StapleFreeStaples: return kroEntry.doesSupport2StapleFreeStaple();
-    case FID::kFold: return kroEntry.doesSupportFold();
-    case FID::kZFold: return kroEntry.doesSupportZFold();
-    case FID::kBind: return kroEntry.doesSupportBind();
-    case FID::kSimple: return true;
+    case DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE:
+      return kroEntry.doesSupportStaple();
+    case DM::FEAT_KVND_UI_FINSHING_1_STAPLE:
+      return kroEntry.doesSupport1Staple();
+    case DM::FEAT_KVND_UI_FINSHING_2_STAPLES:
+      return kroEntry.doesSupport2Staple();
+    case DM::FEAT_KVND_UI_FINSHING_4_STAPLES:
+      return kroEntry.doesSupport4Staple();
+    case DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE:
+      return kroEntry.doesSupportCenterStaple();
+    case DM::FEAT_KVND_UI_FINSHING_1_STAPLE_FREE_STAPLE:
+      return kroEntry.doesSupport1StapleFreeStaple();
+    case DM::FEAT_KVND_UI_FINSHING_2_STAPLE_FREE_STAPLES:
+      return kroEntry.doesSupport2StapleFreeStaple();
+    case DM::FEAT_KVND_UI_FINSHING_FOLD:
+      return kroEntry.doesSupportFold();
+    case DM::FEAT_KVND_UI_FINSHING_Z_FOLD:
+      return kroEntry.doesSupportZFold();
+    case DM::FEAT_KVND_UI_FINSHING_BIND:
+      return kroEntry.doesSupportBind();
+    case DM::FEAT_KVND_UI_FINSHING_SIMPLE:
+      return true;
     default: break;
   }
   X_UNREACHABLE();
@@ -103,7 +112,8 @@ bool UIFinishingKindCapable(const FinisherDBEntry& kroEntry, DM::tagFeatureEnum 
 void UIFinishingCapabilityManager::addCapabilityConstraints(DM::tagFeatureEnum eUIFeature,
                                                             const std::vector<ValueId>& krvFinishers,
                                                             const std::vector<ValueId>& krvFinishings) {
-  const SettingIdentifier koTrigger(FID::kInstalledOptions, FID::kOutputDeliveryUnit);
+  const SettingIdentifier koTrigger(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                    DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL);
   for (const ValueId& kroFinisher : krvFinishers) {
     const FinisherDBEntry* kpoEntry = m_pFinisherDatabase->getFinisher(kroFinisher.GetValueEnum());
     if (kpoEntry == nullptr) continue;

@@ -14,12 +14,10 @@
 #include "SourceDataIntegratorInterfaces.h"
 #include "UIAdvancedFinishingIds.h"
 #include "UIFinishingCapabilityManager.h"
-#include "UIFinishingFeatureIds.h"
 #include "ValSet.h"
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
-namespace FID = UIFinishingFeatureIds;
 
 namespace {
 
@@ -57,10 +55,11 @@ void UIFinishingHelperAdd(SourceDataIntegratorInterfaces* pInterfaces, const Con
 
 void UIFinishingHelper::addSynchronizationConstraints() {
   for (const char16_t* psz : {u"1000", u"1001", u"1005", u"1012"})
-    addFinishingSyncConstraints(FID::kFold, UIFinishingValue(FID::kFold, psz).GetValueEnum(),
-                                UIFinishingValue(FID::kFinishings, psz).GetValueEnum());
-  const ConstrainableFeature koBooklet(FID::kBooklet);
-  const ConstrainableFeature koCreation(FID::kBookletCreation);
+    addFinishingSyncConstraints(DM::FEAT_KVND_UI_FINSHING_FOLD,
+                                UIFinishingValue(DM::FEAT_KVND_UI_FINSHING_FOLD, psz).GetValueEnum(),
+                                UIFinishingValue(DM::FEAT_FINISHINGS, psz).GetValueEnum());
+  const ConstrainableFeature koBooklet(DM::FEAT_KVND_UI_FINSHING_BOOKLET);
+  const ConstrainableFeature koCreation(DM::FEAT_KVND_UI_FINSHING_BOOKLET_CREATION);
   UIFinishingHelperAdd(m_pSourceDataIntegratorInterfaces, Condition(koBooklet, DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED),
                        Condition(koCreation, DM::EQUAL_TO, true), UIFinishingSyncOptions());
   UIFinishingHelperAdd(m_pSourceDataIntegratorInterfaces, Condition(koBooklet, DM::EQUAL_TO, DM::VAL_UNSPECIFIED),
@@ -85,7 +84,7 @@ void UIFinishingHelper::addFinishingSyncConstraints(DM::tagFeatureEnum eUIFeatur
                                                     DM::tagValueEnum eFinishing) {
   if (!m_pCapabilityManager->isFeatureSupported(eUIFeature)) return;
   const ConstrainableFeature koUI(eUIFeature);
-  const ConstrainableFeature koFinishings(FID::kFinishings);
+  const ConstrainableFeature koFinishings(DM::FEAT_FINISHINGS);
   ValSet oFinishing;
   oFinishing.Add(ValueId(eFinishing));
   UIFinishingHelperAdd(m_pSourceDataIntegratorInterfaces, Condition(koUI, DM::EQUAL_TO, eUIValue),
@@ -111,12 +110,14 @@ void UIFinishingHelper::addExclusionConstraint(SettingIdentifier oA, SettingIden
 }
 
 void UIFinishingHelper::addPrinterDefaultExclusionConstraint(DM::tagFeatureEnum eA) {
-  if (!m_pCapabilityManager->isFeatureSupported(eA) || !m_pCapabilityManager->isFeatureSupported(FID::kPrinterDefault))
+  if (!m_pCapabilityManager->isFeatureSupported(eA) ||
+      !m_pCapabilityManager->isFeatureSupported(DM::FEAT_KVND_UI_FINSHING_PRINTER_DEF))
     return;
-  UIFinishingHelperAdd(m_pSourceDataIntegratorInterfaces,
-                       Condition(ConstrainableFeature(eA), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED),
-                       Condition(ConstrainableFeature(FID::kPrinterDefault), DM::EQUAL_TO, false),
-                       ConstraintMkIIOptions(DM::DBE_DISABLE_NOTHING));
+  UIFinishingHelperAdd(
+      m_pSourceDataIntegratorInterfaces,
+      Condition(ConstrainableFeature(eA), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED),
+      Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_PRINTER_DEF), DM::EQUAL_TO, false),
+      ConstraintMkIIOptions(DM::DBE_DISABLE_NOTHING));
 }
 
 void UIFinishingHelper::addFlagExclusionConstraint(DM::tagFeatureEnum eA, DM::tagFeatureEnum eB) {
@@ -139,22 +140,25 @@ void UIFinishingHelper::addBookletExclusionConstraint(DM::tagFeatureEnum eA) {
 void UIFinishingHelper::addBookletExclusionConstraint(SettingIdentifier oA) {
   if (!m_pCapabilityManager->isFeatureSupported(oA.GetLeafFeatureEnum())) return;
   UIFinishingHelperAdd(m_pSourceDataIntegratorInterfaces,
-                       Condition(ConstrainableFeature(FID::kBooklet), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED),
+                       Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_BOOKLET), DM::NOT_EQUAL_TO,
+                                 DM::VAL_UNSPECIFIED),
                        Condition(ConstrainableFeature(oA), DM::EQUAL_TO, DM::VAL_UNSPECIFIED),
                        ConstraintMkIIOptions(DM::DBE_DISABLE_NOTHING));
 }
 
 void UIFinishingHelper::addBookletPrinterDefaultExclusionConstraint() {
-  if (!m_pCapabilityManager->isFeatureSupported(FID::kPrinterDefault)) return;
-  UIFinishingHelperAdd(m_pSourceDataIntegratorInterfaces,
-                       Condition(ConstrainableFeature(FID::kBooklet), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED),
-                       Condition(ConstrainableFeature(FID::kPrinterDefault), DM::EQUAL_TO, false),
-                       ConstraintMkIIOptions(DM::DBE_DISABLE_NOTHING));
+  if (!m_pCapabilityManager->isFeatureSupported(DM::FEAT_KVND_UI_FINSHING_PRINTER_DEF)) return;
+  UIFinishingHelperAdd(
+      m_pSourceDataIntegratorInterfaces,
+      Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_BOOKLET), DM::NOT_EQUAL_TO,
+                DM::VAL_UNSPECIFIED),
+      Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_PRINTER_DEF), DM::EQUAL_TO, false),
+      ConstraintMkIIOptions(DM::DBE_DISABLE_NOTHING));
 }
 
 void UIFinishingHelper::addSingleFinishingExclusionConstraint(DM::tagFeatureEnum eA, DM::tagFeatureEnum eB) {
   if (!m_pCapabilityManager->isFeatureSupported(eA) || !m_pCapabilityManager->isFeatureSupported(eB)) return;
-  const Condition koSingle(ConstrainableFeature(FID::kMultiFlag), DM::EQUAL_TO, false,
+  const Condition koSingle(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG), DM::EQUAL_TO, false,
                            ConditionOptions(ConditionOptions::CONDITION_TRUE_IF_FEATURE_UNSUPPORTED));
   UIFinishingHelperAdd(m_pSourceDataIntegratorInterfaces,
                        koSingle | Condition(ConstrainableFeature(eA), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED),

@@ -11,11 +11,9 @@
 #include "OrdanAssert.h"
 #include "SettingIdentifier.h"
 #include "UIEventIds.h"
-#include "UIFinishingFeatureIds.h"
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
-namespace FID = UIFinishingFeatureIds;
 
 namespace {
 
@@ -46,18 +44,22 @@ void UIFinishingImageClickProcessor::ProcessNotification(const INotification& kr
 void UIFinishingImageClickProcessor::incrementFinishingSelection() {
   DataModelFeatureServices* po = UIClickServices(m_pFeatureServices);
   if (po == nullptr) return;
-  const DM::tagValueEnum keCurrent = po->GetOptionFeature(SettingIdentifier(FID::kSimple)).GetValue().GetValueEnum();
+  const DM::tagValueEnum keCurrent =
+      po->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_SIMPLE)).GetValue().GetValueEnum();
   const int kiStart = keCurrent == DM::VAL_UNSPECIFIED ? 0 : getStartingIndexOfFinishingEnum(keCurrent);
   bool fChosen = false;
   for (int i = kiStart + 1; i >= 1 && i <= kiLastClickable; ++i) {
     const auto keValue = static_cast<DM::tagValueEnum>(kaClickOrder[i]);
     if (!isFinishingValueEnabled(keValue)) continue;
-    setOptionValueIfDifferent(FID::kSimple, keValue);
+    setOptionValueIfDifferent(DM::FEAT_KVND_UI_FINSHING_SIMPLE, keValue);
     fChosen = true;
     break;
   }
   if (!fChosen) {
-    for (DM::tagFeatureEnum e : {FID::kSimple, FID::kZFold, FID::kSimpleStaple, FID::kHolePunch, FID::kFold, FID::kBooklet})
+    for (DM::tagFeatureEnum e :
+         {DM::FEAT_KVND_UI_FINSHING_SIMPLE, DM::FEAT_KVND_UI_FINSHING_Z_FOLD,
+          DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH,
+          DM::FEAT_KVND_UI_FINSHING_FOLD, DM::FEAT_KVND_UI_FINSHING_BOOKLET})
       setOptionValueIfDifferent(e, DM::VAL_UNSPECIFIED);
   }
   po->ProcessEvent(EventNotification(EventId(DM::EVENT_USER_CHANGED_DATA_MODEL)));
@@ -65,7 +67,7 @@ void UIFinishingImageClickProcessor::incrementFinishingSelection() {
 
 bool UIFinishingImageClickProcessor::isFinishingValueEnabled(DM::tagValueEnum eValue) {
   DataModelFeatureServices* po = UIClickServices(m_pFeatureServices);
-  const SettingIdentifier koSimple(FID::kSimple);
+  const SettingIdentifier koSimple(DM::FEAT_KVND_UI_FINSHING_SIMPLE);
   if (po == nullptr || !po->IsFeatureSupported(koSimple, true)) return false;
   const OdqUniquePtr<CapabilitiesNode> kapoNode = po->GetOptionFeature(koSimple).GetCapabilities();
   const auto* kpoOptions = dynamic_cast<const OptionCapability*>(kapoNode.get());

@@ -13,15 +13,13 @@ namespace {
 
 namespace DM = DataModelIds;
 
-DM::tagFeatureEnum FinFeature(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
-
 SettingIdentifier FinIds(std::initializer_list<int32_t> il) {
   SettingIdentifier o;
-  for (int32_t i : il) o.PushFeature(FinFeature(i));
+  for (int32_t i : il) o.PushFeature(static_cast<DM::tagFeatureEnum>(i));
   return o;
 }
 
-SettingIdentifier FinId(int32_t i) { return SettingIdentifier(FinFeature(i)); }
+SettingIdentifier FinId(int32_t i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
 
 CXString FinLine(UINT u) { return CXString(u"- ") + TextResourceLoader::LoadStringW(u) + u"\r\n"; }
 
@@ -47,7 +45,9 @@ CXString UIFinishingSummaryGenerator::generateSummary() {
         addFinishingFeature(cs, FinId(i), FinPrefix());
     if (cs.IsEmpty()) {
       if (kiSimple == DM::VAL_254_10618)
-        cs = FinPrefix() + valueText(findItem(FinFeature(DM::FEAT_KVND_UI_FINSHING_SIMPLE)), ValueId(static_cast<DM::tagValueEnum>(kiSimple)), true) +
+        cs = FinPrefix() +
+             valueText(findItem(DM::FEAT_KVND_UI_FINSHING_SIMPLE),
+                       ValueId(static_cast<DM::tagValueEnum>(kiSimple)), true) +
              u"\r\n";
       else if (kiSimple == DM::VAL_KVND_MULTIPLE_FINISHING)
         cs = FinLine(4036);

@@ -120,7 +120,10 @@ LONGLONG UIImageRequester::getImage(const UIImageControlData* pkImageData, DataM
       const int kiCurrent = Opt(ro, Top({DataModelIds::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_INSERT_OPTIONS}));
       ValueId oInsert;
       const bool kfKnown = ValueId::FindValueId(FeatureId(DataModelIds::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_INSERT_OPTIONS), TextResourceLoader::LoadStringW(1565), oInsert);
-      return kfKnown && kiCurrent != kUnspecified && kiCurrent == static_cast<int>(oInsert.GetValueEnum()) ? 10188 : 10187;
+      return kfKnown && kiCurrent != DataModelIds::VAL_UNSPECIFIED &&
+                     kiCurrent == static_cast<int>(oInsert.GetValueEnum())
+                 ? 10188
+                 : 10187;
     }
     case 29:
       return getPageLayoutImage(ro, oContext);
@@ -129,7 +132,8 @@ LONGLONG UIImageRequester::getImage(const UIImageControlData* pkImageData, DataM
       return kiOrientation == DataModelIds::VAL_MS_PORTRAIT ? 11588 : kiOrientation == DataModelIds::VAL_MS_LANDSCAPE ? 11589 : 11590;
     }
     case 32:
-      return Opt(ro, Under(oContext, {DataModelIds::FEAT_TRC, DataModelIds::FEAT_TRC_NAME})) == kUnspecified
+      return Opt(ro, Under(oContext, {DataModelIds::FEAT_TRC, DataModelIds::FEAT_TRC_NAME})) ==
+                     DataModelIds::VAL_UNSPECIFIED
                  ? 11286
                  : 11197;
     case 33:
@@ -239,7 +243,7 @@ LONGLONG UIImageRequester::getOptionImage(DataModelFeatureServices* pFeatureServ
   const auto bookletStaple = [&](bool fMaker) -> LONGLONG { return fMaker ? 11831 : 11833; };
   const auto maker = [&]() { return pFeatureServices != nullptr && hasBookletMaker(*pFeatureServices, kcsProduct); };
   const auto offers = [&](int i) { return pFeatureServices != nullptr && foldOffers(*pFeatureServices, i); };
-  if (iValue == kUnspecified) {
+  if (iValue == DataModelIds::VAL_UNSPECIFIED) {
     if (iFeature == DataModelIds::FEAT_SIDES) return 10246;
     if (iFeature == DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET) {
       if (pFeatureServices == nullptr ||
@@ -316,7 +320,7 @@ int UIImageRequester::getEcoLevel(DataModelFeatureServices& ro, ListOfFeaturesRe
         }
         break;
       case DataModelIds::FEAT_SIDES:
-        if (kiValue != DataModelIds::VAL_ONE_SIDED_5420 && kiValue != kUnspecified) {
+        if (kiValue != DataModelIds::VAL_ONE_SIDED_5420 && kiValue != DataModelIds::VAL_UNSPECIFIED) {
           ++iActive;
         } else {
           const OdqUniquePtr<const OptionCapability> kapo = ro.GetOptionFeature(koFeature).GetOptionCapabilities();

@@ -14,18 +14,18 @@ int FirstSet(DataModelFeatureServices& ro, const ListOfFeaturesRef& kroContext, 
              int* piFeature = nullptr) {
   for (int i : il) {
     const int kiValue = Opt(ro, Under(kroContext, {i}));
-    if (kiValue != kUnspecified) {
+    if (kiValue != DataModelIds::VAL_UNSPECIFIED) {
       if (piFeature != nullptr) *piFeature = i;
       return kiValue;
     }
   }
-  return kUnspecified;
+  return DataModelIds::VAL_UNSPECIFIED;
 }
 
 // The fold as the simple choosers tell it: 0 none, 1 "kvnd-1011", 2 any other.
 int SimpleFold(DataModelFeatureServices& ro, const ListOfFeaturesRef& kroContext) {
   if (!Supported(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_FOLD})) ||
-      Opt(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_FOLD})) == kUnspecified)
+      Opt(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_FOLD})) == DataModelIds::VAL_UNSPECIFIED)
     return 0;
   return Opt(ro, Under(kroContext, {DataModelIds::FEAT_KVND_UI_FINSHING_FOLD})) == DataModelIds::VAL_KVND_1011_8047 ? 1 : 2;
 }
@@ -52,9 +52,9 @@ LONGLONG UIImageRequester::getSimpleFinishingImage(DataModelFeatureServices& ro,
                                                    const CXString& krcsProductId) const {
   const int kiFold = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_FOLD}));
   const int kiSimple = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE}));
-  if (kiSimple == kUnspecified || kiSimple == DataModelIds::VAL_KVND_FIN_OTHER) {
+  if (kiSimple == DataModelIds::VAL_UNSPECIFIED || kiSimple == DataModelIds::VAL_KVND_FIN_OTHER) {
     const int kiBooklet = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET}));
-    if (kiBooklet == kUnspecified) return 10009;
+    if (kiBooklet == DataModelIds::VAL_UNSPECIFIED) return 10009;
     const bool kfMaker = hasBookletMaker(ro, krcsProductId);
     if (kiBooklet == DataModelIds::VAL_KVND_BOOKLET_LAYOUT) return 10021;
     if (kiBooklet == DataModelIds::VAL_KVND_111) return kfMaker ? 11830 : 10020;
@@ -110,19 +110,22 @@ LONGLONG UIImageRequester::getFoldImage(DataModelFeatureServices& ro, int iFold)
 }
 
 LONGLONG UIImageRequester::getStaplePunchFoldImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext) const {
-  const bool kfStaple =
-      Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE})) != kUnspecified;
-  const bool kfPunch =
-      Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH})) != kUnspecified;
-  const bool kfFold = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_Z_FOLD})) != kUnspecified;
+  const bool kfStaple = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE})) !=
+                        DataModelIds::VAL_UNSPECIFIED;
+  const bool kfPunch = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH})) !=
+                       DataModelIds::VAL_UNSPECIFIED;
+  const bool kfFold =
+      Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_Z_FOLD})) != DataModelIds::VAL_UNSPECIFIED;
   static const LONGLONG kaImages[8] = {11955, 11958, 11957, 11961, 11956, 11960, 11959, 11962};
   return kaImages[(kfStaple ? 4 : 0) + (kfPunch ? 2 : 0) + (kfFold ? 1 : 0)];
 }
 
 bool UIImageRequester::getMultiFinishingImage(DataModelFeatureServices& ro, LONGLONG& rllImage) const {
   rllImage = 10009;
-  const bool kfStaple = Opt(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_STAPLE})) != kUnspecified;
-  const bool kfPunch = Opt(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_PUNCH})) != kUnspecified;
+  const bool kfStaple =
+      Opt(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_STAPLE})) != DataModelIds::VAL_UNSPECIFIED;
+  const bool kfPunch =
+      Opt(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_PUNCH})) != DataModelIds::VAL_UNSPECIFIED;
   const int kiFold = Opt(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD}));
   const bool kfFold = kiFold == DataModelIds::VAL_KVND_1008_11056 || kiFold == DataModelIds::VAL_KVND_1011_11057;
   if (!kfStaple && !kfPunch) return false;
@@ -142,7 +145,10 @@ LONGLONG UIImageRequester::getAdvancedFinishingImage(DataModelFeatureServices& r
     return 11850;
   if (Bool(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_PRINTER_DEF}))) return 11258;
   const int kiBooklet = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET}));
-  if (kiBooklet != kUnspecified) return kiBooklet == DataModelIds::VAL_KVND_BOOKLET_LAYOUT ? 10021 : kiBooklet == DataModelIds::VAL_KVND_111 ? 10020 : 10018;
+  if (kiBooklet != DataModelIds::VAL_UNSPECIFIED)
+    return kiBooklet == DataModelIds::VAL_KVND_BOOKLET_LAYOUT ? 10021
+           : kiBooklet == DataModelIds::VAL_KVND_111          ? 10020
+                                                              : 10018;
   if (Bool(ro, Top({DataModelIds::FEAT_KVND_PRIV_UI_PAD_SUMMARY_UPDATE})) &&
       Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS})) == DataModelIds::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED)
     return 11965;
@@ -156,13 +162,15 @@ LONGLONG UIImageRequester::getAdvancedFinishingImage(DataModelFeatureServices& r
   static const int kaOrder[] = {DataModelIds::FEAT_KVND_UI_FINSHING_1_STAPLE, DataModelIds::FEAT_KVND_UI_FINSHING_2_STAPLES, DataModelIds::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, DataModelIds::FEAT_KVND_UI_FINSHING_4_STAPLES, DataModelIds::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DataModelIds::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH, DataModelIds::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, DataModelIds::FEAT_KVND_UI_COIL_PUNCH, DataModelIds::FEAT_KVND_UI_FINSHING_FOLD, DataModelIds::FEAT_KVND_PRIV_UI_PB_REF_EDGE};
   for (int iFeature : kaOrder) {
     const int kiValue = Opt(ro, Top({iFeature}));
-    if (kiValue != kUnspecified) return getAdvancedFinishingOptionImage(ro, iFeature, kiValue);
+    if (kiValue != DataModelIds::VAL_UNSPECIFIED)
+      return getAdvancedFinishingOptionImage(ro, iFeature, kiValue);
   }
   const int kiBind = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_BIND}));
-  if (kiBind != kUnspecified) return getAdvancedFinishingOptionImage(ro, DataModelIds::FEAT_KVND_UI_FINSHING_BIND, kiBind);
+  if (kiBind != DataModelIds::VAL_UNSPECIFIED)
+    return getAdvancedFinishingOptionImage(ro, DataModelIds::FEAT_KVND_UI_FINSHING_BIND, kiBind);
   const bool kfTemplate =
       Opt(ro, Top({DataModelIds::FEAT_FINISHINGS_COL, DataModelIds::FEAT_FINISHING_TEMPLATE})) !=
-      kUnspecified;
+      DataModelIds::VAL_UNSPECIFIED;
   bool fRead = false;
   const bool kfBookletMaker =
       Bool(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET_MAKER}), &fRead);
@@ -267,13 +275,13 @@ LONGLONG UIImageRequester::getSimpleHolePunchImage(DataModelFeatureServices& ro,
                                                    bool fFirstSet) const {
   int iPunch = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH}));
   if (iPunch == DataModelIds::VAL_KVND_HOLEPUNCH_ON_8065) {
-    int iCount = kUnspecified;
+    int iCount = DataModelIds::VAL_UNSPECIFIED;
     ForEachListValue(ro, Top({DataModelIds::FEAT_FINISHINGS}), [&iCount](int i) {
       if (i == DataModelIds::VAL_90) iCount = DataModelIds::VAL_KVND_90_8020;
       if (i == DataModelIds::VAL_91) iCount = DataModelIds::VAL_KVND_91_8021;
       if (i == DataModelIds::VAL_92) iCount = DataModelIds::VAL_KVND_92_8022;
     });
-    if (iCount == kUnspecified)
+    if (iCount == DataModelIds::VAL_UNSPECIFIED)
       iCount = Opt(ro, Top({DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_KVND_MEDIA_SIZE_UNITS})) == DataModelIds::VAL_DRV_UNITS_MILLIMETERS
                    ? DataModelIds::VAL_KVND_90_8020
                    : DataModelIds::VAL_KVND_91_8021;
@@ -291,6 +299,8 @@ LONGLONG UIImageRequester::getOfficeFinishingCoilPunchImage(DataModelFeatureServ
                                                             bool fFirstSet) const {
   const int eCoilPunch = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_COIL_PUNCH}));
   if (eCoilPunch == DataModelIds::VAL_KVND_254) return fFirstSet ? 11463 : 11458;
+  // A short name: the report quotes the condition as written.
+  constexpr int kUnspecified = DataModelIds::VAL_UNSPECIFIED;
   X_ASSERT((eCoilPunch == kUnspecified),
            u"Currently Office finishing supports only PLLT value of coil punch, this is unexpected !!!");
   return 11260;
@@ -299,8 +309,9 @@ LONGLONG UIImageRequester::getOfficeFinishingCoilPunchImage(DataModelFeatureServ
 LONGLONG UIImageRequester::getZIDFinishingStapleImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext,
                                                       bool fFirstSet) const {
   const int kiStaple = imagefinishing::FirstSet(ro, oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_1_STAPLE, DataModelIds::FEAT_KVND_UI_FINSHING_2_STAPLES, DataModelIds::FEAT_KVND_UI_FINSHING_4_STAPLES, DataModelIds::FEAT_KVND_UI_FINSHING_CENTER_STAPLE});
-  if (kiStaple == kUnspecified) return 11260;
-  if (Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_Z_FOLD})) != kUnspecified) return 11260;
+  if (kiStaple == DataModelIds::VAL_UNSPECIFIED) return 11260;
+  if (Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_Z_FOLD})) != DataModelIds::VAL_UNSPECIFIED)
+    return 11260;
   static const struct {
     int iValue;
     Pair o;
@@ -318,7 +329,7 @@ LONGLONG UIImageRequester::getZIDFinishingPunchImage(DataModelFeatureServices& r
                                                      bool fFirstSet) const {
   int iFeature = 0;
   const int kiPunch = imagefinishing::FirstSet(ro, oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DataModelIds::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH, DataModelIds::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH}, &iFeature);
-  if (kiPunch == kUnspecified) {
+  if (kiPunch == DataModelIds::VAL_UNSPECIFIED) {
     switch (Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_COIL_PUNCH}))) {
       case DataModelIds::VAL_KVND_255: return fFirstSet ? 11465 : 11460;
       case DataModelIds::VAL_KVND_257: return fFirstSet ? 11462 : 11459;
@@ -327,7 +338,8 @@ LONGLONG UIImageRequester::getZIDFinishingPunchImage(DataModelFeatureServices& r
       default: return 11260;
     }
   }
-  if (Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_Z_FOLD})) != kUnspecified) return 11260;
+  if (Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_Z_FOLD})) != DataModelIds::VAL_UNSPECIFIED)
+    return 11260;
   static const Pair kaPunch[4][3] = {{{10198, 11374}, {10202, 11378}, {10206, 11382}},
                                      {{10200, 11373}, {10204, 11377}, {10208, 11381}},
                                      {{10197, 11372}, {10201, 11376}, {10205, 11380}},
@@ -342,7 +354,7 @@ LONGLONG UIImageRequester::getFinishingOrientationImage(DataModelFeatureServices
   const int s = imagefinishing::FirstSet(ro, oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_1_STAPLE, DataModelIds::FEAT_KVND_UI_FINSHING_2_STAPLES, DataModelIds::FEAT_KVND_UI_FINSHING_4_STAPLES, DataModelIds::FEAT_KVND_UI_FINSHING_CENTER_STAPLE});
   const int p = imagefinishing::FirstSet(ro, oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DataModelIds::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH, DataModelIds::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH});
   constexpr LONGLONG kLeft = 11543, kRight = 11544, kTop = 11545, kBottom = 11546;
-  if (p == kUnspecified) {
+  if (p == DataModelIds::VAL_UNSPECIFIED) {
     if (s == DataModelIds::VAL_KVND_20_8023 || s == DataModelIds::VAL_KVND_21) return kLeft;
     if (s == DataModelIds::VAL_KVND_22 || s == DataModelIds::VAL_KVND_23) return kRight;
   } else {
@@ -395,10 +407,14 @@ LONGLONG UIImageRequester::getMultiStapleImage(DataModelFeatureServices& ro, Lis
     default: return 11260;
   }
   const int s = Opt(ro, Under(oContext, {iFeature}));
-  if (s == kUnspecified) return 11260;
+  if (s == DataModelIds::VAL_UNSPECIFIED) return 11260;
   const bool kfHalf = Supported(ro, Top({DataModelIds::FEAT_KVND_UI_FINSHING_FOLD})) &&
                       imagefinishing::HalfSheetFold(ro, oContext);
-  const int p = kfHalf ? kUnspecified : imagefinishing::FirstSet(ro, oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DataModelIds::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH, DataModelIds::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH});
+  const int p = kfHalf ? DataModelIds::VAL_UNSPECIFIED
+                       : imagefinishing::FirstSet(ro, oContext,
+                                                  {DataModelIds::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH,
+                                                   DataModelIds::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH,
+                                                   DataModelIds::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH});
   switch (s) {
     case DataModelIds::VAL_KVND_20_8023: return kfHalf ? 11552 : p == DataModelIds::VAL_KVND_94 ? 11555 : 11552;
     case DataModelIds::VAL_KVND_21: return kfHalf ? 11551 : p == DataModelIds::VAL_KVND_96 ? 11550 : 11551;
@@ -423,7 +439,7 @@ LONGLONG UIImageRequester::getMultiStapleImage(DataModelFeatureServices& ro, Lis
 LONGLONG UIImageRequester::getMultiPunchImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext) const {
   int iFeature = 0;
   const int kiPunch = imagefinishing::FirstSet(ro, oContext, {DataModelIds::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DataModelIds::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH, DataModelIds::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH}, &iFeature);
-  if (kiPunch == kUnspecified) return 11260;
+  if (kiPunch == DataModelIds::VAL_UNSPECIFIED) return 11260;
   static const LONGLONG kaPunch[3][3] = {{11570, 11574, 11578}, {11572, 11576, 11580}, {11569, 11573, 11577}};
   const int kiRow = kiPunch == DataModelIds::VAL_KVND_93 ? 0 : kiPunch == DataModelIds::VAL_KVND_94 ? 1 : kiPunch == DataModelIds::VAL_KVND_96 ? 2 : -1;
   static const LONGLONG kaOther[3] = {11571, 11575, 11579};
@@ -447,7 +463,7 @@ LONGLONG UIImageRequester::getPageLayoutImage(DataModelFeatureServices& ro, List
   const int k = Opt(ro, Top({DataModelIds::FEAT_KVND_PAGE_LAYOUT_OUTLINES})) == DataModelIds::VAL_ON_7610 ? 0 : 1;
   const int kiLayout = Opt(ro, Top({DataModelIds::FEAT_KVND_PAGE_LAYOUT}));
   const int kiSides = Opt(ro, Top({DataModelIds::FEAT_SIDES}));
-  if (kiFinishing == kUnspecified) {
+  if (kiFinishing == DataModelIds::VAL_UNSPECIFIED) {
     if (kfBooklet) return 11820 + k;
     if (kiLayout < DataModelIds::VAL_1_UP || kiLayout > DataModelIds::VAL_16_UP) return 11782;
     const int kiDuplex = kiSides == DataModelIds::VAL_TWO_SIDED_LONG_EDGE ? 1 : kiSides == DataModelIds::VAL_TWO_SIDED_SHORT_EDGE ? 2 : 0;

@@ -20,7 +20,9 @@ struct ContextKinds {
 
 ContextKinds KindsOf(const ListOfFeaturesRef& kroContext) {
   const SettingIdentifier& kro = kroContext.GetFeatureIdWithContextRef();
-  const auto under = [&kro](int i) { return !kro.IsFeatJob() && kro.Contains(FeatureId(Feat(i))); };
+  const auto under = [&kro](int i) {
+    return !kro.IsFeatJob() && kro.Contains(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(i)));
+  };
   ContextKinds o;
   o.fCover = under(DataModelIds::FEAT_COVER_FRONT) || under(DataModelIds::FEAT_COVER_BACK) || under(DataModelIds::FEAT_COVER_BACK_PAD) || under(DataModelIds::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL) || under(DataModelIds::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL);
   o.fSeparator = under(DataModelIds::FEAT_SEPARATOR_SHEETS);
@@ -33,11 +35,11 @@ ContextKinds KindsOf(const ListOfFeaturesRef& kroContext) {
 int BypassTray(DataModelFeatureServices& ro) {
   const ListOfValuesRef koTrays = ro.GetListOfValues(Top({DataModelIds::FEAT_INPUT_TRAYS_COL}));
   const unsigned int kuiCount = koTrays.GetNumItems();
-  int iPath = kUnspecified;
+  int iPath = DataModelIds::VAL_UNSPECIFIED;
   for (unsigned int i = 0; i < kuiCount; ++i) {
     const ListOfFeaturesRef koItem = koTrays.GetListOfFeatures(i);
     const int kiPath = static_cast<int>(koItem.GetOptionFeature(FeatureId(DataModelIds::FEAT_TRAY_PAPER_PATH)).GetValue().GetValueEnum());
-    if (kiPath != kUnspecified) iPath = kiPath;
+    if (kiPath != DataModelIds::VAL_UNSPECIFIED) iPath = kiPath;
     const int kiName = static_cast<int>(koItem.GetOptionFeature(FeatureId(DataModelIds::FEAT_TRAY_NAME)).GetValue().GetValueEnum());
     if (iPath == DataModelIds::VAL_BYPASS_TRAY_9854 && (kiName == DataModelIds::VAL_TRAY_1_7153 ||
                           kiName == DataModelIds::VAL_TRAY_4_7156 || kiName == DataModelIds::VAL_TRAY_5))
@@ -87,7 +89,7 @@ LONGLONG UIImageRequester::getPaperTrayImage(DataModelFeatureServices& ro, ListO
     iTray = Opt(ro, Top({DataModelIds::FEAT_SEPARATOR_SHEETS, DataModelIds::FEAT_KVND_PRIV_UI_TRAY}));
   int iBypass = 0;
   if (iTray == DataModelIds::VAL_KVND_PRIV_UI_TRAY_1 || iTray == DataModelIds::VAL_KVND_PRIV_UI_TRAY_4 || iTray == DataModelIds::VAL_KVND_PRIV_UI_TRAY_5) iBypass = imagemedia::BypassTray(ro);
-  if (iTray != kUnspecified && kiMedia == kUnspecified) {
+  if (iTray != DataModelIds::VAL_UNSPECIFIED && kiMedia == DataModelIds::VAL_UNSPECIFIED) {
     switch (iTray) {
       case DataModelIds::VAL_KVND_PRIV_UI_TRAY_1: {
         if (iBypass == DataModelIds::VAL_KVND_PRIV_UI_TRAY_1) return 12084;
@@ -109,13 +111,14 @@ LONGLONG UIImageRequester::getPaperTrayImage(DataModelFeatureServices& ro, ListO
       default: return 12084;
     }
   }
-  if (!(iTray == kUnspecified && kiMedia == kUnspecified) && !(koKinds.fSeparator && kiSeparatorType == DataModelIds::VAL_NONE_6351))
+  if (!(iTray == DataModelIds::VAL_UNSPECIFIED && kiMedia == DataModelIds::VAL_UNSPECIFIED) &&
+      !(koKinds.fSeparator && kiSeparatorType == DataModelIds::VAL_NONE_6351))
     return 12084;
   // The media picture.
   const int kiType = Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_EFFECTIVE_COL,
                                               DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_TYPE}));
-  int iColor = kUnspecified;
-  int iSizeOption = kUnspecified;
+  int iColor = DataModelIds::VAL_UNSPECIFIED;
+  int iSizeOption = DataModelIds::VAL_UNSPECIFIED;
   int iOffset = 10;
   if (Supported(ro, Under(oContext, {DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_COLOR}))) {
     iColor = Opt(ro, Under(oContext, {DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_COLOR}));
@@ -126,7 +129,9 @@ LONGLONG UIImageRequester::getPaperTrayImage(DataModelFeatureServices& ro, ListO
           Opt(ro, Under(oContext, {DataModelIds::FEAT_KVND_EFFECTIVE_COL, DataModelIds::FEAT_MEDIA_COL,
                                    DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION}));
   }
-  if (koKinds.fCover && kiType == kUnspecified && iColor == kUnspecified && iSizeOption == kUnspecified) return 12087;
+  if (koKinds.fCover && kiType == DataModelIds::VAL_UNSPECIFIED && iColor == DataModelIds::VAL_UNSPECIFIED &&
+      iSizeOption == DataModelIds::VAL_UNSPECIFIED)
+    return 12087;
   switch (kiType) {
     case DataModelIds::VAL_TRANSPARENCY_6801: return 10134 + iOffset;
     case DataModelIds::VAL_PRE_CUT_TABS_6803: case DataModelIds::VAL_PRE_CUT_TABS_TEXTURED_6879: case DataModelIds::VAL_CARDSTOCK_PRE_CUT_TABS_6885: case DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_PRE_CUT_TABS_6886: case DataModelIds::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS_6887: return 10110 + iOffset;
@@ -151,13 +156,15 @@ LONGLONG UIImageRequester::getMediaTypeImage(DataModelFeatureServices& ro, ListO
   const int kiEdge = Opt(ro, Top({DataModelIds::FEAT_KVND_PRIV_UI_PB_REF_EDGE}));
   const imagemedia::ContextKinds koKinds = imagemedia::KindsOf(oContext);
   if (kiType >= DataModelIds::VAL_FIRST_DYNAMIC_ENUM_VALUE) return 10067;
-  if (kiTray != kUnspecified || kiMedia != kUnspecified)
+  if (kiTray != DataModelIds::VAL_UNSPECIFIED || kiMedia != DataModelIds::VAL_UNSPECIFIED)
     return koKinds.fSeparator && kiSeparatorType == DataModelIds::VAL_NONE_6351 ? 11454 : 10175;
   const bool kfCustomColor = kiColor >= DataModelIds::VAL_CUSTOM1_6764 && kiColor <= DataModelIds::VAL_CUSTOM7_6770;
   switch (kiType) {
-    case kUnspecified: {
+    case DataModelIds::VAL_UNSPECIFIED: {
       const int kiFamily = pProductData != nullptr ? static_cast<int>(pProductData->GetControllerFamily(true)) : 0;
-      LONGLONG ll = koKinds.fWrap && kiEdge == kUnspecified ? 10175 : kiFamily == DataModelIds::VAL_KVND_QUILLON ? 11500 : 11454;
+      LONGLONG ll = koKinds.fWrap && kiEdge == DataModelIds::VAL_UNSPECIFIED ? 10175
+                    : kiFamily == DataModelIds::VAL_KVND_QUILLON             ? 11500
+                                                                             : 11454;
       if (koKinds.fCover && kiColor != DataModelIds::VAL_USE_READY_6776) ll = 10175;
       switch (kiFamily) {
         case DataModelIds::VAL_KVND_PELLOR: case DataModelIds::VAL_KVND_FENNICK: case DataModelIds::VAL_KVND_SORVANE: case DataModelIds::VAL_KVND_TIDEWICK: case DataModelIds::VAL_KVND_A1: case DataModelIds::VAL_KVND_DAREVI:

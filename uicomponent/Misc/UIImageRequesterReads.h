@@ -15,18 +15,14 @@
 
 namespace imagereads {
 
-constexpr int kUnspecified = DataModelIds::VAL_UNSPECIFIED;
-
-inline DataModelIds::tagFeatureEnum Feat(int i) { return static_cast<DataModelIds::tagFeatureEnum>(i); }
-
 inline SettingIdentifier Top(std::initializer_list<int> il) {
   SettingIdentifier o;
-  for (int i : il) o.PushFeature(Feat(i));
+  for (int i : il) o.PushFeature(static_cast<DataModelIds::tagFeatureEnum>(i));
   return o;
 }
 inline SettingIdentifier Under(const ListOfFeaturesRef& kroContext, std::initializer_list<int> il) {
   SettingIdentifier o(kroContext.GetFeatureIdWithContextRef());
-  for (int i : il) o.PushFeature(Feat(i));
+  for (int i : il) o.PushFeature(static_cast<DataModelIds::tagFeatureEnum>(i));
   return o;
 }
 // The option's value number; 5001 when unset.

@@ -30,8 +30,6 @@ namespace {
 
 namespace DM = DataModelIds;
 
-DM::tagFeatureEnum JtFeature(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
-
 CXString JtLoad(UINT u) { return TextResourceLoader::LoadStringW(u); }
 
 CXString JtWhole(int i) { return Number(i).GetStringValue(0, 0.499999, false, false, true); }
@@ -44,9 +42,9 @@ bool JtIsItemZero(int32_t i) { return i == DM::FEAT_SAVE_INFO || i == DM::FEAT_F
 
 void JtPush(SettingIdentifier& ro, int32_t i) {
   if (JtIsItemZero(i))
-    ro.PushFeature(JtFeature(i), 0u);
+    ro.PushFeature(static_cast<DM::tagFeatureEnum>(i), 0u);
   else
-    ro.PushFeature(JtFeature(i));
+    ro.PushFeature(static_cast<DM::tagFeatureEnum>(i));
 }
 
 bool JtIn(int32_t i, int32_t iFirst, int32_t iLast) { return i >= iFirst && i <= iLast; }
@@ -198,7 +196,7 @@ CXString UIJobTicketSettingsSummaryGenerator::generateSpecialPagesString(Special
 }
 
 CXString UIJobTicketSettingsSummaryGenerator::generateFinishingValueString(UINT uLabel, int32_t iValue) {
-  const UISummaryItemRecord* kpItem = findItem(JtFeature(DM::FEAT_FINISHINGS));
+  const UISummaryItemRecord* kpItem = findItem(DM::FEAT_FINISHINGS);
   if (kpItem == nullptr) return CXString();
   return labelled(uLabel, valueText(kpItem, ValueId(static_cast<DM::tagValueEnum>(iValue)), true));
 }
@@ -239,7 +237,7 @@ CXString UIJobTicketSettingsSummaryGenerator::generateFinishingListString(int iL
       if (!cs.IsEmpty()) v.push_back(std::move(cs));
     }
   }
-  const UISummaryItemRecord* kpFinishings = findItem(JtFeature(DM::FEAT_FINISHINGS));
+  const UISummaryItemRecord* kpFinishings = findItem(DM::FEAT_FINISHINGS);
   if (iFirstFold != 0 && iSecondFold != 0 && kpFinishings != nullptr) {
     const CXString kcsFirst = valueText(kpFinishings, ValueId(static_cast<DM::tagValueEnum>(iFirstFold)), false);
     v.push_back(kcsFirst + labelSeparator(kcsFirst) +
@@ -247,7 +245,8 @@ CXString UIJobTicketSettingsSummaryGenerator::generateFinishingListString(int iL
   }
   const SettingIdentifier koTemplate = top({DM::FEAT_FINISHINGS_COL, DM::FEAT_FINISHING_TEMPLATE});
   if (m_pFeatureServices->IsFeatureSupported(koTemplate, true)) {
-    CXString cs = generateFeatureAndValueString(m_pFeatureServices->GetOptionFeature(koTemplate), JtFeature(DM::FEAT_FINISHING_TEMPLATE));
+    CXString cs = generateFeatureAndValueString(m_pFeatureServices->GetOptionFeature(koTemplate),
+                                                DM::FEAT_FINISHING_TEMPLATE);
     if (!cs.IsEmpty()) v.push_back(std::move(cs));
   }
   CXString csOut;
@@ -360,9 +359,10 @@ CXString UIJobTicketSettingsSummaryGenerator::generateFeatureString(const ListOf
     case SUMMARY_ITEM_MEDIA_SIZE: {
       SettingIdentifier oSize = kroList.GetFeatureIdWithContextRef();
       for (int32_t i : {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION})
-        oSize.PushFeature(JtFeature(i));
+        oSize.PushFeature(static_cast<DM::tagFeatureEnum>(i));
       if (!m_pFeatureServices->IsFeatureSupported(oSize, true)) return CXString();
-      return generateFeatureAndValueString(m_pFeatureServices->GetOptionFeature(oSize), JtFeature(DM::FEAT_KVND_MEDIA_SIZE_OPTION));
+      return generateFeatureAndValueString(m_pFeatureServices->GetOptionFeature(oSize),
+                                           DM::FEAT_KVND_MEDIA_SIZE_OPTION);
     }
     case SUMMARY_ITEM_COATING:
       if (pMedia == nullptr || !pMedia->IsCoatingIndependentFromMediaType()) return CXString();

@@ -1,30 +1,32 @@
 #include "UIMultiFinishingCapabilityManager.h"
 
 #include "BooleanFeatureRef.h"
-#include "FeatureId.h"
 #include "DataModelFeatureServices.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
 #include "FinisherDBEntry.h"
 #include "FinisherDBPunchEntry.h"
 #include "FinisherDatabase.h"
-#include "FeatureIdList.h"
 #include "ICapabilitiesIntegrator.h"
 #include "ListOfValuesRef.h"
 #include "OptionFeatureRef.h"
 #include "SettingIdentifier.h"
 #include "SourceDataIntegratorInterfaces.h"
 #include "UIAdvancedFinishingIds.h"
-#include "UIFinishingFeatureIds.h"
 #include "UIMultiFinishingHelper.h"
 
 namespace DM = DataModelIds;
-namespace FID = UIFinishingFeatureIds;
 namespace AID = UIAdvancedFinishingIds;
 
 namespace {
 
-DM::tagValueEnum MfmFin(const char16_t* psz) { return AID::Value(FID::kFinishings, psz); }
-DM::tagValueEnum MfmStaple(const char16_t* psz) { return AID::Value(FID::kMultiStaple, psz); }
-DM::tagValueEnum MfmPunch(const char16_t* psz) { return AID::Value(FID::kMultiPunch, psz); }
+DM::tagValueEnum MfmFin(const char16_t* psz) { return AID::Value(DM::FEAT_FINISHINGS, psz); }
+DM::tagValueEnum MfmStaple(const char16_t* psz) {
+  return AID::Value(DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, psz);
+}
+DM::tagValueEnum MfmPunch(const char16_t* psz) {
+  return AID::Value(DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH, psz);
+}
 
 bool MfmIsOneOf(DM::tagValueEnum e, std::initializer_list<const char16_t*> il) {
   for (const char16_t* p : il)
@@ -48,32 +50,33 @@ void UIMultiFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceDa
   ICapabilitiesIntegrator& roCaps = roInterfaces.GetCapabilitiesIntegrator();
   const SettingIdentifier koJob(DM::FEAT_KVND_JOB);
   // One store and one notification round for the multi features.
-  FeatureIdList oDeclared(FID::kMultiFlag);
+  FeatureIdList oDeclared(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG);
   if ((m_bOneStapleOffered || m_bTwoStaplesOffered || m_bCenterStapleOffered) &&
       (m_bTwoHolePunchOffered || m_bThreeHolePunchOffered || m_bFourHolePunchOffered)) {
     m_bMultiStapleSupported = true;
-    oDeclared.AddFeature(FID::kMultiStaple);
+    oDeclared.AddFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE);
     m_bMultiPunchSupported = true;
-    oDeclared.AddFeature(FID::kMultiPunch);
+    oDeclared.AddFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH);
     std::vector<ValueId> vStaples;
     if (m_bOneStapleOffered) vStaples.emplace_back(MfmStaple(u"kvnd-multi-staple-1"));
     if (m_bTwoStaplesOffered) vStaples.emplace_back(MfmStaple(u"kvnd-multi-staple-2"));
     if (m_bFourStaplesOffered) vStaples.emplace_back(MfmStaple(u"kvnd-multi-staple-4"));
     if (m_bCenterStapleOffered) vStaples.emplace_back(MfmStaple(u"kvnd-multi-staple-center"));
-    roCaps.AddOptionsCapability(SettingIdentifier(FID::kMultiStaple), vStaples, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE), vStaples, true);
     std::vector<ValueId> vPunches;
     if (m_bTwoHolePunchOffered) vPunches.emplace_back(MfmPunch(u"kvnd-multi-punch-2"));
     if (m_bThreeHolePunchOffered) vPunches.emplace_back(MfmPunch(u"kvnd-multi-punch-3"));
     if (m_bFourHolePunchOffered) vPunches.emplace_back(MfmPunch(u"kvnd-multi-punch-4"));
-    roCaps.AddOptionsCapability(SettingIdentifier(FID::kMultiPunch), vPunches, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH), vPunches, true);
   }
   if (m_bZFoldOffered) {
-    oDeclared.AddFeature(FID::kMultiZFold);
-    roCaps.AddOptionsCapability(SettingIdentifier(FID::kMultiZFold),
-                                {ValueId(AID::Value(FID::kMultiZFold, u"kvnd-multi-z-fold-off")),
-                                 ValueId(AID::Value(FID::kMultiZFold, u"kvnd-1008")),
-                                 ValueId(AID::Value(FID::kMultiZFold, u"kvnd-1011"))},
-                                true);
+    oDeclared.AddFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD);
+    roCaps.AddOptionsCapability(
+        SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD),
+        {ValueId(AID::Value(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, u"kvnd-multi-z-fold-off")),
+         ValueId(AID::Value(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, u"kvnd-1008")),
+         ValueId(AID::Value(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, u"kvnd-1011"))},
+        true);
   }
   roCaps.AddListOfFeaturesSupportedCapability(koJob, oDeclared, true);
 }
@@ -81,7 +84,8 @@ void UIMultiFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceDa
 void UIMultiFinishingCapabilityManager::removeSupportedFinishingUIFeatures(SourceDataIntegratorInterfaces& roInterfaces) {
   UIAdvancedFinishingCapabilityManager::removeSupportedFinishingUIFeatures(roInterfaces);
   ICapabilitiesIntegrator& roCaps = roInterfaces.GetCapabilitiesIntegrator();
-  for (DM::tagFeatureEnum e : {FID::kMultiFlag, FID::kMultiStaple, FID::kMultiPunch, FID::kMultiZFold})
+  for (DM::tagFeatureEnum e : {DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG, DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE,
+                               DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH, DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD})
     roCaps.RemoveFeatureCapability(SettingIdentifier(e));
 }
 
@@ -92,15 +96,19 @@ void UIMultiFinishingCapabilityManager::initializeCurrentSettings(FeatureService
 void UIMultiFinishingCapabilityManager::updateFinishingUIFeatures(bool fClearFirst) {
   UIAdvancedFinishingCapabilityManager::updateFinishingUIFeatures(fClearFirst);
   if (AID::Services(m_pFeatureServices) == nullptr) return;
-  if (!AID::Services(m_pFeatureServices)->IsFeatureSupported(SettingIdentifier(FID::kMultiFlag), true)) return;
-  AID::Services(m_pFeatureServices)->GetBooleanFeature(SettingIdentifier(FID::kMultiFlag)).SetValue(false);
+  if (!AID::Services(m_pFeatureServices)
+           ->IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG), true))
+    return;
+  AID::Services(m_pFeatureServices)
+      ->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG))
+      .SetValue(false);
   setMultiFinishingFromFinishings();
 }
 
 void UIMultiFinishingCapabilityManager::setMultiFinishingFromFinishings() {
   if (AID::Services(m_pFeatureServices) == nullptr || m_pFinishingHelper == nullptr) return;
   DataModelFeatureServices& ro = *AID::Services(m_pFeatureServices);
-  const ListOfValuesRef koList = ro.GetListOfValues(SettingIdentifier(FID::kFinishings));
+  const ListOfValuesRef koList = ro.GetListOfValues(SettingIdentifier(DM::FEAT_FINISHINGS));
   int iCount = 0;
   const char16_t* pszStaple = nullptr;
   const char16_t* pszPunch = nullptr;
@@ -117,20 +125,25 @@ void UIMultiFinishingCapabilityManager::setMultiFinishingFromFinishings() {
     else if (ke == MfmFin(u"90")) pszPunch = u"kvnd-multi-punch-2";
     else if (ke == MfmFin(u"91")) pszPunch = u"kvnd-multi-punch-3";
     else if (ke == MfmFin(u"92")) pszPunch = u"kvnd-multi-punch-4";
-    else if (ke == MfmFin(u"1011")) eZFold = AID::Value(FID::kMultiZFold, u"kvnd-1008");
-    else if (ke == MfmFin(u"1008")) eZFold = AID::Value(FID::kMultiZFold, u"kvnd-1011");
+    else if (ke == MfmFin(u"1011"))
+      eZFold = AID::Value(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, u"kvnd-1008");
+    else if (ke == MfmFin(u"1008"))
+      eZFold = AID::Value(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, u"kvnd-1011");
     else continue;
     ++iCount;
   }
   UIFinishingHelper& roHelper = *m_pFinishingHelper;
   if (iCount > 1) {
-    if (pszStaple != nullptr) roHelper.setOptionValueIfSupported(FID::kMultiStaple, MfmStaple(pszStaple));
-    if (pszPunch != nullptr) roHelper.setOptionValueIfSupported(FID::kMultiPunch, MfmPunch(pszPunch));
-    if (eZFold != DM::VAL_UNSPECIFIED) roHelper.setOptionValueIfSupported(FID::kMultiZFold, eZFold);
-    ro.GetBooleanFeature(SettingIdentifier(AID::kIsMultipleFinishing)).SetValue(true);
-    ro.GetBooleanFeature(SettingIdentifier(FID::kMultiFlag)).SetValue(true);
-  } else if (ro.IsFeatureSupported(SettingIdentifier(FID::kMultiZFold), true)) {
-    roHelper.setOptionValueIfSupported(FID::kMultiZFold, DM::VAL_UNSPECIFIED);
+    if (pszStaple != nullptr)
+      roHelper.setOptionValueIfSupported(DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, MfmStaple(pszStaple));
+    if (pszPunch != nullptr)
+      roHelper.setOptionValueIfSupported(DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH, MfmPunch(pszPunch));
+    if (eZFold != DM::VAL_UNSPECIFIED)
+      roHelper.setOptionValueIfSupported(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, eZFold);
+    ro.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_IS_MULTIPLE_FINISHING)).SetValue(true);
+    ro.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG)).SetValue(true);
+  } else if (ro.IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD), true)) {
+    roHelper.setOptionValueIfSupported(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, DM::VAL_UNSPECIFIED);
   }
 }
 
@@ -138,24 +151,28 @@ void UIMultiFinishingCapabilityManager::updateSupportedFinishingUIFeatures(ICapa
   const auto kfnSupported = [&roCapabilities](DM::tagFeatureEnum e) {
     return roCapabilities.IsSupported(SettingIdentifier(e), true, true);
   };
-  if (!kfnSupported(FID::kMultiFlag) || m_bZFoldOffered) return;
-  for (DM::tagFeatureEnum e : {FID::k2HolePunch, FID::k3HolePunch, FID::k4HolePunch})
+  if (!kfnSupported(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG) || m_bZFoldOffered) return;
+  for (DM::tagFeatureEnum e : {DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH,
+                               DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH})
     if (kfnSupported(e)) return;
-  roCapabilities.RemoveFeatureCapability(SettingIdentifier(FID::kMultiFlag));
+  roCapabilities.RemoveFeatureCapability(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG));
 }
 
 bool UIMultiFinishingCapabilityManager::isFeatureSupported(DM::tagFeatureEnum eFeature) {
-  if (eFeature == FID::kMultiStaple) return m_bMultiStapleSupported;
-  if (eFeature == FID::kMultiPunch) return m_bMultiPunchSupported;
-  if (eFeature == FID::kMultiFlag) return m_bMultiStapleSupported && m_bMultiPunchSupported;
-  if (eFeature == FID::kMultiZFold) return m_bZFoldOffered;
+  if (eFeature == DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE) return m_bMultiStapleSupported;
+  if (eFeature == DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH) return m_bMultiPunchSupported;
+  if (eFeature == DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG)
+    return m_bMultiStapleSupported && m_bMultiPunchSupported;
+  if (eFeature == DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD) return m_bZFoldOffered;
   return UIAdvancedFinishingCapabilityManager::isFeatureSupported(eFeature);
 }
 
 void UIMultiFinishingCapabilityManager::addCapabilityConstraints(ICapabilitiesIntegrator& roCapabilities) {
   UIAdvancedFinishingCapabilityManager::addCapabilityConstraints(roCapabilities);
-  const SettingIdentifier koFinisher(FID::kInstalledOptions, FID::kOutputDeliveryUnit);
-  const SettingIdentifier koPuncher(FID::kInstalledOptions, FID::kHolePunchUnit);
+  const SettingIdentifier koFinisher(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                     DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL);
+  const SettingIdentifier koPuncher(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                    DM::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL);
   std::vector<ValueId> vFinishers;
   roCapabilities.GetSupportedValues(koFinisher, vFinishers);
   for (const ValueId& kroF : vFinishers) {
@@ -171,12 +188,17 @@ void UIMultiFinishingCapabilityManager::addCapabilityConstraints(ICapabilitiesIn
                        {m_bFourStaplesOffered && !kpo->doesSupport4Staple(), u"kvnd-multi-staple-4"},
                        {m_bCenterStapleOffered && !kpo->doesSupportCenterStaple(), u"kvnd-multi-staple-center"}};
       for (const auto& kro : kaStaples)
-        if (kro.fLacks) addUnsupportedValueConstraint(koFinisher, keF, FID::kMultiStaple, MfmStaple(kro.psz));
+        if (kro.fLacks)
+          addUnsupportedValueConstraint(koFinisher, keF, DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE,
+                                        MfmStaple(kro.psz));
     } else {
-      for (DM::tagFeatureEnum e : {FID::kMultiStaple, FID::kMultiPunch, FID::kMultiZFold, FID::kMultiFlag})
+      for (DM::tagFeatureEnum e :
+           {DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH,
+            DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG})
         addUnsupportedFeatureConstraint(koFinisher, keF, e);
     }
-    if (m_bZFoldOffered && !kpo->doesSupportZFold()) addUnsupportedFeatureConstraint(koFinisher, keF, FID::kMultiZFold);
+    if (m_bZFoldOffered && !kpo->doesSupportZFold())
+      addUnsupportedFeatureConstraint(koFinisher, keF, DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD);
   }
   std::vector<ValueId> vPunchers;
   roCapabilities.GetSupportedValues(koPuncher, vPunchers);
@@ -194,9 +216,10 @@ void UIMultiFinishingCapabilityManager::addCapabilityConstraints(ICapabilitiesIn
                        {m_bFourHolePunchOffered, u"92", u"kvnd-multi-punch-4"}};
       for (const auto& kro : kaPunches)
         if (kro.fOffered && !kpo->doesSupportValue(MfmFin(kro.pszKind)))
-          addUnsupportedValueConstraint(koPuncher, keP, FID::kMultiPunch, MfmPunch(kro.psz));
+          addUnsupportedValueConstraint(koPuncher, keP, DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH,
+                                        MfmPunch(kro.psz));
     } else {
-      addUnsupportedFeatureConstraint(koPuncher, keP, FID::kMultiPunch);
+      addUnsupportedFeatureConstraint(koPuncher, keP, DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH);
     }
   }
 }
@@ -205,11 +228,13 @@ void UIMultiFinishingCapabilityManager::clearFinishingUIFeatures() {
   UIAdvancedFinishingCapabilityManager::clearFinishingUIFeatures();
   if (AID::Services(m_pFeatureServices) == nullptr) return;
   DataModelFeatureServices& ro = *AID::Services(m_pFeatureServices);
-  if (ro.IsFeatureSupported(SettingIdentifier(FID::kMultiFlag), true)) {
-    ro.GetBooleanFeature(SettingIdentifier(FID::kMultiFlag)).SetValue(false);
-    ro.GetBooleanFeature(SettingIdentifier(AID::kIsMultipleFinishing)).SetIsSpecified(false, false);
+  if (ro.IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG), true)) {
+    ro.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG)).SetValue(false);
+    ro.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_IS_MULTIPLE_FINISHING))
+        .SetIsSpecified(false, false);
   }
-  for (DM::tagFeatureEnum e : {FID::kMultiStaple, FID::kMultiPunch, FID::kMultiZFold})
+  for (DM::tagFeatureEnum e : {DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH,
+                               DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD})
     if (ro.IsFeatureSupported(SettingIdentifier(e), true))
       ro.GetOptionFeature(SettingIdentifier(e)).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
 }

@@ -7,10 +7,10 @@
 #include "ConstraintMkIIDefinition.h"
 #include "ConstraintMkIIOptions.h"
 #include "ContextSet.h"
+#include "DataModelFeatureServices.h"
 #include "EventId.h"
 #include "EventWithFeatureNotification.h"
 #include "FeatureId.h"
-#include "DataModelFeatureServices.h"
 #include "IConstraintsIntegratorMkII.h"
 #include "OptionFeatureRef.h"
 #include "OptionValue.h"
@@ -20,12 +20,10 @@
 #include "SourceDataIntegratorInterfaces.h"
 #include "UIAdvancedFinishingIds.h"
 #include "UIFinishingCapabilityManager.h"
-#include "UIFinishingFeatureIds.h"
 #include "ValSet.h"
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
-namespace FID = UIFinishingFeatureIds;
 namespace AID = UIAdvancedFinishingIds;
 
 namespace {
@@ -50,8 +48,12 @@ Condition MulIn(DM::tagFeatureEnum e, const ValSet& kro, const ConditionOptions&
 Condition MulNotIn(DM::tagFeatureEnum e, const ValSet& kro, const ConditionOptions& kroOptions = ConditionOptions()) {
   return Condition(ConstrainableFeature(e), DM::NOT_EQUAL_TO, kro, kroOptions);
 }
-Condition MulFlag(bool f) { return Condition(ConstrainableFeature(FID::kMultiFlag), DM::EQUAL_TO, f); }
-Condition MulNotFlag() { return Condition(ConstrainableFeature(FID::kMultiFlag), DM::NOT_EQUAL_TO, true); }
+Condition MulFlag(bool f) {
+  return Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG), DM::EQUAL_TO, f);
+}
+Condition MulNotFlag() {
+  return Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG), DM::NOT_EQUAL_TO, true);
+}
 
 bool MulHasFlag(void* pv) { return pv != nullptr && *static_cast<const unsigned char*>(pv) != 0; }
 
@@ -76,7 +78,8 @@ void UIMultiFinishingHelper::setFeatureServices(FeatureServices& roFeatureServic
   for (DM::EventEnum e : {AID::kEventFinishingNone, AID::kEventFinishingDefault, AID::kEventSingleFinishing,
                           AID::kEventMultiFinishing})
     roFeatureServices.RegisterObserver(*this, EventId(e), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
-  for (DM::tagFeatureEnum e : {FID::kMultiStaple, FID::kMultiPunch, FID::kMultiZFold})
+  for (DM::tagFeatureEnum e : {DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH,
+                               DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD})
     roFeatureServices.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(e),
                                        DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
 }
@@ -90,24 +93,33 @@ void UIMultiFinishingHelper::addSynchronizationConstraints() {
     DM::tagFeatureEnum eMulti;
     const char16_t* pszValue;
   } kaKinds[] = {
-      {FID::k1StapleFreeStaple, FID::kMultiStaple, u"kvnd-multi-staple-free-staple-1"},
-      {FID::k2StapleFreeStaples, FID::kMultiStaple, u"kvnd-multi-staple-free-staple-2"},
-      {FID::k1Staple, FID::kMultiStaple, u"kvnd-multi-staple-1"},
-      {FID::k2Staples, FID::kMultiStaple, u"kvnd-multi-staple-2"},
-      {FID::k4Staples, FID::kMultiStaple, u"kvnd-multi-staple-4"},
-      {FID::kCenterStaple, FID::kMultiStaple, u"kvnd-multi-staple-center"},
-      {FID::k2HolePunch, FID::kMultiPunch, u"kvnd-multi-punch-2"},
-      {FID::k3HolePunch, FID::kMultiPunch, u"kvnd-multi-punch-3"},
-      {FID::k4HolePunch, FID::kMultiPunch, u"kvnd-multi-punch-4"},
+      {DM::FEAT_KVND_UI_FINSHING_1_STAPLE_FREE_STAPLE, DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE,
+       u"kvnd-multi-staple-free-staple-1"},
+      {DM::FEAT_KVND_UI_FINSHING_2_STAPLE_FREE_STAPLES, DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE,
+       u"kvnd-multi-staple-free-staple-2"},
+      {DM::FEAT_KVND_UI_FINSHING_1_STAPLE, DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, u"kvnd-multi-staple-1"},
+      {DM::FEAT_KVND_UI_FINSHING_2_STAPLES, DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, u"kvnd-multi-staple-2"},
+      {DM::FEAT_KVND_UI_FINSHING_4_STAPLES, DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, u"kvnd-multi-staple-4"},
+      {DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE,
+       u"kvnd-multi-staple-center"},
+      {DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH, u"kvnd-multi-punch-2"},
+      {DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH, u"kvnd-multi-punch-3"},
+      {DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH, u"kvnd-multi-punch-4"},
   };
   for (const auto& kro : kaKinds) addMultiFinishingKindConstraints(kro.eSingle, kro.eMulti, MulV(kro.eMulti, kro.pszValue));
 
-  const ValSet koZFolds(MulV(FID::kFold, u"kvnd-1008"), MulV(FID::kFold, u"kvnd-1011"));
-  MulAdd(ro, MulFlag(true) | MulNotIn(FID::kFold, koZFolds, FinishingConditionOptions(m_shpToken, FID::kFold)),
-         MulIs(FID::kMultiZFold, MulV(FID::kMultiZFold, u"kvnd-multi-z-fold-off")),
+  const ValSet koZFolds(MulV(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-1008"),
+                        MulV(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-1011"));
+  MulAdd(ro,
+         MulFlag(true) | MulNotIn(DM::FEAT_KVND_UI_FINSHING_FOLD, koZFolds,
+                                  FinishingConditionOptions(m_shpToken, DM::FEAT_KVND_UI_FINSHING_FOLD)),
+         MulIs(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD,
+               MulV(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, u"kvnd-multi-z-fold-off")),
          ConstraintMkIIOptions(DM::DBE_DISABLE_NOTHING));
-  MulAdd(ro, MulFlag(true) | MulIn(FID::kFold, koZFolds),
-         MulIn(FID::kMultiZFold, ValSet(MulV(FID::kMultiZFold, u"kvnd-1008"), MulV(FID::kMultiZFold, u"kvnd-1011"))),
+  MulAdd(ro, MulFlag(true) | MulIn(DM::FEAT_KVND_UI_FINSHING_FOLD, koZFolds),
+         MulIn(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD,
+               ValSet(MulV(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, u"kvnd-1008"),
+                      MulV(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, u"kvnd-1011"))),
          ConstraintMkIIOptions(DM::DBE_DISABLE_NOTHING));
 
   const struct {
@@ -115,29 +127,39 @@ void UIMultiFinishingHelper::addSynchronizationConstraints() {
     const char16_t* pszMulti;
     const char16_t* apszStaple[4];
   } kaStapleKinds[] = {
-      {FID::k2Staples, u"kvnd-multi-staple-2", {u"kvnd-28", u"kvnd-30", u"kvnd-29", u"kvnd-31"}},
-      {FID::k4Staples, u"kvnd-multi-staple-4", {u"kvnd-40", u"kvnd-42", u"kvnd-41", u"kvnd-43"}},
-      {FID::kCenterStaple, u"kvnd-multi-staple-center", {u"kvnd-32", u"kvnd-34", u"kvnd-33", u"kvnd-35"}},
+      {DM::FEAT_KVND_UI_FINSHING_2_STAPLES,
+       u"kvnd-multi-staple-2",
+       {u"kvnd-28", u"kvnd-30", u"kvnd-29", u"kvnd-31"}},
+      {DM::FEAT_KVND_UI_FINSHING_4_STAPLES,
+       u"kvnd-multi-staple-4",
+       {u"kvnd-40", u"kvnd-42", u"kvnd-41", u"kvnd-43"}},
+      {DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE,
+       u"kvnd-multi-staple-center",
+       {u"kvnd-32", u"kvnd-34", u"kvnd-33", u"kvnd-35"}},
   };
   const char16_t* const kapszPunchEdges[] = {u"kvnd-93", u"kvnd-95", u"kvnd-94", u"kvnd-96"};
   const struct {
     DM::tagFeatureEnum ePunch;
     const char16_t* pszMulti;
-  } kaPunchKinds[] = {{FID::k2HolePunch, u"kvnd-multi-punch-2"},
-                      {FID::k3HolePunch, u"kvnd-multi-punch-3"},
-                      {FID::k4HolePunch, u"kvnd-multi-punch-4"}};
+  } kaPunchKinds[] = {{DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, u"kvnd-multi-punch-2"},
+                      {DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH, u"kvnd-multi-punch-3"},
+                      {DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, u"kvnd-multi-punch-4"}};
   for (const auto& kroS : kaStapleKinds) {
     if (!m_pCapabilityManager->isFeatureSupported(kroS.eStaple)) continue;
     for (const auto& kroP : kaPunchKinds) {
       if (!m_pCapabilityManager->isFeatureSupported(kroP.ePunch)) continue;
       for (size_t i = 0; i < 4; ++i)
-        addPositionPreferenceConstraints(ro, MulV(FID::kMultiStaple, kroS.pszMulti), MulV(FID::kMultiPunch, kroP.pszMulti),
+        addPositionPreferenceConstraints(ro, MulV(DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, kroS.pszMulti),
+                                         MulV(DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH, kroP.pszMulti),
                                          kroS.eStaple, MulV(kroS.eStaple, kroS.apszStaple[i]), kroP.ePunch,
                                          MulV(kroP.ePunch, kapszPunchEdges[i]));
     }
   }
-  MulAdd(ro, MulIs(FID::kMultiStaple, MulV(FID::kMultiStaple, u"kvnd-multi-staple-2")),
-         MulIs(FID::kCenterStaple, DM::VAL_UNSPECIFIED), ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_PREFERENCE));
+  MulAdd(ro,
+         MulIs(DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE,
+               MulV(DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, u"kvnd-multi-staple-2")),
+         MulIs(DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, DM::VAL_UNSPECIFIED),
+         ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_PREFERENCE));
 }
 
 void UIMultiFinishingHelper::addMultiFinishingKindConstraints(DM::tagFeatureEnum eSingle, DM::tagFeatureEnum eMulti,
@@ -154,7 +176,8 @@ void UIMultiFinishingHelper::addPositionPreferenceConstraints(IConstraintsIntegr
                                                               DM::tagValueEnum eMultiPunch, DM::tagFeatureEnum eStaple,
                                                               DM::tagValueEnum eStapleValue, DM::tagFeatureEnum ePunch,
                                                               DM::tagValueEnum ePunchValue) {
-  const Condition koKinds = MulIs(FID::kMultiStaple, eMultiStaple) | MulIs(FID::kMultiPunch, eMultiPunch);
+  const Condition koKinds = MulIs(DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, eMultiStaple) |
+                            MulIs(DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH, eMultiPunch);
   const ConstraintMkIIOptions koPreference(DM::CT_INTERATTRIBUTE_PREFERENCE);
   MulAdd(ro, koKinds | MulIs(eStaple, eStapleValue) | MulIsNot(ePunch, ePunchValue), MulIs(ePunch, ePunchValue),
          koPreference);
@@ -169,8 +192,10 @@ void UIMultiFinishingHelper::addExclusionConstraints() {
   UIFinishingCapabilityManager& roManager = *m_pCapabilityManager;
   const ConstraintMkIIOptions koNothing(DM::DBE_DISABLE_NOTHING);
   const ConstraintMkIIOptions koDefault;
-  const DM::tagFeatureEnum kaePunches[] = {FID::k2HolePunch, FID::k3HolePunch, FID::k4HolePunch};
-  const auto P = [](const char16_t* psz) { return MulV(FID::k2HolePunch, psz); };
+  const DM::tagFeatureEnum kaePunches[] = {DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH,
+                                           DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH,
+                                           DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH};
+  const auto P = [](const char16_t* psz) { return MulV(DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, psz); };
   const DM::tagValueEnum ke93 = P(u"kvnd-93"), ke94 = P(u"kvnd-94"), ke95 = P(u"kvnd-95"), ke96 = P(u"kvnd-96");
 
   // A: the punch edge follows the staple edge.
@@ -179,18 +204,21 @@ void UIMultiFinishingHelper::addExclusionConstraints() {
     const char16_t* apszStaple[4];
     ValSet aoExcluded[4];
   } kaSectionA[] = {
-      {FID::k1Staple,
+      {DM::FEAT_KVND_UI_FINSHING_1_STAPLE,
        {u"kvnd-20", u"kvnd-23", u"kvnd-22", u"kvnd-21"},
        {ValSet(ke95, ke96), ValSet(ke93, ke94), ValSet(ke93, ke96), ValSet(ke94, ke95)}},
-      {FID::k2Staples,
+      {DM::FEAT_KVND_UI_FINSHING_2_STAPLES,
        {u"kvnd-28", u"kvnd-30", u"kvnd-29", u"kvnd-31"},
-       {ValSet(ke94, ke95, ke96), ValSet(ke93, ke94, ke96), ValSet(ke93, ke95, ke96), ValSet(ke93, ke94, ke95)}},
-      {FID::k4Staples,
+       {ValSet(ke94, ke95, ke96), ValSet(ke93, ke94, ke96), ValSet(ke93, ke95, ke96),
+        ValSet(ke93, ke94, ke95)}},
+      {DM::FEAT_KVND_UI_FINSHING_4_STAPLES,
        {u"kvnd-40", u"kvnd-42", u"kvnd-41", u"kvnd-43"},
-       {ValSet(ke94, ke95, ke96), ValSet(ke93, ke94, ke96), ValSet(ke93, ke95, ke96), ValSet(ke93, ke94, ke95)}},
-      {FID::kCenterStaple,
+       {ValSet(ke94, ke95, ke96), ValSet(ke93, ke94, ke96), ValSet(ke93, ke95, ke96),
+        ValSet(ke93, ke94, ke95)}},
+      {DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE,
        {u"kvnd-32", u"kvnd-34", u"kvnd-33", u"kvnd-35"},
-       {ValSet(ke94, ke95, ke96), ValSet(ke93, ke94, ke96), ValSet(ke93, ke95, ke96), ValSet(ke93, ke94, ke95)}},
+       {ValSet(ke94, ke95, ke96), ValSet(ke93, ke94, ke96), ValSet(ke93, ke95, ke96),
+        ValSet(ke93, ke94, ke95)}},
   };
   for (const auto& kroS : kaSectionA) {
     if (!roManager.isFeatureSupported(kroS.eStaple)) continue;
@@ -203,110 +231,197 @@ void UIMultiFinishingHelper::addExclusionConstraints() {
   }
 
   // B: the multi z-fold against edges and media.
-  const auto M = [](const char16_t* psz) { return MulV(AID::kMediaSizeOption, psz); };
+  const auto M = [](const char16_t* psz) { return MulV(DM::FEAT_KVND_MEDIA_SIZE_OPTION, psz); };
   const ValSet koLarge(M(u"ledger"), M(u"iso-a3"), M(u"jis-b4"), M(u"prc-8k-270x390"), M(u"taiwan-815"));
-  const ConstrainableFeature koAnyMedia(FeatureId(AID::kMediaSizeOption),
-                                        ContextSet::AnyJobSpecialPagePadPrintingEffectiveMediaCol(), DM::IN_SET);
-  const ConstrainableFeature koJobMedia(FeatureId(AID::kMediaSizeOption), ContextSet::JobEffectiveMediaCol(), DM::IN_SET);
+  const ConstrainableFeature koAnyMedia(FeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+                                        ContextSet::AnyJobSpecialPagePadPrintingEffectiveMediaCol(),
+                                        DM::IN_SET);
+  const ConstrainableFeature koJobMedia(FeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+                                        ContextSet::JobEffectiveMediaCol(), DM::IN_SET);
   const Condition koJobLarge(koJobMedia, DM::EQUAL_TO, koLarge);
   const auto S = [](DM::tagFeatureEnum e, const char16_t* psz) { return MulV(e, psz); };
-  const DM::tagFeatureEnum ke2S = FID::k2Staples, keCS = FID::kCenterStaple, ke1S = FID::k1Staple;
-  if (roManager.isFeatureSupported(FID::kMultiZFold)) {
+  if (roManager.isFeatureSupported(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD)) {
     const Condition koOn = MulFlag(true);
     const Condition koAnyLarge(koAnyMedia, DM::EQUAL_TO, koLarge);
-    const Condition koZOff = MulIs(FID::kMultiZFold, S(FID::kMultiZFold, u"kvnd-multi-z-fold-off"));
-    const Condition koZNotOff = MulIsNot(FID::kMultiZFold, S(FID::kMultiZFold, u"kvnd-multi-z-fold-off"));
-    const Condition koZNot1011 = MulIsNot(FID::kMultiZFold, S(FID::kMultiZFold, u"kvnd-1011"));
-    const Condition koZNot1008 = MulIsNot(FID::kMultiZFold, S(FID::kMultiZFold, u"kvnd-1008"));
-    MulAdd(ro, koOn | MulIs(FID::kMultiStaple, DM::VAL_UNSPECIFIED) | MulIs(FID::kMultiPunch, DM::VAL_UNSPECIFIED), koZOff,
-           koDefault);
+    const Condition koZOff = MulIs(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD,
+                                   S(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, u"kvnd-multi-z-fold-off"));
+    const Condition koZNotOff = MulIsNot(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD,
+                                         S(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, u"kvnd-multi-z-fold-off"));
+    const Condition koZNot1011 = MulIsNot(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD,
+                                          S(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, u"kvnd-1011"));
+    const Condition koZNot1008 = MulIsNot(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD,
+                                          S(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, u"kvnd-1008"));
+    MulAdd(ro,
+           koOn | MulIs(DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, DM::VAL_UNSPECIFIED) |
+               MulIs(DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH, DM::VAL_UNSPECIFIED),
+           koZOff, koDefault);
     const ValSet koKnownSizes(M(u"taiwan-815"), M(u"prc-8k-270x390"), M(u"taiwan-16K-194x267"), M(u"prc-16k-195x270"),
                               M(u"jis-b4"), M(u"jis-b5"), M(u"iso-a3"), M(u"iso-a4"), M(u"ledger"), M(u"na-letter"),
                               M(u"Mixed_Sizes"), DM::VAL_UNSPECIFIED);
+    MulAdd(
+        ro,
+        koOn | Condition(koAnyMedia, DM::NOT_EQUAL_TO, koKnownSizes) |
+            MulNotIn(DM::FEAT_KVND_UI_FINSHING_FOLD, ValSet(S(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-1008"),
+                                                            S(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-1011"))),
+        koZOff, koDefault);
     MulAdd(ro,
-           koOn | Condition(koAnyMedia, DM::NOT_EQUAL_TO, koKnownSizes) |
-               MulNotIn(FID::kFold, ValSet(S(FID::kFold, u"kvnd-1008"), S(FID::kFold, u"kvnd-1011"))),
+           koOn | MulIn(DM::FEAT_KVND_UI_FINSHING_2_STAPLES,
+                        ValSet(S(DM::FEAT_KVND_UI_FINSHING_2_STAPLES, u"kvnd-29"),
+                               S(DM::FEAT_KVND_UI_FINSHING_2_STAPLES, u"kvnd-31"))),
            koZOff, koDefault);
-    MulAdd(ro, koOn | MulIn(ke2S, ValSet(S(ke2S, u"kvnd-29"), S(ke2S, u"kvnd-31"))), koZOff, koDefault);
-    MulAdd(ro, koOn | MulIn(keCS, ValSet(S(keCS, u"kvnd-33"), S(keCS, u"kvnd-35"))), koZOff, koDefault);
+    MulAdd(ro,
+           koOn | MulIn(DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE,
+                        ValSet(S(DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, u"kvnd-33"),
+                               S(DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, u"kvnd-35"))),
+           koZOff, koDefault);
     for (DM::tagFeatureEnum eP : kaePunches) MulAdd(ro, koOn | MulIn(eP, ValSet(ke94, ke96)), koZOff, koDefault);
     MulAdd(ro,
-           koOn | koAnyLarge | MulIs(FID::kMultiStaple, S(FID::kMultiStaple, u"kvnd-multi-staple-2")) |
-               MulIn(ke2S, ValSet(S(ke2S, u"kvnd-28"), S(ke2S, u"kvnd-30"))),
+           koOn | koAnyLarge |
+               MulIs(DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE,
+                     S(DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, u"kvnd-multi-staple-2")) |
+               MulIn(DM::FEAT_KVND_UI_FINSHING_2_STAPLES,
+                     ValSet(S(DM::FEAT_KVND_UI_FINSHING_2_STAPLES, u"kvnd-28"),
+                            S(DM::FEAT_KVND_UI_FINSHING_2_STAPLES, u"kvnd-30"))),
            koZNotOff, koDefault);
     MulAdd(ro,
-           koOn | koAnyLarge | MulIs(FID::kMultiStaple, S(FID::kMultiStaple, u"kvnd-multi-staple-center")) |
-               MulIn(keCS, ValSet(S(keCS, u"kvnd-32"), S(keCS, u"kvnd-34"))),
+           koOn | koAnyLarge |
+               MulIs(DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE,
+                     S(DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, u"kvnd-multi-staple-center")) |
+               MulIn(DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE,
+                     ValSet(S(DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, u"kvnd-32"),
+                            S(DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, u"kvnd-34"))),
            koZNotOff, koDefault);
     const char16_t* const kapszMultiPunch[] = {u"kvnd-multi-punch-2", u"kvnd-multi-punch-3", u"kvnd-multi-punch-4"};
     for (size_t i = 0; i < 3; ++i)
       MulAdd(ro,
-             koOn | koAnyLarge | MulIs(FID::kMultiPunch, S(FID::kMultiPunch, kapszMultiPunch[i])) |
+             koOn | koAnyLarge |
+                 MulIs(DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH,
+                       S(DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH, kapszMultiPunch[i])) |
                  MulIn(kaePunches[i], ValSet(ke93, ke95)),
              koZNotOff, koDefault);
     const Condition koOff = MulFlag(false);
-    MulAdd(ro, koOff | koJobLarge, MulNotIn(ke2S, ValSet(S(ke2S, u"kvnd-28"), S(ke2S, u"kvnd-30"))), koDefault);
-    MulAdd(ro, koOff | koJobLarge, MulNotIn(keCS, ValSet(S(keCS, u"kvnd-32"), S(keCS, u"kvnd-34"))), koDefault);
-    MulAdd(ro, koOff | koJobLarge, MulNotIn(FID::k2HolePunch, ValSet(ke93, ke95)), koDefault);
-    MulAdd(ro, koOff | koJobLarge, MulNotIn(FID::k3HolePunch, ValSet(ke93, ke95)), koDefault);
+    MulAdd(ro, koOff | koJobLarge,
+           MulNotIn(DM::FEAT_KVND_UI_FINSHING_2_STAPLES,
+                    ValSet(S(DM::FEAT_KVND_UI_FINSHING_2_STAPLES, u"kvnd-28"),
+                           S(DM::FEAT_KVND_UI_FINSHING_2_STAPLES, u"kvnd-30"))),
+           koDefault);
+    MulAdd(ro, koOff | koJobLarge,
+           MulNotIn(DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE,
+                    ValSet(S(DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, u"kvnd-32"),
+                           S(DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, u"kvnd-34"))),
+           koDefault);
+    MulAdd(ro, koOff | koJobLarge, MulNotIn(DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, ValSet(ke93, ke95)),
+           koDefault);
+    MulAdd(ro, koOff | koJobLarge, MulNotIn(DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH, ValSet(ke93, ke95)),
+           koDefault);
     MulAdd(ro,
            koOff | Condition(koJobMedia, DM::EQUAL_TO, ValSet(M(u"ledger"), M(u"iso-a3"), M(u"taiwan-815"))),
-           MulNotIn(FID::k4HolePunch, ValSet(ke93, ke95)), koDefault);
-    MulAdd(ro, koOn | MulIn(ke1S, ValSet(S(ke1S, u"kvnd-21"), S(ke1S, u"kvnd-20"))), koZNot1011, koDefault);
-    MulAdd(ro, koOn | MulIn(ke1S, ValSet(S(ke1S, u"kvnd-22"), S(ke1S, u"kvnd-23"))), koZNot1008, koDefault);
-    MulAdd(ro, koOn | MulIs(ke2S, S(ke2S, u"kvnd-28")), koZNot1011, koDefault);
-    MulAdd(ro, koOn | MulIs(ke2S, S(ke2S, u"kvnd-30")), koZNot1008, koDefault);
-    MulAdd(ro, koOn | MulIs(keCS, S(keCS, u"kvnd-34")), koZNot1008, koDefault);
-    MulAdd(ro, koOn | MulIs(keCS, S(keCS, u"kvnd-32")), koZNot1011, koDefault);
+           MulNotIn(DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, ValSet(ke93, ke95)), koDefault);
+    MulAdd(ro,
+           koOn | MulIn(DM::FEAT_KVND_UI_FINSHING_1_STAPLE,
+                        ValSet(S(DM::FEAT_KVND_UI_FINSHING_1_STAPLE, u"kvnd-21"),
+                               S(DM::FEAT_KVND_UI_FINSHING_1_STAPLE, u"kvnd-20"))),
+           koZNot1011, koDefault);
+    MulAdd(ro,
+           koOn | MulIn(DM::FEAT_KVND_UI_FINSHING_1_STAPLE,
+                        ValSet(S(DM::FEAT_KVND_UI_FINSHING_1_STAPLE, u"kvnd-22"),
+                               S(DM::FEAT_KVND_UI_FINSHING_1_STAPLE, u"kvnd-23"))),
+           koZNot1008, koDefault);
+    MulAdd(
+        ro,
+        koOn | MulIs(DM::FEAT_KVND_UI_FINSHING_2_STAPLES, S(DM::FEAT_KVND_UI_FINSHING_2_STAPLES, u"kvnd-28")),
+        koZNot1011, koDefault);
+    MulAdd(
+        ro,
+        koOn | MulIs(DM::FEAT_KVND_UI_FINSHING_2_STAPLES, S(DM::FEAT_KVND_UI_FINSHING_2_STAPLES, u"kvnd-30")),
+        koZNot1008, koDefault);
+    MulAdd(ro,
+           koOn | MulIs(DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE,
+                        S(DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, u"kvnd-34")),
+           koZNot1008, koDefault);
+    MulAdd(ro,
+           koOn | MulIs(DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE,
+                        S(DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, u"kvnd-32")),
+           koZNot1011, koDefault);
     for (DM::tagFeatureEnum eP : kaePunches) {
       MulAdd(ro, koOn | MulIs(eP, ke93), koZNot1011, koDefault);
       MulAdd(ro, koOn | MulIs(eP, ke95), koZNot1008, koDefault);
     }
   } else {
-    MulAdd(ro, koJobLarge, MulNotIn(ke2S, ValSet(S(ke2S, u"kvnd-28"), S(ke2S, u"kvnd-30"))), koDefault);
-    MulAdd(ro, koJobLarge, MulNotIn(keCS, ValSet(S(keCS, u"kvnd-32"), S(keCS, u"kvnd-34"))), koDefault);
+    MulAdd(ro, koJobLarge,
+           MulNotIn(DM::FEAT_KVND_UI_FINSHING_2_STAPLES,
+                    ValSet(S(DM::FEAT_KVND_UI_FINSHING_2_STAPLES, u"kvnd-28"),
+                           S(DM::FEAT_KVND_UI_FINSHING_2_STAPLES, u"kvnd-30"))),
+           koDefault);
+    MulAdd(ro, koJobLarge,
+           MulNotIn(DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE,
+                    ValSet(S(DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, u"kvnd-32"),
+                           S(DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, u"kvnd-34"))),
+           koDefault);
     for (DM::tagFeatureEnum eP : kaePunches) MulAdd(ro, koJobLarge, MulNotIn(eP, ValSet(ke93, ke95)), koDefault);
   }
 
   // C: multiple finishing against the single-finisher features.
-  MulAdd(ro, MulNotFlag(), MulIs(FID::kMultiStaple, DM::VAL_UNSPECIFIED), koNothing);
-  MulAdd(ro, MulNotFlag(), MulIs(FID::kMultiPunch, DM::VAL_UNSPECIFIED), koNothing);
-  MulAdd(ro, MulNotFlag(), MulIs(FID::kMultiZFold, DM::VAL_UNSPECIFIED), koNothing);
-  MulAdd(ro, Condition(ConstrainableFeature(AID::kBookletOn), DM::EQUAL_TO, true), MulFlag(false), koNothing);
-  MulAdd(ro, MulIsNot(FID::kBooklet, DM::VAL_UNSPECIFIED), MulFlag(false), koNothing);
-  MulAdd(ro, MulFlag(true), MulIs(FID::kBind, DM::VAL_UNSPECIFIED), koNothing);
-  MulAdd(ro, MulFlag(true), MulIs(FID::kBookletMaker, DM::VAL_UNSPECIFIED), koNothing);
-  MulAdd(ro, MulFlag(true),
-         Condition(ConstrainableFeature(SettingIdentifier(AID::kFinishingsCol, AID::kFinishingTemplate)), DM::EQUAL_TO,
-                   DM::VAL_UNSPECIFIED),
+  MulAdd(ro, MulNotFlag(), MulIs(DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, DM::VAL_UNSPECIFIED), koNothing);
+  MulAdd(ro, MulNotFlag(), MulIs(DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH, DM::VAL_UNSPECIFIED), koNothing);
+  MulAdd(ro, MulNotFlag(), MulIs(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, DM::VAL_UNSPECIFIED), koNothing);
+  MulAdd(ro, Condition(ConstrainableFeature(DM::FEAT_KVND_BOOKLET), DM::EQUAL_TO, true), MulFlag(false),
          koNothing);
-  MulAdd(ro, MulFlag(true), MulIs(AID::kCoilPunch, DM::VAL_UNSPECIFIED), koNothing);
-  MulAdd(ro, MulFlag(true), MulIs(FID::kNone, DM::VAL_UNSPECIFIED), koNothing);
-  MulAdd(ro, MulFlag(true), Condition(ConstrainableFeature(FID::kPrinterDefault), DM::EQUAL_TO, false), koNothing);
-  const ValSet koPlainFolds(S(FID::kFold, u"1000"), S(FID::kFold, u"1001"), S(FID::kFold, u"1003"), S(FID::kFold, u"1004"),
-                            S(FID::kFold, u"1005"), S(FID::kFold, u"1012"), S(FID::kFold, u"kvnd-bifold-multi-staple"),
-                            S(FID::kFold, u"kvnd-113"));
-  MulAdd(ro, MulFlag(true) | MulIn(FID::kFold, koPlainFolds), MulIs(FID::kFold, DM::VAL_UNSPECIFIED), koNothing);
+  MulAdd(ro, MulIsNot(DM::FEAT_KVND_UI_FINSHING_BOOKLET, DM::VAL_UNSPECIFIED), MulFlag(false), koNothing);
+  MulAdd(ro, MulFlag(true), MulIs(DM::FEAT_KVND_UI_FINSHING_BIND, DM::VAL_UNSPECIFIED), koNothing);
+  MulAdd(ro, MulFlag(true), MulIs(DM::FEAT_KVND_UI_FINSHING_BOOKLET_MAKER, DM::VAL_UNSPECIFIED), koNothing);
+  MulAdd(
+      ro, MulFlag(true),
+      Condition(ConstrainableFeature(SettingIdentifier(DM::FEAT_FINISHINGS_COL, DM::FEAT_FINISHING_TEMPLATE)),
+                DM::EQUAL_TO, DM::VAL_UNSPECIFIED),
+      koNothing);
+  MulAdd(ro, MulFlag(true), MulIs(DM::FEAT_KVND_UI_COIL_PUNCH, DM::VAL_UNSPECIFIED), koNothing);
+  MulAdd(ro, MulFlag(true), MulIs(DM::FEAT_KVND_UI_FINSHING_NONE, DM::VAL_UNSPECIFIED), koNothing);
+  MulAdd(ro, MulFlag(true),
+         Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_PRINTER_DEF), DM::EQUAL_TO, false),
+         koNothing);
+  const ValSet koPlainFolds(
+      S(DM::FEAT_KVND_UI_FINSHING_FOLD, u"1000"), S(DM::FEAT_KVND_UI_FINSHING_FOLD, u"1001"),
+      S(DM::FEAT_KVND_UI_FINSHING_FOLD, u"1003"), S(DM::FEAT_KVND_UI_FINSHING_FOLD, u"1004"),
+      S(DM::FEAT_KVND_UI_FINSHING_FOLD, u"1005"), S(DM::FEAT_KVND_UI_FINSHING_FOLD, u"1012"),
+      S(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-bifold-multi-staple"),
+      S(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-113"));
+  MulAdd(ro, MulFlag(true) | MulIn(DM::FEAT_KVND_UI_FINSHING_FOLD, koPlainFolds),
+         MulIs(DM::FEAT_KVND_UI_FINSHING_FOLD, DM::VAL_UNSPECIFIED), koNothing);
 }
 
 int UIMultiFinishingHelper::countChosenKinds() {
   DataModelFeatureServices& ro = *AID::Services(m_pFeatureServices);
-  const DM::tagValueEnum keS = ro.GetOptionFeature(SettingIdentifier(FID::kMultiStaple)).GetValue().GetValueEnum();
-  const DM::tagValueEnum keP = ro.GetOptionFeature(SettingIdentifier(FID::kMultiPunch)).GetValue().GetValueEnum();
-  const DM::tagValueEnum keZ = ro.GetOptionFeature(SettingIdentifier(FID::kMultiZFold)).GetValue().GetValueEnum();
-  const bool kfZ = keZ != DM::VAL_UNSPECIFIED && keZ != MulV(FID::kMultiZFold, u"kvnd-multi-z-fold-off");
+  const DM::tagValueEnum keS = ro.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE))
+                                   .GetValue()
+                                   .GetValueEnum();
+  const DM::tagValueEnum keP =
+      ro.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH)).GetValue().GetValueEnum();
+  const DM::tagValueEnum keZ = ro.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD))
+                                   .GetValue()
+                                   .GetValueEnum();
+  const bool kfZ = keZ != DM::VAL_UNSPECIFIED &&
+                   keZ != MulV(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, u"kvnd-multi-z-fold-off");
   return (keS != DM::VAL_UNSPECIFIED ? 1 : 0) + (keP != DM::VAL_UNSPECIFIED ? 1 : 0) + (kfZ ? 1 : 0);
 }
 
 void UIMultiFinishingHelper::setMultiple() {
-  AID::Services(m_pFeatureServices)->GetBooleanFeature(SettingIdentifier(FID::kMultiFlag)).SetValue(true);
-  AID::Services(m_pFeatureServices)->GetBooleanFeature(SettingIdentifier(AID::kIsMultipleFinishing)).SetValue(true);
+  AID::Services(m_pFeatureServices)
+      ->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG))
+      .SetValue(true);
+  AID::Services(m_pFeatureServices)
+      ->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_IS_MULTIPLE_FINISHING))
+      .SetValue(true);
   announceChange();
 }
 
 void UIMultiFinishingHelper::clearMultiple() {
-  AID::Services(m_pFeatureServices)->GetBooleanFeature(SettingIdentifier(FID::kMultiFlag)).SetValue(false);
-  BooleanFeatureRef oMultiple = AID::Services(m_pFeatureServices)->GetBooleanFeature(SettingIdentifier(AID::kIsMultipleFinishing));
+  AID::Services(m_pFeatureServices)
+      ->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG))
+      .SetValue(false);
+  BooleanFeatureRef oMultiple =
+      AID::Services(m_pFeatureServices)
+          ->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_IS_MULTIPLE_FINISHING));
   oMultiple.SetValue(false);
   oMultiple.SetIsSpecified(false, false);
   announceChange();
@@ -320,13 +435,18 @@ void UIMultiFinishingHelper::ProcessNotification(const INotification& kroNotific
   if (kpoEvent != nullptr && keEvent == AID::kEventMultiFinishing) {
     if (MulHasFlag(kpoEvent->GetParam())) {
       m_bMultiFinishingSelectionOpen = true;
-      ro.GetBooleanFeature(SettingIdentifier(FID::kMultiFlag)).SetValue(true);
+      ro.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG)).SetValue(true);
       announceChange();
     } else {
       if (countChosenKinds() >= 2) {
-        const DM::tagValueEnum keZ = ro.GetOptionFeature(SettingIdentifier(FID::kMultiZFold)).GetValue().GetValueEnum();
-        if (keZ != DM::VAL_UNSPECIFIED && keZ != MulV(FID::kMultiZFold, u"kvnd-multi-z-fold-off"))
-          ro.GetOptionFeature(SettingIdentifier(FID::kFold)).SetValue(ValueId(getFoldValueForMultiZFold()), true, false);
+        const DM::tagValueEnum keZ =
+            ro.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD))
+                .GetValue()
+                .GetValueEnum();
+        if (keZ != DM::VAL_UNSPECIFIED &&
+            keZ != MulV(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, u"kvnd-multi-z-fold-off"))
+          ro.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_FOLD))
+              .SetValue(ValueId(getFoldValueForMultiZFold()), true, false);
         setMultiple();
       } else {
         clearMultiple();
@@ -334,13 +454,14 @@ void UIMultiFinishingHelper::ProcessNotification(const INotification& kroNotific
       m_bMultiFinishingSelectionOpen = false;
     }
   } else if (kpoEvent != nullptr) {
-    if (ro.IsFeatureSupported(SettingIdentifier(FID::kMultiFlag), true) &&
+    if (ro.IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG), true) &&
         (keEvent == AID::kEventSingleFinishing || keEvent == AID::kEventFinishingNone ||
          keEvent == AID::kEventFinishingDefault))
-      ro.GetBooleanFeature(SettingIdentifier(FID::kMultiFlag)).SetValue(false);
+      ro.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG)).SetValue(false);
   } else {
     bool fMultiple = false;
-    ro.GetBooleanFeature(SettingIdentifier(AID::kIsMultipleFinishing)).GetValue(fMultiple, DM::E_ASSERT_IF_UNSUPPORTED);
+    ro.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_IS_MULTIPLE_FINISHING))
+        .GetValue(fMultiple, DM::E_ASSERT_IF_UNSUPPORTED);
     if (!m_bMultiFinishingSelectionOpen && fMultiple) {
       if (countChosenKinds() >= 2)
         setMultiple();
@@ -354,11 +475,15 @@ void UIMultiFinishingHelper::ProcessNotification(const INotification& kroNotific
 DM::tagValueEnum UIMultiFinishingHelper::getFoldValueForMultiZFold() {
   if (AID::Services(m_pFeatureServices) == nullptr) return DM::VAL_UNSPECIFIED;
   const DM::tagValueEnum keZ =
-      AID::Services(m_pFeatureServices)->GetOptionFeature(SettingIdentifier(FID::kMultiZFold)).GetValue().GetValueEnum();
+      AID::Services(m_pFeatureServices)
+          ->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD))
+          .GetValue()
+          .GetValueEnum();
   if (keZ == DM::VAL_UNSPECIFIED) return DM::VAL_UNSPECIFIED;
-  if (keZ == MulV(FID::kMultiZFold, u"kvnd-multi-z-fold-off")) return keZ;
-  if (keZ == MulV(FID::kMultiZFold, u"kvnd-1008")) return MulV(FID::kFold, u"kvnd-1008");
-  return MulV(FID::kFold, u"kvnd-1011");
+  if (keZ == MulV(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, u"kvnd-multi-z-fold-off")) return keZ;
+  if (keZ == MulV(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, u"kvnd-1008"))
+    return MulV(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-1008");
+  return MulV(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-1011");
 }
 
 OdqSharedPtr<const AttributeValue> UIMultiFinishingHelper::getPreferredAlternateValue(DM::tagFeatureEnum eFeature) {
@@ -372,58 +497,72 @@ OdqSharedPtr<const AttributeValue> UIMultiFinishingHelper::getPreferredAlternate
     DM::tagFeatureEnum eFeature;
     const char16_t* apsz[5];  // punch unspecified, then edges 93, 94, 96, 95
   } kaStaples[] = {
-      {FID::k1Staple, {u"kvnd-20", u"kvnd-20", u"kvnd-20", u"kvnd-21", u"kvnd-22"}},
-      {FID::kCenterStaple, {u"kvnd-32", u"kvnd-32", u"kvnd-33", u"kvnd-35", u"kvnd-34"}},
-      {FID::k2Staples, {u"kvnd-28", u"kvnd-28", u"kvnd-29", u"kvnd-31", u"kvnd-30"}},
-      {FID::k4Staples, {u"kvnd-40", u"kvnd-40", u"kvnd-41", u"kvnd-43", u"kvnd-42"}},
+      {DM::FEAT_KVND_UI_FINSHING_1_STAPLE, {u"kvnd-20", u"kvnd-20", u"kvnd-20", u"kvnd-21", u"kvnd-22"}},
+      {DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, {u"kvnd-32", u"kvnd-32", u"kvnd-33", u"kvnd-35", u"kvnd-34"}},
+      {DM::FEAT_KVND_UI_FINSHING_2_STAPLES, {u"kvnd-28", u"kvnd-28", u"kvnd-29", u"kvnd-31", u"kvnd-30"}},
+      {DM::FEAT_KVND_UI_FINSHING_4_STAPLES, {u"kvnd-40", u"kvnd-40", u"kvnd-41", u"kvnd-43", u"kvnd-42"}},
   };
   for (const auto& kroS : kaStaples) {
     if (kroS.eFeature != eFeature) continue;
-    const DM::tagValueEnum keP = kfnRead(FID::kMultiPunch);
+    const DM::tagValueEnum keP = kfnRead(DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH);
     if (keP == DM::VAL_UNSPECIFIED) return MulValue(MulV(eFeature, kroS.apsz[0]));
-    const DM::tagFeatureEnum kePunch = keP == MulV(FID::kMultiPunch, u"kvnd-multi-punch-2")   ? FID::k2HolePunch
-                                       : keP == MulV(FID::kMultiPunch, u"kvnd-multi-punch-3") ? FID::k3HolePunch
-                                                                                              : FID::k4HolePunch;
+    const DM::tagFeatureEnum kePunch =
+        keP == MulV(DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH, u"kvnd-multi-punch-2")
+            ? DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH
+        : keP == MulV(DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH, u"kvnd-multi-punch-3")
+            ? DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH
+            : DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH;
     const DM::tagValueEnum keEdge = kfnRead(kePunch);
     const char16_t* const kapszEdges[] = {u"kvnd-93", u"kvnd-94", u"kvnd-96", u"kvnd-95"};
     for (size_t i = 0; i < 4; ++i)
-      if (keEdge == MulV(FID::k2HolePunch, kapszEdges[i])) return MulValue(MulV(eFeature, kroS.apsz[i + 1]));
+      if (keEdge == MulV(DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, kapszEdges[i]))
+        return MulValue(MulV(eFeature, kroS.apsz[i + 1]));
     return MulValue(DM::VAL_UNSPECIFIED);
   }
-  if (eFeature == FID::k2HolePunch || eFeature == FID::k3HolePunch || eFeature == FID::k4HolePunch) {
-    const DM::tagValueEnum keS = kfnRead(FID::kMultiStaple);
+  if (eFeature == DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH ||
+      eFeature == DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH ||
+      eFeature == DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH) {
+    const DM::tagValueEnum keS = kfnRead(DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE);
     if (keS == DM::VAL_UNSPECIFIED) return MulValue(MulV(eFeature, u"kvnd-93"));
     const struct {
       const char16_t* pszMulti;
       DM::tagFeatureEnum eStaple;
-    } kaKinds[] = {{u"kvnd-multi-staple-1", FID::k1Staple},
-                   {u"kvnd-multi-staple-2", FID::k2Staples},
-                   {u"kvnd-multi-staple-4", FID::k4Staples},
-                   {u"kvnd-multi-staple-free-staple-1", FID::k1StapleFreeStaple},
-                   {u"kvnd-multi-staple-free-staple-2", FID::k2StapleFreeStaples}};
-    DM::tagFeatureEnum eStaple = FID::kCenterStaple;
+    } kaKinds[] = {{u"kvnd-multi-staple-1", DM::FEAT_KVND_UI_FINSHING_1_STAPLE},
+                   {u"kvnd-multi-staple-2", DM::FEAT_KVND_UI_FINSHING_2_STAPLES},
+                   {u"kvnd-multi-staple-4", DM::FEAT_KVND_UI_FINSHING_4_STAPLES},
+                   {u"kvnd-multi-staple-free-staple-1", DM::FEAT_KVND_UI_FINSHING_1_STAPLE_FREE_STAPLE},
+                   {u"kvnd-multi-staple-free-staple-2", DM::FEAT_KVND_UI_FINSHING_2_STAPLE_FREE_STAPLES}};
+    DM::tagFeatureEnum eStaple = DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE;
     for (const auto& kro : kaKinds)
-      if (keS == MulV(FID::kMultiStaple, kro.pszMulti)) eStaple = kro.eStaple;
+      if (keS == MulV(DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, kro.pszMulti)) eStaple = kro.eStaple;
     const DM::tagValueEnum keV = kfnRead(eStaple);
     const struct {
       DM::tagFeatureEnum eStaple;
       const char16_t* psz;
       const char16_t* pszEdge;
     } kaPositions[] = {
-        {FID::k1Staple, u"kvnd-20", u"kvnd-93"},      {FID::k1Staple, u"kvnd-21", u"kvnd-93"},
-        {FID::k2Staples, u"kvnd-28", u"kvnd-93"},     {FID::kCenterStaple, u"kvnd-32", u"kvnd-93"},
-        {FID::k4Staples, u"kvnd-40", u"kvnd-93"},     {FID::k1Staple, u"kvnd-22", u"kvnd-94"},
-        {FID::k2Staples, u"kvnd-29", u"kvnd-94"},     {FID::kCenterStaple, u"kvnd-33", u"kvnd-94"},
-        {FID::k4Staples, u"kvnd-41", u"kvnd-94"},     {FID::k1Staple, u"kvnd-23", u"kvnd-95"},
-        {FID::k2Staples, u"kvnd-30", u"kvnd-95"},     {FID::kCenterStaple, u"kvnd-34", u"kvnd-95"},
-        {FID::k4Staples, u"kvnd-42", u"kvnd-95"},     {FID::k2Staples, u"kvnd-31", u"kvnd-96"},
-        {FID::kCenterStaple, u"kvnd-35", u"kvnd-96"}, {FID::k4Staples, u"kvnd-43", u"kvnd-96"},
+        {DM::FEAT_KVND_UI_FINSHING_1_STAPLE, u"kvnd-20", u"kvnd-93"},
+        {DM::FEAT_KVND_UI_FINSHING_1_STAPLE, u"kvnd-21", u"kvnd-93"},
+        {DM::FEAT_KVND_UI_FINSHING_2_STAPLES, u"kvnd-28", u"kvnd-93"},
+        {DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, u"kvnd-32", u"kvnd-93"},
+        {DM::FEAT_KVND_UI_FINSHING_4_STAPLES, u"kvnd-40", u"kvnd-93"},
+        {DM::FEAT_KVND_UI_FINSHING_1_STAPLE, u"kvnd-22", u"kvnd-94"},
+        {DM::FEAT_KVND_UI_FINSHING_2_STAPLES, u"kvnd-29", u"kvnd-94"},
+        {DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, u"kvnd-33", u"kvnd-94"},
+        {DM::FEAT_KVND_UI_FINSHING_4_STAPLES, u"kvnd-41", u"kvnd-94"},
+        {DM::FEAT_KVND_UI_FINSHING_1_STAPLE, u"kvnd-23", u"kvnd-95"},
+        {DM::FEAT_KVND_UI_FINSHING_2_STAPLES, u"kvnd-30", u"kvnd-95"},
+        {DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, u"kvnd-34", u"kvnd-95"},
+        {DM::FEAT_KVND_UI_FINSHING_4_STAPLES, u"kvnd-42", u"kvnd-95"},
+        {DM::FEAT_KVND_UI_FINSHING_2_STAPLES, u"kvnd-31", u"kvnd-96"},
+        {DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, u"kvnd-35", u"kvnd-96"},
+        {DM::FEAT_KVND_UI_FINSHING_4_STAPLES, u"kvnd-43", u"kvnd-96"},
     };
     for (const auto& kro : kaPositions)
       if (keV != DM::VAL_UNSPECIFIED && keV == MulV(kro.eStaple, kro.psz)) return MulValue(MulV(eFeature, kro.pszEdge));
     return MulValue(DM::VAL_UNSPECIFIED);
   }
-  if (eFeature == FID::kFold) return MulValue(getFoldValueForMultiZFold());
+  if (eFeature == DM::FEAT_KVND_UI_FINSHING_FOLD) return MulValue(getFoldValueForMultiZFold());
   X_UNREACHABLE();
   return MulValue(DM::VAL_UNSPECIFIED);
 }

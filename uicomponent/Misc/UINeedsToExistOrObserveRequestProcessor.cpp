@@ -15,8 +15,6 @@ namespace {
 
 namespace DM = DataModelIds;
 
-DM::tagFeatureEnum NeedsF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
-
 bool NeedsOffers(const OptionCapability* kp, int iValue) {
   return kp != nullptr && kp->ValueIsSupported(ValueId(static_cast<DM::tagValueEnum>(iValue)));
 }
@@ -41,7 +39,7 @@ bool UINeedsToExistOrObserveRequestProcessor::processRequest(const SettingIdenti
   if (m_pFeatureServices == nullptr) return true;
   DataModelFeatureServices& ro = *m_pFeatureServices;
   bool fColor = true;
-  const SettingIdentifier koColor(NeedsF(DM::FEAT_COLOR_SUPPORTED));
+  const SettingIdentifier koColor(DM::FEAT_COLOR_SUPPORTED);
   if (ro.IsFeatureSupported(koColor, true)) ro.GetBooleanFeature(koColor).GetValue(fColor, DM::E_ASSERT_IF_UNSUPPORTED);
   const int kiLeaf = static_cast<int>(kroSetting.GetLeafFeatureEnum());
   switch (kiLeaf) {
@@ -54,7 +52,8 @@ bool UINeedsToExistOrObserveRequestProcessor::processRequest(const SettingIdenti
     case DM::FEAT_JOB_PASSWORD:
     case DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_PASSCODE: {
       if (iRequest != 10) return true;
-      const SettingIdentifier koAuthentication(NeedsF(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), NeedsF(DM::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL));
+      const SettingIdentifier koAuthentication(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                               DM::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL);
       return static_cast<int>(ro.GetOptionFeature(koAuthentication).GetValue().GetValueEnum()) != DataModelIds::VAL_USER_ID_10216;
     }
     case DM::FEAT_KVND_UI_COLORANT_NAME:
@@ -64,7 +63,8 @@ bool UINeedsToExistOrObserveRequestProcessor::processRequest(const SettingIdenti
       }
       break;
     case DM::FEAT_KVND_PRIV_UI_GREEN_BANNER_OFF: {
-      OdqUniquePtr<const OptionCapability> apo = ro.GetOptionFeature(SettingIdentifier(NeedsF(DM::FEAT_KVND_JOB_IDENTIFICATION))).GetOptionCapabilities();
+      OdqUniquePtr<const OptionCapability> apo =
+          ro.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_JOB_IDENTIFICATION)).GetOptionCapabilities();
       return NeedsOffers(apo.get(), DM::VAL_PRINT_ID_BANNER_SHEET);
     }
     default:
@@ -78,6 +78,7 @@ bool UINeedsToExistOrObserveRequestProcessor::processSummaryRequest(const Settin
 }
 
 bool UINeedsToExistOrObserveRequestProcessor::needsToObserveOrExist(const SettingIdentifier& kroSetting, int iType) {
+  // Short names: the report of a misuse quotes the condition as written.
   constexpr DM::tagFeatureEnum FEAT_JOB_OFFSET = DM::FEAT_JOB_OFFSET;
   constexpr DM::tagFeatureEnum FEAT_UI_OFFSET = DM::FEAT_KVND_UI_OFFSET;
   constexpr DM::tagFeatureEnum FEAT_UI_SUBSET = DM::FEAT_KVND_UI_SUBSET;

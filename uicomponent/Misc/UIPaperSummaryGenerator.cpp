@@ -14,9 +14,6 @@ namespace {
 
 namespace DM = DataModelIds;
 
-DM::tagFeatureEnum PaperFeature(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
-
-
 // The name of an inserter's output by the installed finishers; "" where the
 // product has none.
 CXString PaperFinisherSpecificString(UIDataDrivenStringGenerator* p, int32_t iValue) {
@@ -34,7 +31,7 @@ UIPaperSummaryGenerator::UIPaperSummaryGenerator(const UISummaryControlData* pCo
     : UISummaryGenerator(pControlData, pFeatureServices, pStringGenerator, oContext, iKind),
       m_oPaperIdentifier(oContext.GetFeatureIdWithContextRef()) {
   for (int32_t i : {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION})
-    m_oPaperIdentifier.PushFeature(PaperFeature(i));
+    m_oPaperIdentifier.PushFeature(static_cast<DM::tagFeatureEnum>(i));
   m_pProductData = pProductData;
 }
 
@@ -42,14 +39,14 @@ UIPaperSummaryGenerator::~UIPaperSummaryGenerator() = default;
 
 SettingIdentifier UIPaperSummaryGenerator::under(int32_t iFeature) const {
   SettingIdentifier o = m_context.GetFeatureIdWithContextRef();
-  o.PushFeature(PaperFeature(iFeature));
+  o.PushFeature(static_cast<DM::tagFeatureEnum>(iFeature));
   return o;
 }
 
 SettingIdentifier UIPaperSummaryGenerator::inMediaCol(int32_t iFeature) const {
   SettingIdentifier o = m_context.GetFeatureIdWithContextRef();
-  if (o.GetLeafFeatureEnum() != PaperFeature(DM::FEAT_MEDIA_COL)) o.PushFeature(PaperFeature(DM::FEAT_MEDIA_COL));
-  o.PushFeature(PaperFeature(iFeature));
+  if (o.GetLeafFeatureEnum() != DM::FEAT_MEDIA_COL) o.PushFeature(DM::FEAT_MEDIA_COL);
+  o.PushFeature(static_cast<DM::tagFeatureEnum>(iFeature));
   return o;
 }
 
@@ -67,8 +64,8 @@ void UIPaperSummaryGenerator::addPaperType(CXString& rcsText, SettingIdentifier 
   }
   if (isTabStock(static_cast<int32_t>(oValue.GetValueEnum()))) {
     SettingIdentifier oCount = oSetting.GetContextCopy().GetContextCopy().GetContextCopy();
-    oCount.PushFeature(PaperFeature(DM::FEAT_MEDIA_COL));
-    oCount.PushFeature(PaperFeature(DM::FEAT_MEDIA_ORDER_COUNT));
+    oCount.PushFeature(DM::FEAT_MEDIA_COL);
+    oCount.PushFeature(DM::FEAT_MEDIA_ORDER_COUNT);
     if (m_pFeatureServices->IsFeatureSupported(oCount, true)) {
       CXString csCount;
       addIntegerValue(csCount, oCount);
@@ -84,15 +81,16 @@ CXString UIPaperSummaryGenerator::generateSummary() {
   const CXString kcsDash(u"-");
   if (!m_fFactsRead) {
     SettingIdentifier oColor = m_context.GetFeatureIdWithContextRef(), oWeight = m_context.GetFeatureIdWithContextRef();
-    oColor.PushFeature(PaperFeature(DM::FEAT_MEDIA_COL)).PushFeature(PaperFeature(DM::FEAT_MEDIA_COLOR));
-    oWeight.PushFeature(PaperFeature(DM::FEAT_MEDIA_COL)).PushFeature(PaperFeature(DM::FEAT_MEDIA_WEIGHT_METRIC));
+    oColor.PushFeature(DM::FEAT_MEDIA_COL).PushFeature(DM::FEAT_MEDIA_COLOR);
+    oWeight.PushFeature(DM::FEAT_MEDIA_COL).PushFeature(DM::FEAT_MEDIA_WEIGHT_METRIC);
     m_fMediaColorSupported = m_pFeatureServices->IsFeatureSupported(oColor, true);
     m_fMediaWeightSupported = m_pFeatureServices->IsFeatureSupported(oWeight, true);
     ValueId oFamily;
-    const SettingIdentifier koFamily(PaperFeature(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY));
+    const SettingIdentifier koFamily(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY);
     if (m_pFeatureServices->IsFeatureSupported(koFamily, true)) readOption(koFamily, oFamily);
     m_eControllerFamily = oFamily.GetValueEnum();
-    m_fInsertSheetsSupported = m_pFeatureServices->IsFeatureSupported(SettingIdentifier(PaperFeature(DM::FEAT_INSERT_SHEET)), true);
+    m_fInsertSheetsSupported =
+        m_pFeatureServices->IsFeatureSupported(SettingIdentifier(DM::FEAT_INSERT_SHEET), true);
     m_fFactsRead = true;
   }
   ValueId oKeyName;
@@ -104,7 +102,8 @@ CXString UIPaperSummaryGenerator::generateSummary() {
   }
   const int32_t kiKey = static_cast<int32_t>(oKeyName.GetValueEnum());
   const bool kfLoosePaper = kiKey == DM::VAL_POST_FUSER_INSERTER || kiKey == DM::VAL_UNSPECIFIED || fByName;
-  const bool kfCatalog = m_pFeatureServices->IsFeatureSupported(SettingIdentifier(PaperFeature(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG)), true);
+  const bool kfCatalog =
+      m_pFeatureServices->IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG), true);
   const bool kfAttributeView = m_eControllerFamily == DM::VAL_KVND_QUILLON || (kfCatalog && !kfLoosePaper);
   // A tray the job does not name keeps a value but is not specified (the
   // printer's default tray, as the paper menu checks it): no tray line.
@@ -120,13 +119,13 @@ CXString UIPaperSummaryGenerator::generateSummary() {
     if (kTray() != DM::VAL_UNSPECIFIED) addFeatureValue(csText, under(DM::FEAT_KVND_PRIV_UI_TRAY), true, kcsDash);
     if (!fByName) {
       ValueId oTicket;
-      const SettingIdentifier koTicket(PaperFeature(DM::FEAT_KVND_SEND_ORDAN_JOB_TICKET));
+      const SettingIdentifier koTicket(DM::FEAT_KVND_SEND_ORDAN_JOB_TICKET);
       if (m_pFeatureServices->IsFeatureSupported(koTicket, true)) readOption(koTicket, oTicket);
       addPageSizeFeatureAndValue(csText, m_oPaperIdentifier, CXString());
       if (oTicket.GetValueEnum() != DataModelIds::VAL_OFF_5501) {
         if (m_fMediaColorSupported) addFeatureAndValue(csText, inMediaCol(DM::FEAT_MEDIA_COLOR), CXString());
         SettingIdentifier oType = under(DM::FEAT_KVND_EFFECTIVE_COL);
-        oType.PushFeature(PaperFeature(DM::FEAT_MEDIA_COL)).PushFeature(PaperFeature(DM::FEAT_MEDIA_TYPE));
+        oType.PushFeature(DM::FEAT_MEDIA_COL).PushFeature(DM::FEAT_MEDIA_TYPE);
         addPaperType(csText, oType, CXString());
         if (m_fMediaWeightSupported) addFeatureAndValueText(csText, inMediaCol(DM::FEAT_KVND_MEDIA_WEIGHT_OPTION), CXString());
       }
@@ -137,7 +136,7 @@ CXString UIPaperSummaryGenerator::generateSummary() {
   if (m_pFeatureServices->IsFeatureSupported(under(DM::FEAT_MEDIA), true)) readOption(under(DM::FEAT_MEDIA), oMedia);
   if (oMedia.GetValueEnum() == DM::VAL_UNSPECIFIED) {
     SettingIdentifier oType = under(DM::FEAT_KVND_EFFECTIVE_COL);
-    oType.PushFeature(PaperFeature(DM::FEAT_MEDIA_COL)).PushFeature(PaperFeature(DM::FEAT_MEDIA_TYPE));
+    oType.PushFeature(DM::FEAT_MEDIA_COL).PushFeature(DM::FEAT_MEDIA_TYPE);
     if (kTray() == DM::VAL_UNSPECIFIED) {
       addPageSizeValue(csText, m_oPaperIdentifier, true, kcsDash);
       if (m_fMediaColorSupported) addFeatureValue(csText, inMediaCol(DM::FEAT_MEDIA_COLOR), true, kcsDash);
@@ -157,7 +156,7 @@ CXString UIPaperSummaryGenerator::generateSummary() {
   }
   if (!addsCoverAndSeparatorLine()) return csText;
   bool fCovers = false;
-  const SettingIdentifier koCovers(PaperFeature(DM::FEAT_KVND_COVER_OPTIONS));
+  const SettingIdentifier koCovers(DM::FEAT_KVND_COVER_OPTIONS);
   if (!m_fInsertSheetsSupported && m_pFeatureServices->IsFeatureSupported(koCovers, true)) {
     ValueId o;
     readOption(koCovers, o);
@@ -165,13 +164,13 @@ CXString UIPaperSummaryGenerator::generateSummary() {
   }
   bool fSeparators = false;
   SettingIdentifier oTransparency = under(DM::FEAT_KVND_SEPARATOR_COL), oGlinter = under(DM::FEAT_KVND_SEPARATOR_COL);
-  oTransparency.PushFeature(PaperFeature(DM::FEAT_KVND_TRANSPARENCY_SEPARATOR));
-  oGlinter.PushFeature(PaperFeature(DM::FEAT_KVND_GLINTER_SEPARATOR));
+  oTransparency.PushFeature(DM::FEAT_KVND_TRANSPARENCY_SEPARATOR);
+  oGlinter.PushFeature(DM::FEAT_KVND_GLINTER_SEPARATOR);
   if (m_pFeatureServices->IsFeatureSupported(oTransparency, true)) {
     ValueId o, oJobType;
     readOption(oTransparency, o);
-    SettingIdentifier oJob(PaperFeature(DM::FEAT_KVND_EFFECTIVE_COL));
-    oJob.PushFeature(PaperFeature(DM::FEAT_MEDIA_COL)).PushFeature(PaperFeature(DM::FEAT_MEDIA_TYPE));
+    SettingIdentifier oJob(DM::FEAT_KVND_EFFECTIVE_COL);
+    oJob.PushFeature(DM::FEAT_MEDIA_COL).PushFeature(DM::FEAT_MEDIA_TYPE);
     if (m_pFeatureServices->IsFeatureSupported(oJob, true)) readOption(oJob, oJobType);
     fSeparators = o.GetValueEnum() != DM::VAL_UNSPECIFIED && oJobType.GetValueEnum() == DataModelIds::VAL_TRANSPARENCY_6801;
   } else if (m_pFeatureServices->IsFeatureSupported(oGlinter, true)) {

@@ -27,50 +27,24 @@
 #include "UiPopupMenus.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 namespace popupmenu {
 
 namespace DM = DataModelIds;
 
-constexpr int kUnspecified = DM::VAL_UNSPECIFIED;
 constexpr int kUserDefined = 1;
-constexpr int kFinishingTemplate = DataModelIds::FEAT_FINISHING_TEMPLATE;
-constexpr int kFinishingsCol = DM::FEAT_FINISHINGS_COL;
-constexpr int kPaperCatalog = DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG;
-constexpr int kPostFuserInserter = DataModelIds::VAL_POST_FUSER_INSERTER;
-constexpr int kInstalledOptions = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
-constexpr int kInserterUnit = DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL;
-constexpr int kNotInstalled = DataModelIds::VAL_NOT_INSTALLED_8300;
-constexpr int kDeviceConnection = DM::FEAT_KVND_DEVICE_CONNECTION;
-constexpr int kConnectedWithData = DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA;
-constexpr int kInputTraysCol = DM::FEAT_INPUT_TRAYS_COL;
-constexpr int kNlModifier = DM::FEAT_KVND_PRIV_NL_MODIFIER,
-              kAutomationMode = DM::FEAT_KVND_PRIV_UI_AUTOMATION_MODE;
-constexpr int kEditPresets = DataModelIds::FEAT_KVND_PRIV_UI_SELECT_SAVED_SETTINGS_EDIT_PRESETS;
-constexpr int kConfigureSavedSettings = DM::FEAT_KVND_DEVICE_CONFIGURE_SAVED_SETTINGS;
-constexpr int kCoverNone = DM::VAL_COVER_NONE;
-constexpr int kOffsetNone = DM::VAL_KVND_UI_OFFSET_NONE;
-constexpr int kPadPrintDisabled = DM::VAL_KVND_PRIV_UI_PAD_PRINT_DISABLED;
-constexpr int kPadPrintEnabled = DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED;
-constexpr int kFinishingPrinterDefault = DataModelIds::FEAT_KVND_UI_FINSHING_PRINTER_DEF;
-constexpr int kPadPrintStatus = DataModelIds::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS,
-              kPadDialog = DM::FEAT_KVND_FINISHING_PAD_DIALOG;
-constexpr int kTrimTopBottom = DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM;
-constexpr int kTrimmingCol = DM::FEAT_TRIMMING_COL;
-constexpr int kTrimTopBottomValue = DM::VAL_KVND_TRIM_TOP_BOTTOM;
-constexpr int kTrimmingDialog = DM::FEAT_KVND_FINISHING_TRIMMING_DIALOG;
-
-DM::tagFeatureEnum PmFeat(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 
 SettingIdentifier PmTop(std::initializer_list<int> il) {
   SettingIdentifier o;
-  for (int i : il) o.PushFeature(PmFeat(i));
+  for (int i : il) o.PushFeature(static_cast<DM::tagFeatureEnum>(i));
   return o;
 }
 
 bool IsWildcard(const SettingIdentifier& kro) { return kro.GetLeafFeatureEnum() == DM::FEAT_ANY; }
 
 int PmOptionValue(DataModelFeatureServices& ro, const SettingIdentifier& kroFeature) {
-  if (!ro.IsFeatureSupported(kroFeature, true)) return kUnspecified;
+  if (!ro.IsFeatureSupported(kroFeature, true)) return DM::VAL_UNSPECIFIED;
   ValueId oValue(DM::VAL_UNSPECIFIED);
   ro.GetOptionFeature(kroFeature).GetValue(oValue, DM::E_UNSUPPORTED_OK);
   return oValue.GetValueEnum();
@@ -215,7 +189,7 @@ void UIPopupMenu::resolvePending(HMENU hMenu) {
 bool UIPopupMenu::appendItem(UIPopupMenuItem* pItem, HMENU hMenu) {
   resolvePending(m_hMenu);
   if (m_iAutomationMode == -1)
-    m_iAutomationMode = factsOf(SettingIdentifier(popupmenu::PmFeat(popupmenu::kAutomationMode))).fSupported ? 1 : 0;
+    m_iAutomationMode = factsOf(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_AUTOMATION_MODE)).fSupported ? 1 : 0;
   pItem->setAutomationMode(m_iAutomationMode == 1);
   const int kiPos = nextPosition(hMenu);
   if (!pItem->appendToMenu()) {
@@ -284,11 +258,15 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
       case 9: {
         // The feature's facts passed above; only a request or the presets
         // entry still asks more.
-        const bool kfKnownSupported = kpLastFacts != nullptr && kpData->getExtraNumber2() == 0 &&
-                                      koFeature.GetLeafFeatureEnum() != PmFeat(kEditPresets);
+        const bool kfKnownSupported =
+            kpLastFacts != nullptr && kpData->getExtraNumber2() == 0 &&
+            koFeature.GetLeafFeatureEnum() != DM::FEAT_KVND_PRIV_UI_SELECT_SAVED_SETTINGS_EDIT_PRESETS;
         if (!kfKnownSupported && !isItemSupported(koFeature, kpData)) break;
-        if (kpData->getValue() == kPostFuserInserter && roServices.IsFeatureSupported(PmTop({kPaperCatalog}), true) &&
-            PmOptionValue(roServices, PmTop({kInstalledOptions, kInserterUnit})) == kNotInstalled)
+        if (kpData->getValue() == DM::VAL_POST_FUSER_INSERTER &&
+            roServices.IsFeatureSupported(PmTop({DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG}), true) &&
+            PmOptionValue(roServices, PmTop({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                             DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL})) ==
+                DM::VAL_NOT_INSTALLED_8300)
           break;
         UIOptionEntry* p = &m_vEntryStore.emplace_back();
         p->text = kpData->getDisplayText();
@@ -308,10 +286,10 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
       }
       case 1: {
         SettingIdentifier oAction = kpData->getActionFeatureSetting(m_oPath);
-        if (oAction.GetLeafFeatureEnum() == PmFeat(kFinishingTemplate)) {
+        if (oAction.GetLeafFeatureEnum() == DM::FEAT_FINISHING_TEMPLATE) {
           oAction = SettingIdentifier(m_oPath.GetFeatureIdWithContextRef());
-          oAction.PushFeature(PmFeat(kFinishingsCol));
-          oAction.PushFeature(PmFeat(kFinishingTemplate));
+          oAction.PushFeature(DM::FEAT_FINISHINGS_COL);
+          oAction.PushFeature(DM::FEAT_FINISHING_TEMPLATE);
         }
         if (!isItemSupported(oAction, kpData)) {
           X_DEBUG_MSG(DebugMessageCategories::guidll, u"UI Feature %d not supported, so Action not appended to menu",
@@ -351,8 +329,9 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
       case 13:
       case 14: {
         if (kiKind == 6) {
-          const SettingIdentifier koTrays = PmTop({kInputTraysCol});
-          if (PmOptionValue(roServices, PmTop({kDeviceConnection})) != kConnectedWithData ||
+          const SettingIdentifier koTrays = PmTop({DM::FEAT_INPUT_TRAYS_COL});
+          if (PmOptionValue(roServices, PmTop({DM::FEAT_KVND_DEVICE_CONNECTION})) !=
+                  DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA ||
               !roServices.IsFeatureSupported(koTrays, true) ||
               roServices.GetListOfValues(koTrays).GetNumItems() < 1)
             break;
@@ -383,7 +362,7 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
                                                     kpSection->getAddCapabilityValues());
       customizeOptions(lEntries, kpSection->getAddCapabilityValues());
       const bool kfCapsDisabled = apoCaps->GetInterpretedState().IsDisabled();
-      const bool kfModifier = PmIsSpecified(roServices, PmTop({kNlModifier}));
+      const bool kfModifier = PmIsSpecified(roServices, PmTop({DM::FEAT_KVND_PRIV_NL_MODIFIER}));
       UIPopupMenuMoreItem* pMore = nullptr;
       UIPopupMenuItem* pHeldBack = nullptr;
       HMENU hHeldBack = nullptr;
@@ -478,8 +457,8 @@ bool UIPopupMenu::isItemSupported(const SettingIdentifier& kroFeature, const UIM
   if (IsWildcard(kroFeature)) return true;
   const FeatureFacts& kroFacts = factsOf(kroFeature);
   if (!kroFacts.fSupported) return false;
-  if (kroFeature.GetLeafFeatureEnum() == PmFeat(kEditPresets) &&
-      !PmBooleanValue(*m_pFeatureServices, PmTop({kConfigureSavedSettings}), true))
+  if (kroFeature.GetLeafFeatureEnum() == DM::FEAT_KVND_PRIV_UI_SELECT_SAVED_SETTINGS_EDIT_PRESETS &&
+      !PmBooleanValue(*m_pFeatureServices, PmTop({DM::FEAT_KVND_DEVICE_CONFIGURE_SAVED_SETTINGS}), true))
     return false;
   return !kroFacts.fHidden;
 }
@@ -498,9 +477,10 @@ bool UIPopupMenu::isItemFeatureOn(const UIMenuItemBaseData* kpData) {
   OdqUniquePtr<FeatureRef> apo = m_pFeatureServices->GetFeature(koFeature);
   if (apo && apo->GetFeatureRefType() == FEATURE_REF_OPTION_FEATURE) {
     const int kiValue = PmOptionValue(*m_pFeatureServices, koFeature);
-    return kiValue != kCoverNone && kiValue != kOffsetNone && kiValue != kPadPrintDisabled;
+    return kiValue != DM::VAL_COVER_NONE && kiValue != DM::VAL_KVND_UI_OFFSET_NONE &&
+           kiValue != DM::VAL_KVND_PRIV_UI_PAD_PRINT_DISABLED;
   }
-  if (koFeature.GetLeafFeatureEnum() == PmFeat(kFinishingPrinterDefault))
+  if (koFeature.GetLeafFeatureEnum() == DM::FEAT_KVND_UI_FINSHING_PRINTER_DEF)
     return PmBooleanValue(*m_pFeatureServices, koFeature, true);
   return true;
 }
@@ -508,12 +488,16 @@ bool UIPopupMenu::isItemFeatureOn(const UIMenuItemBaseData* kpData) {
 bool UIPopupMenu::isCheckMarkAllowed(const SettingIdentifier& kroActionFeature) {
   using namespace popupmenu;
   DataModelFeatureServices& ro = *m_pFeatureServices;
-  if (kroActionFeature.GetLeafFeatureEnum() != PmFeat(kPadPrintStatus) &&
-      PmOptionValue(ro, PmTop({kPadPrintStatus})) == kPadPrintEnabled && !PmBooleanValue(ro, PmTop({kPadDialog}), false))
+  if (kroActionFeature.GetLeafFeatureEnum() != DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS &&
+      PmOptionValue(ro, PmTop({DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS})) ==
+          DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED &&
+      !PmBooleanValue(ro, PmTop({DM::FEAT_KVND_FINISHING_PAD_DIALOG}), false))
     return false;
-  if (kroActionFeature.GetLeafFeatureEnum() != PmFeat(kTrimTopBottom) &&
-      PmOptionValue(ro, PmTop({kFinishingsCol, kTrimmingCol, kTrimTopBottom})) == kTrimTopBottomValue &&
-      !PmBooleanValue(ro, PmTop({kTrimmingDialog}), false))
+  if (kroActionFeature.GetLeafFeatureEnum() != DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM &&
+      PmOptionValue(ro, PmTop({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL,
+                               DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM})) ==
+          DM::VAL_KVND_TRIM_TOP_BOTTOM &&
+      !PmBooleanValue(ro, PmTop({DM::FEAT_KVND_FINISHING_TRIMMING_DIALOG}), false))
     return false;
   return true;
 }

@@ -32,11 +32,12 @@
 #include "UiWindows.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 namespace popupmenuitem {
 
 namespace DM = DataModelIds;
 
-constexpr int kAutomationMode = DM::FEAT_KVND_PRIV_UI_AUTOMATION_MODE;  // kvnd-priv-ui-automation-mode
 constexpr int kRestrictionBitmap = 304;
 constexpr int kMoreText = 472;
 constexpr COLORREF kTransparent = 0x008000;
@@ -163,9 +164,8 @@ UIPopupMenuItem::~UIPopupMenuItem() = default;
 
 bool UIPopupMenuItem::isAutomationMode() const {
   if (m_iAutomationMode != -1) return m_iAutomationMode == 1;
-  return m_pFeatureServices != nullptr &&
-         m_pFeatureServices->IsFeatureSupported(
-             SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(popupmenuitem::kAutomationMode)), true);
+  return m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(
+                                              SettingIdentifier(DM::FEAT_KVND_PRIV_UI_AUTOMATION_MODE), true);
 }
 
 void UIPopupMenuItem::updateText() {

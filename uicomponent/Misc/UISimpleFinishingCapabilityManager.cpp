@@ -10,55 +10,59 @@
 #include "ConstrainableFeature.h"
 #include "ConstraintMkIIDefinition.h"
 #include "ConstraintMkIIOptions.h"
-#include "IConstraintsIntegratorMkII.h"
-#include "ProductData.h"
-#include "UIAdvancedFinishingIds.h"
-#include "ValSet.h"
 #include "DataModelFeatureServices.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
 #include "FeatureRef.h"
 #include "FinisherDatabase.h"
 #include "ICapabilitiesIntegrator.h"
+#include "IConstraintsIntegratorMkII.h"
 #include "ListOfFeaturesRef.h"
 #include "ListOfValuesRef.h"
 #include "OdqSharedPtr.h"
 #include "OdqUniquePtr.h"
 #include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
+#include "ProductData.h"
 #include "SettingIdentifier.h"
 #include "SharedFeatureIdIndexedSets.h"
 #include "SourceDataIntegratorInterfaces.h"
-#include "UIFinishingFeatureIds.h"
+#include "UIAdvancedFinishingIds.h"
 #include "UISimpleFinishingHelper.h"
 #include "UIStaplePositionHandler.h"
+#include "ValSet.h"
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
-namespace FID = UIFinishingFeatureIds;
 
 namespace {
 
 DM::tagValueEnum SfmV(DM::tagFeatureEnum eFeature, const char16_t* pszKeyword) {
   return UIAdvancedFinishingIds::KeywordValue(eFeature, pszKeyword);
 }
-DM::tagValueEnum SfmFin(const char16_t* pszKeyword) { return SfmV(FID::kFinishings, pszKeyword); }
+DM::tagValueEnum SfmFin(const char16_t* pszKeyword) { return SfmV(DM::FEAT_FINISHINGS, pszKeyword); }
 
 bool SfmHas(const std::vector<ValueId>& krv, DM::tagValueEnum e) {
   return std::any_of(krv.begin(), krv.end(), [e](const ValueId& kro) { return kro.GetValueEnum() == e; });
 }
 
 const SettingIdentifier& SfmJob() {
-  static const SettingIdentifier ko(FID::kJob);
+  static const SettingIdentifier ko(DM::FEAT_KVND_JOB);
   return ko;
 }
 
 // The eleven private flags that switch single choices of the menu off.
-constexpr DM::tagFeatureEnum kaSfmEnablingFlags[] = {
-    FID::k1StapleFreeStapleEnabled, FID::k2StapleFreeStapleEnabled, FID::k1StapleEnabled,
-    FID::k2StapleEnabled,           FID::k4StapleEnabled,           FID::kMultipleStapleEnabled,
-    FID::k2HolePunchEnabled,        FID::k3HolePunchEnabled,        FID::k4HolePunchEnabled,
-    FID::kHolePunchOnEnabled,       FID::kZFoldHalfSheetOnEnabled};
+constexpr DM::tagFeatureEnum kaSfmEnablingFlags[] = {DM::FEAT_KVND_PRIV_UI_1_STAPLE_FREE_STAPLE_ENABLED,
+                                                     DM::FEAT_KVND_PRIV_UI_2_STAPLE_FREE_STAPLE_ENABLED,
+                                                     DM::FEAT_KVND_PRIV_UI_1_STAPLE_ENABLED,
+                                                     DM::FEAT_KVND_PRIV_UI_2_STAPLE_ENABLED,
+                                                     DM::FEAT_KVND_PRIV_UI_4_STAPLE_ENABLED,
+                                                     DM::FEAT_KVND_PRIV_UI_MULTIPLE_STAPLE_ENABLED,
+                                                     DM::FEAT_KVND_PRIV_UI_2_HOLEPUNCH_ENABLED,
+                                                     DM::FEAT_KVND_PRIV_UI_3_HOLEPUNCH_ENABLED,
+                                                     DM::FEAT_KVND_PRIV_UI_4_HOLEPUNCH_ENABLED,
+                                                     DM::FEAT_KVND_PRIV_UI_HOLEPUNCH_ON_ENABLED,
+                                                     DM::FEAT_KVND_PRIV_UI_ZFOLD_HALFSHEET_ON_ENABLED};
 
 void SfmOptions(ICapabilitiesIntegrator& ro, DM::tagFeatureEnum eFeature, const std::vector<ValueId>& krv) {
   ro.AddOptionsCapability(SettingIdentifier(eFeature), krv, true);
@@ -99,10 +103,10 @@ void UISimpleFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceD
     roCaps.AddListOfFeaturesSupportedCapability(SfmJob(), oDeclared, true);
     oDeclared = FeatureIdList();
   };
-  kfnDeclare(FID::kMultiFlag);
+  kfnDeclare(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG);
 
   std::vector<ValueId> vOffered;
-  roCaps.GetSupportedValues(SettingIdentifier(FID::kFinishings), vOffered);
+  roCaps.GetSupportedValues(SettingIdentifier(DM::FEAT_FINISHINGS), vOffered);
   const DM::tagValueEnum ke259 = SfmFin(u"259");
   const DM::tagValueEnum ke263 = SfmFin(u"263");
   const DM::tagValueEnum ke113 = SfmFin(u"113");
@@ -144,29 +148,29 @@ void UISimpleFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceD
 
   std::vector<ValueId> vSimple;
   if (m_bStapleSupported) {
-    kfnDeclare(FID::kSimpleStaple);
+    kfnDeclare(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE);
     std::vector<ValueId> vStaple;
     const auto kBoth = [&](const char16_t* psz) {
-      SfmAppend(vSimple, FID::kSimple, psz);
-      SfmAppend(vStaple, FID::kSimpleStaple, psz);
+      SfmAppend(vSimple, DM::FEAT_KVND_UI_FINSHING_SIMPLE, psz);
+      SfmAppend(vStaple, DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, psz);
     };
     if (kOffered(ke259)) kBoth(u"kvnd-259");
     if (kOffered(ke263)) kBoth(u"kvnd-263");
     if (kOffered(DM::VAL_20_6254)) {
       kBoth(u"kvnd-20");
-      if (roCaps.IsSupported(SettingIdentifier(FID::kStaplePosition), true, true)) {
-        SfmAppend(vSimple, FID::kSimple, u"kvnd-advanced-stapling");
-        SfmAppend(vStaple, FID::kSimpleStaple, u"kvnd-2002");
+      if (roCaps.IsSupported(SettingIdentifier(DM::FEAT_KVND_STAPLE_POSITION), true, true)) {
+        SfmAppend(vSimple, DM::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-advanced-stapling");
+        SfmAppend(vStaple, DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-2002");
         if (m_pStaplePositionHandler == nullptr) m_pStaplePositionHandler = new UIStaplePositionHandler();
       }
     }
     if (kOffered(DM::VAL_28_6258)) kBoth(u"kvnd-28");
     if (kOffered(DM::VAL_2000)) kBoth(u"kvnd-2000");
     if (kOffered(DM::VAL_44)) kBoth(u"kvnd-2001");
-    SfmOptions(roCaps, FID::kSimpleStaple, vStaple);
+    SfmOptions(roCaps, DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, vStaple);
   }
   if (m_bHolePunchSupported) {
-    kfnDeclare(FID::kHolePunch);
+    kfnDeclare(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH);
     std::vector<ValueId> vPunch;
     if (cPunchValues != 1) {
       m_eHolePunchValue = DM::VAL_UNSPECIFIED;
@@ -175,16 +179,16 @@ void UISimpleFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceD
                                                                       {DM::VAL_92, u"kvnd-92"}};
       for (const auto& kro : kaHoles) {
         if (!kOffered(kro.first)) continue;
-        SfmAppend(vSimple, FID::kSimple, kro.second);
-        SfmAppend(vPunch, FID::kHolePunch, kro.second);
+        SfmAppend(vSimple, DM::FEAT_KVND_UI_FINSHING_SIMPLE, kro.second);
+        SfmAppend(vPunch, DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, kro.second);
       }
     }
-    SfmAppend(vSimple, FID::kSimple, u"kvnd-holepunch-on");
-    SfmAppend(vPunch, FID::kHolePunch, u"kvnd-holepunch-on");
-    SfmOptions(roCaps, FID::kHolePunch, vPunch);
+    SfmAppend(vSimple, DM::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-holepunch-on");
+    SfmAppend(vPunch, DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-holepunch-on");
+    SfmOptions(roCaps, DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, vPunch);
   }
   if (m_bFoldSupported) {
-    kfnDeclare(FID::kFold);
+    kfnDeclare(DM::FEAT_KVND_UI_FINSHING_FOLD);
     std::vector<ValueId> vFold;
     const std::pair<DM::tagValueEnum, const char16_t*> kaFolds[] = {
         {DM::VAL_1000_6279, u"1000"}, {DM::VAL_1001_6280, u"1001"},
@@ -192,63 +196,68 @@ void UISimpleFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceD
         {DM::VAL_1003_6281, u"1003"}, {DM::VAL_1004_6282, u"1004"},
         {DM::VAL_1005_6283, u"1005"}, {DM::VAL_1012_6284, u"1012"}};
     for (const auto& kro : kaFolds)
-      if (kOffered(kro.first)) SfmAppend(vFold, FID::kFold, kro.second);
+      if (kOffered(kro.first)) SfmAppend(vFold, DM::FEAT_KVND_UI_FINSHING_FOLD, kro.second);
     std::vector<ValueId> vZFold;
     if (cZFoldValues == 1) {
-      SfmAppend(vFold, FID::kFold, u"kvnd-z-fold-on");
-      SfmAppend(vZFold, FID::kZFold, u"kvnd-z-fold-on");
+      SfmAppend(vFold, DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-z-fold-on");
+      SfmAppend(vZFold, DM::FEAT_KVND_UI_FINSHING_Z_FOLD, u"kvnd-z-fold-on");
     } else if (cZFoldValues == 2) {
-      SfmAppend(vFold, FID::kFold, u"kvnd-1008");
-      SfmAppend(vFold, FID::kFold, u"kvnd-1011");
-      SfmAppend(vZFold, FID::kZFold, u"kvnd-1008");
-      SfmAppend(vZFold, FID::kZFold, u"kvnd-1011");
+      SfmAppend(vFold, DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-1008");
+      SfmAppend(vFold, DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-1011");
+      SfmAppend(vZFold, DM::FEAT_KVND_UI_FINSHING_Z_FOLD, u"kvnd-1008");
+      SfmAppend(vZFold, DM::FEAT_KVND_UI_FINSHING_Z_FOLD, u"kvnd-1011");
       m_eZFoldValue = DM::VAL_UNSPECIFIED;
     }
     if (cZFoldValues > 0) {
-      kfnDeclare(FID::kZFold);
-      SfmOptions(roCaps, FID::kZFold, vZFold);
+      kfnDeclare(DM::FEAT_KVND_UI_FINSHING_Z_FOLD);
+      SfmOptions(roCaps, DM::FEAT_KVND_UI_FINSHING_Z_FOLD, vZFold);
     }
-    SfmOptions(roCaps, FID::kFold, vFold);
+    SfmOptions(roCaps, DM::FEAT_KVND_UI_FINSHING_FOLD, vFold);
   }
-  if (m_bFinishing254Offered && kOffered(DM::VAL_254_6289)) SfmAppend(vSimple, FID::kSimple, u"254");
+  if (m_bFinishing254Offered && kOffered(DM::VAL_254_6289))
+    SfmAppend(vSimple, DM::FEAT_KVND_UI_FINSHING_SIMPLE, u"254");
   if (m_bStapleSupported || m_bHolePunchSupported || m_bFoldSupported ||
       (kOffered(DM::VAL_254_6289) && !vSimple.empty())) {
-    SfmAppend(vSimple, FID::kSimple, u"kvnd-folding");
-    SfmAppend(vSimple, FID::kSimple, u"kvnd-multiple-finishing");
-    SfmAppend(vSimple, FID::kSimple, u"kvnd-fin-other");
-    kfnDeclare(FID::kSimple);
-    SfmOptions(roCaps, FID::kSimple, vSimple);
+    SfmAppend(vSimple, DM::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-folding");
+    SfmAppend(vSimple, DM::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-multiple-finishing");
+    SfmAppend(vSimple, DM::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-fin-other");
+    kfnDeclare(DM::FEAT_KVND_UI_FINSHING_SIMPLE);
+    SfmOptions(roCaps, DM::FEAT_KVND_UI_FINSHING_SIMPLE, vSimple);
   }
 
   kfnFlush();
   ListOfFeaturesRef oDefaults = roInterfaces.GetDefaultSettings();
-  if (roCaps.IsSupported(SettingIdentifier(FID::kFinishingsCol), true, true)) {
-    const SettingIdentifier koBooklet(FID::kFinishingsCol, FID::kBookletMaking);
+  if (roCaps.IsSupported(SettingIdentifier(DM::FEAT_FINISHINGS_COL), true, true)) {
+    const SettingIdentifier koBooklet(DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING);
     if (roCaps.IsSupported(koBooklet, true, true)) {
       const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpo = roCaps.GetSupportedFeatures(koBooklet, false);
-      if (kshpo.get() != nullptr && kshpo->IsFeatureIdInAnySet(FeatureId(FID::kBookletSquareFoldType))) {
+      if (kshpo.get() != nullptr &&
+          kshpo->IsFeatureIdInAnySet(FeatureId(DM::FEAT_BOOKLET_SQUARE_FOLD_TYPE))) {
         m_bSquareFoldSupported = true;
-        kfnDeclare(FID::kSquareFold);
+        kfnDeclare(DM::FEAT_KVND_UI_SQUARE_FOLD);
         kfnFlush();
-        roCaps.AddRequiredFeatureCapability(SfmJob(), FeatureId(FID::kSquareFold), true);
-        oDefaults.GetBooleanFeature(FeatureId(FID::kSquareFold)).SetValue(false);
+        roCaps.AddRequiredFeatureCapability(SfmJob(), FeatureId(DM::FEAT_KVND_UI_SQUARE_FOLD), true);
+        oDefaults.GetBooleanFeature(FeatureId(DM::FEAT_KVND_UI_SQUARE_FOLD)).SetValue(false);
       }
-      if (kshpo.get() != nullptr && kshpo->IsFeatureIdInAnySet(FeatureId(FID::kBookletTrimWidth))) {
+      if (kshpo.get() != nullptr && kshpo->IsFeatureIdInAnySet(FeatureId(DM::FEAT_BOOKLET_TRIM_WIDTH))) {
         m_bBookletTrimSupported = true;
-        kfnDeclare(FID::kBookletTrimUnits);
-        SfmOptions(roCaps, FID::kBookletTrimUnits, SfmUnits(FID::kBookletTrimUnits));
+        kfnDeclare(DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS);
+        SfmOptions(roCaps, DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS,
+                   SfmUnits(DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS));
       }
     }
-    const SettingIdentifier koTrimming(FID::kFinishingsCol, FID::kTrimmingCol);
+    const SettingIdentifier koTrimming(DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL);
     if (roCaps.IsSupported(koTrimming, true, true)) {
       const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpo = roCaps.GetSupportedFeatures(koTrimming, false);
       if (kshpo.get() != nullptr) {
-        m_bTrimFinalHeightSupported = kshpo->IsFeatureIdInAnySet(FeatureId(FID::kTrimFinalHeight));
-        m_bTrimPositionOffsetSupported = kshpo->IsFeatureIdInAnySet(FeatureId(FID::kTrimPositionOffset));
+        m_bTrimFinalHeightSupported = kshpo->IsFeatureIdInAnySet(FeatureId(DM::FEAT_TRIM_FINAL_HEIGHT));
+        m_bTrimPositionOffsetSupported = kshpo->IsFeatureIdInAnySet(FeatureId(DM::FEAT_TRIM_POSITION_OFFSET));
       }
       for (bool f : {m_bTrimFinalHeightSupported, m_bTrimPositionOffsetSupported}) {
         if (!f) continue;
-        for (DM::tagFeatureEnum e : {FID::kBookletTrimUnits, FID::kTrimmingDialogUnits, FID::kTrimmingPadDialogUnits}) {
+        for (DM::tagFeatureEnum e :
+             {DM::FEAT_KVND_UI_BOOKLET_TRIM_UNITS, DM::FEAT_KVND_UI_TRIMMING_DIALOG_UNITS,
+              DM::FEAT_KVND_UI_TRIMMING_PAD_DIALOG_UNITS}) {
           kfnDeclare(e);
           SfmOptions(roCaps, e, SfmUnits(e));
         }
@@ -256,29 +265,30 @@ void UISimpleFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceD
     }
   }
   kfnFlush();
-  if (roCaps.IsSupported(SettingIdentifier(FID::kFinishingsCol, FID::kPerfectBinding), true, true)) {
+  if (roCaps.IsSupported(SettingIdentifier(DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING), true, true)) {
     const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpo =
-        roCaps.GetSupportedFeatures(SettingIdentifier(FID::kFinishingsCol), false);
-    m_bPerfectBindingSupported = kshpo.get() != nullptr && kshpo->IsFeatureIdInAnySet(FeatureId(FID::kPerfectBinding));
+        roCaps.GetSupportedFeatures(SettingIdentifier(DM::FEAT_FINISHINGS_COL), false);
+    m_bPerfectBindingSupported =
+        kshpo.get() != nullptr && kshpo->IsFeatureIdInAnySet(FeatureId(DM::FEAT_PERFECT_BINDING));
   }
   if (m_bBookletSupported) {
     std::vector<ValueId> vBooklet;
-    SfmAppend(vBooklet, FID::kBooklet, u"kvnd-booklet-layout");
-    kfnDeclare(FID::kBookletCreation);
+    SfmAppend(vBooklet, DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-booklet-layout");
+    kfnDeclare(DM::FEAT_KVND_UI_FINSHING_BOOKLET_CREATION);
     vBooklet.emplace_back(DM::VAL_UNSPECIFIED);
-    if (kOffered(DM::VAL_111)) SfmAppend(vBooklet, FID::kBooklet, u"kvnd-111");
-    if (kOffered(DM::VAL_110)) SfmAppend(vBooklet, FID::kBooklet, u"kvnd-110");
-    kfnDeclare(FID::kBooklet);
-    SfmOptions(roCaps, FID::kBooklet, vBooklet);
+    if (kOffered(DM::VAL_111)) SfmAppend(vBooklet, DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-111");
+    if (kOffered(DM::VAL_110)) SfmAppend(vBooklet, DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-110");
+    kfnDeclare(DM::FEAT_KVND_UI_FINSHING_BOOKLET);
+    SfmOptions(roCaps, DM::FEAT_KVND_UI_FINSHING_BOOKLET, vBooklet);
   }
-  kfnDeclare(FID::kBranch);
+  kfnDeclare(DM::FEAT_KVND_UI_FINSHING_BRANCH);
   std::vector<ValueId> vBranch;
-  SfmAppend(vBranch, FID::kBranch, u"kvnd-branch-no-booklet");
-  SfmAppend(vBranch, FID::kBranch, u"kvnd-branch-booklet");
-  SfmOptions(roCaps, FID::kBranch, vBranch);
-  kfnDeclare(FID::kNone);
+  SfmAppend(vBranch, DM::FEAT_KVND_UI_FINSHING_BRANCH, u"kvnd-branch-no-booklet");
+  SfmAppend(vBranch, DM::FEAT_KVND_UI_FINSHING_BRANCH, u"kvnd-branch-booklet");
+  SfmOptions(roCaps, DM::FEAT_KVND_UI_FINSHING_BRANCH, vBranch);
+  kfnDeclare(DM::FEAT_KVND_UI_FINSHING_NONE);
   kfnFlush();
-  oDefaults.GetBooleanFeature(FeatureId(FID::kNone)).SetValue(true);
+  oDefaults.GetBooleanFeature(FeatureId(DM::FEAT_KVND_UI_FINSHING_NONE)).SetValue(true);
   // The flags enable by default: with false every choice they guard would be
   // taken away from the start.
   for (DM::tagFeatureEnum e : kaSfmEnablingFlags) oDefaults.GetBooleanFeature(FeatureId(e)).SetValue(true);
@@ -286,8 +296,11 @@ void UISimpleFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceD
 
 void UISimpleFinishingCapabilityManager::removeSupportedFinishingUIFeatures(SourceDataIntegratorInterfaces& roInterfaces) {
   ICapabilitiesIntegrator& roCaps = roInterfaces.GetCapabilitiesIntegrator();
-  for (DM::tagFeatureEnum e : {FID::kSimple, FID::kZFold, FID::kBranch, FID::kFold, FID::kSimpleStaple, FID::kHolePunch,
-                               FID::kBooklet, FID::kBookletCreation, FID::kNone, FID::kPbRefEdge})
+  for (DM::tagFeatureEnum e : {DM::FEAT_KVND_UI_FINSHING_SIMPLE, DM::FEAT_KVND_UI_FINSHING_Z_FOLD,
+                               DM::FEAT_KVND_UI_FINSHING_BRANCH, DM::FEAT_KVND_UI_FINSHING_FOLD,
+                               DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH,
+                               DM::FEAT_KVND_UI_FINSHING_BOOKLET, DM::FEAT_KVND_UI_FINSHING_BOOKLET_CREATION,
+                               DM::FEAT_KVND_UI_FINSHING_NONE, DM::FEAT_KVND_PRIV_UI_PB_REF_EDGE})
     roCaps.RemoveFeatureCapability(SettingIdentifier(e));
 }
 
@@ -298,31 +311,39 @@ void UISimpleFinishingCapabilityManager::initializeCurrentSettings(FeatureServic
   DataModelFeatureServices* po = SfmServices(m_pFeatureServices);
   if (po == nullptr) return;
 
-  const DM::tagValueEnum keFinisher = SfmCurrent(*po, SettingIdentifier(FID::kInstalledOptions, FID::kOutputDeliveryUnit));
+  const DM::tagValueEnum keFinisher =
+      SfmCurrent(*po, SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                        DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL));
   const FinisherDBEntry* kpoEntry =
       keFinisher == DM::VAL_UNSPECIFIED ? nullptr : m_pFinisherDatabase->getFinisher(keFinisher);
   const bool kfBooklet = (kpoEntry != nullptr && kpoEntry->doesSupportStaple()) ||
-                         po->IsFeatureSupported(SettingIdentifier(FID::kPadPrinting), true);
+                         po->IsFeatureSupported(SettingIdentifier(DM::FEAT_PAD_PRINTING), true);
   if (m_pFinishingHelper != nullptr)
     m_pFinishingHelper->setOptionValueIfSupported(
-        FID::kBranch, SfmV(FID::kBranch, kfBooklet ? u"kvnd-branch-booklet" : u"kvnd-branch-no-booklet"));
+        DM::FEAT_KVND_UI_FINSHING_BRANCH,
+        SfmV(DM::FEAT_KVND_UI_FINSHING_BRANCH,
+             kfBooklet ? u"kvnd-branch-booklet" : u"kvnd-branch-no-booklet"));
 
   ICapabilitiesIntegrator* poCaps =
       m_pSourceDataIntegratorInterfaces != nullptr ? &m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator() : nullptr;
-  const SettingIdentifier koFinishings(FID::kFinishings);
+  const SettingIdentifier koFinishings(DM::FEAT_FINISHINGS);
   const auto kRemove = [&](std::initializer_list<DM::tagValueEnum> il) {
     if (poCaps == nullptr) return;
     std::vector<ValueId> v;
     for (DM::tagValueEnum e : il) v.emplace_back(e);
     poCaps->RemoveOptionsCapability(koFinishings, v);
   };
-  if (SfmCurrent(*po, SettingIdentifier(FID::kInstalledOptions, FID::kBookletModule)) ==
-      SfmV(FID::kBookletModule, u"not-installed"))
+  if (SfmCurrent(*po, SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                        DM::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL)) ==
+      SfmV(DM::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL, u"not-installed"))
     kRemove({DM::VAL_110, DM::VAL_111});
 
-  const DM::tagValueEnum kePunchUnit = SfmCurrent(*po, SettingIdentifier(FID::kInstalledOptions, FID::kHolePunchUnit));
+  const DM::tagValueEnum kePunchUnit =
+      SfmCurrent(*po, SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                        DM::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL));
   const auto kUnitIs = [kePunchUnit](const char16_t* psz) {
-    return kePunchUnit != DM::VAL_UNSPECIFIED && kePunchUnit == SfmV(FID::kHolePunchUnit, psz);
+    return kePunchUnit != DM::VAL_UNSPECIFIED &&
+           kePunchUnit == SfmV(DM::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL, psz);
   };
   if (kUnitIs(u"punch-unknown")) {
     if (m_bGenericPunchOffered) m_eHolePunchValue = DM::VAL_5_6299;
@@ -352,7 +373,7 @@ void UISimpleFinishingCapabilityManager::updateFinishingUIFeatures(bool fClearFi
   if (po == nullptr || m_pFinishingHelper == nullptr) return;
   // The list is read before the clearing, which would empty it through the
   // page's rules and lose an imported choice.
-  const SettingIdentifier koFinishings(FID::kFinishings);
+  const SettingIdentifier koFinishings(DM::FEAT_FINISHINGS);
   const bool kfFinishings = po->IsFeatureSupported(koFinishings, true);
   std::vector<ValueId> vFinishings;
   if (kfFinishings) {
@@ -368,31 +389,33 @@ void UISimpleFinishingCapabilityManager::updateFinishingUIFeatures(bool fClearFi
   const auto kMapped = [&roHelper](DM::tagValueEnum e) { return roHelper.getUIValueForFinishingValue(ValueId(e), DM::FEAT_ANY); };
 
   bool fBooklet = false;
-  const SettingIdentifier koKvndBooklet(FID::kKvndBooklet);
+  const SettingIdentifier koKvndBooklet(DM::FEAT_KVND_BOOKLET);
   if (po->IsFeatureSupported(koKvndBooklet, true)) {
     po->GetBooleanFeature(koKvndBooklet).GetValue(fBooklet, DM::E_UNSUPPORTED_OK);
-    if (fBooklet) kSetKw(FID::kBooklet, u"kvnd-booklet-layout");
+    if (fBooklet) kSetKw(DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-booklet-layout");
   }
-  if (SfmCurrent(*po, SettingIdentifier(FID::kFinishingsCol, FID::kBookletMaking, FID::kBookletSquareFoldType)) !=
-          DM::VAL_UNSPECIFIED &&
-      po->IsFeatureSupported(SettingIdentifier(FID::kSquareFold), true))
-    po->GetBooleanFeature(SettingIdentifier(FID::kSquareFold)).SetValue(true);
+  if (SfmCurrent(*po, SettingIdentifier(DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING,
+                                        DM::FEAT_BOOKLET_SQUARE_FOLD_TYPE)) != DM::VAL_UNSPECIFIED &&
+      po->IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_UI_SQUARE_FOLD), true))
+    po->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_UI_SQUARE_FOLD)).SetValue(true);
 
   const auto kBooklet110 = [&] {
-    kSetKw(FID::kBooklet, u"kvnd-110");
-    kSetKw(FID::kSelectBookletLayout, fBooklet ? u"kvnd-priv-ui-imposed-by-driver" : u"kvnd-priv-ui-pre-imposed-by-app");
+    kSetKw(DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-110");
+    kSetKw(DM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT,
+           fBooklet ? u"kvnd-priv-ui-imposed-by-driver" : u"kvnd-priv-ui-pre-imposed-by-app");
   };
   const auto kBooklet111 = [&] {
     if (fBooklet) {
-      kSetKw(FID::kSelectBookletLayout, u"kvnd-priv-ui-imposed-by-driver");
-      kSetKw(FID::kBooklet, u"kvnd-111");
+      kSetKw(DM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT, u"kvnd-priv-ui-imposed-by-driver");
+      kSetKw(DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-111");
       return;
     }
-    kSetKw(FID::kSelectBookletLayout, u"kvnd-priv-ui-pre-imposed-by-app");
-    if (SfmCurrent(*po, SettingIdentifier(FID::kBookletFoldSelected)) == SfmV(FID::kBookletFoldSelected, u"fold-on"))
-      kSetKw(FID::kBooklet, u"kvnd-111");
+    kSetKw(DM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT, u"kvnd-priv-ui-pre-imposed-by-app");
+    if (SfmCurrent(*po, SettingIdentifier(DM::FEAT_KVND_UI_BOOKLET_FOLD_SELECTED)) ==
+        SfmV(DM::FEAT_KVND_UI_BOOKLET_FOLD_SELECTED, u"fold-on"))
+      kSetKw(DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-111");
     else
-      kSetKw(FID::kFold, u"kvnd-bifold-multi-staple");
+      kSetKw(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-bifold-multi-staple");
   };
 
   if (kfFinishings) {
@@ -403,62 +426,69 @@ void UISimpleFinishingCapabilityManager::updateFinishingUIFeatures(bool fClearFi
     for (const ValueId& koValue : vFinishings) {
       const DM::tagValueEnum ke = koValue.GetValueEnum();
       if (ke == ke3) {
-        for (DM::tagFeatureEnum e : {FID::kSimple, FID::kSimpleStaple, FID::kHolePunch, FID::kZFold})
+        for (DM::tagFeatureEnum e :
+             {DM::FEAT_KVND_UI_FINSHING_SIMPLE, DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE,
+              DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_Z_FOLD})
           kSet(e, DM::VAL_UNSPECIFIED);
       } else if ((ke == DM::VAL_20_6254 || ke == ke259) && m_pStaplePositionHandler != nullptr) {
-        kSet(FID::kSimpleStaple, m_pStaplePositionHandler->getSimpleStapleInitialValue());
+        kSet(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE,
+             m_pStaplePositionHandler->getSimpleStapleInitialValue());
       } else if (ke == DM::VAL_20_6254 || ke == ke259 || ke == DM::VAL_28_6258 ||
                  ke == DM::VAL_2000 || ke == DM::VAL_44 || ke == ke263) {
-        kSet(FID::kSimpleStaple, kMapped(ke));
+        kSet(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, kMapped(ke));
       } else if (ke == DM::VAL_90 || ke == DM::VAL_91 || ke == DM::VAL_92 ||
                  ke == DM::VAL_5_6299) {
-        DM::tagValueEnum ePunch =
-            m_eHolePunchValue == DM::VAL_5_6299 ? SfmV(FID::kHolePunch, u"kvnd-holepunch-on") : kMapped(ke);
+        DM::tagValueEnum ePunch = m_eHolePunchValue == DM::VAL_5_6299
+                                      ? SfmV(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-holepunch-on")
+                                      : kMapped(ke);
         std::vector<ValueId> vOptions;
         if (m_pSourceDataIntegratorInterfaces != nullptr)
-          m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().GetSupportedValues(SettingIdentifier(FID::kHolePunch),
-                                                                                            vOptions);
+          m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().GetSupportedValues(
+              SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH), vOptions);
         if (!vOptions.empty() && !SfmHas(vOptions, ePunch)) ePunch = vOptions.front().GetValueEnum();
-        kSet(FID::kHolePunch, ePunch);
+        kSet(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, ePunch);
       } else if ((ke == DM::VAL_1011 || ke == DM::VAL_1008) && m_eZFoldValue != DM::VAL_UNSPECIFIED) {
-        kSetKw(FID::kZFold, u"kvnd-z-fold-on");
-        kSetKw(FID::kFold, u"kvnd-z-fold-on");
-        if (po->IsFeatureSupported(SettingIdentifier(FID::kZFoldHalfSheetOnEnabled), true))
-          po->GetBooleanFeature(SettingIdentifier(FID::kZFoldHalfSheetOnEnabled)).SetValue(true);
+        kSetKw(DM::FEAT_KVND_UI_FINSHING_Z_FOLD, u"kvnd-z-fold-on");
+        kSetKw(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-z-fold-on");
+        if (po->IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_ZFOLD_HALFSHEET_ON_ENABLED), true))
+          po->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_ZFOLD_HALFSHEET_ON_ENABLED))
+              .SetValue(true);
       } else if (ke == DM::VAL_1011 || ke == DM::VAL_1008 || ke == DM::VAL_1000_6279 ||
                  ke == DM::VAL_1001_6280 || ke == DM::VAL_1003_6281 || ke == DM::VAL_1004_6282 ||
                  ke == DM::VAL_1005_6283 || ke == DM::VAL_1012_6284) {
-        kSet(FID::kFold, kMapped(ke));
+        kSet(DM::FEAT_KVND_UI_FINSHING_FOLD, kMapped(ke));
       } else if (ke == DM::VAL_110) {
         kBooklet110();
       } else if (ke == DM::VAL_111) {
         kBooklet111();
       } else if (ke == DM::VAL_254_6289) {
-        kSet(FID::kSimple, kMapped(ke));
+        kSet(DM::FEAT_KVND_UI_FINSHING_SIMPLE, kMapped(ke));
       } else if (ke == ke113) {
-        kSetKw(FID::kFold, u"kvnd-113");
+        kSetKw(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-113");
       }
     }
   }
 
-  const OdqUniquePtr<FeatureRef> kapoCol = po->IsFeatureSupported(SettingIdentifier(FID::kFinishingsCol), true)
-                                               ? po->GetFeature(SettingIdentifier(FID::kFinishingsCol))
-                                               : OdqUniquePtr<FeatureRef>();
+  const OdqUniquePtr<FeatureRef> kapoCol =
+      po->IsFeatureSupported(SettingIdentifier(DM::FEAT_FINISHINGS_COL), true)
+          ? po->GetFeature(SettingIdentifier(DM::FEAT_FINISHINGS_COL))
+          : OdqUniquePtr<FeatureRef>();
   if (kapoCol && kapoCol->IsSpecified()) {
-    const DM::tagValueEnum keFoldType =
-        SfmCurrent(*po, SettingIdentifier(FID::kFinishingsCol, FID::kBookletMaking, FID::kBookletFoldType));
+    const DM::tagValueEnum keFoldType = SfmCurrent(
+        *po, SettingIdentifier(DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_BOOKLET_FOLD_TYPE));
     if (keFoldType != DM::VAL_UNSPECIFIED) {
-      if (keFoldType == SfmV(FID::kBookletFoldType, u"short-edge-n-sheet-convex")) {
+      if (keFoldType == SfmV(DM::FEAT_BOOKLET_FOLD_TYPE, u"short-edge-n-sheet-convex")) {
         const DM::tagValueEnum keStaple =
-            SfmCurrent(*po, SettingIdentifier(FID::kFinishingsCol, FID::kBookletMaking, FID::kBookletStapleType));
-        if (keStaple != DM::VAL_UNSPECIFIED && keStaple == SfmV(FID::kBookletStapleType, u"standard"))
+            SfmCurrent(*po, SettingIdentifier(DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING,
+                                              DM::FEAT_BOOKLET_STAPLE_TYPE));
+        if (keStaple != DM::VAL_UNSPECIFIED && keStaple == SfmV(DM::FEAT_BOOKLET_STAPLE_TYPE, u"standard"))
           kBooklet110();
         else
           kBooklet111();
-      } else if (keFoldType == SfmV(FID::kBookletFoldType, u"short-edge-single-sheet-convex")) {
-        kSetKw(FID::kFold, u"1004");
-      } else if (keFoldType == SfmV(FID::kBookletFoldType, u"short-edge-single-sheet-concave")) {
-        kSetKw(FID::kFold, u"1003");
+      } else if (keFoldType == SfmV(DM::FEAT_BOOKLET_FOLD_TYPE, u"short-edge-single-sheet-convex")) {
+        kSetKw(DM::FEAT_KVND_UI_FINSHING_FOLD, u"1004");
+      } else if (keFoldType == SfmV(DM::FEAT_BOOKLET_FOLD_TYPE, u"short-edge-single-sheet-concave")) {
+        kSetKw(DM::FEAT_KVND_UI_FINSHING_FOLD, u"1003");
       }
     }
   }
@@ -470,27 +500,27 @@ void UISimpleFinishingCapabilityManager::updateSimpleFinishingFeature() {
   if (po == nullptr || m_pFinishingHelper == nullptr) return;
   const auto kSupported = [po](DM::tagFeatureEnum e) { return po->IsFeatureSupported(SettingIdentifier(e), true); };
   bool fPad = false;
-  if (kSupported(FID::kPadPrinting)) {
-    const OdqUniquePtr<FeatureRef> kapo = po->GetFeature(SettingIdentifier(FID::kPadPrinting));
+  if (kSupported(DM::FEAT_PAD_PRINTING)) {
+    const OdqUniquePtr<FeatureRef> kapo = po->GetFeature(SettingIdentifier(DM::FEAT_PAD_PRINTING));
     fPad = kapo && kapo->IsSpecified();
   }
-  const bool kfStapleSupported = kSupported(FID::kSimpleStaple);
-  const bool kfPunchSupported = kSupported(FID::kHolePunch);
-  const bool kfZFoldSupported = kSupported(FID::kZFold);
-  const bool kfFoldSupported = kSupported(FID::kFold);
+  const bool kfStapleSupported = kSupported(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE);
+  const bool kfPunchSupported = kSupported(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH);
+  const bool kfZFoldSupported = kSupported(DM::FEAT_KVND_UI_FINSHING_Z_FOLD);
+  const bool kfFoldSupported = kSupported(DM::FEAT_KVND_UI_FINSHING_FOLD);
   const auto kValue = [po](bool fSupported, DM::tagFeatureEnum e) {
     return fSupported ? po->GetOptionFeature(SettingIdentifier(e)).GetValue().GetValueEnum() : DM::VAL_UNSPECIFIED;
   };
-  const DM::tagValueEnum keStaple = kValue(kfStapleSupported, FID::kSimpleStaple);
-  const DM::tagValueEnum kePunch = kValue(kfPunchSupported, FID::kHolePunch);
+  const DM::tagValueEnum keStaple = kValue(kfStapleSupported, DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE);
+  const DM::tagValueEnum kePunch = kValue(kfPunchSupported, DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH);
   const bool kfStaple = keStaple != DM::VAL_UNSPECIFIED;
   const bool kfPunch = kePunch != DM::VAL_UNSPECIFIED;
-  const bool kfZFold = kValue(kfZFoldSupported, FID::kZFold) != DM::VAL_UNSPECIFIED;
-  const bool kfFold = kValue(kfFoldSupported, FID::kFold) != DM::VAL_UNSPECIFIED;
+  const bool kfZFold = kValue(kfZFoldSupported, DM::FEAT_KVND_UI_FINSHING_Z_FOLD) != DM::VAL_UNSPECIFIED;
+  const bool kfFold = kValue(kfFoldSupported, DM::FEAT_KVND_UI_FINSHING_FOLD) != DM::VAL_UNSPECIFIED;
 
-  const DM::tagValueEnum keMultiple = SfmV(FID::kSimple, u"kvnd-multiple-finishing");
-  const DM::tagValueEnum keFolding = SfmV(FID::kSimple, u"kvnd-folding");
-  const DM::tagValueEnum keOther = SfmV(FID::kSimple, u"kvnd-fin-other");
+  const DM::tagValueEnum keMultiple = SfmV(DM::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-multiple-finishing");
+  const DM::tagValueEnum keFolding = SfmV(DM::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-folding");
+  const DM::tagValueEnum keOther = SfmV(DM::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-fin-other");
   DM::tagValueEnum eResult = DM::VAL_UNSPECIFIED;  // unspecified: no change
   if (!kfStapleSupported) {
     if (fPad) eResult = keOther;
@@ -523,22 +553,26 @@ void UISimpleFinishingCapabilityManager::updateSimpleFinishingFeature() {
   } else if (kfStaple) {
     eResult = getSimpleFinishingValue(keStaple);
   }
-  if (eResult != DM::VAL_UNSPECIFIED) m_pFinishingHelper->setOptionValueIfSupported(FID::kSimple, eResult);
+  if (eResult != DM::VAL_UNSPECIFIED)
+    m_pFinishingHelper->setOptionValueIfSupported(DM::FEAT_KVND_UI_FINSHING_SIMPLE, eResult);
 }
 
 DM::tagValueEnum UISimpleFinishingCapabilityManager::getSimpleFinishingValue(DM::tagValueEnum eValue) {
   if (eValue == DM::VAL_UNSPECIFIED) return DM::VAL_UNSPECIFIED;
   for (const char16_t* psz : {u"kvnd-20", u"kvnd-28", u"kvnd-2000", u"kvnd-2001", u"kvnd-259", u"kvnd-263"})
-    if (eValue == SfmV(FID::kSimpleStaple, psz)) return SfmV(FID::kSimple, psz);
+    if (eValue == SfmV(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, psz))
+      return SfmV(DM::FEAT_KVND_UI_FINSHING_SIMPLE, psz);
   for (const char16_t* psz : {u"kvnd-90", u"kvnd-91", u"kvnd-92", u"kvnd-holepunch-on"})
-    if (eValue == SfmV(FID::kHolePunch, psz)) return SfmV(FID::kSimple, psz);
-  if (eValue != SfmV(FID::kSimpleStaple, u"kvnd-2002")) return DM::VAL_UNSPECIFIED;
+    if (eValue == SfmV(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, psz))
+      return SfmV(DM::FEAT_KVND_UI_FINSHING_SIMPLE, psz);
+  if (eValue != SfmV(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-2002")) return DM::VAL_UNSPECIFIED;
   DataModelFeatureServices* po = SfmServices(m_pFeatureServices);
   if (po == nullptr) return DM::VAL_UNSPECIFIED;
-  const DM::tagValueEnum kePosition = SfmCurrent(*po, SettingIdentifier(FID::kStaplePosition));
-  if (kePosition != DM::VAL_UNSPECIFIED && (kePosition == SfmV(FID::kStaplePosition, u"kvnd-staple-position-front") ||
-                                            kePosition == SfmV(FID::kStaplePosition, u"kvnd-staple-position-rear")))
-    return SfmV(FID::kSimple, u"kvnd-advanced-stapling");
+  const DM::tagValueEnum kePosition = SfmCurrent(*po, SettingIdentifier(DM::FEAT_KVND_STAPLE_POSITION));
+  if (kePosition != DM::VAL_UNSPECIFIED &&
+      (kePosition == SfmV(DM::FEAT_KVND_STAPLE_POSITION, u"kvnd-staple-position-front") ||
+       kePosition == SfmV(DM::FEAT_KVND_STAPLE_POSITION, u"kvnd-staple-position-rear")))
+    return SfmV(DM::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-advanced-stapling");
   return DM::VAL_UNSPECIFIED;
 }
 
@@ -549,28 +583,41 @@ void UISimpleFinishingCapabilityManager::clearFinishingUIFeatures() {
     const SettingIdentifier ko(e);
     if (po->IsFeatureSupported(ko, true)) po->GetOptionFeature(ko).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
   };
-  for (DM::tagFeatureEnum e : {FID::kZFold, FID::kSimpleStaple, FID::kHolePunch, FID::kFold}) kClear(e);
-  if (po->IsFeatureSupported(SettingIdentifier(FID::kSquareFold), true))
-    po->GetBooleanFeature(SettingIdentifier(FID::kSquareFold)).SetValue(false);
-  kClear(FID::kBooklet);
+  for (DM::tagFeatureEnum e : {DM::FEAT_KVND_UI_FINSHING_Z_FOLD, DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE,
+                               DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_FOLD})
+    kClear(e);
+  if (po->IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_UI_SQUARE_FOLD), true))
+    po->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_UI_SQUARE_FOLD)).SetValue(false);
+  kClear(DM::FEAT_KVND_UI_FINSHING_BOOKLET);
 }
 
 bool UISimpleFinishingCapabilityManager::isFeatureSupported(DM::tagFeatureEnum eFeature) {
   switch (static_cast<int>(eFeature)) {
-    case FID::kSimple:
-    case FID::kSimpleStaple: return m_bStapleSupported;
-    case FID::kHolePunch: return m_bHolePunchSupported;
-    case FID::kFold:
-    case FID::kZFold: return m_bFoldSupported;
-    case FID::kNone: return true;
-    case FID::kBooklet:
-    case FID::kBookletCreation: return m_bBookletSupported;
-    case FID::kBookletSquareFoldType: return m_bSquareFoldSupported;
-    case FID::kBookletTrimWidth: return m_bBookletTrimSupported;
-    case FID::kTrimFinalHeight: return m_bTrimFinalHeightSupported;
-    case FID::kTrimPositionOffset: return m_bTrimPositionOffsetSupported;
-    case FID::kPbRefEdge: return m_bPerfectBindingSupported;
-    case FID::kEnableBookletTrimTopBottom: return false;
+    case DM::FEAT_KVND_UI_FINSHING_SIMPLE:
+    case DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE:
+      return m_bStapleSupported;
+    case DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH:
+      return m_bHolePunchSupported;
+    case DM::FEAT_KVND_UI_FINSHING_FOLD:
+    case DM::FEAT_KVND_UI_FINSHING_Z_FOLD:
+      return m_bFoldSupported;
+    case DM::FEAT_KVND_UI_FINSHING_NONE:
+      return true;
+    case DM::FEAT_KVND_UI_FINSHING_BOOKLET:
+    case DM::FEAT_KVND_UI_FINSHING_BOOKLET_CREATION:
+      return m_bBookletSupported;
+    case DM::FEAT_BOOKLET_SQUARE_FOLD_TYPE:
+      return m_bSquareFoldSupported;
+    case DM::FEAT_BOOKLET_TRIM_WIDTH:
+      return m_bBookletTrimSupported;
+    case DM::FEAT_TRIM_FINAL_HEIGHT:
+      return m_bTrimFinalHeightSupported;
+    case DM::FEAT_TRIM_POSITION_OFFSET:
+      return m_bTrimPositionOffsetSupported;
+    case DM::FEAT_KVND_PRIV_UI_PB_REF_EDGE:
+      return m_bPerfectBindingSupported;
+    case DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM:
+      return false;
     default: break;
   }
   X_UNREACHABLE();
@@ -598,10 +645,14 @@ void UISimpleFinishingCapabilityManager::addCapabilityConstraints(ICapabilitiesI
   X_ASSERT((bIsDatabaseInitialized), u"Unable to initialize finisher database.");
   if (!bIsDatabaseInitialized || m_pSourceDataIntegratorInterfaces == nullptr || m_pFinishingHelper == nullptr) return;
 
-  const SettingIdentifier koUnit(FID::kInstalledOptions, FID::kOutputDeliveryUnit);
-  const SettingIdentifier koPuncher(FID::kInstalledOptions, FID::kHolePunchUnit);
-  const SettingIdentifier koTriFold(FID::kInstalledOptions, FID::kTriFoldUnit);
-  const SettingIdentifier koBookletModule(FID::kInstalledOptions, FID::kBookletModule);
+  const SettingIdentifier koUnit(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                 DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL);
+  const SettingIdentifier koPuncher(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                    DM::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL);
+  const SettingIdentifier koTriFold(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                    DM::FEAT_INSTALLABLE_TRI_FOLD_ACTUAL);
+  const SettingIdentifier koBookletModule(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                          DM::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL);
   std::vector<ValueId> vUnits;
   roCapabilities.GetSupportedValues(koUnit, vUnits);
   IConstraintsIntegratorMkII& roRules = m_pSourceDataIntegratorInterfaces->GetConstraintsIntegrator();
@@ -614,8 +665,10 @@ void UISimpleFinishingCapabilityManager::addCapabilityConstraints(ICapabilitiesI
   };
 
   if (m_bStapleSupported) {
-    UIFinishingCapabilityManager::addCapabilityConstraints(FID::kSimple, vUnits, m_vStapleValues);
-    UIFinishingCapabilityManager::addCapabilityConstraints(FID::kSimpleStaple, vUnits, m_vStapleValues);
+    UIFinishingCapabilityManager::addCapabilityConstraints(DM::FEAT_KVND_UI_FINSHING_SIMPLE, vUnits,
+                                                           m_vStapleValues);
+    UIFinishingCapabilityManager::addCapabilityConstraints(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, vUnits,
+                                                           m_vStapleValues);
   }
 
   if (m_bHolePunchSupported) {
@@ -626,29 +679,35 @@ void UISimpleFinishingCapabilityManager::addCapabilityConstraints(ICapabilitiesI
       const FinisherDBPunchEntry* kpoEntry = m_pFinisherDatabase->getPuncher(keUnit);
       if (kpoEntry == nullptr) continue;
       if (!kpoEntry->doesSupportPunch()) {
-        addUnsupportedFeatureConstraint(koPuncher, keUnit, FID::kHolePunch);
+        addUnsupportedFeatureConstraint(koPuncher, keUnit, DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH);
         for (const char16_t* psz : {u"kvnd-90", u"kvnd-91", u"kvnd-92", u"kvnd-holepunch-on"})
-          kValueRule(koPuncher, keUnit, FID::kSimple, SfmV(FID::kSimple, psz));
+          kValueRule(koPuncher, keUnit, DM::FEAT_KVND_UI_FINSHING_SIMPLE,
+                     SfmV(DM::FEAT_KVND_UI_FINSHING_SIMPLE, psz));
         continue;
       }
       const bool kfPunchOn = kpoEntry->doesSupportPunchOn();
       for (const ValueId& kroPunch : m_vHolePunchValues) {
         if (kfPunchOn ? kroPunch.GetValueEnum() == DM::VAL_5_6299 : kpoEntry->doesSupportValue(kroPunch.GetValueEnum()))
           continue;
-        kValueRule(koPuncher, keUnit, FID::kSimple, roHelper.getUIValueForFinishingValue(kroPunch, FID::kSimple));
-        kValueRule(koPuncher, keUnit, FID::kHolePunch, roHelper.getUIValueForFinishingValue(kroPunch, DM::FEAT_ANY));
+        kValueRule(koPuncher, keUnit, DM::FEAT_KVND_UI_FINSHING_SIMPLE,
+                   roHelper.getUIValueForFinishingValue(kroPunch, DM::FEAT_KVND_UI_FINSHING_SIMPLE));
+        kValueRule(koPuncher, keUnit, DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH,
+                   roHelper.getUIValueForFinishingValue(kroPunch, DM::FEAT_ANY));
       }
       if (kfPunchOn) continue;
-      kValueRule(koPuncher, keUnit, FID::kHolePunch, SfmV(FID::kHolePunch, u"kvnd-holepunch-on"));
-      kValueRule(koPuncher, keUnit, FID::kSimple, SfmV(FID::kSimple, u"kvnd-holepunch-on"));
+      kValueRule(koPuncher, keUnit, DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH,
+                 SfmV(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-holepunch-on"));
+      kValueRule(koPuncher, keUnit, DM::FEAT_KVND_UI_FINSHING_SIMPLE,
+                 SfmV(DM::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-holepunch-on"));
     }
   }
 
   const bool kfTriFoldOption = roCapabilities.IsSupported(koTriFold, true, true);
-  const DM::tagValueEnum keFolding = SfmV(FID::kSimple, u"kvnd-folding");
-  const Condition koNoFolding(ConstrainableFeature(FID::kSimple), DM::NOT_EQUAL_TO, keFolding);
+  const DM::tagValueEnum keFolding = SfmV(DM::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-folding");
+  const Condition koNoFolding(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_SIMPLE), DM::NOT_EQUAL_TO,
+                              keFolding);
   const ConstrainableFeature koTriFoldFeature(koTriFold);
-  const DM::tagValueEnum keTriFoldOut = SfmV(FID::kTriFoldUnit, u"not-installed");
+  const DM::tagValueEnum keTriFoldOut = SfmV(DM::FEAT_INSTALLABLE_TRI_FOLD_ACTUAL, u"not-installed");
   const ConditionOptions koTrueIfUnsupported(ConditionOptions::CONDITION_TRUE_IF_FEATURE_UNSUPPORTED);
   if (m_bFoldSupported && !kfTriFoldOption) {
     for (const ValueId& kroUnit : vUnits) {
@@ -656,25 +715,30 @@ void UISimpleFinishingCapabilityManager::addCapabilityConstraints(ICapabilitiesI
       const FinisherDBEntry* kpoEntry = m_pFinisherDatabase->getFinisher(keUnit);
       if (kpoEntry == nullptr) continue;
       if (!kpoEntry->doesSupportFold()) {
-        addUnsupportedFeatureConstraint(koUnit, keUnit, FID::kFold);
-        addUnsupportedFeatureConstraint(koUnit, keUnit, FID::kZFold);
-        addUnsupportedValueConstraint(koUnit, keUnit, FID::kSimple, keFolding);
+        addUnsupportedFeatureConstraint(koUnit, keUnit, DM::FEAT_KVND_UI_FINSHING_FOLD);
+        addUnsupportedFeatureConstraint(koUnit, keUnit, DM::FEAT_KVND_UI_FINSHING_Z_FOLD);
+        addUnsupportedValueConstraint(koUnit, keUnit, DM::FEAT_KVND_UI_FINSHING_SIMPLE, keFolding);
         continue;
       }
       for (const ValueId& kroFold : m_vFoldValues)
         if (!kpoEntry->doesSupportValue(kroFold.GetValueEnum()))
-          kValueRule(koUnit, keUnit, FID::kFold, roHelper.getUIValueForFinishingValue(kroFold, FID::kFold));
+          kValueRule(koUnit, keUnit, DM::FEAT_KVND_UI_FINSHING_FOLD,
+                     roHelper.getUIValueForFinishingValue(kroFold, DM::FEAT_KVND_UI_FINSHING_FOLD));
       if (m_eZFoldValue != DM::VAL_UNSPECIFIED && !kpoEntry->doesSupportValue(m_eZFoldValue)) {
-        addUnsupportedValueConstraint(koUnit, keUnit, FID::kZFold, SfmV(FID::kZFold, u"kvnd-z-fold-on"));
-        addUnsupportedValueConstraint(koUnit, keUnit, FID::kFold, SfmV(FID::kFold, u"kvnd-z-fold-on"));
-        addUnsupportedFeatureConstraint(koUnit, keUnit, FID::kZFold);
+        addUnsupportedValueConstraint(koUnit, keUnit, DM::FEAT_KVND_UI_FINSHING_Z_FOLD,
+                                      SfmV(DM::FEAT_KVND_UI_FINSHING_Z_FOLD, u"kvnd-z-fold-on"));
+        addUnsupportedValueConstraint(koUnit, keUnit, DM::FEAT_KVND_UI_FINSHING_FOLD,
+                                      SfmV(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-z-fold-on"));
+        addUnsupportedFeatureConstraint(koUnit, keUnit, DM::FEAT_KVND_UI_FINSHING_Z_FOLD);
       }
     }
   } else {
     const Condition koTriFoldOut(koTriFoldFeature, DM::EQUAL_TO, keTriFoldOut);
     if (!SfmHas(m_vFoldValues, SfmFin(u"113"))) {
       if (!kfTriFoldOption) {
-        SfmAddRule(roRules, Condition(ConstrainableFeature(FID::kDriverPdl), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED, koTrueIfUnsupported),
+        SfmAddRule(roRules,
+                   Condition(ConstrainableFeature(DM::FEAT_KVND_DRIVER_PDL), DM::NOT_EQUAL_TO,
+                             DM::VAL_UNSPECIFIED, koTrueIfUnsupported),
                    koNoFolding);
       } else if (m_pProductData == nullptr ||
                  !ConfiguredProductCodes::IsListed(ConfiguredProductCodes::SIMPLE_FOLDING_WITHOUT_TRI_FOLD,
@@ -684,58 +748,75 @@ void UISimpleFinishingCapabilityManager::addCapabilityConstraints(ICapabilitiesI
     } else {
       SfmAddRule(roRules,
                  Condition(ConstrainableFeature(koUnit), DM::NOT_EQUAL_TO,
-                           SfmSet(FID::kOutputDeliveryUnit,
+                           SfmSet(DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL,
                                   {u"hvf-bm", u"office-finisher-booklet-maker", u"type-sb-booklet-maker",
-                                   u"c-class-finisher-professional", u"booklet-finisher", u"c-type-finisher-booklet-maker",
-                                   u"br-finisher-booklet-maker", u"office-finisher-staple-free-staple-booklet-maker"})) |
+                                   u"c-class-finisher-professional", u"booklet-finisher",
+                                   u"c-type-finisher-booklet-maker", u"br-finisher-booklet-maker",
+                                   u"office-finisher-staple-free-staple-booklet-maker"})) |
                      Condition(koTriFoldFeature, DM::EQUAL_TO, keTriFoldOut, koTrueIfUnsupported),
                  koNoFolding);
       SfmAddRule(roRules,
-                 Condition(ConstrainableFeature(koUnit), DM::EQUAL_TO, SfmV(FID::kOutputDeliveryUnit, u"d-class-finisher")),
-                 Condition(ConstrainableFeature(FID::kFold), DM::NOT_EQUAL_TO,
-                           SfmSet(FID::kFold, {u"1003", u"1004", u"kvnd-bifold-multi-staple", u"kvnd-113"})));
+                 Condition(ConstrainableFeature(koUnit), DM::EQUAL_TO,
+                           SfmV(DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL, u"d-class-finisher")),
+                 Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_FOLD), DM::NOT_EQUAL_TO,
+                           SfmSet(DM::FEAT_KVND_UI_FINSHING_FOLD,
+                                  {u"1003", u"1004", u"kvnd-bifold-multi-staple", u"kvnd-113"})));
+      SfmAddRule(
+          roRules, koTriFoldOut,
+          Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_FOLD), DM::NOT_EQUAL_TO,
+                    SfmSet(DM::FEAT_KVND_UI_FINSHING_FOLD, {u"1000", u"1005", u"1001", u"1012",
+                                                            u"kvnd-z-fold-on", u"kvnd-1008", u"kvnd-1011"})));
       SfmAddRule(roRules, koTriFoldOut,
-                 Condition(ConstrainableFeature(FID::kFold), DM::NOT_EQUAL_TO,
-                           SfmSet(FID::kFold, {u"1000", u"1005", u"1001", u"1012", u"kvnd-z-fold-on", u"kvnd-1008",
-                                               u"kvnd-1011"})));
-      SfmAddRule(roRules, koTriFoldOut, Condition(ConstrainableFeature(FID::kMultiZFold), DM::EQUAL_TO, DM::VAL_UNSPECIFIED));
+                 Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD), DM::EQUAL_TO,
+                           DM::VAL_UNSPECIFIED));
     }
-    SfmAddRule(roRules, Condition(koTriFoldFeature, DM::EQUAL_TO, keTriFoldOut, koTrueIfUnsupported),
-               Condition(ConstrainableFeature(FID::kZFold), DM::EQUAL_TO, DM::VAL_UNSPECIFIED));
+    SfmAddRule(
+        roRules, Condition(koTriFoldFeature, DM::EQUAL_TO, keTriFoldOut, koTrueIfUnsupported),
+        Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_Z_FOLD), DM::EQUAL_TO, DM::VAL_UNSPECIFIED));
   }
 
   if (!m_vBookletValues.empty()) {
     if (m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().IsSupported(koBookletModule, true, true)) {
-      const DM::tagValueEnum keOut = SfmV(FID::kBookletModule, u"not-installed");
-      addUnsupportedFeatureConstraint(koBookletModule, keOut, FID::kBooklet);
-      addUnsupportedFeatureConstraint(koBookletModule, keOut, FID::kBookletCreation);
+      const DM::tagValueEnum keOut = SfmV(DM::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL, u"not-installed");
+      addUnsupportedFeatureConstraint(koBookletModule, keOut, DM::FEAT_KVND_UI_FINSHING_BOOKLET);
+      addUnsupportedFeatureConstraint(koBookletModule, keOut, DM::FEAT_KVND_UI_FINSHING_BOOKLET_CREATION);
     } else {
       for (const ValueId& kroUnit : vUnits) {
         const DM::tagValueEnum keUnit = kroUnit.GetValueEnum();
         const FinisherDBEntry* kpoEntry = m_pFinisherDatabase->getFinisher(keUnit);
         if (kpoEntry == nullptr) continue;
         if (!kpoEntry->doesSupportBooklet()) {
-          addUnsupportedFeatureConstraint(koUnit, keUnit, FID::kBooklet);
-          addUnsupportedFeatureConstraint(koUnit, keUnit, FID::kBookletCreation);
+          addUnsupportedFeatureConstraint(koUnit, keUnit, DM::FEAT_KVND_UI_FINSHING_BOOKLET);
+          addUnsupportedFeatureConstraint(koUnit, keUnit, DM::FEAT_KVND_UI_FINSHING_BOOKLET_CREATION);
           continue;
         }
         for (const ValueId& kroBooklet : m_vBookletValues)
           if (!kpoEntry->doesSupportValue(kroBooklet.GetValueEnum()))
-            kValueRule(koUnit, keUnit, FID::kBooklet, roHelper.getUIValueForFinishingValue(kroBooklet, FID::kBooklet));
+            kValueRule(koUnit, keUnit, DM::FEAT_KVND_UI_FINSHING_BOOKLET,
+                       roHelper.getUIValueForFinishingValue(kroBooklet, DM::FEAT_KVND_UI_FINSHING_BOOKLET));
       }
     }
   }
 
   const std::pair<DM::tagFeatureEnum, const char16_t*> kaEnabling[] = {
-      {FID::k1StapleEnabled, u"kvnd-20"},           {FID::k2StapleEnabled, u"kvnd-28"},
-      {FID::k4StapleEnabled, u"kvnd-2000"},         {FID::kMultipleStapleEnabled, u"kvnd-2001"},
-      {FID::k1StapleFreeStapleEnabled, u"kvnd-259"}, {FID::k2StapleFreeStapleEnabled, u"kvnd-263"},
-      {FID::k2HolePunchEnabled, u"kvnd-90"},        {FID::k3HolePunchEnabled, u"kvnd-91"},
-      {FID::k4HolePunchEnabled, u"kvnd-92"},        {FID::kHolePunchOnEnabled, u"kvnd-holepunch-on"}};
+      {DM::FEAT_KVND_PRIV_UI_1_STAPLE_ENABLED, u"kvnd-20"},
+      {DM::FEAT_KVND_PRIV_UI_2_STAPLE_ENABLED, u"kvnd-28"},
+      {DM::FEAT_KVND_PRIV_UI_4_STAPLE_ENABLED, u"kvnd-2000"},
+      {DM::FEAT_KVND_PRIV_UI_MULTIPLE_STAPLE_ENABLED, u"kvnd-2001"},
+      {DM::FEAT_KVND_PRIV_UI_1_STAPLE_FREE_STAPLE_ENABLED, u"kvnd-259"},
+      {DM::FEAT_KVND_PRIV_UI_2_STAPLE_FREE_STAPLE_ENABLED, u"kvnd-263"},
+      {DM::FEAT_KVND_PRIV_UI_2_HOLEPUNCH_ENABLED, u"kvnd-90"},
+      {DM::FEAT_KVND_PRIV_UI_3_HOLEPUNCH_ENABLED, u"kvnd-91"},
+      {DM::FEAT_KVND_PRIV_UI_4_HOLEPUNCH_ENABLED, u"kvnd-92"},
+      {DM::FEAT_KVND_PRIV_UI_HOLEPUNCH_ON_ENABLED, u"kvnd-holepunch-on"}};
   for (const auto& kro : kaEnabling)
     SfmAddRule(roRules, Condition(ConstrainableFeature(kro.first), DM::EQUAL_TO, false),
-               Condition(ConstrainableFeature(FID::kSimple), DM::NOT_EQUAL_TO, SfmV(FID::kSimple, kro.second)));
-  SfmAddRule(roRules, Condition(ConstrainableFeature(FID::kZFoldHalfSheetOnEnabled), DM::EQUAL_TO, false),
-             Condition(ConstrainableFeature(FID::kZFold), DM::NOT_EQUAL_TO, SfmV(FID::kZFold, u"kvnd-z-fold-on")),
-             ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS));
+               Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_SIMPLE), DM::NOT_EQUAL_TO,
+                         SfmV(DM::FEAT_KVND_UI_FINSHING_SIMPLE, kro.second)));
+  SfmAddRule(
+      roRules,
+      Condition(ConstrainableFeature(DM::FEAT_KVND_PRIV_UI_ZFOLD_HALFSHEET_ON_ENABLED), DM::EQUAL_TO, false),
+      Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_Z_FOLD), DM::NOT_EQUAL_TO,
+                SfmV(DM::FEAT_KVND_UI_FINSHING_Z_FOLD, u"kvnd-z-fold-on")),
+      ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS));
 }

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "BooleanFeatureRef.h"
+#include "CXString.h"
 #include "Condition.h"
 #include "ConditionOptions.h"
 #include "ConstrainableFeature.h"
 #include "ConstraintMkIIDefinition.h"
 #include "ConstraintMkIIOptions.h"
-#include "CXString.h"
 #include "DataModelFeatureServices.h"
 #include "EventId.h"
 #include "EventNotification.h"
@@ -23,13 +23,11 @@
 #include "UIAdvancedFinishingIds.h"
 #include "UIEventIds.h"
 #include "UIFinishingCapabilityManager.h"
-#include "UIFinishingFeatureIds.h"
 #include "UIFinishingImageClickProcessor.h"
 #include "ValSet.h"
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
-namespace FID = UIFinishingFeatureIds;
 
 namespace {
 
@@ -37,14 +35,14 @@ namespace {
 DM::tagValueEnum SfhV(DM::tagFeatureEnum eFeature, const char16_t* pszKeyword) {
   return UIAdvancedFinishingIds::KeywordValue(eFeature, pszKeyword);
 }
-DM::tagValueEnum SfhFin(const char16_t* pszKeyword) { return SfhV(FID::kFinishings, pszKeyword); }
+DM::tagValueEnum SfhFin(const char16_t* pszKeyword) { return SfhV(DM::FEAT_FINISHINGS, pszKeyword); }
 
 ValSet SfhSet(DM::tagFeatureEnum eFeature, std::initializer_list<const char16_t*> il) {
   ValSet o;
   for (const char16_t* psz : il) o.Add(ValueId(SfhV(eFeature, psz)));
   return o;
 }
-ValSet SfhFinSet(const char16_t* pszKeyword) { return SfhSet(FID::kFinishings, {pszKeyword}); }
+ValSet SfhFinSet(const char16_t* pszKeyword) { return SfhSet(DM::FEAT_FINISHINGS, {pszKeyword}); }
 ValSet SfhUnspecifiedSet() {
   ValSet o;
   o.Add(ValueId(DM::VAL_UNSPECIFIED));
@@ -76,17 +74,18 @@ ConstrainableFeature SfhMember(DM::tagFeatureEnum eCollection, DM::tagFeatureEnu
   return ConstrainableFeature(SettingIdentifier(eCollection, eMember));
 }
 ConstrainableFeature SfhBookletMember(DM::tagFeatureEnum eMember) {
-  return ConstrainableFeature(SettingIdentifier(FID::kFinishingsCol, FID::kBookletMaking, eMember));
+  return ConstrainableFeature(SettingIdentifier(DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, eMember));
 }
 
 // "finishings" CONTAINS / DOES_NOT_CONTAIN / = a set.
 Condition SfhContains(const char16_t* pszKeyword) {
-  return Condition(ConstrainableFeature(FID::kFinishings), DM::CONTAINS, SfhFinSet(pszKeyword), SfhNotUnspecified());
+  return Condition(ConstrainableFeature(DM::FEAT_FINISHINGS), DM::CONTAINS, SfhFinSet(pszKeyword),
+                   SfhNotUnspecified());
 }
 Condition SfhLacks(const char16_t* pszKeyword, bool fNotUnspecified = false) {
-  return fNotUnspecified ? Condition(ConstrainableFeature(FID::kFinishings), DM::DOES_NOT_CONTAIN,
+  return fNotUnspecified ? Condition(ConstrainableFeature(DM::FEAT_FINISHINGS), DM::DOES_NOT_CONTAIN,
                                      SfhFinSet(pszKeyword), SfhNotUnspecified())
-                         : Condition(ConstrainableFeature(FID::kFinishings), DM::DOES_NOT_CONTAIN,
+                         : Condition(ConstrainableFeature(DM::FEAT_FINISHINGS), DM::DOES_NOT_CONTAIN,
                                      SfhFinSet(pszKeyword));
 }
 
@@ -103,14 +102,13 @@ Condition SfhIsNoneOf(DM::tagFeatureEnum eFeature, std::initializer_list<const c
   return Condition(ConstrainableFeature(eFeature), DM::NOT_EQUAL_TO, SfhSet(eFeature, il));
 }
 
-// Controller families by number: their keywords differ between sources.
-DM::tagValueEnum SfhFamily(int i) { return static_cast<DM::tagValueEnum>(i); }
-
 // The square-fold trimmer installed, or not installed (true while the
 // installed-option feature is unsupported).
 Condition SfhTrimmer(bool fInstalled) {
-  const ConstrainableFeature koTrimmer = SfhMember(FID::kInstalledOptions, FID::kSquareFoldTrimmer);
-  const DM::tagValueEnum keValue = SfhV(FID::kSquareFoldTrimmer, fInstalled ? u"installed" : u"not-installed");
+  const ConstrainableFeature koTrimmer =
+      SfhMember(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_SQUARE_FOLD_TRIMMER_ACTUAL);
+  const DM::tagValueEnum keValue =
+      SfhV(DM::FEAT_INSTALLABLE_SQUARE_FOLD_TRIMMER_ACTUAL, fInstalled ? u"installed" : u"not-installed");
   return fInstalled ? Condition(koTrimmer, DM::EQUAL_TO, keValue)
                     : Condition(koTrimmer, DM::EQUAL_TO, keValue, SfhTrueIfUnsupported());
 }
@@ -143,14 +141,17 @@ void UISimpleFinishingHelper::ProcessNotification(const INotification& kroNotifi
   if (kpoEvent == nullptr || po == nullptr) return;
   const DM::EventEnum keEvent = kpoEvent->GetEventId().GetEventEnum();
   if (keEvent == DM::EVENT_STAPLE_POSITION_CHANGED &&
-      po->GetOptionFeature(SettingIdentifier(FID::kStaplePosition)).GetValue().GetValueEnum() == DM::VAL_UNSPECIFIED) {
-    if (po->IsFeatureSupported(SettingIdentifier(FID::kSimpleStaple), true))
-      po->GetOptionFeature(SettingIdentifier(FID::kSimpleStaple)).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
+      po->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_STAPLE_POSITION)).GetValue().GetValueEnum() ==
+          DM::VAL_UNSPECIFIED) {
+    if (po->IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE), true))
+      po->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE))
+          .SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
     po->ProcessEvent(EventNotification(EventId(DM::EVENT_USER_CHANGED_DATA_MODEL)));
   }
   if (keEvent == DM::EVENT_DRIVER_UI_MULTI_FINISHING) {
     const auto* kpf = static_cast<const bool*>(kpoEvent->GetParam());
-    po->GetBooleanFeature(SettingIdentifier(FID::kMultiFlag)).SetValue(kpf != nullptr && *kpf);
+    po->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG))
+        .SetValue(kpf != nullptr && *kpf);
   }
 }
 
@@ -158,27 +159,33 @@ void UISimpleFinishingHelper::addExclusionConstraints() {
   UIFinishingHelper::addExclusionConstraints();
   if (m_pSourceDataIntegratorInterfaces == nullptr) return;
   IConstraintsIntegratorMkII& ro = m_pSourceDataIntegratorInterfaces->GetConstraintsIntegrator();
-  const ConstrainableFeature koUnit = SfhMember(FID::kInstalledOptions, FID::kOutputDeliveryUnit);
-  const Condition koPunchUnspecified(ConstrainableFeature(FID::kHolePunch), DM::EQUAL_TO, DM::VAL_UNSPECIFIED);
+  const ConstrainableFeature koUnit =
+      SfhMember(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL);
+  const Condition koPunchUnspecified(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH), DM::EQUAL_TO,
+                                     DM::VAL_UNSPECIFIED);
+  SfhAdd(
+      ro,
+      (Condition(koUnit, DM::NOT_EQUAL_TO,
+                 SfhSet(DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL,
+                        {u"c-type-finisher", u"c-type-finisher-booklet-maker"})) |
+       Condition(ConstrainableFeature(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY), DM::NOT_EQUAL_TO,
+                 ValSet(DM::VAL_KVND_SORVANE, DM::VAL_KVND_TIDEWICK, DM::VAL_KVND_A1, DM::VAL_KVND_DAREVI))) |
+          SfhIs(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-2000"),
+      koPunchUnspecified, SfhDbeOnly());
   SfhAdd(ro,
-         (Condition(koUnit, DM::NOT_EQUAL_TO,
-                    SfhSet(FID::kOutputDeliveryUnit, {u"c-type-finisher", u"c-type-finisher-booklet-maker"})) |
-          Condition(ConstrainableFeature(FID::kControllerFamily), DM::NOT_EQUAL_TO,
-                    ValSet(SfhFamily(DM::VAL_KVND_SORVANE), SfhFamily(DM::VAL_KVND_TIDEWICK), SfhFamily(DM::VAL_KVND_A1), SfhFamily(DM::VAL_KVND_DAREVI)))) |
-             SfhIs(FID::kSimpleStaple, u"kvnd-2000"),
+         (Condition(koUnit, DM::EQUAL_TO,
+                    SfhSet(DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL, {u"hvf", u"hvf-bm"})) |
+          Condition(ConstrainableFeature(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY), DM::NOT_EQUAL_TO,
+                    DM::VAL_KVND_SORVANE)) |
+             SfhIs(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-2001"),
          koPunchUnspecified, SfhDbeOnly());
-  SfhAdd(ro,
-         (Condition(koUnit, DM::EQUAL_TO, SfhSet(FID::kOutputDeliveryUnit, {u"hvf", u"hvf-bm"})) |
-          Condition(ConstrainableFeature(FID::kControllerFamily), DM::NOT_EQUAL_TO, SfhFamily(DM::VAL_KVND_SORVANE))) |
-             SfhIs(FID::kSimpleStaple, u"kvnd-2001"),
-         koPunchUnspecified, SfhDbeOnly());
-  addExclusionConstraint(FID::kSimpleStaple, FID::kPbRefEdge);
-  addExclusionConstraint(FID::kHolePunch, FID::kPbRefEdge);
-  addExclusionConstraint(FID::kFold, FID::kPbRefEdge);
-  addExclusionConstraint(FID::kBooklet, FID::kPbRefEdge);
-  addExclusionConstraint(FID::kPbRefEdge, FID::kNone);
-  addExclusionConstraint(FID::kBooklet, FID::kSimpleStaple);
-  addExclusionConstraint(FID::kBooklet, FID::kHolePunch);
+  addExclusionConstraint(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, DM::FEAT_KVND_PRIV_UI_PB_REF_EDGE);
+  addExclusionConstraint(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, DM::FEAT_KVND_PRIV_UI_PB_REF_EDGE);
+  addExclusionConstraint(DM::FEAT_KVND_UI_FINSHING_FOLD, DM::FEAT_KVND_PRIV_UI_PB_REF_EDGE);
+  addExclusionConstraint(DM::FEAT_KVND_UI_FINSHING_BOOKLET, DM::FEAT_KVND_PRIV_UI_PB_REF_EDGE);
+  addExclusionConstraint(DM::FEAT_KVND_PRIV_UI_PB_REF_EDGE, DM::FEAT_KVND_UI_FINSHING_NONE);
+  addExclusionConstraint(DM::FEAT_KVND_UI_FINSHING_BOOKLET, DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE);
+  addExclusionConstraint(DM::FEAT_KVND_UI_FINSHING_BOOKLET, DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH);
 }
 
 void UISimpleFinishingHelper::addSynchronizationConstraints() {
@@ -189,87 +196,114 @@ void UISimpleFinishingHelper::addSynchronizationConstraints() {
     addFinishingSyncConstraints(eFeature, SfhV(eFeature, pszUIValue), SfhFin(pszFinishing));
   };
   const auto kFoldType = [](const char16_t* psz) {
-    return Condition(SfhBookletMember(FID::kBookletFoldType), DM::EQUAL_TO, SfhV(FID::kBookletFoldType, psz));
+    return Condition(SfhBookletMember(DM::FEAT_BOOKLET_FOLD_TYPE), DM::EQUAL_TO,
+                     SfhV(DM::FEAT_BOOKLET_FOLD_TYPE, psz));
   };
   const auto kStapleType = [](const char16_t* psz) {
-    return Condition(SfhBookletMember(FID::kBookletStapleType), DM::EQUAL_TO, SfhV(FID::kBookletStapleType, psz));
+    return Condition(SfhBookletMember(DM::FEAT_BOOKLET_STAPLE_TYPE), DM::EQUAL_TO,
+                     SfhV(DM::FEAT_BOOKLET_STAPLE_TYPE, psz));
   };
-  const Condition koFoldTypeUnspecified(SfhBookletMember(FID::kBookletFoldType), DM::EQUAL_TO, DM::VAL_UNSPECIFIED);
-  const Condition koStapleTypeUnspecified(SfhBookletMember(FID::kBookletStapleType), DM::EQUAL_TO,
+  const Condition koFoldTypeUnspecified(SfhBookletMember(DM::FEAT_BOOKLET_FOLD_TYPE), DM::EQUAL_TO,
+                                        DM::VAL_UNSPECIFIED);
+  const Condition koStapleTypeUnspecified(SfhBookletMember(DM::FEAT_BOOKLET_STAPLE_TYPE), DM::EQUAL_TO,
                                           DM::VAL_UNSPECIFIED);
 
-  if (m_pCapabilityManager->isFeatureSupported(FID::kBookletSquareFoldType)) {
+  if (m_pCapabilityManager->isFeatureSupported(DM::FEAT_BOOKLET_SQUARE_FOLD_TYPE)) {
     // Block S: with the square-fold trimmer installed the booklet members
     // carry the booklet and fold choices.
-    SfhAdd(ro, SfhTrimmer(true) | Condition(ConstrainableFeature(FID::kBooklet), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED),
-           Condition(ConstrainableFeature(FID::kFinishings), DM::EQUAL_TO, SfhUnspecifiedSet()), SfhStd());
-    SfhAdd(ro, SfhIs(FID::kFold, u"kvnd-bifold-multi-staple"), SfhContains(u"111"), SfhStd());
-    SfhAdd(ro, SfhTrimmer(false) | SfhIs(FID::kBooklet, u"kvnd-111"), SfhContains(u"111"), SfhStd());
-    SfhAdd(ro, SfhTrimmer(false) | SfhIs(FID::kBooklet, u"kvnd-110"), SfhLacks(u"111"), SfhStd());
-    SfhAdd(ro, SfhTrimmer(false) | SfhIs(FID::kBooklet, u"kvnd-110"), SfhContains(u"110"), SfhStd());
-    SfhAdd(ro, SfhIsNot(FID::kBooklet, u"kvnd-110"), SfhLacks(u"110"), SfhStd());
-    SfhAdd(ro, SfhIs(FID::kFold, u"1004"), SfhContains(u"1004"), SfhStd());
-    SfhAdd(ro, SfhIsNot(FID::kFold, u"1004"), SfhLacks(u"1004"), SfhStd());
-    SfhAdd(ro, SfhIs(FID::kFold, u"1003"), SfhContains(u"1003"), SfhStd());
-    SfhAdd(ro, SfhIsNot(FID::kFold, u"1003"), SfhLacks(u"1003"), SfhStd());
-    SfhAdd(ro, SfhTrimmer(true) | SfhIsOneOf(FID::kBooklet, {u"kvnd-111", u"kvnd-110"}),
+    SfhAdd(ro,
+           SfhTrimmer(true) | Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_BOOKLET),
+                                        DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED),
+           Condition(ConstrainableFeature(DM::FEAT_FINISHINGS), DM::EQUAL_TO, SfhUnspecifiedSet()), SfhStd());
+    SfhAdd(ro, SfhIs(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-bifold-multi-staple"), SfhContains(u"111"),
+           SfhStd());
+    SfhAdd(ro, SfhTrimmer(false) | SfhIs(DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-111"), SfhContains(u"111"),
+           SfhStd());
+    SfhAdd(ro, SfhTrimmer(false) | SfhIs(DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-110"), SfhLacks(u"111"),
+           SfhStd());
+    SfhAdd(ro, SfhTrimmer(false) | SfhIs(DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-110"), SfhContains(u"110"),
+           SfhStd());
+    SfhAdd(ro, SfhIsNot(DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-110"), SfhLacks(u"110"), SfhStd());
+    SfhAdd(ro, SfhIs(DM::FEAT_KVND_UI_FINSHING_FOLD, u"1004"), SfhContains(u"1004"), SfhStd());
+    SfhAdd(ro, SfhIsNot(DM::FEAT_KVND_UI_FINSHING_FOLD, u"1004"), SfhLacks(u"1004"), SfhStd());
+    SfhAdd(ro, SfhIs(DM::FEAT_KVND_UI_FINSHING_FOLD, u"1003"), SfhContains(u"1003"), SfhStd());
+    SfhAdd(ro, SfhIsNot(DM::FEAT_KVND_UI_FINSHING_FOLD, u"1003"), SfhLacks(u"1003"), SfhStd());
+    SfhAdd(ro, SfhTrimmer(true) | SfhIsOneOf(DM::FEAT_KVND_UI_FINSHING_BOOKLET, {u"kvnd-111", u"kvnd-110"}),
            kFoldType(u"short-edge-n-sheet-convex"), SfhStd());
-    SfhAdd(ro, SfhTrimmer(true) | SfhIs(FID::kBooklet, u"kvnd-111"), kStapleType(u"none"), SfhStd());
-    SfhAdd(ro, SfhTrimmer(true) | SfhIs(FID::kBooklet, u"kvnd-110"), kStapleType(u"standard"), SfhStd());
-    SfhAdd(ro, SfhTrimmer(true) | SfhIs(FID::kFold, u"1004"), kFoldType(u"short-edge-single-sheet-convex"), SfhStd());
-    SfhAdd(ro, SfhTrimmer(true) | SfhIs(FID::kFold, u"1003"), kFoldType(u"short-edge-single-sheet-concave"), SfhStd());
-    SfhAdd(ro, SfhTrimmer(true) | SfhIs(FID::kFold, u"kvnd-bifold-multi-staple"),
+    SfhAdd(ro, SfhTrimmer(true) | SfhIs(DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-111"), kStapleType(u"none"),
+           SfhStd());
+    SfhAdd(ro, SfhTrimmer(true) | SfhIs(DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-110"),
+           kStapleType(u"standard"), SfhStd());
+    SfhAdd(ro, SfhTrimmer(true) | SfhIs(DM::FEAT_KVND_UI_FINSHING_FOLD, u"1004"),
+           kFoldType(u"short-edge-single-sheet-convex"), SfhStd());
+    SfhAdd(ro, SfhTrimmer(true) | SfhIs(DM::FEAT_KVND_UI_FINSHING_FOLD, u"1003"),
+           kFoldType(u"short-edge-single-sheet-concave"), SfhStd());
+    SfhAdd(ro, SfhTrimmer(true) | SfhIs(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-bifold-multi-staple"),
            kFoldType(u"short-edge-n-sheet-convex"), SfhStd());
-    SfhAdd(ro, SfhTrimmer(true) | SfhIsOneOf(FID::kFold, {u"1004", u"1003"}), koStapleTypeUnspecified, SfhStd());
+    SfhAdd(ro, SfhTrimmer(true) | SfhIsOneOf(DM::FEAT_KVND_UI_FINSHING_FOLD, {u"1004", u"1003"}),
+           koStapleTypeUnspecified, SfhStd());
     const auto kNeither = [] {
-      return (SfhTrimmer(true) | SfhIsNoneOf(FID::kBooklet, {u"kvnd-111", u"kvnd-110"})) |
-             SfhIsNoneOf(FID::kFold, {u"1004", u"1003", u"kvnd-bifold-multi-staple"});
+      return (SfhTrimmer(true) | SfhIsNoneOf(DM::FEAT_KVND_UI_FINSHING_BOOKLET, {u"kvnd-111", u"kvnd-110"})) |
+             SfhIsNoneOf(DM::FEAT_KVND_UI_FINSHING_FOLD, {u"1004", u"1003", u"kvnd-bifold-multi-staple"});
     };
     SfhAdd(ro, kNeither(), koFoldTypeUnspecified, SfhDbeOnly());
     SfhAdd(ro, kNeither(), koStapleTypeUnspecified, SfhStd());
   } else {
     // Block P: booklet and fold choices go straight into the list.
-    kPair(FID::kBooklet, u"kvnd-110", u"110");
-    kPair(FID::kFold, u"1003", u"1003");
-    kPair(FID::kFold, u"1004", u"1004");
-    kPair(FID::kFold, u"kvnd-113", u"113");
-    SfhAdd(ro, SfhIs(FID::kFold, u"kvnd-bifold-multi-staple"), SfhContains(u"111"), SfhStd());
-    SfhAdd(ro, SfhIs(FID::kBooklet, u"kvnd-111"), SfhContains(u"111"), SfhStd());
+    kPair(DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-110", u"110");
+    kPair(DM::FEAT_KVND_UI_FINSHING_FOLD, u"1003", u"1003");
+    kPair(DM::FEAT_KVND_UI_FINSHING_FOLD, u"1004", u"1004");
+    kPair(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-113", u"113");
+    SfhAdd(ro, SfhIs(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-bifold-multi-staple"), SfhContains(u"111"),
+           SfhStd());
+    SfhAdd(ro, SfhIs(DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-111"), SfhContains(u"111"), SfhStd());
   }
 
   // Block C: staples, punching, z-folds, no finishing and the menu.
-  kPair(FID::kSimpleStaple, u"kvnd-28", u"28");
-  kPair(FID::kSimpleStaple, u"kvnd-2000", u"2000");
-  kPair(FID::kSimpleStaple, u"kvnd-2001", u"44");
-  kPair(FID::kSimpleStaple, u"kvnd-259", u"259");
-  kPair(FID::kSimpleStaple, u"kvnd-263", u"263");
-  SfhAdd(ro, SfhIs(FID::kSimpleStaple, u"kvnd-20"), SfhContains(u"20"), SfhStd());
-  SfhAdd(ro, SfhIs(FID::kSimpleStaple, u"kvnd-2002"), SfhContains(u"20"), SfhStd());
-  SfhAdd(ro, SfhIsNoneOf(FID::kSimpleStaple, {u"kvnd-20", u"kvnd-2002"}), SfhLacks(u"20", true), SfhStd());
-  SfhAdd(ro, SfhIs(FID::kHolePunch, u"kvnd-90"), SfhContains(u"90"), SfhStd());
-  SfhAdd(ro, SfhIs(FID::kHolePunch, u"kvnd-91"), SfhContains(u"91"), SfhStd());
-  SfhAdd(ro, SfhIs(FID::kHolePunch, u"kvnd-92"), SfhContains(u"92"), SfhStd());
+  kPair(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-28", u"28");
+  kPair(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-2000", u"2000");
+  kPair(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-2001", u"44");
+  kPair(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-259", u"259");
+  kPair(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-263", u"263");
+  SfhAdd(ro, SfhIs(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-20"), SfhContains(u"20"), SfhStd());
+  SfhAdd(ro, SfhIs(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-2002"), SfhContains(u"20"), SfhStd());
+  SfhAdd(ro, SfhIsNoneOf(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, {u"kvnd-20", u"kvnd-2002"}),
+         SfhLacks(u"20", true), SfhStd());
+  SfhAdd(ro, SfhIs(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-90"), SfhContains(u"90"), SfhStd());
+  SfhAdd(ro, SfhIs(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-91"), SfhContains(u"91"), SfhStd());
+  SfhAdd(ro, SfhIs(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-92"), SfhContains(u"92"), SfhStd());
   for (const char16_t* psz : {u"90", u"91", u"92", u"5"})
-    SfhAdd(ro, SfhIs(FID::kHolePunch, u"kvnd-holepunch-on"), SfhContains(psz), SfhKeep());
-  SfhAdd(ro, SfhIsNoneOf(FID::kHolePunch, {u"kvnd-90", u"kvnd-holepunch-on"}), SfhLacks(u"90"), SfhStd());
-  SfhAdd(ro, SfhIsNoneOf(FID::kHolePunch, {u"kvnd-91", u"kvnd-holepunch-on"}), SfhLacks(u"91"), SfhStd());
-  SfhAdd(ro, SfhIsNoneOf(FID::kHolePunch, {u"kvnd-92", u"kvnd-holepunch-on"}), SfhLacks(u"92"), SfhStd());
-  SfhAdd(ro, SfhIsNot(FID::kHolePunch, u"kvnd-holepunch-on"), SfhLacks(u"5"), SfhStd());
-  SfhAdd(ro, SfhIs(FID::kFold, u"kvnd-1008"), SfhContains(u"1011"), SfhStd());
-  SfhAdd(ro, SfhIs(FID::kFold, u"kvnd-1011"), SfhContains(u"1008"), SfhStd());
-  SfhAdd(ro, SfhIs(FID::kFold, u"kvnd-z-fold-on"), SfhContains(u"1011"), SfhStd());
-  SfhAdd(ro, SfhIs(FID::kFold, u"kvnd-z-fold-on"), SfhContains(u"1008"), SfhStd());
-  SfhAdd(ro, SfhIsNoneOf(FID::kFold, {u"kvnd-1008", u"kvnd-z-fold-on"}), SfhLacks(u"1011"), SfhStd());
-  SfhAdd(ro, SfhIsNoneOf(FID::kFold, {u"kvnd-1011", u"kvnd-z-fold-on"}), SfhLacks(u"1008"), SfhStd());
-  for (DM::tagFeatureEnum e : {FID::kSimpleStaple, FID::kHolePunch, FID::kFold})
+    SfhAdd(ro, SfhIs(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-holepunch-on"), SfhContains(psz),
+           SfhKeep());
+  SfhAdd(ro, SfhIsNoneOf(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, {u"kvnd-90", u"kvnd-holepunch-on"}),
+         SfhLacks(u"90"), SfhStd());
+  SfhAdd(ro, SfhIsNoneOf(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, {u"kvnd-91", u"kvnd-holepunch-on"}),
+         SfhLacks(u"91"), SfhStd());
+  SfhAdd(ro, SfhIsNoneOf(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, {u"kvnd-92", u"kvnd-holepunch-on"}),
+         SfhLacks(u"92"), SfhStd());
+  SfhAdd(ro, SfhIsNot(DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-holepunch-on"), SfhLacks(u"5"), SfhStd());
+  SfhAdd(ro, SfhIs(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-1008"), SfhContains(u"1011"), SfhStd());
+  SfhAdd(ro, SfhIs(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-1011"), SfhContains(u"1008"), SfhStd());
+  SfhAdd(ro, SfhIs(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-z-fold-on"), SfhContains(u"1011"), SfhStd());
+  SfhAdd(ro, SfhIs(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-z-fold-on"), SfhContains(u"1008"), SfhStd());
+  SfhAdd(ro, SfhIsNoneOf(DM::FEAT_KVND_UI_FINSHING_FOLD, {u"kvnd-1008", u"kvnd-z-fold-on"}),
+         SfhLacks(u"1011"), SfhStd());
+  SfhAdd(ro, SfhIsNoneOf(DM::FEAT_KVND_UI_FINSHING_FOLD, {u"kvnd-1011", u"kvnd-z-fold-on"}),
+         SfhLacks(u"1008"), SfhStd());
+  for (DM::tagFeatureEnum e : {DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH,
+                               DM::FEAT_KVND_UI_FINSHING_FOLD})
     SfhAdd(ro, Condition(ConstrainableFeature(e), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED), SfhLacks(u"3"), SfhStd());
-  SfhAdd(ro, SfhIsOneOf(FID::kBooklet, {u"kvnd-111", u"kvnd-110"}), SfhLacks(u"3"), SfhStd());
-  SfhAdd(ro, Condition(ConstrainableFeature(FID::kNone), DM::EQUAL_TO, true),
-         Condition(ConstrainableFeature(FID::kFinishings), DM::EQUAL_TO, SfhFinSet(u"3")), SfhStd());
-  SfhAdd(ro, Condition(ConstrainableFeature(FID::kNone), DM::NOT_EQUAL_TO, true), SfhLacks(u"3"), SfhStd());
-  kPair(FID::kSimple, u"254", u"254");
-  const ConstrainableFeature koUnit = SfhMember(FID::kInstalledOptions, FID::kOutputDeliveryUnit);
-  const DM::tagValueEnum keNotInstalled = SfhV(FID::kOutputDeliveryUnit, u"not-installed");
+  SfhAdd(ro, SfhIsOneOf(DM::FEAT_KVND_UI_FINSHING_BOOKLET, {u"kvnd-111", u"kvnd-110"}), SfhLacks(u"3"),
+         SfhStd());
+  SfhAdd(ro, Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_NONE), DM::EQUAL_TO, true),
+         Condition(ConstrainableFeature(DM::FEAT_FINISHINGS), DM::EQUAL_TO, SfhFinSet(u"3")), SfhStd());
+  SfhAdd(ro, Condition(ConstrainableFeature(DM::FEAT_KVND_UI_FINSHING_NONE), DM::NOT_EQUAL_TO, true),
+         SfhLacks(u"3"), SfhStd());
+  kPair(DM::FEAT_KVND_UI_FINSHING_SIMPLE, u"254", u"254");
+  const ConstrainableFeature koUnit =
+      SfhMember(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL);
+  const DM::tagValueEnum keNotInstalled =
+      SfhV(DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL, u"not-installed");
   SfhAdd(ro, Condition(koUnit, DM::EQUAL_TO, keNotInstalled), SfhLacks(u"20"), SfhStd());
   SfhAdd(ro, Condition(koUnit, DM::EQUAL_TO, keNotInstalled), SfhLacks(u"28"), SfhStd());
 }
@@ -291,29 +325,30 @@ const std::vector<SfhMapping>& SfhMappings() {
     std::vector<SfhMapping> v;
     const auto kKind = [&v](std::initializer_list<const char16_t*> il, DM::tagFeatureEnum eKind, const char16_t* psz) {
       for (const char16_t* pszFinishing : il)
-        v.push_back({SfhFin(pszFinishing), SfhV(FID::kSimple, psz), SfhV(eKind, psz)});
+        v.push_back({SfhFin(pszFinishing), SfhV(DM::FEAT_KVND_UI_FINSHING_SIMPLE, psz), SfhV(eKind, psz)});
     };
-    kKind({u"20", u"21", u"22", u"23"}, FID::kSimpleStaple, u"kvnd-20");
-    kKind({u"28", u"29", u"30", u"31"}, FID::kSimpleStaple, u"kvnd-28");
-    kKind({u"2000"}, FID::kSimpleStaple, u"kvnd-2000");
-    kKind({u"44", u"45", u"46", u"47"}, FID::kSimpleStaple, u"kvnd-2001");
-    kKind({u"259", u"260", u"261", u"262"}, FID::kSimpleStaple, u"kvnd-259");
-    kKind({u"263", u"264", u"265", u"266"}, FID::kSimpleStaple, u"kvnd-263");
-    kKind({u"90"}, FID::kHolePunch, u"kvnd-90");
-    kKind({u"91"}, FID::kHolePunch, u"kvnd-91");
-    kKind({u"92"}, FID::kHolePunch, u"kvnd-92");
-    kKind({u"5"}, FID::kHolePunch, u"kvnd-holepunch-on");
-    kKind({u"254"}, FID::kSimple, u"254");
+    kKind({u"20", u"21", u"22", u"23"}, DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-20");
+    kKind({u"28", u"29", u"30", u"31"}, DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-28");
+    kKind({u"2000"}, DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-2000");
+    kKind({u"44", u"45", u"46", u"47"}, DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-2001");
+    kKind({u"259", u"260", u"261", u"262"}, DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-259");
+    kKind({u"263", u"264", u"265", u"266"}, DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-263");
+    kKind({u"90"}, DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-90");
+    kKind({u"91"}, DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-91");
+    kKind({u"92"}, DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-92");
+    kKind({u"5"}, DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-holepunch-on");
+    kKind({u"254"}, DM::FEAT_KVND_UI_FINSHING_SIMPLE, u"254");
     // Values of one feature whatever is asked.
     const auto kFixed = [&v](const char16_t* pszFinishing, DM::tagFeatureEnum eFeature, const char16_t* psz) {
       const DM::tagValueEnum ke = SfhV(eFeature, psz);
       v.push_back({SfhFin(pszFinishing), ke, ke});
     };
-    kFixed(u"110", FID::kBooklet, u"kvnd-110");
-    kFixed(u"113", FID::kFold, u"kvnd-113");
-    for (const char16_t* psz : {u"1000", u"1001", u"1003", u"1004", u"1005", u"1012"}) kFixed(psz, FID::kFold, psz);
-    kFixed(u"1011", FID::kFold, u"kvnd-1008");
-    kFixed(u"1008", FID::kFold, u"kvnd-1011");
+    kFixed(u"110", DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-110");
+    kFixed(u"113", DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-113");
+    for (const char16_t* psz : {u"1000", u"1001", u"1003", u"1004", u"1005", u"1012"})
+      kFixed(psz, DM::FEAT_KVND_UI_FINSHING_FOLD, psz);
+    kFixed(u"1011", DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-1008");
+    kFixed(u"1008", DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-1011");
     return v;
   }();
   return kv;
@@ -324,14 +359,17 @@ const std::vector<SfhMapping>& SfhMappings() {
 DM::tagValueEnum UISimpleFinishingHelper::getUIValueForFinishingValue(ValueId oFinishing, DM::tagFeatureEnum eUIFeature) {
   const DM::tagValueEnum keFinishing = oFinishing.GetValueEnum();
   for (const SfhMapping& kro : SfhMappings())
-    if (kro.eFinishing == keFinishing) return eUIFeature == FID::kSimple ? kro.eForSimple : kro.eForOthers;
+    if (kro.eFinishing == keFinishing)
+      return eUIFeature == DM::FEAT_KVND_UI_FINSHING_SIMPLE ? kro.eForSimple : kro.eForOthers;
   if (keFinishing != SfhFin(u"111")) return DM::VAL_UNSPECIFIED;
-  if (eUIFeature == FID::kFold) return SfhV(FID::kFold, u"kvnd-bifold-multi-staple");
-  if (eUIFeature == FID::kBooklet) return SfhV(FID::kBooklet, u"kvnd-111");
+  if (eUIFeature == DM::FEAT_KVND_UI_FINSHING_FOLD)
+    return SfhV(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-bifold-multi-staple");
+  if (eUIFeature == DM::FEAT_KVND_UI_FINSHING_BOOKLET)
+    return SfhV(DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-111");
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr ||
-      po->GetOptionFeature(SettingIdentifier(FID::kBooklet)).GetValue().GetValueEnum() ==
-          SfhV(FID::kBooklet, u"kvnd-booklet-layout"))
-    return SfhV(FID::kBooklet, u"kvnd-111");
-  return SfhV(FID::kFold, u"kvnd-bifold-multi-staple");
+      po->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_BOOKLET)).GetValue().GetValueEnum() ==
+          SfhV(DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-booklet-layout"))
+    return SfhV(DM::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-111");
+  return SfhV(DM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-bifold-multi-staple");
 }

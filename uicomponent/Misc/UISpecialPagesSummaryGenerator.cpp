@@ -20,9 +20,6 @@ namespace {
 
 namespace DM = DataModelIds;
 
-DM::tagFeatureEnum SpFeature(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
-
-constexpr int32_t kSpFirstRunTimeValue = DM::VAL_FIRST_DYNAMIC_ENUM_VALUE;
 constexpr int32_t kSpProductionFamilies[] = {
     DM::VAL_KVND_PELLOR,   DM::VAL_KVND_QUILLON, DM::VAL_KVND_FENNICK, DM::VAL_KVND_SORVANE,
     DM::VAL_KVND_TIDEWICK, DM::VAL_KVND_A1,      DM::VAL_KVND_DAREVI};
@@ -138,7 +135,7 @@ CXString UISpecialPagesSummaryGenerator::generateItemString(const ListOfFeatures
           .generateWhiteString(kroItem, oSetting);
     case SUMMARY_ITEM_PAGE_RANGE: {
       SettingIdentifier oRange = oSetting.GetContextCopy();
-      oRange.PushFeature(SpFeature(DM::FEAT_COLORANT_PRINT_PASS_RANGE));
+      oRange.PushFeature(DM::FEAT_COLORANT_PRINT_PASS_RANGE);
       RangeFeatureRef oRef = m_pFeatureServices->GetRangeFeature(oRange);
       int iLower = 0, iUpper = 0;
       if (!oRef.IsSpecified() || !oRef.GetValue(iLower, iUpper, DM::E_ASSERT_IF_UNSUPPORTED)) return CXString();
@@ -188,7 +185,7 @@ CXString UISpecialPagesSummaryGenerator::colorOrTrayString(const OptionFeatureRe
   if (kpItem == nullptr) return CXString();
   ValueId oValue;
   kroOption.GetValue(oValue, DM::E_ASSERT_IF_UNSUPPORTED);
-  if (static_cast<int32_t>(oValue.GetValueEnum()) < kSpFirstRunTimeValue) {
+  if (static_cast<int32_t>(oValue.GetValueEnum()) < DM::VAL_FIRST_DYNAMIC_ENUM_VALUE) {
     CXString cs = valueText(kpItem, oValue, false);
     if (!cs.IsEmpty()) return cs;
   }
@@ -224,8 +221,8 @@ CXString UISpecialPagesSummaryGenerator::generateMediaTypeString(OptionFeatureRe
   oOption.GetValue(oValue, DM::E_ASSERT_IF_UNSUPPORTED);
   if (isTabStock(static_cast<int32_t>(oValue.GetValueEnum()))) {
     SettingIdentifier oCount = oOption.GetFeatureIdWithContextRef().GetContextCopy().GetContextCopy().GetContextCopy();
-    oCount.PushFeature(SpFeature(DM::FEAT_MEDIA_COL));
-    oCount.PushFeature(SpFeature(DM::FEAT_MEDIA_ORDER_COUNT));
+    oCount.PushFeature(DM::FEAT_MEDIA_COL);
+    oCount.PushFeature(DM::FEAT_MEDIA_ORDER_COUNT);
     if (m_pFeatureServices->IsFeatureSupported(oCount, true)) {
       CXString csCount;
       addIntegerValue(csCount, oCount);
@@ -262,11 +259,11 @@ CXString UISpecialPagesSummaryGenerator::generateCoverPrintString(OptionFeatureR
   ValueId oValue;
   oOption.GetValue(oValue, DM::E_ASSERT_IF_UNSUPPORTED);
   ValueId oFamily;
-  readOption(SettingIdentifier(SpFeature(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY)), oFamily);
+  readOption(SettingIdentifier(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY), oFamily);
   bool fProduction = false;
   for (int32_t i : kSpProductionFamilies) fProduction = fProduction || i == static_cast<int32_t>(oFamily.GetValueEnum());
   if (!fProduction) return TextResourceLoader::LoadStringW(oValue.GetValueEnum() == DataModelIds::VAL_PRINT_NONE ? 2813 : 565);
-  const UISummaryItemRecord* kpItem = findItem(SpFeature(DM::FEAT_COVER_TYPE));
+  const UISummaryItemRecord* kpItem = findItem(DM::FEAT_COVER_TYPE);
   if (kpItem == nullptr) {
     X_ASSERT((false), u"Feature %d not found in summary data", 186);
     return CXString();
@@ -276,7 +273,7 @@ CXString UISpecialPagesSummaryGenerator::generateCoverPrintString(OptionFeatureR
 
 CXString UISpecialPagesSummaryGenerator::generateMediaString(ListOfFeaturesRef oItem) {
   SettingIdentifier oMedia = oItem.GetFeatureIdWithContextRef();
-  oMedia.PushFeature(SpFeature(DM::FEAT_MEDIA));
+  oMedia.PushFeature(DM::FEAT_MEDIA);
   if (!m_pFeatureServices->IsFeatureSupported(oMedia, true)) return CXString();
   ValueId oValue;
   readOption(oMedia, oValue);
@@ -285,13 +282,13 @@ CXString UISpecialPagesSummaryGenerator::generateMediaString(ListOfFeaturesRef o
     return SpFinisherSpecificString(m_pStringGenerator, kiMedia);
   const CXString kcsStock = TextResourceLoader::LoadStringW(2446);
   SettingIdentifier oKey = oItem.GetFeatureIdWithContextRef();
-  if (oKey.GetLeafFeatureEnum() != SpFeature(DM::FEAT_MEDIA_COL)) oKey.PushFeature(SpFeature(DM::FEAT_MEDIA_COL));
-  oKey.PushFeature(SpFeature(DM::FEAT_MEDIA_KEY));
+  if (oKey.GetLeafFeatureEnum() != DM::FEAT_MEDIA_COL) oKey.PushFeature(DM::FEAT_MEDIA_COL);
+  oKey.PushFeature(DM::FEAT_MEDIA_KEY);
   ValueId oKeyValue;
   if (m_pFeatureServices->IsFeatureSupported(oKey, true)) readOption(oKey, oKeyValue);
   if (oKeyValue.GetValueEnum() != DM::VAL_UNSPECIFIED) return kcsStock + u" " + oKeyValue.GetDisplayString();
   if (kiMedia == DM::VAL_UNSPECIFIED) return CXString();
-  if (!m_pFeatureServices->IsFeatureSupported(SettingIdentifier(SpFeature(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG)), true))
+  if (!m_pFeatureServices->IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG), true))
     return kcsStock + u" " + oValue.GetDisplayString();
   return SpFinisherSpecificString(m_pStringGenerator, DM::VAL_POST_FUSER_INSERTER);
 }

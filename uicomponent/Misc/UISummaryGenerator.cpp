@@ -27,15 +27,6 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr int32_t kSumUseReadyA = DM::VAL_USE_READY_6776, kSumUseReadyB = DM::VAL_USE_READY_6884;
-constexpr int32_t kSumFoldFeature = DM::FEAT_KVND_UI_FINSHING_FOLD;
-constexpr int32_t kSumSimpleStaple = DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE;
-constexpr int32_t kSumStaplePosition = DataModelIds::FEAT_KVND_STAPLE_POSITION;
-constexpr int32_t kSumCFold = DataModelIds::VAL_1000_8040;
-constexpr int32_t kSumZFold = DataModelIds::VAL_1001_8041;
-constexpr int32_t kSumBiFoldMultiple = DM::VAL_KVND_BIFOLD_MULTI_STAPLE;
-constexpr int32_t kSumStaple2002 = DataModelIds::VAL_KVND_2002;
-constexpr int32_t kSumMediaCol = DataModelIds::FEAT_MEDIA_COL, kSumOrderCount = DM::FEAT_MEDIA_ORDER_COUNT;
 constexpr int32_t kSumTabStocks[] = {DM::VAL_PRE_CUT_TABS_6803,
                                      DM::VAL_KVND_ORDERED_STOCK_6865,
                                      DM::VAL_PRE_CUT_TABS_TEXTURED_6879,
@@ -45,7 +36,6 @@ constexpr int32_t kSumTabStocks[] = {DM::VAL_PRE_CUT_TABS_6803,
                                      DM::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS_6887};
 constexpr int32_t kSumOwnNameSizes[] = {DM::VAL_MIXED_SIZES, DM::VAL_ALL_PAPER_SIZES, DM::VAL_SEF_PAPER_ONLY,
                                         DM::VAL_PB_TRIM_CUSTOM};
-constexpr int32_t kSumMixedSizes = DM::VAL_MIXED_SIZES;
 constexpr UINT kSumStapleUnspecifiedText = 1006, kSumStapleText = 487, kSumIntegerUnspecifiedText = 2685;
 
 bool SumIsOneOf(int32_t i, std::initializer_list<int32_t> il) {
@@ -54,13 +44,11 @@ bool SumIsOneOf(int32_t i, std::initializer_list<int32_t> il) {
   return false;
 }
 
-DM::tagFeatureEnum SumFeature(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
-
 // The fold types' own names (C-fold, Z-fold, bi-fold multiple).
 CXString SumFoldDisplayString(DataModelFeatureServices& ro, int32_t iValue) {
-  return iValue == kSumCFold   ? UIDataDrivenStringGenerator::GetCFoldDisplayString(ro)
-         : iValue == kSumZFold ? UIDataDrivenStringGenerator::GetZFoldDisplayString(ro)
-                               : UIDataDrivenStringGenerator::GetBiFoldMultipleDisplayString(ro);
+  return iValue == DM::VAL_1000_8040   ? UIDataDrivenStringGenerator::GetCFoldDisplayString(ro)
+         : iValue == DM::VAL_1001_8041 ? UIDataDrivenStringGenerator::GetZFoldDisplayString(ro)
+                                       : UIDataDrivenStringGenerator::GetBiFoldMultipleDisplayString(ro);
 }
 
 }  // namespace
@@ -191,7 +179,7 @@ std::vector<UISummaryGenerator::SummaryEntry> UISummaryGenerator::entries() {
 
 SettingIdentifier UISummaryGenerator::underContext(int32_t iFeature) const {
   SettingIdentifier o = m_context.GetFeatureIdWithContextRef();
-  o.PushFeature(SumFeature(iFeature));
+  o.PushFeature(static_cast<DM::tagFeatureEnum>(iFeature));
   return o;
 }
 
@@ -273,17 +261,18 @@ void UISummaryGenerator::addFeatureValue(CXString& rcsText, SettingIdentifier oS
   ValueId oValue;
   readOption(oSetting, oValue);
   const int32_t kiValue = static_cast<int32_t>(oValue.GetValueEnum());
-  if (kiValue == DM::VAL_UNSPECIFIED || kiValue == kSumUseReadyA || kiValue == kSumUseReadyB) {
+  if (kiValue == DM::VAL_UNSPECIFIED || kiValue == DM::VAL_USE_READY_6776 ||
+      kiValue == DM::VAL_USE_READY_6884) {
     if (fUnspecifiedWithLabel) addFeatureAndValue(rcsText, oSetting, csPrefix);
     return;
   }
   CXString csValue;
-  if (keLeaf == kSumFoldFeature && m_pFeatureServices != nullptr &&
-      SumIsOneOf(kiValue, {kSumCFold, kSumZFold, kSumBiFoldMultiple})) {
+  if (keLeaf == DM::FEAT_KVND_UI_FINSHING_FOLD && m_pFeatureServices != nullptr &&
+      SumIsOneOf(kiValue, {DM::VAL_1000_8040, DM::VAL_1001_8041, DM::VAL_KVND_BIFOLD_MULTI_STAPLE})) {
     csValue = SumFoldDisplayString(*m_pFeatureServices, kiValue);
-  } else if (keLeaf == kSumSimpleStaple && kiValue == kSumStaple2002) {
+  } else if (keLeaf == DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE && kiValue == DM::VAL_KVND_2002) {
     ValueId oPosition;
-    readOption(SettingIdentifier(SumFeature(kSumStaplePosition)), oPosition);
+    readOption(SettingIdentifier(DM::FEAT_KVND_STAPLE_POSITION), oPosition);
     rcsText += csPrefix +
                TextResourceLoader::LoadStringW(oPosition.GetValueEnum() == DM::VAL_UNSPECIFIED ? kSumStapleUnspecifiedText
                                                                                               : kSumStapleText) +
@@ -295,8 +284,8 @@ void UISummaryGenerator::addFeatureValue(CXString& rcsText, SettingIdentifier oS
   if (isTabStock(kiValue)) {
     csValue.Replace(u"...", u"");
     SettingIdentifier oCount = oSetting.GetContextCopy().GetContextCopy().GetContextCopy();
-    oCount.PushFeature(SumFeature(kSumMediaCol));
-    oCount.PushFeature(SumFeature(kSumOrderCount));
+    oCount.PushFeature(DM::FEAT_MEDIA_COL);
+    oCount.PushFeature(DM::FEAT_MEDIA_ORDER_COUNT);
     if (m_pFeatureServices->IsFeatureSupported(oCount, true)) {
       CXString csCount;
       addIntegerValue(csCount, oCount);
@@ -392,7 +381,8 @@ void UISummaryGenerator::addPageSizeFeatureAndValue(CXString& rcsText, SettingId
   ValueId oValue;
   readOption(oSetting, oValue);
   if (oValue.GetValueEnum() != DM::VAL_UNSPECIFIED) {
-    const CXString kcsName = oValue.GetValueEnum() == kSumMixedSizes ? oValue.GetDisplayString() : pageSizeName(oValue);
+    const CXString kcsName =
+        oValue.GetValueEnum() == DM::VAL_MIXED_SIZES ? oValue.GetDisplayString() : pageSizeName(oValue);
     rcsText += csPrefix + kcsLabel + labelSeparator(kcsLabel) + kcsName + u"\r\n";
   } else if (m_fShowUnspecified) {
     rcsText += csPrefix + kcsLabel + labelSeparator(kcsLabel) + unspecifiedText() + u"\r\n";
@@ -418,8 +408,9 @@ void UISummaryGenerator::addFinishingFeature(CXString& rcsText, SettingIdentifie
   ValueId oValue;
   readOption(oSetting, oValue);
   if (oValue.GetValueEnum() == DM::VAL_UNSPECIFIED && !m_fShowUnspecified) return;
-  const CXString kcsValue = keLeaf == kSumFoldFeature && oValue.GetValueEnum() == kSumBiFoldMultiple
-                                ? SumFoldDisplayString(*m_pFeatureServices, kSumBiFoldMultiple)
-                                : valueText(kpItem, oValue, true);
+  const CXString kcsValue =
+      keLeaf == DM::FEAT_KVND_UI_FINSHING_FOLD && oValue.GetValueEnum() == DM::VAL_KVND_BIFOLD_MULTI_STAPLE
+          ? SumFoldDisplayString(*m_pFeatureServices, DM::VAL_KVND_BIFOLD_MULTI_STAPLE)
+          : valueText(kpItem, oValue, true);
   rcsText += csPrefix + kcsValue + u"\r\n";
 }

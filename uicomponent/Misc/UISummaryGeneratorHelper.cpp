@@ -17,8 +17,6 @@ namespace {
 
 namespace DM = DataModelIds;
 
-DM::tagFeatureEnum HelperFeature(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
-
 // Rows of (value, text id).
 UINT HelperTextFor(const int32_t (*p)[2], size_t n, int32_t iValue) {
   for (size_t i = 0; i < n; ++i)
@@ -30,7 +28,7 @@ CXString HelperLoad(UINT u) { return u != 0 ? TextResourceLoader::LoadStringW(u)
 
 SettingIdentifier HelperUnder(const ListOfFeaturesRef& kroList, std::initializer_list<int32_t> il) {
   SettingIdentifier o = kroList.GetFeatureIdWithContextRef();
-  for (int32_t i : il) o.PushFeature(HelperFeature(i));
+  for (int32_t i : il) o.PushFeature(static_cast<DM::tagFeatureEnum>(i));
   return o;
 }
 
@@ -68,8 +66,9 @@ CXString UISummaryGeneratorHelper::generateCoatingString(const ListOfFeaturesRef
     X_ASSERT((false), u"Feature FEAT_MEDIA_COATING not found in summary data");
     return CXString();
   }
-  return UISummaryGenerator::itemLabel(kpItem, HelperFeature(DM::FEAT_KVND_MEDIA_COATING), true) + u": " +
-         UISummaryGenerator::itemValueText(m_pStringGenerator, m_context, kpItem, oCoating, true) + u" - " + kcsSuffix;
+  return UISummaryGenerator::itemLabel(kpItem, DM::FEAT_KVND_MEDIA_COATING, true) + u": " +
+         UISummaryGenerator::itemValueText(m_pStringGenerator, m_context, kpItem, oCoating, true) + u" - " +
+         kcsSuffix;
 }
 
 CXString UISummaryGeneratorHelper::generateImageShiftString(const SettingIdentifier& kroDistance) {
@@ -94,7 +93,8 @@ CXString UISummaryGeneratorHelper::generateImageShiftText(const ListOfFeaturesRe
   int32_t iSides = m_pFeatureServices->IsFeatureSupported(koSides, true) ? HelperOption(m_pFeatureServices, koSides)
                                                                           : static_cast<int32_t>(DM::VAL_UNSPECIFIED);
   // A list that leaves the sides open follows the job's.
-  if (iSides == DM::VAL_UNSPECIFIED) iSides = HelperOption(m_pFeatureServices, SettingIdentifier(HelperFeature(DM::FEAT_SIDES)));
+  if (iSides == DM::VAL_UNSPECIFIED)
+    iSides = HelperOption(m_pFeatureServices, SettingIdentifier(DM::FEAT_SIDES));
   if (iSides == DM::VAL_TWO_SIDED_LONG_EDGE || iSides == DM::VAL_TWO_SIDED_SHORT_EDGE)
     cs += CXString(u", ") + HelperLoad(3286) + u" " + HelperLoad(2937) + u" " +
           kDistance(DM::FEAT_X_SIDE2_IMAGE_SHIFT) + u",  " + HelperLoad(745) + u" " +
@@ -118,7 +118,9 @@ CXString UISummaryGeneratorHelper::generateInkString(const InkFamily& krFamily, 
     int32_t aiScopes[2] = {DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED};
     for (unsigned int i = 0; i < 2; ++i) {
       ValueId o;
-      oList.GetListOfFeatures(i).GetOptionFeature(FeatureId(HelperFeature(krFamily.iScope))).GetValue(o, DM::E_ASSERT_IF_UNSUPPORTED);
+      oList.GetListOfFeatures(i)
+          .GetOptionFeature(FeatureId(static_cast<DM::tagFeatureEnum>(krFamily.iScope)))
+          .GetValue(o, DM::E_ASSERT_IF_UNSUPPORTED);
       aiScopes[i] = static_cast<int32_t>(o.GetValueEnum());
     }
     const auto kBoth = [&](int32_t a, int32_t b) {
@@ -181,7 +183,7 @@ CXString UISummaryGeneratorHelper::generateWhiteString(const ListOfFeaturesRef& 
 
 CXString UISummaryGeneratorHelper::generateColorantString(const ListOfFeaturesRef& kroItem,
                                                           const SettingIdentifier& kroSetting) {
-  if (kroSetting.GetLeafFeatureEnum() != HelperFeature(DM::FEAT_COLORANT_NAME)) return CXString();
+  if (kroSetting.GetLeafFeatureEnum() != DM::FEAT_COLORANT_NAME) return CXString();
   if (!m_pFeatureServices->GetOptionFeature(kroSetting).IsSpecified()) return CXString();
   const int32_t kiSet = HelperOption(
       m_pFeatureServices, HelperUnder(kroItem, {DM::FEAT_COLORANT_SET_COL, DM::FEAT_COLORANT_SET_NAME}));
@@ -192,8 +194,8 @@ CXString UISummaryGeneratorHelper::generateColorantString(const ListOfFeaturesRe
   if (oColorants.GetNumItems() <= 4 || kiSet == DM::VAL_NORMAL_11091) return TextResourceLoader::LoadStringW(5);
   const ListOfFeaturesRef koFifth = oColorants.GetListOfFeatures(4);
   ValueId oUse, oName;
-  koFifth.GetOptionFeature(FeatureId(HelperFeature(DM::FEAT_COLORANT_USE))).GetValue(oUse, DM::E_ASSERT_IF_UNSUPPORTED);
-  koFifth.GetOptionFeature(FeatureId(HelperFeature(DM::FEAT_COLORANT_NAME))).GetValue(oName, DM::E_ASSERT_IF_UNSUPPORTED);
+  koFifth.GetOptionFeature(FeatureId(DM::FEAT_COLORANT_USE)).GetValue(oUse, DM::E_ASSERT_IF_UNSUPPORTED);
+  koFifth.GetOptionFeature(FeatureId(DM::FEAT_COLORANT_NAME)).GetValue(oName, DM::E_ASSERT_IF_UNSUPPORTED);
   static const int32_t s_aNames[][2] = {{11097, 4633}, {11098, 4634}, {11099, 4645}, {11152, 3538},
                                         {11151, 752},  {11150, 1148}, {11223, 4763}};
   return HelperLoad(oUse.GetValueEnum() == DataModelIds::VAL_PROCESS ? 4676 : 4647) +

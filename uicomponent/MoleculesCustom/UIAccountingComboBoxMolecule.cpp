@@ -12,6 +12,8 @@
 #include "UiWindows.h"
 #include "OrdanAssert.h"
 
+namespace DM = DataModelIds;
+
 namespace accountingcombo {
 namespace DM = DataModelIds;
 constexpr int kLabelWidth = 80, kLabelHeight = 8, kKind = 82, kLabelIdOffset = 4;
@@ -54,8 +56,9 @@ void UIAccountingComboBoxMolecule::initialize(HWND hwndParent, HFONT hFont, HFON
 
 void UIAccountingComboBoxMolecule::updatePromptLabel() {
   if (m_hwndPromptLabel == nullptr) return;
-  const int32_t kiToggled = acs::Option(m_pFeatureServices, acs::At(getContext(), acs::kPromptToggled));
-  const CXString kcsText = TextResourceLoader::LoadStringW(kiToggled == acs::kValToggledOff ? 2657 : 2707);
+  const int32_t kiToggled = acs::Option(
+      m_pFeatureServices, acs::At(getContext(), DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED));
+  const CXString kcsText = TextResourceLoader::LoadStringW(kiToggled == DM::VAL_OFF_11297 ? 2657 : 2707);
   SetDlgItemTextW(GetParent(m_hwndPromptLabel), GetDlgCtrlID(m_hwndPromptLabel), kcsText.GetLpcwstr());
 }
 
@@ -64,19 +67,22 @@ void UIAccountingComboBoxMolecule::activate() {
   UIComboListBaseMolecule::activate();
   if (m_pFeatureServices != nullptr)
     m_pFeatureServices->RegisterObserver(*this, SettingsInstanceId(accountingcombo::DM::SETTINGS_CURRENT),
-                                         acs::At(getContext(), acs::kPromptOption), accountingcombo::kPriority);
+                                         acs::At(getContext(), DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION),
+                                         accountingcombo::kPriority);
 }
 
 void UIAccountingComboBoxMolecule::deactivate() {
   UIComboListBaseMolecule::deactivate();
   if (m_pFeatureServices != nullptr)
     m_pFeatureServices->UnregisterObserver(*this, SettingsInstanceId(accountingcombo::DM::SETTINGS_CURRENT),
-                                           acs::At(getContext(), acs::kPromptOption), accountingcombo::kPriority);
+                                           acs::At(getContext(), DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION),
+                                           accountingcombo::kPriority);
 }
 
 void UIAccountingComboBoxMolecule::ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) {
   UIComboListBaseMolecule::ProcessNotification(kroNotification, uiPriority);
-  if (acs::ChangesCurrentValueOf(kroNotification, acs::kPromptOption)) updatePromptLabel();
+  if (acs::ChangesCurrentValueOf(kroNotification, DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION))
+    updatePromptLabel();
 }
 
 void UIAccountingComboBoxMolecule::setLocation(POINT ptLocation) {

@@ -20,7 +20,7 @@ void UIAccountingEditMolecule::activate() {
   updateRequiredState();
   if (m_pFeatureServices != nullptr)
     m_pFeatureServices->RegisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT),
-                                         acs::At(getContext(), acs::kAccountType),
+                                         acs::At(getContext(), DataModelIds::FEAT_KVND_JOB_ACCOUNT_TYPE),
                                          DataModelIds::OBSERVER_PRIORITY_FEATURE_DEFAULT);
 }
 
@@ -28,36 +28,45 @@ void UIAccountingEditMolecule::deactivate() {
   UIEditMolecule::deactivate();
   if (m_pFeatureServices != nullptr)
     m_pFeatureServices->UnregisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT),
-                                           acs::At(getContext(), acs::kAccountType),
+                                           acs::At(getContext(), DataModelIds::FEAT_KVND_JOB_ACCOUNT_TYPE),
                                            DataModelIds::OBSERVER_PRIORITY_FEATURE_DEFAULT);
 }
 
 void UIAccountingEditMolecule::ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) {
   UIEditMolecule::ProcessNotification(kroNotification, uiPriority);
-  if (acs::ChangesCurrentValueOf(kroNotification, acs::kAccountType)) updateRequiredState();
+  if (acs::ChangesCurrentValueOf(kroNotification, DataModelIds::FEAT_KVND_JOB_ACCOUNT_TYPE))
+    updateRequiredState();
 }
 
 bool UIAccountingEditMolecule::updateRequiredState() {
   const ListOfFeaturesRef koContext = getContext();
   const int32_t kiLeaf = static_cast<int32_t>(getFeatureId().GetLeafFeatureEnum());
-  const bool kfToggledOff = acs::Option(m_pFeatureServices, acs::At(koContext, acs::kPromptToggled)) == acs::kValToggledOff;
+  const bool kfToggledOff =
+      acs::Option(m_pFeatureServices,
+                  acs::At(koContext, DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED)) ==
+      DataModelIds::VAL_OFF_11297;
   bool fRequired = false;
-  if (kiLeaf == acs::kUserId) {
-    fRequired = acs::Option(m_pFeatureServices, acs::At(koContext, acs::kPromptOption)) == acs::kValNever;
-  } else if (kiLeaf == acs::kAccountId) {
-    if (acs::Option(m_pFeatureServices, acs::SystemSetting(koContext)) == acs::kValStandard)
-      fRequired = kfToggledOff &&
-                  acs::Option(m_pFeatureServices, acs::At(koContext, acs::kAccountType)) != acs::kValDefaultGroupAccount;
+  if (kiLeaf == DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID) {
+    fRequired = acs::Option(m_pFeatureServices,
+                            acs::At(koContext, DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION)) ==
+                DataModelIds::VAL_NEVER_7640;
+  } else if (kiLeaf == DataModelIds::FEAT_KVND_JOB_ACCOUNT_ID) {
+    if (acs::Option(m_pFeatureServices, acs::SystemSetting(koContext)) == DataModelIds::VAL_STANDARD_7621)
+      fRequired = kfToggledOff && acs::Option(m_pFeatureServices,
+                                              acs::At(koContext, DataModelIds::FEAT_KVND_JOB_ACCOUNT_TYPE)) !=
+                                      DataModelIds::VAL_DEFAULT_GROUP_ACCOUNT;
     else
       fRequired = kfToggledOff;
   }
-  if (kiLeaf == acs::kAccountId) setRequired(fRequired);
+  if (kiLeaf == DataModelIds::FEAT_KVND_JOB_ACCOUNT_ID) setRequired(fRequired);
   acs::NotifyValidation(m_pEventProcessor);
   return fRequired;
 }
 
 bool UIAccountingEditMolecule::validateData() {
-  if (acs::Option(m_pFeatureServices, acs::At(getContext(), acs::kPromptToggled)) == acs::kValToggledOff)
+  if (acs::Option(m_pFeatureServices,
+                  acs::At(getContext(), DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED)) ==
+      DataModelIds::VAL_OFF_11297)
     return UIEditMolecule::validateData();
   if (!isVisible() || getEditControl() == nullptr) return true;
   const bool kfDisabled = UIEntryMoleculeSupport::readFacts(m_pFeatureServices, getFeatureId()).fDisabled;

@@ -21,8 +21,8 @@ namespace DM = DataModelIds;
 SettingIdentifier At(ListOfFeaturesRef oContext, int32_t iFeature) { return makeSettingIdentifier(oContext, iFeature); }
 
 SettingIdentifier SystemSetting(ListOfFeaturesRef oContext) {
-  SettingIdentifier o = makeSettingIdentifier(oContext, kInstallableActual);
-  o.PushFeature(FeatureId(F(kAccountingSystem)));
+  SettingIdentifier o = makeSettingIdentifier(oContext, DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL);
+  o.PushFeature(FeatureId(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION));
   return o;
 }
 

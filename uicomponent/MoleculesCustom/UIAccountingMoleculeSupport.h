@@ -14,18 +14,6 @@ class UIEventProcessor;
 
 namespace accountingsupport {
 
-constexpr int32_t kInstallableActual = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, kAccountingSystem = DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION, kPromptOption = DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION, kPromptToggled = DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED;
-constexpr int32_t kUserId = DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID, kAccountId = DataModelIds::FEAT_KVND_JOB_ACCOUNT_ID, kAccountType = DataModelIds::FEAT_KVND_JOB_ACCOUNT_TYPE;
-constexpr int32_t kUserIdPasscode = DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE, kBillingIdPasscode = DataModelIds::FEAT_KVND_JOB_BILLING_ID_PASSCODE, kBillingId = DataModelIds::FEAT_KVND_JOB_BILLING_ID;
-constexpr int32_t kPromptForColor = DataModelIds::FEAT_KVND_DEVICE_ACCOUNTING_CUSTOM_PROMPT_FOR_COLOR, kPromptForFax = DataModelIds::FEAT_KVND_DEVICE_ACCOUNTING_CUSTOM_PROMPT_FOR_FAX, kPromptForColorAndFax = DataModelIds::FEAT_KVND_DEVICE_ACCOUNTING_CUSTOM_PROMPT_FOR_COLOR_AND_FAX;
-constexpr int32_t kValStandard = DataModelIds::VAL_STANDARD_7621;
-constexpr int32_t kValNever = DataModelIds::VAL_NEVER_7640;
-constexpr int32_t kValToggledOff = DataModelIds::VAL_OFF_11297;
-constexpr int32_t kValDefaultGroupAccount = DataModelIds::VAL_DEFAULT_GROUP_ACCOUNT;
-constexpr int32_t kValLocalBillingSecure = DataModelIds::VAL_LOCAL_BILLING_SECURE;
-constexpr int32_t kValBilling = DataModelIds::VAL_BILLING;
-
-inline DataModelIds::tagFeatureEnum F(int32_t i) { return static_cast<DataModelIds::tagFeatureEnum>(i); }
 // The feature under the context list.
 SettingIdentifier At(ListOfFeaturesRef oContext, int32_t iFeature);
 // The accounting system (239 inside 926) under the context.

@@ -16,17 +16,12 @@
 #include "UIDescriptors.h"
 #include "OrdanAssert.h"
 
+namespace DM = DataModelIds;
+
 namespace cyclestart {
 namespace DM = DataModelIds;
-constexpr int32_t kFormSave = DM::FEAT_FORM_SAVE, kFormsCol = DataModelIds::FEAT_FORMS_COL,
-                  kCycleStart = DataModelIds::FEAT_FORM_CYCLE_START,
-                  kShownStart = DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START,
-                  kApplyFormPages = DM::FEAT_KVND_APPLY_FORM_PAGES;
-constexpr int32_t kThroughout = DM::VAL_APPLY_THROUGOUT_JOB;
-constexpr int32_t kOnce = DM::VAL_APPLY_ONCE;
-constexpr int32_t kOnceThenRepeat = DM::VAL_APPLY_ONCE_THEN_REPEAT;
 SettingIdentifier CycleStart() {
-  return SettingIdentifier(accountingsupport::F(kFormsCol), 0u, accountingsupport::F(kCycleStart));
+  return SettingIdentifier(DM::FEAT_FORMS_COL, 0u, DM::FEAT_FORM_CYCLE_START);
 }
 }  // namespace cyclestart
 
@@ -39,12 +34,14 @@ UIBGFCycleStartMolecule::~UIBGFCycleStartMolecule() = default;
 void UIBGFCycleStartMolecule::commit() {}
 
 int UIBGFCycleStartMolecule::needsToExist() {
-  return accountingsupport::Supported(UIMolecule::m_pFeatureServices, SettingIdentifier(accountingsupport::F(cys::kFormSave))) ? 1 : 0;
+  return accountingsupport::Supported(UIMolecule::m_pFeatureServices, SettingIdentifier(DM::FEAT_FORM_SAVE))
+             ? 1
+             : 0;
 }
 
 bool UIBGFCycleStartMolecule::formsSpecified() {
   DataModelFeatureServices* p = UIMolecule::m_pFeatureServices;
-  const SettingIdentifier koForms(accountingsupport::F(cys::kFormsCol));
+  const SettingIdentifier koForms(DM::FEAT_FORMS_COL);
   if (!accountingsupport::Supported(p, koForms)) return false;
   const ListOfValuesRef koItems = p->GetListOfValues(koForms);
   return koItems.GetNumItems() > 0 && koItems.IsSpecified();
@@ -58,7 +55,7 @@ int UIBGFCycleStartMolecule::cycleStart() {
 
 int UIBGFCycleStartMolecule::shownStart() {
   int i = 0;
-  UIMolecule::m_pFeatureServices->GetIntegerFeature(SettingIdentifier(accountingsupport::F(cys::kShownStart)))
+  UIMolecule::m_pFeatureServices->GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START))
       .GetValue(i, cys::DM::E_UNSUPPORTED_OK);
   return i;
 }
@@ -71,7 +68,7 @@ void UIBGFCycleStartMolecule::setCycleStart(int iValue) {
 }
 
 void UIBGFCycleStartMolecule::setShownStart(int iValue) {
-  const SettingIdentifier koShown(accountingsupport::F(cys::kShownStart));
+  const SettingIdentifier koShown(DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START);
   if (!accountingsupport::Supported(UIMolecule::m_pFeatureServices, koShown) || shownStart() == iValue) return;
   OdqUniquePtr<TransactionRef> apoTransaction = UIMolecule::m_pFeatureServices->GetOpenTransactionRef();
   UIMolecule::m_pFeatureServices->GetIntegerFeature(koShown).SetValue(iValue);
@@ -80,13 +77,14 @@ void UIBGFCycleStartMolecule::setShownStart(int iValue) {
 
 void UIBGFCycleStartMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) {
   m_hwndParent = hwndParent;
-  if (formsSpecified() && applyFixedCycleStart() == cys::kOnceThenRepeat) setShownStart(cycleStart());
+  if (formsSpecified() && applyFixedCycleStart() == DM::VAL_APPLY_ONCE_THEN_REPEAT)
+    setShownStart(cycleStart());
   UICompositeMolecule::initialize(hwndParent, hFont, hBoldFont, pToolTips);
 }
 
 std::vector<SettingIdentifier> UIBGFCycleStartMolecule::observed() {
-  return {SettingIdentifier(accountingsupport::F(cys::kApplyFormPages)), cys::CycleStart(),
-          makeSettingIdentifier(getContext(), cys::kShownStart)};
+  return {SettingIdentifier(DM::FEAT_KVND_APPLY_FORM_PAGES), cys::CycleStart(),
+          makeSettingIdentifier(getContext(), DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START)};
 }
 
 void UIBGFCycleStartMolecule::activate() {
@@ -119,21 +117,21 @@ void UIBGFCycleStartMolecule::ProcessNotification(const INotification& kroNotifi
 
 void UIBGFCycleStartMolecule::synchronizeCycleStart(int32_t iChangedLeaf) {
   if (UIMolecule::m_pFeatureServices == nullptr || !formsSpecified()) return;
-  if (applyFixedCycleStart() != cys::kOnceThenRepeat) return;
-  if (iChangedLeaf == cys::kApplyFormPages || iChangedLeaf == cys::kCycleStart) {
+  if (applyFixedCycleStart() != DM::VAL_APPLY_ONCE_THEN_REPEAT) return;
+  if (iChangedLeaf == DM::FEAT_KVND_APPLY_FORM_PAGES || iChangedLeaf == DM::FEAT_FORM_CYCLE_START) {
     if (cycleStart() < 2) setCycleStart(2);
     setShownStart(cycleStart());
-  } else if (iChangedLeaf == cys::kShownStart) {
+  } else if (iChangedLeaf == DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START) {
     setCycleStart(shownStart());
   }
 }
 
 int32_t UIBGFCycleStartMolecule::applyFixedCycleStart() {
   const int32_t kiOption = accountingsupport::Option(UIMolecule::m_pFeatureServices,
-                                                     SettingIdentifier(accountingsupport::F(cys::kApplyFormPages)));
-  if (kiOption == cys::kThroughout)
+                                                     SettingIdentifier(DM::FEAT_KVND_APPLY_FORM_PAGES));
+  if (kiOption == DM::VAL_APPLY_THROUGOUT_JOB)
     setCycleStart(1);
-  else if (kiOption == cys::kOnce)
+  else if (kiOption == DM::VAL_APPLY_ONCE)
     setCycleStart(0);
   return kiOption;
 }

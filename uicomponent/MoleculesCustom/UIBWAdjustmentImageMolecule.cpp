@@ -32,13 +32,8 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiBwLightness = DM::FEAT_ADJUST_LIGHTNESS, kiBwContrast = DataModelIds::FEAT_ADJUST_CONTRAST, kiBwDarkness = DM::FEAT_ADJUST_BW_DARKNESS_VALUE,
-              kiBwShowPreview = DataModelIds::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW,
-              kiBwPrinterName = DM::FEAT_KVND_PRINTER_NAME, kiBwAnchor = DM::FEAT_KVND_ANCHOR_POINT,
-              kiBwWildcard = 1;
-constexpr int kiBwGreyscale = DM::VAL_MONOCHROME_GRAYSCALE_6018;
-DM::tagFeatureEnum BwF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
-SettingIdentifier BwAt(int i) { return SettingIdentifier(BwF(i)); }
+constexpr int kiBwWildcard = 1;
+SettingIdentifier BwAt(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
 
 }  // namespace
 
@@ -62,14 +57,15 @@ void UIBWAdjustmentImageMolecule::dump() const {
 
 CXString UIBWAdjustmentImageMolecule::printerKey() {
   CXString cs;
-  if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(BwAt(kiBwPrinterName), true))
-    cs = m_pFeatureServices->GetOptionFeature(BwAt(kiBwPrinterName)).GetValue().GetDisplayString();
+  if (m_pFeatureServices != nullptr &&
+      m_pFeatureServices->IsFeatureSupported(BwAt(DM::FEAT_KVND_PRINTER_NAME), true))
+    cs = m_pFeatureServices->GetOptionFeature(BwAt(DM::FEAT_KVND_PRINTER_NAME)).GetValue().GetDisplayString();
   return OrdanUtilities::ConvertPrinterNameToRegistryKey(cs, nullptr);
 }
 
 SettingIdentifier UIBWAdjustmentImageMolecule::inContext(int iFeature) {
   SettingIdentifier o = getContext().GetFeatureIdWithContextRef();
-  o.PushFeature(BwF(iFeature));
+  o.PushFeature(static_cast<DM::tagFeatureEnum>(iFeature));
   return o;
 }
 
@@ -97,12 +93,12 @@ void UIBWAdjustmentImageMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT
   const int kiBase = m_pControlIdGenerator != nullptr ? m_pControlIdGenerator->getBaseControlId(52, 69, -1, -1) : 1000;
   int iScale = 1;
   m_iLightnessFeature = kiBwWildcard;
-  for (int i : {kiBwLightness, kiBwDarkness}) {
+  for (int i : {DM::FEAT_ADJUST_LIGHTNESS, DM::FEAT_ADJUST_BW_DARKNESS_VALUE}) {
     if (!m_pFeatureServices->IsFeatureSupported(BwAt(i), true)) continue;
     OdqUniquePtr<RangeCapability> apo = m_pFeatureServices->GetIntegerFeature(BwAt(i)).GetRangeCapabilities();
     int iLower = 0, iUpper = 1;
     if (apo) apo->GetRangeValues(iLower, iUpper);
-    iScale = i == kiBwDarkness ? iUpper * 10 : iUpper;
+    iScale = i == DM::FEAT_ADJUST_BW_DARKNESS_VALUE ? iUpper * 10 : iUpper;
     m_iLightnessFeature = i;
     break;
   }
@@ -112,7 +108,7 @@ void UIBWAdjustmentImageMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT
   // Made after the preview, so the preview stays in front of it.
   createStaticImage(hwndParent, hFont, kiBase + 1);
   finishControls(hwndParent, pToolTips);
-  m_pPreview->setAdjustmentType(kiBwGreyscale, false);
+  m_pPreview->setAdjustmentType(DM::VAL_MONOCHROME_GRAYSCALE_6018, false);
   m_pPreview->applyAdjustments();
 }
 
@@ -124,7 +120,7 @@ void UIBWAdjustmentImageMolecule::activate() {
   const SettingsInstanceId koAny(DM::SETTINGS_ANY);
   if (m_iLightnessFeature != kiBwWildcard)
     m_pFeatureServices->RegisterObserver(*this, koAny, inContext(m_iLightnessFeature), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
-  for (int i : {kiBwContrast, kiBwShowPreview})
+  for (int i : {DM::FEAT_ADJUST_CONTRAST, DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW})
     m_pFeatureServices->RegisterObserver(*this, koAny, inContext(i), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   for (DM::EventEnum e : {DM::EVENT_DRIVER_UI_PREVIOUS, DM::EVENT_DRIVER_UI_NEXT})
     m_pFeatureServices->RegisterObserver(*this, EventId(e), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
@@ -141,7 +137,7 @@ void UIBWAdjustmentImageMolecule::deactivate() {
   const SettingsInstanceId koAny(DM::SETTINGS_ANY);
   if (m_iLightnessFeature != kiBwWildcard)
     m_pFeatureServices->UnregisterObserver(*this, koAny, inContext(m_iLightnessFeature), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
-  for (int i : {kiBwContrast, kiBwShowPreview})
+  for (int i : {DM::FEAT_ADJUST_CONTRAST, DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW})
     m_pFeatureServices->UnregisterObserver(*this, koAny, inContext(i), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   for (DM::EventEnum e : {DM::EVENT_DRIVER_UI_PREVIOUS, DM::EVENT_DRIVER_UI_NEXT})
     m_pFeatureServices->UnregisterObserver(*this, EventId(e), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
@@ -168,15 +164,15 @@ void UIBWAdjustmentImageMolecule::ProcessNotification(const INotification& kroNo
     }
     if (keInstance != DM::SETTINGS_CURRENT) continue;
     const int kiLeaf = static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum());
-    if (kiLeaf == m_iLightnessFeature || kiLeaf == kiBwContrast)
+    if (kiLeaf == m_iLightnessFeature || kiLeaf == DM::FEAT_ADJUST_CONTRAST)
       applyAdjustment(kiLeaf, true);
-    else if (kiLeaf == kiBwShowPreview)
+    else if (kiLeaf == DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW)
       refreshPreview();
   }
 }
 
 bool UIBWAdjustmentImageMolecule::isPreviewShown() {
-  const SettingIdentifier koShow = inContext(kiBwShowPreview);
+  const SettingIdentifier koShow = inContext(DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW);
   if (!m_pFeatureServices->IsFeatureSupported(koShow, true)) return true;
   bool f = true;
   if (!m_pFeatureServices->GetBooleanFeature(koShow).GetValue(f, DM::E_UNSUPPORTED_OK)) return true;
@@ -189,11 +185,11 @@ void UIBWAdjustmentImageMolecule::applyAdjustment(int iFeature, bool fRedraw) {
   if (m_pFeatureServices->IsFeatureSupported(inContext(iFeature), true))
     m_pFeatureServices->GetIntegerFeature(inContext(iFeature)).GetValue(i, DM::E_UNSUPPORTED_OK);
   const double kdScale = m_pPreview->getScale();
-  if (iFeature == kiBwLightness)
+  if (iFeature == DM::FEAT_ADJUST_LIGHTNESS)
     m_pPreview->m_fLightness = static_cast<float>(i / kdScale);
-  else if (iFeature == kiBwContrast)
+  else if (iFeature == DM::FEAT_ADJUST_CONTRAST)
     m_pPreview->m_fContrast = static_cast<float>(i / kdScale);
-  else if (iFeature == kiBwDarkness)
+  else if (iFeature == DM::FEAT_ADJUST_BW_DARKNESS_VALUE)
     m_pPreview->m_fLightness = static_cast<float>(i * 10 / kdScale);
   else
     return;
@@ -203,7 +199,8 @@ void UIBWAdjustmentImageMolecule::applyAdjustment(int iFeature, bool fRedraw) {
 void UIBWAdjustmentImageMolecule::refreshPreview() {
   if (m_pPreview == nullptr) return;
   if (isPreviewShown()) {
-    if (m_pFeatureServices->IsFeatureSupported(inContext(kiBwContrast), true)) applyAdjustment(kiBwContrast, false);
+    if (m_pFeatureServices->IsFeatureSupported(inContext(DM::FEAT_ADJUST_CONTRAST), true))
+      applyAdjustment(DM::FEAT_ADJUST_CONTRAST, false);
     if (m_iLightnessFeature != kiBwWildcard) applyAdjustment(m_iLightnessFeature, true);
   } else {
     m_pPreview->m_fContrast = 0;
@@ -214,7 +211,7 @@ void UIBWAdjustmentImageMolecule::refreshPreview() {
 
 void UIBWAdjustmentImageMolecule::updateEnabledState() {
   if (m_pFeatureServices == nullptr) return;
-  OdqUniquePtr<FeatureRef> apo = m_pFeatureServices->GetFeature(BwAt(kiBwAnchor));
+  OdqUniquePtr<FeatureRef> apo = m_pFeatureServices->GetFeature(BwAt(DM::FEAT_KVND_ANCHOR_POINT));
   OdqUniquePtr<CapabilitiesNode> apoCaps = apo ? apo->GetCapabilities() : nullptr;
   const bool kfDisabled = apoCaps && apoCaps->GetInterpretedState().IsDisabled();
   const bool kfHidden = apoCaps && apoCaps->GetInterpretedState().IsHidden();

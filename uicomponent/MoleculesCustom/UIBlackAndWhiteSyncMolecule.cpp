@@ -17,20 +17,12 @@
 namespace DM = DataModelIds;
 
 namespace {
-constexpr int kiBsCorrection = DataModelIds::FEAT_COLOR_ADJUSTMENT_SET;
-constexpr int kiBsSync = DM::FEAT_KVND_SYNC_APP_AND_DRIVER_BLACK_AND_WHITE;
-constexpr int kiBsSyncOn = DataModelIds::VAL_SYNC_BW_ON;
-constexpr int kiBsAppColorMode = DM::FEAT_KVND_MS_COLOR_MODE;
-constexpr int kiBsAppGrey = DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971;
-constexpr int kiBsJobType = DM::FEAT_KVND_JOB_TYPE;
-constexpr int kiBsFax = DataModelIds::VAL_FAX_7894;
-constexpr int kiBsUseOrdan = DataModelIds::FEAT_KVND_PRIV_UI_USE_ORDAN_BLACK_AND_WHITE;
-constexpr int kiBsGreyCorrection = DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018;
 constexpr int kiBsUseEvent = 21175;
-SettingIdentifier BsAt(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
 int BsValue(DataModelFeatureServices& ro, int i) {
-  if (!ro.IsFeatureSupported(BsAt(i), true)) return DM::VAL_UNSPECIFIED;
-  return static_cast<int>(ro.GetOptionFeature(BsAt(i)).GetValue().GetValueEnum());
+  if (!ro.IsFeatureSupported(SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)), true))
+    return DM::VAL_UNSPECIFIED;
+  return static_cast<int>(
+      ro.GetOptionFeature(SettingIdentifier(static_cast<DM::tagFeatureEnum>(i))).GetValue().GetValueEnum());
 }
 }  // namespace
 
@@ -51,11 +43,11 @@ int UIBlackAndWhiteSyncMolecule::needsToExist() {
   if (m_pFeatureServices == nullptr || m_pProductData == nullptr) return 0;
   DataModelFeatureServices& ro = *m_pFeatureServices;
   if (m_pProductData->GetInfo(CXString(u"COLORCAPABLE")).Compare(u"Color") != 0) return 0;
-  if (!ro.IsFeatureSupported(BsAt(kiBsCorrection), true)) return 0;
-  if (BsValue(ro, kiBsSync) == kiBsSyncOn) return 0;
+  if (!ro.IsFeatureSupported(SettingIdentifier(DM::FEAT_COLOR_ADJUSTMENT_SET), true)) return 0;
+  if (BsValue(ro, DM::FEAT_KVND_SYNC_APP_AND_DRIVER_BLACK_AND_WHITE) == DM::VAL_SYNC_BW_ON) return 0;
   if (!m_pProductData->IsAcceptableMinimumVTKQLevel(1.0)) return 0;
-  if (BsValue(ro, kiBsAppColorMode) != kiBsAppGrey) return 0;
-  if (BsValue(ro, kiBsJobType) == kiBsFax) return 0;
+  if (BsValue(ro, DM::FEAT_KVND_MS_COLOR_MODE) != DM::VAL_MONOCHROME_GRAYSCALE_5971) return 0;
+  if (BsValue(ro, DM::FEAT_KVND_JOB_TYPE) == DM::VAL_FAX_7894) return 0;
   return 1;
 }
 
@@ -75,8 +67,8 @@ void UIBlackAndWhiteSyncMolecule::deactivate() {
 
 void UIBlackAndWhiteSyncMolecule::useGreyScale() {
   if (m_pFeatureServices == nullptr) return;
-  m_pFeatureServices->GetOptionFeature(BsAt(kiBsCorrection))
-      .SetValue(ValueId(static_cast<DM::tagValueEnum>(kiBsGreyCorrection)), true, false);
+  m_pFeatureServices->GetOptionFeature(SettingIdentifier(DM::FEAT_COLOR_ADJUSTMENT_SET))
+      .SetValue(ValueId(DM::VAL_MONOCHROME_GRAYSCALE_6018), true, false);
 }
 
 bool UIBlackAndWhiteSyncMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
@@ -95,7 +87,9 @@ void UIBlackAndWhiteSyncMolecule::ProcessNotification(const INotification& kroNo
   if (kpoEvent == nullptr || static_cast<int>(kpoEvent->GetEventId().GetEventEnum()) != kiBsUseEvent) return;
   if (m_pFeatureServices == nullptr) return;
   bool f = true;
-  if (m_pFeatureServices->IsFeatureSupported(BsAt(kiBsUseOrdan), true))
-    m_pFeatureServices->GetBooleanFeature(BsAt(kiBsUseOrdan)).GetValue(f, DM::E_UNSUPPORTED_OK);
+  if (m_pFeatureServices->IsFeatureSupported(
+          SettingIdentifier(DM::FEAT_KVND_PRIV_UI_USE_ORDAN_BLACK_AND_WHITE), true))
+    m_pFeatureServices->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_USE_ORDAN_BLACK_AND_WHITE))
+        .GetValue(f, DM::E_UNSUPPORTED_OK);
   if (f) useGreyScale();
 }

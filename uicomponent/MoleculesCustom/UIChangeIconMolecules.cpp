@@ -21,11 +21,13 @@
 #include "UiPaint.h"
 #include "UiWindows.h"
 
+namespace DM = DataModelIds;
+
 namespace changeicon {
 
 namespace DM = DataModelIds;
 
-constexpr int kPresetIcon = DM::FEAT_KVND_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON, kFocusedIcon = DataModelIds::FEAT_KVND_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON_IMAGE, kDefaultIcon = 12139;
+constexpr int kDefaultIcon = 12139;
 constexpr UINT kFocusMessage = 0x0402, kPressMessage = 0x0403;
 constexpr int kChangeIconParameter = 1025;
 constexpr unsigned int kEventPriority = 26023;
@@ -94,13 +96,14 @@ void UIChangeIconListMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hB
 bool UIChangeIconListMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
   using namespace changeicon;
   if (krMessage.message == kFocusMessage) {
-    SetInteger(m_pFeatureServices, kFocusedIcon, static_cast<int>(LOWORD(krMessage.wParam)));
+    SetInteger(m_pFeatureServices, DM::FEAT_KVND_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON_IMAGE,
+               static_cast<int>(LOWORD(krMessage.wParam)));
   } else if (krMessage.message == kPressMessage) {
     if (m_pFeatureServices != nullptr) {
       int32_t iParameter = kChangeIconParameter;
       m_pFeatureServices->ProcessEvent(EventWithFeatureNotification(
-          EventId(DM::EVENT_ONETOUCH_CHANGE_ICON_IMAGE), SettingIdentifier(static_cast<DM::tagFeatureEnum>(kFocusedIcon)),
-          &iParameter));
+          EventId(DM::EVENT_ONETOUCH_CHANGE_ICON_IMAGE),
+          SettingIdentifier(DM::FEAT_KVND_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON_IMAGE), &iParameter));
     }
     if (m_hwndParent != nullptr) EndDialog(m_hwndParent, IDOK);
   }
@@ -176,7 +179,9 @@ void UISaveAsOneTouchChangeIconImageMolecule::ProcessNotification(const INotific
   using namespace changeicon;
   const auto* kp = dynamic_cast<const EventNotification*>(&kroNotification);
   if (kp == nullptr || kp->GetEventId().GetEventEnum() != DataModelIds::EVENT_ONETOUCH_CHANGE_ICON_IMAGE) return;
-  SetInteger(m_pFeatureServices, kPresetIcon, Integer(m_pFeatureServices, kFocusedIcon, kDefaultIcon));
+  SetInteger(m_pFeatureServices, DM::FEAT_KVND_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON,
+             Integer(m_pFeatureServices, DM::FEAT_KVND_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON_IMAGE,
+                     kDefaultIcon));
   showCurrentPicture();
 }
 
@@ -188,7 +193,8 @@ int UISaveAsOneTouchChangeIconImageMolecule::pictureOfIcon(int iIcon) {
 
 void UISaveAsOneTouchChangeIconImageMolecule::showCurrentPicture() {
   using namespace changeicon;
-  const int kiPicture = pictureOfIcon(Integer(m_pFeatureServices, kPresetIcon, kDefaultIcon));
+  const int kiPicture = pictureOfIcon(
+      Integer(m_pFeatureServices, DM::FEAT_KVND_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON, kDefaultIcon));
   if (kiPicture == 0) return;
   m_iShownPicture = kiPicture;
   if (m_apoImage) {

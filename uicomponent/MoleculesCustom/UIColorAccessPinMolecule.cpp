@@ -12,10 +12,10 @@
 #include "UiWindows.h"
 #include "OrdanAssert.h"
 
+namespace DM = DataModelIds;
+
 namespace colorpin {
 namespace DM = DataModelIds;
-constexpr int32_t kColorAccess = DM::FEAT_KVND_COLOR_ACCESS, kTypedPin = DM::FEAT_KVND_UI_COLOR_ACCESS_PS,
-                  kDriverPdl = DM::FEAT_KVND_DRIVER_PDL, kValPdlPs = DM::VAL_PDL_PS;
 constexpr unsigned int kPriority = DM::OBSERVER_PRIORITY_EVENT_DEFAULT;
 }  // namespace colorpin
 
@@ -31,9 +31,11 @@ void UIColorAccessPinMolecule::initialize(HWND hwndParent, HFONT, HFONT, UIToolT
 
 int UIColorAccessPinMolecule::needsToExist() {
   const ListOfFeaturesRef koContext = getContext();
-  return accountingsupport::Supported(m_pFeatureServices, makeSettingIdentifier(koContext, cpin::kColorAccess)) &&
-                 accountingsupport::Option(m_pFeatureServices, makeSettingIdentifier(koContext, cpin::kDriverPdl)) ==
-                     cpin::kValPdlPs
+  return accountingsupport::Supported(m_pFeatureServices,
+                                      makeSettingIdentifier(koContext, DM::FEAT_KVND_COLOR_ACCESS)) &&
+                 accountingsupport::Option(m_pFeatureServices,
+                                           makeSettingIdentifier(koContext, DM::FEAT_KVND_DRIVER_PDL)) ==
+                     DM::VAL_PDL_PS
              ? 1
              : 0;
 }
@@ -68,7 +70,7 @@ void UIColorAccessPinMolecule::ProcessNotification(const INotification& kroNotif
   const auto* pEvent = dynamic_cast<const EventNotification*>(&kroNotification);
   if (pEvent == nullptr || m_pFeatureServices == nullptr) return;
   const ListOfFeaturesRef koContext = getContext();
-  const SettingIdentifier koTyped = makeSettingIdentifier(koContext, cpin::kTypedPin);
+  const SettingIdentifier koTyped = makeSettingIdentifier(koContext, DM::FEAT_KVND_UI_COLOR_ACCESS_PS);
   const auto SetString = [this](const SettingIdentifier& kro, const CXString& krcs) {
     if (!accountingsupport::Supported(m_pFeatureServices, kro)) return;
     OdqUniquePtr<TransactionRef> apoTransaction = m_pFeatureServices->GetOpenTransactionRef();
@@ -85,7 +87,7 @@ void UIColorAccessPinMolecule::ProcessNotification(const INotification& kroNotif
     const CXString kcsTyped = accountingsupport::String(m_pFeatureServices, koTyped);
     const CXString kcsPin = normalizePin(kcsTyped);
     if (kcsPin.Compare(kcsTyped.GetLpcwstr()) != 0) SetString(koTyped, kcsPin);
-    SetString(makeSettingIdentifier(koContext, cpin::kColorAccess), kcsPin);
+    SetString(makeSettingIdentifier(koContext, DM::FEAT_KVND_COLOR_ACCESS), kcsPin);
   } else if (keEvent == cpin::DM::EVENT_DRIVER_INVALID_COLOR_PIN) {
     MessageBoxW(m_hwndParent, TextResourceLoader::LoadStringW(958).GetLpcwstr(),
                 TextResourceLoader::LoadStringW(1841).GetLpcwstr(),

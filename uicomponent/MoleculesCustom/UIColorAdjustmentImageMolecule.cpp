@@ -33,25 +33,14 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int kiCaLightness = DM::FEAT_ADJUST_LIGHTNESS, kiCaContrast = DM::FEAT_ADJUST_CONTRAST, kiCaSaturation = DM::FEAT_ADJUST_SATURATION, kiCaCyanRed = DM::FEAT_ADJUST_CYAN_RED,
-              kiCaMagentaGreen = DM::FEAT_ADJUST_MAGENTA_GREEN, kiCaYellowBlue = DM::FEAT_ADJUST_YELLOW_BLUE, kiCaDarkness = DM::FEAT_ADJUST_BW_DARKNESS_VALUE,
-              kiCaShowPreview = DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW,
-              kiCaCorrectionSet = DM::FEAT_COLOR_ADJUSTMENT_SET,
-              kiCaOutputCorrection = DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION,
-              kiCaList = DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL,
-              kiCaString = DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_STRING,
-              kiCaPrinterName = DM::FEAT_KVND_PRINTER_NAME, kiCaAnchor = DM::FEAT_KVND_ANCHOR_POINT;
-constexpr int kiCaCustomCorrection = DM::VAL_KVND_CUSTOM_COLOR_CORRECTION;
-constexpr int kiCaAutomatic = DM::VAL_AUTOMATIC_6019;
-constexpr int kiCaGreyscale = DM::VAL_MONOCHROME_GRAYSCALE_5971;
 constexpr int kiCaPreviewKind = 68;
 constexpr int kiCaPreviewControl = 29;
 constexpr int kiCaEventPrevious = 21036, kiCaEventNext = 21035;
-constexpr int kiCaJobType = DM::FEAT_KVND_JOB_TYPE;
-const int kaiCaAdjustments[] = {kiCaLightness, kiCaContrast, kiCaSaturation, kiCaCyanRed, kiCaMagentaGreen, kiCaYellowBlue};
+const int kaiCaAdjustments[] = {DM::FEAT_ADJUST_LIGHTNESS,     DM::FEAT_ADJUST_CONTRAST,
+                                DM::FEAT_ADJUST_SATURATION,    DM::FEAT_ADJUST_CYAN_RED,
+                                DM::FEAT_ADJUST_MAGENTA_GREEN, DM::FEAT_ADJUST_YELLOW_BLUE};
 
-DM::tagFeatureEnum CaF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
-SettingIdentifier CaAt(int i) { return SettingIdentifier(CaF(i)); }
+SettingIdentifier CaAt(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
 
 bool CaRgbClass(int i) {
   switch (i) {
@@ -94,8 +83,9 @@ void UIColorAdjustmentImageMolecule::dump() const {
 
 CXString UIColorAdjustmentImageMolecule::printerKey() {
   CXString cs;
-  if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(CaAt(kiCaPrinterName), true)) {
-    const ValueId koName = m_pFeatureServices->GetOptionFeature(CaAt(kiCaPrinterName)).GetValue();
+  if (m_pFeatureServices != nullptr &&
+      m_pFeatureServices->IsFeatureSupported(CaAt(DM::FEAT_KVND_PRINTER_NAME), true)) {
+    const ValueId koName = m_pFeatureServices->GetOptionFeature(CaAt(DM::FEAT_KVND_PRINTER_NAME)).GetValue();
     cs = koName.GetDisplayString();
   }
   return OrdanUtilities::ConvertPrinterNameToRegistryKey(cs, nullptr);
@@ -119,7 +109,7 @@ void UIColorAdjustmentImageMolecule::doConstruction() {
 
 SettingIdentifier UIColorAdjustmentImageMolecule::inContext(int iFeature) {
   SettingIdentifier o = getContext().GetFeatureIdWithContextRef();
-  o.PushFeature(CaF(iFeature));
+  o.PushFeature(static_cast<DM::tagFeatureEnum>(iFeature));
   return o;
 }
 
@@ -132,13 +122,13 @@ void UIColorAdjustmentImageMolecule::initialize(HWND hwndParent, HFONT hFont, HF
                          : 1000;
   int iScale = 1;
   int iLower = 0;
-  for (int i : {kiCaDarkness, kiCaLightness, kiCaCyanRed}) {
+  for (int i : {DM::FEAT_ADJUST_BW_DARKNESS_VALUE, DM::FEAT_ADJUST_LIGHTNESS, DM::FEAT_ADJUST_CYAN_RED}) {
     if (!m_pFeatureServices->IsFeatureSupported(CaAt(i), true)) continue;
     OdqUniquePtr<RangeCapability> apo = m_pFeatureServices->GetIntegerFeature(CaAt(i)).GetRangeCapabilities();
     if (!apo) continue;
     int iUpper = 1;
     apo->GetRangeValues(iLower, iUpper);
-    iScale = i == kiCaDarkness ? iUpper * 10 : iUpper;
+    iScale = i == DM::FEAT_ADJUST_BW_DARKNESS_VALUE ? iUpper * 10 : iUpper;
     break;
   }
   const POINT kpt{m_location.x + 6, m_location.y + 6};
@@ -156,15 +146,21 @@ void UIColorAdjustmentImageMolecule::activate() {
   if (m_pFeatureServices == nullptr) return;
   const SettingsInstanceId koAny(DM::SETTINGS_ANY), koCurrent(DM::SETTINGS_CURRENT);
   m_pFeatureServices->RegisterObserver(*this, koAny, m_oPreviewFeature, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
-  for (int i : {kiCaDarkness, kiCaLightness, kiCaContrast, kiCaSaturation, kiCaCyanRed, kiCaMagentaGreen, kiCaYellowBlue,
-                kiCaShowPreview})
+  for (int i : {DM::FEAT_ADJUST_BW_DARKNESS_VALUE, DM::FEAT_ADJUST_LIGHTNESS, DM::FEAT_ADJUST_CONTRAST,
+                DM::FEAT_ADJUST_SATURATION, DM::FEAT_ADJUST_CYAN_RED, DM::FEAT_ADJUST_MAGENTA_GREEN,
+                DM::FEAT_ADJUST_YELLOW_BLUE, DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW})
     m_pFeatureServices->RegisterObserver(*this, koAny, inContext(i), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
-  m_pFeatureServices->RegisterObserver(*this, koCurrent, CaAt(kiCaCorrectionSet), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
-  m_pFeatureServices->RegisterObserver(*this, koCurrent, SettingIdentifier(CaF(kiCaList), CaF(kiCaString)),
+  m_pFeatureServices->RegisterObserver(*this, koCurrent, CaAt(DM::FEAT_COLOR_ADJUSTMENT_SET),
                                        DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
-  m_pFeatureServices->RegisterObserver(*this, koCurrent, CaAt(kiCaList), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  m_pFeatureServices->RegisterObserver(*this, koCurrent,
+                                       SettingIdentifier(DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL,
+                                                         DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_STRING),
+                                       DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  m_pFeatureServices->RegisterObserver(*this, koCurrent, CaAt(DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL),
+                                       DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   // Imported settings are upgraded through the job type: the preview is drawn again then.
-  m_pFeatureServices->RegisterUpgradeObserver(*this, koCurrent, CaAt(kiCaJobType), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  m_pFeatureServices->RegisterUpgradeObserver(*this, koCurrent, CaAt(DM::FEAT_KVND_JOB_TYPE),
+                                              DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   for (int i : {kiCaEventPrevious, kiCaEventNext})
     m_pFeatureServices->RegisterObserver(*this, EventId(static_cast<DM::EventEnum>(i)), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
   if (m_pPreview != nullptr) {
@@ -179,14 +175,20 @@ void UIColorAdjustmentImageMolecule::deactivate() {
   if (m_pFeatureServices == nullptr) return;
   const SettingsInstanceId koAny(DM::SETTINGS_ANY), koCurrent(DM::SETTINGS_CURRENT);
   m_pFeatureServices->UnregisterObserver(*this, koAny, m_oPreviewFeature, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
-  for (int i : {kiCaDarkness, kiCaLightness, kiCaContrast, kiCaSaturation, kiCaCyanRed, kiCaMagentaGreen, kiCaYellowBlue,
-                kiCaShowPreview})
+  for (int i : {DM::FEAT_ADJUST_BW_DARKNESS_VALUE, DM::FEAT_ADJUST_LIGHTNESS, DM::FEAT_ADJUST_CONTRAST,
+                DM::FEAT_ADJUST_SATURATION, DM::FEAT_ADJUST_CYAN_RED, DM::FEAT_ADJUST_MAGENTA_GREEN,
+                DM::FEAT_ADJUST_YELLOW_BLUE, DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW})
     m_pFeatureServices->UnregisterObserver(*this, koAny, inContext(i), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
-  m_pFeatureServices->UnregisterObserver(*this, koCurrent, CaAt(kiCaCorrectionSet), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
-  m_pFeatureServices->UnregisterObserver(*this, koCurrent, SettingIdentifier(CaF(kiCaList), CaF(kiCaString)),
+  m_pFeatureServices->UnregisterObserver(*this, koCurrent, CaAt(DM::FEAT_COLOR_ADJUSTMENT_SET),
                                          DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
-  m_pFeatureServices->UnregisterObserver(*this, koCurrent, CaAt(kiCaList), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
-  m_pFeatureServices->UnregisterUpgradeObserver(*this, koCurrent, CaAt(kiCaJobType), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  m_pFeatureServices->UnregisterObserver(*this, koCurrent,
+                                         SettingIdentifier(DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL,
+                                                           DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_STRING),
+                                         DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  m_pFeatureServices->UnregisterObserver(*this, koCurrent, CaAt(DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL),
+                                         DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  m_pFeatureServices->UnregisterUpgradeObserver(*this, koCurrent, CaAt(DM::FEAT_KVND_JOB_TYPE),
+                                                DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   for (int i : {kiCaEventPrevious, kiCaEventNext})
     m_pFeatureServices->UnregisterObserver(*this, EventId(static_cast<DM::EventEnum>(i)), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
 }
@@ -213,18 +215,24 @@ void UIColorAdjustmentImageMolecule::ProcessNotification(const INotification& kr
     }
     if (keInstance != DM::SETTINGS_CURRENT) continue;
     const int kiLeaf = static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum());
-    if (kiLeaf == kiCaLightness || kiLeaf == kiCaContrast || kiLeaf == kiCaSaturation || kiLeaf == kiCaCyanRed ||
-        kiLeaf == kiCaMagentaGreen || kiLeaf == kiCaYellowBlue || kiLeaf == kiCaDarkness) {
+    if (kiLeaf == DM::FEAT_ADJUST_LIGHTNESS || kiLeaf == DM::FEAT_ADJUST_CONTRAST ||
+        kiLeaf == DM::FEAT_ADJUST_SATURATION || kiLeaf == DM::FEAT_ADJUST_CYAN_RED ||
+        kiLeaf == DM::FEAT_ADJUST_MAGENTA_GREEN || kiLeaf == DM::FEAT_ADJUST_YELLOW_BLUE ||
+        kiLeaf == DM::FEAT_ADJUST_BW_DARKNESS_VALUE) {
       applyAdjustment(kiLeaf);
     } else if (kiLeaf == static_cast<int>(m_oPreviewFeature.GetLeafFeatureEnum())) {
       handleCorrectionChange();
-    } else if (kiLeaf == kiCaShowPreview) {
+    } else if (kiLeaf == DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW) {
       refreshPreview();
-    } else if (kiLeaf == kiCaList || kiLeaf == kiCaString) {
+    } else if (kiLeaf == DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL ||
+               kiLeaf == DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_STRING) {
       fReload = true;
-    } else if (kiLeaf == kiCaCorrectionSet && isPreviewShown()) {
-      const int kiSet = static_cast<int>(m_pFeatureServices->GetOptionFeature(CaAt(kiCaCorrectionSet)).GetValue().GetValueEnum());
-      if (kiSet == kiCaCustomCorrection) {
+    } else if (kiLeaf == DM::FEAT_COLOR_ADJUSTMENT_SET && isPreviewShown()) {
+      const int kiSet =
+          static_cast<int>(m_pFeatureServices->GetOptionFeature(CaAt(DM::FEAT_COLOR_ADJUSTMENT_SET))
+                               .GetValue()
+                               .GetValueEnum());
+      if (kiSet == DM::VAL_KVND_CUSTOM_COLOR_CORRECTION) {
         fReload = true;
       } else if (m_pPreview != nullptr) {
         m_pPreview->setAdjustmentList(nullptr, 0, true);
@@ -237,7 +245,7 @@ void UIColorAdjustmentImageMolecule::ProcessNotification(const INotification& kr
 }
 
 bool UIColorAdjustmentImageMolecule::isPreviewShown() {
-  const SettingIdentifier koShow = inContext(kiCaShowPreview);
+  const SettingIdentifier koShow = inContext(DM::FEAT_KVND_COLOR_MIMIC_SHOW_PREVIEW);
   if (!m_pFeatureServices->IsFeatureSupported(koShow, true)) return true;
   bool f = true;
   try {
@@ -261,23 +269,40 @@ void UIColorAdjustmentImageMolecule::applyAdjustment(int iFeature) {
   const double kdValue = getAdjustmentValue(iFeature);
   const double kdScale = m_pPreview->getScale();
   switch (iFeature) {
-    case kiCaLightness: m_pPreview->m_fLightness = static_cast<float>(kdValue / kdScale); break;
-    case kiCaContrast: m_pPreview->m_fContrast = static_cast<float>(kdValue / kdScale); break;
-    case kiCaSaturation: m_pPreview->m_fSaturation = static_cast<float>(kdValue / kdScale); break;
-    case kiCaCyanRed: m_pPreview->m_fCyanRed = static_cast<float>(-kdValue / kdScale); break;
-    case kiCaMagentaGreen: m_pPreview->m_fMagentaGreen = static_cast<float>(-kdValue / kdScale); break;
-    case kiCaYellowBlue: m_pPreview->m_fYellowBlue = static_cast<float>(-kdValue / kdScale); break;
-    case kiCaDarkness: m_pPreview->m_fLightness = static_cast<float>(kdValue * 10 / kdScale); break;
+    case DM::FEAT_ADJUST_LIGHTNESS:
+      m_pPreview->m_fLightness = static_cast<float>(kdValue / kdScale);
+      break;
+    case DM::FEAT_ADJUST_CONTRAST:
+      m_pPreview->m_fContrast = static_cast<float>(kdValue / kdScale);
+      break;
+    case DM::FEAT_ADJUST_SATURATION:
+      m_pPreview->m_fSaturation = static_cast<float>(kdValue / kdScale);
+      break;
+    case DM::FEAT_ADJUST_CYAN_RED:
+      m_pPreview->m_fCyanRed = static_cast<float>(-kdValue / kdScale);
+      break;
+    case DM::FEAT_ADJUST_MAGENTA_GREEN:
+      m_pPreview->m_fMagentaGreen = static_cast<float>(-kdValue / kdScale);
+      break;
+    case DM::FEAT_ADJUST_YELLOW_BLUE:
+      m_pPreview->m_fYellowBlue = static_cast<float>(-kdValue / kdScale);
+      break;
+    case DM::FEAT_ADJUST_BW_DARKNESS_VALUE:
+      m_pPreview->m_fLightness = static_cast<float>(kdValue * 10 / kdScale);
+      break;
     default: return;
   }
   m_pPreview->applyAdjustments();
 }
 
 int UIColorAdjustmentImageMolecule::getColorCorrection() {
-  if (m_pFeatureServices->IsFeatureSupported(CaAt(kiCaCorrectionSet), true)) {
-    int i = static_cast<int>(m_pFeatureServices->GetOptionFeature(CaAt(kiCaCorrectionSet)).GetValue().GetValueEnum());
-    if (i == kiCaCustomCorrection)
-      i = static_cast<int>(m_pFeatureServices->GetOptionFeature(CaAt(kiCaOutputCorrection)).GetValue().GetValueEnum());
+  if (m_pFeatureServices->IsFeatureSupported(CaAt(DM::FEAT_COLOR_ADJUSTMENT_SET), true)) {
+    int i = static_cast<int>(
+        m_pFeatureServices->GetOptionFeature(CaAt(DM::FEAT_COLOR_ADJUSTMENT_SET)).GetValue().GetValueEnum());
+    if (i == DM::VAL_KVND_CUSTOM_COLOR_CORRECTION)
+      i = static_cast<int>(m_pFeatureServices->GetOptionFeature(CaAt(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION))
+                               .GetValue()
+                               .GetValueEnum());
     return i;
   }
   if (!m_pFeatureServices->IsFeatureSupported(m_oPreviewFeature, true)) return DM::VAL_UNSPECIFIED;
@@ -289,41 +314,45 @@ void UIColorAdjustmentImageMolecule::refreshPreview() {
   if (isPreviewShown()) {
     loadNaturalLanguageAdjustments(false);
     UIColorAdjustments o{};
-    o.iLightness = m_pFeatureServices->IsFeatureSupported(inContext(kiCaDarkness), true)
-                       ? getAdjustmentValue(kiCaDarkness) * 10
-                       : getAdjustmentValue(kiCaLightness);
-    o.iSaturation = getAdjustmentValue(kiCaSaturation);
-    o.iContrast = getAdjustmentValue(kiCaContrast);
-    o.iCyanRed = getAdjustmentValue(kiCaCyanRed);
-    o.iMagentaGreen = getAdjustmentValue(kiCaMagentaGreen);
-    o.iYellowBlue = getAdjustmentValue(kiCaYellowBlue);
+    o.iLightness = m_pFeatureServices->IsFeatureSupported(inContext(DM::FEAT_ADJUST_BW_DARKNESS_VALUE), true)
+                       ? getAdjustmentValue(DM::FEAT_ADJUST_BW_DARKNESS_VALUE) * 10
+                       : getAdjustmentValue(DM::FEAT_ADJUST_LIGHTNESS);
+    o.iSaturation = getAdjustmentValue(DM::FEAT_ADJUST_SATURATION);
+    o.iContrast = getAdjustmentValue(DM::FEAT_ADJUST_CONTRAST);
+    o.iCyanRed = getAdjustmentValue(DM::FEAT_ADJUST_CYAN_RED);
+    o.iMagentaGreen = getAdjustmentValue(DM::FEAT_ADJUST_MAGENTA_GREEN);
+    o.iYellowBlue = getAdjustmentValue(DM::FEAT_ADJUST_YELLOW_BLUE);
     o.iCorrection = getColorCorrection();
     // A monochrome job whose page override keeps the printer default previews in grey.
-    const SettingIdentifier koJobEffect(CaF(DM::FEAT_KVND_UI_COLOR_EFFECTS));
-    const SettingIdentifier koPageEffect(CaF(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL), CaF(DM::FEAT_KVND_UI_COLOR_EFFECTS));
+    const SettingIdentifier koJobEffect(DM::FEAT_KVND_UI_COLOR_EFFECTS);
+    const SettingIdentifier koPageEffect(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL,
+                                         DM::FEAT_KVND_UI_COLOR_EFFECTS);
     OdqUniquePtr<FeatureRef> apoJob = m_pFeatureServices->IsFeatureSupported(koJobEffect, true)
                                           ? m_pFeatureServices->GetFeature(koJobEffect)
                                           : nullptr;
     if (apoJob && apoJob->IsSpecified() && m_pFeatureServices->IsFeatureSupported(koPageEffect, true) &&
         m_pFeatureServices->GetOptionFeature(koJobEffect).GetValue().GetValueEnum() == DataModelIds::VAL_KVND_MONOCHROME &&
         m_pFeatureServices->GetOptionFeature(koPageEffect).GetValue().GetValueEnum() == DataModelIds::VAL_KVND_PRINTER_DEFAULT)
-      o.iCorrection = kiCaGreyscale;
+      o.iCorrection = DM::VAL_MONOCHROME_GRAYSCALE_5971;
     m_pPreview->setAllAdjustments(o);
   } else {
     m_pPreview->setAdjustmentList(nullptr, 0, false);
-    m_pPreview->setAllAdjustments(UIColorAdjustments{kiCaAutomatic, 0, 0, 0, 0, 0, 0});
+    m_pPreview->setAllAdjustments(UIColorAdjustments{DM::VAL_AUTOMATIC_6019, 0, 0, 0, 0, 0, 0});
   }
 }
 
 void UIColorAdjustmentImageMolecule::loadNaturalLanguageAdjustments(bool fRedraw) {
   if (m_pPreview == nullptr || !isPreviewShown()) return;
   OdqUniquePtr<FeatureRef> apoList =
-      m_pFeatureServices->IsFeatureSupported(CaAt(kiCaList), true) ? m_pFeatureServices->GetFeature(CaAt(kiCaList)) : nullptr;
+      m_pFeatureServices->IsFeatureSupported(CaAt(DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL), true)
+          ? m_pFeatureServices->GetFeature(CaAt(DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL))
+          : nullptr;
   if (!apoList || !apoList->IsSpecified()) {
     m_pPreview->setAdjustmentList(nullptr, 0, fRedraw);
     return;
   }
-  const ListOfValuesRef koList = m_pFeatureServices->GetListOfValues(SettingIdentifier(CaF(kiCaList), CaF(kiCaString)));
+  const ListOfValuesRef koList = m_pFeatureServices->GetListOfValues(SettingIdentifier(
+      DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL, DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_STRING));
   const unsigned int kuiCount = koList.GetNumItems();
   char** pp = new char*[kuiCount + 1];
   for (unsigned int ui = 0; ui < kuiCount; ++ui) {
@@ -369,7 +398,7 @@ void UIColorAdjustmentImageMolecule::stepMimic(bool fNext) {
 
 void UIColorAdjustmentImageMolecule::updateEnabledState() {
   if (m_pFeatureServices == nullptr) return;
-  OdqUniquePtr<FeatureRef> apo = m_pFeatureServices->GetFeature(CaAt(kiCaAnchor));
+  OdqUniquePtr<FeatureRef> apo = m_pFeatureServices->GetFeature(CaAt(DM::FEAT_KVND_ANCHOR_POINT));
   OdqUniquePtr<CapabilitiesNode> apoCaps = apo ? apo->GetCapabilities() : nullptr;
   const bool kfDisabled = apoCaps && apoCaps->GetInterpretedState().IsDisabled();
   const bool kfHidden = apoCaps && apoCaps->GetInterpretedState().IsHidden();

@@ -15,9 +15,7 @@
 namespace DM = DataModelIds;
 
 namespace {
-constexpr int kiAsCorrection = DataModelIds::FEAT_COLOR_ADJUSTMENT_SET;
-constexpr int kiAsCustom = DM::VAL_KVND_CUSTOM_COLOR_CORRECTION;
-SettingIdentifier AsCorrection() { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(kiAsCorrection)); }
+SettingIdentifier AsCorrection() { return SettingIdentifier(DM::FEAT_COLOR_ADJUSTMENT_SET); }
 }  // namespace
 
 UIColorAdjustmentsSummaryMolecule::UIColorAdjustmentsSummaryMolecule(const _UIMoleculeInitStruct& krInit)
@@ -54,9 +52,10 @@ void UIColorAdjustmentsSummaryMolecule::ProcessNotification(const INotification&
       const DM::SettingsEnum keInstance = kpo->GetSettingsInstanceId().GetSettingsEnum();
       const DM::FeatureChangeEnum keChange = kpo->GetFeatureChangeId().GetFeatureChangeEnum();
       const int kiLeaf = static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum());
-      if (keInstance == DM::SETTINGS_CURRENT && keChange == DM::FEAT_CHANGE_VALUE_CHANGED && kiLeaf == kiAsCorrection &&
-          m_pFeatureServices != nullptr &&
-          static_cast<int>(m_pFeatureServices->GetOptionFeature(AsCorrection()).GetValue().GetValueEnum()) != kiAsCustom) {
+      if (keInstance == DM::SETTINGS_CURRENT && keChange == DM::FEAT_CHANGE_VALUE_CHANGED &&
+          kiLeaf == DM::FEAT_COLOR_ADJUSTMENT_SET && m_pFeatureServices != nullptr &&
+          static_cast<int>(m_pFeatureServices->GetOptionFeature(AsCorrection()).GetValue().GetValueEnum()) !=
+              DM::VAL_KVND_CUSTOM_COLOR_CORRECTION) {
         clearText();
         fHandled = true;
       } else if (keInstance == DM::SETTINGS_CAPABILITIES && keChange == DM::FEAT_CHANGE_STATE_CHANGED &&

@@ -7,10 +7,6 @@
 #include "UIOptionEntry.h"
 
 namespace {
-constexpr int kiCcAutomatic = DataModelIds::VAL_AUTOMATIC_6019;
-constexpr int kiCcCustom = DataModelIds::VAL_KVND_CUSTOM_COLOR_CORRECTION;
-constexpr int kiCcGrayscale = DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018;
-constexpr int kiCcNone = DataModelIds::VAL_NONE_6017;
 
 // Takes the first entry of the value out of the list; the initializer's own
 // entries (no item data) belong to the list and are freed here.
@@ -29,11 +25,11 @@ UIColorCorrectionPopupMenu::~UIColorCorrectionPopupMenu() = default;
 void UIColorCorrectionPopupMenu::customizeOptions(UIOptionEntryList& rlEntries, bool fAddCapabilityValues) {
   // A section that lists its corrections keeps them as listed.
   if (!fAddCapabilityValues) return;
-  CcRemoveFirst(rlEntries, kiCcAutomatic);
-  CcRemoveFirst(rlEntries, kiCcCustom);
-  CcRemoveFirst(rlEntries, kiCcGrayscale);
+  CcRemoveFirst(rlEntries, DataModelIds::VAL_AUTOMATIC_6019);
+  CcRemoveFirst(rlEntries, DataModelIds::VAL_KVND_CUSTOM_COLOR_CORRECTION);
+  CcRemoveFirst(rlEntries, DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018);
   if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::COLOR_CORRECTION_MENU_WITHOUT_NONE, m_csProductUniqueId))
-    CcRemoveFirst(rlEntries, kiCcNone);
+    CcRemoveFirst(rlEntries, DataModelIds::VAL_NONE_6017);
 }
 
 UIColorCorrectionMenuMolecule::UIColorCorrectionMenuMolecule(const _UIMoleculeInitStruct& krInit)

@@ -24,12 +24,11 @@
 #include "UiPainting.h"
 #include "UiWindows.h"
 
+namespace DM = DataModelIds;
+
 namespace copiesselection {
 namespace DM = DataModelIds;
-constexpr int32_t kCopies = DM::FEAT_COPIES, kCopiesSelection = DM::FEAT_KVND_COPIES_SELECTION, kMsCopies = DM::FEAT_KVND_MS_COPIES, kKind = 53;
-constexpr int32_t kUseApplication = DM::VAL_USE_APPLICATION_COPIES;
-constexpr int32_t kOverride = DM::VAL_OVERRIDE_APPLICATION_COPIES;
-constexpr int32_t kPrinterDefault = DM::VAL_PRINTER_DEFAULT_COPIES;
+constexpr int32_t kKind = 53;
 constexpr DWORD kGroupBox = 0x7;  // BS_GROUPBOX
 }  // namespace copiesselection
 
@@ -65,9 +64,10 @@ void UICopiesSelectionMolecule::setLocationAndWidth(POINT ptLocation, int iWidth
 
 void UICopiesSelectionMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) {
   m_hwndParent = hwndParent;
-  const int32_t kiBase = UIMolecule::m_pControlIdGenerator != nullptr
-                             ? UIMolecule::m_pControlIdGenerator->getBaseControlId(cps::kMsCopies, cps::kKind, -1, -1)
-                             : 0;
+  const int32_t kiBase =
+      UIMolecule::m_pControlIdGenerator != nullptr
+          ? UIMolecule::m_pControlIdGenerator->getBaseControlId(DM::FEAT_KVND_MS_COPIES, cps::kKind, -1, -1)
+          : 0;
   const auto Make = [&](const char16_t* pszClass, DWORD dwStyle, RECT rc, int iId) {
     if (UIMolecule::m_pServices != nullptr && UIMolecule::m_pServices->getDialogConversion() != nullptr)
       rc = UIMolecule::m_pServices->getDialogConversion()->dialogUnitsToPixels(rc);
@@ -94,7 +94,9 @@ void UICopiesSelectionMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT h
   UICompositeMolecule::initialize(hwndParent, hFont, hBoldFont, pToolTips);
 }
 
-SettingIdentifier UICopiesSelectionMolecule::selection() { return makeSettingIdentifier(getContext(), cps::kCopiesSelection); }
+SettingIdentifier UICopiesSelectionMolecule::selection() {
+  return makeSettingIdentifier(getContext(), DM::FEAT_KVND_COPIES_SELECTION);
+}
 
 void UICopiesSelectionMolecule::activate() {
   for (const auto& krap : getChildren()) krap->activate();
@@ -123,14 +125,14 @@ void UICopiesSelectionMolecule::ProcessNotification(const INotification& kroNoti
 void UICopiesSelectionMolecule::UpdateUI() {
   CXString csLabel, csExplanation;
   switch (accountingsupport::Option(UIMolecule::m_pFeatureServices, selection())) {
-    case cps::kUseApplication:
+    case DM::VAL_USE_APPLICATION_COPIES:
       csExplanation = TextResourceLoader::LoadStringW(2980);
       csLabel = TextResourceLoader::LoadStringW(2639);
       break;
-    case cps::kOverride: {
+    case DM::VAL_OVERRIDE_APPLICATION_COPIES: {
       csExplanation = TextResourceLoader::LoadStringW(1524);
       int iLow = 0, iHigh = 0;
-      const SettingIdentifier koCopies = makeSettingIdentifier(getContext(), cps::kCopies);
+      const SettingIdentifier koCopies = makeSettingIdentifier(getContext(), DM::FEAT_COPIES);
       OdqUniquePtr<RangeCapability> apRange;
       if (accountingsupport::Supported(UIMolecule::m_pFeatureServices, koCopies))
         apRange = UIMolecule::m_pFeatureServices->GetIntegerFeature(koCopies).GetRangeCapabilities();
@@ -140,7 +142,7 @@ void UICopiesSelectionMolecule::UpdateUI() {
       csLabel = TextResourceLoader::LoadStringW(kfValues && iHigh == 99999 ? 2769 : 2756);
       break;
     }
-    case cps::kPrinterDefault:
+    case DM::VAL_PRINTER_DEFAULT_COPIES:
       csExplanation = TextResourceLoader::LoadStringW(834);
       break;
     default:

@@ -21,15 +21,13 @@
 namespace DM = DataModelIds;
 
 namespace {
-constexpr int kiCcType = DataModelIds::FEAT_KVND_PRIV_UI_COLOR_TYPE;
-constexpr int kiCcRgb = DataModelIds::VAL_KVND_PRIV_UI_COLOR_TYPE_SRGB;
-constexpr int kiCcRed = DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED;
-constexpr int kiCcGreen = DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN;
-constexpr int kiCcBlue = DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE;
-constexpr int kiCcHue = DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE;
-constexpr int kiCcSat = DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT;
-constexpr int kiCcVal = DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL;
-const int kaiCcObserved[] = {kiCcType, kiCcRed, kiCcGreen, kiCcBlue, kiCcHue, kiCcSat, kiCcVal};
+const int kaiCcObserved[] = {DM::FEAT_KVND_PRIV_UI_COLOR_TYPE,
+                             DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED,
+                             DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN,
+                             DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE,
+                             DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE,
+                             DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT,
+                             DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL};
 }  // namespace
 
 UICustomColorMolecule::UICustomColorMolecule(const _UIMoleculeInitStruct& krInit) : UICompositeMolecule(krInit) {
@@ -91,7 +89,7 @@ void UICustomColorMolecule::deactivate() {
 
 int UICustomColorMolecule::needsToExist() {
   DataModelFeatureServices* p = UIMolecule::m_pFeatureServices;
-  return p != nullptr && p->IsFeatureSupported(inContext(kiCcType), true) ? 1 : 0;
+  return p != nullptr && p->IsFeatureSupported(inContext(DM::FEAT_KVND_PRIV_UI_COLOR_TYPE), true) ? 1 : 0;
 }
 
 void UICustomColorMolecule::ProcessNotification(const INotification& kroNotification, unsigned int) {
@@ -138,15 +136,21 @@ void UICustomColorMolecule::updateSwatch() {
   DataModelFeatureServices* p = UIMolecule::m_pFeatureServices;
   if (p == nullptr) return;
   bool fRgb = false;
-  if (p->IsFeatureSupported(inContext(kiCcType), true))
-    fRgb = static_cast<int>(p->GetOptionFeature(inContext(kiCcType)).GetValue().GetValueEnum()) == kiCcRgb;
+  if (p->IsFeatureSupported(inContext(DM::FEAT_KVND_PRIV_UI_COLOR_TYPE), true))
+    fRgb = static_cast<int>(
+               p->GetOptionFeature(inContext(DM::FEAT_KVND_PRIV_UI_COLOR_TYPE)).GetValue().GetValueEnum()) ==
+           DM::VAL_KVND_PRIV_UI_COLOR_TYPE_SRGB;
   for (int i = 0; i < 6; ++i) {
     const bool kfShow = (i < 3) == fRgb;
     if (m_apSpins[i] != nullptr) m_apSpins[i]->setShow(kfShow);
     if (m_apTexts[i] != nullptr) m_apTexts[i]->setShow(kfShow);
   }
-  const COLORREF kcr = fRgb ? colorFromRgb(componentValue(kiCcRed), componentValue(kiCcGreen), componentValue(kiCcBlue))
-                            : colorFromHsv(componentValue(kiCcHue), componentValue(kiCcSat), componentValue(kiCcVal));
+  const COLORREF kcr = fRgb ? colorFromRgb(componentValue(DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_RED),
+                                           componentValue(DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_GREEN),
+                                           componentValue(DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_BLUE))
+                            : colorFromHsv(componentValue(DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_HUE),
+                                           componentValue(DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_SAT),
+                                           componentValue(DM::FEAT_KVND_PRIV_UI_CUSTOM_HIGHLIGHT_COLOR_VAL));
   if (m_pSwatch != nullptr) {
     m_pSwatch->m_crColor = kcr;
     InvalidateRect(m_pSwatch->getHwnd(), nullptr, TRUE);

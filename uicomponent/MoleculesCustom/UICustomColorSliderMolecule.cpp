@@ -30,7 +30,7 @@
 namespace DM = DataModelIds;
 
 namespace {
-constexpr int kiCsMoreAdjustments = DataModelIds::FEAT_KVND_PRIV_MORE_COLOR_ADJUSTMENTS, kiCsMarkerImage = 10700, kiCsMarkerTip = 3295;
+constexpr int kiCsMarkerImage = 10700, kiCsMarkerTip = 3295;
 
 HINSTANCE CsPanelkitModule() {
   return reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&CsPanelkitModule)));
@@ -50,7 +50,7 @@ int UICustomColorSliderMolecule::markerX(int iInitial, int iMinimum, int iMaximu
 
 SettingIdentifier UICustomColorSliderMolecule::moreAdjustments() {
   SettingIdentifier o = getContext().GetFeatureIdWithContextRef();
-  o.PushFeature(static_cast<DM::tagFeatureEnum>(kiCsMoreAdjustments));
+  o.PushFeature(DM::FEAT_KVND_PRIV_MORE_COLOR_ADJUSTMENTS);
   return o;
 }
 
@@ -126,7 +126,7 @@ void UICustomColorSliderMolecule::ProcessNotification(const INotification& kroNo
     bool fRepaint = false;
     if (keInstance == DM::SETTINGS_CURRENT) {
       const int kiLeaf = static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum());
-      if (kiLeaf == kiCsMoreAdjustments) {
+      if (kiLeaf == DM::FEAT_KVND_PRIV_MORE_COLOR_ADJUSTMENTS) {
         if (moreAdjustmentsOff()) {
           if (m_bDefaults == 0) {
             saveCurrentValue();

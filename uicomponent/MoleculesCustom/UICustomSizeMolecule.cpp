@@ -30,11 +30,6 @@
 namespace DM = DataModelIds;
 
 namespace {
-constexpr int kCsWidth = DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH;
-constexpr int kCsLength = DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH;
-constexpr int kCsUnits = DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS;
-constexpr int kCsInches = DM::VAL_DRV_UNITS_INCHES;
-constexpr int kCsWrapCover = DM::FEAT_WRAP_COVER_COL;
 constexpr int kCsCheckPaperSize = 21027;
 constexpr double kdCsRounding = 0.499999;
 
@@ -149,7 +144,8 @@ void UICustomSizeMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldF
                                             kfnDimension(iMaxW), kfnDimension(iMaxL));
   }
   UICompositeMolecule::initialize(hwndParent, hFont, hBoldFont, pToolTips);
-  const SettingIdentifier koUnits = UIPaperMolecules::inContext(UIMolecule::getContext(), {kCsUnits});
+  const SettingIdentifier koUnits =
+      UIPaperMolecules::inContext(UIMolecule::getContext(), {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS});
   for (UIDimensionSpinMolecule* p : {m_pWidthSpin, m_pLengthSpin}) {
     if (p == nullptr) continue;
     p->setUnitsFeature(koUnits);
@@ -161,7 +157,8 @@ void UICustomSizeMolecule::observe(bool fRegister) {
   DataModelFeatureServices* p = UIMolecule::m_pFeatureServices;
   if (p == nullptr) return;
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
-  for (int i : {kCsWidth, kCsLength, kCsUnits}) {
+  for (int i : {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH,
+                DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS}) {
     const SettingIdentifier ko = UIPaperMolecules::inContext(UIMolecule::getContext(), {i});
     if (fRegister)
       p->RegisterObserver(*this, koCurrent, ko, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
@@ -237,7 +234,8 @@ CXString UICustomSizeMolecule::rangeText(int iFrom1, int iTo1, int iFrom2, int i
 void UICustomSizeMolecule::getSizeRanges(int& riMinWidth, int& riMaxWidth, int& riMinLength, int& riMaxLength,
                                          bool fFinalExchange) {
   riMinWidth = riMaxWidth = riMinLength = riMaxLength = 0;
-  if (static_cast<int>(UIMolecule::getContext().GetFeatureIdWithContextRef().GetLeafFeatureEnum()) == kCsWrapCover) {
+  if (static_cast<int>(UIMolecule::getContext().GetFeatureIdWithContextRef().GetLeafFeatureEnum()) ==
+      DM::FEAT_WRAP_COVER_COL) {
     riMinWidth = 257000, riMaxWidth = 330000, riMinLength = 364000, riMaxLength = 488000;
   } else if (auto* p = dynamic_cast<SourceDataIntegratorInterfaces*>(UIMolecule::m_pFeatureServices)) {
     Dimension oLeast, oGreatest;
@@ -261,9 +259,14 @@ void UICustomSizeMolecule::updateUI() {
   DataModelFeatureServices* p = UIMolecule::m_pFeatureServices;
   const ListOfFeaturesRef koContext = UIMolecule::getContext();
   bool f = false;
-  const int kiWidth = CsDimension(p, UIPaperMolecules::inContext(koContext, {kCsWidth}), f);
-  const int kiLength = CsDimension(p, UIPaperMolecules::inContext(koContext, {kCsLength}), f);
-  const bool kfInches = UIPaperMolecules::optionValue(p, UIPaperMolecules::inContext(koContext, {kCsUnits})) == kCsInches;
+  const int kiWidth =
+      CsDimension(p, UIPaperMolecules::inContext(koContext, {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH}), f);
+  const int kiLength =
+      CsDimension(p, UIPaperMolecules::inContext(koContext, {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH}), f);
+  const bool kfInches =
+      UIPaperMolecules::optionValue(
+          p, UIPaperMolecules::inContext(koContext, {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS})) ==
+      DM::VAL_DRV_UNITS_INCHES;
   if (m_pSummary != nullptr)
     SetWindowTextW(m_pSummary->getHwnd(),
                    static_cast<LPCWSTR>(summaryText(kiWidth, kiLength, kfInches, TextResourceLoader::IsRightToLeftLanguage())));
@@ -300,8 +303,10 @@ void UICustomSizeMolecule::checkWidthAgainstLength() {
   DataModelFeatureServices* p = UIMolecule::m_pFeatureServices;
   if (p == nullptr) return;
   const ListOfFeaturesRef koContext = UIMolecule::getContext();
-  const SettingIdentifier koWidth = UIPaperMolecules::inContext(koContext, {kCsWidth});
-  const SettingIdentifier koLength = UIPaperMolecules::inContext(koContext, {kCsLength});
+  const SettingIdentifier koWidth =
+      UIPaperMolecules::inContext(koContext, {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH});
+  const SettingIdentifier koLength =
+      UIPaperMolecules::inContext(koContext, {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH});
   bool fWidth = false, fLength = false;
   const int kiWidth = CsDimension(p, koWidth, fWidth), kiLength = CsDimension(p, koLength, fLength);
   if (kiWidth <= kiLength) return;

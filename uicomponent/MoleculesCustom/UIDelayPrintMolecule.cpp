@@ -26,13 +26,10 @@
 #include "UiWindows.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 namespace delayprint {
 namespace DM = DataModelIds;
-constexpr int32_t kHourFeature = DM::FEAT_KVND_PRIV_UI_DELAY_HOUR;
-constexpr int32_t kFaxOut = DM::FEAT_FAX_OUT_COL;
-constexpr int32_t kFaxSend = DM::FEAT_KVND_PRIV_UI_FAX_SEND;
-constexpr int32_t kFaxSendAt = DM::VAL_KVND_PRIV_UI_FAX_SEND_AT;
-constexpr int32_t kValAm = DM::VAL_KVND_PRIV_UI_AM, kValPm = DM::VAL_KVND_PRIV_UI_PM;
 constexpr int kHeight = 19, kKindForIds = 51;
 constexpr DWORD kEsCenter = 0x1, kEsRight = 0x2, kEsAutoVScroll = 0x40, kCbsSimple = 0x1;
 constexpr DWORD kUdsWrap = 0x1;
@@ -115,7 +112,8 @@ void UIDelayPrintMolecule::setLocationAndWidth(POINT ptLocation, int iWidth) {
 
 void UIDelayPrintMolecule::buildControls(HWND hwndParent, HFONT hFont) {
   const int32_t kiBase = UIMolecule::m_pControlIdGenerator != nullptr
-                             ? UIMolecule::m_pControlIdGenerator->getBaseControlId(dp::kHourFeature, dp::kKindForIds, -1, -1)
+                             ? UIMolecule::m_pControlIdGenerator->getBaseControlId(
+                                   DM::FEAT_KVND_PRIV_UI_DELAY_HOUR, dp::kKindForIds, -1, -1)
                              : 0;
   const int kx = UIMolecule::m_location.x, ky = UIMolecule::m_location.y;
   const auto Make = [&](const char16_t* pszClass, DWORD dwStyle, int x, int y, int cx, int cy, int iOffset) {
@@ -164,7 +162,10 @@ void UIDelayPrintMolecule::buildControls(HWND hwndParent, HFONT hFont) {
       for (ULONGLONG ull : {dp::kAmText, dp::kPmText})
         SendMessageW(m_hwndHalfOfDay, CB_ADDSTRING, 0,
                      reinterpret_cast<LPARAM>(TextResourceLoader::LoadStringW(ull).GetLpcwstr()));
-      m_iHalfOfDay = accountingsupport::Option(UIMolecule::m_pFeatureServices, m_oHalfOfDay) == dp::kValAm ? 0 : 1;
+      m_iHalfOfDay =
+          accountingsupport::Option(UIMolecule::m_pFeatureServices, m_oHalfOfDay) == DM::VAL_KVND_PRIV_UI_AM
+              ? 0
+              : 1;
       SendMessageW(m_hwndHalfOfDay, CB_SETCURSEL, static_cast<WPARAM>(m_iHalfOfDay), 0);
     } else if (kiKind == 9) {
       m_hwndSpin = Make(u"msctls_updown32",
@@ -220,12 +221,14 @@ void UIDelayPrintMolecule::commitData() {
   if (m_hwndHour != nullptr) UIMolecule::m_pDataUpdater->updateStringValue(m_oHour, csHour, true);
   if (m_hwndMinute != nullptr) UIMolecule::m_pDataUpdater->updateStringValue(m_oMinute, dp::Text(m_hwndMinute), true);
   if (m_hwndHalfOfDay != nullptr)
-    UIMolecule::m_pDataUpdater->updateOptionValue(m_oHalfOfDay, static_cast<dp::DM::tagValueEnum>(kiShown == 0 ? dp::kValAm : dp::kValPm));
+    UIMolecule::m_pDataUpdater->updateOptionValue(
+        m_oHalfOfDay,
+        static_cast<dp::DM::tagValueEnum>(kiShown == 0 ? DM::VAL_KVND_PRIV_UI_AM : DM::VAL_KVND_PRIV_UI_PM));
 }
 
 SettingIdentifier UIDelayPrintMolecule::faxSend() {
-  SettingIdentifier o = makeSettingIdentifier(getContext(), dp::kFaxOut);
-  o.PushFeature(FeatureId(static_cast<dp::DM::tagFeatureEnum>(dp::kFaxSend)));
+  SettingIdentifier o = makeSettingIdentifier(getContext(), DM::FEAT_FAX_OUT_COL);
+  o.PushFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_FAX_SEND));
   return o;
 }
 
@@ -247,12 +250,14 @@ void UIDelayPrintMolecule::deactivate() {
 }
 
 void UIDelayPrintMolecule::ProcessNotification(const INotification& kroNotification, unsigned int) {
-  if (m_fFax && accountingsupport::ChangesCurrentValueOf(kroNotification, dp::kFaxSend)) updateFaxSendState();
+  if (m_fFax && accountingsupport::ChangesCurrentValueOf(kroNotification, DM::FEAT_KVND_PRIV_UI_FAX_SEND))
+    updateFaxSendState();
 }
 
 void UIDelayPrintMolecule::updateFaxSendState() {
   if (!m_fFax) return;
-  const bool kfAt = accountingsupport::Option(UIMolecule::m_pFeatureServices, faxSend()) == dp::kFaxSendAt;
+  const bool kfAt = accountingsupport::Option(UIMolecule::m_pFeatureServices, faxSend()) ==
+                    DM::VAL_KVND_PRIV_UI_FAX_SEND_AT;
   for (HWND h : {m_hwndHour, m_hwndColon, m_hwndMinute, m_hwndHalfOfDay, m_hwndSpin})
     if (h != nullptr) EnableWindow(h, kfAt ? TRUE : FALSE);
   if (kfAt && m_hwndHour != nullptr) {
@@ -288,7 +293,10 @@ bool UIDelayPrintMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
   if (khFrom == m_hwndHalfOfDay) {
     if (kwCode == CBN_SELCHANGE) {
       if (!m_fHalfOfDaySeen) {
-        m_iHalfOfDay = accountingsupport::Option(UIMolecule::m_pFeatureServices, m_oHalfOfDay) != dp::kValAm ? 1 : 0;
+        m_iHalfOfDay =
+            accountingsupport::Option(UIMolecule::m_pFeatureServices, m_oHalfOfDay) != DM::VAL_KVND_PRIV_UI_AM
+                ? 1
+                : 0;
         SendMessageW(m_hwndHalfOfDay, CB_SETCURSEL, static_cast<WPARAM>(m_iHalfOfDay), 0);
         SendMessageW(m_hwndHalfOfDay, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
         m_fHalfOfDaySeen = true;

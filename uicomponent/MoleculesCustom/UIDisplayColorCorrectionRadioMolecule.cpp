@@ -11,13 +11,6 @@
 namespace DM = DataModelIds;
 
 namespace {
-constexpr int kiCrNone = DataModelIds::VAL_NONE_6017;
-constexpr int kiCrDriverPdl = DM::FEAT_KVND_DRIVER_PDL;
-constexpr int kiCrPs = DataModelIds::VAL_PDL_PS;
-constexpr int kiCrPclXl = DataModelIds::VAL_PDL_PCLXL;
-constexpr int kiCrPcl5 = DataModelIds::VAL_PDL_PCL5;
-constexpr int kiCrFamily = DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY;
-constexpr int kiCrTarvos = DataModelIds::VAL_KVND_TARVOS;
 
 int CrValue(DataModelFeatureServices* p, int iFeature) {
   const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(iFeature));
@@ -38,12 +31,13 @@ void UIDisplayColorCorrectionRadioMolecule::doConstruction() {
 }
 
 void UIDisplayColorCorrectionRadioMolecule::removeNoneWhereNotHonoured() {
-  const int kiPdl = CrValue(m_pFeatureServices, kiCrDriverPdl);
-  bool fRemove = kiPdl == kiCrPs;
-  if (kiPdl == kiCrPclXl || kiPdl == kiCrPcl5) fRemove = CrValue(m_pFeatureServices, kiCrFamily) == kiCrTarvos;
+  const int kiPdl = CrValue(m_pFeatureServices, DM::FEAT_KVND_DRIVER_PDL);
+  bool fRemove = kiPdl == DM::VAL_PDL_PS;
+  if (kiPdl == DM::VAL_PDL_PCLXL || kiPdl == DM::VAL_PDL_PCL5)
+    fRemove = CrValue(m_pFeatureServices, DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY) == DM::VAL_KVND_TARVOS;
   if (!fRemove) return;
   for (auto it = m_optionEntries.begin(); it != m_optionEntries.end(); ++it) {
-    if ((*it)->valueEnum != kiCrNone) continue;
+    if ((*it)->valueEnum != DM::VAL_NONE_6017) continue;
     const bool kfShown = (*it)->visible;
     delete *it;
     m_optionEntries.erase(it);

@@ -11,7 +11,9 @@ UIFNAccountingEditableListMolecule::UIFNAccountingEditableListMolecule(const _UI
 UIFNAccountingEditableListMolecule::~UIFNAccountingEditableListMolecule() = default;
 
 bool UIFNAccountingEditableListMolecule::validateData() {
-  if (acs::Option(m_pFeatureServices, acs::At(getContext(), acs::kPromptOption)) == acs::kValNever)
+  if (acs::Option(m_pFeatureServices,
+                  acs::At(getContext(), DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION)) ==
+      DataModelIds::VAL_NEVER_7640)
     return UIEditableListMolecule::validateData();
   return true;
 }

@@ -35,29 +35,6 @@ namespace {
 enum : int {
   kFcsImageKind = 30,
   kFcsMoleculeKind = 71,
-  kFcsAnchorPoint = DM::FEAT_KVND_ANCHOR_POINT,
-  kFcsFaxOut = DM::FEAT_FAX_OUT_COL,
-  kFcsCoverSheet = DM::FEAT_KVND_ZEVOZE_COVERSHEET,
-  kFcsRecipientInfo = DM::FEAT_KVND_ZEVOZE_RECIPIENTINFO,
-  kFcsSenderInfo = DM::FEAT_KVND_ZEVOZE_SENDERINFO,
-  kFcsCoverSheetCol = DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL,
-  kFcsText = DM::FEAT_KVND_ZEVOZE_COVERSHEET_TEXT,
-  kFcsWatermark = DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK,
-  kFcsName = DM::FEAT_KVND_ZEVOZE_COVERSHEET_NAME,
-  kFcsOrganization = DM::FEAT_KVND_ZEVOZE_COVERSHEET_ORGANIZATION,
-  kFcsVoiceNumber = DM::FEAT_KVND_ZEVOZE_COVERSHEET_VOICENUMBER,
-  kFcsFaxNumber = DM::FEAT_KVND_ZEVOZE_COVERSHEET_FAXNUMBER,
-  kFcsEmail = DM::FEAT_KVND_ZEVOZE_COVERSHEET_EMAIL,
-  kFcsNotes = DM::FEAT_KVND_ZEVOZE_COVERSHEET_NOTES,
-  kFcsMediaSize = DM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE,
-  kFcsRecipients = DM::FEAT_RECIPIENTS_COL,
-  kFcsRecipientName = DM::FEAT_RECIPIENT_NAME,
-  kFcsCoverSheetOn = DM::VAL_ZEVOZE_COVERSHEET_ON,
-  kFcsRecipientShow = DM::VAL_ZEVOZE_RECIPIENTINFO_SHOW,
-  kFcsRecipientCustom = DM::VAL_ZEVOZE_RECIPIENTINFO_CUSTOM,
-  kFcsSenderShow = DM::VAL_ZEVOZE_SENDERINFO_SHOW,
-  kFcsUnspecified = DM::VAL_UNSPECIFIED,
-  kFcsLetter = DM::VAL_NA_LETTER_6430,
   kFcsEventAdd = 21007,
   kFcsEventRemove = 21009,
   kFcsEventModify = 21011,
@@ -72,12 +49,19 @@ SettingIdentifier FcsAt(std::initializer_list<int> il) {
 }
 
 // A feature of the fax collection: directly in it, or in its cover-sheet collection.
-SettingIdentifier FcsFax(int iFeature) { return FcsAt({kFcsFaxOut, iFeature}); }
-SettingIdentifier FcsSheet(int iFeature) { return FcsAt({kFcsFaxOut, kFcsCoverSheetCol, iFeature}); }
+SettingIdentifier FcsFax(int iFeature) { return FcsAt({DM::FEAT_FAX_OUT_COL, iFeature}); }
+SettingIdentifier FcsSheet(int iFeature) {
+  return FcsAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL, iFeature});
+}
 
-const int kaiFcsFaxFeatures[] = {kFcsCoverSheet, kFcsRecipientInfo, kFcsSenderInfo};
-const int kaiFcsSheetFeatures[] = {kFcsText,        kFcsWatermark, kFcsName,  kFcsOrganization, kFcsVoiceNumber,
-                                   kFcsFaxNumber,   kFcsEmail,     kFcsNotes, kFcsMediaSize};
+const int kaiFcsFaxFeatures[] = {DM::FEAT_KVND_ZEVOZE_COVERSHEET, DM::FEAT_KVND_ZEVOZE_RECIPIENTINFO,
+                                 DM::FEAT_KVND_ZEVOZE_SENDERINFO};
+const int kaiFcsSheetFeatures[] = {
+    DM::FEAT_KVND_ZEVOZE_COVERSHEET_TEXT,        DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK,
+    DM::FEAT_KVND_ZEVOZE_COVERSHEET_NAME,        DM::FEAT_KVND_ZEVOZE_COVERSHEET_ORGANIZATION,
+    DM::FEAT_KVND_ZEVOZE_COVERSHEET_VOICENUMBER, DM::FEAT_KVND_ZEVOZE_COVERSHEET_FAXNUMBER,
+    DM::FEAT_KVND_ZEVOZE_COVERSHEET_EMAIL,       DM::FEAT_KVND_ZEVOZE_COVERSHEET_NOTES,
+    DM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE};
 const int kaiFcsEvents[] = {kFcsEventAdd, kFcsEventRemove, kFcsEventModify};
 }  // namespace
 
@@ -104,8 +88,9 @@ void UIFaxCoverSheetImageMolecule::doConstruction() {
 void UIFaxCoverSheetImageMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT, UIToolTips* pToolTips) {
   if (m_pMoleculeData == nullptr || m_pServices == nullptr) return;
   const int kiId = m_pControlIdGenerator != nullptr
-                       ? m_pControlIdGenerator->getBaseControlId(kFcsCoverSheetCol, kFcsMoleculeKind, -1, -1)
-                       : kFcsCoverSheetCol;
+                       ? m_pControlIdGenerator->getBaseControlId(DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL,
+                                                                 kFcsMoleculeKind, -1, -1)
+                       : DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL;
   for (const auto& krap : m_pMoleculeData->getControls()) {
     if (krap->getKind() != kFcsImageKind) {
       reportUnknownControl(u"UIFaxCoverSheetImageMolecule");
@@ -185,7 +170,7 @@ int UIFaxCoverSheetImageMolecule::optionValue(const SettingIdentifier& kro, bool
   ValueId oValue;
   if (!koOption.GetValue(oValue, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK)) return 0;
   int iValue = static_cast<int>(oValue.GetValueEnum());
-  if (iValue == kFcsUnspecified && fDefaultWhenUnspecified) {
+  if (iValue == DM::VAL_UNSPECIFIED && fDefaultWhenUnspecified) {
     ValueId oDefault;
     if (koOption.GetDefaultValue(oDefault, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK)) iValue = static_cast<int>(oDefault.GetValueEnum());
   }
@@ -193,17 +178,20 @@ int UIFaxCoverSheetImageMolecule::optionValue(const SettingIdentifier& kro, bool
 }
 
 void UIFaxCoverSheetImageMolecule::UpdateCoverSheetShown(bool fRedraw) {
-  if (m_pPreview == nullptr || m_pFeatureServices == nullptr || !m_pFeatureServices->IsFeatureSupported(FcsFax(kFcsCoverSheet), true))
+  if (m_pPreview == nullptr || m_pFeatureServices == nullptr ||
+      !m_pFeatureServices->IsFeatureSupported(FcsFax(DM::FEAT_KVND_ZEVOZE_COVERSHEET), true))
     return;
-  m_pPreview->m_fShow = optionValue(FcsFax(kFcsCoverSheet), false) == kFcsCoverSheetOn;
+  m_pPreview->m_fShow =
+      optionValue(FcsFax(DM::FEAT_KVND_ZEVOZE_COVERSHEET), false) == DM::VAL_ZEVOZE_COVERSHEET_ON;
   if (fRedraw) invalidate(true);
 }
 
 void UIFaxCoverSheetImageMolecule::UpdateMediaSize() {
-  if (m_pPreview == nullptr || m_pFeatureServices == nullptr || !m_pFeatureServices->IsFeatureSupported(FcsSheet(kFcsMediaSize), true))
+  if (m_pPreview == nullptr || m_pFeatureServices == nullptr ||
+      !m_pFeatureServices->IsFeatureSupported(FcsSheet(DM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE), true))
     return;
-  int iSize = optionValue(FcsSheet(kFcsMediaSize), true);
-  if (iSize == kFcsUnspecified || iSize == 0) iSize = kFcsLetter;
+  int iSize = optionValue(FcsSheet(DM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE), true);
+  if (iSize == DM::VAL_UNSPECIFIED || iSize == 0) iSize = DM::VAL_NA_LETTER_6430;
   m_pPreview->m_iPaper = iSize;
   m_pPreview->m_fRebuild = true;
   invalidate(true);
@@ -221,63 +209,73 @@ void UIFaxCoverSheetImageMolecule::updateText(int iFeature, CXString& rcsTarget,
 }
 
 void UIFaxCoverSheetImageMolecule::UpdateNotes() {
-  if (m_pPreview != nullptr) updateText(kFcsNotes, m_pPreview->m_csMessage, true);
+  if (m_pPreview != nullptr) updateText(DM::FEAT_KVND_ZEVOZE_COVERSHEET_NOTES, m_pPreview->m_csMessage, true);
 }
 void UIFaxCoverSheetImageMolecule::UpdateSenderName(bool fRedraw) {
-  if (m_pPreview != nullptr) updateText(kFcsName, m_pPreview->m_csSender1, fRedraw);
+  if (m_pPreview != nullptr)
+    updateText(DM::FEAT_KVND_ZEVOZE_COVERSHEET_NAME, m_pPreview->m_csSender1, fRedraw);
 }
 void UIFaxCoverSheetImageMolecule::UpdateSenderOrganization(bool fRedraw) {
-  if (m_pPreview != nullptr) updateText(kFcsOrganization, m_pPreview->m_csSender2, fRedraw);
+  if (m_pPreview != nullptr)
+    updateText(DM::FEAT_KVND_ZEVOZE_COVERSHEET_ORGANIZATION, m_pPreview->m_csSender2, fRedraw);
 }
 void UIFaxCoverSheetImageMolecule::UpdateSenderEmail(bool fRedraw) {
-  if (m_pPreview != nullptr) updateText(kFcsEmail, m_pPreview->m_csSender3, fRedraw);
+  if (m_pPreview != nullptr)
+    updateText(DM::FEAT_KVND_ZEVOZE_COVERSHEET_EMAIL, m_pPreview->m_csSender3, fRedraw);
 }
 void UIFaxCoverSheetImageMolecule::UpdateSenderVoiceNumber(bool fRedraw) {
-  if (m_pPreview != nullptr) updateText(kFcsVoiceNumber, m_pPreview->m_csSenderLabelled1, fRedraw);
+  if (m_pPreview != nullptr)
+    updateText(DM::FEAT_KVND_ZEVOZE_COVERSHEET_VOICENUMBER, m_pPreview->m_csSenderLabelled1, fRedraw);
 }
 void UIFaxCoverSheetImageMolecule::UpdateSenderFaxNumber(bool fRedraw) {
-  if (m_pPreview != nullptr) updateText(kFcsFaxNumber, m_pPreview->m_csSenderLabelled2, fRedraw);
+  if (m_pPreview != nullptr)
+    updateText(DM::FEAT_KVND_ZEVOZE_COVERSHEET_FAXNUMBER, m_pPreview->m_csSenderLabelled2, fRedraw);
 }
 
 void UIFaxCoverSheetImageMolecule::UpdateRecipientInfo(bool fRedraw) {
   if (m_pPreview == nullptr || m_pFeatureServices == nullptr ||
-      !m_pFeatureServices->IsFeatureSupported(FcsFax(kFcsRecipientInfo), true))
+      !m_pFeatureServices->IsFeatureSupported(FcsFax(DM::FEAT_KVND_ZEVOZE_RECIPIENTINFO), true))
     return;
-  const int kiInfo = optionValue(FcsFax(kFcsRecipientInfo), false);
+  const int kiInfo = optionValue(FcsFax(DM::FEAT_KVND_ZEVOZE_RECIPIENTINFO), false);
   CXString csText;
-  if (kiInfo == kFcsRecipientShow) {
-    const SettingIdentifier koList = FcsFax(kFcsRecipients);
+  if (kiInfo == DM::VAL_ZEVOZE_RECIPIENTINFO_SHOW) {
+    const SettingIdentifier koList = FcsFax(DM::FEAT_RECIPIENTS_COL);
     if (m_pFeatureServices->IsFeatureSupported(koList, true)) {
       const ListOfValuesRef koItems = m_pFeatureServices->GetListOfValues(koList);
       const unsigned int kuiCount = koItems.IsSpecified() ? koItems.GetNumItems() : 0;
       for (unsigned int ui = 0; ui < kuiCount; ++ui) {
         CXString csName;
-        koItems.GetListOfFeatures(ui).GetStringFeatureFromContext(FcsAt({kFcsRecipientName})).GetValue(csName, DM::E_UNSUPPORTED_OK);
+        koItems.GetListOfFeatures(ui)
+            .GetStringFeatureFromContext(FcsAt({DM::FEAT_RECIPIENT_NAME}))
+            .GetValue(csName, DM::E_UNSUPPORTED_OK);
         if (ui != 0) csText += CXString(u"; ");
         csText += csName;
       }
     }
-  } else if (kiInfo == kFcsRecipientCustom) {
-    const SettingIdentifier koCustom = FcsSheet(kFcsText);
+  } else if (kiInfo == DM::VAL_ZEVOZE_RECIPIENTINFO_CUSTOM) {
+    const SettingIdentifier koCustom = FcsSheet(DM::FEAT_KVND_ZEVOZE_COVERSHEET_TEXT);
     if (m_pFeatureServices->IsFeatureSupported(koCustom, true))
       m_pFeatureServices->GetStringFeature(koCustom).GetValue(csText, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
   }
-  m_pPreview->m_fShowRecipients = kiInfo == kFcsRecipientShow || kiInfo == kFcsRecipientCustom;
+  m_pPreview->m_fShowRecipients =
+      kiInfo == DM::VAL_ZEVOZE_RECIPIENTINFO_SHOW || kiInfo == DM::VAL_ZEVOZE_RECIPIENTINFO_CUSTOM;
   m_pPreview->m_csRecipients = csText;
   if (fRedraw) invalidate(false);
 }
 
 void UIFaxCoverSheetImageMolecule::UpdateSenderInfoShown(bool fRedraw) {
-  if (m_pPreview == nullptr || m_pFeatureServices == nullptr || !m_pFeatureServices->IsFeatureSupported(FcsFax(kFcsSenderInfo), true))
+  if (m_pPreview == nullptr || m_pFeatureServices == nullptr ||
+      !m_pFeatureServices->IsFeatureSupported(FcsFax(DM::FEAT_KVND_ZEVOZE_SENDERINFO), true))
     return;
   // A custom sender block is not shown in the preview either.
-  m_pPreview->m_fShowSender = optionValue(FcsFax(kFcsSenderInfo), false) == kFcsSenderShow;
+  m_pPreview->m_fShowSender =
+      optionValue(FcsFax(DM::FEAT_KVND_ZEVOZE_SENDERINFO), false) == DM::VAL_ZEVOZE_SENDERINFO_SHOW;
   if (fRedraw) invalidate(false);
 }
 
 void UIFaxCoverSheetImageMolecule::UpdateFromAnchorPointState() {
   if (m_pFeatureServices == nullptr) return;
-  const SettingIdentifier koAnchor = FcsAt({kFcsAnchorPoint});
+  const SettingIdentifier koAnchor = FcsAt({DM::FEAT_KVND_ANCHOR_POINT});
   const OdqUniquePtr<FeatureRef> kapo = m_pFeatureServices->GetFeature(koAnchor);
   const OdqUniquePtr<CapabilitiesNode> kapoCaps = kapo ? kapo->GetCapabilities() : nullptr;
   if (!kapoCaps) return;
@@ -304,18 +302,40 @@ void UIFaxCoverSheetImageMolecule::ProcessNotification(const INotification& kroN
     }
     if (kiInstance != DM::SETTINGS_CURRENT) continue;
     switch (static_cast<int>(kp->GetSettingIdWithContext().GetLeafFeatureEnum())) {
-      case kFcsCoverSheet: UpdateCoverSheetShown(true); break;
-      case kFcsRecipientInfo:
-      case kFcsText: UpdateRecipientInfo(true); break;
-      case kFcsSenderInfo: UpdateSenderInfoShown(true); break;
-      case kFcsWatermark: invalidate(false); break;
-      case kFcsName: UpdateSenderName(true); break;
-      case kFcsOrganization: UpdateSenderOrganization(true); break;
-      case kFcsVoiceNumber: UpdateSenderVoiceNumber(true); break;
-      case kFcsFaxNumber: UpdateSenderFaxNumber(true); break;
-      case kFcsEmail: UpdateSenderEmail(true); break;
-      case kFcsNotes: UpdateNotes(); break;
-      case kFcsMediaSize: UpdateMediaSize(); break;
+      case DM::FEAT_KVND_ZEVOZE_COVERSHEET:
+        UpdateCoverSheetShown(true);
+        break;
+      case DM::FEAT_KVND_ZEVOZE_RECIPIENTINFO:
+      case DM::FEAT_KVND_ZEVOZE_COVERSHEET_TEXT:
+        UpdateRecipientInfo(true);
+        break;
+      case DM::FEAT_KVND_ZEVOZE_SENDERINFO:
+        UpdateSenderInfoShown(true);
+        break;
+      case DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK:
+        invalidate(false);
+        break;
+      case DM::FEAT_KVND_ZEVOZE_COVERSHEET_NAME:
+        UpdateSenderName(true);
+        break;
+      case DM::FEAT_KVND_ZEVOZE_COVERSHEET_ORGANIZATION:
+        UpdateSenderOrganization(true);
+        break;
+      case DM::FEAT_KVND_ZEVOZE_COVERSHEET_VOICENUMBER:
+        UpdateSenderVoiceNumber(true);
+        break;
+      case DM::FEAT_KVND_ZEVOZE_COVERSHEET_FAXNUMBER:
+        UpdateSenderFaxNumber(true);
+        break;
+      case DM::FEAT_KVND_ZEVOZE_COVERSHEET_EMAIL:
+        UpdateSenderEmail(true);
+        break;
+      case DM::FEAT_KVND_ZEVOZE_COVERSHEET_NOTES:
+        UpdateNotes();
+        break;
+      case DM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE:
+        UpdateMediaSize();
+        break;
       default: break;
     }
   }

@@ -22,16 +22,7 @@
 #include "UiWindows.h"
 
 namespace fncodes {
-constexpr int32_t kSystemNone = DataModelIds::VAL_NONE_7620;
-constexpr int32_t kUserOnly = DataModelIds::VAL_ACCOUNTING_FENNICK_USER_ONLY;
-constexpr int32_t kLocalBillingSecure = DataModelIds::VAL_LOCAL_BILLING_SECURE;
-constexpr int32_t kBilling = DataModelIds::VAL_BILLING;
-constexpr int32_t kMaskUserId = DataModelIds::FEAT_KVND_DEV_ACCOUNTING_MASK_USER_ID, kMaskAccountId = DataModelIds::FEAT_KVND_DEV_ACCOUNTING_MASK_ACCOUNT_ID, kMaskBillingId = DataModelIds::FEAT_KVND_DEV_ACCOUNTING_MASK_BILLING_ID;
-constexpr int32_t kMaskUserIdOn = DataModelIds::VAL_ON_7660;
-constexpr int32_t kMaskAccountIdOn = DataModelIds::VAL_ON_7670;
-constexpr int32_t kMaskBillingIdOn = DataModelIds::VAL_ON_10325;
-constexpr int32_t kMaskUserIdEnable = DataModelIds::FEAT_KVND_DEVICE_ACCOUNTING_MASK_USER_ID_ENABLE, kMaskAccountIdEnable = DataModelIds::FEAT_KVND_DEVICE_ACCOUNTING_MASK_ACCOUNT_ID_ENABLE, kMaskBillingIdEnable = DataModelIds::FEAT_KVND_DEVICE_ACCOUNTING_MASK_BILLING_ID_ENABLE;
-constexpr int32_t kUserIdEdit = DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_USER_ID_EDIT, kDisallowEdit = DataModelIds::VAL_KVND_DISALLOW_EDIT, kGuestText = 632;
+constexpr int32_t kGuestText = 632;
 constexpr int kHeight = 105;
 
 struct TypeRules {
@@ -50,11 +41,6 @@ constexpr TypeRules AccountingFieldRules[] = {
 // order: only ever set, for the life of the process (user-interface thread).
 bool EnforcedAccountingFields[5][5] = {};
 
-constexpr int32_t kPrinterName = DataModelIds::FEAT_KVND_PRINTER_NAME;
-constexpr int32_t kNetworkBillingFrom = DataModelIds::VAL_NETWORK;
-constexpr int32_t kNetworkBilling = DataModelIds::VAL_NETWORK_BILLING;
-constexpr int32_t kStandardFrom = DataModelIds::VAL_STANDARD_7621;
-constexpr int32_t kInternal = DataModelIds::VAL_INTERNAL_TALLOMER;
 // The configuration manager's mode for the job accounting codes.
 constexpr int32_t kConfigurationMode = 3;
 
@@ -107,7 +93,7 @@ void UIFnJobAccountingCodesMolecule::enforceConfiguredCodes(const ConfiguredCode
 UIFnJobAccountingCodesMolecule::ConfiguredCodes UIFnJobAccountingCodesMolecule::readConfiguredAccountingCodes() {
   ConfiguredCodes o;
   DataModelFeatureServices* pServices = UIMolecule::m_pFeatureServices;
-  const SettingIdentifier koName(acs::F(fncodes::kPrinterName));
+  const SettingIdentifier koName(DataModelIds::FEAT_KVND_PRINTER_NAME);
   if (!acs::Supported(pServices, koName)) return o;
   const CXString kcsQueue = pServices->GetOptionFeature(koName).GetValue().GetDisplayString();
   if (kcsQueue.IsEmpty()) return o;
@@ -124,11 +110,12 @@ UIFnJobAccountingCodesMolecule::ConfiguredCodes UIFnJobAccountingCodesMolecule::
   if (!UISpecialFeatureHandler::readConfiguredSettings(csDriverName, csPrinterName, fncodes::kConfigurationMode, kcsProduct,
                                                        oPrinter.GetPrinterHandle(false), vSettings))
     return o;
-  const std::pair<int32_t, FieldEnum> kaCodes[] = {{acs::kUserId, FIELD_USER_ID},
-                                                   {acs::kUserIdPasscode, FIELD_USER_ID_PASSCODE},
-                                                   {acs::kAccountId, FIELD_ACCOUNT_ID},
-                                                   {acs::kBillingId, FIELD_BILLING_ID},
-                                                   {acs::kBillingIdPasscode, FIELD_BILLING_ID_PASSCODE}};
+  const std::pair<int32_t, FieldEnum> kaCodes[] = {
+      {DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID, FIELD_USER_ID},
+      {DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE, FIELD_USER_ID_PASSCODE},
+      {DataModelIds::FEAT_KVND_JOB_ACCOUNT_ID, FIELD_ACCOUNT_ID},
+      {DataModelIds::FEAT_KVND_JOB_BILLING_ID, FIELD_BILLING_ID},
+      {DataModelIds::FEAT_KVND_JOB_BILLING_ID_PASSCODE, FIELD_BILLING_ID_PASSCODE}};
   for (const UIConfiguredSetting& kro : vSettings) {
     if (kro.iKind != 2 && kro.iKind != 3) continue;
     SettingIdentifier oSetting;
@@ -138,11 +125,15 @@ UIFnJobAccountingCodesMolecule::ConfiguredCodes UIFnJobAccountingCodesMolecule::
     if (kro.iValueKind == 5) {
       for (const auto& krp : kaCodes)
         if (krp.first == kiLeaf) o.afFields[krp.second] = true;
-    } else if (kro.iValueKind == 2 && kiLeaf == acs::kAccountingSystem) {
+    } else if (kro.iValueKind == 2 && kiLeaf == DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION) {
       const int32_t kiValue = static_cast<int32_t>(kro.eValue);
-      if (kiValue == fncodes::kStandardFrom) o.iType = fncodes::kLocalBillingSecure;
-      else if (kiValue == fncodes::kNetworkBillingFrom) o.iType = fncodes::kNetworkBilling;
-      else if (kiValue == fncodes::kInternal && accountingSystem() == fncodes::kUserOnly) o.iType = fncodes::kUserOnly;
+      if (kiValue == DataModelIds::VAL_STANDARD_7621)
+        o.iType = DataModelIds::VAL_LOCAL_BILLING_SECURE;
+      else if (kiValue == DataModelIds::VAL_NETWORK)
+        o.iType = DataModelIds::VAL_NETWORK_BILLING;
+      else if (kiValue == DataModelIds::VAL_INTERNAL_TALLOMER &&
+               accountingSystem() == DataModelIds::VAL_ACCOUNTING_FENNICK_USER_ONLY)
+        o.iType = DataModelIds::VAL_ACCOUNTING_FENNICK_USER_ONLY;
       else o.iType = kiValue;
     }
   }
@@ -217,15 +208,20 @@ void UIFnJobAccountingCodesMolecule::initializeChildren(HWND hwndParent, HFONT h
 
 void UIFnJobAccountingCodesMolecule::updateControls() {
   const int32_t kiSystem = accountingSystem();
-  const bool kfShown = kiSystem != fncodes::kSystemNone;
+  const bool kfShown = kiSystem != DataModelIds::VAL_NONE_7620;
   for (UIMolecule* p : std::initializer_list<UIMolecule*>{m_pUserId, m_pUserIdButton, m_pUserIdPasscode, m_pAccountId,
                                                           m_pBillingId, m_pBillingIdPasscode})
     show(p, kfShown);
-  const bool kfGuest = stringValue(acs::kUserId).Compare(TextResourceLoader::LoadStringW(fncodes::kGuestText).GetLpcwstr()) == 0;
-  mask(m_pUserId, !kfGuest && optionValue(fncodes::kMaskUserId) == fncodes::kMaskUserIdOn);
-  mask(m_pAccountId, optionValue(fncodes::kMaskAccountId) == fncodes::kMaskAccountIdOn);
-  mask(m_pBillingId, optionValue(fncodes::kMaskBillingId) == fncodes::kMaskBillingIdOn);
-  if (kiSystem == fncodes::kUserOnly || (kiSystem >= fncodes::kLocalBillingSecure && kiSystem <= fncodes::kBilling))
+  const bool kfGuest = stringValue(DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID)
+                           .Compare(TextResourceLoader::LoadStringW(fncodes::kGuestText).GetLpcwstr()) == 0;
+  mask(m_pUserId, !kfGuest && optionValue(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_MASK_USER_ID) ==
+                                  DataModelIds::VAL_ON_7660);
+  mask(m_pAccountId,
+       optionValue(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_MASK_ACCOUNT_ID) == DataModelIds::VAL_ON_7670);
+  mask(m_pBillingId,
+       optionValue(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_MASK_BILLING_ID) == DataModelIds::VAL_ON_10325);
+  if (kiSystem == DataModelIds::VAL_ACCOUNTING_FENNICK_USER_ONLY ||
+      (kiSystem >= DataModelIds::VAL_LOCAL_BILLING_SECURE && kiSystem <= DataModelIds::VAL_BILLING))
     applyFieldRules(kiSystem);
   else
     notifyValidation();
@@ -256,9 +252,10 @@ void UIFnJobAccountingCodesMolecule::applyFieldRules(int32_t iType) {
   }
   DataModelFeatureServices* pServices = UIMolecule::m_pFeatureServices;
   const ListOfFeaturesRef koContext = getContext();
-  const std::pair<int32_t, int> kaMaskEnables[] = {{fncodes::kMaskUserIdEnable, FIELD_USER_ID},
-                                                   {fncodes::kMaskAccountIdEnable, FIELD_ACCOUNT_ID},
-                                                   {fncodes::kMaskBillingIdEnable, FIELD_BILLING_ID}};
+  const std::pair<int32_t, int> kaMaskEnables[] = {
+      {DataModelIds::FEAT_KVND_DEVICE_ACCOUNTING_MASK_USER_ID_ENABLE, FIELD_USER_ID},
+      {DataModelIds::FEAT_KVND_DEVICE_ACCOUNTING_MASK_ACCOUNT_ID_ENABLE, FIELD_ACCOUNT_ID},
+      {DataModelIds::FEAT_KVND_DEVICE_ACCOUNTING_MASK_BILLING_ID_ENABLE, FIELD_BILLING_ID}};
   for (const auto& krp : kaMaskEnables) {
     const SettingIdentifier koFlag = acs::At(koContext, krp.first);
     if (!acs::Supported(pServices, koFlag)) continue;
@@ -277,7 +274,10 @@ void UIFnJobAccountingCodesMolecule::applyFieldRules(int32_t iType) {
     UIEditMolecule* p = getField(e);
     if (p == nullptr) continue;
     bool fEnabled = aiState[e] != 1 && !afEnforced[e];
-    if (e == FIELD_USER_ID && aiState[e] != 1 && optionValue(fncodes::kUserIdEdit) == fncodes::kDisallowEdit) fEnabled = false;
+    if (e == FIELD_USER_ID && aiState[e] != 1 &&
+        optionValue(DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_USER_ID_EDIT) ==
+            DataModelIds::VAL_KVND_DISALLOW_EDIT)
+      fEnabled = false;
     Enable(p, fEnabled);
     p->setRequired(aiState[e] == 0);
     if (aiState[e] == 1) clearField(p);

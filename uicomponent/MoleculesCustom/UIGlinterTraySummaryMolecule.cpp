@@ -13,19 +13,8 @@
 #include "UiWindows.h"
 
 namespace DM = DataModelIds;
-using UIPaperMolecules::kiUnspecified;
 
-namespace {
-enum : int {
-  kGtMediaSize = DM::FEAT_KVND_MEDIA_SIZE_OPTION,
-  kGtMediaType = DM::FEAT_MEDIA_TYPE,
-  kGtMediaCol = DM::FEAT_MEDIA_COL,
-  kGtEffective = DM::FEAT_KVND_EFFECTIVE_COL,
-  kGtTrayName = DM::FEAT_TRAY_NAME,
-  kGtAlerts = DM::FEAT_ALERT_STATUS_COL,
-  kGtAutomatic = DataModelIds::VAL_AUTOMATIC_7165,
-};
-}  // namespace
+namespace {}  // namespace
 
 void UIGlinterTraySummaryMolecule::activate() {
   populateTrayList();
@@ -42,7 +31,7 @@ void UIGlinterTraySummaryMolecule::ProcessNotification(const INotification& kroN
   for (NotificationBundleIterator it = kpBundle->GetIterator(); it.MoreNotifications();) {
     const auto* kp = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
     if (kp == nullptr || kp->GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CURRENT) continue;
-    if (static_cast<int>(kp->GetSettingIdWithContext().GetLeafFeatureEnum()) == kGtAlerts)
+    if (static_cast<int>(kp->GetSettingIdWithContext().GetLeafFeatureEnum()) == DM::FEAT_ALERT_STATUS_COL)
       populateTrayList();
     else
       markJobTrayRow();
@@ -55,11 +44,11 @@ void UIGlinterTraySummaryMolecule::markJobTrayRow() {
   const int kiJobTray = UIPaperMolecules::optionValue(m_pFeatureServices, jobTray());
   int iTray = -1;
   for (int i : m_viRowTrays)
-    if (trayOption(i, {kGtTrayName}) == kiJobTray) {
+    if (trayOption(i, {DM::FEAT_TRAY_NAME}) == kiJobTray) {
       iTray = i;
       break;
     }
-  if (kiJobTray == kGtAutomatic || iTray < 0) {
+  if (kiJobTray == DM::VAL_AUTOMATIC_7165 || iTray < 0) {
     m_bSelectionEnabled = false;
     m_apoList->clearSelection();
     m_bSelectionEnabled = true;
@@ -67,8 +56,10 @@ void UIGlinterTraySummaryMolecule::markJobTrayRow() {
   }
   const int kiJobType = UIPaperMolecules::optionValue(m_pFeatureServices, jobType());
   const bool kfMatches =
-      trayOption(iTray, {kGtEffective, kGtMediaCol, kGtMediaSize}) == UIPaperMolecules::optionValue(m_pFeatureServices, jobSize()) &&
-      (kiJobType == kiUnspecified || trayOption(iTray, {kGtEffective, kGtMediaCol, kGtMediaType}) == kiJobType);
+      trayOption(iTray, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}) ==
+          UIPaperMolecules::optionValue(m_pFeatureServices, jobSize()) &&
+      (kiJobType == DM::VAL_UNSPECIFIED || trayOption(iTray, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                                              DM::FEAT_MEDIA_TYPE}) == kiJobType);
   m_bSelectionEnabled = false;
   const int kiRow = getSelectedRowForTray(getValueDisplayString(jobTray(), kiJobTray));
   selectRow(kiRow);
@@ -82,7 +73,9 @@ int UIGlinterTraySummaryMolecule::getListOfFeaturesRefForSelectedTray(int iRow) 
   CXString csShown;
   m_apoList->getRowData(iRow, 0, csShown, 1000);
   for (int i : m_viRowTrays)
-    if (getValueDisplayString(jobTray(), trayOption(i, {kGtTrayName})).Compare(csShown.GetLpcwstr()) == 0) return i;
+    if (getValueDisplayString(jobTray(), trayOption(i, {DM::FEAT_TRAY_NAME})).Compare(csShown.GetLpcwstr()) ==
+        0)
+      return i;
   X_UNREACHABLE();
   return iRow;
 }
@@ -105,10 +98,16 @@ void UIGlinterTraySummaryMolecule::onTraySelected() {
   const int kiTray = getListOfFeaturesRefForSelectedTray(kiRow);
   m_bBusy = true;
   for (const auto& [kroJob, kiValue] :
-       {std::pair<SettingIdentifier, int>{jobSize(), trayOption(kiTray, {kGtEffective, kGtMediaCol, kGtMediaSize})},
-        std::pair<SettingIdentifier, int>{jobType(), trayOption(kiTray, {kGtEffective, kGtMediaCol, kGtMediaType})}})
-    if (kiValue != kiUnspecified) m_pDataUpdater->updateOptionValue(kroJob, static_cast<DM::tagValueEnum>(kiValue));
-  m_pDataUpdater->updateOptionValue(jobTray(), static_cast<DM::tagValueEnum>(trayOption(kiTray, {kGtTrayName})));
+       {std::pair<SettingIdentifier, int>{jobSize(),
+                                          trayOption(kiTray, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                                              DM::FEAT_KVND_MEDIA_SIZE_OPTION})},
+        std::pair<SettingIdentifier, int>{
+            jobType(),
+            trayOption(kiTray, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE})}})
+    if (kiValue != DM::VAL_UNSPECIFIED)
+      m_pDataUpdater->updateOptionValue(kroJob, static_cast<DM::tagValueEnum>(kiValue));
+  m_pDataUpdater->updateOptionValue(jobTray(),
+                                    static_cast<DM::tagValueEnum>(trayOption(kiTray, {DM::FEAT_TRAY_NAME})));
   m_bSelectionMatches = true;
   m_bBusy = false;
 }

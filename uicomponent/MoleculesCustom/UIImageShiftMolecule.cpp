@@ -11,22 +11,6 @@
 
 namespace DM = DataModelIds;
 
-namespace {
-constexpr int kiShiftOptions = DM::FEAT_KVND_IMAGE_SHIFT_OPTIONS;  // kvnd-image-shift-options
-constexpr int kiShiftSides = DM::FEAT_SIDES, kiShiftOneSided = DM::VAL_ONE_SIDED_5420;
-enum : int {
-  kShiftIndependent = DataModelIds::VAL_IMAGE_SHIFT_INDEPENDENT,
-  kShiftMirrorX,
-  kShiftMirrorY,
-  kShiftMirrorBoth,
-  kShiftMirrorXTandemY,
-  kShiftMirrorYTandemX,
-  kShiftTandemX,
-  kShiftTandemY,
-  kShiftTandemBoth
-};
-}  // namespace
-
 UIImageShiftMolecule::UIImageShiftMolecule(const _UIMoleculeInitStruct& krInit) : UICompositeMolecule(krInit) {
   UIImageShiftMolecule::doConstruction();
 }
@@ -42,7 +26,7 @@ void UIImageShiftMolecule::doConstruction() {
     ++iSpinCount;
   }
   X_ASSERT((iSpinCount == 4), u"(iSpinCount == 4)");
-  m_optionsFeatureId = UIPaperMolecules::inContext(getContext(), {kiShiftOptions});
+  m_optionsFeatureId = UIPaperMolecules::inContext(getContext(), {DM::FEAT_KVND_IMAGE_SHIFT_OPTIONS});
 }
 
 bool UIImageShiftMolecule::hasAllSpins() const {
@@ -71,7 +55,7 @@ void UIImageShiftMolecule::ProcessNotification(const INotification& kroNotificat
     for (NotificationBundleIterator it = kpBundle->GetIterator(); it.MoreNotifications();) {
       const auto* kp = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
       if (kp != nullptr && kp->GetSettingsInstanceId().GetSettingsEnum() == DM::SETTINGS_CURRENT &&
-          kp->GetSettingIdWithContext().GetLeafFeatureEnum() == kiShiftOptions)
+          kp->GetSettingIdWithContext().GetLeafFeatureEnum() == DM::FEAT_KVND_IMAGE_SHIFT_OPTIONS)
         updateSpinStates();
     }
   }
@@ -83,26 +67,27 @@ void UIImageShiftMolecule::updateSpinStates() {
   if (!hasAllSpins()) return;
   DataModelFeatureServices* p = UIMolecule::m_pFeatureServices;
   const int kiOptions = UIPaperMolecules::optionValue(p, m_optionsFeatureId);
-  int iSides = UIPaperMolecules::optionValue(p, UIPaperMolecules::inContext(getContext(), {kiShiftSides}));
-  if (iSides == UIPaperMolecules::kiUnspecified) iSides = UIPaperMolecules::optionValue(p, UIPaperMolecules::fromTop({kiShiftSides}));
-  const bool kfOneSided = iSides == kiShiftOneSided;
+  int iSides = UIPaperMolecules::optionValue(p, UIPaperMolecules::inContext(getContext(), {DM::FEAT_SIDES}));
+  if (iSides == DM::VAL_UNSPECIFIED)
+    iSides = UIPaperMolecules::optionValue(p, UIPaperMolecules::fromTop({DM::FEAT_SIDES}));
+  const bool kfOneSided = iSides == DM::VAL_ONE_SIDED_5420;
   bool fFront = true, fBackX = false, fBackY = false;  // editable
   switch (kiOptions) {
-    case kShiftIndependent:
+    case DM::VAL_IMAGE_SHIFT_INDEPENDENT:
       fBackX = fBackY = !kfOneSided;
       break;
-    case kShiftMirrorX:
-    case kShiftTandemX:
+    case DM::VAL_IMAGE_SHIFT_MIRROR_X:
+    case DM::VAL_IMAGE_SHIFT_TANDEM_X:
       fBackY = true;
       break;
-    case kShiftMirrorY:
-    case kShiftTandemY:
+    case DM::VAL_IMAGE_SHIFT_MIRROR_Y:
+    case DM::VAL_IMAGE_SHIFT_TANDEM_Y:
       fBackX = true;
       break;
-    case kShiftMirrorBoth:
-    case kShiftMirrorXTandemY:
-    case kShiftMirrorYTandemX:
-    case kShiftTandemBoth:
+    case DM::VAL_IMAGE_SHIFT_MIRROR_BOTH:
+    case DM::VAL_IMAGE_SHIFT_MIRROR_X_TANDEM_Y:
+    case DM::VAL_IMAGE_SHIFT_MIRROR_Y_TANDEM_X:
+    case DM::VAL_IMAGE_SHIFT_TANDEM_BOTH:
       break;
     default:
       fFront = false;

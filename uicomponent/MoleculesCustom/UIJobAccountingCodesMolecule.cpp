@@ -28,16 +28,10 @@
 #include "UiWindows.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 namespace jobaccounting {
 namespace DM = DataModelIds;
-constexpr int32_t kInstallableOptionsActualCol = DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
-constexpr int32_t kAccountingSystem = DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION;
-constexpr int32_t kControllerFamily = DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY;
-constexpr int32_t kStandard = DM::VAL_STANDARD_7621;
-constexpr int32_t kNetwork = DM::VAL_NETWORK;
-constexpr int32_t kFirstOther = DM::VAL_ACCOUNTING_FENNICK_USER_ONLY;
-constexpr int32_t kLastOther = DM::VAL_BILLING;
-constexpr int32_t kAccountIdFile = DM::FEAT_KVND_XMLCONFIG_JOB_ACCOUNTID_FILE;
 // The families that take the standard dialog whatever the device offers.
 constexpr int32_t kaStandardFamilies[] = {DM::VAL_KVND_PELLOR, DM::VAL_KVND_SORVANE, DM::VAL_KVND_TIDEWICK,
                                           DM::VAL_KVND_A1, DM::VAL_KVND_DAREVI};
@@ -45,8 +39,6 @@ constexpr int32_t kaStandardFamilies[] = {DM::VAL_KVND_PELLOR, DM::VAL_KVND_SORV
 // as a typed user ID (244) does its own.
 constexpr int32_t kaObserved[] = {240, 246, 242, 1002, 1003, 1004, 1005, 243, 244, 245, 606};
 constexpr unsigned int kPriority = DM::OBSERVER_PRIORITY_FEATURE_DEFAULT;
-
-DM::tagFeatureEnum Feat(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
 
 struct Offered {
   bool fSupported = false, fStandard = false, fNetwork = false, fOther = false;
@@ -56,19 +48,19 @@ struct Offered {
 Offered ReadOffered(DataModelFeatureServices* p) {
   Offered o;
   if (p == nullptr) return o;
-  SettingIdentifier oSystem(FeatureId(Feat(kInstallableOptionsActualCol)));
-  oSystem.PushFeature(FeatureId(Feat(kAccountingSystem)));
+  SettingIdentifier oSystem(FeatureId(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL));
+  oSystem.PushFeature(FeatureId(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION));
   if (!p->IsFeatureSupported(oSystem, true)) return o;
   o.fSupported = true;
   const OdqUniquePtr<const OptionCapability> kapo = p->GetOptionFeature(oSystem).GetOptionCapabilities();
   for (int i = 0; kapo && i < kapo->GetNumberOfValues(); ++i) {
     const int32_t iValue =
         static_cast<int32_t>(kapo->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId().GetValueEnum());
-    o.fStandard = o.fStandard || iValue == kStandard;
-    o.fNetwork = o.fNetwork || iValue == kNetwork;
-    o.fOther = o.fOther || (iValue >= kFirstOther && iValue <= kLastOther);
+    o.fStandard = o.fStandard || iValue == DM::VAL_STANDARD_7621;
+    o.fNetwork = o.fNetwork || iValue == DM::VAL_NETWORK;
+    o.fOther = o.fOther || (iValue >= DM::VAL_ACCOUNTING_FENNICK_USER_ONLY && iValue <= DM::VAL_BILLING);
   }
-  const SettingIdentifier oFamily(FeatureId(Feat(kControllerFamily)));
+  const SettingIdentifier oFamily(FeatureId(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY));
   ValueId oValue;
   if (p->IsFeatureSupported(oFamily, true) && p->GetOptionFeature(oFamily).GetValue(oValue, DM::E_UNSUPPORTED_OK))
     o.iFamily = static_cast<int32_t>(oValue.GetValueEnum());
@@ -132,10 +124,13 @@ CXString UIJobAccountingCodesMolecule::stringValue(int32_t iFeature) {
 }
 
 int32_t UIJobAccountingCodesMolecule::controllerFamily() {
-  return acs::Option(UIMolecule::m_pFeatureServices, SettingIdentifier(jobaccounting::Feat(jobaccounting::kControllerFamily)));
+  return acs::Option(UIMolecule::m_pFeatureServices,
+                     SettingIdentifier(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY));
 }
 
-bool UIJobAccountingCodesMolecule::hasAccountIdFile() { return !stringValue(jobaccounting::kAccountIdFile).IsEmpty(); }
+bool UIJobAccountingCodesMolecule::hasAccountIdFile() {
+  return !stringValue(DM::FEAT_KVND_XMLCONFIG_JOB_ACCOUNTID_FILE).IsEmpty();
+}
 
 void UIJobAccountingCodesMolecule::initChild(UIMolecule* p, HWND hwndParent, HFONT hFont, HFONT hBoldFont,
                                              UIToolTips* pToolTips) {
@@ -215,7 +210,7 @@ void UIJobAccountingCodesMolecule::ProcessNotification(const INotification& kroN
 
 void UIJobAccountingCodesMolecule::collectReachableTargets(SetOfSettingIds& roFeatures) {
   UICompositeMolecule::collectReachableTargets(roFeatures);
-  roFeatures.InsertSetting(acs::At(getContext(), acs::kPromptOption));
+  roFeatures.InsertSetting(acs::At(getContext(), DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION));
 }
 
 void UIJobAccountingCodesMolecule::setLocation(POINT ptLocation) {

@@ -18,17 +18,6 @@
 
 namespace {
 enum : int {
-  kLmsRecipientId = DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID,
-  kLmsAddToPhonebook = DataModelIds::FEAT_KVND_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK,
-  kLmsItemCount = DataModelIds::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT,
-  kLmsSelectionCount = DataModelIds::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT,
-  kLmsRecipientType = DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE,
-  kLmsName = DataModelIds::FEAT_RECIPIENT_NAME,
-  kLmsNumber = DataModelIds::FEAT_DESTINATION_URI,
-  kLmsOrganization = DataModelIds::FEAT_RECIPIENT_ORGANIZATION,
-  kLmsVoice = DataModelIds::FEAT_RECIPIENT_VOICE_PHONE_NUMBER,
-  kLmsEmail = DataModelIds::FEAT_RECIPIENT_EMAIL_ADDRESS,
-  kLmsMailbox = DataModelIds::FEAT_RECIPIENT_MAILBOX_NUMBER,
   kLoadingPhonebookText = 3767,
 };
 }  // namespace
@@ -40,24 +29,31 @@ void UIListMoleculeSupport::setPosition(POINT& rptLocation, UIControl* pListView
 }
 
 void UIListMoleculeSupport::addEditedSettings(SetOfSettingIds& roSet, bool fMailboxColumn) {
-  static constexpr int kaiFeatures[] = {kLmsRecipientId, kLmsAddToPhonebook, kLmsItemCount, kLmsSelectionCount,
-                                        kLmsRecipientType, kLmsName, kLmsNumber, kLmsOrganization, kLmsVoice,
-                                        kLmsEmail};
+  static constexpr int kaiFeatures[] = {DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID,
+                                        DataModelIds::FEAT_KVND_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK,
+                                        DataModelIds::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT,
+                                        DataModelIds::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT,
+                                        DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE,
+                                        DataModelIds::FEAT_RECIPIENT_NAME,
+                                        DataModelIds::FEAT_DESTINATION_URI,
+                                        DataModelIds::FEAT_RECIPIENT_ORGANIZATION,
+                                        DataModelIds::FEAT_RECIPIENT_VOICE_PHONE_NUMBER,
+                                        DataModelIds::FEAT_RECIPIENT_EMAIL_ADDRESS};
   for (int i : kaiFeatures) roSet.InsertSetting(SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(i)));
-  if (fMailboxColumn) roSet.InsertSetting(SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(kLmsMailbox)));
+  if (fMailboxColumn) roSet.InsertSetting(SettingIdentifier(DataModelIds::FEAT_RECIPIENT_MAILBOX_NUMBER));
 }
 
 CXString UIListMoleculeSupport::recipientFieldText(const FAX_RECIPIENT& kro, int iFeature) {
   switch (iFeature) {
-    case kLmsName:
+    case DataModelIds::FEAT_RECIPIENT_NAME:
       return CXString(kro.szName);
-    case kLmsNumber:
+    case DataModelIds::FEAT_DESTINATION_URI:
       return CXString(kro.szFaxNumber);
-    case kLmsOrganization:
+    case DataModelIds::FEAT_RECIPIENT_ORGANIZATION:
       return CXString(kro.szOrganization);
-    case kLmsVoice:
+    case DataModelIds::FEAT_RECIPIENT_VOICE_PHONE_NUMBER:
       return CXString(kro.szVoiceNumber);
-    case kLmsEmail:
+    case DataModelIds::FEAT_RECIPIENT_EMAIL_ADDRESS:
       return CXString(kro.szEmail);
     default:
       return kro.dwMailbox != 0 ? CXString::FormatString(u"%03d", static_cast<int>(kro.dwMailbox)) : CXString();
@@ -66,7 +62,10 @@ CXString UIListMoleculeSupport::recipientFieldText(const FAX_RECIPIENT& kro, int
 
 void UIListMoleculeSupport::fillRecipientRow(ListViewBase& ro, int iRow, const FAX_RECIPIENT& kroRecipient,
                                              const SettingIdentifier* paoColumns, int cColumns) {
-  static constexpr int kaiFields[] = {kLmsName, kLmsNumber, kLmsOrganization, kLmsVoice, kLmsEmail, kLmsMailbox};
+  static constexpr int kaiFields[] = {
+      DataModelIds::FEAT_RECIPIENT_NAME,          DataModelIds::FEAT_DESTINATION_URI,
+      DataModelIds::FEAT_RECIPIENT_ORGANIZATION,  DataModelIds::FEAT_RECIPIENT_VOICE_PHONE_NUMBER,
+      DataModelIds::FEAT_RECIPIENT_EMAIL_ADDRESS, DataModelIds::FEAT_RECIPIENT_MAILBOX_NUMBER};
   int iColumn = 0;
   for (int iField : kaiFields) {
     if (iColumn >= cColumns) break;

@@ -17,17 +17,6 @@ namespace {
 
 namespace MfDM = DataModelIds;
 
-constexpr int kiMfStaple = MfDM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, kiMfPunch = MfDM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH, kiMfZFold = MfDM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD,
-              kiMf1Staple = MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE,
-              kiMf2Staples = MfDM::FEAT_KVND_UI_FINSHING_2_STAPLES,
-              kiMf4Staples = MfDM::FEAT_KVND_UI_FINSHING_4_STAPLES,
-              kiMfCenter = MfDM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE,
-              kiMf2Hole = MfDM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH,
-              kiMf3Hole = MfDM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH,
-              kiMf4Hole = MfDM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, kiMfFold = MfDM::FEAT_KVND_UI_FINSHING_FOLD, kiMfFree1 = MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE_FREE_STAPLE,
-              kiMfFree2 = MfDM::FEAT_KVND_UI_FINSHING_2_STAPLE_FREE_STAPLES, kiMfEffective = MfDM::FEAT_KVND_EFFECTIVE_COL,
-              kiMfMediaCol = MfDM::FEAT_MEDIA_COL, kiMfSize = MfDM::FEAT_KVND_MEDIA_SIZE_OPTION;
-constexpr int kiMfUnspecified = MfDM::VAL_UNSPECIFIED;
 constexpr int kaiMfRowY[4] = {30, 115, 140, 225};  // staple row, punch combo, punch row, Z-fold (from the top)
 
 }  // namespace
@@ -49,9 +38,12 @@ void UIMultiFinishingMolecule::doConstruction() {
   for (const auto& krap : m_vMolecules) {
     if (auto* pCombo = dynamic_cast<UIComboBoxMolecule*>(krap.get())) {
       const int kiMfure = pCombo->getFeatureId().GetLeafFeatureEnum();
-      if (kiMfure == kiMfStaple) m_pStaple = pCombo;
-      else if (kiMfure == kiMfPunch) m_pPunch = pCombo;
-      else if (kiMfure == kiMfZFold) m_pZFold = pCombo;
+      if (kiMfure == MfDM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE)
+        m_pStaple = pCombo;
+      else if (kiMfure == MfDM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH)
+        m_pPunch = pCombo;
+      else if (kiMfure == MfDM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD)
+        m_pZFold = pCombo;
       continue;
     }
     auto* pRadio = dynamic_cast<UIRadioButtonMolecule*>(krap.get());
@@ -59,13 +51,31 @@ void UIMultiFinishingMolecule::doConstruction() {
     const int kiMfure = pRadio->getFeatureId().GetLeafFeatureEnum();
     int iMain = -1, iGroup = -1;
     switch (kiMfure) {
-      case kiMf1Staple: iMain = R_1_STAPLE; iGroup = 0; break;
-      case kiMf2Staples: iMain = R_2_STAPLES; break;
-      case kiMf4Staples: iMain = R_4_STAPLES; break;
-      case kiMfCenter: iMain = R_CENTER; break;
-      case kiMf2Hole: iMain = R_2_HOLE; iGroup = 1; break;
-      case kiMf3Hole: iMain = R_3_HOLE; iGroup = 2; break;
-      case kiMf4Hole: iMain = R_4_HOLE; iGroup = 3; break;
+      case MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE:
+        iMain = R_1_STAPLE;
+        iGroup = 0;
+        break;
+      case MfDM::FEAT_KVND_UI_FINSHING_2_STAPLES:
+        iMain = R_2_STAPLES;
+        break;
+      case MfDM::FEAT_KVND_UI_FINSHING_4_STAPLES:
+        iMain = R_4_STAPLES;
+        break;
+      case MfDM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE:
+        iMain = R_CENTER;
+        break;
+      case MfDM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH:
+        iMain = R_2_HOLE;
+        iGroup = 1;
+        break;
+      case MfDM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH:
+        iMain = R_3_HOLE;
+        iGroup = 2;
+        break;
+      case MfDM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH:
+        iMain = R_4_HOLE;
+        iGroup = 3;
+        break;
       default: continue;
     }
     if (m_apRadios[iMain] == nullptr) m_apRadios[iMain] = pRadio;
@@ -109,7 +119,9 @@ void UIMultiFinishingMolecule::activate() {
     if (p != nullptr) p->activate();
   if (UIMolecule::m_pFeatureServices == nullptr) return;
   const SettingsInstanceId koCurrent(MfDM::SETTINGS_CURRENT);
-  for (int i : {kiMfStaple, kiMfPunch, kiMf1Staple, kiMf2Hole, kiMf3Hole, kiMf4Hole})
+  for (int i : {MfDM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, MfDM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH,
+                MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE, MfDM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH,
+                MfDM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH, MfDM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH})
     UIMolecule::m_pFeatureServices->RegisterObserver(*this, koCurrent, inContext({i}), MfDM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   updateFinishingOptions();
 }
@@ -119,13 +131,17 @@ void UIMultiFinishingMolecule::deactivate() {
     if (p != nullptr) p->deactivate();
   if (UIMolecule::m_pFeatureServices == nullptr) return;
   const SettingsInstanceId koCurrent(MfDM::SETTINGS_CURRENT);
-  for (int i : {kiMfStaple, kiMfPunch, kiMf1Staple, kiMf2Hole, kiMf3Hole, kiMf4Hole})
+  for (int i : {MfDM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, MfDM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH,
+                MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE, MfDM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH,
+                MfDM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH, MfDM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH})
     UIMolecule::m_pFeatureServices->UnregisterObserver(*this, koCurrent, inContext({i}), MfDM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
 }
 
 void UIMultiFinishingMolecule::collectReachableTargets(SetOfSettingIds& roFeatures) {
   UICompositeMolecule::collectReachableTargets(roFeatures);
-  for (int i : {kiMf1Staple, kiMf2Staples, kiMfCenter, kiMf2Hole, kiMf3Hole, kiMf4Hole})
+  for (int i : {MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE, MfDM::FEAT_KVND_UI_FINSHING_2_STAPLES,
+                MfDM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, MfDM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH,
+                MfDM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH, MfDM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH})
     roFeatures.InsertSetting(inContext({i}));
 }
 
@@ -143,7 +159,7 @@ SettingIdentifier UIMultiFinishingMolecule::inContext(std::initializer_list<int>
 }
 
 int UIMultiFinishingMolecule::value(int iFeature) {
-  if (UIMolecule::m_pFeatureServices == nullptr) return kiMfUnspecified;
+  if (UIMolecule::m_pFeatureServices == nullptr) return MfDM::VAL_UNSPECIFIED;
   return static_cast<int>(UIMolecule::m_pFeatureServices->GetOptionFeature(inContext({iFeature})).GetValue().GetValueEnum());
 }
 
@@ -164,16 +180,22 @@ void UIMultiFinishingMolecule::keepOrSet(int iFeature, int iCurrent, int iKeep1,
 }
 
 void UIMultiFinishingMolecule::updateFinishingOptions() {
-  const int S = value(kiMfStaple), P = value(kiMfPunch);
-  const int kS1 = keyword(kiMfStaple, u"kvnd-multi-staple-1"), kS2 = keyword(kiMfStaple, u"kvnd-multi-staple-2"),
-            kSC = keyword(kiMfStaple, u"kvnd-multi-staple-center"), kS4 = keyword(kiMfStaple, u"kvnd-multi-staple-4"),
-            kSF1 = keyword(kiMfStaple, u"kvnd-multi-staple-free-staple-1"),
-            kSF2 = keyword(kiMfStaple, u"kvnd-multi-staple-free-staple-2");
-  const int kP2 = keyword(kiMfPunch, u"kvnd-multi-punch-2"), kP3 = keyword(kiMfPunch, u"kvnd-multi-punch-3"),
-            kP4 = keyword(kiMfPunch, u"kvnd-multi-punch-4");
+  const int S = value(MfDM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE),
+            P = value(MfDM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH);
+  const int kS1 = keyword(MfDM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, u"kvnd-multi-staple-1"),
+            kS2 = keyword(MfDM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, u"kvnd-multi-staple-2"),
+            kSC = keyword(MfDM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, u"kvnd-multi-staple-center"),
+            kS4 = keyword(MfDM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, u"kvnd-multi-staple-4"),
+            kSF1 = keyword(MfDM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, u"kvnd-multi-staple-free-staple-1"),
+            kSF2 = keyword(MfDM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE, u"kvnd-multi-staple-free-staple-2");
+  const int kP2 = keyword(MfDM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH, u"kvnd-multi-punch-2"),
+            kP3 = keyword(MfDM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH, u"kvnd-multi-punch-3"),
+            kP4 = keyword(MfDM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH, u"kvnd-multi-punch-4");
   // 1. Which kind came first.
-  if (S == kiMfUnspecified) m_iOrder = P != kiMfUnspecified ? 2 : 0;
-  else if (P == kiMfUnspecified || m_iOrder == 0) m_iOrder = 1;
+  if (S == MfDM::VAL_UNSPECIFIED)
+    m_iOrder = P != MfDM::VAL_UNSPECIFIED ? 2 : 0;
+  else if (P == MfDM::VAL_UNSPECIFIED || m_iOrder == 0)
+    m_iOrder = 1;
   const bool kfAnyPunch = P == kP2 || P == kP3 || P == kP4;
   // 2. The main radios.
   bool afShown[R_COUNT] = {};
@@ -185,43 +207,61 @@ void UIMultiFinishingMolecule::updateFinishingOptions() {
   afShown[R_3_HOLE] = P == kP3 && (m_iOrder == 2 || (m_iOrder == 1 && (S == kS2 || S == kS4)));
   afShown[R_4_HOLE] = P == kP4 && (m_iOrder == 2 || (m_iOrder == 1 && (S == kS2 || S == kSC || S == kS4)));
   // 3. The shown punch radio's position.
-  int F = kiMfUnspecified;
-  if (afShown[R_2_HOLE]) F = value(kiMf2Hole);
-  else if (afShown[R_3_HOLE]) F = value(kiMf3Hole);
-  else if (afShown[R_4_HOLE]) F = value(kiMf4Hole);
-  const int k20 = keyword(kiMf1Staple, u"kvnd-20"), k21 = keyword(kiMf1Staple, u"kvnd-21"),
-            k22 = keyword(kiMf1Staple, u"kvnd-22"), k23 = keyword(kiMf1Staple, u"kvnd-23");
-  const int k93 = keyword(kiMf2Hole, u"kvnd-93"), k94 = keyword(kiMf2Hole, u"kvnd-94"),
-            k95 = keyword(kiMf2Hole, u"kvnd-95"), k96 = keyword(kiMf2Hole, u"kvnd-96");
+  int F = MfDM::VAL_UNSPECIFIED;
+  if (afShown[R_2_HOLE])
+    F = value(MfDM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH);
+  else if (afShown[R_3_HOLE])
+    F = value(MfDM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH);
+  else if (afShown[R_4_HOLE])
+    F = value(MfDM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH);
+  const int k20 = keyword(MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE, u"kvnd-20"),
+            k21 = keyword(MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE, u"kvnd-21"),
+            k22 = keyword(MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE, u"kvnd-22"),
+            k23 = keyword(MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE, u"kvnd-23");
+  const int k93 = keyword(MfDM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, u"kvnd-93"),
+            k94 = keyword(MfDM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, u"kvnd-94"),
+            k95 = keyword(MfDM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, u"kvnd-95"),
+            k96 = keyword(MfDM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, u"kvnd-96");
   // 4. Staple defaults.
   if (S == kS1) {
-    const int kiStaple = value(kiMf1Staple);
+    const int kiStaple = value(MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE);
     if (m_iOrder == 1) {
-      if (kiStaple == kiMfUnspecified) setValue(kiMf1Staple, k20);
+      if (kiStaple == MfDM::VAL_UNSPECIFIED) setValue(MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE, k20);
     } else if (m_iOrder == 2) {
-      if (F == k93) keepOrSet(kiMf1Staple, kiStaple, k20, k21);
-      else if (F == k94) keepOrSet(kiMf1Staple, kiStaple, k20, k22);
-      else if (F == k96) keepOrSet(kiMf1Staple, kiStaple, k21, k23);
-      else if (F == k95) keepOrSet(kiMf1Staple, kiStaple, k22, k23);
+      if (F == k93)
+        keepOrSet(MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE, kiStaple, k20, k21);
+      else if (F == k94)
+        keepOrSet(MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE, kiStaple, k20, k22);
+      else if (F == k96)
+        keepOrSet(MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE, kiStaple, k21, k23);
+      else if (F == k95)
+        keepOrSet(MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE, kiStaple, k22, k23);
     }
   } else {
     const struct {
       int iKind, iFeature;
       const char16_t* pszDefault;
-    } kaDefaults[] = {{kS2, kiMf2Staples, u"kvnd-28"}, {kSC, kiMfCenter, u"kvnd-32"}, {kS4, kiMf4Staples, u"kvnd-40"},
-                      {kSF1, kiMfFree1, u"kvnd-259"}, {kSF2, kiMfFree2, u"kvnd-263"}};
+    } kaDefaults[] = {{kS2, MfDM::FEAT_KVND_UI_FINSHING_2_STAPLES, u"kvnd-28"},
+                      {kSC, MfDM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, u"kvnd-32"},
+                      {kS4, MfDM::FEAT_KVND_UI_FINSHING_4_STAPLES, u"kvnd-40"},
+                      {kSF1, MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE_FREE_STAPLE, u"kvnd-259"},
+                      {kSF2, MfDM::FEAT_KVND_UI_FINSHING_2_STAPLE_FREE_STAPLES, u"kvnd-263"}};
     for (const auto& k : kaDefaults)
-      if (S == k.iKind && value(k.iFeature) == kiMfUnspecified) setValue(k.iFeature, keyword(k.iFeature, k.pszDefault));
+      if (S == k.iKind && value(k.iFeature) == MfDM::VAL_UNSPECIFIED)
+        setValue(k.iFeature, keyword(k.iFeature, k.pszDefault));
   }
   // 5. Punch defaults.
-  const int Q = P == kP2 ? kiMf2Hole : P == kP3 ? kiMf3Hole : P == kP4 ? kiMf4Hole : 0;
+  const int Q = P == kP2   ? MfDM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH
+                : P == kP3 ? MfDM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH
+                : P == kP4 ? MfDM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH
+                           : 0;
   const int kiQIndexGroup = P == kP2 ? 1 : P == kP3 ? 2 : P == kP4 ? 3 : 0;
   if (Q != 0) {
     const int kiQ = value(Q);
     if (m_iOrder == 2) {
-      if (kiQ == kiMfUnspecified) setValue(Q, k93);
+      if (kiQ == MfDM::VAL_UNSPECIFIED) setValue(Q, k93);
     } else if (S == kS1) {
-      const int kiStaple = value(kiMf1Staple);
+      const int kiStaple = value(MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE);
       if (kiStaple == k20) keepOrSet(Q, kiQ, k93, k94);
       else if (kiStaple == k21) keepOrSet(Q, kiQ, k93, k96);
       else if (kiStaple == k22) keepOrSet(Q, kiQ, k94, k95);
@@ -237,26 +277,42 @@ void UIMultiFinishingMolecule::updateFinishingOptions() {
   // 7. The subset that fits the first choice.
   auto staplePosition = [&](int v) { return v == k21 ? 2 : v == k22 ? 3 : v == k23 ? 4 : 1; };
   auto punchPosition = [&](int v) { return v == k94 ? 2 : v == k96 ? 3 : v == k95 ? 4 : 1; };
-  if (m_iOrder == 1 && S == kS1 && P != kiMfUnspecified && kiQIndexGroup != 0) {
-    if (UIRadioButtonMolecule* p = m_aapSubsets[kiQIndexGroup][staplePosition(value(kiMf1Staple)) - 1]) p->setShow(true);
+  if (m_iOrder == 1 && S == kS1 && P != MfDM::VAL_UNSPECIFIED && kiQIndexGroup != 0) {
+    if (UIRadioButtonMolecule* p =
+            m_aapSubsets[kiQIndexGroup][staplePosition(value(MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE)) - 1])
+      p->setShow(true);
   } else if (m_iOrder == 2 && S == kS1) {
-    if (UIRadioButtonMolecule* p = m_aapSubsets[0][punchPosition(Q != 0 ? value(Q) : kiMfUnspecified) - 1]) p->setShow(true);
+    if (UIRadioButtonMolecule* p =
+            m_aapSubsets[0][punchPosition(Q != 0 ? value(Q) : MfDM::VAL_UNSPECIFIED) - 1])
+      p->setShow(true);
   }
   // 8. The fold from the Z-fold.
   const bool kfZFold = UIMolecule::m_pFeatureServices != nullptr &&
-                       UIMolecule::m_pFeatureServices->IsFeatureSupported(inContext({kiMfZFold}), true);
+                       UIMolecule::m_pFeatureServices->IsFeatureSupported(
+                           inContext({MfDM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD}), true);
   if (m_pZFold == nullptr) return;
   m_pZFold->setShow(kfZFold);
-  const int Z = kfZFold ? value(kiMfZFold) : kiMfUnspecified;
-  if (!kfZFold || Z == kiMfUnspecified || Z == keyword(kiMfZFold, u"kvnd-multi-z-fold-off")) return;
-  int W = Z == keyword(kiMfZFold, u"kvnd-1008") ? keyword(kiMfFold, u"kvnd-1008") : keyword(kiMfFold, u"kvnd-1011");
-  const int kiSize = static_cast<int>(
-      UIMolecule::m_pFeatureServices->GetOptionFeature(inContext({kiMfEffective, kiMfMediaCol, kiMfSize})).GetValue().GetValueEnum());
-  if (kiSize == keyword(kiMfSize, u"ledger") || kiSize == keyword(kiMfSize, u"iso-a3")) {
+  const int Z = kfZFold ? value(MfDM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD) : MfDM::VAL_UNSPECIFIED;
+  if (!kfZFold || Z == MfDM::VAL_UNSPECIFIED ||
+      Z == keyword(MfDM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, u"kvnd-multi-z-fold-off"))
+    return;
+  int W = Z == keyword(MfDM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD, u"kvnd-1008")
+              ? keyword(MfDM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-1008")
+              : keyword(MfDM::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-1011");
+  const int kiSize =
+      static_cast<int>(UIMolecule::m_pFeatureServices
+                           ->GetOptionFeature(inContext({MfDM::FEAT_KVND_EFFECTIVE_COL, MfDM::FEAT_MEDIA_COL,
+                                                         MfDM::FEAT_KVND_MEDIA_SIZE_OPTION}))
+                           .GetValue()
+                           .GetValueEnum());
+  if (kiSize == keyword(MfDM::FEAT_KVND_MEDIA_SIZE_OPTION, u"ledger") ||
+      kiSize == keyword(MfDM::FEAT_KVND_MEDIA_SIZE_OPTION, u"iso-a3")) {
     bool fNone = true;
-    for (int i : {kiMf1Staple, kiMfCenter, kiMf2Staples, kiMf2Hole, kiMf3Hole, kiMf4Hole})
-      fNone = fNone && value(i) == kiMfUnspecified;
-    if (fNone) W = kiMfUnspecified;
+    for (int i : {MfDM::FEAT_KVND_UI_FINSHING_1_STAPLE, MfDM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE,
+                  MfDM::FEAT_KVND_UI_FINSHING_2_STAPLES, MfDM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH,
+                  MfDM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH, MfDM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH})
+      fNone = fNone && value(i) == MfDM::VAL_UNSPECIFIED;
+    if (fNone) W = MfDM::VAL_UNSPECIFIED;
   }
-  setValue(kiMfFold, W);
+  setValue(MfDM::FEAT_KVND_UI_FINSHING_FOLD, W);
 }

@@ -25,21 +25,14 @@
 #include "UiMenus.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 namespace multipasscode {
 
 namespace DM = DataModelIds;
 
-constexpr int32_t kJobType = DataModelIds::FEAT_KVND_JOB_TYPE;
-constexpr int32_t kSecureSavedJob = DM::FEAT_KVND_SECURE_SAVED_JOB;
-constexpr int32_t kJobSaveDisposition = DM::FEAT_JOB_SAVE_DISPOSITION;
-constexpr int32_t kSaveInfo = DM::FEAT_SAVE_INFO;
-constexpr int32_t kSaveContext = DM::FEAT_SAVE_CONTEXT;
-constexpr int32_t kSavePassword = DM::FEAT_SAVE_PASSWORD;
-constexpr int32_t kSelectedDisplay = DataModelIds::FEAT_KVND_PRIV_UI_SELECTED_PASSCODE_DISPLAY;
-constexpr int32_t kValSave = DM::VAL_SAVE, kValPublic = DM::VAL_PUBLIC_8785;
 constexpr int kAddAction = 16, kDeleteAction = 17, kEditAction = 21;
 
-DM::tagFeatureEnum F(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
 bool Supported(DataModelFeatureServices* p, const SettingIdentifier& kro) {
   return p != nullptr && p->IsFeatureSupported(kro, true);
 }
@@ -50,7 +43,7 @@ int32_t Option(DataModelFeatureServices* p, const SettingIdentifier& kro) {
 }
 CXString Display(DataModelFeatureServices* p) {
   CXString cs;
-  const SettingIdentifier ko(F(kSelectedDisplay));
+  const SettingIdentifier ko(DM::FEAT_KVND_PRIV_UI_SELECTED_PASSCODE_DISPLAY);
   if (Supported(p, ko)) p->GetStringFeature(ko).GetValue(cs, DM::E_UNSUPPORTED_OK);
   return cs;
 }
@@ -194,8 +187,10 @@ void UIMultiPasscodeMenuMolecule::processAction(const UIMenuItemBaseData* kpItem
       OdqUniquePtr<TransactionRef> apoTransaction = m_pFeatureServices->GetOpenTransactionRef();
       if (Supported(m_pFeatureServices, m_oPasscodeFeature))
         m_pFeatureServices->GetBytesFeature(m_oPasscodeFeature).SetValue(ByteBuffer());
-      if (Supported(m_pFeatureServices, SettingIdentifier(F(kSelectedDisplay))))
-        m_pFeatureServices->GetStringFeature(SettingIdentifier(F(kSelectedDisplay))).SetValue(CXString());
+      if (Supported(m_pFeatureServices, SettingIdentifier(DM::FEAT_KVND_PRIV_UI_SELECTED_PASSCODE_DISPLAY)))
+        m_pFeatureServices
+            ->GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_SELECTED_PASSCODE_DISPLAY))
+            .SetValue(CXString());
       if (apoTransaction) apoTransaction->Close(true);
       break;
     }
@@ -216,15 +211,16 @@ bool UIMultiPasscodeMenuMolecule::validateData() {
   using namespace multipasscode;
   DataModelFeatureServices* p = m_pFeatureServices;
   const bool kfShown = !Display(p).IsEmpty();
-  if (Option(p, SettingIdentifier(F(kJobType))) == kValSave) {
+  if (Option(p, SettingIdentifier(DM::FEAT_KVND_JOB_TYPE)) == DM::VAL_SAVE) {
     bool fSecure = false;
-    const SettingIdentifier ko(F(kSecureSavedJob));
+    const SettingIdentifier ko(DM::FEAT_KVND_SECURE_SAVED_JOB);
     if (!Supported(p, ko) || !p->GetBooleanFeature(ko).GetValue(fSecure, DM::E_UNSUPPORTED_OK) || !fSecure) return true;
     return kfShown;
   }
-  if (static_cast<int32_t>(m_oPasscodeFeature.GetLeafFeatureEnum()) == kSavePassword) {
-    const SettingIdentifier koContext(F(kJobSaveDisposition), F(kSaveInfo), F(kSaveContext));
-    if (Supported(p, koContext) && Option(p, koContext) == kValPublic) return true;
+  if (static_cast<int32_t>(m_oPasscodeFeature.GetLeafFeatureEnum()) == DM::FEAT_SAVE_PASSWORD) {
+    const SettingIdentifier koContext(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO,
+                                      DM::FEAT_SAVE_CONTEXT);
+    if (Supported(p, koContext) && Option(p, koContext) == DM::VAL_PUBLIC_8785) return true;
   }
   return kfShown;
 }

@@ -52,46 +52,6 @@ namespace DM = DataModelIds;
 
 namespace {
 enum : int {
-  kNpWildcard = DM::FEAT_ANY,
-  kNpJob = DM::FEAT_KVND_JOB,
-  kNpMediaKey = DM::FEAT_MEDIA_KEY,
-  kNpPaperSize = DM::FEAT_KVND_MEDIA_SIZE_OPTION,
-  kNpMediaColor = DM::FEAT_MEDIA_COLOR,
-  kNpMediaType = DM::FEAT_MEDIA_TYPE,
-  kNpDescription = DM::FEAT_MEDIA_DESCRIPTION,
-  kNpHoleCount = DM::FEAT_MEDIA_HOLE_COUNT,
-  kNpFrontCoating = DM::FEAT_MEDIA_FRONT_COATING,
-  kNpBackCoating = DM::FEAT_MEDIA_BACK_COATING,
-  kNpTooth = DM::FEAT_MEDIA_TOOTH,
-  kNpGrain = DM::FEAT_MEDIA_GRAIN,
-  kNpMediaCol = DM::FEAT_MEDIA_COL,
-  kNpFitToPage = DM::FEAT_KVND_FIT_FORCE_TO_PAGE,
-  kNpSidesCoated = DM::FEAT_KVND_MEDIA_SIDES_COATED,
-  kNpCoating = DM::FEAT_KVND_MEDIA_COATING,
-  kNpWeight = DM::FEAT_KVND_MEDIA_WEIGHT_OPTION,
-  kNpActiveList = DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST,
-  kNpComment = DM::FEAT_MEDIA_INFO,
-  kNpNewEdit = DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL,
-  kNpAttributePreference = DM::FEAT_KVND_NAMED_PAPER_ATTRIBUTE_PREFERENCE,
-  kNpValuePreference = DM::FEAT_KVND_NAMED_PAPER_VALUE_PREFERENCE,
-  kNpNewName = DM::FEAT_KVND_PRIV_UI_NEW_NAME,
-  kNpItemCount = DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_ITEM_COUNT,
-  kNpSelectionCount = DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_SELECTION_COUNT,
-  kNpSelectedState = DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_SELECTED_ITEM_STATE,
-  kNpFilter = DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_FILTER,
-  kNpPrivGrain = DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_GRAIN,
-  kNpPrivUncoated = DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_UNCOATED_FINISH,
-  kNpPrivColor = DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_COLOR,
-  kNpPrivCoating = DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_COATING,
-  kNpPrivDescription = DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_DESCRIPTION,
-  kNpPaperCatalog = DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG,
-  kNpUnspecified = DataModelIds::VAL_UNSPECIFIED,
-  kNpAutoScale = DataModelIds::VAL_AUTO_SCALE,
-  kNpUserList = DataModelIds::VAL_NAMED_PAPER_USER,
-  kNpStateNone = DataModelIds::VAL_KVND_PRIV_UI_SELECTED_ITEM_STATE_NONE,
-  kNpStateNormal = DataModelIds::VAL_KVND_PRIV_UI_SELECTED_ITEM_STATE_NORMAL,
-  kNpStateUnsupportedValues = DataModelIds::VAL_KVND_PRIV_UI_SELECTED_ITEM_STATE_UNSUPPORTED_VALUES,
-  kNpStateUnsupportedAttributes = DataModelIds::VAL_KVND_PRIV_UI_SELECTED_ITEM_STATE_UNSUPPORTED_ATTRIBUTES,
   kNpEvValidate = 21024,
   kNpEvNew = 21072,
   kNpEvEdit = 21073,
@@ -114,16 +74,34 @@ enum : int {
 };
 constexpr int kaiNpDefaultEvents[] = {kNpEvNew,         kNpEvEdit,    kNpEvCopy,   kNpEvDelete,
                                       kNpEvAddToMyList, kNpEvRefresh, kNpEvSelect, kNpEvPreferences};
-constexpr int kaiNpColumnPreferences[][2] = {{kNpPaperSize, 580}, {kNpMediaType, 581},   {kNpMediaColor, 582},
-                                             {kNpHoleCount, 583}, {kNpWeight, 584},      {kNpSidesCoated, 585},
-                                             {kNpCoating, 586},   {kNpTooth, 587},       {kNpGrain, 588},
-                                             {kNpDescription, 589}, {kNpComment, 590}};
+constexpr int kaiNpColumnPreferences[][2] = {{DM::FEAT_KVND_MEDIA_SIZE_OPTION, 580},
+                                             {DM::FEAT_MEDIA_TYPE, 581},
+                                             {DM::FEAT_MEDIA_COLOR, 582},
+                                             {DM::FEAT_MEDIA_HOLE_COUNT, 583},
+                                             {DM::FEAT_KVND_MEDIA_WEIGHT_OPTION, 584},
+                                             {DM::FEAT_KVND_MEDIA_SIDES_COATED, 585},
+                                             {DM::FEAT_KVND_MEDIA_COATING, 586},
+                                             {DM::FEAT_MEDIA_TOOTH, 587},
+                                             {DM::FEAT_MEDIA_GRAIN, 588},
+                                             {DM::FEAT_MEDIA_DESCRIPTION, 589},
+                                             {DM::FEAT_MEDIA_INFO, 590}};
 // Observed in the current settings: the filter, the column preferences and
 // the two list filters.
-constexpr int kaiNpObservedCurrent[] = {kNpFilter, 580, 582, 581, 584, 589, 586, 583, 585, 587, 588, 590,
-                                        kNpAttributePreference, kNpValuePreference};
+constexpr int kaiNpObservedCurrent[] = {DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_FILTER,
+                                        580,
+                                        582,
+                                        581,
+                                        584,
+                                        589,
+                                        586,
+                                        583,
+                                        585,
+                                        587,
+                                        588,
+                                        590,
+                                        DM::FEAT_KVND_NAMED_PAPER_ATTRIBUTE_PREFERENCE,
+                                        DM::FEAT_KVND_NAMED_PAPER_VALUE_PREFERENCE};
 
-DM::tagFeatureEnum NpF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 CXString NpText(int i) { return TextResourceLoader::LoadStringW(static_cast<ULONGLONG>(i)); }
 
 
@@ -191,7 +169,7 @@ bool UINamedPaperSummaryMolecule::boolValue(int iFeature) const {
 
 void UINamedPaperSummaryMolecule::setIntegerIfDifferent(int iFeature, int iValue) {
   if (UIMolecule::m_pFeatureServices == nullptr) return;
-  const SettingIdentifier ko(NpF(iFeature));
+  const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(iFeature));
   if (!UIMolecule::m_pFeatureServices->IsFeatureSupported(ko, true)) return;
   IntegerFeatureRef o = UIMolecule::m_pFeatureServices->GetIntegerFeature(ko);
   int iNow = 0;
@@ -212,11 +190,11 @@ void UINamedPaperSummaryMolecule::doConstruction() {
     else if (auto* pComposite = dynamic_cast<UICompositeMolecule*>(krap.get()); pComposite != nullptr)
       m_pListComposite = pComposite;
   }
-  for (SettingIdentifier& ro : m_aoColumns) ro = SettingIdentifier(NpF(kNpWildcard));
+  for (SettingIdentifier& ro : m_aoColumns) ro = SettingIdentifier(DM::FEAT_ANY);
   if (UIMolecule::m_pFeatureServices == nullptr) return;
   UIMolecule::m_pFeatureServices->RegisterObserver(*this, EventId(static_cast<DM::EventEnum>(kNpEvNoJava)),
                                        DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
-  const SettingIdentifier koFilter(NpF(kNpFilter));
+  const SettingIdentifier koFilter(DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_FILTER);
   if (UIMolecule::m_pFeatureServices->IsFeatureSupported(koFilter, true))
     UIMolecule::m_pFeatureServices->GetStringFeature(koFilter).SetValue(NpText(kNpTextNoFilter));
 }
@@ -239,7 +217,7 @@ void UINamedPaperSummaryMolecule::setLocation(POINT ptLocation) {
 }
 
 void UINamedPaperSummaryMolecule::showListChildren() {
-  const bool kfUser = optionValue(kNpActiveList) == kNpUserList;
+  const bool kfUser = optionValue(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST) == DM::VAL_NAMED_PAPER_USER;
   if (m_pListComposite != nullptr) m_pListComposite->setShow(kfUser);
   if (m_pListButton != nullptr) m_pListButton->setShow(!kfUser);
 }
@@ -257,7 +235,10 @@ void UINamedPaperSummaryMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT
   m_hwndParent = hwndParent;
   m_hFont = hFont;
   m_pTips = pToolTips;
-  m_iBaseId = UIMolecule::m_pControlIdGenerator != nullptr ? UIMolecule::m_pControlIdGenerator->getBaseControlId(kNpNewEdit, 72, -1, -1) : 0;
+  m_iBaseId = UIMolecule::m_pControlIdGenerator != nullptr
+                  ? UIMolecule::m_pControlIdGenerator->getBaseControlId(
+                        DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL, 72, -1, -1)
+                  : 0;
   if (UIMolecule::m_pMoleculeData != nullptr) {
     for (const auto& krap : UIMolecule::m_pMoleculeData->getControls()) {
       switch (krap->getKind()) {
@@ -312,19 +293,24 @@ void UINamedPaperSummaryMolecule::createListView() {
   m_apoList->setEnableTooltips(true);
   if (UIMolecule::m_pFeatureServices == nullptr) return;
   // Properties the printer does not know are not offered in the paper dialogs.
-  const int kaiLacking[][2] = {{kNpGrain, kNpPrivGrain},         {kNpTooth, kNpPrivUncoated},
-                               {kNpMediaColor, kNpPrivColor},    {kNpBackCoating, kNpPrivCoating},
-                               {kNpFrontCoating, kNpPrivCoating}, {kNpDescription, kNpPrivDescription}};
+  const int kaiLacking[][2] = {{DM::FEAT_MEDIA_GRAIN, DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_GRAIN},
+                               {DM::FEAT_MEDIA_TOOTH, DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_UNCOATED_FINISH},
+                               {DM::FEAT_MEDIA_COLOR, DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_COLOR},
+                               {DM::FEAT_MEDIA_BACK_COATING, DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_COATING},
+                               {DM::FEAT_MEDIA_FRONT_COATING, DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_COATING},
+                               {DM::FEAT_MEDIA_DESCRIPTION, DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_DESCRIPTION}};
   for (const auto& kai : kaiLacking) {
-    if (UIMolecule::m_pFeatureServices->IsFeatureSupported(SettingIdentifier(NpF(kNpMediaCol), NpF(kai[0])), true)) continue;
-    const SettingIdentifier koPrivate(NpF(kai[1]));
+    if (UIMolecule::m_pFeatureServices->IsFeatureSupported(
+            SettingIdentifier(DM::FEAT_MEDIA_COL, static_cast<DM::tagFeatureEnum>(kai[0])), true))
+      continue;
+    const SettingIdentifier koPrivate(static_cast<DM::tagFeatureEnum>(kai[1]));
     if (UIMolecule::m_pFeatureServices->IsFeatureSupported(koPrivate, true))
       UIMolecule::m_pFeatureServices->GetBooleanFeature(koPrivate).SetValue(false);
   }
 }
 
 bool UINamedPaperSummaryMolecule::isColumnPreferred(int iFeature) {
-  if (iFeature == kNpMediaKey) return true;
+  if (iFeature == DM::FEAT_MEDIA_KEY) return true;
   for (const auto& kai : kaiNpColumnPreferences)
     if (kai[0] == iFeature) return boolValue(kai[1]);
   return false;
@@ -332,8 +318,10 @@ bool UINamedPaperSummaryMolecule::isColumnPreferred(int iFeature) {
 
 bool UINamedPaperSummaryMolecule::addColumn(int iIndex, const UIListColumnRecord& krEntry) {
   if (UIMolecule::m_pFeatureServices == nullptr || !m_apoList) return false;
-  const SettingIdentifier koUnderPaper = makeSettingIdentifierFromReference(
-      UIMolecule::m_pFeatureServices->GetListOfFeatures(SettingIdentifier(NpF(kNpNewEdit))), krEntry.feature);
+  const SettingIdentifier koUnderPaper =
+      makeSettingIdentifierFromReference(UIMolecule::m_pFeatureServices->GetListOfFeatures(
+                                             SettingIdentifier(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL)),
+                                         krEntry.feature);
   if (!UIMolecule::m_pFeatureServices->IsFeatureSupported(koUnderPaper, true) ||
       !isColumnPreferred(static_cast<int>(koUnderPaper.GetLeafFeatureEnum())))
     return false;
@@ -352,7 +340,7 @@ void UINamedPaperSummaryMolecule::populateListView() {
   m_fReacting = false;
   m_apoList->deleteAllData();
   CXString csFilter;
-  const SettingIdentifier koFilter(NpF(kNpFilter));
+  const SettingIdentifier koFilter(DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_FILTER);
   if (UIMolecule::m_pFeatureServices->IsFeatureSupported(koFilter, true))
     UIMolecule::m_pFeatureServices->GetStringFeature(koFilter).GetValue(csFilter, DM::E_UNSUPPORTED_OK);
   m_csFilter = csFilter.Compare(NpText(kNpTextNoFilter).GetLpcwstr()) == 0 ? CXString() : csFilter;
@@ -360,10 +348,11 @@ void UINamedPaperSummaryMolecule::populateListView() {
   csUpperFilter.MakeUpper();
   ValueId oJobPaper;
   getContext()
-      .GetOptionFeatureFromContext(SettingIdentifier(NpF(kNpMediaCol), NpF(kNpMediaKey)))
+      .GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_KEY))
       .GetValue(oJobPaper, DM::E_UNSUPPORTED_OK);
   const int kiJobPaper = static_cast<int>(oJobPaper.GetValueEnum());
-  const bool kfShowAttributes = boolValue(kNpAttributePreference), kfShowValues = boolValue(kNpValuePreference);
+  const bool kfShowAttributes = boolValue(DM::FEAT_KVND_NAMED_PAPER_ATTRIBUTE_PREFERENCE),
+             kfShowValues = boolValue(DM::FEAT_KVND_NAMED_PAPER_VALUE_PREFERENCE);
   const ListOfFeaturesRef koModel = UIMolecule::m_pFeatureServices->GetFeatures();
   NamedPaperSummaryItemList oItems;
   oItems.PopulateFromNamedPaperServices(*pPapers);
@@ -371,10 +360,10 @@ void UINamedPaperSummaryMolecule::populateListView() {
   for (const NamedPaperItem* kpItem : oItems.GetItemList()) {
     const ListOfFeaturesRef koFeatures = pPapers->GetNamedPaperFeatureRef(*kpItem);
     ValueId oKey;
-    koFeatures.GetOptionFeatureFromContext(SettingIdentifier(NpF(kNpMediaCol), NpF(kNpMediaKey)))
+    koFeatures.GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_KEY))
         .GetValue(oKey, DM::E_UNSUPPORTED_OK);
     const int kiKey = static_cast<int>(oKey.GetValueEnum());
-    CXString csKey = kiKey == kNpUnspecified && UIMolecule::m_pStringGenerator != nullptr
+    CXString csKey = kiKey == DM::VAL_UNSPECIFIED && UIMolecule::m_pStringGenerator != nullptr
                          ? UIMolecule::m_pStringGenerator->generateUnspecifiedString(koModel, false, nullptr)
                          : oKey.GetDisplayString();
     if (!csUpperFilter.IsEmpty()) {
@@ -391,17 +380,18 @@ void UINamedPaperSummaryMolecule::populateListView() {
     const bool kfNameOnly = kpItem->IsNameOnly();
     for (int i = 0; i < m_iColumnCount; ++i) {
       const int kiLeaf = static_cast<int>(m_aoColumns[i].GetLeafFeatureEnum());
-      if (kiLeaf == kNpPaperSize) {
+      if (kiLeaf == DM::FEAT_KVND_MEDIA_SIZE_OPTION) {
         addPaperSizeColumnData(koFeatures, m_aoColumns[i], kiRow, i, kfNameOnly);
-      } else if (kiLeaf == kNpComment) {
+      } else if (kiLeaf == DM::FEAT_MEDIA_INFO) {
         CXString cs;
         koFeatures.GetStringFeatureFromContext(m_aoColumns[i]).GetValue(cs, DM::E_UNSUPPORTED_OK);
         m_apoList->changeRowData(kiRow, i, cs);
       } else {
-        addOptionFeatureColumnData(koFeatures, m_aoColumns[i], kiRow, i, kfNameOnly && kiLeaf != kNpMediaKey);
+        addOptionFeatureColumnData(koFeatures, m_aoColumns[i], kiRow, i,
+                                   kfNameOnly && kiLeaf != DM::FEAT_MEDIA_KEY);
       }
     }
-    if (kiKey == kiJobPaper && kiKey != kNpUnspecified) iSelect = kiRow;
+    if (kiKey == kiJobPaper && kiKey != DM::VAL_UNSPECIFIED) iSelect = kiRow;
   }
   m_fReacting = true;
   SendMessageW(khwnd, WM_SETREDRAW, TRUE, 0);
@@ -421,7 +411,7 @@ void UINamedPaperSummaryMolecule::addOptionFeatureColumnData(const ListOfFeature
   const int kiValue = static_cast<int>(oValue.GetValueEnum());
   const ListOfFeaturesRef koModel = UIMolecule::m_pFeatureServices->GetFeatures();
   CXString cs;
-  if (kiValue == kNpUnspecified) {
+  if (kiValue == DM::VAL_UNSPECIFIED) {
     if (UIMolecule::m_pStringGenerator != nullptr) cs = UIMolecule::m_pStringGenerator->generateUnspecifiedString(koModel, false, nullptr);
   } else {
     const int kiLeaf = static_cast<int>(kroColumn.GetLeafFeatureEnum());
@@ -459,7 +449,7 @@ void UINamedPaperSummaryMolecule::addPaperSizeColumnData(const ListOfFeaturesRef
   kroItemFeatures.GetOptionFeatureFromContext(kroColumn).GetValue(oValue, DM::E_UNSUPPORTED_OK);
   const int kiValue = static_cast<int>(oValue.GetValueEnum());
   CXString cs;
-  if (kiValue == kNpUnspecified) {
+  if (kiValue == DM::VAL_UNSPECIFIED) {
     if (UIMolecule::m_pStringGenerator != nullptr)
       cs = UIMolecule::m_pStringGenerator->generateUnspecifiedString(UIMolecule::m_pFeatureServices->GetFeatures(), false, nullptr);
   } else {
@@ -478,18 +468,20 @@ bool UINamedPaperSummaryMolecule::isDataValid() {
 void UINamedPaperSummaryMolecule::updateButtonState() {
   if (!m_apoList || UIMolecule::m_pFeatureServices == nullptr) return;
   const int kcRows = m_apoList->getItemCount(), kcSelected = m_apoList->getSelectedItemCount();
-  setIntegerIfDifferent(kNpItemCount, kcRows);
-  setIntegerIfDifferent(kNpSelectionCount, kcSelected);
-  int iState = kNpStateNone;
+  setIntegerIfDifferent(DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_ITEM_COUNT, kcRows);
+  setIntegerIfDifferent(DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_SELECTION_COUNT, kcSelected);
+  int iState = DM::VAL_KVND_PRIV_UI_SELECTED_ITEM_STATE_NONE;
   if (kcSelected == 1) {
     const auto* kpNamedPaperItem = reinterpret_cast<const NamedPaperItem*>(m_apoList->getItemParamSelection(-1));
     X_ASSERT((kpNamedPaperItem));
     if (kpNamedPaperItem != nullptr)
-      iState = kpNamedPaperItem->ContainsUnsupportedValues()     ? kNpStateUnsupportedValues
-               : kpNamedPaperItem->ContainsUnsupportedFeatures() ? kNpStateUnsupportedAttributes
-                                                                 : kNpStateNormal;
+      iState = kpNamedPaperItem->ContainsUnsupportedValues()
+                   ? DM::VAL_KVND_PRIV_UI_SELECTED_ITEM_STATE_UNSUPPORTED_VALUES
+               : kpNamedPaperItem->ContainsUnsupportedFeatures()
+                   ? DM::VAL_KVND_PRIV_UI_SELECTED_ITEM_STATE_UNSUPPORTED_ATTRIBUTES
+                   : DM::VAL_KVND_PRIV_UI_SELECTED_ITEM_STATE_NORMAL;
   }
-  const SettingIdentifier koState(NpF(kNpSelectedState));
+  const SettingIdentifier koState(DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_SELECTED_ITEM_STATE);
   if (UIMolecule::m_pFeatureServices->IsFeatureSupported(koState, true))
     UIMolecule::m_pFeatureServices->GetOptionFeature(koState).SetValue(ValueId(static_cast<DM::tagValueEnum>(iState)), true, false);
   if (m_apoCountText) m_apoCountText->setText(CXString::FormatString(NpText(kNpTextCount).GetLpcwstr(), kcRows, kcSelected));
@@ -555,9 +547,10 @@ void UINamedPaperSummaryMolecule::observe(bool fRegister) {
     else
       UIMolecule::m_pFeatureServices->UnregisterObserver(*this, koSettings, kro, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   };
-  Feature(DM::SETTINGS_CURRENT, SettingIdentifier(NpF(kNpActiveList)));
-  Feature(DM::SETTINGS_CAPABILITIES, SettingIdentifier(NpF(kNpWildcard), NpF(kNpNewEdit)));
-  for (int i : kaiNpObservedCurrent) Feature(DM::SETTINGS_CURRENT, SettingIdentifier(NpF(i)));
+  Feature(DM::SETTINGS_CURRENT, SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST));
+  Feature(DM::SETTINGS_CAPABILITIES, SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL));
+  for (int i : kaiNpObservedCurrent)
+    Feature(DM::SETTINGS_CURRENT, SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)));
 }
 
 void UINamedPaperSummaryMolecule::activate() {
@@ -602,7 +595,10 @@ void UINamedPaperSummaryMolecule::displayNewEditDialog(const SelectedNamedPaperI
       voEdited.emplace_back(kro.GetFeatureIdWithContext(), kro.GetName());
     }
   const bool kfOk = UIMolecule::m_pEventProcessor->displayCustomDialog(
-      iDialog, UIMolecule::m_pFeatureServices->GetListOfFeatures(SettingIdentifier(NpF(kNpNewEdit))), m_hwndParent, &oParameters);
+      iDialog,
+      UIMolecule::m_pFeatureServices->GetListOfFeatures(
+          SettingIdentifier(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL)),
+      m_hwndParent, &oParameters);
   m_fReacting = true;
   if (kfOk) {
     // The entries as they stand after the dialog (its replace question may
@@ -623,7 +619,8 @@ void UINamedPaperSummaryMolecule::displayNewEditDialog(const SelectedNamedPaperI
   }
   // Empties the paper being edited.
   UIMolecule::m_pFeatureServices->BeginMassSet();
-  OdqUniquePtr<FeatureRef> apoEdit = UIMolecule::m_pFeatureServices->GetFeatures().GetFeatureFromContext(SettingIdentifier(NpF(kNpNewEdit)));
+  OdqUniquePtr<FeatureRef> apoEdit = UIMolecule::m_pFeatureServices->GetFeatures().GetFeatureFromContext(
+      SettingIdentifier(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL));
   if (apoEdit) {
     apoEdit->SetIsSpecified(true, false);
     apoEdit->SetIsSpecified(false, false);
@@ -637,7 +634,11 @@ void UINamedPaperSummaryMolecule::processEditEvent() {
   X_ASSERT((kpNamedPaperItem));
   if (kpNamedPaperItem == nullptr) return;
   UICommittedTransaction oTransaction(UIMolecule::m_pFeatureServices);
-  displayNewEditDialog(koSelection, UIMolecule::m_pFeatureServices->IsFeatureSupported(SettingIdentifier(NpF(kNpPaperCatalog)), true) ? 336 : 53,
+  displayNewEditDialog(koSelection,
+                       UIMolecule::m_pFeatureServices->IsFeatureSupported(
+                           SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG), true)
+                           ? 336
+                           : 53,
                        false);
 }
 
@@ -655,7 +656,7 @@ void UINamedPaperSummaryMolecule::processAddToMyListEvent() {
         oCopy.AddSelectedItem(&ro);
         continue;
       }
-      const SettingIdentifier koNewName(NpF(kNpNewName));
+      const SettingIdentifier koNewName(DM::FEAT_KVND_PRIV_UI_NEW_NAME);
       if (UIMolecule::m_pFeatureServices->IsFeatureSupported(koNewName, true))
         UIMolecule::m_pFeatureServices->GetStringFeature(koNewName).SetValue(ro.GetName().GetDisplayString());
       if (UIMolecule::m_pEventProcessor != nullptr && UIMolecule::m_pEventProcessor->displayDialog(230, UIMolecule::m_pFeatureServices->GetFeatures(), m_hwndParent)) {
@@ -675,17 +676,20 @@ void UINamedPaperSummaryMolecule::processSelectEvent() {
   const SettingIdentifier koContext = getContext().GetFeatureIdWithContextRef();
   const SelectedNamedPaperItems koSelection = getSelectedItems();
   if (koSelection.AreAnySelected()) pPapers->UseInJob(koSelection.GetFirstSelectedItem(), koContext);
-  if (koContext == UIMolecule::m_pFeatureServices->GetListOfFeatures(SettingIdentifier(NpF(kNpJob))).GetFeatureIdWithContextRef()) {
-    const SettingIdentifier koFit(NpF(kNpFitToPage));
+  if (koContext == UIMolecule::m_pFeatureServices->GetListOfFeatures(SettingIdentifier(DM::FEAT_KVND_JOB))
+                       .GetFeatureIdWithContextRef()) {
+    const SettingIdentifier koFit(DM::FEAT_KVND_FIT_FORCE_TO_PAGE);
     if (UIMolecule::m_pFeatureServices->IsFeatureSupported(koFit, true))
-      UIMolecule::m_pFeatureServices->GetOptionFeature(koFit).SetValue(ValueId(static_cast<DM::tagValueEnum>(kNpAutoScale)), true, false);
+      UIMolecule::m_pFeatureServices->GetOptionFeature(koFit).SetValue(ValueId(DM::VAL_AUTO_SCALE), true,
+                                                                       false);
   }
 }
 
 void UINamedPaperSummaryMolecule::ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) {
   if (UIMolecule::m_pFeatureServices == nullptr) return;
   if (const auto* kpEvent = dynamic_cast<const EventNotification*>(&kroNotification); kpEvent != nullptr) {
-    const bool kfCatalog = UIMolecule::m_pFeatureServices->IsFeatureSupported(SettingIdentifier(NpF(kNpPaperCatalog)), true);
+    const bool kfCatalog = UIMolecule::m_pFeatureServices->IsFeatureSupported(
+        SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG), true);
     const int kiEvent = static_cast<int>(kpEvent->GetEventId().GetEventEnum());
     auto OneSelected = [&]() {
       return m_apoList && m_apoList->getSelectedItemCount() == 1 ? getSelectedItems() : SelectedNamedPaperItems();
@@ -761,13 +765,15 @@ void UINamedPaperSummaryMolecule::ProcessNotification(const INotification& kroNo
     const DM::SettingsEnum keSettings = kp->GetSettingsInstanceId().GetSettingsEnum();
     const int kiLeaf = static_cast<int>(kp->GetSettingIdWithContext().GetLeafFeatureEnum());
     if (keSettings == DM::SETTINGS_CURRENT) {
-      if (kiLeaf == kNpActiveList || kiLeaf == kNpFilter)
+      if (kiLeaf == DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST ||
+          kiLeaf == DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_FILTER)
         refreshList();
       else if ((kiLeaf >= DM::FEAT_KVND_NAMED_PAPER_SIZE_PREFERENCE &&
                 kiLeaf <= DM::FEAT_KVND_NAMED_PAPER_COMMENT_PREFERENCE) ||
-               kiLeaf == kNpAttributePreference || kiLeaf == kNpValuePreference)
+               kiLeaf == DM::FEAT_KVND_NAMED_PAPER_ATTRIBUTE_PREFERENCE ||
+               kiLeaf == DM::FEAT_KVND_NAMED_PAPER_VALUE_PREFERENCE)
         m_fColumnsChanged = true;
-    } else if (keSettings == DM::SETTINGS_CAPABILITIES && kiLeaf == kNpNewEdit) {
+    } else if (keSettings == DM::SETTINGS_CAPABILITIES && kiLeaf == DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL) {
       refreshList();
     }
   }

@@ -39,36 +39,26 @@ namespace DM = DataModelIds;
 
 namespace {
 
-DM::tagValueEnum NlV(int i) { return static_cast<DM::tagValueEnum>(i); }
-
-constexpr int kiNlFirstColor = DM::VAL_KVND_COLORS;
 // The column of the first modifier is 1.
-constexpr int kiNlFirstModifier = DM::VAL_KVND_ALL_COLORS_EXCEPT;
 constexpr UINT kuiNlNoColorText = 3136;
 constexpr UINT kuiNlSentenceFormat = 1340;
 constexpr UINT kuiNlLastSentenceFormat = 1490;
 
-constexpr int kiNlList = DataModelIds::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL;
-constexpr int kiNlString = DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_STRING;
-constexpr int kiNlVersion = DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_VERSION;
-constexpr int kiNlModifier = DM::FEAT_KVND_PRIV_NL_MODIFIER, kiNlColors = DM::FEAT_KVND_PRIV_NL_COLORS, kiNlMagnitude = DM::FEAT_KVND_PRIV_NL_MAGNITUDE, kiNlAdjustment = DM::FEAT_KVND_PRIV_NL_ADJUSTMENT;
-constexpr int kiNlMoveUpEnabled = DataModelIds::FEAT_KVND_PRIV_NL_MOVE_UP_ENABLED;
-constexpr int kiNlMoveDownEnabled = DM::FEAT_KVND_PRIV_NL_MOVE_DOWN_ENABLED;
-constexpr int kiNlDeleteEnabled = DM::FEAT_KVND_PRIV_NL_DELETE_ENABLED;
-constexpr int kiNlSelectionCount = DataModelIds::FEAT_KVND_PRIV_NL_SELECTION_COUNT;
-constexpr int kiNlSentenceCount = DM::FEAT_KVND_PRIV_NL_CBWSENTENCE_COUNT;
 constexpr int kiNlMaxRows = 100;
 constexpr int kiNlListHeight = 126;
 
 CXString NlText(UINT ui) { return TextResourceLoader::LoadStringW(ui); }
-DM::tagFeatureEnum NlF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
-SettingIdentifier NlAt(int i) { return SettingIdentifier(NlF(i)); }
-SettingIdentifier NlListId() { return SettingIdentifier(NlF(kiNlList), NlF(kiNlString)); }
+SettingIdentifier NlAt(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
+SettingIdentifier NlListId() {
+  return SettingIdentifier(DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL,
+                           DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_STRING);
+}
 
 const DM::EventEnum kaeNlEditEvents[] = {DM::EVENT_DRIVER_UI_CBW_NEW_SENTENCE, DM::EVENT_DRIVER_UI_CBW_REMOVE,
                                          DM::EVENT_DRIVER_UI_MOVE_UP,          DM::EVENT_DRIVER_UI_MOVE_DOWN,
                                          DM::EVENT_CBW_COLOR_CHANGE,           DM::EVENT_DRIVER_UI_POPUP_PROPERTY_SHEET_CANCEL};
-const int kaiNlObserved[] = {kiNlColors, kiNlModifier, kiNlMagnitude, kiNlAdjustment};
+const int kaiNlObserved[] = {DM::FEAT_KVND_PRIV_NL_COLORS, DM::FEAT_KVND_PRIV_NL_MODIFIER,
+                             DM::FEAT_KVND_PRIV_NL_MAGNITUDE, DM::FEAT_KVND_PRIV_NL_ADJUSTMENT};
 
 // The stored string's components, split at every colon (empty ones count).
 std::vector<CXString> NlSplit(const CXString& kcs) {
@@ -86,9 +76,9 @@ std::vector<CXString> NlSplit(const CXString& kcs) {
 
 // The cell of the colour phrase table, or none for a colour or modifier outside it.
 const UICBWColorPhrase* NlPhraseCell(DM::tagValueEnum eColor, DM::tagValueEnum eModifier) {
-  const int kiRow = static_cast<int>(eColor) - kiNlFirstColor;
+  const int kiRow = static_cast<int>(eColor) - DM::VAL_KVND_COLORS;
   const int kiColumn =
-      eModifier == DM::VAL_UNSPECIFIED ? 0 : static_cast<int>(eModifier) - kiNlFirstModifier + 1;
+      eModifier == DM::VAL_UNSPECIFIED ? 0 : static_cast<int>(eModifier) - DM::VAL_KVND_ALL_COLORS_EXCEPT + 1;
   if (kiRow < 0 || kiRow >= UINaturalLanguageListMolecule::kiColorRows || kiColumn < 0 || kiColumn >= 6) return nullptr;
   return &UINaturalLanguageListMolecule::s_aaoColorPhraseTable[kiRow][kiColumn];
 }
@@ -96,42 +86,57 @@ const UICBWColorPhrase* NlPhraseCell(DM::tagValueEnum eColor, DM::tagValueEnum e
 }  // namespace
 
 const UICBWComponentEntry UINaturalLanguageListMolecule::s_aoModifierTable[kiModifierRows] = {
-    {NlV(DM::VAL_KVND_LIGHT_10488), 0, 0, u"light"},
-    {NlV(DM::VAL_KVND_MEDIUM), 0, 0, u"medium"},
-    {NlV(DM::VAL_KVND_DARK_10490), 0, 0, u"dark"},
-    {NlV(DM::VAL_KVND_VERY_DARK), 0, 0, u"very-dark"},
-    {NlV(DM::VAL_KVND_ALL_COLORS_EXCEPT), 0, 0, u"all colors except"},
+    {DM::VAL_KVND_LIGHT_10488, 0, 0, u"light"},
+    {DM::VAL_KVND_MEDIUM, 0, 0, u"medium"},
+    {DM::VAL_KVND_DARK_10490, 0, 0, u"dark"},
+    {DM::VAL_KVND_VERY_DARK, 0, 0, u"very-dark"},
+    {DM::VAL_KVND_ALL_COLORS_EXCEPT, 0, 0, u"all colors except"},
 };
 
 const UICBWComponentEntry UINaturalLanguageListMolecule::s_aoColorTable[kiColorRows] = {
-    {NlV(DM::VAL_KVND_RED_10512), 0, 0, u"red colors"},      {NlV(DM::VAL_KVND_BLUE_10508), 0, 0, u"blue colors"},
-    {NlV(DM::VAL_KVND_GREEN_10515), 0, 0, u"green colors"},    {NlV(DM::VAL_KVND_GRAY_10517), 0, 0, u"gray colors"},
-    {NlV(DM::VAL_KVND_PURPLE_10509), 0, 0, u"purple colors"},   {NlV(DM::VAL_KVND_ORANGE_10513), 0, 0, u"orange colors"},
-    {NlV(DM::VAL_KVND_CYAN_10507), 0, 0, u"cyan colors"},     {NlV(DM::VAL_KVND_MAGENTA_10511), 0, 0, u"magenta colors"},
-    {NlV(DM::VAL_KVND_YELLOW_10514), 0, 0, u"yellow colors"},   {NlV(DM::VAL_KVND_BROWN_10518), 0, 0, u"brown colors"},
-    {NlV(DM::VAL_KVND_PINK_10510), 0, 0, u"pink colors"},     {NlV(DM::VAL_KVND_WHITE_10516), 0, 0, u"white colors"},
-    {NlV(DM::VAL_KVND_BLACK_10519), 0, 0, u"black colors"},    {NlV(DM::VAL_KVND_COLORS), 0, 0, u"colors"},
-    {NlV(DM::VAL_KVND_SKY_BLUE), 0, 0, u"sky-blue colors"}, {NlV(DM::VAL_KVND_SKIN), 0, 0, u"skin tone colors"},
-    {NlV(DM::VAL_KVND_YELLOW_GREEN), 0, 0, u"foliage-green colors"},
+    {DM::VAL_KVND_RED_10512, 0, 0, u"red colors"},
+    {DM::VAL_KVND_BLUE_10508, 0, 0, u"blue colors"},
+    {DM::VAL_KVND_GREEN_10515, 0, 0, u"green colors"},
+    {DM::VAL_KVND_GRAY_10517, 0, 0, u"gray colors"},
+    {DM::VAL_KVND_PURPLE_10509, 0, 0, u"purple colors"},
+    {DM::VAL_KVND_ORANGE_10513, 0, 0, u"orange colors"},
+    {DM::VAL_KVND_CYAN_10507, 0, 0, u"cyan colors"},
+    {DM::VAL_KVND_MAGENTA_10511, 0, 0, u"magenta colors"},
+    {DM::VAL_KVND_YELLOW_10514, 0, 0, u"yellow colors"},
+    {DM::VAL_KVND_BROWN_10518, 0, 0, u"brown colors"},
+    {DM::VAL_KVND_PINK_10510, 0, 0, u"pink colors"},
+    {DM::VAL_KVND_WHITE_10516, 0, 0, u"white colors"},
+    {DM::VAL_KVND_BLACK_10519, 0, 0, u"black colors"},
+    {DM::VAL_KVND_COLORS, 0, 0, u"colors"},
+    {DM::VAL_KVND_SKY_BLUE, 0, 0, u"sky-blue colors"},
+    {DM::VAL_KVND_SKIN, 0, 0, u"skin tone colors"},
+    {DM::VAL_KVND_YELLOW_GREEN, 0, 0, u"foliage-green colors"},
 };
 
 const UICBWComponentEntry UINaturalLanguageListMolecule::s_aoStrengthTable[kiStrengthRows] = {
-    {NlV(DM::VAL_KVND_COMPLETELY), 1318, 1553, u"completely"},    {NlV(DM::VAL_KVND_A_LOT_MORE), 2031, 3411, u"a lot more"},
-    {NlV(DM::VAL_KVND_MORE), 492, 333, u"more"},            {NlV(DM::VAL_KVND_SLIGHTLY_MORE), 3229, 987, u"slightly more"},
-    {NlV(DM::VAL_KVND_SLIGHTLY_LESS), 2440, 3431, u"slightly less"}, {NlV(DM::VAL_KVND_LESS), 4272, 3685, u"less"},
-    {NlV(DM::VAL_KVND_A_LOT_LESS), 611, 3018, u"a lot less"},
+    {DM::VAL_KVND_COMPLETELY, 1318, 1553, u"completely"},
+    {DM::VAL_KVND_A_LOT_MORE, 2031, 3411, u"a lot more"},
+    {DM::VAL_KVND_MORE, 492, 333, u"more"},
+    {DM::VAL_KVND_SLIGHTLY_MORE, 3229, 987, u"slightly more"},
+    {DM::VAL_KVND_SLIGHTLY_LESS, 2440, 3431, u"slightly less"},
+    {DM::VAL_KVND_LESS, 4272, 3685, u"less"},
+    {DM::VAL_KVND_A_LOT_LESS, 611, 3018, u"a lot less"},
 };
 
 const UICBWComponentEntry UINaturalLanguageListMolecule::s_aoAdjustmentTable[kiAdjustmentRows] = {
-    {NlV(DM::VAL_KVND_BRIGHT), 4019, 778, u"bright"},   {NlV(DM::VAL_KVND_COLORFUL), 1649, 2701, u"colorful"}, {NlV(DM::VAL_KVND_CONTRASTY), 3033, 893, u"contrasty"},
-    {NlV(DM::VAL_KVND_VIVID_10540), 2846, 1830, u"vivid"},   {NlV(DM::VAL_KVND_WARM), 2647, 1307, u"warm"},     {NlV(DM::VAL_KVND_COOL), 1760, 482, u"cool"},
-    {NlV(DM::VAL_KVND_ZIPPY), 3547, 3145, u"zippy"},   {NlV(DM::VAL_KVND_FLAT), 508, 3788, u"flat"},      {NlV(DM::VAL_KVND_SUNNY), 2950, 3669, u"sunny"},
-    {NlV(DM::VAL_KVND_HAZY), 561, 4174, u"hazy"},     {NlV(DM::VAL_KVND_DARK_10532), 3463, 3028, u"dark"},     {NlV(DM::VAL_KVND_LIGHT_10533), 2131, 29, u"light"},
-    {NlV(DM::VAL_KVND_RED_10544), 2334, 1486, u"red"},     {NlV(DM::VAL_KVND_BLUE_10546), 752, 4120, u"blue"},      {NlV(DM::VAL_KVND_GREEN_10545), 3538, 3443, u"green"},
-    {NlV(DM::VAL_KVND_GRAY_10558), 3780, 170, u"gray"},     {NlV(DM::VAL_KVND_PURPLE_10560), 1016, 3350, u"purple"},   {NlV(DM::VAL_KVND_ORANGE_10562), 1148, 2873, u"orange"},
-    {NlV(DM::VAL_KVND_CYAN_10563), 2430, 880, u"cyan"},     {NlV(DM::VAL_KVND_MAGENTA_10564), 1658, 410, u"magenta"},   {NlV(DM::VAL_KVND_YELLOW_10547), 2771, 2744, u"yellow"},
-    {NlV(DM::VAL_KVND_BROWN_10559), 1986, 820, u"brown"},    {NlV(DM::VAL_KVND_PINK_10561), 2066, 1085, u"pink"},     {NlV(DM::VAL_KVND_BLACK_10543), 3856, 334, u"black"},
-    {NlV(DM::VAL_KVND_WHITE_10542), 663, 1991, u"white"},
+    {DM::VAL_KVND_BRIGHT, 4019, 778, u"bright"},        {DM::VAL_KVND_COLORFUL, 1649, 2701, u"colorful"},
+    {DM::VAL_KVND_CONTRASTY, 3033, 893, u"contrasty"},  {DM::VAL_KVND_VIVID_10540, 2846, 1830, u"vivid"},
+    {DM::VAL_KVND_WARM, 2647, 1307, u"warm"},           {DM::VAL_KVND_COOL, 1760, 482, u"cool"},
+    {DM::VAL_KVND_ZIPPY, 3547, 3145, u"zippy"},         {DM::VAL_KVND_FLAT, 508, 3788, u"flat"},
+    {DM::VAL_KVND_SUNNY, 2950, 3669, u"sunny"},         {DM::VAL_KVND_HAZY, 561, 4174, u"hazy"},
+    {DM::VAL_KVND_DARK_10532, 3463, 3028, u"dark"},     {DM::VAL_KVND_LIGHT_10533, 2131, 29, u"light"},
+    {DM::VAL_KVND_RED_10544, 2334, 1486, u"red"},       {DM::VAL_KVND_BLUE_10546, 752, 4120, u"blue"},
+    {DM::VAL_KVND_GREEN_10545, 3538, 3443, u"green"},   {DM::VAL_KVND_GRAY_10558, 3780, 170, u"gray"},
+    {DM::VAL_KVND_PURPLE_10560, 1016, 3350, u"purple"}, {DM::VAL_KVND_ORANGE_10562, 1148, 2873, u"orange"},
+    {DM::VAL_KVND_CYAN_10563, 2430, 880, u"cyan"},      {DM::VAL_KVND_MAGENTA_10564, 1658, 410, u"magenta"},
+    {DM::VAL_KVND_YELLOW_10547, 2771, 2744, u"yellow"}, {DM::VAL_KVND_BROWN_10559, 1986, 820, u"brown"},
+    {DM::VAL_KVND_PINK_10561, 2066, 1085, u"pink"},     {DM::VAL_KVND_BLACK_10543, 3856, 334, u"black"},
+    {DM::VAL_KVND_WHITE_10542, 663, 1991, u"white"},
 };
 
 const UICBWColorPhrase UINaturalLanguageListMolecule::s_aaoColorPhraseTable[kiColorRows][6] = {
@@ -276,14 +281,16 @@ void UINaturalLanguageListMolecule::doConstruction() {
 }
 
 int UINaturalLanguageListMolecule::needsToExistForColorByWords(DataModelFeatureServices* pFeatureServices) {
-  if (pFeatureServices == nullptr || !pFeatureServices->IsFeatureSupported(NlAt(kiNlList), true)) return 0;
+  if (pFeatureServices == nullptr ||
+      !pFeatureServices->IsFeatureSupported(NlAt(DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL), true))
+    return 0;
   return UINaturalLanguageColorHandler::isColorByWordsLanguage(TextResourceLoader::GetCurrentLanguage()) ? 1 : 0;
 }
 
 int UINaturalLanguageListMolecule::needsToExist() { return needsToExistForColorByWords(m_pFeatureServices); }
 
 void UINaturalLanguageListMolecule::collectReachableTargets(SetOfSettingIds& roFeatures) {
-  roFeatures.InsertSetting(NlAt(kiNlList));
+  roFeatures.InsertSetting(NlAt(DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL));
   roFeatures.InsertSetting(NlListId());
 }
 
@@ -327,7 +334,8 @@ void UINaturalLanguageListMolecule::activate() {
   for (int i : kaiNlObserved)
     m_pFeatureServices->RegisterObserver(*this, koCurrent, NlAt(i), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   bool fShow = m_bVisible;
-  OdqUniquePtr<FeatureRef> apoList = m_pFeatureServices->GetFeature(NlAt(kiNlList));
+  OdqUniquePtr<FeatureRef> apoList =
+      m_pFeatureServices->GetFeature(NlAt(DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL));
   OdqUniquePtr<CapabilitiesNode> apoCaps = apoList ? apoList->GetCapabilities() : nullptr;
   if (apoCaps && apoCaps->GetInterpretedState().IsHidden()) fShow = false;
   showControls(fShow);
@@ -368,7 +376,8 @@ bool UINaturalLanguageListMolecule::handleMessage(const _UIWindowsMessage& krMes
 ListOfValuesRef UINaturalLanguageListMolecule::sentenceList() const { return m_pFeatureServices->GetListOfValues(NlListId()); }
 
 bool UINaturalLanguageListMolecule::listSpecified() const {
-  OdqUniquePtr<FeatureRef> apo = m_pFeatureServices->GetFeature(NlAt(kiNlList));
+  OdqUniquePtr<FeatureRef> apo =
+      m_pFeatureServices->GetFeature(NlAt(DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL));
   return apo && apo->IsSpecified();
 }
 
@@ -398,7 +407,9 @@ int UINaturalLanguageListMolecule::startNewSentence() {
   m_bListening = false;
   m_iStep = 1;
   if (m_pFeatureServices != nullptr) {
-    for (int i : {kiNlModifier, kiNlColors, kiNlMagnitude, kiNlAdjustment}) setComponent(i, DM::VAL_UNSPECIFIED);
+    for (int i : {DM::FEAT_KVND_PRIV_NL_MODIFIER, DM::FEAT_KVND_PRIV_NL_COLORS,
+                  DM::FEAT_KVND_PRIV_NL_MAGNITUDE, DM::FEAT_KVND_PRIV_NL_ADJUSTMENT})
+      setComponent(i, DM::VAL_UNSPECIFIED);
   }
   if (m_pListControl != nullptr) m_pListControl->setCurrentSelection(-1);
   m_lSelectedItemIndex = -1;
@@ -427,47 +438,56 @@ void UINaturalLanguageListMolecule::fillList() {
 }
 
 void UINaturalLanguageListMolecule::addPendingRow() {
-  const int kiColor = componentValue(kiNlColors);
+  const int kiColor = componentValue(DM::FEAT_KVND_PRIV_NL_COLORS);
   if (kiColor == DM::VAL_UNSPECIFIED) return;
-  const CXString kcsColor = getColorSentencePhrase(static_cast<DM::tagValueEnum>(kiColor),
-                                                   static_cast<DM::tagValueEnum>(componentValue(kiNlModifier)));
+  const CXString kcsColor =
+      getColorSentencePhrase(static_cast<DM::tagValueEnum>(kiColor),
+                             static_cast<DM::tagValueEnum>(componentValue(DM::FEAT_KVND_PRIV_NL_MODIFIER)));
   CXString cs;
   if (m_iStep == 2) {
     cs = CXString::FormatString(NlText(290), static_cast<LPCWSTR>(kcsColor));
   } else if (m_iStep == 3) {
-    const CXString kcsStrength = getSummaryString(static_cast<DM::tagValueEnum>(componentValue(kiNlMagnitude)));
+    const CXString kcsStrength =
+        getSummaryString(static_cast<DM::tagValueEnum>(componentValue(DM::FEAT_KVND_PRIV_NL_MAGNITUDE)));
     cs = CXString::FormatString(NlText(3738), static_cast<LPCWSTR>(kcsColor), static_cast<LPCWSTR>(kcsStrength));
   }
   m_pListControl->addOption(cs);
 }
 
 void UINaturalLanguageListMolecule::storeSentenceCount() {
-  m_pFeatureServices->GetIntegerFeature(NlAt(kiNlSentenceCount)).SetValue(rowCount());
+  m_pFeatureServices->GetIntegerFeature(NlAt(DM::FEAT_KVND_PRIV_NL_CBWSENTENCE_COUNT)).SetValue(rowCount());
 }
 
 void UINaturalLanguageListMolecule::updateButtonStates() {
   const bool kfSelected = m_lSelectedItemIndex >= 0;
-  m_pFeatureServices->GetIntegerFeature(NlAt(kiNlSelectionCount)).SetValue(kfSelected ? 1 : 0);
-  m_pFeatureServices->GetBooleanFeature(NlAt(kiNlDeleteEnabled)).SetValue(kfSelected);
-  m_pFeatureServices->GetBooleanFeature(NlAt(kiNlMoveUpEnabled)).SetValue(kfSelected && m_lSelectedItemIndex != 0);
-  m_pFeatureServices->GetBooleanFeature(NlAt(kiNlMoveDownEnabled))
+  m_pFeatureServices->GetIntegerFeature(NlAt(DM::FEAT_KVND_PRIV_NL_SELECTION_COUNT))
+      .SetValue(kfSelected ? 1 : 0);
+  m_pFeatureServices->GetBooleanFeature(NlAt(DM::FEAT_KVND_PRIV_NL_DELETE_ENABLED)).SetValue(kfSelected);
+  m_pFeatureServices->GetBooleanFeature(NlAt(DM::FEAT_KVND_PRIV_NL_MOVE_UP_ENABLED))
+      .SetValue(kfSelected && m_lSelectedItemIndex != 0);
+  m_pFeatureServices->GetBooleanFeature(NlAt(DM::FEAT_KVND_PRIV_NL_MOVE_DOWN_ENABLED))
       .SetValue(kfSelected && m_lSelectedItemIndex + 1 != rowCount());
 }
 
 void UINaturalLanguageListMolecule::commitSentence(long lPosition) {
-  CXString cs = getStringForJobTicket(s_aoModifierTable, kiModifierRows, static_cast<DM::tagValueEnum>(componentValue(kiNlModifier)));
-  for (const auto& kr : {std::pair<const UICBWComponentEntry*, std::pair<int, int>>{s_aoColorTable, {kiColorRows, kiNlColors}},
-                         {s_aoStrengthTable, {kiStrengthRows, kiNlMagnitude}},
-                         {s_aoAdjustmentTable, {kiAdjustmentRows, kiNlAdjustment}}}) {
+  CXString cs =
+      getStringForJobTicket(s_aoModifierTable, kiModifierRows,
+                            static_cast<DM::tagValueEnum>(componentValue(DM::FEAT_KVND_PRIV_NL_MODIFIER)));
+  for (const auto& kr : {std::pair<const UICBWComponentEntry*, std::pair<int, int>>{
+                             s_aoColorTable, {kiColorRows, DM::FEAT_KVND_PRIV_NL_COLORS}},
+                         {s_aoStrengthTable, {kiStrengthRows, DM::FEAT_KVND_PRIV_NL_MAGNITUDE}},
+                         {s_aoAdjustmentTable, {kiAdjustmentRows, DM::FEAT_KVND_PRIV_NL_ADJUSTMENT}}}) {
     cs += u":";
     cs += getStringForJobTicket(kr.first, kr.second.first, static_cast<DM::tagValueEnum>(componentValue(kr.second.second)));
   }
-  OdqUniquePtr<FeatureRef> apoList = m_pFeatureServices->GetFeature(NlAt(kiNlList));
+  OdqUniquePtr<FeatureRef> apoList =
+      m_pFeatureServices->GetFeature(NlAt(DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL));
   if (apoList) apoList->SetIsSpecified(true, false);
   ListOfValuesRef oList = sentenceList();
   oList.CreateStringFeature().SetValue(cs);
   oList.SetIsSpecified(true, false);
-  m_pFeatureServices->GetOptionFeature(NlAt(kiNlVersion)).SetValue(CXString(u"1.0"), true);
+  m_pFeatureServices->GetOptionFeature(NlAt(DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_VERSION))
+      .SetValue(CXString(u"1.0"), true);
   if (lPosition < 0) return;
   // The new item is last; it moves up to the position.
   for (long l = static_cast<long>(oList.GetNumItems()) - 1; l > lPosition; --l)
@@ -487,10 +507,10 @@ void UINaturalLanguageListMolecule::enterEditState() {
     koList.GetStringFeature(static_cast<unsigned int>(lEditItemIndex)).GetValue(cs, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
     std::vector<CXString> v = NlSplit(cs);
     v.resize(4);
-    setComponent(kiNlModifier, getValueEnum(s_aoModifierTable, kiModifierRows, v[0]));
-    setComponent(kiNlColors, getValueEnum(s_aoColorTable, kiColorRows, v[1]));
-    setComponent(kiNlMagnitude, getValueEnum(s_aoStrengthTable, kiStrengthRows, v[2]));
-    setComponent(kiNlAdjustment, getValueEnum(s_aoAdjustmentTable, kiAdjustmentRows, v[3]));
+    setComponent(DM::FEAT_KVND_PRIV_NL_MODIFIER, getValueEnum(s_aoModifierTable, kiModifierRows, v[0]));
+    setComponent(DM::FEAT_KVND_PRIV_NL_COLORS, getValueEnum(s_aoColorTable, kiColorRows, v[1]));
+    setComponent(DM::FEAT_KVND_PRIV_NL_MAGNITUDE, getValueEnum(s_aoStrengthTable, kiStrengthRows, v[2]));
+    setComponent(DM::FEAT_KVND_PRIV_NL_ADJUSTMENT, getValueEnum(s_aoAdjustmentTable, kiAdjustmentRows, v[3]));
   } else {
     X_ASSERT((iTotalAdjustments > lEditItemIndex && lEditItemIndex >= 0));
   }
@@ -565,7 +585,8 @@ void UINaturalLanguageListMolecule::deleteItem() {
       oList.DeleteItem(static_cast<unsigned int>(m_lSelectedItemIndex));
     fillList();
     if (rowCount() == 0) {
-      OdqUniquePtr<FeatureRef> apoList = m_pFeatureServices->GetFeature(NlAt(kiNlList));
+      OdqUniquePtr<FeatureRef> apoList =
+          m_pFeatureServices->GetFeature(NlAt(DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL));
       if (apoList) apoList->SetIsSpecified(false, false);
       startNewSentence();
     } else {
@@ -624,7 +645,7 @@ void UINaturalLanguageListMolecule::ProcessNotification(const INotification& kro
         m_bListening = false;
         break;
       case DM::EVENT_CBW_COLOR_CHANGE:
-        setComponent(kiNlModifier, DM::VAL_UNSPECIFIED);
+        setComponent(DM::FEAT_KVND_PRIV_NL_MODIFIER, DM::VAL_UNSPECIFIED);
         break;
       default:
         break;
@@ -648,8 +669,8 @@ void UINaturalLanguageListMolecule::ProcessNotification(const INotification& kro
 void UINaturalLanguageListMolecule::processFeatureChange(int iLeaf) {
   if (m_pListControl == nullptr) return;
   switch (iLeaf) {
-    case kiNlString:
-    case kiNlList:
+    case DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_STRING:
+    case DM::FEAT_NATURAL_LANGUAGE_ADJUSTMENT_COL:
       if (listSpecified()) {
         fillList();
         if (m_lSelectedItemIndex >= 0 && m_lSelectedItemIndex < rowCount()) {
@@ -665,27 +686,27 @@ void UINaturalLanguageListMolecule::processFeatureChange(int iLeaf) {
         m_lSelectedItemIndex = -1;
       }
       break;
-    case kiNlColors:
+    case DM::FEAT_KVND_PRIV_NL_COLORS:
       if (m_iStep == 1) {
-        if (componentValue(kiNlColors) == DM::VAL_UNSPECIFIED) break;
+        if (componentValue(DM::FEAT_KVND_PRIV_NL_COLORS) == DM::VAL_UNSPECIFIED) break;
         m_iStep = 2;
         if (rowCount() <= kiNlMaxRows) addPendingRow();
         m_lPendingRow = m_lSelectedItemIndex = rowCount() - 1;
         selectAndRedraw(m_lSelectedItemIndex);
         updateButtonStates();
       } else if (m_iStep == 2 || m_iStep == 3) {
-        setComponent(kiNlModifier, DM::VAL_UNSPECIFIED);
+        setComponent(DM::FEAT_KVND_PRIV_NL_MODIFIER, DM::VAL_UNSPECIFIED);
         refill();
       } else if (m_iStep == 5) {
-        setComponent(kiNlModifier, DM::VAL_UNSPECIFIED);
+        setComponent(DM::FEAT_KVND_PRIV_NL_MODIFIER, DM::VAL_UNSPECIFIED);
         processEdit();
       }
       break;
-    case kiNlModifier:
+    case DM::FEAT_KVND_PRIV_NL_MODIFIER:
       if (m_iStep == 2 || m_iStep == 3) refill();
       else if (m_iStep == 5) processEdit();
       break;
-    case kiNlMagnitude:
+    case DM::FEAT_KVND_PRIV_NL_MAGNITUDE:
       if (m_iStep == 2) {
         m_iStep = 3;
         refill();
@@ -695,7 +716,7 @@ void UINaturalLanguageListMolecule::processFeatureChange(int iLeaf) {
         processEdit();
       }
       break;
-    case kiNlAdjustment:
+    case DM::FEAT_KVND_PRIV_NL_ADJUSTMENT:
       if (m_iStep == 3) {
         m_iStep = 4;
         commitSentence(m_lSelectedItemIndex);

@@ -40,25 +40,17 @@
 #include "User.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 namespace presetslist {
 
 namespace DM = DataModelIds;
 
-constexpr int kOwnList = DataModelIds::FEAT_KVND_SAVED_SETTINGS;
-constexpr int kSharedList = DM::FEAT_KVND_SHARED_SAVED_SETTINGS;
-constexpr int kPresets = DM::FEAT_KVND_PRIV_1VODOR_SETTINGS;
-constexpr int kAppSettingsAllowed = DM::FEAT_KVND_APPLICATION_SAVED_SETTINGS_ALLOWED;
-constexpr int kPrinterName = DM::FEAT_KVND_PRINTER_NAME;
-constexpr int kNewName = DM::FEAT_KVND_PRIV_UI_NEW_NAME, kNewDescription = DM::FEAT_KVND_PRIV_UI_NEW_DESCRIPTION, kIcon = DataModelIds::FEAT_KVND_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON, kPreviousName = DM::FEAT_KVND_PRIV_UI_PREVIOUS_PRESET_NAME, kSharePreset = DataModelIds::FEAT_KVND_PRIV_UI_SELECT_SHARE_PRESET,
-              kPreviousShare = DM::FEAT_KVND_PRIV_UI_PREVIOUS_SHARE_PRESET;
-constexpr int kDriverDefaults = DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS;
-constexpr int kAppDefaults = DataModelIds::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS;
 constexpr int kAppDefaultsText = 2486;
 constexpr int kNoDescription = 2707;
 constexpr int kEditText = 391, kDeleteText = 993, kEditIcon = 12211, kDeleteIcon = 12212;
 constexpr int kEditPresetsDialog = 331, kEditOneTouchDialog = 332;
 
-DM::tagFeatureEnum F(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 CXString Text(int i) { return TextResourceLoader::LoadStringW(static_cast<ULONGLONG>(i)); }
 
 bool Supported(DataModelFeatureServices* p, const SettingIdentifier& kro) {
@@ -66,18 +58,18 @@ bool Supported(DataModelFeatureServices* p, const SettingIdentifier& kro) {
 }
 
 void SetString(DataModelFeatureServices* p, int iFeature, const CXString& krcs) {
-  const SettingIdentifier ko(F(iFeature));
+  const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(iFeature));
   if (Supported(p, ko)) p->GetStringFeature(ko).SetValue(krcs);
 }
 
 void SetOption(DataModelFeatureServices* p, int iFeature, int iValue) {
-  const SettingIdentifier ko(F(iFeature));
+  const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(iFeature));
   if (Supported(p, ko)) p->GetOptionFeature(ko).SetValue(ValueId(static_cast<DM::tagValueEnum>(iValue)), true, false);
 }
 
 // The value of the feature whose display string is the name; 0 when none is.
 int ValueNamed(DataModelFeatureServices* p, int iFeature, const CXString& krcsName) {
-  const SettingIdentifier ko(F(iFeature));
+  const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(iFeature));
   if (!Supported(p, ko)) return 0;
   const OdqUniquePtr<const OptionCapability> kapo = p->GetOptionFeature(ko).GetOptionCapabilities();
   for (int i = 0; kapo && i < kapo->GetNumberOfValues(); ++i) {
@@ -114,7 +106,7 @@ void UIOneTouchEditPresetsListMolecule::initialize(HWND hwndParent, HFONT hFont,
   if (m_pServices == nullptr) return;
   m_apoList = std::make_unique<UIListBoxControl>(hwndParent, m_iBase, *m_pServices, hFont, m_location, SIZE{m_width, 100},
                                                  true, 0x40A10161u & ~static_cast<DWORD>(WS_VISIBLE), false);
-  fillList(m_iKind == 106 ? kPresets : kOwnList);
+  fillList(m_iKind == 106 ? DM::FEAT_KVND_PRIV_1VODOR_SETTINGS : DM::FEAT_KVND_SAVED_SETTINGS);
   m_apoEdit = std::make_unique<UIButtonControl>(hwndParent, m_iBase + 5, *m_pServices, hFont,
                                                 POINT{m_location.x, m_location.y + 109}, SIZE{11, 11}, false,
                                                 static_cast<WORD>(kEditIcon));
@@ -145,29 +137,31 @@ void UIOneTouchEditPresetsListMolecule::fillList(int iFeature) {
     const OdqUniquePtr<const OptionCapability> kapo = p->GetOptionFeature(kro).GetOptionCapabilities();
     for (int i = 0; kapo && i < kapo->GetNumberOfValues(); ++i) fn(kapo->GetOptionWithState(static_cast<unsigned int>(i)));
   };
-  if (iFeature == kPresets) {
+  if (iFeature == DM::FEAT_KVND_PRIV_1VODOR_SETTINGS) {
     SettingIdentifier o(m_context.GetFeatureIdWithContextRef());
-    o.PushFeature(F(kPresets));
+    o.PushFeature(DM::FEAT_KVND_PRIV_1VODOR_SETTINGS);
     each(o, [&](const OptionWithState& kro) {
-      add(kro.GetValueId().GetDisplayString(), kro.GetInterpretedState().IsDisabled(), kPresets);
+      add(kro.GetValueId().GetDisplayString(), kro.GetInterpretedState().IsDisabled(),
+          DM::FEAT_KVND_PRIV_1VODOR_SETTINGS);
     });
     return;
   }
-  each(SettingIdentifier(F(kOwnList)), [&](const OptionWithState& kro) {
+  each(SettingIdentifier(DM::FEAT_KVND_SAVED_SETTINGS), [&](const OptionWithState& kro) {
     const int kiValue = static_cast<int>(kro.GetValueId().GetValueEnum());
-    if (kiValue == kDriverDefaults) return;
+    if (kiValue == DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS) return;
     CXString cs = kro.GetValueId().GetDisplayString();
-    if (kiValue == kAppDefaults) {
+    if (kiValue == DM::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS) {
       cs = Text(kAppDefaultsText);
       if (m_pStringGenerator != nullptr) cs = m_pStringGenerator->replaceTokens(u'%', cs);
       m_csAppDefaults = cs;
     }
-    add(cs, kro.GetInterpretedState().IsDisabled(), kOwnList);
+    add(cs, kro.GetInterpretedState().IsDisabled(), DM::FEAT_KVND_SAVED_SETTINGS);
   });
-  bool fShared = !Supported(p, SettingIdentifier(F(kAppSettingsAllowed))) && User::IsUserAdmin();
+  bool fShared = !Supported(p, SettingIdentifier(DM::FEAT_KVND_APPLICATION_SAVED_SETTINGS_ALLOWED)) &&
+                 User::IsUserAdmin();
   if (fShared) {
     CXString csPrinter;
-    const SettingIdentifier koName(F(kPrinterName));
+    const SettingIdentifier koName(DM::FEAT_KVND_PRINTER_NAME);
     ValueId oName;
     if (Supported(p, koName) && p->GetOptionFeature(koName).GetValue(oName, DM::E_UNSUPPORTED_OK))
       csPrinter = oName.GetDisplayString();
@@ -176,14 +170,15 @@ void UIOneTouchEditPresetsListMolecule::fillList(int iFeature) {
       fShared = !oPrinter.IsRemotePrinterConnection(csPrinter.GetLpcwstr());
     }
   }
-  const SettingIdentifier koSharePreset(F(kSharePreset));
+  const SettingIdentifier koSharePreset(DM::FEAT_KVND_PRIV_UI_SELECT_SHARE_PRESET);
   if (fShared && Supported(p, koSharePreset)) {
     if (const OdqUniquePtr<const OptionCapability> kapo = p->GetOptionFeature(koSharePreset).GetOptionCapabilities())
       fShared = !kapo->GetInterpretedState().IsHidden();
   }
   if (fShared)
-    each(SettingIdentifier(F(kSharedList)), [&](const OptionWithState& kro) {
-      add(kro.GetValueId().GetDisplayString(), kro.GetInterpretedState().IsDisabled(), kSharedList);
+    each(SettingIdentifier(DM::FEAT_KVND_SHARED_SAVED_SETTINGS), [&](const OptionWithState& kro) {
+      add(kro.GetValueId().GetDisplayString(), kro.GetInterpretedState().IsDisabled(),
+          DM::FEAT_KVND_SHARED_SAVED_SETTINGS);
     });
 }
 
@@ -213,10 +208,12 @@ bool UIOneTouchEditPresetsListMolecule::readDescription(const CXString& krcsName
                                                         CXString& rcsDescription) {
   using namespace presetslist;
   const CXString kcsProduct = m_pProductData != nullptr ? m_pProductData->GetPrinterProductUniqueId() : CXString();
-  const CXString kcsKey = CXString(llFeature == kPresets ? u"1VodorSettingsDesc\\" : u"NamedSettingsDesc\\") + kcsProduct;
+  const CXString kcsKey = CXString(llFeature == DM::FEAT_KVND_PRIV_1VODOR_SETTINGS ? u"1VodorSettingsDesc\\"
+                                                                                   : u"NamedSettingsDesc\\") +
+                          kcsProduct;
   CXString csText;
   bool fFound = false;
-  if (llFeature != kSharedList) {
+  if (llFeature != DM::FEAT_KVND_SHARED_SAVED_SETTINGS) {
     RegistryKey oRoot(Hkey_Current_User);
     LONG lStatus = 0;
     if (std::unique_ptr<RegistryKey> apoKey = RegistryKey::CreateRegistryKey(oRoot, kcsKey, 0x20019, lStatus, false)) {
@@ -236,7 +233,7 @@ bool UIOneTouchEditPresetsListMolecule::readDescription(const CXString& krcsName
     }
   } else {
     ValueId oName;
-    const SettingIdentifier koName(F(kPrinterName));
+    const SettingIdentifier koName(DM::FEAT_KVND_PRINTER_NAME);
     if (Supported(m_pFeatureServices, koName) && m_pFeatureServices->GetOptionFeature(koName).GetValue(oName, DM::E_UNSUPPORTED_OK)) {
       Printer oPrinter(oName.GetDisplayString().GetLpcwstr(), false);
       if (HANDLE h = oPrinter.GetPrinterHandle(false)) {
@@ -259,7 +256,7 @@ void UIOneTouchEditPresetsListMolecule::editRequest(HWND hwnd) {
   if (kp == nullptr) return;
   DataModelFeatureServices* p = m_pFeatureServices;
   const CXString kcsName = m_apoList->getOptionText(m_iSelected);
-  SetString(p, kNewName, kcsName);
+  SetString(p, DM::FEAT_KVND_PRIV_UI_NEW_NAME, kcsName);
   CXString csIcon, csDescription;
   readDescription(kcsName, kp->llFeature, csIcon, csDescription);
   if (!csIcon.IsEmpty()) {
@@ -269,20 +266,20 @@ void UIOneTouchEditPresetsListMolecule::editRequest(HWND hwnd) {
       fNumber = csIcon.GetAt(i) >= u'0' && csIcon.GetAt(i) <= u'9';
       iIcon = iIcon * 10 + (csIcon.GetAt(i) - u'0');
     }
-    const SettingIdentifier koIcon(F(kIcon));
+    const SettingIdentifier koIcon(DM::FEAT_KVND_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON);
     if (fNumber && Supported(p, koIcon)) p->GetIntegerFeature(koIcon).SetValue(iIcon);
   }
   if (csDescription.IsEmpty()) csDescription = Text(kNoDescription);
-  SetString(p, kNewDescription, csDescription);
+  SetString(p, DM::FEAT_KVND_PRIV_UI_NEW_DESCRIPTION, csDescription);
   int iDialog = kEditOneTouchDialog;
   if (m_iKind == 105) {
-    SetString(p, kPreviousName, kcsName);
-    const bool kfShared = kp->llFeature == kSharedList;
-    SetOption(p, kSharePreset, kfShared ? 11316 : 11317);
-    SetOption(p, kPreviousShare, kfShared ? 11318 : 11319);
+    SetString(p, DM::FEAT_KVND_PRIV_UI_PREVIOUS_PRESET_NAME, kcsName);
+    const bool kfShared = kp->llFeature == DM::FEAT_KVND_SHARED_SAVED_SETTINGS;
+    SetOption(p, DM::FEAT_KVND_PRIV_UI_SELECT_SHARE_PRESET, kfShared ? 11316 : 11317);
+    SetOption(p, DM::FEAT_KVND_PRIV_UI_PREVIOUS_SHARE_PRESET, kfShared ? 11318 : 11319);
     iDialog = kEditPresetsDialog;
-  } else if (const int kiValue = ValueNamed(p, kPresets, kcsName); kiValue != 0) {
-    SetOption(p, kPresets, kiValue);
+  } else if (const int kiValue = ValueNamed(p, DM::FEAT_KVND_PRIV_1VODOR_SETTINGS, kcsName); kiValue != 0) {
+    SetOption(p, DM::FEAT_KVND_PRIV_1VODOR_SETTINGS, kiValue);
   }
   if (m_pEventProcessor != nullptr) m_pEventProcessor->calculateAndDisplayDialog(iDialog, getContext(), hwnd);
 }
@@ -295,12 +292,12 @@ void UIOneTouchEditPresetsListMolecule::deleteRequest(HWND hwnd) {
   CXString csName = m_apoList->getOptionText(m_iSelected);
   if (m_iKind == 105) {
     if (!m_csAppDefaults.IsEmpty() && csName.Compare(m_csAppDefaults) == 0)
-      csName = ValueId(static_cast<DM::tagValueEnum>(kAppDefaults)).GetDisplayString();
-    SetString(p, kPreviousName, csName);
-  } else if (const int kiValue = ValueNamed(p, kPresets, csName); kiValue != 0) {
-    SetOption(p, kPresets, kiValue);
+      csName = ValueId(DM::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS).GetDisplayString();
+    SetString(p, DM::FEAT_KVND_PRIV_UI_PREVIOUS_PRESET_NAME, csName);
+  } else if (const int kiValue = ValueNamed(p, DM::FEAT_KVND_PRIV_1VODOR_SETTINGS, csName); kiValue != 0) {
+    SetOption(p, DM::FEAT_KVND_PRIV_1VODOR_SETTINGS, kiValue);
   }
-  const SettingIdentifier koList(F(static_cast<int>(kp->llFeature)));
+  const SettingIdentifier koList(static_cast<DM::tagFeatureEnum>(static_cast<int>(kp->llFeature)));
   // The removal is asked about first (No sends nothing).
   if (m_pEventProcessor != nullptr)
     m_pEventProcessor->notifyDataModel(static_cast<ButtonAction>(17), koList, nullptr,

@@ -27,20 +27,15 @@
 #include "UIEventIds.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 namespace onetouch {
 
 namespace DM = DataModelIds;
 
-constexpr int kPresets = DataModelIds::FEAT_KVND_PRIV_1VODOR_SETTINGS;
 constexpr int kButtonIds = 2455;
-constexpr int kListModified = DM::FEAT_KVND_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED;
-constexpr int kShareDiagnostics = DM::FEAT_KVND_SHARE_DIAGNOSTIC_DATA;
-constexpr int kShareEnabled = DataModelIds::VAL_ENABLED_11287;
-constexpr int kLanguage = DataModelIds::FEAT_KVND_LANGUAGE;
 constexpr UINT kPresetChosen = 0x0402;
 constexpr unsigned int kFeaturePriority = 26018, kEventPriority = 26023;
-
-DM::tagFeatureEnum F(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 
 }  // namespace onetouch
 
@@ -53,8 +48,9 @@ void UIOneTouchMolecule::dump() const { dumpFrame("UIOneTouchMolecule", __FILE__
 bool UIOneTouchMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
   if (krMessage.message == onetouch::kPresetChosen && krMessage.wParam != 0 && m_pFeatureServices != nullptr) {
     auto* psz = reinterpret_cast<WCHAR*>(krMessage.wParam);
-    m_pFeatureServices->ProcessEvent(EventWithFeatureNotification(EventId(DataModelIds::EVENT_DRIVER_UI_LOAD_ONETOUCH_SETTING),
-                                                                  SettingIdentifier(onetouch::F(onetouch::kPresets)), psz));
+    m_pFeatureServices->ProcessEvent(
+        EventWithFeatureNotification(EventId(DataModelIds::EVENT_DRIVER_UI_LOAD_ONETOUCH_SETTING),
+                                     SettingIdentifier(DM::FEAT_KVND_PRIV_1VODOR_SETTINGS), psz));
   }
   return true;
 }
@@ -62,7 +58,7 @@ bool UIOneTouchMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
 void UIOneTouchMolecule::fillPresetNames() {
   using namespace onetouch;
   m_vNames.clear();
-  const SettingIdentifier ko(F(kPresets));
+  const SettingIdentifier ko(DM::FEAT_KVND_PRIV_1VODOR_SETTINGS);
   if (m_pFeatureServices == nullptr || !m_pFeatureServices->IsFeatureSupported(ko, true)) return;
   const OdqUniquePtr<const OptionCapability> kapo = m_pFeatureServices->GetOptionFeature(ko).GetOptionCapabilities();
   for (int i = 0; kapo && i < kapo->GetNumberOfValues(); ++i) {
@@ -128,14 +124,14 @@ void UIOneTouchMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFon
 }
 
 bool UIOneTouchMolecule::listModified() {
-  const SettingIdentifier ko(onetouch::F(onetouch::kListModified));
+  const SettingIdentifier ko(DM::FEAT_KVND_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED);
   bool f = false;
   return m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(ko, true) &&
          m_pFeatureServices->GetBooleanFeature(ko).GetValue(f, DataModelIds::E_UNSUPPORTED_OK) && f;
 }
 
 void UIOneTouchMolecule::setListModified(bool f) {
-  const SettingIdentifier ko(onetouch::F(onetouch::kListModified));
+  const SettingIdentifier ko(DM::FEAT_KVND_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED);
   if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(ko, true))
     m_pFeatureServices->GetBooleanFeature(ko).SetValue(f);
 }
@@ -143,8 +139,9 @@ void UIOneTouchMolecule::setListModified(bool f) {
 void UIOneTouchMolecule::activate() {
   using namespace onetouch;
   if (m_pFeatureServices != nullptr) {
-    m_pFeatureServices->RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(kListModified)),
-                                         kFeaturePriority);
+    m_pFeatureServices->RegisterObserver(
+        *this, SettingsInstanceId(DM::SETTINGS_CURRENT),
+        SettingIdentifier(DM::FEAT_KVND_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED), kFeaturePriority);
     m_pFeatureServices->RegisterObserver(*this, EventId(DM::EVENT_REFRESH_SCROLL_BAR), kEventPriority);
   }
   if (m_apoControl && listModified()) {
@@ -169,8 +166,9 @@ void UIOneTouchMolecule::activate() {
 void UIOneTouchMolecule::deactivate() {
   using namespace onetouch;
   if (m_pFeatureServices == nullptr) return;
-  m_pFeatureServices->UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(kListModified)),
-                                         kFeaturePriority);
+  m_pFeatureServices->UnregisterObserver(
+      *this, SettingsInstanceId(DM::SETTINGS_CURRENT),
+      SettingIdentifier(DM::FEAT_KVND_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED), kFeaturePriority);
   m_pFeatureServices->UnregisterObserver(*this, EventId(DM::EVENT_REFRESH_SCROLL_BAR), kEventPriority);
 }
 
@@ -184,22 +182,25 @@ void UIOneTouchMolecule::reportPageView() {
     Printer oPrinter(hPrinter);
     const DeviceSettingsManager koDevice(oPrinter);
     bool fFound = false;
-    fShare = koDevice.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kShareDiagnostics), &fFound) == kShareEnabled &&
-             fFound;
+    fShare =
+        koDevice.GetOptionValueFromAttributeBytes(
+            AttributeBytesFeatureId(DM::FEAT_KVND_SHARE_DIAGNOSTIC_DATA), &fFound) == DM::VAL_ENABLED_11287 &&
+        fFound;
     fFound = false;
-    const LONG klLanguage = koDevice.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLanguage), &fFound);
+    const LONG klLanguage =
+        koDevice.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_LANGUAGE), &fFound);
     if (fFound) csLanguage = ValueId(static_cast<DM::tagValueEnum>(klLanguage)).GetAsQtsyString();
   }
-  const SettingIdentifier koShare(F(kShareDiagnostics));
+  const SettingIdentifier koShare(DM::FEAT_KVND_SHARE_DIAGNOSTIC_DATA);
   if (!fShare && m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(koShare, true)) {
     ValueId oShare;
     fShare = m_pFeatureServices->GetOptionFeature(koShare).GetValue(oShare, DM::E_UNSUPPORTED_OK) &&
-             static_cast<int>(oShare.GetValueEnum()) == kShareEnabled;
+             static_cast<int>(oShare.GetValueEnum()) == DM::VAL_ENABLED_11287;
   }
   if (!fShare) return;
   TelemetryUtil4Driver::TextProperties mapText;
   mapText[CXString(u"ScreenNameId")] = CXString(u"25");
-  const SettingIdentifier koLanguage(F(kLanguage));
+  const SettingIdentifier koLanguage(DM::FEAT_KVND_LANGUAGE);
   ValueId oLanguage;
   if (csLanguage.IsEmpty() && m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(koLanguage, true) &&
       m_pFeatureServices->GetOptionFeature(koLanguage).GetValue(oLanguage, DM::E_UNSUPPORTED_OK))
@@ -221,7 +222,8 @@ void UIOneTouchMolecule::ProcessNotification(const INotification& kroNotificatio
   for (NotificationBundleIterator it = kpBundle->GetIterator(); it.MoreNotifications();) {
     const auto* kpChange = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
     if (kpChange == nullptr || kpChange->GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CURRENT ||
-        static_cast<int>(kpChange->GetSettingIdWithContext().GetLeafFeatureEnum()) != kListModified)
+        static_cast<int>(kpChange->GetSettingIdWithContext().GetLeafFeatureEnum()) !=
+            DM::FEAT_KVND_PRIV_UI_1VODOR_SETTING_LIST_MODIFIED)
       continue;
     if (!m_apoControl || !listModified()) continue;
     m_vNames.clear();

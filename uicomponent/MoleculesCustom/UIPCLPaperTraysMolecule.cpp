@@ -22,11 +22,6 @@ namespace DM = DataModelIds;
 
 namespace {
 enum : int {
-  kPclSources = DM::FEAT_PCL_PAPER_SOURCE_COL,
-  kPclSourceNumber = DM::FEAT_PAPER_SOURCE_NUMBER,
-  kPclSelected = DM::FEAT_KVND_PRIV_UI_PAPER_SOURCE_NUMBER,
-  kPclTemp = DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL,
-  kPclCustomEffective = DM::FEAT_KVND_PRIV_UI_IS_CUSTOM_EFFECTIVE_SIZE,
   kPclPaperMenuKind = 42,
 };
 }  // namespace
@@ -67,9 +62,11 @@ bool UIPCLPaperTraysMolecule::handleMessage(const _UIWindowsMessage& krMessage) 
 
 void UIPCLPaperTraysMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) {
   DataModelFeatureServices* p = UIMolecule::m_pFeatureServices;
-  if (p != nullptr && p->IsFeatureSupported(UIPaperMolecules::inContext(UIMolecule::getContext(), {kPclSources}), true)) {
+  if (p != nullptr &&
+      p->IsFeatureSupported(
+          UIPaperMolecules::inContext(UIMolecule::getContext(), {DM::FEAT_PCL_PAPER_SOURCE_COL}), true)) {
     const OdqUniquePtr<FeatureRef> kapo =
-        p->GetFeature(UIPaperMolecules::fromTop({kPclTemp, DM::FEAT_MEDIA_COL}));
+        p->GetFeature(UIPaperMolecules::fromTop({DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL, DM::FEAT_MEDIA_COL}));
     if (kapo) kapo->SetIsSpecified(true, false);
   }
   UICompositeMolecule::initialize(hwndParent, hFont, hBoldFont, pToolTips);
@@ -78,7 +75,8 @@ void UIPCLPaperTraysMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBo
 void UIPCLPaperTraysMolecule::observeCollection(bool fRegister) {
   DataModelFeatureServices* p = UIMolecule::m_pFeatureServices;
   if (p == nullptr) return;
-  const SettingIdentifier koAnyOfTemp = UIPaperMolecules::inContext(UIMolecule::getContext(), {kPclTemp, DM::FEAT_ANY});
+  const SettingIdentifier koAnyOfTemp = UIPaperMolecules::inContext(
+      UIMolecule::getContext(), {DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL, DM::FEAT_ANY});
   if (fRegister)
     p->RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), koAnyOfTemp, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   else
@@ -89,9 +87,10 @@ void UIPCLPaperTraysMolecule::activate() {
   for (const auto& krap : m_vMolecules) krap->activate();
   DataModelFeatureServices* p = UIMolecule::m_pFeatureServices;
   if (p == nullptr) return;
-  p->RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
-                      UIPaperMolecules::inContext(UIMolecule::getContext(), {kPclSelected}),
-                      DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  p->RegisterObserver(
+      *this, SettingsInstanceId(DM::SETTINGS_CURRENT),
+      UIPaperMolecules::inContext(UIMolecule::getContext(), {DM::FEAT_KVND_PRIV_UI_PAPER_SOURCE_NUMBER}),
+      DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   observeCollection(true);
   loadPaperSource();
 }
@@ -100,15 +99,16 @@ void UIPCLPaperTraysMolecule::deactivate() {
   for (const auto& krap : m_vMolecules) krap->deactivate();
   DataModelFeatureServices* p = UIMolecule::m_pFeatureServices;
   if (p == nullptr) return;
-  p->UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
-                        UIPaperMolecules::inContext(UIMolecule::getContext(), {kPclSelected}),
-                        DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  p->UnregisterObserver(
+      *this, SettingsInstanceId(DM::SETTINGS_CURRENT),
+      UIPaperMolecules::inContext(UIMolecule::getContext(), {DM::FEAT_KVND_PRIV_UI_PAPER_SOURCE_NUMBER}),
+      DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   observeCollection(false);
 }
 
 void UIPCLPaperTraysMolecule::collectReachableTargets(SetOfSettingIds& ro) {
   UICompositeMolecule::collectReachableTargets(ro);
-  ro.InsertSetting(UIPaperMolecules::fromTop({kPclSources}));
+  ro.InsertSetting(UIPaperMolecules::fromTop({DM::FEAT_PCL_PAPER_SOURCE_COL}));
 }
 
 void UIPCLPaperTraysMolecule::commit() {}
@@ -123,7 +123,7 @@ void UIPCLPaperTraysMolecule::ProcessNotification(const INotification& kroNotifi
     const int kiInstance = kp->GetSettingsInstanceId().GetSettingsEnum();
     const int kiLeaf = static_cast<int>(kp->GetSettingIdWithContext().GetLeafFeatureEnum());
     if (kiInstance == DM::SETTINGS_CURRENT) {
-      if (kiLeaf == kPclSelected) {
+      if (kiLeaf == DM::FEAT_KVND_PRIV_UI_PAPER_SOURCE_NUMBER) {
         X_DEBUG_MSG(DebugMessageCategories::guidll,
                     u"Processing a value change notification for FEAT_PRIV_UI_PCL_PAPER_SOURCE_NUM: SETTINGS_CURRENT %s %s",
                     static_cast<LPCWSTR>(kp->GetFeatureChangeId().GetDumpDisplayString(false)),
@@ -134,7 +134,7 @@ void UIPCLPaperTraysMolecule::ProcessNotification(const INotification& kroNotifi
                     u"Processing a value change notification for FEAT_UI_PCL_TRAY_TEMP_COL->FEAT_ANY: SETTINGS_CURRENT %s %s",
                     static_cast<LPCWSTR>(kp->GetFeatureChangeId().GetDumpDisplayString(false)),
                     static_cast<LPCWSTR>(kp->GetSettingIdWithContext().GetDumpDisplayString(false)));
-        if (kiLeaf != kPclCustomEffective) fCollection = true;
+        if (kiLeaf != DM::FEAT_KVND_PRIV_UI_IS_CUSTOM_EFFECTIVE_SIZE) fCollection = true;
       }
     } else if (kiInstance == DM::SETTINGS_CAPABILITIES) {
       X_DEBUG_MSG(DebugMessageCategories::guidll, u"Processing a state change notification: SETTINGS_CAPABILITIES %s %s",
@@ -156,12 +156,12 @@ namespace {
 
 // The index of the first source whose number is the value; the count when none.
 unsigned PclFindSource(DataModelFeatureServices& ro, int iNumber, unsigned& ruiCount) {
-  const SettingIdentifier koSources = UIPaperMolecules::fromTop({kPclSources});
+  const SettingIdentifier koSources = UIPaperMolecules::fromTop({DM::FEAT_PCL_PAPER_SOURCE_COL});
   ruiCount = ro.IsFeatureSupported(koSources, true) ? ro.GetListOfValues(koSources).GetNumItems() : 0;
   for (unsigned ui = 0; ui < ruiCount; ++ui) {
     SettingIdentifier o;
-    o.PushFeature(static_cast<DM::tagFeatureEnum>(kPclSources), ui);
-    o.PushFeature(static_cast<DM::tagFeatureEnum>(kPclSourceNumber));
+    o.PushFeature(DM::FEAT_PCL_PAPER_SOURCE_COL, ui);
+    o.PushFeature(DM::FEAT_PAPER_SOURCE_NUMBER);
     if (UIPaperMolecules::optionValue(&ro, o) == iNumber) return ui;
   }
   return ruiCount;
@@ -174,31 +174,39 @@ void UIPCLPaperTraysMolecule::loadPaperSource() {
   if (p == nullptr) return;
   observeCollection(false);
   ValueId oNumber;
-  if (p->GetOptionFeature(UIPaperMolecules::fromTop({kPclSelected})).GetValue(oNumber, DM::E_UNSUPPORTED_OK)) {
+  if (p->GetOptionFeature(UIPaperMolecules::fromTop({DM::FEAT_KVND_PRIV_UI_PAPER_SOURCE_NUMBER}))
+          .GetValue(oNumber, DM::E_UNSUPPORTED_OK)) {
     const int kiNumber = static_cast<int>(oNumber.GetValueEnum());
     unsigned uiCount = 0;
     const unsigned kuiFound = PclFindSource(*p, kiNumber, uiCount);
-    const OdqUniquePtr<FeatureRef> kapoTemp = p->GetFeature(UIPaperMolecules::fromTop({kPclTemp}));
+    const OdqUniquePtr<FeatureRef> kapoTemp =
+        p->GetFeature(UIPaperMolecules::fromTop({DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL}));
     if (kapoTemp) {
       if (kuiFound < uiCount) {
-        const ListOfFeaturesRef koEntry = p->GetListOfValues(UIPaperMolecules::fromTop({kPclSources})).GetListOfFeatures(kuiFound);
+        const ListOfFeaturesRef koEntry =
+            p->GetListOfValues(UIPaperMolecules::fromTop({DM::FEAT_PCL_PAPER_SOURCE_COL}))
+                .GetListOfFeatures(kuiFound);
         kapoTemp->CopyFrom(koEntry);
       } else {
         kapoTemp->SetToDefaultValue();
-        const OdqUniquePtr<FeatureRef> kapoMedia =
-            p->GetFeature(UIPaperMolecules::fromTop({kPclTemp, DM::FEAT_MEDIA_COL}));
+        const OdqUniquePtr<FeatureRef> kapoMedia = p->GetFeature(
+            UIPaperMolecules::fromTop({DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL, DM::FEAT_MEDIA_COL}));
         if (kapoMedia && kapoMedia->IsDefaultSpecified()) {
-          const OdqUniquePtr<FeatureRef> kapoEffective = p->GetFeature(
-              UIPaperMolecules::fromTop({kPclTemp, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL}));
+          const OdqUniquePtr<FeatureRef> kapoEffective = p->GetFeature(UIPaperMolecules::fromTop(
+              {DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL}));
           if (kapoEffective) kapoEffective->SetIsSpecified(true, false);
         }
-        const SettingIdentifier koNumber = UIPaperMolecules::fromTop({kPclTemp, kPclSourceNumber});
+        const SettingIdentifier koNumber =
+            UIPaperMolecules::fromTop({DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL, DM::FEAT_PAPER_SOURCE_NUMBER});
         if (p->IsFeatureSupported(koNumber, true)) p->GetOptionFeature(koNumber).SetValue(oNumber, true, false);
       }
       // The number in the temporary collection always changes with the
       // source, so a load while a bundle is delivered always has its echo.
       m_fLoadEchoPending =
-          m_fInNotification && p->IsFeatureSupported(UIPaperMolecules::fromTop({kPclTemp, kPclSourceNumber}), true);
+          m_fInNotification &&
+          p->IsFeatureSupported(
+              UIPaperMolecules::fromTop({DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL, DM::FEAT_PAPER_SOURCE_NUMBER}),
+              true);
     }
   }
   observeCollection(true);
@@ -208,12 +216,16 @@ void UIPCLPaperTraysMolecule::storePaperSource() {
   DataModelFeatureServices* p = UIMolecule::m_pFeatureServices;
   if (p == nullptr) return;
   ValueId oNumber;
-  if (!p->GetOptionFeature(UIPaperMolecules::fromTop({kPclSelected})).GetValue(oNumber, DM::E_UNSUPPORTED_OK)) return;
+  if (!p->GetOptionFeature(UIPaperMolecules::fromTop({DM::FEAT_KVND_PRIV_UI_PAPER_SOURCE_NUMBER}))
+           .GetValue(oNumber, DM::E_UNSUPPORTED_OK))
+    return;
   unsigned uiCount = 0;
   const unsigned kuiFound = PclFindSource(*p, static_cast<int>(oNumber.GetValueEnum()), uiCount);
-  const ListOfValuesRef koSources = p->GetListOfValues(UIPaperMolecules::fromTop({kPclSources}));
+  const ListOfValuesRef koSources =
+      p->GetListOfValues(UIPaperMolecules::fromTop({DM::FEAT_PCL_PAPER_SOURCE_COL}));
   ListOfFeaturesRef oEntry = kuiFound < uiCount ? koSources.GetListOfFeatures(kuiFound) : koSources.CreateListOfFeatures();
-  const OdqUniquePtr<FeatureRef> kapoTemp = p->GetFeature(UIPaperMolecules::fromTop({kPclTemp}));
+  const OdqUniquePtr<FeatureRef> kapoTemp =
+      p->GetFeature(UIPaperMolecules::fromTop({DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL}));
   if (kapoTemp) oEntry.CopyFrom(*kapoTemp);
 }
 

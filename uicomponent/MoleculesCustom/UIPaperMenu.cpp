@@ -23,6 +23,8 @@
 #include "UiPopupMenus.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 namespace papermenu {
 
 namespace DM = DataModelIds;
@@ -30,19 +32,7 @@ using UIPaperMolecules::inContext;
 using UIPaperMolecules::inTray;
 using UIPaperMolecules::optionValue;
 
-constexpr int kUnspecified = DM::VAL_UNSPECIFIED;
-constexpr int kConnection = DM::FEAT_KVND_DEVICE_CONNECTION;
-constexpr int kConnectedWithData = DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA;
-constexpr int kTrays = DM::FEAT_INPUT_TRAYS_COL;
-constexpr int kFuserPosition = DM::FEAT_TRAY_FUSER_POSITION;
-constexpr int kPostFuser = DataModelIds::VAL_POST_FUSER;
-constexpr int kTrayName = DM::FEAT_TRAY_NAME;
-constexpr int kTrayLevel = DM::FEAT_TRAY_LEVEL;
-constexpr int kTrayStatus = DM::FEAT_TRAY_STATUS;
-constexpr int kTrayEmpty = DataModelIds::VAL_EMPTY_7561;
 constexpr int kUnspecifiedText = 3202;
-constexpr int kFitToNewSize = DM::FEAT_KVND_FIT_TO_NEW_SIZE,
-              kCustomTypesSource = DM::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE;
 
 bool Supported(DataModelFeatureServices* p, const SettingIdentifier& kro) {
   return p != nullptr && p->IsFeatureSupported(kro, true);
@@ -125,8 +115,10 @@ int UIPaperTrayItemBuilder::addTrayItems(UIPaperMenu& roMenu, UIDataDrivenString
                                          const UISummaryControlData* kpSummary) {
   using namespace papermenu;
   DataModelFeatureServices* p = m_pServices;
-  const SettingIdentifier koTrays = UIPaperMolecules::fromTop({kTrays});
-  if (p == nullptr || optionValue(p, UIPaperMolecules::fromTop({kConnection})) != kConnectedWithData ||
+  const SettingIdentifier koTrays = UIPaperMolecules::fromTop({DM::FEAT_INPUT_TRAYS_COL});
+  if (p == nullptr ||
+      optionValue(p, UIPaperMolecules::fromTop({DM::FEAT_KVND_DEVICE_CONNECTION})) !=
+          DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA ||
       !p->IsFeatureSupported(koTrays, true))
     return 0;
   const bool kfColour = Supported(p, ColourOf(m_oContext));
@@ -136,19 +128,22 @@ int UIPaperTrayItemBuilder::addTrayItems(UIPaperMenu& roMenu, UIDataDrivenString
   std::vector<UIPaperTrayMenuItem*> vpMade;
   int iCount = 0;
   for (unsigned int ui = 0; ui < kuiTrays; ++ui) {
-    if (optionValue(p, inTray(ui, {kFuserPosition})) == kPostFuser) continue;
-    const int kiTray = optionValue(p, inTray(ui, {kTrayName}));
+    if (optionValue(p, inTray(ui, {DM::FEAT_TRAY_FUSER_POSITION})) == DM::VAL_POST_FUSER) continue;
+    const int kiTray = optionValue(p, inTray(ui, {DM::FEAT_TRAY_NAME}));
     if (TrayRestricted(p, m_oContext, kiTray)) continue;
     const int kiSize = optionValue(p, inTray(ui, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
-    const int kiColour = kfColour ? optionValue(p, inTray(ui, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR})) : kUnspecified;
+    const int kiColour = kfColour ? optionValue(p, inTray(ui, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}))
+                                  : DM::VAL_UNSPECIFIED;
     const int kiType = optionValue(p, inTray(ui, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}));
     int iWeight = 0;
     if (kfWeight && !ReadInteger(p, inTray(ui, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_WEIGHT_METRIC}), iWeight)) iWeight = 0;
-    if (kiSize == kUnspecified || kiType == kUnspecified) continue;
+    if (kiSize == DM::VAL_UNSPECIFIED || kiType == DM::VAL_UNSPECIFIED) continue;
     // A level that cannot be read is not known to be empty.
     int iLevel = -1;
-    ReadInteger(p, inTray(ui, {kTrayLevel}), iLevel);
-    if (iLevel == 0 || iLevel == 101 || optionValue(p, inTray(ui, {kTrayStatus})) == kTrayEmpty) continue;
+    ReadInteger(p, inTray(ui, {DM::FEAT_TRAY_LEVEL}), iLevel);
+    if (iLevel == 0 || iLevel == 101 ||
+        optionValue(p, inTray(ui, {DM::FEAT_TRAY_STATUS})) == DM::VAL_EMPTY_7561)
+      continue;
     UIPaperTrayMenuItem* pSame = nullptr;
     for (UIPaperTrayMenuItem* pMade : vpMade) {
       const UIMenuItemPaperTrayData& kr = *pMade->getTrayData();
@@ -211,13 +206,16 @@ void UIPaperTrayMenuItem::buildText() {
   using namespace papermenu;
   const CXString kcsUnspecified = TextResourceLoader::LoadStringW(kUnspecifiedText);
   const UIMenuItemPaperTrayData& kr = *m_pTrayData;
-  CXString cs = kr.m_iSize == kUnspecified ? kcsUnspecified : UIPaperMolecules::pageSizeText(m_pFeatureServices, kr.m_iSize);
+  CXString cs = kr.m_iSize == DM::VAL_UNSPECIFIED
+                    ? kcsUnspecified
+                    : UIPaperMolecules::pageSizeText(m_pFeatureServices, kr.m_iSize);
   if (Supported(m_pFeatureServices, ColourOf(m_oPath))) {
     cs += u", ";
-    cs += kr.m_iColour == kUnspecified ? kcsUnspecified : getValueText(ColourOf(m_oPath), kr.m_iColour);
+    cs +=
+        kr.m_iColour == DM::VAL_UNSPECIFIED ? kcsUnspecified : getValueText(ColourOf(m_oPath), kr.m_iColour);
   }
   cs += u", ";
-  cs += kr.m_iType == kUnspecified ? kcsUnspecified : getValueText(TypeOf(m_oPath), kr.m_iType);
+  cs += kr.m_iType == DM::VAL_UNSPECIFIED ? kcsUnspecified : getValueText(TypeOf(m_oPath), kr.m_iType);
   m_csBuiltText = cs;
 }
 
@@ -272,9 +270,11 @@ UIPopupMenuSubMenuItem* UIPaperMenu::createSubMenuItem(const UIMenuItemData* kpD
                                             kiMenu, m_pFeatureServices, m_pStringGenerator, m_oPath, m_pTrayItemBuilder,
                                             m_pSummaryData, m_iMenuNumber);
     case 12: {
-      const UINT kuState = CapabilityDisabled(m_pFeatureServices, UIPaperMolecules::inContext(m_oPath, {kFitToNewSize}))
-                               ? UIPopupMenuItem::kStateGrayed
-                               : 0u;
+      const UINT kuState =
+          CapabilityDisabled(m_pFeatureServices,
+                             UIPaperMolecules::inContext(m_oPath, {DM::FEAT_KVND_FIT_TO_NEW_SIZE}))
+              ? UIPopupMenuItem::kStateGrayed
+              : 0u;
       return new UIPopupMenuSubMenuFitToNewSizeItem(m_hMenu, kpData, m_hItemFont, m_hHeaderFont, kuState, m_hwndOwner,
                                                     m_pIdGenerator, kiMenu, m_pFeatureServices, m_pStringGenerator,
                                                     m_oPath);
@@ -317,7 +317,7 @@ bool UIPopupMenuSubMenuTypeItem::appendToMenu() {
   m_uState = CapabilityDisabled(m_pFeatureServices, TypeOf(m_oPath)) ? UIPopupMenuItem::kStateGrayed : 0u;
   const int kiHide = m_pItemData != nullptr ? m_pItemData->record().iHideMixedSizes : 0;
   bool fCustomTypes = false;
-  const SettingIdentifier koSource = UIPaperMolecules::fromTop({kCustomTypesSource});
+  const SettingIdentifier koSource = UIPaperMolecules::fromTop({DM::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE});
   if (Supported(m_pFeatureServices, koSource)) {
     CXString cs;
     m_pFeatureServices->GetStringFeature(koSource).GetValue(cs, DataModelIds::E_UNSUPPORTED_OK);

@@ -24,20 +24,15 @@
 #include "UiWindows.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 namespace papermenumolecule {
 
 namespace DM = DataModelIds;
 using UIPaperMolecules::inContext;
 using UIPaperMolecules::optionValue;
 
-constexpr int kMoleculeKind = 42, kSizeFeature = DM::FEAT_KVND_MEDIA_SIZE_OPTION;
-constexpr int kAdvancedPaperState = DM::FEAT_KVND_PRIV_UI_ADVANCED_PAPER_STATE,
-              kApsNormal = DM::VAL_KVND_PRIV_UI_APS_NORMAL, kRecentType = DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE_MRU;
-constexpr int kPrePunched = DataModelIds::VAL_STATIONERY_PRE_PUNCHED_6833;
-constexpr int kClipsPunchedMedia = DM::FEAT_KVND_DEVICE_CLIPS_PUNCHED_MEDIA;
-constexpr int kInstalledOptions = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
-constexpr int kHolePunchUnit = DM::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL;
-constexpr int kPunchUnknown = DataModelIds::VAL_PUNCH_UNKNOWN;
+constexpr int kMoleculeKind = 42;
 constexpr int kPunchUnknownDialog = 239, kPrePunchedDialog = 238;
 constexpr int kCustomSizeDelete = 21033;
 
@@ -85,9 +80,10 @@ void UIPaperMenuMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFo
   m_hFont = hFont;
   m_hBoldFont = hBoldFont;
   m_pToolTips = pToolTips;
-  const int kiBase = m_pControlIdGenerator != nullptr
-                         ? m_pControlIdGenerator->getBaseControlId(kSizeFeature, kMoleculeKind, -1, -1)
-                         : 1680;
+  const int kiBase =
+      m_pControlIdGenerator != nullptr
+          ? m_pControlIdGenerator->getBaseControlId(DM::FEAT_KVND_MEDIA_SIZE_OPTION, kMoleculeKind, -1, -1)
+          : 1680;
   const UISummaryControlData* pSummaryData = nullptr;
   if (m_pMoleculeData != nullptr) {
     for (const auto& krap : m_pMoleculeData->getControls()) {
@@ -176,7 +172,7 @@ void UIPaperMenuMolecule::collectReachableTargets(SetOfSettingIds& ro) {
       inContext(koContext, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}));
   ro.InsertSetting(inContext(
       koContext, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
-  ro.InsertSetting(inContext(koContext, {papermenumolecule::kAdvancedPaperState}));
+  ro.InsertSetting(inContext(koContext, {DM::FEAT_KVND_PRIV_UI_ADVANCED_PAPER_STATE}));
 }
 
 void UIPaperMenuMolecule::writeOption(const SettingIdentifier& kroSetting, int iValue) {
@@ -194,8 +190,9 @@ void UIPaperMenuMolecule::processUserSelection(HWND hwndOwner, const UIMenuItemB
   const int kiLeaf = static_cast<int>(kpItem->getFeatureSetting(koContext).GetLeafFeatureEnum());
   const auto* kpTray = kpItem->getKind() == 10 ? dynamic_cast<const UIMenuItemPaperTrayData*>(kpItem) : nullptr;
   if (koContext.GetFeatureIdWithContextRef().IsFeatJob() && (IsPaperLeaf(kiLeaf) || kpTray != nullptr))
-    writeOption(UIPaperMolecules::fromTop({kAdvancedPaperState}), kApsNormal);
-  if (kiLeaf == kRecentType)
+    writeOption(UIPaperMolecules::fromTop({DM::FEAT_KVND_PRIV_UI_ADVANCED_PAPER_STATE}),
+                DM::VAL_KVND_PRIV_UI_APS_NORMAL);
+  if (kiLeaf == DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE_MRU)
     writeOption(inContext(koContext, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}),
                 kpItem->getValue());
   if (kpTray == nullptr) {
@@ -204,10 +201,13 @@ void UIPaperMenuMolecule::processUserSelection(HWND hwndOwner, const UIMenuItemB
   }
   const CXString kcsProduct = m_pProductData != nullptr ? m_pProductData->GetPrinterProductUniqueId() : CXString();
   if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::PAPER_MENU_PRE_PUNCHED_CHECK, kcsProduct) &&
-      kpTray->m_iType == kPrePunched &&
-      m_pFeatureServices->IsFeatureSupported(UIPaperMolecules::fromTop({kClipsPunchedMedia}), true)) {
-    const int kiPunch = optionValue(m_pFeatureServices, UIPaperMolecules::fromTop({kInstalledOptions, kHolePunchUnit}));
-    const int kiDialog = kiPunch == kPunchUnknown ? kPunchUnknownDialog : kPrePunchedDialog;
+      kpTray->m_iType == DM::VAL_STATIONERY_PRE_PUNCHED_6833 &&
+      m_pFeatureServices->IsFeatureSupported(
+          UIPaperMolecules::fromTop({DM::FEAT_KVND_DEVICE_CLIPS_PUNCHED_MEDIA}), true)) {
+    const int kiPunch = optionValue(m_pFeatureServices,
+                                    UIPaperMolecules::fromTop({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                                               DM::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL}));
+    const int kiDialog = kiPunch == DM::VAL_PUNCH_UNKNOWN ? kPunchUnknownDialog : kPrePunchedDialog;
     if (m_pEventProcessor == nullptr || !m_pEventProcessor->displayConditionalDialog(kiDialog, koContext, hwndOwner))
       return;
   }

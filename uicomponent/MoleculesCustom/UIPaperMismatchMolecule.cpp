@@ -21,22 +21,11 @@
 namespace DM = DataModelIds;
 
 namespace {
-enum : int {
-  kPmmMixedSizes = DataModelIds::VAL_MIXED_SIZES,
-  kPmmTypeDefault = DataModelIds::VAL_SYSTEM_DEFAULT_6810,
-  kPmmColorDefault = DataModelIds::VAL_SYSTEM_DEFAULT_6775,
-  kPmmAutomatic = DataModelIds::VAL_AUTOMATIC_7165,
-  kPmmTrays = DM::FEAT_INPUT_TRAYS_COL,
-  kPmmTrayName = DM::FEAT_TRAY_NAME,
-  kPmmResolution = DM::FEAT_KVND_PRIV_UI_TYPE_MISMATCH_RESOLUTION,
-  kPmmAlerts = DM::FEAT_ALERT_STATUS_COL,
-};
-constexpr int kPmmUnspecified = UIPaperMolecules::kiUnspecified;
 
 using UIPaperMolecules::inTray;
 
 unsigned PmmTrayCount(DataModelFeatureServices* p) {
-  const SettingIdentifier koTrays = UIPaperMolecules::fromTop({kPmmTrays});
+  const SettingIdentifier koTrays = UIPaperMolecules::fromTop({DM::FEAT_INPUT_TRAYS_COL});
   if (p == nullptr || !p->IsFeatureSupported(koTrays, true)) return 0;
   return p->GetListOfValues(koTrays).GetNumItems();
 }
@@ -107,7 +96,7 @@ void UIPaperMismatchMolecule::observe(bool fRegister) {
       UIPaperMolecules::inContext(koContext,
                                   {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}),
       UIPaperMolecules::fromTop({DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY}),
-      UIPaperMolecules::fromTop({kPmmAlerts})};
+      UIPaperMolecules::fromTop({DM::FEAT_ALERT_STATUS_COL})};
   for (const SettingIdentifier& kro : aoSettings) {
     if (fRegister)
       UIMolecule::m_pFeatureServices->RegisterObserver(*this, koAny, kro, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
@@ -144,18 +133,18 @@ CXString UIPaperMismatchMolecule::buildMismatchText(bool fWithColor, int iSize, 
                                                     const CXString& krcsMessage) {
   const ListOfFeaturesRef koContext = UIMolecule::getContext();
   std::u16string str;
-  if (iSize != kPmmUnspecified && iSize != kPmmMixedSizes)
+  if (iSize != DM::VAL_UNSPECIFIED && iSize != DM::VAL_MIXED_SIZES)
     str = static_cast<LPCWSTR>(UIPaperMolecules::pageSizeText(UIMolecule::m_pFeatureServices, iSize));
   auto add = [&str](const CXString& krcs) {
     if (!str.empty()) str += u", ";
     str += static_cast<LPCWSTR>(krcs);
   };
-  if (iType != kPmmUnspecified)
+  if (iType != DM::VAL_UNSPECIFIED)
     add(getValueDisplayString(
         UIPaperMolecules::inContext(koContext,
                                     {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}),
         iType));
-  if (fWithColor && iColor != kPmmUnspecified)
+  if (fWithColor && iColor != DM::VAL_UNSPECIFIED)
     add(getValueDisplayString(
         UIPaperMolecules::inContext(koContext, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}), iColor));
   str += u" ";
@@ -195,9 +184,9 @@ void UIPellorPaperMismatchMolecule::updateMismatchDisplay() {
   const int kiSize = UIPaperMolecules::effectiveSize(p, koContext);
   const int kiType = UIPaperMolecules::effectiveType(p, koContext);
   const int kiColor = UIPaperMolecules::paperColour(p, koContext);
-  const bool kfSize = kiSize != kPmmUnspecified && kiSize != kPmmMixedSizes;
-  const bool kfType = kiType != kPmmUnspecified && kiType != kPmmTypeDefault;
-  const bool kfColor = kiColor != kPmmUnspecified && kiColor != kPmmColorDefault;
+  const bool kfSize = kiSize != DM::VAL_UNSPECIFIED && kiSize != DM::VAL_MIXED_SIZES;
+  const bool kfType = kiType != DM::VAL_UNSPECIFIED && kiType != DM::VAL_SYSTEM_DEFAULT_6810;
+  const bool kfColor = kiColor != DM::VAL_UNSPECIFIED && kiColor != DM::VAL_SYSTEM_DEFAULT_6775;
   bool fHeld = false;
   const unsigned kuiTrays = PmmTrayCount(p);
   for (unsigned ui = 0; ui < kuiTrays && !fHeld; ++ui)
@@ -224,7 +213,8 @@ UIGlinterNoPushPaperMismatchMolecule::~UIGlinterNoPushPaperMismatchMolecule() = 
 void UIGlinterNoPushPaperMismatchMolecule::doConstruction() {
   for (const auto& krap : m_vMolecules) {
     auto* p = dynamic_cast<UIRadioButtonMolecule*>(krap.get());
-    if (p != nullptr && static_cast<int>(p->getFeatureId().GetLeafFeatureEnum()) == kPmmResolution)
+    if (p != nullptr && static_cast<int>(p->getFeatureId().GetLeafFeatureEnum()) ==
+                            DM::FEAT_KVND_PRIV_UI_TYPE_MISMATCH_RESOLUTION)
       m_pTypeMismatchResolutionMolecule = p;
   }
   X_ASSERT((m_pTypeMismatchResolutionMolecule), u"(m_pTypeMismatchResolutionMolecule)");
@@ -281,13 +271,13 @@ void UIGlinterNoPushPaperMismatchMolecule::updateMismatchDisplay() {
   const int kiType = UIPaperMolecules::effectiveType(p, koContext);
   const int kiTray =
       UIPaperMolecules::optionValue(p, UIPaperMolecules::fromTop({DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY}));
-  const bool kfSize = kiSize != kPmmUnspecified && kiSize != kPmmMixedSizes;
-  const bool kfType = kiType != kPmmUnspecified;
+  const bool kfSize = kiSize != DM::VAL_UNSPECIFIED && kiSize != DM::VAL_MIXED_SIZES;
+  const bool kfType = kiType != DM::VAL_UNSPECIFIED;
   const unsigned kuiTrays = PmmTrayCount(p);
   auto showRadio = [this](bool f) {
     if (m_pTypeMismatchResolutionMolecule != nullptr) m_pTypeMismatchResolutionMolecule->setShow(f);
   };
-  if (kiTray == kPmmAutomatic) {
+  if (kiTray == DM::VAL_AUTOMATIC_7165) {
     for (unsigned ui = 0; ui < kuiTrays; ++ui) {
       if ((!kfSize || UIPaperMolecules::optionValue(p, inTray(ui, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION})) == kiSize) &&
           (!kfType || UIPaperMolecules::optionValue(p, inTray(ui, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE})) == kiType)) {
@@ -296,7 +286,7 @@ void UIGlinterNoPushPaperMismatchMolecule::updateMismatchDisplay() {
         return;
       }
     }
-    setText(3, buildMismatchText(false, kiSize, kiType, kPmmUnspecified, descriptorText(3)));
+    setText(3, buildMismatchText(false, kiSize, kiType, DM::VAL_UNSPECIFIED, descriptorText(3)));
     showText(3, true);
     showText(1, false);
     showText(2, false);
@@ -307,7 +297,7 @@ void UIGlinterNoPushPaperMismatchMolecule::updateMismatchDisplay() {
   }
   unsigned uiFound = kuiTrays;
   for (unsigned ui = 0; ui < kuiTrays && uiFound == kuiTrays; ++ui)
-    if (UIPaperMolecules::optionValue(p, inTray(ui, {kPmmTrayName})) == kiTray) uiFound = ui;
+    if (UIPaperMolecules::optionValue(p, inTray(ui, {DM::FEAT_TRAY_NAME})) == kiTray) uiFound = ui;
   if (uiFound == kuiTrays) {
     showBlock(false);
     showRadio(false);
@@ -317,13 +307,13 @@ void UIGlinterNoPushPaperMismatchMolecule::updateMismatchDisplay() {
   const int kiTrayType = UIPaperMolecules::optionValue(p, inTray(uiFound, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}));
   bool fUnreported = false, fSizeMismatch = false, fTypeMismatch = false;
   if (kfSize) {
-    if (kiTraySize == kPmmUnspecified)
+    if (kiTraySize == DM::VAL_UNSPECIFIED)
       fUnreported = true;
     else if (kiTraySize != kiSize)
       fSizeMismatch = true;
   }
   if (kfType) {
-    if (kiTrayType == kPmmUnspecified)
+    if (kiTrayType == DM::VAL_UNSPECIFIED)
       fUnreported = true;
     else if (kiTrayType != kiType)
       fTypeMismatch = true;
@@ -336,7 +326,7 @@ void UIGlinterNoPushPaperMismatchMolecule::updateMismatchDisplay() {
     showRadio(false);
   } else if (fTypeMismatch && !fSizeMismatch) {
     setText(0, TextResourceLoader::LoadStringW(2254));
-    setText(1, buildMismatchText(false, kiSize, kiType, kPmmUnspecified, descriptorText(1)));
+    setText(1, buildMismatchText(false, kiSize, kiType, DM::VAL_UNSPECIFIED, descriptorText(1)));
     showBlock(false);
     showBlock(true);
     showText(1, true);
@@ -346,7 +336,7 @@ void UIGlinterNoPushPaperMismatchMolecule::updateMismatchDisplay() {
                                     ? TextResourceLoader::LoadStringW(541)
                                     : UIMolecule::m_pStringGenerator->generateString(koContext, CXString(), 29, 1);
     setText(0, TextResourceLoader::LoadStringW(2254));
-    setText(3, buildMismatchText(false, kiSize, kiType, kPmmUnspecified, kcsMessage));
+    setText(3, buildMismatchText(false, kiSize, kiType, DM::VAL_UNSPECIFIED, kcsMessage));
     showBlock(false);
     showBlock(true);
     showText(3, true);

@@ -27,17 +27,16 @@ SettingIdentifier fromTop(std::initializer_list<int> ilFeatures) {
 }
 
 SettingIdentifier inTray(unsigned uiTray, std::initializer_list<int> ilFeatures) {
-  constexpr int kiTrays = DataModelIds::FEAT_INPUT_TRAYS_COL;
   SettingIdentifier o;
-  o.PushFeature(static_cast<DM::tagFeatureEnum>(kiTrays), uiTray);
+  o.PushFeature(DM::FEAT_INPUT_TRAYS_COL, uiTray);
   for (int i : ilFeatures) o.PushFeature(static_cast<DM::tagFeatureEnum>(i));
   return o;
 }
 
 int optionValue(DataModelFeatureServices* p, const SettingIdentifier& kro) {
-  if (p == nullptr) return kiUnspecified;
+  if (p == nullptr) return DM::VAL_UNSPECIFIED;
   ValueId oValue;
-  if (!p->GetOptionFeature(kro).GetValue(oValue, DM::E_UNSUPPORTED_OK)) return kiUnspecified;
+  if (!p->GetOptionFeature(kro).GetValue(oValue, DM::E_UNSUPPORTED_OK)) return DM::VAL_UNSPECIFIED;
   return static_cast<int>(oValue.GetValueEnum());
 }
 
@@ -68,7 +67,7 @@ MediaHandler* mediaHandler(DataModelFeatureServices* p) {
 
 CXString pageSizeText(DataModelFeatureServices* p, int iPageSize) {
   MediaHandler* pMedia = mediaHandler(p);
-  if (pMedia == nullptr || iPageSize == kiUnspecified) return CXString();
+  if (pMedia == nullptr || iPageSize == DM::VAL_UNSPECIFIED) return CXString();
   return pMedia->GetPageSize(ValueId(static_cast<DM::tagValueEnum>(iPageSize))).GetDisplayString();
 }
 

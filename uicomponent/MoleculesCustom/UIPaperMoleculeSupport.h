@@ -16,8 +16,6 @@ class MediaHandler;
 
 namespace UIPaperMolecules {
 
-constexpr int kiUnspecified = DataModelIds::VAL_UNSPECIFIED;
-
 PANELKIT_API SettingIdentifier inContext(const ListOfFeaturesRef& kroContext, std::initializer_list<int> ilFeatures);
 PANELKIT_API SettingIdentifier fromTop(std::initializer_list<int> ilFeatures);
 // A feature of the numbered input tray (the trays feature, instance uiTray).

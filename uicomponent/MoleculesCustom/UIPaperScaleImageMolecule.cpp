@@ -32,9 +32,6 @@
 namespace DM = DataModelIds;
 
 namespace {
-constexpr int kiScaleOrientation = DM::FEAT_KVND_MS_ORIENTATION, kiScaleFitTo = DM::FEAT_KVND_SCALING_FIT_TO,
-              kiScaleAnchor = DM::FEAT_KVND_ANCHOR_POINT;
-constexpr int kiScalePortrait = DM::VAL_MS_PORTRAIT, kiScaleLandscape = DM::VAL_MS_LANDSCAPE;
 constexpr DWORD kdwScaleImageStyle = 14;
 
 HINSTANCE ScaleImageModule() {
@@ -112,10 +109,14 @@ void UIPaperScaleImageMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT, 
 void UIPaperScaleImageMolecule::observe(bool fRegister) {
   if (m_pFeatureServices == nullptr) return;
   const SettingsInstanceId koAny(DM::SETTINGS_ANY);
-  const SettingIdentifier aoSettings[] = {UIPaperMolecules::fromTop({kiScaleOrientation}), UIPaperMolecules::fromTop({kiScaleAnchor}),
-                                          UIPaperMolecules::fromTop({kiScaleFitTo}),
-                                          UIPaperMolecules::inContext(getContext(), {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}),
-                                          UIPaperMolecules::inContext(getContext(), {DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION})};
+  const SettingIdentifier aoSettings[] = {
+      UIPaperMolecules::fromTop({DM::FEAT_KVND_MS_ORIENTATION}),
+      UIPaperMolecules::fromTop({DM::FEAT_KVND_ANCHOR_POINT}),
+      UIPaperMolecules::fromTop({DM::FEAT_KVND_SCALING_FIT_TO}),
+      UIPaperMolecules::inContext(
+          getContext(), {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}),
+      UIPaperMolecules::inContext(getContext(), {DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL,
+                                                 DM::FEAT_KVND_MEDIA_SIZE_OPTION})};
   for (const SettingIdentifier& kro : aoSettings) {
     if (fRegister)
       m_pFeatureServices->RegisterObserver(*this, koAny, kro, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
@@ -152,7 +153,7 @@ void UIPaperScaleImageMolecule::updateImage() {
   DataModelFeatureServices* p = m_pFeatureServices;
   float fScale = 1.0f;
   if (p != nullptr) {
-    const SettingIdentifier koScale = UIPaperMolecules::fromTop({kiScaleFitTo});
+    const SettingIdentifier koScale = UIPaperMolecules::fromTop({DM::FEAT_KVND_SCALING_FIT_TO});
     const OdqUniquePtr<FeatureRef> kapo = p->IsFeatureSupported(koScale, true) ? p->GetFeature(koScale) : nullptr;
     const OdqUniquePtr<CapabilitiesNode> kapoCaps = kapo ? kapo->GetCapabilities() : nullptr;
     const bool kfCleared = kapoCaps && kapoCaps->GetInterpretedState().IsCleared();
@@ -164,18 +165,20 @@ void UIPaperScaleImageMolecule::updateImage() {
       if (kiAuto > 0) fScale = static_cast<float>(iScale) / static_cast<float>(kiAuto);
     }
   }
-  const int kiAnchor = anchorCell(UIPaperMolecules::optionValue(p, UIPaperMolecules::fromTop({kiScaleAnchor})));
-  const int kiOrientation = UIPaperMolecules::optionValue(p, UIPaperMolecules::fromTop({kiScaleOrientation}));
+  const int kiAnchor =
+      anchorCell(UIPaperMolecules::optionValue(p, UIPaperMolecules::fromTop({DM::FEAT_KVND_ANCHOR_POINT})));
+  const int kiOrientation =
+      UIPaperMolecules::optionValue(p, UIPaperMolecules::fromTop({DM::FEAT_KVND_MS_ORIENTATION}));
   SIZE sizeArea{78, 55};
   RECT rcOffset{2, 11, 3, 12};
-  if (kiOrientation == kiScalePortrait) {
+  if (kiOrientation == DM::VAL_MS_PORTRAIT) {
     sizeArea = SIZE{59, 72};
     rcOffset = RECT{11, 2, 12, 3};
     m_iSheetImageId = 11268;
     m_iPageImageId = 11265;
   } else {
     m_iSheetImageId = 11267;
-    m_iPageImageId = kiOrientation == kiScaleLandscape ? 11266 : 11290;
+    m_iPageImageId = kiOrientation == DM::VAL_MS_LANDSCAPE ? 11266 : 11290;
   }
   if (m_pSheetImage == nullptr || m_pPageImage == nullptr) return;
   m_pSheetImage->setImage(ScaleImageModule(), IMAGE_TYPE_GIF, MAKEINTRESOURCEW(m_iSheetImageId));
@@ -197,7 +200,7 @@ void UIPaperScaleImageMolecule::setShow(bool fShow) {
 
 void UIPaperScaleImageMolecule::updateVisibility() {
   if (m_pFeatureServices == nullptr) return;
-  const SettingIdentifier koAnchor = UIPaperMolecules::fromTop({kiScaleAnchor});
+  const SettingIdentifier koAnchor = UIPaperMolecules::fromTop({DM::FEAT_KVND_ANCHOR_POINT});
   const OdqUniquePtr<FeatureRef> kapo = m_pFeatureServices->GetFeature(koAnchor);
   const OdqUniquePtr<CapabilitiesNode> kapoCaps = kapo ? kapo->GetCapabilities() : nullptr;
   setShow(!(kapoCaps && kapoCaps->GetInterpretedState().IsHidden()));

@@ -25,42 +25,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-enum : int {
-  kPsUnspecified = DataModelIds::VAL_UNSPECIFIED,
-  kPsAllSizes = DataModelIds::VAL_ALL_PAPER_SIZES,
-  kPsSefOnly = DataModelIds::VAL_SEF_PAPER_ONLY,
-  kPsTrimCustom = DataModelIds::VAL_PB_TRIM_CUSTOM,
-  kPsMixed = DataModelIds::VAL_MIXED_SIZES,
-  kPsLetter = DataModelIds::VAL_NA_LETTER_6430,
-  kPsLegal = DataModelIds::VAL_NA_LEGAL_6432,
-  kPsLedger = DataModelIds::VAL_LEDGER_6431,
-  kPsA4 = DataModelIds::VAL_ISO_A4_6436,
-  kPsA3 = DataModelIds::VAL_ISO_A3_6435,
-  kPsInches = DataModelIds::VAL_DRV_UNITS_INCHES,
-  kPsMillimetres = DataModelIds::VAL_DRV_UNITS_MILLIMETERS,
-};
-enum : int {
-  kFeatSizeOption = DM::FEAT_KVND_MEDIA_SIZE_OPTION,
-  kFeatSizesToRotate = DM::FEAT_KVND_SIZES_TO_ROTATE,
-  kFeatTrimSizeCol = DM::FEAT_KVND_PB_TRIM_SIZE_COL,
-  kFeatCoverSheetSize = DM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE,
-  kFeatTrimSizeCustom = DM::FEAT_KVND_PB_TRIM_SIZE_CUSTOM,
-  kFeatMediaCol = DM::FEAT_MEDIA_COL,
-  kFeatSizeUnits = DM::FEAT_KVND_MEDIA_SIZE_UNITS,
-  kFeatEffective = DM::FEAT_KVND_EFFECTIVE_COL,
-  kFeatApplication = DM::FEAT_KVND_APPLICATION_COL,
-  kFeatWatermark = DM::FEAT_KVND_WATERMARK_COL,
-  kFeatFaxOut = DM::FEAT_FAX_OUT_COL,
-  kFeatWrapCover = DM::FEAT_WRAP_COVER_COL,
-  kFeatFitToNewSize = DM::FEAT_KVND_FIT_TO_NEW_SIZE,
-  kFeatEnvelopeWarning = DM::FEAT_KVND_ENVELOPE_WARNING,
-  kFeatNoEnvelopeWarning = DM::FEAT_KVND_DO_NOT_SHOW_AGAIN_ENVELOPE_WARNING,
-  kFeatCustomAppSize = DM::FEAT_KVND_PRIV_UI_IS_CUSTOM_APP_SZIE,
-  kFeatCustomEffectiveSize = DM::FEAT_KVND_PRIV_UI_IS_CUSTOM_EFFECTIVE_SIZE,
-  kFeatCustomSizeNew = DM::FEAT_KVND_PRIV_UI_CUSTOM_SIZE_NEW,
-  kFeatCustomEffectiveEdit = DM::FEAT_KVND_PRIV_UI_CUSTOM_EFFECTIVE_SIZE_EDIT,
-  kFeatCustomAppEdit = DM::FEAT_KVND_PRIV_UI_CUSTOM_APP_SIZE_EDIT,
-};
 constexpr unsigned kuChecked = 0x8, kuGrayed = 0x3;
 constexpr double kdRounding = 0.499999;
 
@@ -82,7 +46,8 @@ int SettingAncestor(const SettingIdentifier& kro, int iLevel) {
   std::vector<int> v;
   const auto& krPairs = kro.GetFeatIndexPairs();
   for (size_t i = 0; i + 1 < krPairs.size(); ++i)
-    if (static_cast<int>(krPairs[i].first) != kFeatMediaCol) v.push_back(static_cast<int>(krPairs[i].first));
+    if (static_cast<int>(krPairs[i].first) != DM::FEAT_MEDIA_COL)
+      v.push_back(static_cast<int>(krPairs[i].first));
   const int kiIndex = static_cast<int>(v.size()) - iLevel;
   return kiIndex >= 0 ? v[static_cast<size_t>(kiIndex)] : DM::FEAT_KVND_JOB;
 }
@@ -114,7 +79,7 @@ PaperSizeMenuData::~PaperSizeMenuData() = default;
 bool PaperSizeMenuData::sortsAfter(const PaperSizeMenuData& kro) const { return m_csText.Compare(kro.m_csText) > 0; }
 
 bool PaperSizeMenuUSData::sortsAfter(const PaperSizeMenuData& kro) const {
-  for (int iFixed : {kPsLetter, kPsLegal, kPsLedger}) {
+  for (int iFixed : {DM::VAL_NA_LETTER_6430, DM::VAL_NA_LEGAL_6432, DM::VAL_LEDGER_6431}) {
     if (m_iValue == iFixed) return false;
     if (kro.m_iValue == iFixed) return true;
   }
@@ -124,7 +89,7 @@ bool PaperSizeMenuUSData::sortsAfter(const PaperSizeMenuData& kro) const {
 }
 
 bool PaperSizeMenuMetricData::sortsAfter(const PaperSizeMenuData& kro) const {
-  for (int iFixed : {kPsA4, kPsA3}) {
+  for (int iFixed : {DM::VAL_ISO_A4_6436, DM::VAL_ISO_A3_6435}) {
     if (m_iValue == iFixed) return false;
     if (kro.m_iValue == iFixed) return true;
   }
@@ -146,8 +111,9 @@ UIPaperSizeMenuBuilder::UIPaperSizeMenuBuilder(DataModelFeatureServices* pServic
       m_iHideMixedSizes(iHideMixedSizes) {}
 
 bool UIPaperSizeMenuBuilder::isPaperSizeSetting(const SettingIdentifier& kro) {
-  return SettingIncludes(kro, kFeatSizeOption) || SettingIncludes(kro, kFeatSizesToRotate) ||
-         SettingIncludes(kro, kFeatTrimSizeCol);
+  return SettingIncludes(kro, DM::FEAT_KVND_MEDIA_SIZE_OPTION) ||
+         SettingIncludes(kro, DM::FEAT_KVND_SIZES_TO_ROTATE) ||
+         SettingIncludes(kro, DM::FEAT_KVND_PB_TRIM_SIZE_COL);
 }
 
 void UIPaperSizeMenuBuilder::orderEntries(PaperSizeMenuEntryList& rv) {
@@ -169,17 +135,22 @@ void UIPaperSizeMenuBuilder::actionTriple(bool fApplicationSize, bool fEnvelopeW
 }
 
 bool UIPaperSizeMenuBuilder::envelopeWarningActive() const {
-  return UIPaperMolecules::booleanValue(m_pServices, UIPaperMolecules::inContext(m_oContext, {kFeatEnvelopeWarning})) &&
-         !UIPaperMolecules::booleanValue(m_pServices, UIPaperMolecules::inContext(m_oContext, {kFeatNoEnvelopeWarning}));
+  return UIPaperMolecules::booleanValue(
+             m_pServices, UIPaperMolecules::inContext(m_oContext, {DM::FEAT_KVND_ENVELOPE_WARNING})) &&
+         !UIPaperMolecules::booleanValue(
+             m_pServices,
+             UIPaperMolecules::inContext(m_oContext, {DM::FEAT_KVND_DO_NOT_SHOW_AGAIN_ENVELOPE_WARNING}));
 }
 
 bool UIPaperSizeMenuBuilder::envelopeWarningOffered() const {
-  return UIPaperMolecules::booleanValue(m_pServices, UIPaperMolecules::inContext(m_oContext, {kFeatEnvelopeWarning}));
+  return UIPaperMolecules::booleanValue(
+      m_pServices, UIPaperMolecules::inContext(m_oContext, {DM::FEAT_KVND_ENVELOPE_WARNING}));
 }
 
 bool UIPaperSizeMenuBuilder::isMakerCustomSize(int iValue) const {
-  if (iValue == kPsUnspecified || iValue == kPsMixed || iValue == kPsAllSizes || iValue == kPsSefOnly ||
-      iValue == kPsTrimCustom || m_pMedia == nullptr || iValue < 5000)
+  if (iValue == DM::VAL_UNSPECIFIED || iValue == DM::VAL_MIXED_SIZES || iValue == DM::VAL_ALL_PAPER_SIZES ||
+      iValue == DM::VAL_SEF_PAPER_ONLY || iValue == DM::VAL_PB_TRIM_CUSTOM || m_pMedia == nullptr ||
+      iValue < 5000)
     return false;
   return m_pMedia->GetPageSize(ValueId(static_cast<DM::tagValueEnum>(iValue))).GetType() ==
          DM::PAGE_SIZE_TYPE_ODQ_CUSTOM;
@@ -199,17 +170,18 @@ void UIPaperSizeMenuBuilder::fillLists(const SettingIdentifier& kroOptions, int 
     auto plain = [&](const CXString& krcs) {
       return std::make_unique<PaperSizeMenuData>(m_pMedia, krcs, kiValue, kfEnabled, kfCurrent);
     };
-    if (kiValue == kPsAllSizes || kiValue == kPsSefOnly) {
-      ro.a[LIST_SPECIAL].push_back(plain(TextResourceLoader::LoadStringW(kiValue == kPsAllSizes ? 4382 : 4389)));
+    if (kiValue == DM::VAL_ALL_PAPER_SIZES || kiValue == DM::VAL_SEF_PAPER_ONLY) {
+      ro.a[LIST_SPECIAL].push_back(
+          plain(TextResourceLoader::LoadStringW(kiValue == DM::VAL_ALL_PAPER_SIZES ? 4382 : 4389)));
       ro.fAllSizesMark = true;
       continue;
     }
-    if (kiValue == kPsTrimCustom && !fTrimAsSize) {
+    if (kiValue == DM::VAL_PB_TRIM_CUSTOM && !fTrimAsSize) {
       ro.a[LIST_SPECIAL].push_back(plain(TextResourceLoader::LoadStringW(830)));
       ro.fTrimMark = true;
       continue;
     }
-    if (kiValue == kPsMixed) {
+    if (kiValue == DM::VAL_MIXED_SIZES) {
       if (fSkipMixed) continue;
       ro.a[LIST_MIXED].push_back(plain(fMixedUsesApplicationText ? TextResourceLoader::LoadStringW(2698)
                                                                   : kro.GetValueId().GetDisplayString()));
@@ -225,7 +197,7 @@ void UIPaperSizeMenuBuilder::fillLists(const SettingIdentifier& kroOptions, int 
     const CXString kcsText = koSize.GetDisplayString();
     switch (koSize.GetType()) {
       case DM::PAGE_SIZE_TYPE_ODQ_STANDARD:
-        if (static_cast<int>(koSize.GetDisplayUnits().GetValueEnum()) == kPsInches)
+        if (static_cast<int>(koSize.GetDisplayUnits().GetValueEnum()) == DM::VAL_DRV_UNITS_INCHES)
           ro.a[LIST_US].push_back(std::make_unique<PaperSizeMenuUSData>(m_pMedia, kcsText, kiValue, kfEnabled, kfCurrent));
         else
           ro.a[LIST_METRIC].push_back(
@@ -290,16 +262,20 @@ void UIPaperSizeMenuBuilder::addPaperSizeMenuSection(const UIPaperSizeSection& k
   const SettingIdentifier& kroS = krSection.oSetting;
   const int kiCurrent = UIPaperMolecules::optionValue(m_pServices, kroS);
   const int kiLeaf = kroS.GetLeafFeatureEnum();
-  if (kiLeaf != kFeatSizeOption && kiLeaf != kFeatCoverSheetSize && kiLeaf != kFeatSizesToRotate &&
-      kiLeaf != kFeatTrimSizeCustom)
+  if (kiLeaf != DM::FEAT_KVND_MEDIA_SIZE_OPTION && kiLeaf != DM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE &&
+      kiLeaf != DM::FEAT_KVND_SIZES_TO_ROTATE && kiLeaf != DM::FEAT_KVND_PB_TRIM_SIZE_CUSTOM)
     X_ASSERT((false), u"Attempting to initialize paper size menu with unexpected feature %d", kiLeaf);
   const bool kfMetricFirst =
-      UIPaperMolecules::optionValue(m_pServices, UIPaperMolecules::inContext(m_oContext, {kFeatMediaCol, kFeatSizeUnits})) ==
-      kPsMillimetres;
+      UIPaperMolecules::optionValue(
+          m_pServices,
+          UIPaperMolecules::inContext(m_oContext, {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_UNITS})) ==
+      DM::VAL_DRV_UNITS_MILLIMETERS;
   // The private custom-size flag follows the current value.
   const SettingIdentifier koFlag = UIPaperMolecules::inContext(
-      m_oContext, {SettingIncludes(kroS, kFeatApplication) && kiLeaf == kFeatSizeOption ? kFeatCustomAppSize
-                                                                                        : kFeatCustomEffectiveSize});
+      m_oContext,
+      {SettingIncludes(kroS, DM::FEAT_KVND_APPLICATION_COL) && kiLeaf == DM::FEAT_KVND_MEDIA_SIZE_OPTION
+           ? DM::FEAT_KVND_PRIV_UI_IS_CUSTOM_APP_SZIE
+           : DM::FEAT_KVND_PRIV_UI_IS_CUSTOM_EFFECTIVE_SIZE});
   if (m_pServices != nullptr && m_pServices->IsFeatureSupported(koFlag, true)) {
     const OdqUniquePtr<FeatureRef> kapo = m_pServices->GetFeature(koFlag);
     if (kapo && kapo->IsSpecified()) {
@@ -314,23 +290,26 @@ void UIPaperSizeMenuBuilder::addPaperSizeMenuSection(const UIPaperSizeSection& k
     fRequired = kapoCaps && kapoCaps->IsRequired();
   }
   const int kiParent = SettingAncestor(kroS, 1);
-  const bool kfNoUnspecified = kiParent == kFeatApplication ||
-                               (kiParent == kFeatEffective && SettingAncestor(kroS, 2) == DM::FEAT_KVND_JOB) || fRequired ||
-                               SettingIncludes(kroS, kFeatWatermark) || SettingIncludes(kroS, kFeatTrimSizeCol) ||
-                               SettingIncludes(kroS, kFeatFaxOut) || SettingIncludes(kroS, kFeatSizesToRotate);
+  const bool kfNoUnspecified =
+      kiParent == DM::FEAT_KVND_APPLICATION_COL ||
+      (kiParent == DM::FEAT_KVND_EFFECTIVE_COL && SettingAncestor(kroS, 2) == DM::FEAT_KVND_JOB) ||
+      fRequired || SettingIncludes(kroS, DM::FEAT_KVND_WATERMARK_COL) ||
+      SettingIncludes(kroS, DM::FEAT_KVND_PB_TRIM_SIZE_COL) || SettingIncludes(kroS, DM::FEAT_FAX_OUT_COL) ||
+      SettingIncludes(kroS, DM::FEAT_KVND_SIZES_TO_ROTATE);
   if (!kfNoUnspecified) {
     UIPaperSizeMenuEntry o;
     o.oSetting = kroS;
-    o.iValue = kPsUnspecified;
+    o.iValue = DM::VAL_UNSPECIFIED;
     if (m_pStrings != nullptr) o.csText = m_pStrings->generateUnspecifiedString(m_oContext, false, nullptr);
-    o.uState = kiCurrent == kPsUnspecified ? kuChecked : 0u;
+    o.uState = kiCurrent == DM::VAL_UNSPECIFIED ? kuChecked : 0u;
     m_roSink.appendValue(o);
   }
-  const bool kfApplication = SameSetting(kroS, {kFeatApplication, kFeatMediaCol, kFeatSizeOption});
-  const bool kfSizesToRotateAlone = SameSetting(kroS, {kFeatSizesToRotate});
+  const bool kfApplication =
+      SameSetting(kroS, {DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION});
+  const bool kfSizesToRotateAlone = SameSetting(kroS, {DM::FEAT_KVND_SIZES_TO_ROTATE});
   Lists oLists;
-  fillLists(kroS, kiCurrent, SettingIncludes(kroS, kFeatWrapCover), false, m_iHideMixedSizes != 0 || kfSizesToRotateAlone,
-            kfApplication, oLists);
+  fillLists(kroS, kiCurrent, SettingIncludes(kroS, DM::FEAT_WRAP_COVER_COL), false,
+            m_iHideMixedSizes != 0 || kfSizesToRotateAlone, kfApplication, oLists);
   const bool kfEnvelopeOffered = envelopeWarningOffered();
   auto group = [&](ListEnum e, bool fSeparatorAfter, bool fTrim = false, bool fEnvelope = false, bool fBefore = false) {
     const int kiCount = addPaperSizeGroup(&krSection, oLists.a[e], kroS, fBefore, kfApplication, false, fTrim, fEnvelope,
@@ -350,7 +329,7 @@ void UIPaperSizeMenuBuilder::addPaperSizeMenuSection(const UIPaperSizeSection& k
     const OdqUniquePtr<const OptionCapability> kapoCaps = m_pServices->GetOptionFeature(kroS).GetOptionCapabilities();
     fUserDefined = kapoCaps && kapoCaps->SupportsUserDefinedValues();
   }
-  if (fUserDefined || SettingIncludes(kroS, kFeatSizesToRotate)) {
+  if (fUserDefined || SettingIncludes(kroS, DM::FEAT_KVND_SIZES_TO_ROTATE)) {
     if (iMixed > 0) m_roSink.appendSeparator();
     group(LIST_CUSTOM, false);
     if (fUserDefined) {
@@ -374,21 +353,25 @@ void UIPaperSizeMenuBuilder::addPaperSizeMenuSection(const UIPaperSizeSection& k
 }
 
 void UIPaperSizeMenuBuilder::buildSubmenu(bool fChangeDocument) {
-  const SettingIdentifier koSize = UIPaperMolecules::fromTop({fChangeDocument ? kFeatApplication : kFeatEffective,
-                                                              kFeatMediaCol, kFeatSizeOption});
-  const SettingIdentifier koApplication = UIPaperMolecules::fromTop({kFeatApplication, kFeatMediaCol, kFeatSizeOption});
-  const SettingIdentifier koFit = UIPaperMolecules::fromTop({kFeatFitToNewSize});
+  const SettingIdentifier koSize = UIPaperMolecules::fromTop(
+      {fChangeDocument ? DM::FEAT_KVND_APPLICATION_COL : DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+       DM::FEAT_KVND_MEDIA_SIZE_OPTION});
+  const SettingIdentifier koApplication = UIPaperMolecules::fromTop(
+      {DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION});
+  const SettingIdentifier koFit = UIPaperMolecules::fromTop({DM::FEAT_KVND_FIT_TO_NEW_SIZE});
   const SettingIdentifier& kroTarget = fChangeDocument ? koApplication : koFit;
   const int kiCurrent = UIPaperMolecules::optionValue(m_pServices, kroTarget);
   const bool kfMetricFirst =
-      UIPaperMolecules::optionValue(m_pServices, UIPaperMolecules::inContext(m_oContext, {kFeatMediaCol, kFeatSizeUnits})) ==
-      kPsMillimetres;
+      UIPaperMolecules::optionValue(
+          m_pServices,
+          UIPaperMolecules::inContext(m_oContext, {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_UNITS})) ==
+      DM::VAL_DRV_UNITS_MILLIMETERS;
   if (!fChangeDocument) {
     UIPaperSizeMenuEntry o;
     o.oSetting = koFit;
-    o.iValue = kPsUnspecified;
+    o.iValue = DM::VAL_UNSPECIFIED;
     o.csText = TextResourceLoader::LoadStringW(1099);
-    o.uState = kiCurrent == kPsUnspecified ? kuChecked : 0u;
+    o.uState = kiCurrent == DM::VAL_UNSPECIFIED ? kuChecked : 0u;
     m_roSink.appendValue(o);
     m_roSink.appendSeparator();
   }
@@ -417,8 +400,10 @@ void UIPaperSizeMenuBuilder::buildSubmenu(bool fChangeDocument) {
   if (iMixed > 0) m_roSink.appendSeparator();
   group(LIST_CUSTOM, false, !fChangeDocument);
   const bool kfCustom = isMakerCustomSize(kiCurrent);
-  const SettingIdentifier koEdit = UIPaperMolecules::fromTop({fChangeDocument ? kFeatCustomAppEdit : kFeatCustomEffectiveEdit});
-  const SettingIdentifier koNew = UIPaperMolecules::fromTop({kFeatCustomSizeNew});
+  const SettingIdentifier koEdit =
+      UIPaperMolecules::fromTop({fChangeDocument ? DM::FEAT_KVND_PRIV_UI_CUSTOM_APP_SIZE_EDIT
+                                                 : DM::FEAT_KVND_PRIV_UI_CUSTOM_EFFECTIVE_SIZE_EDIT});
+  const SettingIdentifier koNew = UIPaperMolecules::fromTop({DM::FEAT_KVND_PRIV_UI_CUSTOM_SIZE_NEW});
   m_roSink.appendFixedAction(UIPaperSizeFixedAction{3234, koSize, koNew, 27, fChangeDocument ? 60 : 61}, 0u);
   m_roSink.appendFixedAction(UIPaperSizeFixedAction{4346, fChangeDocument ? koApplication : koFit, koEdit, 27,
                                                     fChangeDocument ? 62 : 63},
@@ -432,14 +417,18 @@ void UIPaperSizeMenuBuilder::buildSubmenu(bool fChangeDocument) {
 }
 
 void UIPaperSizeMenuBuilder::buildFitToNewSize() {
-  if (m_pServices == nullptr || !m_pServices->IsFeatureSupported(UIPaperMolecules::fromTop({kFeatFitToNewSize}), true))
+  if (m_pServices == nullptr ||
+      !m_pServices->IsFeatureSupported(UIPaperMolecules::fromTop({DM::FEAT_KVND_FIT_TO_NEW_SIZE}), true))
     return;
   buildSubmenu(false);
 }
 
 void UIPaperSizeMenuBuilder::buildChangeDocumentSize() {
   if (m_pServices == nullptr ||
-      !m_pServices->IsFeatureSupported(UIPaperMolecules::fromTop({kFeatApplication, kFeatMediaCol, kFeatSizeOption}), true))
+      !m_pServices->IsFeatureSupported(
+          UIPaperMolecules::fromTop(
+              {DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}),
+          true))
     return;
   buildSubmenu(true);
 }

@@ -23,10 +23,6 @@ namespace DM = DataModelIds;
 
 namespace {
 constexpr int kPsmmRangeDialog = 232, kPsmmDeleteEvent = 21033;
-constexpr int kPsmmFitMode = DM::FEAT_KVND_FIT_FORCE_TO_PAGE;
-constexpr int kPsmmAutoScale = DM::VAL_AUTO_SCALE;
-constexpr int kPsmmManualScale = DataModelIds::VAL_MANUAL_SCALE;
-constexpr int kPsmmScale = DM::FEAT_KVND_SCALING_FIT_TO;
 }  // namespace
 
 UIPaperSizeMenuMolecule::UIPaperSizeMenuMolecule(const _UIMoleculeInitStruct& krInit) : UIMenuMolecule(krInit) {}
@@ -125,14 +121,17 @@ bool UIPaperSizeSetupMolecule::handleMessage(const _UIWindowsMessage& krMessage)
     return UICompositeMolecule::handleMessage(krMessage);
   DataModelFeatureServices* p = UIMolecule::m_pFeatureServices;
   const ListOfFeaturesRef koContext = UIMolecule::getContext();
-  const SettingIdentifier koMode = UIPaperMolecules::inContext(koContext, {kPsmmFitMode});
-  if (UIPaperMolecules::optionValue(p, koMode) != kPsmmAutoScale) return UICompositeMolecule::handleMessage(krMessage);
+  const SettingIdentifier koMode = UIPaperMolecules::inContext(koContext, {DM::FEAT_KVND_FIT_FORCE_TO_PAGE});
+  if (UIPaperMolecules::optionValue(p, koMode) != DM::VAL_AUTO_SCALE)
+    return UICompositeMolecule::handleMessage(krMessage);
   MediaHandler* pMedia = UIPaperMolecules::mediaHandler(p);
   const int kiAuto = pMedia != nullptr ? pMedia->CalculateAutoScale() : 100;
   const bool kfHandled = UICompositeMolecule::handleMessage(krMessage);
   int iScale = 0;
-  if (p != nullptr) p->GetIntegerFeature(UIPaperMolecules::inContext(koContext, {kPsmmScale})).GetValue(iScale, DM::E_UNSUPPORTED_OK);
+  if (p != nullptr)
+    p->GetIntegerFeature(UIPaperMolecules::inContext(koContext, {DM::FEAT_KVND_SCALING_FIT_TO}))
+        .GetValue(iScale, DM::E_UNSUPPORTED_OK);
   if (kiAuto != iScale && p != nullptr)
-    p->GetOptionFeature(koMode).SetValue(ValueId(static_cast<DM::tagValueEnum>(kPsmmManualScale)), true, false);
+    p->GetOptionFeature(koMode).SetValue(ValueId(DM::VAL_MANUAL_SCALE), true, false);
   return kfHandled;
 }

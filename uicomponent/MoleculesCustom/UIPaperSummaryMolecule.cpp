@@ -23,25 +23,10 @@
 namespace DM = DataModelIds;
 
 namespace {
-enum : int {
-  kPsmInfoButton = DM::FEAT_KVND_PRIV_UI_PAPER_INFO_BUTTON,
-  kPsmMismatchType = DM::FEAT_KVND_PRIV_UI_PAPER_MISMATCH_TYPE,
-  kPsmConnection = DM::FEAT_KVND_DEVICE_CONNECTION,
-  kPsmConnectedWithData = DataModelIds::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA,
-  kPsmTrays = DM::FEAT_INPUT_TRAYS_COL,
-  kPsmJobType = DM::FEAT_KVND_JOB_TYPE,
-  kPsmFax = DataModelIds::VAL_FAX_7894,
-  kPsmMixedSizes = DataModelIds::VAL_MIXED_SIZES,
-  kPsmTypeDefault = DataModelIds::VAL_SYSTEM_DEFAULT_6810,
-  kPsmTypeReady = DataModelIds::VAL_USE_READY_6884,
-  kPsmColorDefault = DataModelIds::VAL_SYSTEM_DEFAULT_6775,
-  kPsmColorReady = DataModelIds::VAL_USE_READY_6776,
-};
-constexpr int kPsmUnspecified = UIPaperMolecules::kiUnspecified;
 
 using UIPaperMolecules::inTray;
 
-bool PsmMatches(int iTray, int iRequest) { return iTray == kPsmUnspecified || iTray == iRequest; }
+bool PsmMatches(int iTray, int iRequest) { return iTray == DM::VAL_UNSPECIFIED || iTray == iRequest; }
 }  // namespace
 
 UIPaperSummaryMolecule::UIPaperSummaryMolecule(const _UIMoleculeInitStruct& krInit) : UISummaryMolecule(krInit) {
@@ -57,7 +42,7 @@ void UIPaperSummaryMolecule::observe(bool fRegister) {
   const SettingsInstanceId koAny(DM::SETTINGS_ANY);
   const ListOfFeaturesRef koContext = UIMolecule::getContext();
   const SettingIdentifier aoSettings[] = {
-      UIPaperMolecules::fromTop({kPsmInfoButton}),
+      UIPaperMolecules::fromTop({DM::FEAT_KVND_PRIV_UI_PAPER_INFO_BUTTON}),
       UIPaperMolecules::inContext(
           koContext, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}),
       UIPaperMolecules::inContext(koContext, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}),
@@ -88,7 +73,8 @@ void UIPaperSummaryMolecule::ProcessNotification(const INotification& kroNotific
     for (NotificationBundleIterator it = kpBundle->GetIterator(); it.MoreNotifications();) {
       const auto* kp = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
       if (kp == nullptr) continue;
-      if (static_cast<int>(kp->GetSettingIdWithContext().GetLeafFeatureEnum()) == kPsmInfoButton)
+      if (static_cast<int>(kp->GetSettingIdWithContext().GetLeafFeatureEnum()) ==
+          DM::FEAT_KVND_PRIV_UI_PAPER_INFO_BUTTON)
         updatePaperInfoButton();
       else
         updateMismatchType();
@@ -110,19 +96,22 @@ int UIPaperSummaryMolecule::mismatchTypeFor(bool fSize, bool fType, bool fColor)
 void UIPaperSummaryMolecule::updateMismatchType() {
   DataModelFeatureServices* p = m_pFeatureServices;
   if (p == nullptr ||
-      UIPaperMolecules::optionValue(p, UIPaperMolecules::fromTop({kPsmConnection})) != kPsmConnectedWithData)
+      UIPaperMolecules::optionValue(p, UIPaperMolecules::fromTop({DM::FEAT_KVND_DEVICE_CONNECTION})) !=
+          DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA)
     return;
   const ListOfFeaturesRef koContext = UIMolecule::getContext();
   const int kiSize = UIPaperMolecules::effectiveSize(p, koContext);
   const int kiType = UIPaperMolecules::effectiveType(p, koContext);
   const int kiColor = UIPaperMolecules::paperColour(p, koContext);
-  const bool kfAnySize = kiSize == kPsmUnspecified || kiSize == kPsmMixedSizes;
-  const bool kfAnyType = kiType == kPsmUnspecified || kiType == kPsmTypeDefault || kiType == kPsmTypeReady;
-  const bool kfAnyColor = kiColor == kPsmUnspecified || kiColor == kPsmColorDefault || kiColor == kPsmColorReady;
+  const bool kfAnySize = kiSize == DM::VAL_UNSPECIFIED || kiSize == DM::VAL_MIXED_SIZES;
+  const bool kfAnyType = kiType == DM::VAL_UNSPECIFIED || kiType == DM::VAL_SYSTEM_DEFAULT_6810 ||
+                         kiType == DM::VAL_USE_READY_6884;
+  const bool kfAnyColor = kiColor == DM::VAL_UNSPECIFIED || kiColor == DM::VAL_SYSTEM_DEFAULT_6775 ||
+                          kiColor == DM::VAL_USE_READY_6776;
   unsigned uiTrays = 0;
-  const SettingIdentifier koTrays = UIPaperMolecules::fromTop({kPsmTrays});
+  const SettingIdentifier koTrays = UIPaperMolecules::fromTop({DM::FEAT_INPUT_TRAYS_COL});
   if (p->IsFeatureSupported(koTrays, true)) uiTrays = p->GetListOfValues(koTrays).GetNumItems();
-  int iMismatch = kPsmUnspecified;
+  int iMismatch = DM::VAL_UNSPECIFIED;
   bool fMatched = false;
   for (unsigned ui = 0; ui < uiTrays && !fMatched; ++ui) {
     fMatched = (kfAnySize || PsmMatches(UIPaperMolecules::optionValue(p, inTray(ui, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION})), kiSize)) &&
@@ -130,8 +119,10 @@ void UIPaperSummaryMolecule::updateMismatchType() {
                (kfAnyColor || PsmMatches(UIPaperMolecules::optionValue(p, inTray(ui, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR})), kiColor));
   }
   if (!fMatched)
-    iMismatch = mismatchTypeFor(kiSize != kPsmUnspecified, kiType != kPsmUnspecified, kiColor != kPsmUnspecified);
-  const SettingIdentifier koMismatch = UIPaperMolecules::inContext(koContext, {kPsmMismatchType});
+    iMismatch = mismatchTypeFor(kiSize != DM::VAL_UNSPECIFIED, kiType != DM::VAL_UNSPECIFIED,
+                                kiColor != DM::VAL_UNSPECIFIED);
+  const SettingIdentifier koMismatch =
+      UIPaperMolecules::inContext(koContext, {DM::FEAT_KVND_PRIV_UI_PAPER_MISMATCH_TYPE});
   if (p->IsFeatureSupported(koMismatch, true) && UIPaperMolecules::optionValue(p, koMismatch) != iMismatch)
     p->GetOptionFeature(koMismatch).SetValue(ValueId(static_cast<DM::tagValueEnum>(iMismatch)), true, false);
 }
@@ -145,7 +136,7 @@ void UIPaperSummaryMolecule::updatePaperInfoButton() {
       return;
     }
   }
-  const SettingIdentifier koInfo = UIPaperMolecules::fromTop({kPsmInfoButton});
+  const SettingIdentifier koInfo = UIPaperMolecules::fromTop({DM::FEAT_KVND_PRIV_UI_PAPER_INFO_BUTTON});
   if (!m_pFeatureServices->IsFeatureSupported(koInfo, true)) return;
   const OdqUniquePtr<FeatureRef> kapo = m_pFeatureServices->GetFeature(koInfo);
   const OdqUniquePtr<CapabilitiesNode> kapoCaps = kapo ? kapo->GetCapabilities() : nullptr;
@@ -177,12 +168,14 @@ CXString UIPaperSummaryMolecule::adjustInfoButtonMessage(const CXString& krcsTex
                                                         DM::FEAT_KVND_MEDIA_SIZE_OPTION}))));
   auto valueText = [&](std::initializer_list<int> il) {
     const int kiValue = UIPaperMolecules::optionValue(p, UIPaperMolecules::inContext(koContext, il));
-    return kiValue == kPsmUnspecified ? std::u16string()
-                                      : text(ValueId(static_cast<DM::tagValueEnum>(kiValue)).GetDisplayString());
+    return kiValue == DM::VAL_UNSPECIFIED
+               ? std::u16string()
+               : text(ValueId(static_cast<DM::tagValueEnum>(kiValue)).GetDisplayString());
   };
   const std::u16string kstrType = valueText({DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}), kstrColor = valueText({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR});
   std::u16string strInserted;
-  switch (UIPaperMolecules::optionValue(p, UIPaperMolecules::inContext(koContext, {kPsmMismatchType}))) {
+  switch (UIPaperMolecules::optionValue(
+      p, UIPaperMolecules::inContext(koContext, {DM::FEAT_KVND_PRIV_UI_PAPER_MISMATCH_TYPE}))) {
     case DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_SIZE: strInserted = kstrSize; break;
     case DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_TYPE: strInserted = kstrType; break;
     case DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_COLOR: strInserted = kstrColor; break;
@@ -196,7 +189,9 @@ CXString UIPaperSummaryMolecule::adjustInfoButtonMessage(const CXString& krcsTex
 }
 
 bool UIPaperSummaryMolecule::processImageClick() {
-  if (UIPaperMolecules::optionValue(m_pFeatureServices, UIPaperMolecules::fromTop({kPsmJobType})) == kPsmFax) return false;
+  if (UIPaperMolecules::optionValue(m_pFeatureServices,
+                                    UIPaperMolecules::fromTop({DM::FEAT_KVND_JOB_TYPE})) == DM::VAL_FAX_7894)
+    return false;
   // The generic summary has no picture action of its own yet.
   return false;
 }

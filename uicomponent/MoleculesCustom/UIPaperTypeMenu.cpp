@@ -15,19 +15,19 @@
 #include "UiMenus.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 namespace papertypemenu {
 
 namespace DM = DataModelIds;
 using UIPaperMolecules::inContext;
 using UIPaperMolecules::optionValue;
 
-constexpr int kUnspecified = DM::VAL_UNSPECIFIED, kEnvelope = DM::VAL_ENVELOPE_6806,
-              kRecentTypes = DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE_MRU;
-constexpr int kFirstCustomType = DM::VAL_CUSTOM_MEDIA_TYPE_1_10650;
-constexpr int kLastCustomType = DM::VAL_CUSTOM_MEDIA_TYPE_150_10799;
 constexpr int kEnvelopePageType = 25002;
 
-bool IsCustomType(int i) { return i >= kFirstCustomType && i <= kLastCustomType; }
+bool IsCustomType(int i) {
+  return i >= DM::VAL_CUSTOM_MEDIA_TYPE_1_10650 && i <= DM::VAL_CUSTOM_MEDIA_TYPE_150_10799;
+}
 
 // The capability of an option, null when unsupported.
 OdqUniquePtr<const OptionCapability> Capability(DataModelFeatureServices* p, const SettingIdentifier& kro) {
@@ -63,8 +63,8 @@ UIPaperTypeMenu::~UIPaperTypeMenu() = default;
 void UIPaperTypeMenu::appendSeparator() { AppendMenuW(m_hMenu, MF_SEPARATOR, 0, nullptr); }
 
 bool UIPaperTypeMenu::recentTypesOffered() {
-  const OdqUniquePtr<const OptionCapability> kapo =
-      papertypemenu::Capability(m_pFeatureServices, UIPaperMolecules::fromTop({papertypemenu::kRecentTypes}));
+  const OdqUniquePtr<const OptionCapability> kapo = papertypemenu::Capability(
+      m_pFeatureServices, UIPaperMolecules::fromTop({DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE_MRU}));
   return kapo && kapo->GetNumberOfValues() > 0;
 }
 
@@ -135,7 +135,7 @@ void UIPaperTypeMenu::addCustomMediaTypeItems(const UIMenuSectionData*, bool&, i
 void UIPaperTypeMenu::addRecentMediaTypeItems(const UIMenuSectionData*, bool&, int&) {
   using namespace papertypemenu;
   DataModelFeatureServices* p = m_pFeatureServices;
-  const SettingIdentifier koRecent = UIPaperMolecules::fromTop({kRecentTypes});
+  const SettingIdentifier koRecent = UIPaperMolecules::fromTop({DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE_MRU});
   const OdqUniquePtr<const OptionCapability> kapoRecent = Capability(p, koRecent);
   if (!kapoRecent) return;
   const bool kfRecentDisabled = kapoRecent->GetInterpretedState().IsDisabled();
@@ -154,11 +154,13 @@ void UIPaperTypeMenu::addRecentMediaTypeItems(const UIMenuSectionData*, bool&, i
                                                         DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
   const bool kfSpecialPage = ContextHolds(m_oPath, {DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL, DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, DM::FEAT_COVER_BACK, DM::FEAT_COVER_FRONT});
   bool fEnvelopeSize = false;
-  if (MediaHandler* pMedia = UIPaperMolecules::mediaHandler(p); pMedia != nullptr && kiSize != kUnspecified)
+  if (MediaHandler* pMedia = UIPaperMolecules::mediaHandler(p);
+      pMedia != nullptr && kiSize != DM::VAL_UNSPECIFIED)
     fEnvelopeSize = static_cast<int>(pMedia->GetPageSize(ValueId(static_cast<DM::tagValueEnum>(kiSize))).GetType()) ==
                     kEnvelopePageType;
   const bool kfCardSize = kiSize == DM::VAL_JP_HAGAKI_POSTCARD || kiSize == DM::VAL_JP_REPLY_POSTCARD_6453 || kiSize == DM::VAL_NA_5X7_6459 || kiSize == DM::VAL_NA_4X6;
-  const bool kfOpen = kiSize == kUnspecified && (kiType == kUnspecified || kiType == kEnvelope);
+  const bool kfOpen =
+      kiSize == DM::VAL_UNSPECIFIED && (kiType == DM::VAL_UNSPECIFIED || kiType == DM::VAL_ENVELOPE_6806);
   PaperTypeMenuEntryList v;
   for (int i = 0; i < kapoRecent->GetNumberOfValues(); ++i) {
     const OptionWithState& kro = kapoRecent->GetOptionWithState(static_cast<unsigned int>(i));

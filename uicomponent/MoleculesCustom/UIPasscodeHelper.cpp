@@ -23,38 +23,17 @@
 #include "UiWindows.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 namespace passcodehelper {
 
 namespace DM = DataModelIds;
 
-constexpr int32_t kJob = DM::FEAT_KVND_JOB, kJobType = DM::FEAT_KVND_JOB_TYPE,
-                  kSecureSavedJob = DM::FEAT_KVND_SECURE_SAVED_JOB,
-                  kJobSaveDisposition = DataModelIds::FEAT_JOB_SAVE_DISPOSITION,
-                  kSaveInfo = DataModelIds::FEAT_SAVE_INFO;
-constexpr int32_t kJobPassword = DM::FEAT_JOB_PASSWORD, kSavePassword = DM::FEAT_SAVE_PASSWORD,
-                  kSaveContext = DM::FEAT_SAVE_CONTEXT,
-                  kAdvancedSecurePrint = DM::FEAT_KVND_DEVICE_ADVANCED_SECURE_PRINT;
-constexpr int32_t kInstallableActual = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
-                  kHoldForAuthentication = DM::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL;
-constexpr int32_t kSecurePrintPasscode = DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_PASSCODE, kSavePasscode = DM::FEAT_KVND_PRIV_UI_SAVE_PASSCODE,
-                  kRequiredMessage = DM::FEAT_KVND_PRIV_UI_PASSCODE_REQUIRED_MSG,
-                  kRandomPasscode = DM::FEAT_KVND_PRIV_UI_RANDOM_PASSCODE;
-constexpr int32_t kFriendlyName = DM::FEAT_KVND_PRIV_UI_FRIENDLY_NAME,
-                  kSelectedDisplay = DM::FEAT_KVND_PRIV_UI_SELECTED_PASSCODE_DISPLAY,
-                  kPasscodeBranch = DM::FEAT_KVND_PRIV_UI_PASSCODE_BRANCH,
-                  kManagementType = DM::FEAT_KVND_PRIV_UI_PASSCODE_MANAGEMENT_TYPE;
-constexpr int32_t kValSecurePrint = DM::VAL_SECURE_PRINT;
-constexpr int32_t kValSave = DM::VAL_SAVE;
-constexpr int32_t kValPersonalSavedPrint = DM::VAL_PERSONAL_SAVED_PRINT;
-constexpr int32_t kValSavedPrint = DM::VAL_SAVED_PRINT;
-constexpr int32_t kValPrivate = DM::VAL_PRIVATE_8786, kValHoldByUserId = DM::VAL_USER_ID_10216;
-constexpr int32_t kValBasicMode = DM::VAL_KVND_PRIV_UI_PASSCODE_BASIC_MODE;
-constexpr int32_t kValMultiMode = DM::VAL_KVND_PRIV_UI_PASSCODE_MULTI_MODE;
-constexpr int32_t kValManageMultiple = DM::VAL_KVND_PRIV_UI_MANAGE_MULTIPLE_PASSCODES;
-
-inline DM::tagFeatureEnum F(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
-inline SettingIdentifier Root(int32_t i) { return SettingIdentifier(F(i)); }
-inline SettingIdentifier SaveInfo(int32_t iLeaf) { return SettingIdentifier(F(kJobSaveDisposition), F(kSaveInfo), F(iLeaf)); }
+inline SettingIdentifier Root(int32_t i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
+inline SettingIdentifier SaveInfo(int32_t iLeaf) {
+  return SettingIdentifier(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO,
+                           static_cast<DM::tagFeatureEnum>(iLeaf));
+}
 
 bool Supported(DataModelFeatureServices* p, const SettingIdentifier& kro) {
   return p != nullptr && p->IsFeatureSupported(kro, true);
@@ -168,7 +147,7 @@ bool UIPasscodeHelper::obeysPasscodeRules(const ByteBuffer& krbufPasscode) const
 bool UIPasscodeHelper::obeysPasscodeRules(DataModelFeatureServices* pFeatureServices, int32_t iPasscodeFeature,
                                           const ByteBuffer& krbufPasscode) {
   PasscodeUtility oRules(pFeatureServices, nullptr, nullptr);
-  const auto keFeature = ph::F(iPasscodeFeature);
+  const auto keFeature = static_cast<DM::tagFeatureEnum>(iPasscodeFeature);
   const int kiLength = static_cast<int>(krbufPasscode.size());
   bool fFound = false;
   const int kiMinimum = oRules.GetMinimumPasscodeLength(keFeature, fFound);
@@ -191,11 +170,11 @@ void UIPasscodeHelper::refreshSelectedPasscodeDisplay() {
     if (kroEntry.iIndex != kiSelected) continue;
     if (obeysPasscodeRules(kroEntry.bufPasscode)) {
       csDisplay = UIDataDrivenStringGenerator::generateMultiPasscodeString(kroEntry.csName, ph::AsText(kroEntry.bufPasscode));
-      ph::SetString(m_pFeatureServices, ph::Root(ph::kFriendlyName), kroEntry.csName);
+      ph::SetString(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_FRIENDLY_NAME), kroEntry.csName);
     }
     break;
   }
-  ph::SetString(m_pFeatureServices, ph::Root(ph::kSelectedDisplay), csDisplay);
+  ph::SetString(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_SELECTED_PASSCODE_DISPLAY), csDisplay);
 }
 
 void UIPasscodeHelper::processPasscodeSelection(int iIndex) {
@@ -204,16 +183,18 @@ void UIPasscodeHelper::processPasscodeSelection(int iIndex) {
   const bool bFoundPasscode = m_apoStore->GetPasscodeByIndex(iIndex, oEntry);
   X_ASSERT((bFoundPasscode));
   setPasscodeValue(oEntry.bufPasscode);
-  ph::SetString(m_pFeatureServices, ph::Root(ph::kSelectedDisplay),
-                UIDataDrivenStringGenerator::generateMultiPasscodeString(oEntry.csName, ph::AsText(oEntry.bufPasscode)));
+  ph::SetString(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_SELECTED_PASSCODE_DISPLAY),
+                UIDataDrivenStringGenerator::generateMultiPasscodeString(oEntry.csName,
+                                                                         ph::AsText(oEntry.bufPasscode)));
 }
 
 void UIPasscodeHelper::handleAddRequest() {
-  if (!showDialog(passcodeFeatureNumber() == ph::kSavePassword ? 267 : 262)) return;
+  if (!showDialog(passcodeFeatureNumber() == DM::FEAT_SAVE_PASSWORD ? 267 : 262)) return;
   const ByteBuffer kbufPasscode = passcodeValue();
-  const CXString kcsName = ph::String(m_pFeatureServices, ph::Root(ph::kFriendlyName));
-  m_apoStore->AddNewPasscode(kcsName, kbufPasscode, PasscodeManager::PM_MULTIPLE_PASSCODES, ph::F(passcodeFeatureNumber()));
-  ph::SetString(m_pFeatureServices, ph::Root(ph::kSelectedDisplay),
+  const CXString kcsName = ph::String(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_FRIENDLY_NAME));
+  m_apoStore->AddNewPasscode(kcsName, kbufPasscode, PasscodeManager::PM_MULTIPLE_PASSCODES,
+                             static_cast<DM::tagFeatureEnum>(passcodeFeatureNumber()));
+  ph::SetString(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_SELECTED_PASSCODE_DISPLAY),
                 UIDataDrivenStringGenerator::generateMultiPasscodeString(kcsName, ph::AsText(kbufPasscode)));
 }
 
@@ -222,33 +203,36 @@ void UIPasscodeHelper::handleEditRequest() {
   PasscodeManager::PasscodeData oEntry;
   const bool bFoundPasscode = m_apoStore->GetPasscodeByIndex(kiSelected, oEntry);
   X_ASSERT((bFoundPasscode));
-  ph::SetString(m_pFeatureServices, ph::Root(ph::kFriendlyName), oEntry.csName);
-  if (!showDialog(passcodeFeatureNumber() == ph::kSavePassword ? 268 : 263)) return;
+  ph::SetString(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_FRIENDLY_NAME), oEntry.csName);
+  if (!showDialog(passcodeFeatureNumber() == DM::FEAT_SAVE_PASSWORD ? 268 : 263)) return;
   const ByteBuffer kbufPasscode = passcodeValue();
-  const CXString kcsName = ph::String(m_pFeatureServices, ph::Root(ph::kFriendlyName));
+  const CXString kcsName = ph::String(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_FRIENDLY_NAME));
   m_apoStore->EditPasscode(kiSelected, kcsName, kbufPasscode);
-  ph::SetString(m_pFeatureServices, ph::Root(ph::kSelectedDisplay),
+  ph::SetString(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_SELECTED_PASSCODE_DISPLAY),
                 UIDataDrivenStringGenerator::generateMultiPasscodeString(kcsName, ph::AsText(kbufPasscode)));
 }
 
 bool UIPasscodeHelper::displaySecurePrintDialog() {
-  const auto keJobPassword = ph::F(ph::kJobPassword);
   switch (m_apoStore->GetManagementMode()) {
     case PasscodeManager::PM_SINGLE_PASSCODE: {
-      if (!ph::Bytes(m_pFeatureServices, ph::Root(ph::kJobPassword)).empty()) return displaySinglePasscodeDialog(false);
+      if (!ph::Bytes(m_pFeatureServices, ph::Root(DM::FEAT_JOB_PASSWORD)).empty())
+        return displaySinglePasscodeDialog(false);
       // A cancelled passcode dialog leaves the job as it was: no refusal.
       if (!showDialog(66)) return true;
-      const ByteBuffer kbufPasscode = ph::Bytes(m_pFeatureServices, ph::Root(ph::kJobPassword));
+      const ByteBuffer kbufPasscode = ph::Bytes(m_pFeatureServices, ph::Root(DM::FEAT_JOB_PASSWORD));
       if (!showDialog(265)) return false;
-      if (ph::Option(m_pFeatureServices, ph::Root(ph::kManagementType)) == ph::kValManageMultiple) {
-        ph::SetString(m_pFeatureServices, ph::Root(ph::kFriendlyName), CXString());
+      if (ph::Option(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_PASSCODE_MANAGEMENT_TYPE)) ==
+          DM::VAL_KVND_PRIV_UI_MANAGE_MULTIPLE_PASSCODES) {
+        ph::SetString(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_FRIENDLY_NAME), CXString());
         if (showDialog(266)) {
-          m_apoStore->AddNewPasscode(ph::String(m_pFeatureServices, ph::Root(ph::kFriendlyName)), kbufPasscode,
-                                     PasscodeManager::PM_MULTIPLE_PASSCODES, keJobPassword);
+          m_apoStore->AddNewPasscode(
+              ph::String(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_FRIENDLY_NAME)), kbufPasscode,
+              PasscodeManager::PM_MULTIPLE_PASSCODES, DM::FEAT_JOB_PASSWORD);
           return true;
         }
       }
-      m_apoStore->AddNewPasscode(CXString(), kbufPasscode, PasscodeManager::PM_SINGLE_PASSCODE, keJobPassword);
+      m_apoStore->AddNewPasscode(CXString(), kbufPasscode, PasscodeManager::PM_SINGLE_PASSCODE,
+                                 DM::FEAT_JOB_PASSWORD);
       return true;
     }
     case PasscodeManager::PM_EMPTY_DATABASE:
@@ -269,36 +253,41 @@ bool UIPasscodeHelper::displaySecurePrintDialog() {
 bool UIPasscodeHelper::displaySinglePasscodeDialog(bool fKeepStore) {
   if (!showDialog(66)) return false;
   if (!fKeepStore)
-    m_apoStore->AddNewPasscode(CXString(), ph::Bytes(m_pFeatureServices, ph::Root(ph::kJobPassword)),
-                               PasscodeManager::PM_SINGLE_PASSCODE, ph::F(ph::kJobPassword));
+    m_apoStore->AddNewPasscode(CXString(), ph::Bytes(m_pFeatureServices, ph::Root(DM::FEAT_JOB_PASSWORD)),
+                               PasscodeManager::PM_SINGLE_PASSCODE, DM::FEAT_JOB_PASSWORD);
   return true;
 }
 
 bool UIPasscodeHelper::displaySavedJobDialog(int32_t iDialogId) {
-  if (!ph::Supported(m_pFeatureServices, ph::SaveInfo(ph::kSavePassword))) return showDialog(iDialogId);
+  if (!ph::Supported(m_pFeatureServices, ph::SaveInfo(DM::FEAT_SAVE_PASSWORD))) return showDialog(iDialogId);
   const PasscodeManager::ManagementModeEnum keMode = m_apoStore->GetManagementMode();
-  ph::SetOption(m_pFeatureServices, ph::Root(ph::kPasscodeBranch),
-                keMode == PasscodeManager::PM_MULTIPLE_PASSCODES ? ph::kValMultiMode : ph::kValBasicMode);
+  ph::SetOption(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_PASSCODE_BRANCH),
+                keMode == PasscodeManager::PM_MULTIPLE_PASSCODES ? DM::VAL_KVND_PRIV_UI_PASSCODE_MULTI_MODE
+                                                                 : DM::VAL_KVND_PRIV_UI_PASSCODE_BASIC_MODE);
   if (!showDialog(iDialogId)) return false;
   bool fProtected = false;
-  if (ph::Supported(m_pFeatureServices, ph::Root(ph::kSecureSavedJob))) {
-    if (!ph::Boolean(m_pFeatureServices, ph::Root(ph::kSecureSavedJob), fProtected)) return true;
-  } else if (ph::Supported(m_pFeatureServices, ph::SaveInfo(ph::kSaveContext))) {
-    fProtected = ph::Option(m_pFeatureServices, ph::SaveInfo(ph::kSaveContext)) == ph::kValPrivate;
+  if (ph::Supported(m_pFeatureServices, ph::Root(DM::FEAT_KVND_SECURE_SAVED_JOB))) {
+    if (!ph::Boolean(m_pFeatureServices, ph::Root(DM::FEAT_KVND_SECURE_SAVED_JOB), fProtected)) return true;
+  } else if (ph::Supported(m_pFeatureServices, ph::SaveInfo(DM::FEAT_SAVE_CONTEXT))) {
+    fProtected = ph::Option(m_pFeatureServices, ph::SaveInfo(DM::FEAT_SAVE_CONTEXT)) == DM::VAL_PRIVATE_8786;
   } else {
     return true;
   }
   if (!fProtected) return true;
-  const auto keFeature = ph::F(passcodeFeatureNumber());
+  const auto keFeature = static_cast<DM::tagFeatureEnum>(passcodeFeatureNumber());
   if (keMode == PasscodeManager::PM_MULTIPLE_PASSCODES) return true;
   const ByteBuffer kbufPasscode = passcodeValue();
   if (keMode == PasscodeManager::PM_SINGLE_PASSCODE &&
-      ph::Bytes(m_pFeatureServices, ph::Root(ph::kJobPassword)) != ph::Bytes(m_pFeatureServices, ph::Root(ph::kSavePasscode)) &&
-      showDialog(265) && ph::Option(m_pFeatureServices, ph::Root(ph::kManagementType)) == ph::kValManageMultiple) {
-    ph::SetString(m_pFeatureServices, ph::Root(ph::kFriendlyName), CXString());
+      ph::Bytes(m_pFeatureServices, ph::Root(DM::FEAT_JOB_PASSWORD)) !=
+          ph::Bytes(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_SAVE_PASSCODE)) &&
+      showDialog(265) &&
+      ph::Option(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_PASSCODE_MANAGEMENT_TYPE)) ==
+          DM::VAL_KVND_PRIV_UI_MANAGE_MULTIPLE_PASSCODES) {
+    ph::SetString(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_FRIENDLY_NAME), CXString());
     if (showDialog(266)) {
-      m_apoStore->AddNewPasscode(ph::String(m_pFeatureServices, ph::Root(ph::kFriendlyName)), kbufPasscode,
-                                 PasscodeManager::PM_MULTIPLE_PASSCODES, keFeature);
+      m_apoStore->AddNewPasscode(
+          ph::String(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_FRIENDLY_NAME)), kbufPasscode,
+          PasscodeManager::PM_MULTIPLE_PASSCODES, keFeature);
       return true;
     }
   }
@@ -307,14 +296,14 @@ bool UIPasscodeHelper::displaySavedJobDialog(int32_t iDialogId) {
 }
 
 CXString UIPasscodeHelper::jobTypeWord() const {
-  switch (ph::Option(m_pFeatureServices, ph::Root(ph::kJobType))) {
-    case ph::kValSecurePrint:
+  switch (ph::Option(m_pFeatureServices, ph::Root(DM::FEAT_KVND_JOB_TYPE))) {
+    case DM::VAL_SECURE_PRINT:
       return ph::Text(1169);
-    case ph::kValSavedPrint:
+    case DM::VAL_SAVED_PRINT:
       return ph::Text(1602);
-    case ph::kValPersonalSavedPrint:
+    case DM::VAL_PERSONAL_SAVED_PRINT:
       return ph::Text(2805);
-    case ph::kValSave:
+    case DM::VAL_SAVE:
       return ph::Text(222);
     default:
       X_UNREACHABLE();
@@ -325,14 +314,16 @@ CXString UIPasscodeHelper::jobTypeWord() const {
 bool UIPasscodeHelper::validatePasscodeConfirmationAndNotifyUserOfProblems(const ByteBuffer& krbufEntry,
                                                                           const ByteBuffer& krbufPasscode,
                                                                           int32_t iDialogId) {
-  const int32_t kiJobType = ph::Option(m_pFeatureServices, ph::Root(ph::kJobType));
-  const SettingIdentifier koHold(ph::F(ph::kInstallableActual), ph::F(ph::kHoldForAuthentication));
-  if (kiJobType == ph::kValSecurePrint && ph::Option(m_pFeatureServices, koHold) == ph::kValHoldByUserId) return true;
+  const int32_t kiJobType = ph::Option(m_pFeatureServices, ph::Root(DM::FEAT_KVND_JOB_TYPE));
+  const SettingIdentifier koHold(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                 DM::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL);
+  if (kiJobType == DM::VAL_SECURE_PRINT && ph::Option(m_pFeatureServices, koHold) == DM::VAL_USER_ID_10216)
+    return true;
   const PasscodeManager::ManagementModeEnum keMode = m_apoStore->GetManagementMode();
   if ((iDialogId == 72 || iDialogId == 83) && keMode == PasscodeManager::PM_MULTIPLE_PASSCODES) return true;
 
   PasscodeUtility oRules(m_pFeatureServices, nullptr, nullptr);
-  const auto keFeature = ph::F(passcodeFeatureNumber());
+  const auto keFeature = static_cast<DM::tagFeatureEnum>(passcodeFeatureNumber());
   bool fFound = false;
   const int kiMinimum = oRules.GetMinimumPasscodeLength(keFeature, fFound);
   const int kiMaximum = oRules.GetMaximumPasscodeLength(keFeature, fFound);
@@ -340,8 +331,9 @@ bool UIPasscodeHelper::validatePasscodeConfirmationAndNotifyUserOfProblems(const
 
   if (!krbufEntry.empty() || !krbufPasscode.empty()) {
     if (krbufEntry == krbufPasscode) {
-      if (keMode == PasscodeManager::PM_MULTIPLE_PASSCODES && ph::Supported(m_pFeatureServices, ph::Root(ph::kFriendlyName)) &&
-          ph::String(m_pFeatureServices, ph::Root(ph::kFriendlyName)).IsEmpty())
+      if (keMode == PasscodeManager::PM_MULTIPLE_PASSCODES &&
+          ph::Supported(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_FRIENDLY_NAME)) &&
+          ph::String(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_FRIENDLY_NAME)).IsEmpty())
         return false;
       return true;
     }
@@ -359,7 +351,8 @@ bool UIPasscodeHelper::validatePasscodeConfirmationAndNotifyUserOfProblems(const
 
   X_ASSERT((false), u"Brannt thought this code was unreachable.  Please let him know what you did to generate this message!");
   bool fAdvanced = false;
-  if (kiJobType == ph::kValSecurePrint && ph::Boolean(m_pFeatureServices, ph::Root(ph::kAdvancedSecurePrint), fAdvanced) &&
+  if (kiJobType == DM::VAL_SECURE_PRINT &&
+      ph::Boolean(m_pFeatureServices, ph::Root(DM::FEAT_KVND_DEVICE_ADVANCED_SECURE_PRINT), fAdvanced) &&
       fAdvanced)
     return true;
 
@@ -369,14 +362,14 @@ bool UIPasscodeHelper::validatePasscodeConfirmationAndNotifyUserOfProblems(const
     return false;
   }
   const CXString kcsWord = jobTypeWord();
-  ph::SetString(m_pFeatureServices, ph::Root(ph::kRandomPasscode),
+  ph::SetString(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_RANDOM_PASSCODE),
                 ph::Text(83) + CXString(u" ") + CXString::FormatString(u"%d", iSuggested));
   const CXString kcsRequired =
       kiMinimum == kiMaximum
           ? CXString::FormatString(ph::Text(kfDigits ? 249 : 730).GetLpcwstr(), kcsWord.GetLpcwstr(), kiMinimum)
           : CXString::FormatString(ph::Text(kfDigits ? 2582 : 1664).GetLpcwstr(), kcsWord.GetLpcwstr(), kiMinimum,
                                    kiMaximum);
-  ph::SetString(m_pFeatureServices, ph::Root(ph::kRequiredMessage), kcsRequired);
+  ph::SetString(m_pFeatureServices, ph::Root(DM::FEAT_KVND_PRIV_UI_PASSCODE_REQUIRED_MSG), kcsRequired);
   if (!showDialog(89)) return false;
   setPasscodeValue(ph::AsBytes(CXString::FormatString(u"%d", iSuggested)));
   return true;

@@ -6,14 +6,6 @@
 #include "UIEditMolecule.h"
 
 namespace pellorcodes {
-constexpr int32_t kSystemNone = DataModelIds::VAL_NONE_7620;
-constexpr int32_t kSystemStandard = DataModelIds::VAL_STANDARD_7621;
-constexpr int32_t kSystemNetwork = DataModelIds::VAL_NETWORK;
-constexpr int32_t kProductCode = DataModelIds::FEAT_KVND_PRINTER_PRODUCT_UID;
-constexpr int32_t kMaskUserId = DataModelIds::FEAT_KVND_DEV_ACCOUNTING_MASK_USER_ID;
-constexpr int32_t kMaskAccountId = DataModelIds::FEAT_KVND_DEV_ACCOUNTING_MASK_ACCOUNT_ID;
-constexpr int32_t kMaskUserIdOn = DataModelIds::VAL_ON_7660;
-constexpr int32_t kMaskAccountIdOn = DataModelIds::VAL_ON_7670;
 constexpr int32_t kaShortFamilies[] = {DataModelIds::VAL_KVND_SORVANE, DataModelIds::VAL_KVND_TIDEWICK,
                                        DataModelIds::VAL_KVND_A1, DataModelIds::VAL_KVND_DAREVI};
 constexpr int kHeight = 106, kRow = 26, kEditRow = 27;
@@ -70,8 +62,8 @@ void UIPellorJobAccountingCodesMolecule::initializeChildren(HWND hwndParent, HFO
 
 void UIPellorJobAccountingCodesMolecule::updateControls() {
   const int32_t kiSystem = accountingSystem();
-  const bool kfStandard = kiSystem == pellorcodes::kSystemStandard;
-  const bool kfNone = kiSystem == pellorcodes::kSystemNone;
+  const bool kfStandard = kiSystem == DataModelIds::VAL_STANDARD_7621;
+  const bool kfNone = kiSystem == DataModelIds::VAL_NONE_7620;
   const bool kfWithType = m_pAccountType != nullptr && kfStandard;
   const bool kfHideType = UIMolecule::m_pProductData != nullptr && UIMolecule::m_pProductData->IsHideAccountType();
   show(m_pUserId, !kfNone);
@@ -80,8 +72,9 @@ void UIPellorJobAccountingCodesMolecule::updateControls() {
   show(m_pAccountType, kfStandard && !kfHideType);
   bool fShortFamily = false;
   for (int32_t i : pellorcodes::kaShortFamilies) fShortFamily = fShortFamily || i == controllerFamily();
-  int iLimit = kiSystem == pellorcodes::kSystemNetwork && !fShortFamily ? 64 : 32;
-  if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::ACCOUNTING_CODES_LIMIT_32, stringValue(pellorcodes::kProductCode)))
+  int iLimit = kiSystem == DataModelIds::VAL_NETWORK && !fShortFamily ? 64 : 32;
+  if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::ACCOUNTING_CODES_LIMIT_32,
+                                       stringValue(DataModelIds::FEAT_KVND_PRINTER_PRODUCT_UID)))
     iLimit = 32;
   const int kiLimit = iLimit;
   for (UIEditMolecule* p : {m_pUserId, m_pAccountIdAlone, m_pAccountIdBesideType}) limit(p, kiLimit);
@@ -91,8 +84,10 @@ void UIPellorJobAccountingCodesMolecule::updateControls() {
     place(m_pAccountIdAlone, pt, UIMolecule::m_width);
     place(m_pAccountIdBesideType, pt, UIMolecule::m_width);
   }
-  mask(m_pUserId, optionValue(pellorcodes::kMaskUserId) == pellorcodes::kMaskUserIdOn);
-  const bool kfMaskAccount = optionValue(pellorcodes::kMaskAccountId) == pellorcodes::kMaskAccountIdOn;
+  mask(m_pUserId,
+       optionValue(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_MASK_USER_ID) == DataModelIds::VAL_ON_7660);
+  const bool kfMaskAccount =
+      optionValue(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_MASK_ACCOUNT_ID) == DataModelIds::VAL_ON_7670;
   mask(m_pAccountIdAlone, kfMaskAccount);
   mask(m_pAccountIdBesideType, kfMaskAccount);
   notifyValidation();

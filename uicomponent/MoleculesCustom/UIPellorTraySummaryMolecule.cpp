@@ -10,22 +10,8 @@
 #include "UIPaperMoleculeSupport.h"
 
 namespace DM = DataModelIds;
-using UIPaperMolecules::kiUnspecified;
 
-namespace {
-enum : int {
-  kPtTrays = DM::FEAT_INPUT_TRAYS_COL,
-  kPtMediaSize = DM::FEAT_KVND_MEDIA_SIZE_OPTION,
-  kPtMediaColor = DM::FEAT_MEDIA_COLOR,
-  kPtMediaType = DM::FEAT_MEDIA_TYPE,
-  kPtInputTray = DM::FEAT_INPUT_TRAY,
-  kPtMediaCol = DM::FEAT_MEDIA_COL,
-  kPtEffective = DM::FEAT_KVND_EFFECTIVE_COL,
-  kPtTrayName = DM::FEAT_TRAY_NAME,
-  kPtAlerts = DM::FEAT_ALERT_STATUS_COL,
-  kPtAutomatic = DataModelIds::VAL_AUTOMATIC_7165,
-};
-}  // namespace
+namespace {}  // namespace
 
 void UIPellorTraySummaryMolecule::activate() {
   populateTrayList();
@@ -43,11 +29,12 @@ void UIPellorTraySummaryMolecule::ProcessNotification(const INotification& kroNo
     const auto* kp = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
     if (kp == nullptr || kp->GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CURRENT) continue;
     const int kiLeaf = static_cast<int>(kp->GetSettingIdWithContext().GetLeafFeatureEnum());
-    if (kiLeaf == kPtAlerts)
+    if (kiLeaf == DM::FEAT_ALERT_STATUS_COL)
       populateTrayList();
-    else if (kiLeaf == kPtMediaSize || kiLeaf == kPtMediaColor || kiLeaf == kPtMediaType)
+    else if (kiLeaf == DM::FEAT_KVND_MEDIA_SIZE_OPTION || kiLeaf == DM::FEAT_MEDIA_COLOR ||
+             kiLeaf == DM::FEAT_MEDIA_TYPE)
       checkSelectedTrayMedia(kiLeaf);
-    else if (kiLeaf == kPtInputTray)
+    else if (kiLeaf == DM::FEAT_INPUT_TRAY)
       selectJobTrayRow(true);
     return;
   }
@@ -56,13 +43,13 @@ void UIPellorTraySummaryMolecule::ProcessNotification(const INotification& kroNo
 void UIPellorTraySummaryMolecule::selectJobTrayRow(bool fApplyPaper) {
   if (!m_apoList || m_pFeatureServices == nullptr) return;
   const int kiTray = UIPaperMolecules::optionValue(m_pFeatureServices, jobTray());
-  if (kiTray == kPtAutomatic) {
+  if (kiTray == DM::VAL_AUTOMATIC_7165) {
     m_apoList->clearSelection();
     return;
   }
   // A row stands for a listed tray: the job's tray is found among them.
   for (size_t i = 0; i < m_viRowTrays.size(); ++i) {
-    if (trayOption(m_viRowTrays[i], {kPtTrayName}) != kiTray) continue;
+    if (trayOption(m_viRowTrays[i], {DM::FEAT_TRAY_NAME}) != kiTray) continue;
     const bool kfBusy = m_bBusy;
     m_bBusy = !fApplyPaper;  // selecting the row is no user's pick
     selectRow(static_cast<int>(i));
@@ -77,9 +64,12 @@ void UIPellorTraySummaryMolecule::checkSelectedTrayMedia(int iFeature) {
   const int kiRow = m_apoList->getSelection(-1);
   if (kiRow < 0 || static_cast<size_t>(kiRow) >= m_viRowTrays.size()) return;
   const int kiTray = m_viRowTrays[static_cast<size_t>(kiRow)];
-  const SettingIdentifier koJob = iFeature == kPtMediaColor ? jobColour() : iFeature == kPtMediaSize ? jobSize() : jobType();
-  if (UIPaperMolecules::optionValue(m_pFeatureServices, koJob) != trayOption(kiTray, {kPtMediaCol, iFeature}))
-    m_pDataUpdater->updateOptionValue(jobTray(), static_cast<DM::tagValueEnum>(kPtAutomatic));
+  const SettingIdentifier koJob = iFeature == DM::FEAT_MEDIA_COLOR              ? jobColour()
+                                  : iFeature == DM::FEAT_KVND_MEDIA_SIZE_OPTION ? jobSize()
+                                                                                : jobType();
+  if (UIPaperMolecules::optionValue(m_pFeatureServices, koJob) !=
+      trayOption(kiTray, {DM::FEAT_MEDIA_COL, iFeature}))
+    m_pDataUpdater->updateOptionValue(jobTray(), DM::VAL_AUTOMATIC_7165);
 }
 
 void UIPellorTraySummaryMolecule::onTraySelected() {
@@ -89,12 +79,18 @@ void UIPellorTraySummaryMolecule::onTraySelected() {
   const int kiTray = m_viRowTrays[static_cast<size_t>(kiRow)];
   m_bBusy = true;
   const auto fnWrite = [this](const SettingIdentifier& kro, int iValue) {
-    if (iValue != kiUnspecified) m_pDataUpdater->updateOptionValue(kro, static_cast<DM::tagValueEnum>(iValue));
+    if (iValue != DM::VAL_UNSPECIFIED)
+      m_pDataUpdater->updateOptionValue(kro, static_cast<DM::tagValueEnum>(iValue));
   };
-  fnWrite(jobSize(), trayOption(kiTray, {kPtEffective, kPtMediaCol, kPtMediaSize}));
-  fnWrite(jobType(), trayOption(kiTray, {kPtEffective, kPtMediaCol, kPtMediaType}));
-  if (m_pFeatureServices->IsFeatureSupported(UIPaperMolecules::fromTop({kPtTrays, kPtMediaCol, kPtMediaColor}), true))
-    fnWrite(jobColour(), trayOption(kiTray, {kPtMediaCol, kPtMediaColor}));
-  m_pDataUpdater->updateOptionValue(jobTray(), static_cast<DM::tagValueEnum>(trayOption(kiTray, {kPtTrayName})));
+  fnWrite(jobSize(), trayOption(kiTray, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                         DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
+  fnWrite(jobType(),
+          trayOption(kiTray, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}));
+  if (m_pFeatureServices->IsFeatureSupported(
+          UIPaperMolecules::fromTop({DM::FEAT_INPUT_TRAYS_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}),
+          true))
+    fnWrite(jobColour(), trayOption(kiTray, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}));
+  m_pDataUpdater->updateOptionValue(jobTray(),
+                                    static_cast<DM::tagValueEnum>(trayOption(kiTray, {DM::FEAT_TRAY_NAME})));
   m_bBusy = false;
 }

@@ -47,47 +47,7 @@ namespace DM = DataModelIds;
 
 namespace {
 enum : int {
-  kPrWildcard = DM::FEAT_ANY,
-  kPrBidi = DM::FEAT_KVND_DEVICE_BIDI_COMMUNICATION,
-  kPrDeviceAddress = DM::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS,
-  kPrFaxOut = DM::FEAT_FAX_OUT_COL,
-  kPrMaxRecipients = DM::FEAT_MAX_RECIPIENTS_COL_SUPPORTED,
-  kPrDuplicatePrompt = DM::FEAT_KVND_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT,
-  kPrRecipients = DM::FEAT_RECIPIENTS_COL,
-  kPrName = DM::FEAT_RECIPIENT_NAME,
-  kPrNumber = DM::FEAT_DESTINATION_URI,
-  kPrOrganization = DM::FEAT_RECIPIENT_ORGANIZATION,
-  kPrVoice = DM::FEAT_RECIPIENT_VOICE_PHONE_NUMBER,
-  kPrEmail = DM::FEAT_RECIPIENT_EMAIL_ADDRESS,
-  kPrMailbox = DM::FEAT_RECIPIENT_MAILBOX_NUMBER,
-  kPrScratch = DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL,
-  kPrAddToPhonebook = DM::FEAT_KVND_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK,
-  kPrGroupName = DM::FEAT_KVND_PRIV_UI_FAX_GROUP_NAME,
-  kPrDetailsShown = DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT3,
-  kPrLdapStatus = DM::FEAT_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS,
-  kPrRecipientId = DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID,
-  kPrRecipientType = DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE,
-  kPrPasscode = DM::FEAT_KVND_PRIV_UI_ZEVOZE_PASSCODE,
-  kPrDeviceBook = DataModelIds::VAL_KVND_PRIV_UI_PHONEBOOK_DEVICE,
-  kPrSearchName = DM::FEAT_KVND_PRIV_UI_FAX_PHONEBOOK_SEARCH_NAME_LDAP,
-  kPrLdapEnabled = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_ENABLED,
-  kPrLdapDisabled = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_DISABLED,
-  kPrBidiOff = DataModelIds::VAL_BIDI_COMMUNICATION_OFF,
   kPrDeviceBusy = 0x8300,
-  kPrPersonalEntry = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY,
-  kPrSearchMessage = DM::FEAT_KVND_PRIV_UI_FAX_PHONEBOOK_SEARCH_MSG,
-  kPrItemCount = DM::FEAT_KVND_PRIV_UI_PHONEBOOK_RECIPIENTS_ITEM_COUNT,
-  kPrSelectionCount = DM::FEAT_KVND_PRIV_UI_PHONEBOOK_RECIPIENTS_SELECTION_COUNT,
-  kPrGroupSelection = DM::FEAT_KVND_PRIV_UI_PHONEBOOK_GROUP_SELECTION_COUNT,
-  kPrPersonalPath = DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK,
-  kPrSharedPath = DM::FEAT_KVND_PRIV_UI_ZEVOZE_SHARED_PHONEBOOK,
-  kPrSource = DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS,
-  kPrDefaultSource = DM::FEAT_KVND_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS,
-  kPrEmailCol = DM::FEAT_KVND_PRIV_ZEVOZE_EMAIL_CONFIRMATION_EMAIL_COL,
-  kPrPersonalBook = DataModelIds::VAL_KVND_PRIV_UI_PHONEBOOK_PERSONAL,
-  kPrSharedBook = DataModelIds::VAL_KVND_PRIV_UI_PHONEBOOK_SHARED,
-  kPrPersonalGroup = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP,
-  kPrSharedGroup = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_GROUP,
   kPrEditKind = 9,
   kPrListKind = 19,
   kPrEntryDialog = 96,
@@ -105,7 +65,9 @@ enum : int {
   kPrEvProperties = 21095,
   kPrEvUpdateView = 21111,
 };
-constexpr int kaiPrTexts[] = {kPrName, kPrNumber, kPrOrganization, kPrVoice, kPrEmail};
+constexpr int kaiPrTexts[] = {DM::FEAT_RECIPIENT_NAME, DM::FEAT_DESTINATION_URI,
+                              DM::FEAT_RECIPIENT_ORGANIZATION, DM::FEAT_RECIPIENT_VOICE_PHONE_NUMBER,
+                              DM::FEAT_RECIPIENT_EMAIL_ADDRESS};
 constexpr int kaiPrEvents[] = {kPrEvSearch, kPrEvAddFromPhonebook, kPrEvProperties, kPrEvUpdateView};
 
 SettingIdentifier PrAt(std::initializer_list<int> il) {
@@ -138,7 +100,7 @@ void PrCopy(WCHAR (&rsz)[N], const CXString& krcs) {
 int PrWidth(const CXString& krcs) { return UIListMoleculeSupport::storedWidth(krcs); }
 
 // The value the widths are stored under, for both kinds.
-CXString PrColumnValueName() { return CXString::FormatString(u"Feature%d", kPrName); }
+CXString PrColumnValueName() { return CXString::FormatString(u"Feature%d", DM::FEAT_RECIPIENT_NAME); }
 
 bool PrIsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
@@ -157,7 +119,10 @@ std::vector<std::u16string> PrSplitWords(const char16_t* psz) {
   return v;
 }
 
-bool PrIsGroup(const FAX_RECIPIENT& kro) { return kro.iKind == kPrPersonalGroup || kro.iKind == kPrSharedGroup; }
+bool PrIsGroup(const FAX_RECIPIENT& kro) {
+  return kro.iKind == DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP ||
+         kro.iKind == DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_GROUP;
+}
 
 }  // namespace
 
@@ -179,7 +144,7 @@ void UIPhonebookRecipientsMolecule::doConstruction() {
   m_vSelection.reserve(200);
   m_vJobRecipients.clear();
   m_vJobRecipients.reserve(200);
-  for (SettingIdentifier& ro : m_aoColumns) ro = PrAt({kPrWildcard});
+  for (SettingIdentifier& ro : m_aoColumns) ro = PrAt({DM::FEAT_ANY});
 }
 
 void UIPhonebookRecipientsMolecule::dump() const {
@@ -208,8 +173,10 @@ void UIPhonebookRecipientsMolecule::initialize(HWND hwndParent, HFONT hFont, HFO
     PrShowException(nullptr, u"UIPhonebookRecipientsMolecule::initialize", hwndParent);
   }
   if (m_pControlIdGenerator != nullptr)
-    m_iControlId = m_iKind == kiKindEmail ? m_pControlIdGenerator->getBaseControlId(kPrEmailCol, kiKindEmail, -1, -1)
-                                          : m_pControlIdGenerator->getBaseControlId(kPrRecipients, kiKindFax, -1, -1);
+    m_iControlId = m_iKind == kiKindEmail
+                       ? m_pControlIdGenerator->getBaseControlId(
+                             DM::FEAT_KVND_PRIV_ZEVOZE_EMAIL_CONFIRMATION_EMAIL_COL, kiKindEmail, -1, -1)
+                       : m_pControlIdGenerator->getBaseControlId(DM::FEAT_RECIPIENTS_COL, kiKindFax, -1, -1);
   if (m_pMoleculeData == nullptr || m_pServices == nullptr || m_pFeatureServices == nullptr) return;
   for (const auto& krap : m_pMoleculeData->getControls()) {
     if (krap->getKind() == kPrEditKind) {
@@ -245,7 +212,7 @@ void UIPhonebookRecipientsMolecule::initialize(HWND hwndParent, HFONT hFont, HFO
                                 static_cast<unsigned int>(std::max(krColumn.iWidth, 0)));
         m_aoColumns[iColumn] = koFeature;
         ++iColumn;
-      } else if (static_cast<int>(koFeature.GetLeafFeatureEnum()) == kPrMailbox) {
+      } else if (static_cast<int>(koFeature.GetLeafFeatureEnum()) == DM::FEAT_RECIPIENT_MAILBOX_NUMBER) {
         m_fMailboxColumn = false;
       }
     }
@@ -254,7 +221,8 @@ void UIPhonebookRecipientsMolecule::initialize(HWND hwndParent, HFONT hFont, HFO
 }
 
 SettingIdentifier UIPhonebookRecipientsMolecule::collection() const {
-  return m_iKind == kiKindEmail ? PrAt({kPrEmailCol}) : PrAt({kPrFaxOut, kPrRecipients});
+  return m_iKind == kiKindEmail ? PrAt({DM::FEAT_KVND_PRIV_ZEVOZE_EMAIL_CONFIRMATION_EMAIL_COL})
+                                : PrAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_RECIPIENTS_COL});
 }
 
 void UIPhonebookRecipientsMolecule::observe(bool fRegister) {
@@ -268,9 +236,10 @@ void UIPhonebookRecipientsMolecule::observe(bool fRegister) {
   }
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
   SettingIdentifier oCollection = collection();
-  oCollection.PushFeature(static_cast<DM::tagFeatureEnum>(kPrWildcard));
-  const SettingIdentifier kaoFeatures[] = {PrAt({kPrSource}), PrAt({kPrDuplicatePrompt}), oCollection,
-                                           PrAt({kPrLdapStatus})};
+  oCollection.PushFeature(DM::FEAT_ANY);
+  const SettingIdentifier kaoFeatures[] = {PrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS}),
+                                           PrAt({DM::FEAT_KVND_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT}),
+                                           oCollection, PrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS})};
   for (const SettingIdentifier& ko : kaoFeatures) {
     if (fRegister)
       m_pFeatureServices->RegisterObserver(*this, koCurrent, ko, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
@@ -282,8 +251,10 @@ void UIPhonebookRecipientsMolecule::observe(bool fRegister) {
 void UIPhonebookRecipientsMolecule::activate() {
   if (m_pFeatureServices == nullptr) return;
   ValueId oDefault;
-  if (m_pFeatureServices->IsFeatureSupported(PrAt({kPrDefaultSource}), true) &&
-      m_pFeatureServices->GetOptionFeature(PrAt({kPrDefaultSource})).GetValue(oDefault, DM::E_UNSUPPORTED_OK)) {
+  if (m_pFeatureServices->IsFeatureSupported(PrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS}),
+                                             true) &&
+      m_pFeatureServices->GetOptionFeature(PrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS}))
+          .GetValue(oDefault, DM::E_UNSUPPORTED_OK)) {
     static constexpr std::pair<int, int> kaChoices[] = {
         {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_LDAP, DM::VAL_KVND_PRIV_UI_PHONEBOOK_LDAP},
         {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_PERSONAL_10432, DM::VAL_KVND_PRIV_UI_PHONEBOOK_PERSONAL},
@@ -291,7 +262,7 @@ void UIPhonebookRecipientsMolecule::activate() {
         {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_DEVICE, DM::VAL_KVND_PRIV_UI_PHONEBOOK_DEVICE}};
     for (const auto& [kiDefault, kiChoice] : kaChoices)
       if (static_cast<int>(oDefault.GetValueEnum()) == kiDefault)
-        m_pFeatureServices->GetOptionFeature(PrAt({kPrSource}))
+        m_pFeatureServices->GetOptionFeature(PrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS}))
             .SetValue(ValueId(static_cast<DM::tagValueEnum>(kiChoice)), true, false);
   }
   LoadRecipientsFromSettings();
@@ -302,7 +273,8 @@ void UIPhonebookRecipientsMolecule::activate() {
   m_oLDAP.CheckLDAPSettings();
   readLdapStatus();
   bool fPrompt = true;
-  if (m_pFeatureServices->GetBooleanFeature(PrAt({kPrDuplicatePrompt})).GetValue(fPrompt, DM::E_UNSUPPORTED_OK))
+  if (m_pFeatureServices->GetBooleanFeature(PrAt({DM::FEAT_KVND_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT}))
+          .GetValue(fPrompt, DM::E_UNSUPPORTED_OK))
     m_fDuplicatePrompt = fPrompt;
   m_pFeatureServices->ProcessEvent(kPrObtainRegistry);
 }
@@ -312,18 +284,21 @@ void UIPhonebookRecipientsMolecule::deactivate() { observe(false); }
 void UIPhonebookRecipientsMolecule::UpdatePhonebookView() {
   ValueId oSource;
   if (m_pFeatureServices != nullptr)
-    m_pFeatureServices->GetOptionFeature(PrAt({kPrSource})).GetValue(oSource, DM::E_UNSUPPORTED_OK);
+    m_pFeatureServices->GetOptionFeature(PrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS}))
+        .GetValue(oSource, DM::E_UNSUPPORTED_OK);
   m_iSource = static_cast<int>(oSource.GetValueEnum());
-  if (m_iSource == kPrPersonalBook) {
-    LoadPhonebook(m_oPersonal, kPrPersonalPath);
+  if (m_iSource == DM::VAL_KVND_PRIV_UI_PHONEBOOK_PERSONAL) {
+    LoadPhonebook(m_oPersonal, DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK);
     m_fFilterVisible = true;
-  } else if (m_iSource == kPrSharedBook) {
-    LoadPhonebook(m_oShared, kPrSharedPath);
+  } else if (m_iSource == DM::VAL_KVND_PRIV_UI_PHONEBOOK_SHARED) {
+    LoadPhonebook(m_oShared, DM::FEAT_KVND_PRIV_UI_ZEVOZE_SHARED_PHONEBOOK);
     m_fFilterVisible = true;
-  } else if (m_iSource == kPrDeviceBook) {
+  } else if (m_iSource == DM::VAL_KVND_PRIV_UI_PHONEBOOK_DEVICE) {
     CXString csAddress;
-    if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(PrAt({kPrDeviceAddress}), true) &&
-        m_pFeatureServices->GetStringFeature(PrAt({kPrDeviceAddress})).GetValue(csAddress, DM::E_UNSUPPORTED_OK))
+    if (m_pFeatureServices != nullptr &&
+        m_pFeatureServices->IsFeatureSupported(PrAt({DM::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS}), true) &&
+        m_pFeatureServices->GetStringFeature(PrAt({DM::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS}))
+            .GetValue(csAddress, DM::E_UNSUPPORTED_OK))
       m_csDeviceAddress = csAddress;
     else
       readPrinterAddress();
@@ -400,7 +375,8 @@ bool UIPhonebookRecipientsMolecule::LoadSkelbyAddressBook(const CXString& krcsDe
     if (kfPassword && m_pFeatureServices != nullptr) {
       // The passcode goes to the device only; it is never written out.
       CXString csPasscode;
-      m_pFeatureServices->GetStringFeature(PrAt({kPrPasscode})).GetValue(csPasscode, DM::E_UNSUPPORTED_OK);
+      m_pFeatureServices->GetStringFeature(PrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_PASSCODE}))
+          .GetValue(csPasscode, DM::E_UNSUPPORTED_OK);
       oDevice.SetPassword(csPasscode.GetLpcwstr());
     }
     std::vector<plat::DeviceFaxAddress> vDevice;
@@ -476,12 +452,13 @@ void UIPhonebookRecipientsMolecule::UpdateRecipientCounts() {
     const LONGLONG kll = m_apoList->getItemParamSelection(0);
     if (kll >= 0 && static_cast<size_t>(kll) < m_vEntries.size() && m_vEntries[static_cast<size_t>(kll)]) {
       const int kiKind = m_vEntries[static_cast<size_t>(kll)]->iKind;
-      fGroup = kiKind == kPrPersonalGroup || kiKind == kPrSharedGroup;
+      fGroup = kiKind == DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP ||
+               kiKind == DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_GROUP;
     }
   }
-  write(kPrItemCount, m_apoList->getItemCount(), false);
-  write(kPrGroupSelection, fGroup ? 1 : 0, true);
-  write(kPrSelectionCount, kiSelected, false);
+  write(DM::FEAT_KVND_PRIV_UI_PHONEBOOK_RECIPIENTS_ITEM_COUNT, m_apoList->getItemCount(), false);
+  write(DM::FEAT_KVND_PRIV_UI_PHONEBOOK_GROUP_SELECTION_COUNT, fGroup ? 1 : 0, true);
+  write(DM::FEAT_KVND_PRIV_UI_PHONEBOOK_RECIPIENTS_SELECTION_COUNT, kiSelected, false);
 }
 
 bool UIPhonebookRecipientsMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
@@ -555,21 +532,24 @@ void UIPhonebookRecipientsMolecule::ProcessNotification(const INotification& kro
     }
     if (kiSettings != DM::SETTINGS_CURRENT) continue;
     const int kiLeaf = static_cast<int>(kp->GetSettingIdWithContext().GetLeafFeatureEnum());
-    if (kiLeaf == kPrSource) {
+    if (kiLeaf == DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS) {
       m_csFilter.Empty();
       UpdatePhonebookView();
-      if (m_pFeatureServices->IsFeatureSupported(PrAt({kPrSearchMessage}), true))
-        m_pFeatureServices->GetStringFeature(PrAt({kPrSearchMessage})).SetValue(CXString());
+      if (m_pFeatureServices->IsFeatureSupported(PrAt({DM::FEAT_KVND_PRIV_UI_FAX_PHONEBOOK_SEARCH_MSG}),
+                                                 true))
+        m_pFeatureServices->GetStringFeature(PrAt({DM::FEAT_KVND_PRIV_UI_FAX_PHONEBOOK_SEARCH_MSG}))
+            .SetValue(CXString());
       if (m_apoEdit) {
         m_fEditGate = false;
         showFilterPrompt();
         if (m_apoEdit->getHwnd() != nullptr) SetFocus(m_apoEdit->getHwnd());
       }
-    } else if (kiLeaf == kPrDuplicatePrompt) {
+    } else if (kiLeaf == DM::FEAT_KVND_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT) {
       bool f = true;
-      if (m_pFeatureServices->GetBooleanFeature(PrAt({kPrDuplicatePrompt})).GetValue(f, DM::E_UNSUPPORTED_OK))
+      if (m_pFeatureServices->GetBooleanFeature(PrAt({DM::FEAT_KVND_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT}))
+              .GetValue(f, DM::E_UNSUPPORTED_OK))
         m_fDuplicatePrompt = f;
-    } else if (kiLeaf == kPrLdapStatus) {
+    } else if (kiLeaf == DM::FEAT_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS) {
       readLdapStatus();
     } else if (!fCollection) {
       fCollection = true;
@@ -594,13 +574,15 @@ void UIPhonebookRecipientsMolecule::LoadRecipientsFromSettings() {
   for (unsigned int ui = 0; ui < kuiCount; ++ui) {
     const ListOfFeaturesRef koItem = koList.GetListOfFeatures(ui);
     auto apo = OdqSharedPtr<FAX_RECIPIENT>(new FAX_RECIPIENT{});
-    apo->sId = static_cast<int16_t>(PrInteger(koItem, kPrRecipientId));
-    PrCopy(apo->szName, PrString(koItem, kPrName));
-    PrCopy(apo->szFaxNumber, PrString(koItem, kPrNumber));
-    PrCopy(apo->szOrganization, PrString(koItem, kPrOrganization));
-    PrCopy(apo->szVoiceNumber, PrString(koItem, kPrVoice));
-    PrCopy(apo->szEmail, PrString(koItem, kPrEmail));
-    if (m_fMailboxColumn) apo->dwMailbox = static_cast<uint32_t>(std::max(PrInteger(koItem, kPrMailbox), 0));
+    apo->sId = static_cast<int16_t>(PrInteger(koItem, DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID));
+    PrCopy(apo->szName, PrString(koItem, DM::FEAT_RECIPIENT_NAME));
+    PrCopy(apo->szFaxNumber, PrString(koItem, DM::FEAT_DESTINATION_URI));
+    PrCopy(apo->szOrganization, PrString(koItem, DM::FEAT_RECIPIENT_ORGANIZATION));
+    PrCopy(apo->szVoiceNumber, PrString(koItem, DM::FEAT_RECIPIENT_VOICE_PHONE_NUMBER));
+    PrCopy(apo->szEmail, PrString(koItem, DM::FEAT_RECIPIENT_EMAIL_ADDRESS));
+    if (m_fMailboxColumn)
+      apo->dwMailbox =
+          static_cast<uint32_t>(std::max(PrInteger(koItem, DM::FEAT_RECIPIENT_MAILBOX_NUMBER), 0));
     m_vJobRecipients.push_back(apo);
   }
 }
@@ -617,18 +599,21 @@ bool UIPhonebookRecipientsMolecule::IsDuplicateRecipient(const CXString& krcsNam
 
 void UIPhonebookRecipientsMolecule::ResetRecipientEntry() {
   if (m_pFeatureServices == nullptr) return;
-  const ListOfFeaturesRef koScratch = m_pFeatureServices->GetListOfFeatures(PrAt({kPrScratch}));
-  koScratch.GetIntegerFeatureFromContext(PrAt({kPrRecipientId})).SetValue(-1);
-  koScratch.GetOptionFeatureFromContext(PrAt({kPrRecipientType}))
-      .SetValue(ValueId(static_cast<DM::tagValueEnum>(kPrPersonalEntry)), true, false);
+  const ListOfFeaturesRef koScratch =
+      m_pFeatureServices->GetListOfFeatures(PrAt({DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL}));
+  koScratch.GetIntegerFeatureFromContext(PrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID})).SetValue(-1);
+  koScratch.GetOptionFeatureFromContext(PrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE}))
+      .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY), true, false);
   for (int i : kaiPrTexts) koScratch.GetStringFeatureFromContext(PrAt({i})).SetValue(CXString());
-  m_pFeatureServices->GetBooleanFeature(PrAt({kPrAddToPhonebook})).SetValue(false);
+  m_pFeatureServices->GetBooleanFeature(PrAt({DM::FEAT_KVND_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK}))
+      .SetValue(false);
 }
 
 int UIPhonebookRecipientsMolecule::GetAllowedRecipientCount(int iSelected) {
   if (m_pFeatureServices == nullptr) return 0;
   int iLimit = 0;
-  m_pFeatureServices->GetIntegerFeature(PrAt({kPrMaxRecipients})).GetValue(iLimit, DM::E_UNSUPPORTED_OK);
+  m_pFeatureServices->GetIntegerFeature(PrAt({DM::FEAT_MAX_RECIPIENTS_COL_SUPPORTED}))
+      .GetValue(iLimit, DM::E_UNSUPPORTED_OK);
   int iCurrent = 0;
   if (m_pFeatureServices->IsFeatureSupported(collection(), true))
     iCurrent = static_cast<int>(m_pFeatureServices->GetListOfValues(collection()).GetNumItems());
@@ -683,13 +668,15 @@ void UIPhonebookRecipientsMolecule::AddRecipients(const FaxRecipientList& krvRec
   if (m_pFeatureServices == nullptr) return;
   const bool kfEmail = m_iKind == kiKindEmail;
   int iLimit = 0;
-  m_pFeatureServices->GetIntegerFeature(PrAt({kPrMaxRecipients})).GetValue(iLimit, DM::E_UNSUPPORTED_OK);
+  m_pFeatureServices->GetIntegerFeature(PrAt({DM::FEAT_MAX_RECIPIENTS_COL_SUPPORTED}))
+      .GetValue(iLimit, DM::E_UNSUPPORTED_OK);
   for (size_t nRecipient = 0; nRecipient < krvRecipients.size(); ++nRecipient) {
     const OdqSharedPtr<FAX_RECIPIENT>& krapo = krvRecipients[nRecipient];
     if (m_fLimitReached) return;
     if (!krapo) continue;
     if (PrIsGroup(*krapo)) {
-      PhonebookDB& roBook = krapo->iKind == kPrPersonalGroup ? m_oPersonal : m_oShared;
+      PhonebookDB& roBook =
+          krapo->iKind == DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP ? m_oPersonal : m_oShared;
       FaxRecipientList vMembers;
       roBook.SetCurrentGroupId(static_cast<int16_t>(krapo->sId & 0xFFFF));
       roBook.LoadGroupMembers(vMembers);
@@ -733,11 +720,13 @@ void UIPhonebookRecipientsMolecule::AddRecipients(const FaxRecipientList& krvRec
         continue;
     }
     ListOfFeaturesRef koItem = m_pFeatureServices->GetListOfValues(collection()).CreateListOfFeatures();
-    koItem.GetIntegerFeatureFromContext(PrAt({kPrRecipientId})).SetValue(krapo->sId);
+    koItem.GetIntegerFeatureFromContext(PrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID}))
+        .SetValue(krapo->sId);
     for (int i : kaiPrTexts)
       koItem.GetStringFeatureFromContext(PrAt({i})).SetValue(UIListMoleculeSupport::recipientFieldText(*krapo, i));
     if (m_fMailboxColumn)
-      koItem.GetIntegerFeatureFromContext(PrAt({kPrMailbox})).SetValue(static_cast<int>(krapo->dwMailbox));
+      koItem.GetIntegerFeatureFromContext(PrAt({DM::FEAT_RECIPIENT_MAILBOX_NUMBER}))
+          .SetValue(static_cast<int>(krapo->dwMailbox));
     if (m_pIndicator != nullptr) m_pIndicator->NextActivity();
   }
 }
@@ -767,28 +756,33 @@ void UIPhonebookRecipientsMolecule::ProcessPhonebookPropertiesEvent() {
   const LONGLONG kll = m_apoList->getItemParamSelection(0);
   if (kll < 0 || static_cast<size_t>(kll) >= m_vEntries.size() || !m_vEntries[static_cast<size_t>(kll)]) return;
   const FAX_RECIPIENT& kro = *m_vEntries[static_cast<size_t>(kll)];
-  const ListOfFeaturesRef koScratch = m_pFeatureServices->GetListOfFeatures(PrAt({kPrScratch}));
+  const ListOfFeaturesRef koScratch =
+      m_pFeatureServices->GetListOfFeatures(PrAt({DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL}));
   for (int i : kaiPrTexts)
     koScratch.GetStringFeatureFromContext(PrAt({i})).SetValue(UIListMoleculeSupport::recipientFieldText(kro, i));
   if (m_fMailboxColumn) {
-    IntegerFeatureRef oMailbox = koScratch.GetIntegerFeatureFromContext(PrAt({kPrMailbox}));
+    IntegerFeatureRef oMailbox =
+        koScratch.GetIntegerFeatureFromContext(PrAt({DM::FEAT_RECIPIENT_MAILBOX_NUMBER}));
     oMailbox.SetValue(static_cast<int>(kro.dwMailbox));
     if (kro.dwMailbox == 0) oMailbox.SetIsSpecified(false, false);
   }
   if (!PrIsGroup(kro)) {
-    IntegerFeatureRef oShown = m_pFeatureServices->GetIntegerFeature(PrAt({kPrDetailsShown}));
+    IntegerFeatureRef oShown =
+        m_pFeatureServices->GetIntegerFeature(PrAt({DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT3}));
     oShown.SetValue(1);
     m_pEventProcessor->displayDialog(kPrEntryDialog, m_pFeatureServices->GetFeatures(), m_hwndParent);
     oShown.SetValue(0);
     return;
   }
   // The group molecule opens the group by its record id, not by its row.
-  koScratch.GetIntegerFeatureFromContext(PrAt({kPrRecipientId})).SetValue(kro.sId & 0xFFFF);
-  koScratch.GetOptionFeatureFromContext(PrAt({kPrRecipientType}))
+  koScratch.GetIntegerFeatureFromContext(PrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID}))
+      .SetValue(kro.sId & 0xFFFF);
+  koScratch.GetOptionFeatureFromContext(PrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE}))
       .SetValue(ValueId(static_cast<DM::tagValueEnum>(kro.iKind)), true, false);
   CXString csName(kro.szName);
   csName = csName.GetLength() >= 2 ? csName.Mid(1, csName.GetLength() - 2) : CXString();
-  StringFeatureRef oGroupName = m_pFeatureServices->GetStringFeature(PrAt({kPrGroupName}));
+  StringFeatureRef oGroupName =
+      m_pFeatureServices->GetStringFeature(PrAt({DM::FEAT_KVND_PRIV_UI_FAX_GROUP_NAME}));
   CXString csKept;
   oGroupName.GetValue(csKept, DM::E_UNSUPPORTED_OK);
   oGroupName.SetValue(csName);
@@ -797,48 +791,63 @@ void UIPhonebookRecipientsMolecule::ProcessPhonebookPropertiesEvent() {
 }
 
 void UIPhonebookRecipientsMolecule::readLdapStatus() {
-  if (m_pFeatureServices == nullptr || !m_pFeatureServices->IsFeatureSupported(PrAt({kPrLdapStatus}), true)) return;
+  if (m_pFeatureServices == nullptr ||
+      !m_pFeatureServices->IsFeatureSupported(PrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS}), true))
+    return;
   ValueId oStatus;
-  if (m_pFeatureServices->GetOptionFeature(PrAt({kPrLdapStatus})).GetValue(oStatus, DM::E_UNSUPPORTED_OK))
+  if (m_pFeatureServices->GetOptionFeature(PrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS}))
+          .GetValue(oStatus, DM::E_UNSUPPORTED_OK))
     m_iLdapStatus = static_cast<int>(oStatus.GetValueEnum());
 }
 
 void UIPhonebookRecipientsMolecule::ProcessSearchPhonebookEvent() {
   if (m_pFeatureServices == nullptr) return;
   CXString csSearch;
-  m_pFeatureServices->GetStringFeature(PrAt({kPrSearchName})).GetValue(csSearch, DM::E_UNSUPPORTED_OK);
+  m_pFeatureServices->GetStringFeature(PrAt({DM::FEAT_KVND_PRIV_UI_FAX_PHONEBOOK_SEARCH_NAME_LDAP}))
+      .GetValue(csSearch, DM::E_UNSUPPORTED_OK);
   CActivityIndicator oIndicator(m_hwndParent, 0, nullptr);
   oIndicator.StartActivity(PrText(3767), CXString(), 100, 200);
   SearchLDAPPhonebook(csSearch);
   if (m_apoList) RefreshPhonebookList(true);
   oIndicator.StopActivity(true);
-  if (m_fTruncated || !m_pFeatureServices->IsFeatureSupported(PrAt({kPrSearchMessage}), true)) return;
-  m_pFeatureServices->GetStringFeature(PrAt({kPrSearchMessage}))
-      .SetValue(m_iSearchCount != 0 ? CXString::FormatString(PrText(468).GetLpcwstr(), m_iSearchCount) : PrText(1741));
+  if (m_fTruncated ||
+      !m_pFeatureServices->IsFeatureSupported(PrAt({DM::FEAT_KVND_PRIV_UI_FAX_PHONEBOOK_SEARCH_MSG}), true))
+    return;
+  m_pFeatureServices->GetStringFeature(PrAt({DM::FEAT_KVND_PRIV_UI_FAX_PHONEBOOK_SEARCH_MSG}))
+      .SetValue(m_iSearchCount != 0 ? CXString::FormatString(PrText(468).GetLpcwstr(), m_iSearchCount)
+                                    : PrText(1741));
 }
 
 void UIPhonebookRecipientsMolecule::SearchLDAPPhonebook(const CXString& krcsSearch) {
-  if (m_pFeatureServices == nullptr || !m_pFeatureServices->IsFeatureSupported(PrAt({kPrLdapStatus}), true)) return;
+  if (m_pFeatureServices == nullptr ||
+      !m_pFeatureServices->IsFeatureSupported(PrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS}), true))
+    return;
   try {
     m_oLDAP.WaitForCheckToEnd();
     m_oLDAP.GetLDAPSettings();
     bool fBidiOff = false;
-    if (m_pFeatureServices->IsFeatureSupported(PrAt({kPrBidi}), true)) {
+    if (m_pFeatureServices->IsFeatureSupported(PrAt({DM::FEAT_KVND_DEVICE_BIDI_COMMUNICATION}), true)) {
       ValueId oBidi;
-      fBidiOff = m_pFeatureServices->GetOptionFeature(PrAt({kPrBidi})).GetValue(oBidi, DM::E_UNSUPPORTED_OK) &&
-                 static_cast<int>(oBidi.GetValueEnum()) == kPrBidiOff;
+      fBidiOff = m_pFeatureServices->GetOptionFeature(PrAt({DM::FEAT_KVND_DEVICE_BIDI_COMMUNICATION}))
+                     .GetValue(oBidi, DM::E_UNSUPPORTED_OK) &&
+                 static_cast<int>(oBidi.GetValueEnum()) == DM::VAL_BIDI_COMMUNICATION_OFF;
     }
-    m_iLdapStatus = m_oLDAP.IsLDAPConnectionUp() && !fBidiOff ? kPrLdapEnabled : kPrLdapDisabled;
-    m_pFeatureServices->GetOptionFeature(PrAt({kPrLdapStatus}))
+    m_iLdapStatus = m_oLDAP.IsLDAPConnectionUp() && !fBidiOff
+                        ? DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_ENABLED
+                        : DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_DISABLED;
+    m_pFeatureServices->GetOptionFeature(PrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS}))
         .SetValue(ValueId(static_cast<DM::tagValueEnum>(m_iLdapStatus)), true, false);
-    if (m_iLdapStatus != kPrLdapEnabled) {
+    if (m_iLdapStatus != DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_ENABLED) {
       messageBox(PrText(4466), 4465, MB_OK | MB_ICONEXCLAMATION | MB_SETFOREGROUND);
       return;
     }
     LDAPPhonebook oSearch(nullptr, m_csPrinterName, m_csPortName, 0);
     if (!oSearch.IsLDAPConnectionUp()) return;
-    const bool kfMessage = m_pFeatureServices->IsFeatureSupported(PrAt({kPrSearchMessage}), true);
-    if (kfMessage) m_pFeatureServices->GetStringFeature(PrAt({kPrSearchMessage})).SetValue(PrText(988));
+    const bool kfMessage =
+        m_pFeatureServices->IsFeatureSupported(PrAt({DM::FEAT_KVND_PRIV_UI_FAX_PHONEBOOK_SEARCH_MSG}), true);
+    if (kfMessage)
+      m_pFeatureServices->GetStringFeature(PrAt({DM::FEAT_KVND_PRIV_UI_FAX_PHONEBOOK_SEARCH_MSG}))
+          .SetValue(PrText(988));
     m_vEntries.clear();
     m_fTruncated = false;
     for (int iAttempt = 1; iAttempt <= 3; ++iAttempt) {
@@ -851,7 +860,9 @@ void UIPhonebookRecipientsMolecule::SearchLDAPPhonebook(const CXString& krcsSear
           // The one beyond the limit only tells that there were more.
           if (kiLimit >= 0 && m_vEntries.size() > static_cast<size_t>(kiLimit))
             m_vEntries.resize(static_cast<size_t>(kiLimit));
-          if (kfMessage) m_pFeatureServices->GetStringFeature(PrAt({kPrSearchMessage})).SetValue(PrText(1173));
+          if (kfMessage)
+            m_pFeatureServices->GetStringFeature(PrAt({DM::FEAT_KVND_PRIV_UI_FAX_PHONEBOOK_SEARCH_MSG}))
+                .SetValue(PrText(1173));
           messageBox(CXString::FormatString(PrText(3755).GetLpcwstr(), kiLimit, kiLimit), 3605,
                      MB_OK | MB_ICONEXCLAMATION | MB_SETFOREGROUND);
         }

@@ -34,20 +34,10 @@
 #include "UiWindows.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 namespace printwithselection {
 namespace DM = DataModelIds;
-constexpr int32_t kPrintWith = DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS, kJobId = DM::FEAT_SAVE_JOB_ID,
-                  kContext = DM::FEAT_PRINT_WITH_CONTEXT, kSavePassword = DM::FEAT_SAVE_PASSWORD,
-                  kPasswordEncryption = DM::FEAT_SAVE_PASSWORD_ENCRYPTION;
-constexpr int32_t kPrintWithPasscode = DM::FEAT_KVND_PRIV_PRINT_WITH_PASSCODE,
-                  kPersonalJobs = DM::FEAT_KVND_PERSONAL_SAVED_JOBS,
-                  kSharedJobs = DM::FEAT_KVND_SHARED_SAVED_JOBS, kJobKey = DM::FEAT_KVND_SAVED_JOB_KEY;
-constexpr int32_t kMoveUp = DM::FEAT_KVND_PRIV_PRINT_WITH_MOVE_UP,
-                  kMoveDown = DM::FEAT_KVND_PRIV_PRINT_WITH_MOVE_DOWN;
-constexpr int32_t kValSuppliedPdl = DM::VAL_SUPPLIED_PDL;
-constexpr int32_t kValPublic = DM::VAL_PUBLIC_9661;
-constexpr int32_t kValPrivate = DM::VAL_PRIVATE_9662;
-constexpr int32_t kValSimple1 = DM::VAL_ORDAN_SIMPLE_1;
 constexpr DM::EventEnum kRefreshList = static_cast<DM::EventEnum>(21014);
 constexpr DM::EventEnum kAdd = static_cast<DM::EventEnum>(21007);
 constexpr DM::EventEnum kRemove = DM::EVENT_DRIVER_UI_REMOVE;
@@ -58,7 +48,7 @@ constexpr DM::EventEnum kaEvents[] = {kRefreshList, kMoveUpEvent, kMoveDownEvent
 
 SettingIdentifier Under(const SettingIdentifier& kro, int32_t iLeaf) {
   SettingIdentifier o = kro;
-  o.PushFeature(FeatureId(accountingsupport::F(iLeaf)));
+  o.PushFeature(FeatureId(static_cast<DM::tagFeatureEnum>(iLeaf)));
   return o;
 }
 
@@ -151,35 +141,38 @@ void UIPrintWithSelectionListMolecule::fillList() {
   if (khList != nullptr) SendMessageW(khList, LB_RESETCONTENT, 0, 0);
   m_vapoEntries.clear();
   const ListOfFeaturesRef koContext = getContext();
-  const SettingIdentifier koPrintWith = makeSettingIdentifier(koContext, pwl::kPrintWith);
+  const SettingIdentifier koPrintWith = makeSettingIdentifier(koContext, DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS);
   std::vector<PrintWithEntry> vEntries;
   if (accountingsupport::Supported(m_pFeatureServices, koPrintWith)) {
     const ListOfValuesRef koItems = m_pFeatureServices->GetListOfValues(koPrintWith);
-    SettingIdentifier oPersonal = pwl::Under(makeSettingIdentifier(koContext, pwl::kPersonalJobs), pwl::kJobKey);
-    SettingIdentifier oShared = pwl::Under(makeSettingIdentifier(koContext, pwl::kSharedJobs), pwl::kJobKey);
+    SettingIdentifier oPersonal = pwl::Under(
+        makeSettingIdentifier(koContext, DM::FEAT_KVND_PERSONAL_SAVED_JOBS), DM::FEAT_KVND_SAVED_JOB_KEY);
+    SettingIdentifier oShared = pwl::Under(makeSettingIdentifier(koContext, DM::FEAT_KVND_SHARED_SAVED_JOBS),
+                                           DM::FEAT_KVND_SAVED_JOB_KEY);
     for (unsigned int i = 0; i < koItems.GetNumItems(); ++i) {
       const ListOfFeaturesRef koItem = koItems.GetListOfFeatures(i);
       int iId = 0;
-      koItem.GetIntegerFeature(FeatureId(accountingsupport::F(pwl::kJobId))).GetValue(iId, pwl::DM::E_UNSUPPORTED_OK);
+      koItem.GetIntegerFeature(FeatureId(DM::FEAT_SAVE_JOB_ID)).GetValue(iId, pwl::DM::E_UNSUPPORTED_OK);
       const CXString kcsKeyword = CXString::FormatString(u"%d", iId);
       ValueId oValue;
-      if (!ValueId::FindValueId(FeatureId(accountingsupport::F(pwl::kJobKey)), kcsKeyword, oValue))
-        oValue = ValueId::CreateNewValue(FeatureId(accountingsupport::F(pwl::kJobKey)), kcsKeyword, kcsKeyword,
+      if (!ValueId::FindValueId(FeatureId(DM::FEAT_KVND_SAVED_JOB_KEY), kcsKeyword, oValue))
+        oValue = ValueId::CreateNewValue(FeatureId(DM::FEAT_KVND_SAVED_JOB_KEY), kcsKeyword, kcsKeyword,
                                          pwl::DM::VAL_UNSPECIFIED);
       ValueId oContextValue;
-      koItem.GetOptionFeature(FeatureId(accountingsupport::F(pwl::kContext))).GetValue(oContextValue, pwl::DM::E_UNSUPPORTED_OK);
+      koItem.GetOptionFeature(FeatureId(DM::FEAT_PRINT_WITH_CONTEXT))
+          .GetValue(oContextValue, pwl::DM::E_UNSUPPORTED_OK);
       const int32_t kiValue = static_cast<int32_t>(oValue.GetValueEnum());
       PrintWithEntry o;
       o.iValue = kiValue;
       o.csDisplay = oValue.GetDisplayString();
       switch (static_cast<int32_t>(oContextValue.GetValueEnum())) {
-        case pwl::kValSuppliedPdl:
+        case DM::VAL_SUPPLIED_PDL:
           o.llKind = 3;
           break;
-        case pwl::kValPublic:
+        case DM::VAL_PUBLIC_9661:
           o.llKind = pwl::Offers(m_pFeatureServices, oShared, kiValue) ? 2 : 0;
           break;
-        case pwl::kValPrivate:
+        case DM::VAL_PRIVATE_9662:
           o.llKind = pwl::Offers(m_pFeatureServices, oPersonal, kiValue) ? 1 : 0;
           break;
         default:
@@ -229,8 +222,10 @@ void UIPrintWithSelectionListMolecule::updateMoveAndCount() {
   }
   if (m_pDataUpdater == nullptr) return;
   const ListOfFeaturesRef koContext = getContext();
-  m_pDataUpdater->updateBooleanValue(makeSettingIdentifier(koContext, pwl::kMoveUp), kfUp);
-  m_pDataUpdater->updateBooleanValue(makeSettingIdentifier(koContext, pwl::kMoveDown), kfDown);
+  m_pDataUpdater->updateBooleanValue(makeSettingIdentifier(koContext, DM::FEAT_KVND_PRIV_PRINT_WITH_MOVE_UP),
+                                     kfUp);
+  m_pDataUpdater->updateBooleanValue(
+      makeSettingIdentifier(koContext, DM::FEAT_KVND_PRIV_PRINT_WITH_MOVE_DOWN), kfDown);
   m_pDataUpdater->updateIntegerValue(countFeature(), iCount);
 }
 
@@ -285,13 +280,15 @@ void UIPrintWithSelectionListMolecule::writeModel() {
   const HWND khList = listWindow();
   if (khList == nullptr || m_pFeatureServices == nullptr) return;
   const ListOfFeaturesRef koContext = getContext();
-  const SettingIdentifier koPrintWith = makeSettingIdentifier(koContext, pwl::kPrintWith);
+  const SettingIdentifier koPrintWith = makeSettingIdentifier(koContext, DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS);
   if (!accountingsupport::Supported(m_pFeatureServices, koPrintWith)) return;
   ByteBuffer bufPasscode;
-  const SettingIdentifier koPasscode = makeSettingIdentifier(koContext, pwl::kPrintWithPasscode);
+  const SettingIdentifier koPasscode =
+      makeSettingIdentifier(koContext, DM::FEAT_KVND_PRIV_PRINT_WITH_PASSCODE);
   if (accountingsupport::Supported(m_pFeatureServices, koPasscode))
     m_pFeatureServices->GetBytesFeature(koPasscode).GetValue(bufPasscode, pwl::DM::E_UNSUPPORTED_OK);
-  const bool kfScramble = accountingsupport::Supported(m_pFeatureServices, pwl::Under(koPrintWith, pwl::kPasswordEncryption));
+  const bool kfScramble = accountingsupport::Supported(
+      m_pFeatureServices, pwl::Under(koPrintWith, DM::FEAT_SAVE_PASSWORD_ENCRYPTION));
   OdqUniquePtr<TransactionRef> apoTransaction = m_pFeatureServices->GetOpenTransactionRef();
   ListOfValuesRef oItems = m_pFeatureServices->GetListOfValues(koPrintWith);
   oItems.DeleteAllItems();
@@ -303,28 +300,28 @@ void UIPrintWithSelectionListMolecule::writeModel() {
     const CXString kcsKeyword = pwl::KeywordOf(p->iValue);
     int iId = 0;
     for (const WCHAR* pc = kcsKeyword.GetLpcwstr(); *pc >= u'0' && *pc <= u'9'; ++pc) iId = iId * 10 + (*pc - u'0');
-    if (iId != 0) koItem.GetIntegerFeature(FeatureId(accountingsupport::F(pwl::kJobId))).SetValue(iId);
-    OptionFeatureRef oContext = koItem.GetOptionFeature(FeatureId(accountingsupport::F(pwl::kContext)));
+    if (iId != 0) koItem.GetIntegerFeature(FeatureId(DM::FEAT_SAVE_JOB_ID)).SetValue(iId);
+    OptionFeatureRef oContext = koItem.GetOptionFeature(FeatureId(DM::FEAT_PRINT_WITH_CONTEXT));
     switch (p->llKind) {
       case 1: {
         // The passcode is sent scrambled only where the device names the method.
         if (kfScramble) {
           const CXString kcsPlain(reinterpret_cast<const char*>(bufPasscode.data()), static_cast<int>(bufPasscode.size()));
-          koItem.GetBytesFeature(FeatureId(accountingsupport::F(pwl::kSavePassword)))
+          koItem.GetBytesFeature(FeatureId(DM::FEAT_SAVE_PASSWORD))
               .SetValue(DataEncrypter::EncryptStringWithOrdanSimple1(kcsPlain));
-          koItem.GetOptionFeature(FeatureId(accountingsupport::F(pwl::kPasswordEncryption)))
-              .SetValue(ValueId(static_cast<pwl::DM::tagValueEnum>(pwl::kValSimple1)), true, false);
+          koItem.GetOptionFeature(FeatureId(DM::FEAT_SAVE_PASSWORD_ENCRYPTION))
+              .SetValue(ValueId(DM::VAL_ORDAN_SIMPLE_1), true, false);
         } else {
-          koItem.GetBytesFeature(FeatureId(accountingsupport::F(pwl::kSavePassword))).SetValue(bufPasscode);
+          koItem.GetBytesFeature(FeatureId(DM::FEAT_SAVE_PASSWORD)).SetValue(bufPasscode);
         }
-        oContext.SetValue(ValueId(static_cast<pwl::DM::tagValueEnum>(pwl::kValPrivate)), true, false);
+        oContext.SetValue(ValueId(DM::VAL_PRIVATE_9662), true, false);
         break;
       }
       case 2:
-        oContext.SetValue(ValueId(static_cast<pwl::DM::tagValueEnum>(pwl::kValPublic)), true, false);
+        oContext.SetValue(ValueId(DM::VAL_PUBLIC_9661), true, false);
         break;
       case 3:
-        oContext.SetValue(ValueId(static_cast<pwl::DM::tagValueEnum>(pwl::kValSuppliedPdl)), true, false);
+        oContext.SetValue(ValueId(DM::VAL_SUPPLIED_PDL), true, false);
         break;
       default:
         oContext.SetValue(ValueId(pwl::DM::VAL_UNSPECIFIED), true, false);
@@ -354,7 +351,8 @@ void UIPrintWithSelectionListMolecule::deactivate() {
 void UIPrintWithSelectionListMolecule::ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) {
   UINonDataModelListMolecule::ProcessNotification(kroNotification, uiPriority);
   const auto* kp = dynamic_cast<const EventWithFeatureNotification*>(&kroNotification);
-  if (kp == nullptr || static_cast<int32_t>(kp->GetFeatureEnum()) != pwl::kPrintWith) return;
+  if (kp == nullptr || static_cast<int32_t>(kp->GetFeatureEnum()) != DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS)
+    return;
   const auto keEvent = kp->GetEventId().GetEventEnum();
   if (keEvent == pwl::kAdd && kp->GetParam() != nullptr)
     addEntries(*static_cast<const std::vector<PrintWithEntry>*>(kp->GetParam()));

@@ -36,20 +36,18 @@
 #include "ValueId.h"
 #include "OrdanAssert.h"
 
+namespace DM = DataModelIds;
+
 namespace printwithsource {
 namespace DM = DataModelIds;
-constexpr int32_t kPrintWith = DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS, kPersonalJobs = DM::FEAT_KVND_PERSONAL_SAVED_JOBS, kSharedJobs = DM::FEAT_KVND_SHARED_SAVED_JOBS,
-                  kJobKey = DM::FEAT_KVND_SAVED_JOB_KEY;
-constexpr int32_t kWhichJobs = DM::FEAT_KVND_PRINT_WITH_JOBS, kShowMru = DM::FEAT_KVND_PRINT_WITH_SHOW_MRU,
-                  kFilter = DM::FEAT_KVND_PRIV_PRINT_WITH_FILTER;
-constexpr int32_t kPersonalOnly = DM::VAL_PRINT_WITH_PERSONAL, kSharedOnly = DM::VAL_PRINT_WITH_SHARED;
 constexpr DM::EventEnum kRefreshList = static_cast<DM::EventEnum>(21014);
 constexpr DM::EventEnum kAddSelection = static_cast<DM::EventEnum>(21056);
 constexpr DM::EventEnum kPasswordChange = static_cast<DM::EventEnum>(21116);
 constexpr DM::EventEnum kUpdatePrintWithJobs = static_cast<DM::EventEnum>(21114);
 constexpr unsigned int kEventPriority = DM::OBSERVER_PRIORITY_EVENT_DEFAULT;
 constexpr unsigned int kFeaturePriority = DM::OBSERVER_PRIORITY_FEATURE_DEFAULT;
-constexpr int32_t kaObservedFeatures[] = {kWhichJobs, kShowMru, kFilter};
+constexpr int32_t kaObservedFeatures[] = {DM::FEAT_KVND_PRINT_WITH_JOBS, DM::FEAT_KVND_PRINT_WITH_SHOW_MRU,
+                                          DM::FEAT_KVND_PRIV_PRINT_WITH_FILTER};
 
 // Name ignoring case, then kind: one line per name and kind.
 struct ByNameThenKind {
@@ -98,10 +96,10 @@ std::vector<PrintWithEntry> UIPrintWithSourceListMolecule::collectEntries(const 
   const auto Matches = [&](const PrintWithEntry& kro) {
     return kfAll || kro.csDisplay.FindNoCase(krcsFilter.GetLpcwstr()) >= 0;
   };
-  if (iWhich != pws::kPersonalOnly)
+  if (iWhich != DM::VAL_PRINT_WITH_PERSONAL)
     for (const PrintWithEntry& kro : krvShared)
       if (Matches(kro)) setEntries.insert(kro);
-  if (iWhich != pws::kSharedOnly)
+  if (iWhich != DM::VAL_PRINT_WITH_SHARED)
     for (const PrintWithEntry& kro : krvPersonal)
       if (Matches(kro)) setEntries.insert(kro);
   return std::vector<PrintWithEntry>(setEntries.begin(), setEntries.end());
@@ -110,7 +108,7 @@ std::vector<PrintWithEntry> UIPrintWithSourceListMolecule::collectEntries(const 
 std::vector<PrintWithEntry> UIPrintWithSourceListMolecule::storedJobs(int32_t iList, int64_t llKind) {
   std::vector<PrintWithEntry> v;
   SettingIdentifier oJobs = makeSettingIdentifier(getContext(), iList);
-  oJobs.PushFeature(FeatureId(accountingsupport::F(pws::kJobKey)));
+  oJobs.PushFeature(FeatureId(DM::FEAT_KVND_SAVED_JOB_KEY));
   if (!accountingsupport::Supported(m_pFeatureServices, oJobs)) return v;
   const OdqUniquePtr<const OptionCapability> kapo = m_pFeatureServices->GetOptionFeature(oJobs).GetOptionCapabilities();
   for (int i = 0; kapo && i < kapo->GetNumberOfValues(); ++i) {
@@ -135,15 +133,19 @@ void UIPrintWithSourceListMolecule::fillList(bool fQueryDevice) {
   if (khList != nullptr) SendMessageW(khList, LB_RESETCONTENT, 0, 0);
   m_vapoEntries.clear();
   const ListOfFeaturesRef koContext = getContext();
-  m_text = accountingsupport::String(m_pFeatureServices, makeSettingIdentifier(koContext, pws::kFilter));
+  m_text = accountingsupport::String(m_pFeatureServices,
+                                     makeSettingIdentifier(koContext, DM::FEAT_KVND_PRIV_PRINT_WITH_FILTER));
   if (fQueryDevice && m_pEventProcessor != nullptr) {
     // The device interface brings the device's stored jobs in meanwhile.
     const HCURSOR khPrevious = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     m_pEventProcessor->notifyDataModel(pws::kUpdatePrintWithJobs, nullptr);
     SetCursor(khPrevious);
   }
-  const int32_t kiWhich = accountingsupport::Option(m_pFeatureServices, makeSettingIdentifier(koContext, pws::kWhichJobs));
-  for (PrintWithEntry& ro : collectEntries(storedJobs(pws::kSharedJobs, 2), storedJobs(pws::kPersonalJobs, 1), m_text, kiWhich)) {
+  const int32_t kiWhich = accountingsupport::Option(
+      m_pFeatureServices, makeSettingIdentifier(koContext, DM::FEAT_KVND_PRINT_WITH_JOBS));
+  for (PrintWithEntry& ro :
+       collectEntries(storedJobs(DM::FEAT_KVND_SHARED_SAVED_JOBS, 2),
+                      storedJobs(DM::FEAT_KVND_PERSONAL_SAVED_JOBS, 1), m_text, kiWhich)) {
     m_vapoEntries.push_back(std::make_unique<PrintWithEntry>(std::move(ro)));
     if (khList == nullptr) continue;
     const LRESULT klLine = SendMessageW(khList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m_vapoEntries.back()->csDisplay.GetLpcwstr()));
@@ -154,14 +156,16 @@ void UIPrintWithSourceListMolecule::fillList(bool fQueryDevice) {
 }
 
 void UIPrintWithSourceListMolecule::refreshFilter() {
-  m_text = accountingsupport::String(m_pFeatureServices, makeSettingIdentifier(getContext(), pws::kFilter));
+  m_text = accountingsupport::String(
+      m_pFeatureServices, makeSettingIdentifier(getContext(), DM::FEAT_KVND_PRIV_PRINT_WITH_FILTER));
   fillList(false);
 }
 
 void UIPrintWithSourceListMolecule::addSelection() {
   const HWND khList = listWindow();
   if (khList == nullptr || m_pFeatureServices == nullptr) return;
-  const SettingIdentifier koPrintWith = makeSettingIdentifier(getContext(), pws::kPrintWith);
+  const SettingIdentifier koPrintWith =
+      makeSettingIdentifier(getContext(), DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS);
   const int kiItems = accountingsupport::Supported(m_pFeatureServices, koPrintWith)
                           ? static_cast<int>(m_pFeatureServices->GetListOfValues(koPrintWith).GetNumItems())
                           : 0;
@@ -211,23 +215,23 @@ void UIPrintWithSourceListMolecule::ProcessNotification(const INotification& kro
   if (const auto* kp = dynamic_cast<const EventWithFeatureNotification*>(&kroNotification)) {
     const auto keEvent = kp->GetEventId().GetEventEnum();
     if (keEvent == pws::kRefreshList && kp->GetFeatureEnum() == countFeature().GetLeafFeatureEnum()) refreshFilter();
-    if (static_cast<int32_t>(kp->GetFeatureEnum()) == pws::kPrintWith) {
+    if (static_cast<int32_t>(kp->GetFeatureEnum()) == DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS) {
       if (keEvent == pws::kAddSelection) addSelection();
       if (keEvent == pws::kPasswordChange) fillList(true);
     }
     (void)uiPriority;
     return;
   }
-  if (accountingsupport::ChangesCurrentValueOf(kroNotification, pws::kWhichJobs)) {
+  if (accountingsupport::ChangesCurrentValueOf(kroNotification, DM::FEAT_KVND_PRINT_WITH_JOBS)) {
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"Processing change to include personal jobs checkbox");
     fillList(false);
     if (m_pDataUpdater != nullptr) m_pDataUpdater->updateIntegerValue(countFeature(), 0);
   }
-  if (accountingsupport::ChangesCurrentValueOf(kroNotification, pws::kShowMru)) {
+  if (accountingsupport::ChangesCurrentValueOf(kroNotification, DM::FEAT_KVND_PRINT_WITH_SHOW_MRU)) {
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"Processing change to show MRU checkbox");
     fillList(false);
   }
-  if (accountingsupport::ChangesCurrentValueOf(kroNotification, pws::kFilter)) {
+  if (accountingsupport::ChangesCurrentValueOf(kroNotification, DM::FEAT_KVND_PRIV_PRINT_WITH_FILTER)) {
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"Processing change to filter");
     fillList(false);
   }

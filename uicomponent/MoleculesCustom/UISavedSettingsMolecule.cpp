@@ -32,27 +32,19 @@
 #include "UIRadioButtonControl.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 namespace savedsettings {
 
 namespace DM = DataModelIds;
 
-constexpr int kOwnList = DM::FEAT_KVND_SAVED_SETTINGS, kSharedList = DM::FEAT_KVND_SHARED_SAVED_SETTINGS, kUserSettings = DataModelIds::FEAT_KVND_USER_SETTINGS,
-              kNewName = DM::FEAT_KVND_PRIV_UI_NEW_NAME,
-              kSettingString = DM::FEAT_KVND_PRIV_UI_SAVED_SETTING_STRING,
-              kSharedSetting = DM::FEAT_KVND_PRIV_UI_SHARED_SAVED_SETTING,
-              kSharePreset = DM::FEAT_KVND_PRIV_UI_SELECT_SHARE_PRESET, kShareOn = DataModelIds::VAL_ON_11316;
-constexpr int kAppDefaults = DM::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS;
-constexpr int kFirstRunTimeValue = DM::VAL_FIRST_DYNAMIC_ENUM_VALUE;
 constexpr int kAppDefaultsText = 2486;
-constexpr int kPrivate = DM::VAL_PRIVATE_8786;
 constexpr DM::EventEnum kSavedSettingsLoaded = static_cast<DM::EventEnum>(21020);
 constexpr unsigned int kEventPriority = 26023, kFeaturePriority = 26018;
 
-DM::tagFeatureEnum F(int i) { return static_cast<DM::tagFeatureEnum>(i); }
-
 SettingIdentifier Under(const ListOfFeaturesRef& kro, int i) {
   SettingIdentifier o(kro.GetFeatureIdWithContextRef());
-  o.PushFeature(F(i));
+  o.PushFeature(static_cast<DM::tagFeatureEnum>(i));
   return o;
 }
 
@@ -114,12 +106,14 @@ void UISavedSettingsMolecule::observe(bool fRegister) {
     else
       m_pFeatureServices->UnregisterObserver(*this, EventId(e), kEventPriority);
   }
-  for (int i : {kOwnList, kSharedList}) {
+  for (int i : {DM::FEAT_KVND_SAVED_SETTINGS, DM::FEAT_KVND_SHARED_SAVED_SETTINGS}) {
     if (fRegister)
-      m_pFeatureServices->RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(i)),
+      m_pFeatureServices->RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                           SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)),
                                            kFeaturePriority);
     else
-      m_pFeatureServices->UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(i)),
+      m_pFeatureServices->UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                             SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)),
                                              kFeaturePriority);
   }
 }
@@ -130,7 +124,7 @@ void UISavedSettingsMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBo
   m_hBoldFont = hBoldFont;
   m_pToolTips = pToolTips;
   const int kiBase = m_pControlIdGenerator != nullptr
-                         ? m_pControlIdGenerator->getBaseControlId(savedsettings::kOwnList, 35, -1, -1)
+                         ? m_pControlIdGenerator->getBaseControlId(DM::FEAT_KVND_SAVED_SETTINGS, 35, -1, -1)
                          : 0;
   if (m_pMoleculeData != nullptr) {
     for (const auto& krap : m_pMoleculeData->getControls()) {
@@ -152,7 +146,7 @@ void UISavedSettingsMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBo
 void UISavedSettingsMolecule::setButtonValue() {
   using namespace savedsettings;
   if (m_pButton == nullptr || m_pFeatureServices == nullptr) return;
-  const SettingIdentifier koString = Under(getContext(), kSettingString);
+  const SettingIdentifier koString = Under(getContext(), DM::FEAT_KVND_PRIV_UI_SAVED_SETTING_STRING);
   if (!Supported(m_pFeatureServices, koString)) return;
   CXString cs;
   m_pFeatureServices->GetStringFeature(koString).GetValue(cs, DM::E_UNSUPPORTED_OK);
@@ -174,12 +168,12 @@ void UISavedSettingsMolecule::deactivate() {
 void UISavedSettingsMolecule::collectReachableTargets(SetOfSettingIds& ro) {
   UIMenuMolecule::collectReachableTargets(ro);
   const ListOfFeaturesRef koContext = getContext();
-  ro.InsertSetting(savedsettings::Under(koContext, savedsettings::kSettingString));
-  ro.InsertSetting(savedsettings::Under(koContext, savedsettings::kNewName));
+  ro.InsertSetting(savedsettings::Under(koContext, DM::FEAT_KVND_PRIV_UI_SAVED_SETTING_STRING));
+  ro.InsertSetting(savedsettings::Under(koContext, DM::FEAT_KVND_PRIV_UI_NEW_NAME));
 }
 
 void UISavedSettingsMolecule::setUserSettings(bool fChanged) {
-  savedsettings::SetBoolean(m_pFeatureServices, SettingIdentifier(savedsettings::F(savedsettings::kUserSettings)), fChanged);
+  savedsettings::SetBoolean(m_pFeatureServices, SettingIdentifier(DM::FEAT_KVND_USER_SETTINGS), fChanged);
   m_fModified = fChanged;
 }
 
@@ -187,7 +181,7 @@ void UISavedSettingsMolecule::setFeatureValue(SettingIdentifier oFeature, int iV
   using namespace savedsettings;
   UIMenuMolecule::setFeatureValue(oFeature, iValue);
   const int kiLeaf = static_cast<int>(oFeature.GetLeafFeatureEnum());
-  if (kiLeaf != kOwnList && kiLeaf != kSharedList) return;
+  if (kiLeaf != DM::FEAT_KVND_SAVED_SETTINGS && kiLeaf != DM::FEAT_KVND_SHARED_SAVED_SETTINGS) return;
   if (m_pFeatureServices != nullptr) {
     auto eValue = static_cast<DM::tagValueEnum>(iValue);
     m_pFeatureServices->ProcessEvent(EventWithFeatureNotification(EventId(DM::EVENT_DRIVER_UI_LOAD), oFeature, &eValue));
@@ -217,8 +211,8 @@ void UISavedSettingsMolecule::buildSavedSettingString(int iFeature) {
   const SettingIdentifier koList = Under(koContext, iFeature);
   const int kiValue = Option(m_pFeatureServices, koList);
   CXString cs;
-  if (kiValue < kFirstRunTimeValue) {
-    if (kiValue == kAppDefaults) {
+  if (kiValue < DM::VAL_FIRST_DYNAMIC_ENUM_VALUE) {
+    if (kiValue == DM::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS) {
       cs = TextResourceLoader::LoadStringW(kAppDefaultsText);
       if (m_pStringGenerator != nullptr) cs = m_pStringGenerator->replaceTokens(u'%', cs);
     } else if (m_pPopupMenu != nullptr) {
@@ -227,20 +221,22 @@ void UISavedSettingsMolecule::buildSavedSettingString(int iFeature) {
   } else {
     cs = ValueId(static_cast<DM::tagValueEnum>(kiValue)).GetDisplayString();
   }
-  const SettingIdentifier koUserSettings(F(kUserSettings));
+  const SettingIdentifier koUserSettings(DM::FEAT_KVND_USER_SETTINGS);
   if (m_fModified || Boolean(m_pFeatureServices, koUserSettings)) {
     cs += u" *";
     SetBoolean(m_pFeatureServices, koUserSettings, true);
   }
   if (m_pStringGenerator != nullptr) cs = m_pStringGenerator->replaceTokens(u'%', cs);
-  if (m_pDataUpdater != nullptr) m_pDataUpdater->updateStringValue(Under(koContext, kSettingString), cs, false);
+  if (m_pDataUpdater != nullptr)
+    m_pDataUpdater->updateStringValue(Under(koContext, DM::FEAT_KVND_PRIV_UI_SAVED_SETTING_STRING), cs,
+                                      false);
 }
 
 void UISavedSettingsMolecule::updateSavedSettingString(int iFeature) {
   using namespace savedsettings;
   if (m_pPopupMenu == nullptr) return;
   buildSavedSettingString(iFeature);
-  const SettingIdentifier koString = Under(getContext(), kSettingString);
+  const SettingIdentifier koString = Under(getContext(), DM::FEAT_KVND_PRIV_UI_SAVED_SETTING_STRING);
   if (!Supported(m_pFeatureServices, koString)) return;
   CXString cs;
   m_pFeatureServices->GetStringFeature(koString).GetValue(cs, DM::E_UNSUPPORTED_OK);
@@ -266,20 +262,24 @@ void UISavedSettingsMolecule::ProcessNotification(const INotification& kroNotifi
   if (const auto* kp = dynamic_cast<const EventWithFeatureNotification*>(&kroNotification)) {
     const int kiFeature = static_cast<int>(kp->GetFeatureIdWithContext().GetLeafFeatureEnum());
     const DM::EventEnum keEvent = kp->GetEventId().GetEventEnum();
-    if (kiFeature == kOwnList || kiFeature == kSharedList) {
+    if (kiFeature == DM::FEAT_KVND_SAVED_SETTINGS || kiFeature == DM::FEAT_KVND_SHARED_SAVED_SETTINGS) {
       if (keEvent == DM::EVENT_DRIVER_UI_ADD || keEvent == DM::EVENT_DRIVER_UI_MODIFY) {
         setUserSettings(false);
         m_iCurrentListFeature =
-            Option(m_pFeatureServices, SettingIdentifier(F(kSharePreset))) == kShareOn ? kSharedList : kOwnList;
+            Option(m_pFeatureServices, SettingIdentifier(DM::FEAT_KVND_PRIV_UI_SELECT_SHARE_PRESET)) ==
+                    DM::VAL_ON_11316
+                ? DM::FEAT_KVND_SHARED_SAVED_SETTINGS
+                : DM::FEAT_KVND_SAVED_SETTINGS;
         updateSavedSettingString(m_iCurrentListFeature);
       } else if (keEvent == DM::EVENT_DRIVER_UI_INITIALIZE) {
         const SettingIdentifier koList = Under(koContext, m_iCurrentListFeature);
         const int kiValue = Option(m_pFeatureServices, koList);
         CXString cs;
         if (m_pPopupMenu != nullptr) m_pPopupMenu->getItemText(koList, kiValue, cs);
-        const SettingIdentifier koName = Under(koContext, kNewName);
+        const SettingIdentifier koName = Under(koContext, DM::FEAT_KVND_PRIV_UI_NEW_NAME);
         if (Supported(m_pFeatureServices, koName)) m_pFeatureServices->GetStringFeature(koName).SetValue(cs);
-        SetBoolean(m_pFeatureServices, Under(koContext, kSharedSetting), m_iCurrentListFeature == kSharedList);
+        SetBoolean(m_pFeatureServices, Under(koContext, DM::FEAT_KVND_PRIV_UI_SHARED_SAVED_SETTING),
+                   m_iCurrentListFeature == DM::FEAT_KVND_SHARED_SAVED_SETTINGS);
       }
     }
   }
@@ -290,7 +290,9 @@ void UISavedSettingsMolecule::ProcessNotification(const INotification& kroNotifi
           kpChange->GetFeatureChangeId().GetFeatureChangeEnum() != DM::FEAT_CHANGE_VALUE_CHANGED)
         continue;
       const int kiLeaf = static_cast<int>(kpChange->GetSettingIdWithContext().GetLeafFeatureEnum());
-      if (Option(m_pFeatureServices, SettingIdentifier(F(kiLeaf))) == DM::VAL_UNSPECIFIED) continue;
+      if (Option(m_pFeatureServices, SettingIdentifier(static_cast<DM::tagFeatureEnum>(kiLeaf))) ==
+          DM::VAL_UNSPECIFIED)
+        continue;
       m_iCurrentListFeature = kiLeaf;
       updateSavedSettingString(kiLeaf);
     }
@@ -313,8 +315,9 @@ int UISavedJobRadioButtonMolecule::needsToExist() {
     const OptionCapability* kp = m_pOptionFeatureHelper->getOptionCapability();
     bool fPrivate = false;
     for (int i = 0; kp != nullptr && i < kp->GetNumberOfValues() && !fPrivate; ++i)
-      fPrivate = static_cast<int>(kp->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId().GetValueEnum()) ==
-                 savedsettings::kPrivate;
+      fPrivate = static_cast<int>(
+                     kp->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId().GetValueEnum()) ==
+                 DM::VAL_PRIVATE_8786;
     if (!fPrivate) return 0;
   }
   return UIRadioButtonMolecule::needsToExist();

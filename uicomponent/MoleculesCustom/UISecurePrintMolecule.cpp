@@ -29,28 +29,17 @@
 #include "ValueId.h"
 #include "OrdanAssert.h"
 
+namespace DM = DataModelIds;
+
 namespace secureprint {
 
 namespace DM = DataModelIds;
-constexpr int32_t kJobType = DM::FEAT_KVND_JOB_TYPE, kSecureSavedJob = DM::FEAT_KVND_SECURE_SAVED_JOB,
-                  kJobSaveDisposition = DM::FEAT_JOB_SAVE_DISPOSITION,
-                  kSaveInfo = DataModelIds::FEAT_SAVE_INFO;
-constexpr int32_t kJobPassword = DM::FEAT_JOB_PASSWORD, kSavePassword = DM::FEAT_SAVE_PASSWORD,
-                  kSaveContext = DM::FEAT_SAVE_CONTEXT;
-constexpr int32_t kSecurePrintPasscode = DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_PASSCODE,
-                  kSavePasscode = DM::FEAT_KVND_PRIV_UI_SAVE_PASSCODE, kOkToEnableConfirm = DM::FEAT_KVND_PRIV_UI_OK_TO_ENABLE_CONFIRM_PASSCODE;
-constexpr int32_t kValSecurePrint = DM::VAL_SECURE_PRINT;
-constexpr int32_t kValSave = DM::VAL_SAVE;
-constexpr int32_t kValPersonalSavedPrint = DM::VAL_PERSONAL_SAVED_PRINT;
-constexpr int32_t kValSavedPrint = DM::VAL_SAVED_PRINT;
-constexpr int32_t kValPrivate = DM::VAL_PRIVATE_8786;
 constexpr int kConfirmationOffset = 25, kMoleculeHeight = 46, kTypedLimit = 31;
 
-inline DM::tagFeatureEnum F(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
 SettingIdentifier SaveInfo(ListOfFeaturesRef oContext, int32_t iLeaf) {
-  SettingIdentifier o = makeSettingIdentifier(oContext, kJobSaveDisposition);
-  o.PushFeature(FeatureId(F(kSaveInfo)));
-  o.PushFeature(FeatureId(F(iLeaf)));
+  SettingIdentifier o = makeSettingIdentifier(oContext, DM::FEAT_JOB_SAVE_DISPOSITION);
+  o.PushFeature(FeatureId(DM::FEAT_SAVE_INFO));
+  o.PushFeature(FeatureId(static_cast<DM::tagFeatureEnum>(iLeaf)));
   return o;
 }
 using accountingsupport::Option;
@@ -75,16 +64,18 @@ UISecurePrintMolecule::~UISecurePrintMolecule() = default;
 
 void UISecurePrintMolecule::doConstruction() {
   const ListOfFeaturesRef koContext = getContext();
-  m_iJobType = sp::Option(UIMolecule::m_pFeatureServices, makeSettingIdentifier(koContext, sp::kJobType));
-  if (m_iJobType == sp::kValSecurePrint) {
-    m_oEntryFeature = makeSettingIdentifier(koContext, sp::kSecurePrintPasscode);
-    m_oPasscodeFeature = makeSettingIdentifier(koContext, sp::kJobPassword);
+  m_iJobType =
+      sp::Option(UIMolecule::m_pFeatureServices, makeSettingIdentifier(koContext, DM::FEAT_KVND_JOB_TYPE));
+  if (m_iJobType == DM::VAL_SECURE_PRINT) {
+    m_oEntryFeature = makeSettingIdentifier(koContext, DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_PASSCODE);
+    m_oPasscodeFeature = makeSettingIdentifier(koContext, DM::FEAT_JOB_PASSWORD);
     m_oEnablingFeature = SettingIdentifier(sp::DM::FEAT_ANY);
   } else {
-    m_oEntryFeature = makeSettingIdentifier(koContext, sp::kSavePasscode);
-    m_oPasscodeFeature = sp::SaveInfo(koContext, sp::kSavePassword);
-    m_oEnablingFeature = m_iJobType == sp::kValSave ? makeSettingIdentifier(koContext, sp::kSecureSavedJob)
-                                                    : sp::SaveInfo(koContext, sp::kSaveContext);
+    m_oEntryFeature = makeSettingIdentifier(koContext, DM::FEAT_KVND_PRIV_UI_SAVE_PASSCODE);
+    m_oPasscodeFeature = sp::SaveInfo(koContext, DM::FEAT_SAVE_PASSWORD);
+    m_oEnablingFeature = m_iJobType == DM::VAL_SAVE
+                             ? makeSettingIdentifier(koContext, DM::FEAT_KVND_SECURE_SAVED_JOB)
+                             : sp::SaveInfo(koContext, DM::FEAT_SAVE_CONTEXT);
   }
   PasscodeUtility oRules(UIMolecule::m_pFeatureServices, nullptr, nullptr);
   bool fFound = false;
@@ -109,13 +100,16 @@ void UISecurePrintMolecule::doConstruction() {
 
 int UISecurePrintMolecule::needsToExist() {
   switch (m_iJobType) {
-    case sp::kValPersonalSavedPrint:
-    case sp::kValSavedPrint: {
-      const SettingIdentifier koContext = sp::SaveInfo(getContext(), sp::kSaveContext);
-      return sp::Offers(UIMolecule::m_pFeatureServices, koContext, sp::kValPrivate) ? 1 : 0;
+    case DM::VAL_PERSONAL_SAVED_PRINT:
+    case DM::VAL_SAVED_PRINT: {
+      const SettingIdentifier koContext = sp::SaveInfo(getContext(), DM::FEAT_SAVE_CONTEXT);
+      return sp::Offers(UIMolecule::m_pFeatureServices, koContext, DM::VAL_PRIVATE_8786) ? 1 : 0;
     }
-    case sp::kValSave:
-      return sp::Supported(UIMolecule::m_pFeatureServices, makeSettingIdentifier(getContext(), sp::kSecureSavedJob)) ? 1 : 0;
+    case DM::VAL_SAVE:
+      return sp::Supported(UIMolecule::m_pFeatureServices,
+                           makeSettingIdentifier(getContext(), DM::FEAT_KVND_SECURE_SAVED_JOB))
+                 ? 1
+                 : 0;
     default:
       return 1;
   }
@@ -127,8 +121,8 @@ void UISecurePrintMolecule::setLocation(POINT) {}
 void UISecurePrintMolecule::setLocationAndWidth(POINT ptLocation, int iWidth) {
   UIMolecule::m_location = ptLocation;
   UIMolecule::m_width = iWidth;
-  if (m_iJobType != sp::kValSecurePrint && m_iJobType != sp::kValSave && m_iJobType != sp::kValSavedPrint &&
-      m_iJobType != sp::kValPersonalSavedPrint)
+  if (m_iJobType != DM::VAL_SECURE_PRINT && m_iJobType != DM::VAL_SAVE && m_iJobType != DM::VAL_SAVED_PRINT &&
+      m_iJobType != DM::VAL_PERSONAL_SAVED_PRINT)
     return;
   if (m_pEntryEdit != nullptr) m_pEntryEdit->setLocationAndWidth(ptLocation, iWidth);
   if (m_pConfirmationEdit != nullptr)
@@ -142,7 +136,8 @@ ByteBuffer UISecurePrintMolecule::bytesOf(const SettingIdentifier& kro) const {
 }
 
 SettingIdentifier UISecurePrintMolecule::confirmationFlag() const {
-  return makeSettingIdentifier(const_cast<UISecurePrintMolecule*>(this)->getContext(), sp::kOkToEnableConfirm);
+  return makeSettingIdentifier(const_cast<UISecurePrintMolecule*>(this)->getContext(),
+                               DM::FEAT_KVND_PRIV_UI_OK_TO_ENABLE_CONFIRM_PASSCODE);
 }
 
 void UISecurePrintMolecule::setConfirmationAllowed(bool fAllowed) {
@@ -187,9 +182,9 @@ bool UISecurePrintMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
 
 bool UISecurePrintMolecule::validateData() {
   const int32_t kiEnabling = static_cast<int32_t>(m_oEnablingFeature.GetLeafFeatureEnum());
-  if (kiEnabling == sp::kSaveContext) {
-    if (sp::Option(UIMolecule::m_pFeatureServices, m_oEnablingFeature) != sp::kValPrivate) return true;
-  } else if (kiEnabling == sp::kSecureSavedJob) {
+  if (kiEnabling == DM::FEAT_SAVE_CONTEXT) {
+    if (sp::Option(UIMolecule::m_pFeatureServices, m_oEnablingFeature) != DM::VAL_PRIVATE_8786) return true;
+  } else if (kiEnabling == DM::FEAT_KVND_SECURE_SAVED_JOB) {
     bool fSecure = false;
     if (!sp::Supported(UIMolecule::m_pFeatureServices, m_oEnablingFeature) ||
         !UIMolecule::m_pFeatureServices->GetBooleanFeature(m_oEnablingFeature).GetValue(fSecure, sp::DM::E_UNSUPPORTED_OK) || !fSecure)

@@ -24,24 +24,21 @@
 #include "UiWindows.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 namespace sharesaved {
 
 namespace DM = DataModelIds;
 
-constexpr int kOwnList = DM::FEAT_KVND_SAVED_SETTINGS, kSharedList = DM::FEAT_KVND_SHARED_SAVED_SETTINGS, kRowCount = DM::FEAT_KVND_PRIV_UI_SAVED_SETTINGS_COUNT, kSelectionCount = DM::FEAT_KVND_PRIV_UI_SAVED_SETTINGS_SELECTION_COUNT, kStatus = DataModelIds::FEAT_KVND_PRIV_UI_SAVED_SETTINGS_STATUS;
-constexpr int kStatusShared = DM::VAL_KVND_PRIV_UI_SAVED_SETTINGS_SHARED;
-constexpr int kStatusUnshared = DM::VAL_KVND_PRIV_UI_SAVED_SETTINGS_UNSHARED;
-constexpr int kDriverDefaults = DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS;
 constexpr int kPersonalText = 4080, kSharedText = 1077, kReplaceText = 547, kReplaceEnd = 1193, kTitle = 998;
 constexpr unsigned int kEventPriority = 26023;
 // Names are read back from the list at full length: a move names the whole setting.
 constexpr int kMaxName = 4096;
 
-DM::tagFeatureEnum F(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 CXString Text(int i) { return TextResourceLoader::LoadStringW(static_cast<ULONGLONG>(i)); }
 
 OdqUniquePtr<const OptionCapability> Capability(DataModelFeatureServices* p, int iFeature) {
-  const SettingIdentifier ko(F(iFeature));
+  const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(iFeature));
   if (p == nullptr || !p->IsFeatureSupported(ko, true)) return nullptr;
   return p->GetOptionFeature(ko).GetOptionCapabilities();
 }
@@ -117,14 +114,17 @@ void UIShareSavedSettingsMolecule::fillList() {
     m_apoList->changeRowData(kiRow, 0, krcsName);
     m_apoList->changeRowData(kiRow, 1, Text(iStatusText));
   };
-  if (const OdqUniquePtr<const OptionCapability> kapo = Capability(m_pFeatureServices, kOwnList))
+  if (const OdqUniquePtr<const OptionCapability> kapo =
+          Capability(m_pFeatureServices, DM::FEAT_KVND_SAVED_SETTINGS))
     for (int i = 0; i < kapo->GetNumberOfValues(); ++i) {
       const OptionWithState& kro = kapo->GetOptionWithState(static_cast<unsigned int>(i));
-      if (static_cast<int>(kro.GetValueId().GetValueEnum()) == kDriverDefaults || kro.GetInterpretedState().IsDisabled())
+      if (static_cast<int>(kro.GetValueId().GetValueEnum()) == DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS ||
+          kro.GetInterpretedState().IsDisabled())
         continue;
       addRow(kro.GetValueId().GetDisplayString(), kPersonalText);
     }
-  if (const OdqUniquePtr<const OptionCapability> kapo = Capability(m_pFeatureServices, kSharedList))
+  if (const OdqUniquePtr<const OptionCapability> kapo =
+          Capability(m_pFeatureServices, DM::FEAT_KVND_SHARED_SAVED_SETTINGS))
     for (int i = 0; i < kapo->GetNumberOfValues(); ++i)
       addRow(kapo->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId().GetDisplayString(), kSharedText);
   if (m_apoList->getItemCount() > 0) m_apoList->selectItem(0);
@@ -152,7 +152,8 @@ void UIShareSavedSettingsMolecule::moveSelected(bool fShare) {
               fShare ? u"User hit the Share Saved Settings button" : u"User hit the Unshare Saved Settings button");
   // The names of the other kind, for the question before a replacement.
   std::vector<CXString> vOthers;
-  if (const OdqUniquePtr<const OptionCapability> kapo = Capability(m_pFeatureServices, fShare ? kSharedList : kOwnList))
+  if (const OdqUniquePtr<const OptionCapability> kapo = Capability(
+          m_pFeatureServices, fShare ? DM::FEAT_KVND_SHARED_SAVED_SETTINGS : DM::FEAT_KVND_SAVED_SETTINGS))
     for (int i = 0; i < kapo->GetNumberOfValues(); ++i)
       vOthers.push_back(kapo->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId().GetDisplayString());
   std::vector<CXString> vNames;
@@ -170,7 +171,8 @@ void UIShareSavedSettingsMolecule::moveSelected(bool fShare) {
     if (m_pFeatureServices != nullptr) {
       const DataModelIds::EventEnum keEvent = fShare ? DataModelIds::EVENT_SHARE_SAVED_SETTING : DataModelIds::EVENT_UNSHARE_SAVED_SETTING;
       m_pFeatureServices->ProcessEvent(EventWithFeatureNotification(
-          EventId(keEvent), SettingIdentifier(F(kStatus)), const_cast<WCHAR*>(krcsName.GetLpcwstr())));
+          EventId(keEvent), SettingIdentifier(DM::FEAT_KVND_PRIV_UI_SAVED_SETTINGS_STATUS),
+          const_cast<WCHAR*>(krcsName.GetLpcwstr())));
     }
   }
   fillList();
@@ -183,24 +185,26 @@ void UIShareSavedSettingsMolecule::updateStatus() {
   const ListOfFeaturesRef koContext = getContext();
   auto setInteger = [this, &koContext](int iFeature, int iValue) {
     SettingIdentifier o(koContext.GetFeatureIdWithContextRef());
-    o.PushFeature(F(iFeature));
+    o.PushFeature(static_cast<DM::tagFeatureEnum>(iFeature));
     if (!m_pFeatureServices->IsFeatureSupported(o, true)) return;
     int iNow = -1;
     m_pFeatureServices->GetIntegerFeature(o).GetValue(iNow, DM::E_UNSUPPORTED_OK);
     if (iNow != iValue) m_pFeatureServices->GetIntegerFeature(o).SetValue(iValue);
   };
-  setInteger(kRowCount, m_apoList->getItemCount());
+  setInteger(DM::FEAT_KVND_PRIV_UI_SAVED_SETTINGS_COUNT, m_apoList->getItemCount());
   const int kiSelected = m_apoList->getSelectedItemCount();
-  setInteger(kSelectionCount, kiSelected);
+  setInteger(DM::FEAT_KVND_PRIV_UI_SAVED_SETTINGS_SELECTION_COUNT, kiSelected);
   if (kiSelected <= 0) return;
   bool fPersonal = false;
   for (int iRow = m_apoList->getSelection(0); iRow >= 0 && !fPersonal; iRow = m_apoList->getSelection(iRow + 1))
     fPersonal = !isSharedRow(iRow);
   SettingIdentifier o(koContext.GetFeatureIdWithContextRef());
-  o.PushFeature(F(kStatus));
+  o.PushFeature(DM::FEAT_KVND_PRIV_UI_SAVED_SETTINGS_STATUS);
   if (m_pFeatureServices->IsFeatureSupported(o, true))
     m_pFeatureServices->GetOptionFeature(o).SetValue(
-        ValueId(static_cast<DM::tagValueEnum>(fPersonal ? kStatusUnshared : kStatusShared)), true, false);
+        ValueId(static_cast<DM::tagValueEnum>(fPersonal ? DM::VAL_KVND_PRIV_UI_SAVED_SETTINGS_UNSHARED
+                                                        : DM::VAL_KVND_PRIV_UI_SAVED_SETTINGS_SHARED)),
+        true, false);
 }
 
 bool UIShareSavedSettingsMolecule::handleMessage(const _UIWindowsMessage& krMessage) {

@@ -38,9 +38,6 @@ namespace DM = DataModelIds;
 namespace {
 enum : int {
   kSxNone = 1,
-  kSxPrintWatermark = DM::FEAT_KVND_PRIV_UI_WM,
-  kSxHorizontal = DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL_MILLI,
-  kSxFaxHorizontal = DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI,
   kSxTextKind = 12,
   kSxSpinKind = 7,
   kSxButtonKind = 15,
@@ -125,10 +122,9 @@ void UIShortcutXYIntegerMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT
   m_hwndParent = hwndParent;
   if (m_pFeatureServices != nullptr) {
     bool f = false;
-    m_fPrintWatermark =
-        m_pFeatureServices->GetBooleanFeature(SettingIdentifier(static_cast<DM::tagFeatureEnum>(kSxPrintWatermark)))
-            .GetValue(f, DM::E_UNSUPPORTED_OK) &&
-        f;
+    m_fPrintWatermark = m_pFeatureServices->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_WM))
+                            .GetValue(f, DM::E_UNSUPPORTED_OK) &&
+                        f;
   }
   if (m_pServices == nullptr || m_pControlIdGenerator == nullptr) return;
   // Two steps of the generator's running counter (a molecule type of no range).
@@ -174,7 +170,8 @@ void UIShortcutXYIntegerMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT
 
 bool UIShortcutXYIntegerMolecule::observesJustificationButtons() {
   const int kiX = static_cast<int>(m_oX.GetLeafFeatureEnum());
-  return (kiX == kSxHorizontal && m_fPrintWatermark) || (kiX == kSxFaxHorizontal && !m_fPrintWatermark);
+  return (kiX == DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL_MILLI && m_fPrintWatermark) ||
+         (kiX == DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI && !m_fPrintWatermark);
 }
 
 void UIShortcutXYIntegerMolecule::observe(bool fRegister) {

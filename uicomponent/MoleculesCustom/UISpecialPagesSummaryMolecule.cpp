@@ -53,37 +53,6 @@ using UIPaperMolecules::fromTop;
 namespace {
 enum : int {
   kSpWildcard = 1,
-  kSpOrdanTicket = DM::FEAT_KVND_SEND_ORDAN_JOB_TICKET,
-  kSpImageShift = DM::FEAT_Y_SIDE1_IMAGE_SHIFT,
-  kSpCoverFront = DM::FEAT_COVER_FRONT,
-  kSpCoverBack = DM::FEAT_COVER_BACK,
-  kSpPageOverrides = DM::FEAT_PAGE_OVERRIDES,
-  kSpInsertSheet = DM::FEAT_INSERT_SHEET,
-  kSpCoverOptions = DM::FEAT_KVND_COVER_OPTIONS,
-  kSpFamily = DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY,
-  kSpTempExceptions = DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL,
-  kSpTempInserts = DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL,
-  kSpInsertBeforeOne = DM::FEAT_KVND_INSERT_BEFORE_ONE,
-  kSpExceptionRange = DM::FEAT_KVND_PRIV_UI_EXCEPTIONS_RANGE_STRING,
-  kSpItemCount = DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_ITEM_COUNT,
-  kSpInsertCount = DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_INSERT_ITEM_COUNT,
-  kSpExceptionCount = DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_EXCEPTION_ITEM_COUNT,
-  kSpSelectionCount = DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_SELECTION_COUNT,
-  kSpEditEnabled = DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_EDIT_ENABLED,
-  kSpUndoEnabled = DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_UNDO_ENABLED,
-  kSpMoveUpEnabled = DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_MOVE_UP_ENABLED,
-  kSpMoveDownEnabled = DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_MOVE_DOWN_ENABLED,
-  kSpMultiEdit = DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_IS_MULTI_EDIT,
-  kSpInsertsSameType = DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_ARE_INSERTS_SAME_TYPE,
-  kSpInsertOptions = DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_INSERT_OPTIONS,
-  kSpInsertRange = DM::FEAT_KVND_PRIV_UI_INSERTS_RANGE_STRING,
-  kSpOff = DataModelIds::VAL_OFF_5501,
-  kSpCoverNone = DataModelIds::VAL_COVER_NONE,
-  kSpBothDifferent = DataModelIds::VAL_COVER_BOTH_DIFFERENT,
-  kSpQuillon = DataModelIds::VAL_KVND_QUILLON,
-  kSpFennick = DataModelIds::VAL_KVND_FENNICK,
-  kSpCorvane = DataModelIds::VAL_KVND_SORVANE,
-  kSpHalsted = DataModelIds::VAL_KVND_TIDEWICK,
   kSpEvMoveUp = 21054,
   kSpEvMoveDown = 21055,
   kSpEvAdd = 21057,
@@ -112,18 +81,22 @@ UISpecialPagesSummaryMolecule::~UISpecialPagesSummaryMolecule() {
 void UISpecialPagesSummaryMolecule::doConstruction() {
   m_size = SIZE{0, 162};
   if (m_pFeatureServices == nullptr) return;
-  const int kiFamily = UIPaperMolecules::optionValue(m_pFeatureServices, fromTop({kSpFamily}));
-  m_eFamily = kiFamily == kSpQuillon                             ? kQuillon
-              : kiFamily == kSpFennick                           ? kFennick
-              : kiFamily == kSpCorvane || kiFamily == kSpHalsted ? kHalsted
-                                                                 : kOther;
-  m_fImageShift = m_pFeatureServices->IsFeatureSupported(fromTop({kSpPageOverrides, kSpImageShift}), true);
-  const SettingIdentifier koCover = UIPaperMolecules::inContext(getContext(), {kSpCoverOptions});
+  const int kiFamily =
+      UIPaperMolecules::optionValue(m_pFeatureServices, fromTop({DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY}));
+  m_eFamily = kiFamily == DM::VAL_KVND_QUILLON                                        ? kQuillon
+              : kiFamily == DM::VAL_KVND_FENNICK                                      ? kFennick
+              : kiFamily == DM::VAL_KVND_SORVANE || kiFamily == DM::VAL_KVND_TIDEWICK ? kHalsted
+                                                                                      : kOther;
+  m_fImageShift = m_pFeatureServices->IsFeatureSupported(
+      fromTop({DM::FEAT_PAGE_OVERRIDES, DM::FEAT_Y_SIDE1_IMAGE_SHIFT}), true);
+  const SettingIdentifier koCover = UIPaperMolecules::inContext(getContext(), {DM::FEAT_KVND_COVER_OPTIONS});
   m_fBothDifferent = false;
   if (m_pFeatureServices->IsFeatureSupported(koCover, true)) {
     OdqUniquePtr<const OptionCapability> apo = m_pFeatureServices->GetOptionFeature(koCover).GetOptionCapabilities();
     for (int i = 0; apo && i < apo->GetNumberOfValues(); ++i)
-      if (static_cast<int>(apo->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId().GetValueEnum()) == kSpBothDifferent)
+      if (static_cast<int>(
+              apo->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId().GetValueEnum()) ==
+          DM::VAL_COVER_BOTH_DIFFERENT)
         m_fBothDifferent = true;
   }
 }
@@ -144,14 +117,16 @@ void UISpecialPagesSummaryMolecule::setShow(bool fShow) {
 }
 
 int UISpecialPagesSummaryMolecule::needsToExist() {
-  return m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(fromTop({kSpInsertSheet}), true) &&
-                 m_pFeatureServices->IsFeatureSupported(fromTop({kSpPageOverrides}), true)
+  return m_pFeatureServices != nullptr &&
+                 m_pFeatureServices->IsFeatureSupported(fromTop({DM::FEAT_INSERT_SHEET}), true) &&
+                 m_pFeatureServices->IsFeatureSupported(fromTop({DM::FEAT_PAGE_OVERRIDES}), true)
              ? 1
              : 0;
 }
 
 void UISpecialPagesSummaryMolecule::addEditedSettings(SetOfSettingIds& roSet) {
-  for (int i : {kSpCoverFront, kSpCoverBack, kSpPageOverrides, kSpInsertSheet}) roSet.InsertSetting(fromTop({i}));
+  for (int i : {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, DM::FEAT_PAGE_OVERRIDES, DM::FEAT_INSERT_SHEET})
+    roSet.InsertSetting(fromTop({i}));
 }
 
 SettingIdentifier UISpecialPagesSummaryMolecule::listFeature() {
@@ -216,9 +191,9 @@ void UISpecialPagesSummaryMolecule::observe(bool fRegister) {
   }
   const SettingsInstanceId koAny(DM::SETTINGS_ANY), koCurrent(DM::SETTINGS_CURRENT);
   std::vector<std::pair<const SettingsInstanceId*, SettingIdentifier>> v;
-  for (int i : {kSpPageOverrides, kSpInsertSheet, kSpCoverFront, kSpCoverBack})
+  for (int i : {DM::FEAT_PAGE_OVERRIDES, DM::FEAT_INSERT_SHEET, DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK})
     v.emplace_back(&koAny, UIPaperMolecules::inContext(getContext(), {i, kSpWildcard}));
-  v.emplace_back(&koCurrent, UIPaperMolecules::inContext(getContext(), {kSpCoverOptions}));
+  v.emplace_back(&koCurrent, UIPaperMolecules::inContext(getContext(), {DM::FEAT_KVND_COVER_OPTIONS}));
   v.emplace_back(&koAny, listFeature());
   for (const auto& [kp, kro] : v) {
     if (fRegister)
@@ -230,13 +205,15 @@ void UISpecialPagesSummaryMolecule::observe(bool fRegister) {
 
 void UISpecialPagesSummaryMolecule::activate() {
   if (m_pFeatureServices == nullptr) return;
-  if (UIPaperMolecules::optionValue(m_pFeatureServices, fromTop({kSpOrdanTicket})) == kSpOff) {
+  if (UIPaperMolecules::optionValue(m_pFeatureServices, fromTop({DM::FEAT_KVND_SEND_ORDAN_JOB_TICKET})) ==
+      DM::VAL_OFF_5501) {
     UICommittedTransaction oTransaction(m_pFeatureServices);
     m_pFeatureServices->GetSpecialPagesServices().DeleteAllItems();
   }
   refreshList();
   updateStateFeatures();
-  setBoolean(kSpInsertBeforeOne, m_pFeatureServices->GetSpecialPagesServices().GetInserts().ArePagesInsertedBeforePageOne(),
+  setBoolean(DM::FEAT_KVND_INSERT_BEFORE_ONE,
+             m_pFeatureServices->GetSpecialPagesServices().GetInserts().ArePagesInsertedBeforePageOne(),
              true);
   observe(true);
   updateEnabledState();
@@ -244,7 +221,7 @@ void UISpecialPagesSummaryMolecule::activate() {
 
 void UISpecialPagesSummaryMolecule::deactivate() {
   observe(false);
-  setBoolean(kSpUndoEnabled, false, true);
+  setBoolean(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_UNDO_ENABLED, false, true);
   m_iLastEvent = kSpEventAny;
   getSelectedItems(true);
 }
@@ -293,8 +270,9 @@ void UISpecialPagesSummaryMolecule::refreshList() {
         csKind = SpText(1863);
         if (m_apoCoverSummary)
           csSummary = m_apoCoverSummary->generateItemSummary(
-              m_pFeatureServices->GetListOfFeatures(fromTop({kfFront ? kSpCoverFront : kSpCoverBack})), koCovers.pSections,
-              koCovers.iSectionCount);
+              m_pFeatureServices->GetListOfFeatures(
+                  fromTop({kfFront ? DM::FEAT_COVER_FRONT : DM::FEAT_COVER_BACK})),
+              koCovers.pSections, koCovers.iSectionCount);
         break;
       }
       case 2:
@@ -328,7 +306,7 @@ void UISpecialPagesSummaryMolecule::refreshList() {
     m_apoList->changeRowData(kiRow, 1, csKind);
     m_apoList->changeRowData(kiRow, 2, csSummary);
   }
-  setBoolean(kSpInsertBeforeOne, fBeforeOne, true);
+  setBoolean(DM::FEAT_KVND_INSERT_BEFORE_ONE, fBeforeOne, true);
   const int kcRows = m_apoList->getItemCount();
   if (m_liRemembered.empty()) {
     if (kcRows > 0) m_apoList->selectItem(0);
@@ -346,14 +324,18 @@ void UISpecialPagesSummaryMolecule::refreshList() {
 void UISpecialPagesSummaryMolecule::updateStateFeatures() {
   if (!m_apoList || m_pFeatureServices == nullptr) return;
   SpecialPagesServices& roServices = m_pFeatureServices->GetSpecialPagesServices();
-  setInteger(kSpItemCount, m_apoList->getItemCount(), true);
-  setInteger(kSpSelectionCount, m_apoList->getSelectedItemCount(), true);
-  setInteger(kSpInsertCount, static_cast<int>(roServices.GetInserts().GetTotalInserts()), false);
-  setInteger(kSpExceptionCount, static_cast<int>(roServices.GetExceptions().GetTotalPageRanges()), false);
+  setInteger(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_ITEM_COUNT, m_apoList->getItemCount(), true);
+  setInteger(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_SELECTION_COUNT, m_apoList->getSelectedItemCount(), true);
+  setInteger(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_INSERT_ITEM_COUNT,
+             static_cast<int>(roServices.GetInserts().GetTotalInserts()), false);
+  setInteger(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_EXCEPTION_ITEM_COUNT,
+             static_cast<int>(roServices.GetExceptions().GetTotalPageRanges()), false);
   const SelectedSpecialPageItems koSelection = getSelectedItems(false);
-  setBoolean(kSpEditEnabled, koSelection.AreItemsOfOneType(), false);
-  setBoolean(kSpMoveUpEnabled, roServices.AreSelectedInsertsPromotable(koSelection), false);
-  setBoolean(kSpMoveDownEnabled, roServices.AreSelectedInsertsDemotable(koSelection), false);
+  setBoolean(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_EDIT_ENABLED, koSelection.AreItemsOfOneType(), false);
+  setBoolean(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_MOVE_UP_ENABLED,
+             roServices.AreSelectedInsertsPromotable(koSelection), false);
+  setBoolean(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_MOVE_DOWN_ENABLED,
+             roServices.AreSelectedInsertsDemotable(koSelection), false);
   m_apoList->setEnable(m_apoList->getItemCount() > 0);
 }
 
@@ -472,14 +454,16 @@ void UISpecialPagesSummaryMolecule::processAddEvent(const EventNotification& kro
   int* piDialog = static_cast<int*>(kroNotification.GetParam());
   int iDialog = piDialog != nullptr ? *piDialog : 0;
   UICommittedTransaction oTransaction(m_pFeatureServices);
-  if (iDialog == 140) setString(kSpExceptionRange, CXString());
-  if (iDialog == 134) setString(kSpInsertRange, CXString());
-  const bool kfCoversSet = UIPaperMolecules::optionValue(
-                               m_pFeatureServices, UIPaperMolecules::inContext(getContext(), {kSpCoverOptions})) != kSpCoverNone;
+  if (iDialog == 140) setString(DM::FEAT_KVND_PRIV_UI_EXCEPTIONS_RANGE_STRING, CXString());
+  if (iDialog == 134) setString(DM::FEAT_KVND_PRIV_UI_INSERTS_RANGE_STRING, CXString());
+  const bool kfCoversSet =
+      UIPaperMolecules::optionValue(
+          m_pFeatureServices, UIPaperMolecules::inContext(getContext(), {DM::FEAT_KVND_COVER_OPTIONS})) !=
+      DM::VAL_COVER_NONE;
   iDialog = addDialogId(iDialog, m_eFamily, m_fImageShift, m_fBothDifferent, kfCoversSet);
   if (piDialog != nullptr) *piDialog = iDialog;
-  setBoolean(kSpMultiEdit, false, false);
-  setBoolean(kSpInsertsSameType, true, false);
+  setBoolean(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_IS_MULTI_EDIT, false, false);
+  setBoolean(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_ARE_INSERTS_SAME_TYPE, true, false);
   SelectedSpecialPageItems oSelection;
   if (m_apoList && m_apoList->getSelectedItemCount() == 1) {
     const SelectedSpecialPageItems koOne = getSelectedItems(true);
@@ -503,18 +487,23 @@ void UISpecialPagesSummaryMolecule::processEditEvent() {
   }
   const int kiKind = static_cast<int>(oSelection.GetFirstSelectedItem().GetSamePageOrderEnum());
   int iSelected = 0;
-  getContext().GetIntegerFeatureFromContext(fromTop({kSpSelectionCount})).GetValue(iSelected, DM::E_UNSUPPORTED_OK);
+  getContext()
+      .GetIntegerFeatureFromContext(fromTop({DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_SELECTION_COUNT}))
+      .GetValue(iSelected, DM::E_UNSUPPORTED_OK);
   const int kiDialog = editDialogId(kiKind, m_eFamily, m_fImageShift, m_fBothDifferent, iSelected);
   UICommittedTransaction oTransaction(m_pFeatureServices);
-  if (kiKind == 3) setString(kSpInsertRange, oSelection.GetPagesControlString());
-  if (kiKind == 2) setString(kSpExceptionRange, oSelection.GetPagesControlString());
-  setBoolean(kSpMultiEdit, oSelection.GetNumberSelected() > 1, false);
+  if (kiKind == 3) setString(DM::FEAT_KVND_PRIV_UI_INSERTS_RANGE_STRING, oSelection.GetPagesControlString());
+  if (kiKind == 2)
+    setString(DM::FEAT_KVND_PRIV_UI_EXCEPTIONS_RANGE_STRING, oSelection.GetPagesControlString());
+  setBoolean(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_IS_MULTI_EDIT, oSelection.GetNumberSelected() > 1, false);
   if (kiKind == 3) {
     int iAtZero = 0, iLater = 0;
     oSelection.ResetIndex();
     while (oSelection.HasMoreSelectedItems()) (oSelection.GetNextSelectedItem().GetStartingPage() == 0 ? iAtZero : iLater)++;
-    setBoolean(kSpInsertsSameType, !(iAtZero > 0 && iLater > 0), false);
-    const SettingIdentifier koOptions = UIPaperMolecules::inContext(getContext(), {kSpInsertOptions});
+    setBoolean(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_ARE_INSERTS_SAME_TYPE, !(iAtZero > 0 && iLater > 0),
+               false);
+    const SettingIdentifier koOptions =
+        UIPaperMolecules::inContext(getContext(), {DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_INSERT_OPTIONS});
     if (m_pFeatureServices->IsFeatureSupported(koOptions, true) && m_pDataUpdater != nullptr)
       m_pDataUpdater->updateOptionValueByKeyword(koOptions, SpText(iAtZero > 0 ? 1565 : 2399));
   }
@@ -532,24 +521,28 @@ bool UISpecialPagesSummaryMolecule::displayAddOrEditDialog(SelectedSpecialPageIt
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"Add or Edit Exceptions - Property Sheet");
     roServices.InitializeTempExceptionCollectionForAddOrEdit(roSelection);
     oParameter.fEdit = iDialog != 28;
-    fResult = m_pEventProcessor->displayPropertySheet(iDialog, m_pFeatureServices->GetListOfFeatures(fromTop({kSpTempExceptions})),
-                                                      m_hwndParent, &oParameter);
+    fResult = m_pEventProcessor->displayPropertySheet(
+        iDialog, m_pFeatureServices->GetListOfFeatures(fromTop({DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL})),
+        m_hwndParent, &oParameter);
   } else if ((iDialog >= 128 && iDialog <= 133) || iDialog == 249 || iDialog == 250) {
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"Add or Edit Covers");
-    fResult = m_pEventProcessor->displayCustomDialog(iDialog, m_pFeatureServices->GetListOfFeatures(fromTop({kSpCoverFront})),
-                                                     m_hwndParent, nullptr);
+    fResult = m_pEventProcessor->displayCustomDialog(
+        iDialog, m_pFeatureServices->GetListOfFeatures(fromTop({DM::FEAT_COVER_FRONT})), m_hwndParent,
+        nullptr);
   } else if (iDialog >= 134 && iDialog <= 139) {
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"Add or Edit Inserts");
     roServices.InitializeTempInsertCollectionForAddOrEdit(roSelection);
     oParameter.fEdit = iDialog != 134 && iDialog != 137;
-    fResult = m_pEventProcessor->displayCustomDialog(iDialog, m_pFeatureServices->GetListOfFeatures(fromTop({kSpTempInserts})),
-                                                     m_hwndParent, &oParameter);
+    fResult = m_pEventProcessor->displayCustomDialog(
+        iDialog, m_pFeatureServices->GetListOfFeatures(fromTop({DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL})),
+        m_hwndParent, &oParameter);
   } else if (iDialog >= 140 && iDialog <= 142) {
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"Add or Edit Exceptions");
     roServices.InitializeTempExceptionCollectionForAddOrEdit(roSelection);
     oParameter.fEdit = iDialog != 140;
-    fResult = m_pEventProcessor->displayCustomDialog(iDialog, m_pFeatureServices->GetListOfFeatures(fromTop({kSpTempExceptions})),
-                                                     m_hwndParent, &oParameter);
+    fResult = m_pEventProcessor->displayCustomDialog(
+        iDialog, m_pFeatureServices->GetListOfFeatures(fromTop({DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL})),
+        m_hwndParent, &oParameter);
     fShown = false;  // the product's notice follows the sheet, covers and inserts only
   } else {
     fShown = false;
@@ -561,7 +554,7 @@ bool UISpecialPagesSummaryMolecule::displayAddOrEditDialog(SelectedSpecialPageIt
   m_fRefreshOnNotification = true;
   if (fResult) {
     refreshAll();
-    setBoolean(kSpUndoEnabled, true, true);
+    setBoolean(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_UNDO_ENABLED, true, true);
   } else {
     // A cancelled dialog changes nothing: its preparation would otherwise
     // become the one step Undo takes back, in place of the user's last change.
@@ -582,7 +575,7 @@ void UISpecialPagesSummaryMolecule::processDeleteEvent() {
   if (!m_fBothDifferent && roCovers.IsABackCover(true) && !roCovers.IsAFrontCover(true))
     roServices.DeleteCover(roCovers.GetBackCover());
   if (m_apoList && m_apoList->getItemCount() == 0) updateStateFeatures();
-  setBoolean(kSpUndoEnabled, true, true);
+  setBoolean(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_UNDO_ENABLED, true, true);
   if (m_pDataUpdater != nullptr) m_pDataUpdater->userChangedDataModel();
 }
 
@@ -594,7 +587,7 @@ void UISpecialPagesSummaryMolecule::processDeleteAllEvent() {
   m_liRemembered.clear();
   m_iLastEvent = kSpEventAny;
   updateStateFeatures();
-  setBoolean(kSpUndoEnabled, true, true);
+  setBoolean(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_UNDO_ENABLED, true, true);
   if (m_pDataUpdater != nullptr) m_pDataUpdater->userChangedDataModel();
 }
 
@@ -605,7 +598,7 @@ void UISpecialPagesSummaryMolecule::processUndoEvent() {
   m_pFeatureServices->GetSpecialPagesServices().ProcessUndo();
   m_fRefreshOnNotification = true;
   refreshAll();
-  setBoolean(kSpUndoEnabled, false, true);
+  setBoolean(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_UNDO_ENABLED, false, true);
 }
 
 void UISpecialPagesSummaryMolecule::processMoveEvent(const EventId& kroEvent) {
@@ -621,5 +614,5 @@ void UISpecialPagesSummaryMolecule::processMoveEvent(const EventId& kroEvent) {
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"User hit move down button");
     roServices.DemoteInserts(oSelection);
   }
-  setBoolean(kSpUndoEnabled, true, true);
+  setBoolean(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_UNDO_ENABLED, true, true);
 }

@@ -53,62 +53,11 @@ namespace {
 
 namespace SmDM = DataModelIds;
 
-// Features (dictionary numbers).
-constexpr int kiFeatAlerts = SmDM::FEAT_ALERT_STATUS_COL,
-              kiFeatAlertArea = DataModelIds::FEAT_ALERT_FUNCTIONAL_AREA,
-              kiFeatAlertBrief = DataModelIds::FEAT_ALERT_TEXT_BRIEF,
-              kiFeatAlertDetailed = DataModelIds::FEAT_ALERT_TEXT_DETAILED, kiFeatAlertSeverity = SmDM::FEAT_ALERT_SEVERITY_LEVEL;
-constexpr int kiFeatColorants = SmDM::FEAT_COLORANT_HOUSING_COL, kiFeatColorant = DataModelIds::FEAT_COLORANT,
-              kiFeatColorantLevel = DataModelIds::FEAT_COLORANT_LEVEL;
-constexpr int kiFeatTrays = SmDM::FEAT_INPUT_TRAYS_COL, kiFeatTrayLevel = DataModelIds::FEAT_TRAY_LEVEL,
-              kiFeatTrayStatus = DataModelIds::FEAT_TRAY_STATUS,
-              kiFeatTrayName = DataModelIds::FEAT_TRAY_NAME, kiFeatTrayPaperPath = SmDM::FEAT_TRAY_PAPER_PATH,
-              kiFeatEffective = SmDM::FEAT_KVND_EFFECTIVE_COL, kiFeatMediaCol = SmDM::FEAT_MEDIA_COL,
-              kiFeatSizeOption = SmDM::FEAT_KVND_MEDIA_SIZE_OPTION, kiFeatMediaType = SmDM::FEAT_MEDIA_TYPE,
-              kiFeatMediaColor = SmDM::FEAT_MEDIA_COLOR;
-constexpr int kiFeatOneTouch = SmDM::FEAT_KVND_PRIV_UI_ONE_TOUCH_ACTIVATED,
-              kiFeatConnection = SmDM::FEAT_KVND_DEVICE_CONNECTION,
-              kiFeatFamily = SmDM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY,
-              kiFeatOperations = SmDM::FEAT_OPERATIONS, kiFeatJobType = SmDM::FEAT_KVND_JOB_TYPE,
-              kiFeatUiTray = SmDM::FEAT_KVND_PRIV_UI_TRAY;
-
-// Values.
-constexpr int kiValCritical = DataModelIds::VAL_CRITICAL;
-constexpr int kiValWarning = DataModelIds::VAL_WARNING;
-constexpr int kiValInfo = DataModelIds::VAL_INFO;
-constexpr int kiValScan = DataModelIds::VAL_SCAN;
-constexpr int kiValBlack = DataModelIds::VAL_BLACK_9960;
-constexpr int kiValBlack1 = DataModelIds::VAL_BLACK1;
-constexpr int kiValBlack2 = DataModelIds::VAL_BLACK2;
-constexpr int kiValCyan = DataModelIds::VAL_CYAN_9966;
-constexpr int kiValMagenta = DataModelIds::VAL_MAGENTA_9968;
-constexpr int kiValYellow = DataModelIds::VAL_YELLOW_9975;
-constexpr int kiValWhite = DataModelIds::VAL_WHITE_11315;
-constexpr int kiValDisabled = DataModelIds::VAL_DISABLED_7560;
-constexpr int kiValEmpty = DataModelIds::VAL_EMPTY_7561;
-constexpr int kiValJammed = DataModelIds::VAL_JAMMED;
-constexpr int kiValLow = DataModelIds::VAL_LOW;
-constexpr int kiValMissing = DataModelIds::VAL_MISSING;
-constexpr int kiValNotLow = DataModelIds::VAL_NOT_LOW;
-constexpr int kiValNotReady = DataModelIds::VAL_NOT_READY;
-constexpr int kiValOpen = DataModelIds::VAL_OPEN;
-constexpr int kiValReady = DataModelIds::VAL_READY_7569;
-constexpr int kiValMismatch = DataModelIds::VAL_STOCK_MISMATCH;
-constexpr int kiValConnectedWithData = DataModelIds::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA;
-constexpr int kiValTarvos = DataModelIds::VAL_KVND_TARVOS;
-constexpr int kiValOstrel = DataModelIds::VAL_KVND_SORVANE;
-constexpr int kiValFerrow = DataModelIds::VAL_KVND_DAREVI;
-constexpr int kiValOperationsPrint = DataModelIds::VAL_2_8745;
-constexpr int kiValJobTypeNone = DataModelIds::VAL_NONE_7904;
-constexpr int kiValBypassPath = DataModelIds::VAL_BYPASS_TRAY_9854;
-constexpr int kiValManual = DataModelIds::VAL_MANUAL_9163;
-
 constexpr int kiStatusMoleculeKind = 36;
 constexpr int kiRecordImage = 18, kiRecordSummary = 10, kiRecordBitmapButton = 15, kiRecordText = 12;
 constexpr int kiAlternativeBlackSet = 55;
 
-SmDM::tagFeatureEnum SmF(int i) { return static_cast<SmDM::tagFeatureEnum>(i); }
-FeatureId SmFeat(int i) { return FeatureId(SmF(i)); }
+FeatureId SmFeat(int i) { return FeatureId(static_cast<SmDM::tagFeatureEnum>(i)); }
 CXString SmText(int iId) { return TextResourceLoader::LoadStringW(static_cast<UINT>(iId)); }
 
 int SmOption(const OptionFeatureRef& kro) {
@@ -181,14 +130,16 @@ CXString UIStatusMolecule::productCode() {
 }
 
 int UIStatusMolecule::family() {
-  if (m_pFeatureServices == nullptr || !m_pFeatureServices->IsFeatureSupported(current({kiFeatFamily}), true))
+  if (m_pFeatureServices == nullptr ||
+      !m_pFeatureServices->IsFeatureSupported(current({SmDM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY}), true))
     return SmDM::VAL_UNSPECIFIED;
-  return SmOption(m_pFeatureServices->GetOptionFeature(current({kiFeatFamily})));
+  return SmOption(m_pFeatureServices->GetOptionFeature(current({SmDM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY})));
 }
 
 bool UIStatusMolecule::manualTrayIsSkipped() {
-  return family() == kiValFerrow &&
-         !ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_STATUS_FERROW_KEEPS_MANUAL_TRAY, productCode());
+  return family() == SmDM::VAL_KVND_DAREVI &&
+         !ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_STATUS_FERROW_KEEPS_MANUAL_TRAY,
+                                           productCode());
 }
 
 void UIStatusMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) {
@@ -197,9 +148,10 @@ void UIStatusMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont,
   m_hBoldFont = hBoldFont;
   m_pToolTips = pToolTips;
   if (m_pFeatureServices == nullptr) return;
-  const SettingIdentifier koConnection = current({kiFeatConnection});
+  const SettingIdentifier koConnection = current({SmDM::FEAT_KVND_DEVICE_CONNECTION});
   if (m_pFeatureServices->IsFeatureSupported(koConnection, true) &&
-      SmOption(m_pFeatureServices->GetOptionFeature(koConnection)) == kiValConnectedWithData)
+      SmOption(m_pFeatureServices->GetOptionFeature(koConnection)) ==
+          SmDM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA)
     updateStatus();
 }
 
@@ -219,23 +171,35 @@ void UIStatusMolecule::delayedInitialize(HWND hwndParent, HFONT hFont, HFONT hBo
   m_hFont = hFont;
   m_hBoldFont = hBoldFont;
   m_pToolTips = pToolTips;
-  const int kiBase = m_pControlIdGenerator != nullptr
-                         ? m_pControlIdGenerator->getBaseControlId(kiFeatAlerts, kiStatusMoleculeKind, 0, 0)
-                         : 1000;
+  const int kiBase =
+      m_pControlIdGenerator != nullptr
+          ? m_pControlIdGenerator->getBaseControlId(SmDM::FEAT_ALERT_STATUS_COL, kiStatusMoleculeKind, 0, 0)
+          : 1000;
   // Which colorants the device has.
   bool afPresent[4] = {false, false, false, false};
-  if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(current({kiFeatColorants}), true)) {
-    const ListOfValuesRef koList = m_pFeatureServices->GetListOfValues(current({kiFeatColorants}));
+  if (m_pFeatureServices != nullptr &&
+      m_pFeatureServices->IsFeatureSupported(current({SmDM::FEAT_COLORANT_HOUSING_COL}), true)) {
+    const ListOfValuesRef koList =
+        m_pFeatureServices->GetListOfValues(current({SmDM::FEAT_COLORANT_HOUSING_COL}));
     for (unsigned int i = 0; i < koList.GetNumItems(); ++i) {
-      const int kiColorant = SmOption(koList.GetListOfFeatures(i).GetOptionFeature(SmFeat(kiFeatColorant)));
+      const int kiColorant =
+          SmOption(koList.GetListOfFeatures(i).GetOptionFeature(SmFeat(SmDM::FEAT_COLORANT)));
       switch (kiColorant) {
-        case kiValBlack:
-        case kiValBlack1:
-        case kiValBlack2:
-        case kiValWhite: afPresent[kiBlack] = true; break;
-        case kiValCyan: afPresent[kiCyan] = true; break;
-        case kiValMagenta: afPresent[kiMagenta] = true; break;
-        case kiValYellow: afPresent[kiYellow] = true; break;
+        case SmDM::VAL_BLACK_9960:
+        case SmDM::VAL_BLACK1:
+        case SmDM::VAL_BLACK2:
+        case SmDM::VAL_WHITE_11315:
+          afPresent[kiBlack] = true;
+          break;
+        case SmDM::VAL_CYAN_9966:
+          afPresent[kiCyan] = true;
+          break;
+        case SmDM::VAL_MAGENTA_9968:
+          afPresent[kiMagenta] = true;
+          break;
+        case SmDM::VAL_YELLOW_9975:
+          afPresent[kiYellow] = true;
+          break;
         default: {
           const CXString kcs = ValueId(static_cast<SmDM::tagValueEnum>(kiColorant)).GetValueName();
           X_ASSERT((false), u"Unsupported colorant (%s) in UIStatusMolecule::delayedInitialize, need to add support!",
@@ -305,12 +269,15 @@ void UIStatusMolecule::delayedInitialize(HWND hwndParent, HFONT hFont, HFONT hBo
         } else if (k == 5) {
           m_pTrayRecord = &kro;
           int n = 0;
-          if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(current({kiFeatTrays}), true)) {
-            const ListOfValuesRef koTrays = m_pFeatureServices->GetListOfValues(current({kiFeatTrays}));
+          if (m_pFeatureServices != nullptr &&
+              m_pFeatureServices->IsFeatureSupported(current({SmDM::FEAT_INPUT_TRAYS_COL}), true)) {
+            const ListOfValuesRef koTrays =
+                m_pFeatureServices->GetListOfValues(current({SmDM::FEAT_INPUT_TRAYS_COL}));
             n = static_cast<int>(koTrays.GetNumItems());
             if (manualTrayIsSkipped()) {
               for (unsigned int i = 0; i < koTrays.GetNumItems(); ++i)
-                if (SmOption(koTrays.GetListOfFeatures(i).GetOptionFeature(SmFeat(kiFeatTrayName))) == kiValManual) {
+                if (SmOption(koTrays.GetListOfFeatures(i).GetOptionFeature(SmFeat(SmDM::FEAT_TRAY_NAME))) ==
+                    SmDM::VAL_MANUAL_9163) {
                   --n;
                   break;
                 }
@@ -342,7 +309,7 @@ void UIStatusMolecule::delayedInitialize(HWND hwndParent, HFONT hFont, HFONT hBo
 void UIStatusMolecule::activate() {
   if (m_pFeatureServices == nullptr) return;
   const SettingsInstanceId koCurrent(SmDM::SETTINGS_CURRENT);
-  for (int i : {kiFeatAlerts, kiFeatColorants, kiFeatTrays})
+  for (int i : {SmDM::FEAT_ALERT_STATUS_COL, SmDM::FEAT_COLORANT_HOUSING_COL, SmDM::FEAT_INPUT_TRAYS_COL})
     m_pFeatureServices->RegisterObserver(*this, koCurrent, current({i, 1}), SmDM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   CXString cs;
   if (isPrintingRestricted(cs) && m_hwndParent != nullptr) PostMessageW(m_hwndParent, kuiRestrictedMessage, 0, 0);
@@ -351,7 +318,7 @@ void UIStatusMolecule::activate() {
 void UIStatusMolecule::deactivate() {
   if (m_pFeatureServices == nullptr) return;
   const SettingsInstanceId koCurrent(SmDM::SETTINGS_CURRENT);
-  for (int i : {kiFeatAlerts, kiFeatColorants, kiFeatTrays})
+  for (int i : {SmDM::FEAT_ALERT_STATUS_COL, SmDM::FEAT_COLORANT_HOUSING_COL, SmDM::FEAT_INPUT_TRAYS_COL})
     m_pFeatureServices->UnregisterObserver(*this, koCurrent, current({i, 1}), SmDM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
 }
 
@@ -377,22 +344,23 @@ void UIStatusMolecule::showAllControls() {
 
 bool UIStatusMolecule::isPrintingRestricted(CXString& rcsMessage) {
   if (m_pFeatureServices == nullptr) return false;
-  const SettingIdentifier koOperations = current({kiFeatOperations});
+  const SettingIdentifier koOperations = current({SmDM::FEAT_OPERATIONS});
   if (m_pFeatureServices->IsFeatureSupported(koOperations, true)) {
     OdqUniquePtr<const OptionCapability> apo = m_pFeatureServices->GetOptionFeature(koOperations).GetOptionCapabilities();
     if (apo) {
       rcsMessage = apo->GetCombinedOptionCbrButtonMsg();
       for (int i = 0; i < apo->GetNumberOfValues(); ++i) {
         const OptionWithState& kro = apo->GetOptionWithState(static_cast<unsigned int>(i));
-        if (kro.GetValueId().GetValueEnum() == kiValOperationsPrint && kro.GetInterpretedState().HasCbrBtnMsg()) return true;
+        if (kro.GetValueId().GetValueEnum() == SmDM::VAL_2_8745 && kro.GetInterpretedState().HasCbrBtnMsg())
+          return true;
       }
     }
   }
-  const SettingIdentifier koJobType = current({kiFeatJobType});
+  const SettingIdentifier koJobType = current({SmDM::FEAT_KVND_JOB_TYPE});
   if (m_pFeatureServices->IsFeatureSupported(koJobType, true) &&
-      SmOption(m_pFeatureServices->GetOptionFeature(koJobType)) == kiValJobTypeNone)
+      SmOption(m_pFeatureServices->GetOptionFeature(koJobType)) == SmDM::VAL_NONE_7904)
     return true;
-  const SettingIdentifier koTray = current({kiFeatUiTray});
+  const SettingIdentifier koTray = current({SmDM::FEAT_KVND_PRIV_UI_TRAY});
   if (m_pFeatureServices->IsFeatureSupported(koTray, true)) {
     OdqUniquePtr<const OptionCapability> apo = m_pFeatureServices->GetOptionFeature(koTray).GetOptionCapabilities();
     if (apo && apo->GetNumberOfValues() > 0) {
@@ -409,7 +377,7 @@ bool UIStatusMolecule::isPrintingRestricted(CXString& rcsMessage) {
 }
 
 int UIStatusMolecule::levelBucket(int iLevel, int iState) {
-  if (iState == kiValOpen) return 7;
+  if (iState == SmDM::VAL_OPEN) return 7;
   if (iLevel == -3) return 5;
   if (iLevel == -5) return 1;
   if (iLevel == 0) return 0;
@@ -472,7 +440,7 @@ void UIStatusMolecule::updateColorantToolTip(LevelImage& roImage, int iLevel, in
 }
 
 int UIStatusMolecule::trayGroupBase(int iTrayName, int iPaperPath, const CXString& krcsProductCode) {
-  if (iPaperPath == kiValBypassPath) return 72;
+  if (iPaperPath == SmDM::VAL_BYPASS_TRAY_9854) return 72;
   int iGroup = 0;
   if (iTrayName == SmDM::VAL_TRAY_1_7153) {
     iGroup = ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_STATUS_TRAY_1_BYPASS_PICTURE, krcsProductCode) ? 9 : 0;
@@ -482,8 +450,10 @@ int UIStatusMolecule::trayGroupBase(int iTrayName, int iPaperPath, const CXStrin
              (iTrayName >= SmDM::VAL_KVND_TRAY1_FEED4 && iTrayName <= SmDM::VAL_KVND_TRAY4_FEED4) || iTrayName == SmDM::VAL_KVND_TRAY1_FEED5 || iTrayName == SmDM::VAL_KVND_TRAY1_FEED6 ||
              iTrayName == SmDM::VAL_KVND_TRAY1_FEED7 || iTrayName == SmDM::VAL_KVND_TRAY1_FEED8) {
     iGroup = 8;
-  } else if (iTrayName == SmDM::VAL_BYPASS_TRAY_7151 || iTrayName == SmDM::VAL_POST_FUSER_INSERTER || iTrayName == kiValManual || iTrayName == SmDM::VAL_WRAP_COVER_INSERTER ||
-             (iTrayName >= SmDM::VAL_KVND_TRAY1_INSERT_A && iTrayName <= SmDM::VAL_KVND_TRAY4_INSERT_B) || (iTrayName >= SmDM::VAL_KVND_TRAY_A1_1 && iTrayName <= SmDM::VAL_KVND_TRAY_T2)) {
+  } else if (iTrayName == SmDM::VAL_BYPASS_TRAY_7151 || iTrayName == SmDM::VAL_POST_FUSER_INSERTER ||
+             iTrayName == SmDM::VAL_MANUAL_9163 || iTrayName == SmDM::VAL_WRAP_COVER_INSERTER ||
+             (iTrayName >= SmDM::VAL_KVND_TRAY1_INSERT_A && iTrayName <= SmDM::VAL_KVND_TRAY4_INSERT_B) ||
+             (iTrayName >= SmDM::VAL_KVND_TRAY_A1_1 && iTrayName <= SmDM::VAL_KVND_TRAY_T2)) {
     iGroup = 9;
   }
   return 8 * iGroup;
@@ -504,24 +474,28 @@ CXString UIStatusMolecule::buildTrayToolTipText(bool fImage, const CXString& krc
                                   krcsSize.GetLpcwstr(), krcsArgument.GetLpcwstr(), krcsType.GetLpcwstr());
   };
   const CXString kcsColourArgument = krcsColour.IsEmpty() ? CXString() : krcsColour + CXString(u",");
-  if (iStatus == kiValNotReady) return krcsColour.IsEmpty() ? plain(SmText(3906)) : colour(SmText(3906), krcsColour);
-  if (iFamily == kiValTarvos) {
+  if (iStatus == SmDM::VAL_NOT_READY)
+    return krcsColour.IsEmpty() ? plain(SmText(3906)) : colour(SmText(3906), krcsColour);
+  if (iFamily == SmDM::VAL_KVND_TARVOS) {
     const int kiText = iLevel == -3 ? 2519 : iLevel == -5 ? 3260 : iLevel == 0 ? 3717 : iLevel == 101 ? 3906 : 3316;
     return plain(SmText(kiText));
   }
-  if (iStatus == kiValDisabled || iStatus == kiValJammed || iStatus == kiValMissing || iStatus == kiValOpen ||
-      iStatus == kiValMismatch)
+  if (iStatus == SmDM::VAL_DISABLED_7560 || iStatus == SmDM::VAL_JAMMED || iStatus == SmDM::VAL_MISSING ||
+      iStatus == SmDM::VAL_OPEN || iStatus == SmDM::VAL_STOCK_MISMATCH)
     return plain(SmText(3906));
   if (iLevel == -3) return colour(SmText(2519), kcsColourArgument);
   if (iLevel == 0) return colour(SmText(3717), kcsColourArgument);
   if (iLevel == 100) {
-    const int kiText = fAssumedFull ? (iFamily == kiValOstrel ? 4408 : 2519) : 1605;
+    const int kiText = fAssumedFull ? (iFamily == SmDM::VAL_KVND_SORVANE ? 4408 : 2519) : 1605;
     return colour(SmText(kiText), kcsColourArgument);
   }
   if (iLevel == -1 || iLevel == -2) {
     int iText = 3316;
-    if (iFamily == kiValFerrow && iStatus == kiValLow) iText = 4943;
-    else if (iLevel == -1 && iFamily == kiValOstrel && (iStatus == kiValLow || iStatus == kiValNotLow)) iText = 4408;
+    if (iFamily == SmDM::VAL_KVND_DAREVI && iStatus == SmDM::VAL_LOW)
+      iText = 4943;
+    else if (iLevel == -1 && iFamily == SmDM::VAL_KVND_SORVANE &&
+             (iStatus == SmDM::VAL_LOW || iStatus == SmDM::VAL_NOT_LOW))
+      iText = 4408;
     return plain(SmText(iText));
   }
   const CXString kcsLevel = CXString::FormatString(u"%d%%", iLevel);
@@ -531,8 +505,9 @@ CXString UIStatusMolecule::buildTrayToolTipText(bool fImage, const CXString& krc
 void UIStatusMolecule::updateStatus() {
   if (m_pFeatureServices == nullptr) return;
   bool fOneTouch = false;
-  if (m_pFeatureServices->IsFeatureSupported(current({kiFeatOneTouch}), true))
-    m_pFeatureServices->GetBooleanFeature(current({kiFeatOneTouch})).GetValue(fOneTouch, SmDM::E_UNSUPPORTED_OK);
+  if (m_pFeatureServices->IsFeatureSupported(current({SmDM::FEAT_KVND_PRIV_UI_ONE_TOUCH_ACTIVATED}), true))
+    m_pFeatureServices->GetBooleanFeature(current({SmDM::FEAT_KVND_PRIV_UI_ONE_TOUCH_ACTIVATED}))
+        .GetValue(fOneTouch, SmDM::E_UNSUPPORTED_OK);
   if (!m_fDelayedInitialized) {
     delayedInitialize(m_hwndParent, m_hFont, m_hBoldFont, m_pToolTips);
     m_fDelayedInitialized = true;
@@ -546,19 +521,21 @@ void UIStatusMolecule::updateStatus() {
     iIndex = 4;
   } else {
     csStatus = CXString();
-    int iBest = kiValInfo;
-    if (m_pFeatureServices->IsFeatureSupported(current({kiFeatAlerts}), true)) {
-      const ListOfValuesRef koAlerts = m_pFeatureServices->GetListOfValues(current({kiFeatAlerts}));
+    int iBest = SmDM::VAL_INFO;
+    if (m_pFeatureServices->IsFeatureSupported(current({SmDM::FEAT_ALERT_STATUS_COL}), true)) {
+      const ListOfValuesRef koAlerts =
+          m_pFeatureServices->GetListOfValues(current({SmDM::FEAT_ALERT_STATUS_COL}));
       for (unsigned int i = 0; i < koAlerts.GetNumItems(); ++i) {
         const ListOfFeaturesRef koAlert = koAlerts.GetListOfFeatures(i);
-        if (SmOption(koAlert.GetOptionFeature(SmFeat(kiFeatAlertArea))) == kiValScan) continue;
+        if (SmOption(koAlert.GetOptionFeature(SmFeat(SmDM::FEAT_ALERT_FUNCTIONAL_AREA))) == SmDM::VAL_SCAN)
+          continue;
         CXString csText;
-        if (!SmString(koAlert.GetStringFeature(SmFeat(kiFeatAlertBrief)), csText) &&
-            !SmString(koAlert.GetStringFeature(SmFeat(kiFeatAlertDetailed)), csText))
+        if (!SmString(koAlert.GetStringFeature(SmFeat(SmDM::FEAT_ALERT_TEXT_BRIEF)), csText) &&
+            !SmString(koAlert.GetStringFeature(SmFeat(SmDM::FEAT_ALERT_TEXT_DETAILED)), csText))
           csText = CXString();
         // An alert without a severity says nothing about the device's state.
-        const int kiSeverity = SmOption(koAlert.GetOptionFeature(SmFeat(kiFeatAlertSeverity)));
-        if (kiSeverity == SmDM::VAL_UNSPECIFIED || kiSeverity == kiValInfo) continue;
+        const int kiSeverity = SmOption(koAlert.GetOptionFeature(SmFeat(SmDM::FEAT_ALERT_SEVERITY_LEVEL)));
+        if (kiSeverity == SmDM::VAL_UNSPECIFIED || kiSeverity == SmDM::VAL_INFO) continue;
         if (kiSeverity < iBest) {
           csStatus = CXString();
           iBest = kiSeverity;
@@ -572,9 +549,11 @@ void UIStatusMolecule::updateStatus() {
         }
       }
     }
-    if (iBest == kiValCritical) iIndex = 2;
-    else if (iBest == kiValWarning) iIndex = 1;
-    else if (iBest == kiValInfo) {
+    if (iBest == SmDM::VAL_CRITICAL)
+      iIndex = 2;
+    else if (iBest == SmDM::VAL_WARNING)
+      iIndex = 1;
+    else if (iBest == SmDM::VAL_INFO) {
       iIndex = 0;
       csStatus = SmText(4026);
     }
@@ -585,24 +564,40 @@ void UIStatusMolecule::updateStatus() {
   }
 
   // The colorants.
-  if (m_pFeatureServices->IsFeatureSupported(current({kiFeatColorants}), true)) {
-    const ListOfValuesRef koList = m_pFeatureServices->GetListOfValues(current({kiFeatColorants}));
+  if (m_pFeatureServices->IsFeatureSupported(current({SmDM::FEAT_COLORANT_HOUSING_COL}), true)) {
+    const ListOfValuesRef koList =
+        m_pFeatureServices->GetListOfValues(current({SmDM::FEAT_COLORANT_HOUSING_COL}));
     int iSum = 0;
     bool fPair = false;
     for (unsigned int i = 0; i < koList.GetNumItems(); ++i) {
       const ListOfFeaturesRef ko = koList.GetListOfFeatures(i);
-      const int kiColorant = SmOption(ko.GetOptionFeature(SmFeat(kiFeatColorant)));
+      const int kiColorant = SmOption(ko.GetOptionFeature(SmFeat(SmDM::FEAT_COLORANT)));
       int iLevel = 0;
-      SmInteger(ko.GetIntegerFeature(SmFeat(kiFeatColorantLevel)), iLevel);
+      SmInteger(ko.GetIntegerFeature(SmFeat(SmDM::FEAT_COLORANT_LEVEL)), iLevel);
       int iSlot = -1, iText = 0;
       switch (kiColorant) {
-        case kiValCyan: iSlot = kiCyan; iText = 3063; break;
-        case kiValMagenta: iSlot = kiMagenta; iText = 682; break;
-        case kiValYellow: iSlot = kiYellow; iText = 1650; break;
-        case kiValBlack:
-        case kiValWhite: iSlot = kiBlack; iText = 2444; break;
-        case kiValBlack1:
-        case kiValBlack2: iSum += iLevel; fPair = true; break;
+        case SmDM::VAL_CYAN_9966:
+          iSlot = kiCyan;
+          iText = 3063;
+          break;
+        case SmDM::VAL_MAGENTA_9968:
+          iSlot = kiMagenta;
+          iText = 682;
+          break;
+        case SmDM::VAL_YELLOW_9975:
+          iSlot = kiYellow;
+          iText = 1650;
+          break;
+        case SmDM::VAL_BLACK_9960:
+        case SmDM::VAL_WHITE_11315:
+          iSlot = kiBlack;
+          iText = 2444;
+          break;
+        case SmDM::VAL_BLACK1:
+        case SmDM::VAL_BLACK2:
+          iSum += iLevel;
+          fPair = true;
+          break;
         default: break;
       }
       if (iSlot < 0) continue;
@@ -618,9 +613,11 @@ void UIStatusMolecule::updateStatus() {
 }
 
 void UIStatusMolecule::updateTrays() {
-  if (!m_apoTraySorter || !m_pFeatureServices->IsFeatureSupported(current({kiFeatTrays}), true)) return;
+  if (!m_apoTraySorter ||
+      !m_pFeatureServices->IsFeatureSupported(current({SmDM::FEAT_INPUT_TRAYS_COL}), true))
+    return;
   const std::list<int32_t> klSorted = m_apoTraySorter->getSortedTrayList(true);
-  const ListOfValuesRef koTrays = m_pFeatureServices->GetListOfValues(current({kiFeatTrays}));
+  const ListOfValuesRef koTrays = m_pFeatureServices->GetListOfValues(current({SmDM::FEAT_INPUT_TRAYS_COL}));
   const int kiTrays = static_cast<int>(koTrays.GetNumItems());
   m_iTrayImageCount = kiTrays;
   const bool kfSkipManual = manualTrayIsSkipped();
@@ -630,8 +627,8 @@ void UIStatusMolecule::updateTrays() {
   int iShown = kiTrays;
   if (kfSkipManual)
     for (int32_t k : klSorted)
-      if (SmOption(koTrays.GetListOfFeatures(static_cast<unsigned int>(k)).GetOptionFeature(SmFeat(kiFeatTrayName))) ==
-          kiValManual) {
+      if (SmOption(koTrays.GetListOfFeatures(static_cast<unsigned int>(k))
+                       .GetOptionFeature(SmFeat(SmDM::FEAT_TRAY_NAME))) == SmDM::VAL_MANUAL_9163) {
         --iShown;
         break;
       }
@@ -647,35 +644,36 @@ void UIStatusMolecule::updateTrays() {
                                                     kp->pValueTexts[i].iStringRequest});
     return std::make_unique<UIFeatureObserverData>(std::move(v));
   };
-  apoType = observerData(kiFeatMediaType);
-  apoColour = observerData(kiFeatMediaColor);
-  const bool kfColourSupported =
-      m_pFeatureServices->IsFeatureSupported(current({kiFeatEffective, kiFeatMediaCol, kiFeatMediaColor}), true);
+  apoType = observerData(SmDM::FEAT_MEDIA_TYPE);
+  apoColour = observerData(SmDM::FEAT_MEDIA_COLOR);
+  const bool kfColourSupported = m_pFeatureServices->IsFeatureSupported(
+      current({SmDM::FEAT_KVND_EFFECTIVE_COL, SmDM::FEAT_MEDIA_COL, SmDM::FEAT_MEDIA_COLOR}), true);
   CXString csJoined;
   bool fFirstLine = true;
   int i = 0;
   for (int32_t k : klSorted) {
     const ListOfFeaturesRef koTray = koTrays.GetListOfFeatures(static_cast<unsigned int>(k));
     int iLevel = 0;
-    SmInteger(koTray.GetIntegerFeature(SmFeat(kiFeatTrayLevel)), iLevel);
-    const int kiStatus = SmOption(koTray.GetOptionFeature(SmFeat(kiFeatTrayStatus)));
+    SmInteger(koTray.GetIntegerFeature(SmFeat(SmDM::FEAT_TRAY_LEVEL)), iLevel);
+    const int kiStatus = SmOption(koTray.GetOptionFeature(SmFeat(SmDM::FEAT_TRAY_STATUS)));
     bool fAssumedFull = false;
-    if (kiStatus == kiValNotReady) {
+    if (kiStatus == SmDM::VAL_NOT_READY) {
       iLevel = 0;
     } else if (iLevel == -1) {
-      if (kiStatus == kiValReady) {
+      if (kiStatus == SmDM::VAL_READY_7569) {
         iLevel = 100;
         fAssumedFull = true;
-      } else if (kiStatus == kiValEmpty) {
+      } else if (kiStatus == SmDM::VAL_EMPTY_7561) {
         iLevel = 0;
       }
     }
-    const int kiName = SmOption(koTray.GetOptionFeature(SmFeat(kiFeatTrayName)));
-    if (kfSkipManual && kiName == kiValManual) {
+    const int kiName = SmOption(koTray.GetOptionFeature(SmFeat(SmDM::FEAT_TRAY_NAME)));
+    if (kfSkipManual && kiName == SmDM::VAL_MANUAL_9163) {
       --m_iTrayImageCount;
       continue;
     }
-    const int kiBase = trayGroupBase(kiName, SmOption(koTray.GetOptionFeature(SmFeat(kiFeatTrayPaperPath))), kcsProduct);
+    const int kiBase = trayGroupBase(
+        kiName, SmOption(koTray.GetOptionFeature(SmFeat(SmDM::FEAT_TRAY_PAPER_PATH))), kcsProduct);
     if (iShown < 8) {
       if (i < static_cast<int>(m_vTrays.size())) setLevelImage(m_vTrays[static_cast<size_t>(i)], m_pTrayRecord, iLevel, kiStatus, kiBase);
     } else if (kfColour) {
@@ -689,16 +687,17 @@ void UIStatusMolecule::updateTrays() {
     }
     const CXString kcsName = m_pStringGenerator != nullptr ? m_pStringGenerator->GetInputTrayDisplayString(kiName, false)
                                                            : ValueId(static_cast<SmDM::tagValueEnum>(kiName)).GetDisplayString();
-    const ListOfFeaturesRef koEffectiveMedia = koTray.GetListOfFeatures(SmFeat(kiFeatEffective)).GetListOfFeatures(SmFeat(kiFeatMediaCol));
-    int iSize = SmOption(koEffectiveMedia.GetOptionFeature(SmFeat(kiFeatSizeOption)));
-    if (kiStatus == kiValMismatch) iSize = SmDM::VAL_UNSPECIFIED;
+    const ListOfFeaturesRef koEffectiveMedia = koTray.GetListOfFeatures(SmFeat(SmDM::FEAT_KVND_EFFECTIVE_COL))
+                                                   .GetListOfFeatures(SmFeat(SmDM::FEAT_MEDIA_COL));
+    int iSize = SmOption(koEffectiveMedia.GetOptionFeature(SmFeat(SmDM::FEAT_KVND_MEDIA_SIZE_OPTION)));
+    if (kiStatus == SmDM::VAL_STOCK_MISMATCH) iSize = SmDM::VAL_UNSPECIFIED;
     CXString csSize;
     if (iSize == SmDM::VAL_UNSPECIFIED) {
       csSize = SmText(3202);
     } else {
       csSize = UISummaryGenerator::pageSizeName(m_pFeatureServices, ValueId(static_cast<SmDM::tagValueEnum>(iSize)));
     }
-    const int kiType = SmOption(koEffectiveMedia.GetOptionFeature(SmFeat(kiFeatMediaType)));
+    const int kiType = SmOption(koEffectiveMedia.GetOptionFeature(SmFeat(SmDM::FEAT_MEDIA_TYPE)));
     CXString csType;
     if (!apoType) X_ASSERT((false), u"kpFeatureObserverData");
     if (kiType == SmDM::VAL_UNSPECIFIED) {
@@ -709,14 +708,16 @@ void UIStatusMolecule::updateTrays() {
     }
     CXString csColour;
     if (kfColourSupported) {
-      const int kiColour = SmOption(koTray.GetListOfFeatures(SmFeat(kiFeatMediaCol)).GetOptionFeature(SmFeat(kiFeatMediaColor)));
+      const int kiColour = SmOption(koTray.GetListOfFeatures(SmFeat(SmDM::FEAT_MEDIA_COL))
+                                        .GetOptionFeature(SmFeat(SmDM::FEAT_MEDIA_COLOR)));
       if (kiColour != SmDM::VAL_UNSPECIFIED && apoColour && m_pStringGenerator != nullptr)
         csColour = m_pStringGenerator->generateString(oMediaContext, apoColour.get(), static_cast<SmDM::tagValueEnum>(kiColour));
     }
     CXString csLine;
     if (i < m_iTrayImageCount)
-      csLine = buildTrayToolTipText(true, kcsName, iLevel, csSize, csType, kiFamily == kiValTarvos ? 3673 : 4487, kiStatus,
-                                    csColour, kiFamily != kiValTarvos && fAssumedFull, kiFamily);
+      csLine = buildTrayToolTipText(true, kcsName, iLevel, csSize, csType,
+                                    kiFamily == SmDM::VAL_KVND_TARVOS ? 3673 : 4487, kiStatus, csColour,
+                                    kiFamily != SmDM::VAL_KVND_TARVOS && fAssumedFull, kiFamily);
     if (fFirstLine) {
       csJoined = csLine;
       fFirstLine = false;
@@ -738,7 +739,8 @@ void UIStatusMolecule::ProcessNotification(const INotification& kroNotification,
     X_ASSERT(( pNotification ));
     if (pNotification == nullptr) continue;
     if (pNotification->GetSettingsInstanceId().GetSettingsEnum() != SmDM::SETTINGS_CURRENT) continue;
-    const OdqUniquePtr<FeatureRef> kapo = m_pFeatureServices->GetFeature(current({kiFeatTrays, kiFeatTrayLevel}));
+    const OdqUniquePtr<FeatureRef> kapo =
+        m_pFeatureServices->GetFeature(current({SmDM::FEAT_INPUT_TRAYS_COL, SmDM::FEAT_TRAY_LEVEL}));
     if (kapo && kapo->IsSpecified()) updateStatus();
     return;
   }
@@ -762,8 +764,10 @@ bool UIStatusMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
                                                                         : m_aoColorants[kiBlack].pControl;
     if (pAnchor != nullptr && m_pButton != nullptr && m_hwndParent != nullptr) {
       bool fOneTouch = false;
-      if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(current({kiFeatOneTouch}), true))
-        m_pFeatureServices->GetBooleanFeature(current({kiFeatOneTouch})).GetValue(fOneTouch, SmDM::E_UNSUPPORTED_OK);
+      if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(
+                                               current({SmDM::FEAT_KVND_PRIV_UI_ONE_TOUCH_ACTIVATED}), true))
+        m_pFeatureServices->GetBooleanFeature(current({SmDM::FEAT_KVND_PRIV_UI_ONE_TOUCH_ACTIVATED}))
+            .GetValue(fOneTouch, SmDM::E_UNSUPPORTED_OK);
       const POINT kptImage = pAnchor->getLocationInDialogUnits();
       const POINT kptButton = m_pButton->getLocationInDialogUnits();
       RECT rc{kptImage.x - 4, kptImage.y - 1, kptButton.x - 2, kptImage.y + 11};

@@ -33,25 +33,9 @@
 
 namespace DM = DataModelIds;
 using UIPaperMolecules::fromTop;
-using UIPaperMolecules::kiUnspecified;
 
 namespace {
 enum : int {
-  kTmPrinter = DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER,
-  kTmDocumentTray = DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY,
-  kTmDeviceTray = DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY,
-  kTmManualName = DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_NAME,
-  kTmManualBinId = DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_TRAY_MS_ID,
-  kTmUnsupportedText = DM::FEAT_KVND_PRIV_UI_UNSUPPORTED_TRAYS_MSG,
-  kTmUnsupportedChoice = DM::FEAT_KVND_PRIV_UI_UNSUPPORTED_TRAYS_SELECTION,
-  kTmSelectionCount = DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_SELECTION_COUNT,
-  kTmMappingComplete = DM::FEAT_KVND_PRIV_UI_MAPPING_TRANSACTION_COMPLETE,
-  kTmDocumentTrayChosen = DM::FEAT_KVND_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING,
-  kTmSelectAllOffered = DM::FEAT_KVND_PRIV_UI_ENABLE_SELECT_ALL_OPTION,
-  kTmOtherPrinter = DataModelIds::VAL_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER,
-  kTmManualEntry = DataModelIds::VAL_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_ENTRY,
-  kTmSelectAll = DataModelIds::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL,
-  kTmDeleteAll = DataModelIds::VAL_KVND_PRIV_UI_DELETE_ALL_TRAY_MAPPINGS,
   kTmAddPrinters = 21166,
   kTmPrinterChanged = 21167,
   kTmDocumentTrays = 21168,
@@ -68,7 +52,10 @@ enum : int {
 constexpr int kaiTmEvents[] = {kTmDocumentTrays, kTmRemove, kTmNew, kTmManual};
 
 CXString TmDisplay(int iValue) { return ValueId(static_cast<DM::tagValueEnum>(iValue)).GetDisplayString(); }
-bool TmIsRealTray(int i) { return i != kiUnspecified && i != kTmManualEntry && i != kTmSelectAll; }
+bool TmIsRealTray(int i) {
+  return i != DM::VAL_UNSPECIFIED && i != DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_ENTRY &&
+         i != DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL;
+}
 }  // namespace
 
 UITrayMappingListViewMolecule::UITrayMappingListViewMolecule(const _UIMoleculeInitStruct& krInit)
@@ -123,7 +110,7 @@ int UITrayMappingListViewMolecule::readOption(int iFeature) {
 void UITrayMappingListViewMolecule::writeOption(int iFeature, int iValue) {
   if (m_pFeatureServices == nullptr || !m_pFeatureServices->IsFeatureSupported(fromTop({iFeature}), true)) return;
   OptionFeatureRef o = m_pFeatureServices->GetOptionFeature(fromTop({iFeature}));
-  if (iValue == kiUnspecified)
+  if (iValue == DM::VAL_UNSPECIFIED)
     o.SetIsSpecified(false, false);
   else
     o.SetValue(ValueId(static_cast<DM::tagValueEnum>(iValue)), true, false);
@@ -141,9 +128,10 @@ void UITrayMappingListViewMolecule::writeBoolean(int iFeature, bool f) {
 void UITrayMappingListViewMolecule::observeTrays(bool fRegister, bool fDocument, bool fDevice) {
   if (m_pFeatureServices == nullptr) return;
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
-  for (const auto& [kiFeature, kfWanted] : {std::pair<int, bool>{kTmPrinter, !fDocument && !fDevice},
-                                            std::pair<int, bool>{kTmDocumentTray, fDocument},
-                                            std::pair<int, bool>{kTmDeviceTray, fDevice}}) {
+  for (const auto& [kiFeature, kfWanted] :
+       {std::pair<int, bool>{DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER, !fDocument && !fDevice},
+        std::pair<int, bool>{DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY, fDocument},
+        std::pair<int, bool>{DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY, fDevice}}) {
     if (!kfWanted) continue;
     if (fRegister)
       m_pFeatureServices->RegisterObserver(*this, koCurrent, fromTop({kiFeature}), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
@@ -191,9 +179,11 @@ bool UITrayMappingListViewMolecule::loadMappings() {
   if (pMedia == nullptr) return false;
   const CXString kcsEmulation = pMedia->GetMappingDriverEmulation();
   if (kcsEmulation.IsEmpty()) return false;
-  int iPrinter = kTmOtherPrinter;
-  if (m_pFeatureServices->IsFeatureSupported(fromTop({kTmPrinter}), true)) {
-    OdqUniquePtr<const OptionCapability> apo = m_pFeatureServices->GetOptionFeature(fromTop({kTmPrinter})).GetOptionCapabilities();
+  int iPrinter = DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER;
+  if (m_pFeatureServices->IsFeatureSupported(fromTop({DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER}), true)) {
+    OdqUniquePtr<const OptionCapability> apo =
+        m_pFeatureServices->GetOptionFeature(fromTop({DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER}))
+            .GetOptionCapabilities();
     for (int i = 0; apo && i < apo->GetNumberOfValues(); ++i) {
       const ValueId& kro = apo->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId();
       if (kro.GetDisplayString().Compare(kcsEmulation.GetLpcwstr()) == 0) {
@@ -202,7 +192,7 @@ bool UITrayMappingListViewMolecule::loadMappings() {
       }
     }
   }
-  writeOption(kTmPrinter, iPrinter);
+  writeOption(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER, iPrinter);
   m_pFeatureServices->ProcessEvent(kTmPrinterChanged);
   m_vMappings.clear();
   std::vector<_tag_InputBinRec> vRecords;
@@ -248,10 +238,10 @@ void UITrayMappingListViewMolecule::refreshList(int iRow) {
 void UITrayMappingListViewMolecule::resetCurrentMapping() {
   m_bUpdating = true;
   if (m_pListView) m_pListView->clearSelection();
-  writeOption(kTmDocumentTray, kiUnspecified);
-  writeOption(kTmDeviceTray, kiUnspecified);
-  writeBoolean(kTmMappingComplete, false);
-  writeBoolean(kTmDocumentTrayChosen, false);
+  writeOption(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY, DM::VAL_UNSPECIFIED);
+  writeOption(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY, DM::VAL_UNSPECIFIED);
+  writeBoolean(DM::FEAT_KVND_PRIV_UI_MAPPING_TRANSACTION_COMPLETE, false);
+  writeBoolean(DM::FEAT_KVND_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING, false);
   m_nSelectedRow = -1;
   m_bUpdating = false;
 }
@@ -267,10 +257,11 @@ void UITrayMappingListViewMolecule::makeRowCurrent(int iRow) {
   m_bUpdating = false;
   const Mapping& kro = m_vMappings[static_cast<size_t>(iRow)];
   m_documentTrayChoice = findDocumentTrayValue(kro.binId, kro.documentTrayName);
-  writeOption(kTmDocumentTray, static_cast<int>(m_documentTrayChoice.GetValueEnum()));
-  writeOption(kTmDeviceTray, static_cast<int>(kro.deviceTray));
-  writeBoolean(kTmMappingComplete, true);
-  writeBoolean(kTmDocumentTrayChosen, true);
+  writeOption(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY,
+              static_cast<int>(m_documentTrayChoice.GetValueEnum()));
+  writeOption(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY, static_cast<int>(kro.deviceTray));
+  writeBoolean(DM::FEAT_KVND_PRIV_UI_MAPPING_TRANSACTION_COMPLETE, true);
+  writeBoolean(DM::FEAT_KVND_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING, true);
   observeTrays(true, true, true);
   updateSelectionCount();
 }
@@ -278,7 +269,7 @@ void UITrayMappingListViewMolecule::makeRowCurrent(int iRow) {
 ValueId UITrayMappingListViewMolecule::findDocumentTrayValue(int iBinId, const CXString& krcsName) const {
   for (const DocumentTray& kro : m_vDocumentTrays)
     if (kro.binId == iBinId && kro.name.Compare(krcsName.GetLpcwstr()) == 0) return kro.value;
-  return ValueId(static_cast<DM::tagValueEnum>(kTmManualEntry));
+  return ValueId(static_cast<DM::tagValueEnum>(DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_ENTRY));
 }
 
 bool UITrayMappingListViewMolecule::isBinMapped(int iBinId) const {
@@ -289,11 +280,12 @@ int UITrayMappingListViewMolecule::firstSelectedRow() const { return m_pListView
 
 void UITrayMappingListViewMolecule::updateSelectionCount() {
   if (!m_pListView || m_pFeatureServices == nullptr) return;
-  IntegerFeatureRef oCount = getContext().GetIntegerFeatureFromContext(fromTop({kTmSelectionCount}));
+  IntegerFeatureRef oCount = getContext().GetIntegerFeatureFromContext(
+      fromTop({DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_SELECTION_COUNT}));
   const int kiSelected = m_pListView->getSelectedItemCount();
   int iNow = -1;
   if (!oCount.GetValue(iNow, DM::E_UNSUPPORTED_OK) || iNow != kiSelected) oCount.SetValue(kiSelected);
-  if (m_pListView->getItemCount() == 0) writeBoolean(kTmSelectAllOffered, true);
+  if (m_pListView->getItemCount() == 0) writeBoolean(DM::FEAT_KVND_PRIV_UI_ENABLE_SELECT_ALL_OPTION, true);
 }
 
 int UITrayMappingListViewMolecule::addOrUpdateMapping(int iRow, int iBinId, const CXString& krcsName) {
@@ -329,11 +321,12 @@ bool UITrayMappingListViewMolecule::handleMessage(const _UIWindowsMessage& krMes
   if (kpHeader->hwndFrom != m_pListView->ListViewBase::getWindow()) return false;
   if ((kpHeader->code == NM_CLICK || kpHeader->code == NM_DBLCLK) &&
       reinterpret_cast<const NMITEMACTIVATE*>(krMessage.lParam)->iItem < 0 && m_pListView->getItemCount() > 0) {
-    if (readBoolean(kTmMappingComplete)) {
+    if (readBoolean(DM::FEAT_KVND_PRIV_UI_MAPPING_TRANSACTION_COMPLETE)) {
       resetCurrentMapping();
       updateSelectionCount();
-    } else if (readBoolean(kTmDocumentTrayChosen)) {
-      if (static_cast<int>(m_documentTrayChoice.GetValueEnum()) == kTmSelectAll) {
+    } else if (readBoolean(DM::FEAT_KVND_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING)) {
+      if (static_cast<int>(m_documentTrayChoice.GetValueEnum()) ==
+          DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL) {
         if (m_pListView->getSelectedItemCount() != m_pListView->getItemCount())
           for (int i = 0; i < m_pListView->getItemCount(); ++i) m_pListView->selectItem(i);
       } else if (m_nSelectedRow >= 0) {
@@ -358,8 +351,10 @@ void UITrayMappingListViewMolecule::onSelectionChanged() {
     updateSelectionCount();
     return;
   }
-  if (!readBoolean(kTmMappingComplete) && readBoolean(kTmDocumentTrayChosen)) {
-    if (static_cast<int>(m_documentTrayChoice.GetValueEnum()) == kTmSelectAll) {
+  if (!readBoolean(DM::FEAT_KVND_PRIV_UI_MAPPING_TRANSACTION_COMPLETE) &&
+      readBoolean(DM::FEAT_KVND_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING)) {
+    if (static_cast<int>(m_documentTrayChoice.GetValueEnum()) ==
+        DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL) {
       if (s != n) {
         m_bUpdating = true;
         for (int i = 0; i < n; ++i) m_pListView->selectItem(i);
@@ -374,7 +369,7 @@ void UITrayMappingListViewMolecule::onSelectionChanged() {
         m_pListView->deleteData(n - 1);
         m_bUpdating = false;
         if (!m_vMappings.empty()) m_vMappings.pop_back();
-        writeBoolean(kTmMappingComplete, true);
+        writeBoolean(DM::FEAT_KVND_PRIV_UI_MAPPING_TRANSACTION_COMPLETE, true);
       }
     }
   }
@@ -394,7 +389,8 @@ bool UITrayMappingListViewMolecule::confirmRemapping() {
 
 void UITrayMappingListViewMolecule::restoreDocumentTrayChoice() {
   observeTrays(false, true, false);
-  writeOption(kTmDocumentTray, static_cast<int>(m_documentTrayChoice.GetValueEnum()));
+  writeOption(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY,
+              static_cast<int>(m_documentTrayChoice.GetValueEnum()));
   observeTrays(true, true, false);
 }
 
@@ -424,14 +420,14 @@ void UITrayMappingListViewMolecule::ProcessNotification(const INotification& kro
     const auto* kp = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
     if (kp == nullptr || kp->GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CURRENT) continue;
     switch (static_cast<int>(kp->GetSettingIdWithContext().GetLeafFeatureEnum())) {
-      case kTmPrinter:
-        onPrinterChanged(readOption(kTmPrinter));
+      case DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER:
+        onPrinterChanged(readOption(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER));
         break;
-      case kTmDocumentTray:
-        if (!onDocumentTrayChanged(readOption(kTmDocumentTray))) return;
+      case DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY:
+        if (!onDocumentTrayChanged(readOption(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY))) return;
         break;
-      case kTmDeviceTray:
-        onDeviceTrayChanged(readOption(kTmDeviceTray));
+      case DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY:
+        onDeviceTrayChanged(readOption(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DEVICE_TRAY));
         break;
       default:
         break;
@@ -440,18 +436,20 @@ void UITrayMappingListViewMolecule::ProcessNotification(const INotification& kro
 }
 
 void UITrayMappingListViewMolecule::onPrinterChanged(int iPrinter) {
-  if (iPrinter == kiUnspecified || m_pFeatureServices == nullptr) return;
-  const bool kfAsk = iPrinter != kTmOtherPrinter && !m_vMappings.empty();
+  if (iPrinter == DM::VAL_UNSPECIFIED || m_pFeatureServices == nullptr) return;
+  const bool kfAsk = iPrinter != DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER && !m_vMappings.empty();
   if (kfAsk) {
     const CXString kcsText = CXString::FormatString(TextResourceLoader::LoadStringW(1575).GetLpcwstr(), TmDisplay(iPrinter).GetLpcwstr());
-    m_pFeatureServices->GetStringFeature(fromTop({kTmUnsupportedText})).SetValue(kcsText);
+    m_pFeatureServices->GetStringFeature(fromTop({DM::FEAT_KVND_PRIV_UI_UNSUPPORTED_TRAYS_MSG}))
+        .SetValue(kcsText);
     if (m_pEventProcessor == nullptr ||
         !m_pEventProcessor->displayDialog(kTmUnsupportedDialog, m_pFeatureServices->GetFeatures(), m_hwndParent))
       return;
   }
   m_pFeatureServices->ProcessEvent(kTmPrinterChanged);
   if (kfAsk) {
-    if (readOption(kTmUnsupportedChoice) == kTmDeleteAll)
+    if (readOption(DM::FEAT_KVND_PRIV_UI_UNSUPPORTED_TRAYS_SELECTION) ==
+        DM::VAL_KVND_PRIV_UI_DELETE_ALL_TRAY_MAPPINGS)
       ProcessRemoveTrayMapping(true);
     else
       ProcessRemoveUnsupportedTrayMappings();
@@ -469,17 +467,18 @@ bool UITrayMappingListViewMolecule::onDocumentTrayChanged(int iTray) {
         break;
       }
     X_ASSERT((iBinId > 0), u"Can not find MSID for selected document tray");
-    if (static_cast<int>(m_documentTrayChoice.GetValueEnum()) == kTmSelectAll) ProcessRemoveTrayMapping(true);
+    if (static_cast<int>(m_documentTrayChoice.GetValueEnum()) == DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL)
+      ProcessRemoveTrayMapping(true);
     const int kiRow = firstSelectedRow();
     if (isBinMapped(iBinId) && !confirmRemapping()) {
       restoreDocumentTrayChoice();
       return false;
     }
-    writeBoolean(kTmDocumentTrayChosen, true);
+    writeBoolean(DM::FEAT_KVND_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING, true);
     refreshList(addOrUpdateMapping(kiRow, iBinId, kcsName));
   }
-  if (iTray == kTmSelectAll) {
-    writeBoolean(kTmDocumentTrayChosen, true);
+  if (iTray == DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL) {
+    writeBoolean(DM::FEAT_KVND_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING, true);
     if (m_pListView) m_pListView->deleteAllData();
     m_vMappings.clear();
     for (const DocumentTray& kro : m_vDocumentTrays) {
@@ -490,15 +489,16 @@ bool UITrayMappingListViewMolecule::onDocumentTrayChanged(int iTray) {
     }
     refreshList(kiAllRows);
   }
-  if (iTray != kTmManualEntry) m_documentTrayChoice = ValueId(static_cast<DM::tagValueEnum>(iTray));
+  if (iTray != DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_ENTRY)
+    m_documentTrayChoice = ValueId(static_cast<DM::tagValueEnum>(iTray));
   m_bManualEntryCancelled = false;
   return true;
 }
 
 void UITrayMappingListViewMolecule::onDeviceTrayChanged(int iTray) {
-  if (iTray == kiUnspecified) return;
+  if (iTray == DM::VAL_UNSPECIFIED) return;
   const CXString kcsName = TmDisplay(iTray);
-  if (static_cast<int>(m_documentTrayChoice.GetValueEnum()) == kTmSelectAll) {
+  if (static_cast<int>(m_documentTrayChoice.GetValueEnum()) == DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL) {
     for (size_t i = 0; i < m_vMappings.size(); ++i) {
       m_vMappings[i].deviceTray = static_cast<DM::tagValueEnum>(iTray);
       m_vMappings[i].deviceTrayName = kcsName;
@@ -511,9 +511,9 @@ void UITrayMappingListViewMolecule::onDeviceTrayChanged(int iTray) {
       m_vMappings[static_cast<size_t>(kiRow)].deviceTrayName = kcsName;
       if (m_pListView) m_pListView->changeRowData(kiRow, 1, kcsName);
     }
-    writeBoolean(kTmSelectAllOffered, false);
+    writeBoolean(DM::FEAT_KVND_PRIV_UI_ENABLE_SELECT_ALL_OPTION, false);
   }
-  writeBoolean(kTmMappingComplete, true);
+  writeBoolean(DM::FEAT_KVND_PRIV_UI_MAPPING_TRANSACTION_COMPLETE, true);
 }
 
 void UITrayMappingListViewMolecule::ProcessRemoveTrayMapping(bool fAll) {
@@ -572,16 +572,20 @@ void UITrayMappingListViewMolecule::ProcessManualTrayEntry() {
     csName = m_vMappings[static_cast<size_t>(kiRow)].documentTrayName;
     csBin = CXString::FormatString(u"%d", m_vMappings[static_cast<size_t>(kiRow)].binId);
   }
-  m_pFeatureServices->GetStringFeature(fromTop({kTmManualName})).SetValue(csName);
-  m_pFeatureServices->GetStringFeature(fromTop({kTmManualBinId})).SetValue(csBin);
+  m_pFeatureServices->GetStringFeature(fromTop({DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_NAME}))
+      .SetValue(csName);
+  m_pFeatureServices->GetStringFeature(fromTop({DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_TRAY_MS_ID}))
+      .SetValue(csBin);
   if (m_pEventProcessor == nullptr ||
       !m_pEventProcessor->displayDialog(kTmManualDialog, m_pFeatureServices->GetFeatures(), m_hwndParent)) {
     m_bManualEntryCancelled = true;
     return;
   }
   CXString csNewName, csNewBin;
-  m_pFeatureServices->GetStringFeature(fromTop({kTmManualName})).GetValue(csNewName, DM::E_UNSUPPORTED_OK);
-  m_pFeatureServices->GetStringFeature(fromTop({kTmManualBinId})).GetValue(csNewBin, DM::E_UNSUPPORTED_OK);
+  m_pFeatureServices->GetStringFeature(fromTop({DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_NAME}))
+      .GetValue(csNewName, DM::E_UNSUPPORTED_OK);
+  m_pFeatureServices->GetStringFeature(fromTop({DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_TRAY_MS_ID}))
+      .GetValue(csNewBin, DM::E_UNSUPPORTED_OK);
   m_bManualEntryCancelled = false;
   // The record holds a bin id in 16 bits: anything but a whole number from
   // 1 to 65535 maps nothing and counts as a cancel.
@@ -607,13 +611,13 @@ void UITrayMappingListViewMolecule::ProcessManualTrayEntry() {
     return;
   }
   refreshList(addOrUpdateMapping(kiRow, kiBin, csNewName));
-  writeBoolean(kTmDocumentTrayChosen, true);
+  writeBoolean(DM::FEAT_KVND_PRIV_UI_DOC_TRAY_SEL_COMPLETE_FOR_NEW_MAPPING, true);
 }
 
 void UITrayMappingListViewMolecule::commitData() {
   MediaHandler* pMedia = UIPaperMolecules::mediaHandler(m_pFeatureServices);
-  const int kiPrinter = readOption(kTmPrinter);
-  if (pMedia == nullptr || kiPrinter == kiUnspecified) return;
+  const int kiPrinter = readOption(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER);
+  if (pMedia == nullptr || kiPrinter == DM::VAL_UNSPECIFIED) return;
   std::vector<_tag_InputBinRec> vRecords;
   for (const Mapping& kro : m_vMappings) {
     if (kro.deviceTray == DM::VAL_UNSPECIFIED) continue;

@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
+namespace DM = DataModelIds;
+
 namespace {
-enum : int {
-  kTrOtherPrinter = DataModelIds::VAL_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER,
-  kTrManualEntry = DataModelIds::VAL_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_ENTRY,
-  kTrSelectAll = DataModelIds::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL,
-};
 
 CXString TrUpper(const CXString& krcs) {
   CXString cs = krcs;
@@ -24,11 +21,13 @@ void UITrayRemappingMenu::sortOptionList(UIOptionEntryList& rlEntries, bool fSor
   if (!fSort) return;
   for (const UIOptionEntry* kp : rlEntries) {
     if (kp == nullptr) continue;
-    if (kp->valueEnum == kTrOtherPrinter) {
+    if (kp->valueEnum == DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER) {
       // The rank first (named printers, unnamed ones, the other printer),
       // then the name; list::sort keeps equal entries in their order.
       const auto fnRank = [](const UIOptionEntry* k) {
-        return k->valueEnum == kTrOtherPrinter ? 2 : k->text.IsEmpty() ? 1 : 0;
+        return k->valueEnum == DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER ? 2
+               : k->text.IsEmpty()                                             ? 1
+                                                                               : 0;
       };
       rlEntries.sort([&fnRank](const UIOptionEntry* a, const UIOptionEntry* b) {
         const int ka = fnRank(a), kb = fnRank(b);
@@ -37,9 +36,11 @@ void UITrayRemappingMenu::sortOptionList(UIOptionEntryList& rlEntries, bool fSor
       });
       return;
     }
-    if (kp->valueEnum == kTrManualEntry) {
+    if (kp->valueEnum == DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_ENTRY) {
       const auto fnRank = [](const UIOptionEntry* k) {
-        return k->valueEnum == kTrManualEntry ? 2 : k->valueEnum == kTrSelectAll ? 1 : 0;
+        return k->valueEnum == DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_MANUAL_TRAY_ENTRY ? 2
+               : k->valueEnum == DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_SELECT_ALL      ? 1
+                                                                                   : 0;
       };
       rlEntries.sort([&fnRank](const UIOptionEntry* a, const UIOptionEntry* b) { return fnRank(a) < fnRank(b); });
       return;

@@ -42,25 +42,9 @@
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
-using UIPaperMolecules::kiUnspecified;
 
 namespace {
 enum : int {
-  kTsTrays = DM::FEAT_INPUT_TRAYS_COL,
-  kTsInputTray = DM::FEAT_INPUT_TRAY,
-  kTsTrayLevel = DM::FEAT_TRAY_LEVEL,
-  kTsTrayStatus = DM::FEAT_TRAY_STATUS,
-  kTsMediaSize = DM::FEAT_KVND_MEDIA_SIZE_OPTION,
-  kTsMediaColor = DM::FEAT_MEDIA_COLOR,
-  kTsMediaType = DM::FEAT_MEDIA_TYPE,
-  kTsMediaCol = DM::FEAT_MEDIA_COL,
-  kTsPrinterName = DM::FEAT_KVND_PRINTER_NAME,
-  kTsDeviceConnection = DM::FEAT_KVND_DEVICE_CONNECTION,
-  kTsEffective = DM::FEAT_KVND_EFFECTIVE_COL,
-  kTsTrayName = DM::FEAT_TRAY_NAME,
-  kTsAlerts = DM::FEAT_ALERT_STATUS_COL,
-  kTsConnectionNone = DataModelIds::VAL_DEVICE_CONNECTION_NONE,
-  kTsNotReady = DataModelIds::VAL_NOT_READY,
   kTsListKind = 19,
   kTsTextKind = 12,
   kTsSummaryKind = 10,
@@ -124,9 +108,12 @@ void UITraySummaryMolecule::doConstruction() {
 }
 
 int UITraySummaryMolecule::trayCount() {
-  if (m_pFeatureServices == nullptr || !m_pFeatureServices->IsFeatureSupported(UIPaperMolecules::fromTop({kTsTrays}), true))
+  if (m_pFeatureServices == nullptr ||
+      !m_pFeatureServices->IsFeatureSupported(UIPaperMolecules::fromTop({DM::FEAT_INPUT_TRAYS_COL}), true))
     return 0;
-  return static_cast<int>(m_pFeatureServices->GetListOfValues(UIPaperMolecules::fromTop({kTsTrays})).GetNumItems());
+  return static_cast<int>(
+      m_pFeatureServices->GetListOfValues(UIPaperMolecules::fromTop({DM::FEAT_INPUT_TRAYS_COL}))
+          .GetNumItems());
 }
 
 int UITraySummaryMolecule::trayOption(int iTray, std::initializer_list<int> ilFeatures) {
@@ -135,18 +122,20 @@ int UITraySummaryMolecule::trayOption(int iTray, std::initializer_list<int> ilFe
 
 SettingIdentifier UITraySummaryMolecule::jobTray() {
   const ListOfFeaturesRef koContext = getContext();
-  if (static_cast<int>(koContext.GetFeatureIdWithContextRef().GetLeafFeatureEnum()) == kTsMediaCol)
-    return UIPaperMolecules::inContext(koContext, {kTsInputTray});
-  return UIPaperMolecules::inContext(koContext, {kTsMediaCol, kTsInputTray});
+  if (static_cast<int>(koContext.GetFeatureIdWithContextRef().GetLeafFeatureEnum()) == DM::FEAT_MEDIA_COL)
+    return UIPaperMolecules::inContext(koContext, {DM::FEAT_INPUT_TRAY});
+  return UIPaperMolecules::inContext(koContext, {DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY});
 }
 SettingIdentifier UITraySummaryMolecule::jobSize() {
-  return UIPaperMolecules::inContext(getContext(), {kTsEffective, kTsMediaCol, kTsMediaSize});
+  return UIPaperMolecules::inContext(
+      getContext(), {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION});
 }
 SettingIdentifier UITraySummaryMolecule::jobType() {
-  return UIPaperMolecules::inContext(getContext(), {kTsEffective, kTsMediaCol, kTsMediaType});
+  return UIPaperMolecules::inContext(getContext(),
+                                     {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE});
 }
 SettingIdentifier UITraySummaryMolecule::jobColour() {
-  return UIPaperMolecules::inContext(getContext(), {kTsMediaCol, kTsMediaColor});
+  return UIPaperMolecules::inContext(getContext(), {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR});
 }
 
 void UITraySummaryMolecule::dump() const {
@@ -166,9 +155,13 @@ void UITraySummaryMolecule::setLocation(POINT ptLocation) {
 int UITraySummaryMolecule::needsToExist() {
   if (m_pFeatureServices == nullptr) return 0;
   const bool kfConnected =
-      UIPaperMolecules::optionValue(m_pFeatureServices, UIPaperMolecules::fromTop({kTsDeviceConnection})) != kTsConnectionNone;
+      UIPaperMolecules::optionValue(m_pFeatureServices,
+                                    UIPaperMolecules::fromTop({DM::FEAT_KVND_DEVICE_CONNECTION})) !=
+      DM::VAL_DEVICE_CONNECTION_NONE;
   return kfConnected && m_pFeatureServices->IsFeatureSupported(
-                            UIPaperMolecules::fromTop({kTsEffective, kTsMediaCol, kTsMediaType}), true)
+                            UIPaperMolecules::fromTop(
+                                {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}),
+                            true)
              ? 1
              : 0;
 }
@@ -178,20 +171,23 @@ void UITraySummaryMolecule::addEditedSettings(SetOfSettingIds& roSet) {
   roSet.InsertSetting(jobSize());
   roSet.InsertSetting(jobType());
   if (m_pFeatureServices != nullptr &&
-      m_pFeatureServices->IsFeatureSupported(UIPaperMolecules::fromTop({kTsMediaCol, kTsMediaColor}), true))
+      m_pFeatureServices->IsFeatureSupported(
+          UIPaperMolecules::fromTop({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}), true))
     roSet.InsertSetting(jobColour());
 }
 
 static CXString TsPrinterKey(DataModelFeatureServices* p) {
   CXString csName;
-  if (p != nullptr && p->IsFeatureSupported(UIPaperMolecules::fromTop({kTsPrinterName}), true))
-    csName = p->GetOptionFeature(UIPaperMolecules::fromTop({kTsPrinterName})).GetValue().GetDisplayString();
+  if (p != nullptr && p->IsFeatureSupported(UIPaperMolecules::fromTop({DM::FEAT_KVND_PRINTER_NAME}), true))
+    csName = p->GetOptionFeature(UIPaperMolecules::fromTop({DM::FEAT_KVND_PRINTER_NAME}))
+                 .GetValue()
+                 .GetDisplayString();
   return OrdanUtilities::ConvertPrinterNameToRegistryKey(csName, nullptr);
 }
 
 void UITraySummaryMolecule::commitData() {
   if (!m_apoList) return;
-  CXString csValue = CXString::FormatString(u"Feature%d", kTsInputTray);
+  CXString csValue = CXString::FormatString(u"Feature%d", DM::FEAT_INPUT_TRAY);
   UITableDataUtility::SaveColumnData(csValue, m_apoList.get(), TsPrinterKey(m_pFeatureServices));
 }
 
@@ -199,7 +195,8 @@ void UITraySummaryMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBold
   m_hwndParent = hwndParent;
   if (m_pMoleculeData == nullptr || m_pServices == nullptr || m_pFeatureServices == nullptr) return;
   const int kiBase = m_pControlIdGenerator != nullptr
-                         ? m_pControlIdGenerator->getBaseControlId(kTsTrays, m_pMoleculeData->getKind(), -1, -1)
+                         ? m_pControlIdGenerator->getBaseControlId(DM::FEAT_INPUT_TRAYS_COL,
+                                                                   m_pMoleculeData->getKind(), -1, -1)
                          : 0;
   m_iListId = kiBase;
   for (const auto& krap : m_pMoleculeData->getControls()) {
@@ -234,7 +231,7 @@ void UITraySummaryMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBold
         }
         if (hMask != nullptr) DeleteObject(hMask);
         m_apoList->setImageList(m_hImages, 0);
-        CXString csValue = CXString::FormatString(u"Feature%d", kTsInputTray);
+        CXString csValue = CXString::FormatString(u"Feature%d", DM::FEAT_INPUT_TRAY);
         const std::vector<CXString> kvWidths = UITableDataUtility::LoadColumnData(csValue, TsPrinterKey(m_pFeatureServices));
         const auto* kpList = static_cast<const UIListViewRecord*>(krap->record().pKindRecord);
         int iColumn = 0;
@@ -272,13 +269,14 @@ int UITraySummaryMolecule::levelImageIndex(int iLevel, bool fNotReady) {
 
 int UITraySummaryMolecule::getTrayLevelImageIndex(int iTray) {
   int iLevel = 0;
-  m_pFeatureServices->GetIntegerFeature(UIPaperMolecules::inTray(static_cast<unsigned>(iTray), {kTsTrayLevel}))
+  m_pFeatureServices
+      ->GetIntegerFeature(UIPaperMolecules::inTray(static_cast<unsigned>(iTray), {DM::FEAT_TRAY_LEVEL}))
       .GetValue(iLevel, DM::E_UNSUPPORTED_OK);
-  return levelImageIndex(iLevel, trayOption(iTray, {kTsTrayStatus}) == kTsNotReady);
+  return levelImageIndex(iLevel, trayOption(iTray, {DM::FEAT_TRAY_STATUS}) == DM::VAL_NOT_READY);
 }
 
 bool UITraySummaryMolecule::isTrayRestricted(int iTrayValue) {
-  const SettingIdentifier koTray = UIPaperMolecules::fromTop({kTsMediaCol, kTsInputTray});
+  const SettingIdentifier koTray = UIPaperMolecules::fromTop({DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY});
   if (!m_pFeatureServices->IsFeatureSupported(koTray, true)) return false;
   OdqUniquePtr<const OptionCapability> apo = m_pFeatureServices->GetOptionFeature(koTray).GetOptionCapabilities();
   for (int i = 0; apo && i < apo->GetNumberOfValues(); ++i) {
@@ -313,23 +311,30 @@ void UITraySummaryMolecule::populateTrayList() {
   const bool kfColour = m_pFeatureServices->IsFeatureSupported(jobColour(), true);
   const CXString kcsUnknown = TextResourceLoader::LoadStringW(kTsUnknownText);
   for (int32_t iTray : m_pTraySorter->getSortedTrayList(true)) {
-    const int kiName = trayOption(iTray, {kTsTrayName});
+    const int kiName = trayOption(iTray, {DM::FEAT_TRAY_NAME});
     if (isTrayRestricted(kiName)) continue;
     const int kiRow = m_apoList->insertRow(getTrayLevelImageIndex(iTray));
     m_viRowTrays.push_back(iTray);
     m_apoList->changeRowData(kiRow, 0, getValueDisplayString(jobTray(), kiName));
-    const int kiSize = trayOption(iTray, {kTsEffective, kTsMediaCol, kTsMediaSize});
+    const int kiSize =
+        trayOption(iTray, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION});
     m_apoList->changeRowData(kiRow, 1,
-                             kiSize == kiUnspecified ? kcsUnknown : UIPaperMolecules::pageSizeText(m_pFeatureServices, kiSize));
+                             kiSize == DM::VAL_UNSPECIFIED
+                                 ? kcsUnknown
+                                 : UIPaperMolecules::pageSizeText(m_pFeatureServices, kiSize));
     int iTypeColumn = 2;
     if (kfColour) {
-      const int kiColour = trayOption(iTray, {kTsMediaCol, kTsMediaColor});
-      m_apoList->changeRowData(kiRow, 2, kiColour == kiUnspecified ? kcsUnknown : getValueDisplayString(jobColour(), kiColour));
+      const int kiColour = trayOption(iTray, {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR});
+      m_apoList->changeRowData(
+          kiRow, 2,
+          kiColour == DM::VAL_UNSPECIFIED ? kcsUnknown : getValueDisplayString(jobColour(), kiColour));
       iTypeColumn = 3;
     }
-    const int kiType = trayOption(iTray, {kTsEffective, kTsMediaCol, kTsMediaType});
-    m_apoList->changeRowData(kiRow, iTypeColumn,
-                             kiType == kiUnspecified ? kcsUnknown : getValueDisplayString(jobType(), kiType));
+    const int kiType =
+        trayOption(iTray, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE});
+    m_apoList->changeRowData(
+        kiRow, iTypeColumn,
+        kiType == DM::VAL_UNSPECIFIED ? kcsUnknown : getValueDisplayString(jobType(), kiType));
   }
 }
 
@@ -344,7 +349,7 @@ void UITraySummaryMolecule::observe(bool fRegister, bool fColour) {
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
   std::vector<SettingIdentifier> v = {jobTray(), jobSize(), jobType()};
   if (fColour) v.push_back(jobColour());
-  v.push_back(UIPaperMolecules::fromTop({kTsAlerts}));
+  v.push_back(UIPaperMolecules::fromTop({DM::FEAT_ALERT_STATUS_COL}));
   for (const SettingIdentifier& ko : v) {
     if (fRegister)
       m_pFeatureServices->RegisterObserver(*this, koCurrent, ko, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);

@@ -59,18 +59,6 @@ namespace {
 
 namespace WmDM = DataModelIds;
 
-constexpr int kiFeatStore = WmDM::FEAT_KVND_PRIV_UI_WM;
-constexpr int kiFeatTypePrint = WmDM::FEAT_KVND_PRIV_UI_WATERMARK_TYPE_OPTIONS,
-              kiFeatTypeFax = WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS;
-constexpr int kiFeatNamePrint = WmDM::FEAT_KVND_PRIV_UI_WATERMARK_NAME, kiFeatNameFax = WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_NAME;
-constexpr int kiFeatTextPrint = WmDM::FEAT_KVND_PRIV_UI_WATERMARK_TEXT, kiFeatTextFax = WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TEXT;
-constexpr int kiFeatTimeStamp = WmDM::FEAT_KVND_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS;
-constexpr int kiValTextPrint = DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT;
-constexpr int kiValTimeStamp = DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TIMESTAMP;
-constexpr int kiValPicturePrint = DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_PICTURE;
-constexpr int kiValTextFax = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_TEXT;
-constexpr int kiValPictureFax = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_PICTURE;
-
 // Time-stamp codes: the option values and the labels a time stamp is named by.
 constexpr int kaiTimeStampValues[8] = {
     DM::VAL_KVND_PRIV_UI_WATERMARK_DATETIME,      DM::VAL_KVND_PRIV_UI_WATERMARK_DATE,
@@ -201,7 +189,7 @@ void UIWatermarkMolecule::dump() const { dumpFrame("UIWatermarkMolecule", __FILE
 
 bool UIWatermarkMolecule::readStoreFlag() {
   if (m_pFeatureServices == nullptr) return true;
-  const SettingIdentifier koStore = feature(kiFeatStore, kiFeatStore);
+  const SettingIdentifier koStore = feature(WmDM::FEAT_KVND_PRIV_UI_WM, WmDM::FEAT_KVND_PRIV_UI_WM);
   if (!m_pFeatureServices->IsFeatureSupported(koStore, true)) return true;
   // Unset, the page is the print page.
   bool f = true;
@@ -329,7 +317,8 @@ void UIWatermarkMolecule::saveGeneralProperties() {
   r.iXOffsetRead = r.iXOffset;
   r.iYOffsetRead = r.iYOffset;
   r.fOffsetsRead = true;
-  SaveStr(u"NAME", stringFeature(kiFeatNamePrint, kiFeatNameFax));
+  SaveStr(u"NAME", stringFeature(WmDM::FEAT_KVND_PRIV_UI_WATERMARK_NAME,
+                                 WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_NAME));
   SaveInt(u"DENSITY", r.iDensity);
   SaveInt(u"PAPERID", r.iPaperId);
   SaveInt(u"PaperX_in10thMm", r.iPaperWidth);
@@ -342,12 +331,18 @@ int UIWatermarkMolecule::saveWatermark() {
   if (!WmIsSectionId(m_iCurrentId)) return 0;
   Values& r = m_oValues;
   if (m_pFeatureServices != nullptr) {
-    const SettingIdentifier koType = feature(kiFeatTypePrint, kiFeatTypeFax);
+    const SettingIdentifier koType = feature(WmDM::FEAT_KVND_PRIV_UI_WATERMARK_TYPE_OPTIONS,
+                                             WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS);
     if (m_pFeatureServices->IsFeatureSupported(koType, true)) {
       const int kiValue = static_cast<int>(m_pFeatureServices->GetOptionFeature(koType).GetValue().GetValueEnum());
-      if (kiValue == kiValTextPrint || kiValue == kiValTextFax) r.iType = WM_TEXT;
-      else if (kiValue == kiValTimeStamp) r.iType = WM_TIME_STAMP;
-      else if (kiValue == kiValPicturePrint || kiValue == kiValPictureFax) r.iType = WM_PICTURE;
+      if (kiValue == WmDM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT ||
+          kiValue == WmDM::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_TEXT)
+        r.iType = WM_TEXT;
+      else if (kiValue == WmDM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TIMESTAMP)
+        r.iType = WM_TIME_STAMP;
+      else if (kiValue == WmDM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_PICTURE ||
+               kiValue == WmDM::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_PICTURE)
+        r.iType = WM_PICTURE;
     }
   }
   // No entry of an earlier type survives.
@@ -428,7 +423,8 @@ int UIWatermarkMolecule::restoreWatermark() {
   restoreGeneralProperties();
   if (r.iType == WM_TEXT) {
     r.csText = RestoreStr(u"TEXT");
-    setStringFeature(kiFeatTextPrint, kiFeatTextFax, r.csText);
+    setStringFeature(WmDM::FEAT_KVND_PRIV_UI_WATERMARK_TEXT, WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TEXT,
+                     r.csText);
     if (r.csText.GetLength() > kiMaxName) r.csText = r.csText.Left(kiMaxName);
   } else if (r.iType == WM_PICTURE) {
     r.iScale = std::clamp(RestoreInt(u"Scale"), 1, 1000);
@@ -459,12 +455,19 @@ int UIWatermarkMolecule::restoreWatermark() {
   if (r.iType == WM_TIME_STAMP) {
     const int kiAuto = RestoreInt(u"DateTimeAutoUpdate");
     r.iAutoUpdate = kiAuto == 1 ? 1 : 0;
-    if (r.iAutoUpdate == 1 && m_fPrintStore) setOptionFeature(kiFeatTypePrint, kiValTimeStamp);
+    if (r.iAutoUpdate == 1 && m_fPrintStore)
+      setOptionFeature(WmDM::FEAT_KVND_PRIV_UI_WATERMARK_TYPE_OPTIONS,
+                       WmDM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TIMESTAMP);
     const int kiCode = RestoreInt(u"TimeStampFormat");
     r.byTimeStampFormat = static_cast<BYTE>(kiCode >= 0 && kiCode <= 6 ? kiCode : 7);
-    if (m_fPrintStore) setOptionFeature(kiFeatTimeStamp, timeStampValue(r.byTimeStampFormat));
+    if (m_fPrintStore)
+      setOptionFeature(WmDM::FEAT_KVND_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS,
+                       timeStampValue(r.byTimeStampFormat));
   } else if (r.iType == WM_TEXT) {
-    setOptionFeature(m_fPrintStore ? kiFeatTypePrint : kiFeatTypeFax, m_fPrintStore ? kiValTextPrint : kiValTextFax);
+    setOptionFeature(m_fPrintStore ? WmDM::FEAT_KVND_PRIV_UI_WATERMARK_TYPE_OPTIONS
+                                   : WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS,
+                     m_fPrintStore ? WmDM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT
+                                   : WmDM::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_TEXT);
   }
   return 1;
 }
@@ -472,9 +475,6 @@ int UIWatermarkMolecule::restoreWatermark() {
 // ---- Pictures ----------------------------------------------------------------
 
 namespace {
-
-constexpr int kiFeatColourOptions = WmDM::FEAT_KVND_PRIV_UI_WATERMARK_COLOR_OPTIONS,
-              kiValColourPreview = DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_COLOR;
 
 // The parts of a packed DIB that fit its block: stride and row count in full
 // width, the colour table (implied for 8 bits and fewer without one).
@@ -648,9 +648,11 @@ bool UIWatermarkMolecule::adoptSourceDib(HGLOBAL hDib) {
 bool UIWatermarkMolecule::refreshColourPreview() {
   m_fColourPreview = false;
   if (!m_fPrintStore || m_pFeatureServices == nullptr) return false;
-  const SettingIdentifier koColour = feature(kiFeatColourOptions, kiFeatColourOptions);
+  const SettingIdentifier koColour = feature(WmDM::FEAT_KVND_PRIV_UI_WATERMARK_COLOR_OPTIONS,
+                                             WmDM::FEAT_KVND_PRIV_UI_WATERMARK_COLOR_OPTIONS);
   if (m_pFeatureServices->IsFeatureSupported(koColour, true))
-    m_fColourPreview = m_pFeatureServices->GetOptionFeature(koColour).GetValue().GetValueEnum() == kiValColourPreview;
+    m_fColourPreview = m_pFeatureServices->GetOptionFeature(koColour).GetValue().GetValueEnum() ==
+                       WmDM::VAL_KVND_PRIV_UI_WATERMARK_COLOR;
   return m_fColourPreview;
 }
 
@@ -892,11 +894,14 @@ CXString UIWatermarkMolecule::currentTimeStampText(int iCode) {
 void UIWatermarkMolecule::updateTimeStampPreview() {
   int iCode = 0;
   if (m_pFeatureServices != nullptr) {
-    const SettingIdentifier koType = feature(kiFeatTypePrint, kiFeatTypePrint);
+    const SettingIdentifier koType = feature(WmDM::FEAT_KVND_PRIV_UI_WATERMARK_TYPE_OPTIONS,
+                                             WmDM::FEAT_KVND_PRIV_UI_WATERMARK_TYPE_OPTIONS);
     if (m_pFeatureServices->IsFeatureSupported(koType, true) &&
-        m_pFeatureServices->GetOptionFeature(koType).GetValue().GetValueEnum() == kiValTextPrint)
+        m_pFeatureServices->GetOptionFeature(koType).GetValue().GetValueEnum() ==
+            WmDM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT)
       return;
-    const SettingIdentifier koFormat = feature(kiFeatTimeStamp, kiFeatTimeStamp);
+    const SettingIdentifier koFormat = feature(WmDM::FEAT_KVND_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS,
+                                               WmDM::FEAT_KVND_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS);
     if (m_pFeatureServices->IsFeatureSupported(koFormat, true))
       iCode = timeStampCode(static_cast<int>(m_pFeatureServices->GetOptionFeature(koFormat).GetValue().GetValueEnum()));
   }
@@ -954,23 +959,22 @@ void UIWatermarkMolecule::justifyPicture(int iPw, int iPh, int iScale, int iXMin
 
 namespace {
 
-constexpr int kiFeatAnglePrint = WmDM::FEAT_KVND_PRIV_UI_WATERMARK_ANGLE,
-              kiFeatAngleFax = WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_ANGLE;
 constexpr int kiEvJustificationButtons = 21186;
-constexpr int kiFeatPictureFilePrint = WmDM::FEAT_KVND_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE, kiFeatPictureFileFax = WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE;
 
 }  // namespace
 
 int UIWatermarkMolecule::typeOption() {
   if (m_pFeatureServices == nullptr) return 0;
-  const SettingIdentifier koType = feature(kiFeatTypePrint, kiFeatTypeFax);
+  const SettingIdentifier koType = feature(WmDM::FEAT_KVND_PRIV_UI_WATERMARK_TYPE_OPTIONS,
+                                           WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS);
   if (!m_pFeatureServices->IsFeatureSupported(koType, true)) return 0;
   return static_cast<int>(m_pFeatureServices->GetOptionFeature(koType).GetValue().GetValueEnum());
 }
 
 void UIWatermarkMolecule::refreshEscapement() {
   if (m_pFeatureServices == nullptr) return;
-  const SettingIdentifier koAngle = feature(kiFeatAnglePrint, kiFeatAngleFax);
+  const SettingIdentifier koAngle =
+      feature(WmDM::FEAT_KVND_PRIV_UI_WATERMARK_ANGLE, WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_ANGLE);
   int iAngle = 0;
   if (m_pFeatureServices->IsFeatureSupported(koAngle, true) &&
       m_pFeatureServices->GetIntegerFeature(koAngle).GetValue(iAngle, DataModelIds::E_UNSUPPORTED_OK))
@@ -995,10 +999,11 @@ bool UIWatermarkMolecule::chooseFont() {
   m_oValues.lf = lf;
   m_oValues.iPointSize = pointSizeFromDialog(cf.iPointSize);
   const int kiType = typeOption();
-  if (kiType == kiValTextPrint || kiType == kiValTextFax) {
+  if (kiType == WmDM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT ||
+      kiType == WmDM::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_TEXT) {
     refreshEscapement();
     if (m_hwndParent != nullptr) InvalidateRect(m_hwndParent, nullptr, FALSE);
-  } else if (kiType == kiValTimeStamp) {
+  } else if (kiType == WmDM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TIMESTAMP) {
     refreshEscapement();
     updateTimeStampPreview();
   }
@@ -1018,7 +1023,10 @@ bool UIWatermarkMolecule::chooseColour() {
   refreshColourPreview();
   m_oValues.crColor = cc.rgbResult;
   const int kiType = typeOption();
-  if ((kiType == kiValTextPrint || kiType == kiValTextFax || kiType == kiValTimeStamp) && m_hwndParent != nullptr)
+  if ((kiType == WmDM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT ||
+       kiType == WmDM::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_TEXT ||
+       kiType == WmDM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TIMESTAMP) &&
+      m_hwndParent != nullptr)
     InvalidateRect(m_hwndParent, nullptr, FALSE);
   return true;
 }
@@ -1035,7 +1043,8 @@ bool UIWatermarkMolecule::choosePictureFile() {
   ofn.Flags = OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
   const bool kfChosen = GetOpenFileNameW(&ofn) != FALSE;
   if (kfChosen) m_oValues.csPicturePath = CXString(szFile);
-  setStringFeature(kiFeatPictureFilePrint, kiFeatPictureFileFax, m_oValues.csPicturePath);
+  setStringFeature(WmDM::FEAT_KVND_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE,
+                   WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE, m_oValues.csPicturePath);
   return kfChosen;
 }
 
@@ -1044,10 +1053,6 @@ bool UIWatermarkMolecule::choosePictureFile() {
 namespace {
 
 constexpr UINT kuWmButtonDown = 0x87D0, kuWmButtonUp = 0x87D1, kuWmMouseMove = 0x87D2;
-constexpr int kiFeatXMilliPrint = WmDM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL_MILLI,
-              kiFeatYMilliPrint = WmDM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL_MILLI,
-              kiFeatXMilliFax = WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI,
-              kiFeatYMilliFax = WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_VERTICAL_MILLI;
 
 POINT WmMousePoint(LPARAM l) {
   return POINT{static_cast<int16_t>(LOWORD(static_cast<DWORD>(l))), static_cast<int16_t>(HIWORD(static_cast<DWORD>(l)))};
@@ -1090,7 +1095,10 @@ bool UIWatermarkMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
   r.iXOffset = std::clamp(r.iXOffset, -m_iXMax, m_iXMax);
   r.iYOffset = std::clamp(r.iYOffset, -m_iYMax, m_iYMax);
   if (m_pFeatureServices != nullptr) {
-    const SettingIdentifier koX = feature(kiFeatXMilliPrint, kiFeatXMilliFax), koY = feature(kiFeatYMilliPrint, kiFeatYMilliFax);
+    const SettingIdentifier koX = feature(WmDM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL_MILLI,
+                                          WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI),
+                            koY = feature(WmDM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL_MILLI,
+                                          WmDM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_VERTICAL_MILLI);
     if (m_pFeatureServices->IsFeatureSupported(koX, true)) m_pFeatureServices->GetIntegerFeature(koX).SetValue(r.iXOffset);
     if (m_pFeatureServices->IsFeatureSupported(koY, true)) m_pFeatureServices->GetIntegerFeature(koY).SetValue(r.iYOffset);
   }
@@ -1206,9 +1214,6 @@ void UIWatermarkMolecule::findPaperSizeValue(int& riValue) {
 }
 
 void UIWatermarkMolecule::updatePaperSize() {
-  constexpr int kiUnspecified = DataModelIds::VAL_UNSPECIFIED;
-  constexpr int kiLetter = DataModelIds::VAL_NA_LETTER_6430;
-  constexpr int kiMixedSizes = DataModelIds::VAL_MIXED_SIZES;
   const SettingIdentifier koSize =
       m_fPrintStore
           ? UIPaperMolecules::inContext(m_context, {WmDM::FEAT_KVND_WATERMARK_COL, WmDM::FEAT_MEDIA_COL,
@@ -1217,24 +1222,25 @@ void UIWatermarkMolecule::updatePaperSize() {
                                         {WmDM::FEAT_FAX_OUT_COL, WmDM::FEAT_KVND_ZEVOZE_COVERSHEET_COL,
                                          WmDM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE});
   const bool kfSupported = m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(koSize, true);
-  int iValue = kfSupported ? UIPaperMolecules::optionValue(m_pFeatureServices, koSize) : kiUnspecified;
+  int iValue =
+      kfSupported ? UIPaperMolecules::optionValue(m_pFeatureServices, koSize) : WmDM::VAL_UNSPECIFIED;
   int iShown = iValue;
   auto write = [this, kfSupported, &koSize](int i) {
     if (kfSupported)
       m_pFeatureServices->GetOptionFeature(koSize).SetValue(ValueId(static_cast<WmDM::tagValueEnum>(i)), true, false);
   };
   if (m_fPrintStore) {
-    if (iValue == kiUnspecified || !m_fPaperMatched) {
+    if (iValue == WmDM::VAL_UNSPECIFIED || !m_fPaperMatched) {
       findPaperSizeValue(iValue);
       write(iValue);
       iShown = iValue;
-    } else if (iValue == kiMixedSizes) {
-      iShown = kiLetter;
+    } else if (iValue == WmDM::VAL_MIXED_SIZES) {
+      iShown = WmDM::VAL_NA_LETTER_6430;
     } else {
       write(iValue);
     }
-  } else if (iValue == kiUnspecified) {
-    iValue = iShown = kiLetter;
+  } else if (iValue == WmDM::VAL_UNSPECIFIED) {
+    iValue = iShown = WmDM::VAL_NA_LETTER_6430;
     write(iValue);
   }
   Values& r = m_oValues;

@@ -47,55 +47,12 @@
 #include "UiWindows.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 namespace wmpage {
 
 namespace DM = DataModelIds;
 
-constexpr int kStore = DM::FEAT_KVND_PRIV_UI_WM;
-constexpr int kSelectedPrint = DM::FEAT_KVND_WATERMARK,
-              kSelectedFax = DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK;
-constexpr int kTypePrint = DM::FEAT_KVND_PRIV_UI_WATERMARK_TYPE_OPTIONS,
-              kTypeFax = DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS,
-              kTimeStamp = DM::FEAT_KVND_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS;
-constexpr int kNamePrint = DM::FEAT_KVND_PRIV_UI_WATERMARK_NAME,
-              kNameFax = DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_NAME,
-              kTextPrint = DM::FEAT_KVND_PRIV_UI_WATERMARK_TEXT,
-              kTextFax = DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TEXT;
-constexpr int kFilePrint = DM::FEAT_KVND_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE,
-              kFileFax = DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE;
-constexpr int kAnglePrint = DM::FEAT_KVND_PRIV_UI_WATERMARK_ANGLE,
-              kAngleFax = DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_ANGLE,
-              kEditAnglePrint = DM::FEAT_KVND_PRIV_UI_WATERMARK_EDIT_ANGLE,
-              kEditAngleFax = DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_EDIT_ANGLE;
-constexpr int kScalePrint = DM::FEAT_KVND_PRIV_UI_WATERMARK_SCALE,
-              kScaleFax = DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_SCALE,
-              kDensityPrint = DM::FEAT_KVND_PRIV_UI_WATERMARK_DENSITY,
-              kDensityFax = DM::FEAT_KVND_PRIV_UI_FAX_WATERMARK_DENSITY,
-              kScaleDensity = DM::FEAT_KVND_PRIV_UI_WATERMARK_SCALE_DENSITY;
-constexpr int kXPrint = DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL_MILLI,
-              kYPrint = DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL_MILLI,
-              kXFax = DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI,
-              kYFax = DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_VERTICAL_MILLI,
-              kXInches = DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL,
-              kYInches = DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL;
-constexpr int kUnits = DM::FEAT_KVND_UNITS, kMillimetres = DM::VAL_DRV_UNITS_MILLIMETERS,
-              kInches = DM::VAL_DRV_UNITS_INCHES;
-constexpr int kOrientation = DM::FEAT_KVND_PRIV_UI_WATERMARK_ORIENTATION;
-constexpr int kPortrait = DM::VAL_MS_PORTRAIT;
-constexpr int kLandscape = DM::VAL_MS_LANDSCAPE;
-constexpr int kJobOrientation = DM::FEAT_KVND_MS_ORIENTATION;
-constexpr int kRotatedLandscape = DM::VAL_MS_ROTATED_LANDSCAPE;
-constexpr int kPreview = DM::FEAT_KVND_PRIV_UI_WATERMARK_PREVIEW,
-              kColourOptions = DM::FEAT_KVND_PRIV_UI_WATERMARK_COLOR_OPTIONS,
-              kDefaultClick = DataModelIds::FEAT_KVND_UI_DEFAULT_BUTTON_CLICK_STATUS,
-              kAnchor = DM::FEAT_KVND_ANCHOR_POINT, kPrinterName = DM::FEAT_KVND_PRINTER_NAME;
-constexpr int kValTextPrint = DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT;
-constexpr int kValTimeStamp = DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TIMESTAMP;
-constexpr int kValPicturePrint = DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_PICTURE;
-constexpr int kValTextFax = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_TEXT;
-constexpr int kValPictureFax = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_PICTURE;
-constexpr int kValDateTime = DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_DATETIME;
-constexpr int kLetter = DataModelIds::VAL_NA_LETTER_6430;
 constexpr int kEvChangedPrint = 21187, kEvChangedFax = 21188, kEvDraw = 21146, kEvColour = 21143, kEvFont = 21142,
               kEvCenter = 21145, kEvFile = 21144, kEvRemove = 21009, kEvJustification = 21185, kEvOnOk = 21147,
               kEvMainOk = DM::EVENT_DRIVER_UI_MAIN_OK, kEvMainApply = DM::EVENT_DRIVER_UI_MAIN_APPLY, kEvJustificationButtons = 21186, kEvSummary = 21190;
@@ -133,8 +90,6 @@ constexpr int kaFeatures[] = {DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_
                               DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_EDIT_ANGLE,
                               DM::FEAT_KVND_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE,
                               DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE};
-
-DM::tagFeatureEnum F(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 
 bool Blank(const CXString& krcs) {
   for (int i = 0; i < krcs.GetLength(); ++i)
@@ -191,8 +146,10 @@ void UIWatermarkMolecule::clampOffsets() {
 }
 
 void UIWatermarkMolecule::writeOffsets() {
-  writeInteger(wp::kXPrint, wp::kXFax, m_oValues.iXOffset);
-  writeInteger(wp::kYPrint, wp::kYFax, m_oValues.iYOffset);
+  writeInteger(DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL_MILLI,
+               DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI, m_oValues.iXOffset);
+  writeInteger(DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL_MILLI,
+               DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_VERTICAL_MILLI, m_oValues.iYOffset);
 }
 
 void UIWatermarkMolecule::postEvent(int iEvent, const void* kpParam) {
@@ -201,13 +158,19 @@ void UIWatermarkMolecule::postEvent(int iEvent, const void* kpParam) {
 }
 
 void UIWatermarkMolecule::readOrientation() {
-  const SettingIdentifier ko = feature(wp::kOrientation, wp::kOrientation);
+  const SettingIdentifier ko =
+      feature(DM::FEAT_KVND_PRIV_UI_WATERMARK_ORIENTATION, DM::FEAT_KVND_PRIV_UI_WATERMARK_ORIENTATION);
   if (m_pFeatureServices == nullptr || !m_pFeatureServices->IsFeatureSupported(ko, true)) return;
-  m_oValues.iPortrait = static_cast<int>(m_pFeatureServices->GetOptionFeature(ko).GetValue().GetValueEnum()) != wp::kLandscape;
+  m_oValues.iPortrait =
+      static_cast<int>(m_pFeatureServices->GetOptionFeature(ko).GetValue().GetValueEnum()) !=
+      DM::VAL_MS_LANDSCAPE;
 }
 
 void UIWatermarkMolecule::setDensityFromFeature() {
-  m_oValues.iDensity = std::clamp(readInteger(wp::kDensityPrint, wp::kDensityFax, m_oValues.iDensity), 1, 100);
+  m_oValues.iDensity =
+      std::clamp(readInteger(DM::FEAT_KVND_PRIV_UI_WATERMARK_DENSITY,
+                             DM::FEAT_KVND_PRIV_UI_FAX_WATERMARK_DENSITY, m_oValues.iDensity),
+                 1, 100);
 }
 
 void UIWatermarkMolecule::redrawByType() {
@@ -220,9 +183,10 @@ void UIWatermarkMolecule::redrawByType() {
 
 void UIWatermarkMolecule::redrawByTypeOption() {
   const int kiType = typeOption();
-  if (kiType == wp::kValTimeStamp) {
+  if (kiType == DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TIMESTAMP) {
     updateTimeStampPreview();
-  } else if (kiType == wp::kValPicturePrint || kiType == wp::kValPictureFax) {
+  } else if (kiType == DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_PICTURE ||
+             kiType == DM::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_PICTURE) {
     LoadDIB();
     MakePalette();
     updatePicturePreview();
@@ -232,7 +196,8 @@ void UIWatermarkMolecule::redrawByTypeOption() {
 }
 
 void UIWatermarkMolecule::updateTextPreview() {
-  m_oValues.csText = stringFeature(wp::kTextPrint, wp::kTextFax);
+  m_oValues.csText =
+      stringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_TEXT, DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TEXT);
   if (m_apoPreview) {
     m_apoPreview->setDrawRequested(true);
     InvalidateRect(m_apoPreview->getHwnd(), nullptr, TRUE);
@@ -241,7 +206,7 @@ void UIWatermarkMolecule::updateTextPreview() {
 
 void UIWatermarkMolecule::updateVisibility() {
   if (m_pFeatureServices == nullptr) return;
-  const SettingIdentifier ko(wp::F(wp::kAnchor));
+  const SettingIdentifier ko(DM::FEAT_KVND_ANCHOR_POINT);
   if (!m_pFeatureServices->IsFeatureSupported(ko, true)) return;
   OdqUniquePtr<FeatureRef> apo = m_pFeatureServices->GetFeature(ko);
   OdqUniquePtr<CapabilitiesNode> apoCaps = apo ? apo->GetCapabilities() : nullptr;
@@ -250,8 +215,8 @@ void UIWatermarkMolecule::updateVisibility() {
 
 void UIWatermarkMolecule::centerWatermark() {
   if (m_pFeatureServices != nullptr) {
-    for (int i : {wp::kXInches, wp::kYInches}) {
-      const SettingIdentifier ko(wp::F(i));
+    for (int i : {DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL, DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL}) {
+      const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(i));
       if (m_pFeatureServices->IsFeatureSupported(ko, true))
         m_pFeatureServices->GetDimensionFeature(ko).SetValue(Dimension(0.0, Dimension::UNITS_TENTHS_OF_INCHES));
     }
@@ -263,10 +228,15 @@ void UIWatermarkMolecule::centerWatermark() {
 
 void UIWatermarkMolecule::convertOffsetsToInches() {
   if (m_pFeatureServices == nullptr) return;
-  const std::pair<int, int> kaAxes[] = {{readInteger(wp::kXPrint, wp::kXFax, 0), wp::kXInches},
-                                        {readInteger(wp::kYPrint, wp::kYFax, 0), wp::kYInches}};
+  const std::pair<int, int> kaAxes[] = {
+      {readInteger(DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL_MILLI,
+                   DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI, 0),
+       DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL},
+      {readInteger(DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL_MILLI,
+                   DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_VERTICAL_MILLI, 0),
+       DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL}};
   for (const auto& krp : kaAxes) {
-    const SettingIdentifier ko(wp::F(krp.second));
+    const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(krp.second));
     if (!m_pFeatureServices->IsFeatureSupported(ko, true)) continue;
     m_pFeatureServices->GetDimensionFeature(ko).SetValue(
         Dimension(static_cast<double>(inchTenthsFromMillimetres(krp.first)), Dimension::UNITS_TENTHS_OF_INCHES));
@@ -275,10 +245,15 @@ void UIWatermarkMolecule::convertOffsetsToInches() {
 
 void UIWatermarkMolecule::convertOffsetsToMillimeters() {
   if (m_pFeatureServices == nullptr) return;
-  const std::pair<int, std::pair<int, int>> kaAxes[] = {{wp::kXInches, {wp::kXPrint, wp::kXFax}},
-                                                        {wp::kYInches, {wp::kYPrint, wp::kYFax}}};
+  const std::pair<int, std::pair<int, int>> kaAxes[] = {
+      {DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL,
+       {DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL_MILLI,
+        DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI}},
+      {DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL,
+       {DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL_MILLI,
+        DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_VERTICAL_MILLI}}};
   for (const auto& krp : kaAxes) {
-    const SettingIdentifier ko(wp::F(krp.first));
+    const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(krp.first));
     if (!m_pFeatureServices->IsFeatureSupported(ko, true)) continue;
     Dimension o;
     if (!m_pFeatureServices->GetDimensionFeature(ko).GetValue(o, wp::DM::E_UNSUPPORTED_OK)) continue;
@@ -321,9 +296,9 @@ int UIWatermarkMolecule::selectedId() {
   if (m_pFeatureServices == nullptr) return -1;
   const SettingIdentifier ko =
       m_fPrintStore
-          ? UIPaperMolecules::inContext(m_context, {wp::kSelectedPrint})
-          : UIPaperMolecules::inContext(
-                m_context, {DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL, wp::kSelectedFax});
+          ? UIPaperMolecules::inContext(m_context, {DM::FEAT_KVND_WATERMARK})
+          : UIPaperMolecules::inContext(m_context, {DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL,
+                                                    DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK});
   if (!m_pFeatureServices->IsFeatureSupported(ko, true)) return -1;
   const ValueId koValue = m_pFeatureServices->GetOptionFeature(ko).GetValue();
   if (koValue.GetValueEnum() == wp::DM::VAL_UNSPECIFIED) return -1;
@@ -340,8 +315,8 @@ int UIWatermarkMolecule::selectedId() {
 void UIWatermarkMolecule::resetWatermarkSettings() {
   Values& r = m_oValues;
   if (m_pFeatureServices != nullptr)
-    for (int i : {wp::kXInches, wp::kYInches}) {
-      const SettingIdentifier ko(wp::F(i));
+    for (int i : {DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL, DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL}) {
+      const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(i));
       if (m_pFeatureServices->IsFeatureSupported(ko, true))
         m_pFeatureServices->GetDimensionFeature(ko).SetValue(Dimension(0.0, Dimension::UNITS_TENTHS_OF_INCHES));
     }
@@ -349,56 +324,79 @@ void UIWatermarkMolecule::resetWatermarkSettings() {
   writeOffsets();
   r.iDensity = 100;
   r.iScale = 100;
-  writeInteger(wp::kDensityPrint, wp::kDensityFax, 100);
-  writeInteger(wp::kScalePrint, wp::kScaleFax, 100);
-  setStringFeature(wp::kNamePrint, wp::kNameFax, CXString());
-  setStringFeature(wp::kTextPrint, wp::kTextFax, CXString());
-  setOptionFeature(wp::kUnits, wp::kInches);
+  writeInteger(DM::FEAT_KVND_PRIV_UI_WATERMARK_DENSITY, DM::FEAT_KVND_PRIV_UI_FAX_WATERMARK_DENSITY, 100);
+  writeInteger(DM::FEAT_KVND_PRIV_UI_WATERMARK_SCALE, DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_SCALE, 100);
+  setStringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_NAME, DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_NAME,
+                   CXString());
+  setStringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_TEXT, DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TEXT,
+                   CXString());
+  setOptionFeature(DM::FEAT_KVND_UNITS, DM::VAL_DRV_UNITS_INCHES);
   if (m_fPrintStore && m_pFeatureServices != nullptr) {
     const SettingIdentifier koSize = UIPaperMolecules::inContext(
         m_context, {DM::FEAT_KVND_WATERMARK_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION});
     if (m_pFeatureServices->IsFeatureSupported(koSize, true))
-      m_pFeatureServices->GetOptionFeature(koSize).SetValue(ValueId(static_cast<wp::DM::tagValueEnum>(wp::kLetter)), true, false);
+      m_pFeatureServices->GetOptionFeature(koSize).SetValue(
+          ValueId(static_cast<wp::DM::tagValueEnum>(DM::VAL_NA_LETTER_6430)), true, false);
   }
-  const SettingIdentifier koJob(wp::F(wp::kJobOrientation));
-  int iOrientation = wp::kPortrait;
+  const SettingIdentifier koJob(DM::FEAT_KVND_MS_ORIENTATION);
+  int iOrientation = DM::VAL_MS_PORTRAIT;
   if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(koJob, true))
     iOrientation = static_cast<int>(m_pFeatureServices->GetOptionFeature(koJob).GetValue().GetValueEnum());
-  setOptionFeature(wp::kOrientation, iOrientation == wp::kRotatedLandscape ? wp::kLandscape : iOrientation);
-  setOptionFeature(m_fPrintStore ? wp::kTypePrint : wp::kTypeFax, m_fPrintStore ? wp::kValTextPrint : wp::kValTextFax);
-  setStringFeature(wp::kFilePrint, wp::kFileFax, CXString());
-  setOptionFeature(wp::kUnits, wp::kMillimetres);
+  setOptionFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_ORIENTATION,
+                   iOrientation == DM::VAL_MS_ROTATED_LANDSCAPE ? DM::VAL_MS_LANDSCAPE : iOrientation);
+  setOptionFeature(m_fPrintStore ? DM::FEAT_KVND_PRIV_UI_WATERMARK_TYPE_OPTIONS
+                                 : DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS,
+                   m_fPrintStore ? DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT
+                                 : DM::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_TEXT);
+  setStringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE,
+                   DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE, CXString());
+  setOptionFeature(DM::FEAT_KVND_UNITS, DM::VAL_DRV_UNITS_MILLIMETERS);
 }
 
 void UIWatermarkMolecule::applyWatermarkToSettings() {
   Values& r = m_oValues;
-  setOptionFeature(wp::kUnits, wp::kMillimetres);
+  setOptionFeature(DM::FEAT_KVND_UNITS, DM::VAL_DRV_UNITS_MILLIMETERS);
   if (m_pFeatureServices != nullptr)
-    for (int i : {wp::kXInches, wp::kYInches}) {
-      const SettingIdentifier ko(wp::F(i));
+    for (int i : {DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL, DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL}) {
+      const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(i));
       if (m_pFeatureServices->IsFeatureSupported(ko, true))
         m_pFeatureServices->GetDimensionFeature(ko).SetValue(Dimension(0.0, Dimension::UNITS_TENTHS_OF_INCHES));
     }
-  writeInteger(wp::kAnglePrint, wp::kAngleFax, r.lf.lfEscapement / 10);
-  writeInteger(wp::kDensityPrint, wp::kDensityFax, r.iDensity);
+  writeInteger(DM::FEAT_KVND_PRIV_UI_WATERMARK_ANGLE, DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_ANGLE,
+               r.lf.lfEscapement / 10);
+  writeInteger(DM::FEAT_KVND_PRIV_UI_WATERMARK_DENSITY, DM::FEAT_KVND_PRIV_UI_FAX_WATERMARK_DENSITY,
+               r.iDensity);
   writeOffsets();
   if (r.iType == WM_PICTURE) {
-    setOptionFeature(m_fPrintStore ? wp::kTypePrint : wp::kTypeFax, m_fPrintStore ? wp::kValPicturePrint : wp::kValPictureFax);
-    setStringFeature(wp::kNamePrint, wp::kNameFax, r.csPictureName);
-    writeInteger(wp::kScalePrint, wp::kScaleFax, r.iScale);
+    setOptionFeature(m_fPrintStore ? DM::FEAT_KVND_PRIV_UI_WATERMARK_TYPE_OPTIONS
+                                   : DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS,
+                     m_fPrintStore ? DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_PICTURE
+                                   : DM::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_PICTURE);
+    setStringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_NAME, DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_NAME,
+                     r.csPictureName);
+    writeInteger(DM::FEAT_KVND_PRIV_UI_WATERMARK_SCALE, DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_SCALE,
+                 r.iScale);
     m_fAutoFit = false;
-    setStringFeature(wp::kFilePrint, wp::kFileFax, r.csPicturePath);
+    setStringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE,
+                     DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE, r.csPicturePath);
     LoadDIB();
     MakePalette();
     updatePicturePreview();
   } else if (r.iType == WM_TEXT) {
-    setStringFeature(wp::kNamePrint, wp::kNameFax, r.csTextName);
-    setOptionFeature(m_fPrintStore ? wp::kTypePrint : wp::kTypeFax, m_fPrintStore ? wp::kValTextPrint : wp::kValTextFax);
+    setStringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_NAME, DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_NAME,
+                     r.csTextName);
+    setOptionFeature(m_fPrintStore ? DM::FEAT_KVND_PRIV_UI_WATERMARK_TYPE_OPTIONS
+                                   : DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS,
+                     m_fPrintStore ? DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT
+                                   : DM::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_TEXT);
   } else {
-    setStringFeature(wp::kNamePrint, wp::kNameFax, r.csTimeStampName);
-    if (m_fPrintStore) setOptionFeature(wp::kTypePrint, wp::kValTimeStamp);
+    setStringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_NAME, DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_NAME,
+                     r.csTimeStampName);
+    if (m_fPrintStore)
+      setOptionFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_TYPE_OPTIONS,
+                       DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TIMESTAMP);
   }
-  int iSize = wp::kLetter;
+  int iSize = DM::VAL_NA_LETTER_6430;
   findPaperSizeValue(iSize);
   if (m_pFeatureServices != nullptr) {
     const SettingIdentifier koSize =
@@ -411,7 +409,8 @@ void UIWatermarkMolecule::applyWatermarkToSettings() {
     if (m_pFeatureServices->IsFeatureSupported(koSize, true))
       m_pFeatureServices->GetOptionFeature(koSize).SetValue(ValueId(static_cast<wp::DM::tagValueEnum>(iSize)), true, false);
   }
-  setOptionFeature(wp::kOrientation, r.iPortrait != 0 ? wp::kPortrait : wp::kLandscape);
+  setOptionFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_ORIENTATION,
+                   r.iPortrait != 0 ? DM::VAL_MS_PORTRAIT : DM::VAL_MS_LANDSCAPE);
   if (r.iType != WM_PICTURE) redrawByType();
 }
 
@@ -427,20 +426,26 @@ void UIWatermarkMolecule::loadSelectedWatermark(bool fSaveFirst) {
   // What belonged to the old type goes.
   if (r.iType == WM_TEXT) {
     r.csTimeStampName.Empty();
-    if (m_fPrintStore) setOptionFeature(wp::kTimeStamp, wp::kValDateTime);
+    if (m_fPrintStore)
+      setOptionFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS,
+                       DM::VAL_KVND_PRIV_UI_WATERMARK_DATETIME);
   } else {
     r.csText.Empty();
     m_fIgnoreText = true;
-    setStringFeature(wp::kTextPrint, wp::kTextFax, CXString());
+    setStringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_TEXT, DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TEXT,
+                     CXString());
     m_fIgnoreText = false;
     if (r.iType == WM_PICTURE) {
       r.csTimeStampName.Empty();
-      if (m_fPrintStore) setOptionFeature(wp::kTimeStamp, wp::kValDateTime);
+      if (m_fPrintStore)
+        setOptionFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS,
+                         DM::VAL_KVND_PRIV_UI_WATERMARK_DATETIME);
     }
   }
   r.csPictureName.Empty();
   r.csPicturePath.Empty();
-  setStringFeature(wp::kFilePrint, wp::kFileFax, CXString());
+  setStringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE,
+                   DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE, CXString());
   m_iCurrentId = selectedId();
   const bool kfSlot = m_iCurrentId == kiNewWatermarkId;
   if (m_iCurrentId == 0 || (kfSlot && !kfSlotStored)) {
@@ -452,8 +457,10 @@ void UIWatermarkMolecule::loadSelectedWatermark(bool fSaveFirst) {
     const CXString kcsName = kfSlot ? TextResourceLoader::LoadStringW(wp::kNewWatermarkName) : CXString();
     r.csTextName = kcsName;
     r.csText = kcsName;
-    setStringFeature(wp::kNamePrint, wp::kNameFax, kcsName);
-    setStringFeature(wp::kTextPrint, wp::kTextFax, kcsName);
+    setStringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_NAME, DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_NAME,
+                     kcsName);
+    setStringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_TEXT, DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TEXT,
+                     kcsName);
     r.iType = WM_TEXT;
   } else {
     refreshColourPreview();
@@ -479,7 +486,7 @@ void UIWatermarkMolecule::loadSelectedWatermark(bool fSaveFirst) {
 
 void UIWatermarkMolecule::showMessage(int iText) {
   CXString csCaption;
-  const SettingIdentifier ko(wp::F(wp::kPrinterName));
+  const SettingIdentifier ko(DM::FEAT_KVND_PRINTER_NAME);
   if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(ko, true))
     csCaption = m_pFeatureServices->GetOptionFeature(ko).GetValue().GetDisplayString();
   UINT uFlags = MB_OK;
@@ -492,21 +499,27 @@ bool UIWatermarkMolecule::validateData() {
   const int kiSelected = selectedId();
   if (kiSelected < 0) return false;
   if (m_iCurrentId == 0) return true;
-  if (wp::Blank(stringFeature(wp::kNamePrint, wp::kNameFax))) {
+  if (wp::Blank(
+          stringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_NAME, DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_NAME))) {
     showMessage(m_fPrintStore ? 4269 : 1297);
     return false;
   }
   const int kiType = typeOption();
-  if (kiType == wp::kValTextPrint || kiType == wp::kValTextFax) {
-    if (!wp::Blank(stringFeature(wp::kTextPrint, wp::kTextFax))) return true;
+  if (kiType == DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT ||
+      kiType == DM::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_TEXT) {
+    if (!wp::Blank(
+            stringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_TEXT, DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TEXT)))
+      return true;
     showMessage(m_fPrintStore ? 3444 : 1394);
     return false;
   }
-  if (kiType == wp::kValPicturePrint || kiType == wp::kValPictureFax) {
-    const bool kfFile = !wp::Blank(stringFeature(wp::kFilePrint, wp::kFileFax));
+  if (kiType == DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_PICTURE ||
+      kiType == DM::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_PICTURE) {
+    const bool kfFile = !wp::Blank(stringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE,
+                                                 DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE));
     if (kfFile && m_hSourceDib != nullptr) return true;
     if (m_fPrintStore && m_pFeatureServices != nullptr) {
-      const SettingIdentifier koDefault(wp::F(wp::kDefaultClick));
+      const SettingIdentifier koDefault(DM::FEAT_KVND_UI_DEFAULT_BUTTON_CLICK_STATUS);
       bool f = false;
       if (m_pFeatureServices->IsFeatureSupported(koDefault, true) &&
           m_pFeatureServices->GetBooleanFeature(koDefault).GetValue(f, wp::DM::E_UNSUPPORTED_OK) && f)
@@ -524,7 +537,7 @@ void UIWatermarkMolecule::registerFeatures(bool fRegister) {
   if (m_pFeatureServices == nullptr) return;
   const SettingsInstanceId koAny(wp::DM::SETTINGS_ANY);
   std::vector<SettingIdentifier> v;
-  for (int i : wp::kaFeatures) v.push_back(SettingIdentifier(wp::F(i)));
+  for (int i : wp::kaFeatures) v.push_back(SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)));
   v.push_back(UIPaperMolecules::inContext(
       m_context, {DM::FEAT_KVND_WATERMARK_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
   v.push_back(
@@ -604,11 +617,15 @@ void UIWatermarkMolecule::processEvent(int iEvent, const void* kpParam) {
       if (kp == nullptr) return;
       m_hdcPreview = kp->hdc;
       const int kiType = typeOption();
-      if (kiType == kValPicturePrint || kiType == kValPictureFax) {
+      if (kiType == DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_PICTURE ||
+          kiType == DM::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_PICTURE) {
         updatePicturePreview();
       } else {
-        if (kiType == kValTimeStamp) updateTimeStampPreview();
-        else m_oValues.csText = stringFeature(kTextPrint, kTextFax);
+        if (kiType == DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TIMESTAMP)
+          updateTimeStampPreview();
+        else
+          m_oValues.csText = stringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_TEXT,
+                                           DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TEXT);
         drawTextWatermark(kp->hdc, R2_COPYPEN, m_oValues.csText);
       }
       return;
@@ -627,20 +644,22 @@ void UIWatermarkMolecule::processEvent(int iEvent, const void* kpParam) {
         // Back to the watermark being edited; the change that makes is not a switch.
         m_fSwitchGuard = true;
         const SettingIdentifier ko =
-            m_fPrintStore
-                ? UIPaperMolecules::inContext(m_context, {kSelectedPrint})
-                : UIPaperMolecules::inContext(
-                      m_context, {DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL, kSelectedFax});
+            m_fPrintStore ? UIPaperMolecules::inContext(m_context, {DM::FEAT_KVND_WATERMARK})
+                          : UIPaperMolecules::inContext(
+                                m_context, {DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL,
+                                            DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK});
         if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(ko, true)) {
           const CXString kcsId = CXString::FormatString(u"%d", m_iCurrentId);
           ValueId oBack;
-          if (ValueId::FindValueId(FeatureId(F(m_fPrintStore ? kSelectedPrint : kSelectedFax)), kcsId, oBack))
+          if (ValueId::FindValueId(FeatureId(m_fPrintStore ? DM::FEAT_KVND_WATERMARK
+                                                           : DM::FEAT_KVND_ZEVOZE_COVERSHEET_WATERMARK),
+                                   kcsId, oBack))
             m_pFeatureServices->GetOptionFeature(ko).SetValue(oBack, true, false);
         }
         return;
       }
       bool fDefaultClick = false;
-      const SettingIdentifier koDefault(F(kDefaultClick));
+      const SettingIdentifier koDefault(DM::FEAT_KVND_UI_DEFAULT_BUTTON_CLICK_STATUS);
       if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(koDefault, true))
         m_pFeatureServices->GetBooleanFeature(koDefault).GetValue(fDefaultClick, DM::E_UNSUPPORTED_OK);
       loadSelectedWatermark(!fDefaultClick);
@@ -658,8 +677,8 @@ void UIWatermarkMolecule::processFeatureChange(int iLeaf) {
   switch (iLeaf) {
     case DM::FEAT_KVND_MEDIA_SIZE_OPTION:
     case DM::FEAT_KVND_ZEVOZE_COVERSHEET_MEDIA_SIZE:
-    case kOrientation:
-      if (iLeaf == kOrientation) readOrientation();
+    case DM::FEAT_KVND_PRIV_UI_WATERMARK_ORIENTATION:
+      if (iLeaf == DM::FEAT_KVND_PRIV_UI_WATERMARK_ORIENTATION) readOrientation();
       updatePaperSize();
       rescaleOffsets();
       clampOffsets();
@@ -668,40 +687,47 @@ void UIWatermarkMolecule::processFeatureChange(int iLeaf) {
       redrawByTypeOption();
       postEvent(kEvJustificationButtons, &iNone);
       return;
-    case kUnits: {
-      const SettingIdentifier ko = feature(kUnits, kUnits);
+    case DM::FEAT_KVND_UNITS: {
+      const SettingIdentifier ko = feature(DM::FEAT_KVND_UNITS, DM::FEAT_KVND_UNITS);
       if (m_pFeatureServices == nullptr || !m_pFeatureServices->IsFeatureSupported(ko, true)) return;
       const int kiUnits = static_cast<int>(m_pFeatureServices->GetOptionFeature(ko).GetValue().GetValueEnum());
-      if (kiUnits == kMillimetres) convertOffsetsToMillimeters();
-      else if (kiUnits == kInches) convertOffsetsToInches();
+      if (kiUnits == DM::VAL_DRV_UNITS_MILLIMETERS)
+        convertOffsetsToMillimeters();
+      else if (kiUnits == DM::VAL_DRV_UNITS_INCHES)
+        convertOffsetsToInches();
       return;
     }
-    case kNamePrint:
-    case kNameFax: {
-      if ((iLeaf == kNamePrint) != m_fPrintStore) return;
+    case DM::FEAT_KVND_PRIV_UI_WATERMARK_NAME:
+    case DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_NAME: {
+      if ((iLeaf == DM::FEAT_KVND_PRIV_UI_WATERMARK_NAME) != m_fPrintStore) return;
       if (!r.csTimeStampName.IsEmpty() && r.csText.Compare(r.csTimeStampName.GetLpcwstr()) == 0) r.csText.Empty();
-      const CXString kcsName = stringFeature(kNamePrint, kNameFax);
+      const CXString kcsName =
+          stringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_NAME, DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_NAME);
       if (r.iType == WM_TEXT) r.csTextName = kcsName;
       else if (r.iType == WM_TIME_STAMP) r.csTimeStampName = kcsName;
       else r.csPictureName = kcsName;
       return;
     }
-    case kTypePrint:
-    case kTypeFax:
-    case kTimeStamp: {
+    case DM::FEAT_KVND_PRIV_UI_WATERMARK_TYPE_OPTIONS:
+    case DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_OPTIONS:
+    case DM::FEAT_KVND_PRIV_UI_WATERMARK_TIMESTAMP_OPTIONS: {
       const int kiType = typeOption();
-      if (kiType == kValTextPrint || kiType == kValTextFax) {
+      if (kiType == DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT ||
+          kiType == DM::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_TEXT) {
         r.iType = WM_TEXT;
         r.iDensity = 100;
         updateTextPreview();
-      } else if (kiType == kValTimeStamp) {
+      } else if (kiType == DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TIMESTAMP) {
         r.iType = WM_TIME_STAMP;
         r.iDensity = 100;
         r.iAutoUpdate = 1;
         updateTimeStampPreview();
-      } else if (kiType == kValPicturePrint || kiType == kValPictureFax) {
+      } else if (kiType == DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_PICTURE ||
+                 kiType == DM::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_PICTURE) {
         m_fStored = true;
-        if (!m_fPrintStore && r.csPicturePath.IsEmpty()) setStringFeature(kFilePrint, kFileFax, CXString());
+        if (!m_fPrintStore && r.csPicturePath.IsEmpty())
+          setStringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE,
+                           DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE, CXString());
         r.iType = WM_PICTURE;
         setDensityFromFeature();
         LoadDIB();
@@ -711,16 +737,17 @@ void UIWatermarkMolecule::processFeatureChange(int iLeaf) {
       postEvent(kEvJustificationButtons, &iNone);
       return;
     }
-    case kTextPrint:
-    case kTextFax:
-      if (m_fIgnoreText || (iLeaf == kTextPrint) != m_fPrintStore) return;
+    case DM::FEAT_KVND_PRIV_UI_WATERMARK_TEXT:
+    case DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_TEXT:
+      if (m_fIgnoreText || (iLeaf == DM::FEAT_KVND_PRIV_UI_WATERMARK_TEXT) != m_fPrintStore) return;
       updateTextPreview();
       postEvent(kEvJustificationButtons, &iNone);
       return;
-    case kFilePrint:
-    case kFileFax: {
-      if ((iLeaf == kFilePrint) != m_fPrintStore) return;
-      r.csPicturePath = stringFeature(kFilePrint, kFileFax);
+    case DM::FEAT_KVND_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE:
+    case DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE: {
+      if ((iLeaf == DM::FEAT_KVND_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE) != m_fPrintStore) return;
+      r.csPicturePath = stringFeature(DM::FEAT_KVND_PRIV_UI_WATERMARK_EDIT_CHOOSEFILE,
+                                      DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_EDIT_CHOOSEFILE);
       if (LoadDIB() && m_fAutoFit && m_hSourceDib != nullptr) {
         if (const auto* kpHeader = static_cast<const BITMAPINFOHEADER*>(GlobalLock(m_hSourceDib))) {
           r.iScale = fitScale(*kpHeader, r.iPaperWidth, r.iPaperLength);
@@ -728,62 +755,71 @@ void UIWatermarkMolecule::processFeatureChange(int iLeaf) {
         }
       }
       MakePalette();
-      writeInteger(kScalePrint, kScaleFax, r.iScale);
+      writeInteger(DM::FEAT_KVND_PRIV_UI_WATERMARK_SCALE, DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_SCALE,
+                   r.iScale);
       updatePicturePreview();
       m_fAutoFit = true;
       return;
     }
-    case kEditAnglePrint:
-    case kEditAngleFax:
-    case kAnglePrint:
+    case DM::FEAT_KVND_PRIV_UI_WATERMARK_EDIT_ANGLE:
+    case DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_EDIT_ANGLE:
+    case DM::FEAT_KVND_PRIV_UI_WATERMARK_ANGLE:
       refreshEscapement();
       if (r.iType != WM_PICTURE) redrawByType();
       postEvent(kEvJustificationButtons, &iNone);
       return;
-    case kScaleDensity:
-    case kDensityPrint:
-    case kDensityFax:
+    case DM::FEAT_KVND_PRIV_UI_WATERMARK_SCALE_DENSITY:
+    case DM::FEAT_KVND_PRIV_UI_WATERMARK_DENSITY:
+    case DM::FEAT_KVND_PRIV_UI_FAX_WATERMARK_DENSITY:
       setDensityFromFeature();
       redrawByTypeOption();
       return;
-    case kColourOptions:
+    case DM::FEAT_KVND_PRIV_UI_WATERMARK_COLOR_OPTIONS:
       refreshColourPreview();
       redrawByTypeOption();
       return;
-    case kPreview:
+    case DM::FEAT_KVND_PRIV_UI_WATERMARK_PREVIEW:
       if (m_apoPreview) {
         m_apoPreview->setDrawRequested(true);
         InvalidateRect(m_apoPreview->getHwnd(), nullptr, TRUE);
       }
       return;
-    case kScalePrint:
-    case kScaleFax:
-      if ((iLeaf == kScalePrint) != m_fPrintStore) return;
-      r.iScale = std::clamp(readInteger(kScalePrint, kScaleFax, r.iScale), 1, 1000);
+    case DM::FEAT_KVND_PRIV_UI_WATERMARK_SCALE:
+    case DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_SCALE:
+      if ((iLeaf == DM::FEAT_KVND_PRIV_UI_WATERMARK_SCALE) != m_fPrintStore) return;
+      r.iScale = std::clamp(readInteger(DM::FEAT_KVND_PRIV_UI_WATERMARK_SCALE,
+                                        DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_SCALE, r.iScale),
+                            1, 1000);
       updatePicturePreview();
       postEvent(kEvJustificationButtons, &iNone);
       return;
-    case kXPrint:
-    case kXInches:
-    case kXFax: {
-      const int kiRead = readInteger(kXPrint, kXFax, r.iXOffset);
+    case DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL_MILLI:
+    case DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL:
+    case DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI: {
+      const int kiRead = readInteger(DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL_MILLI,
+                                     DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI, r.iXOffset);
       r.iXOffset = std::clamp(kiRead, -m_iXMax, m_iXMax);
-      if (r.iXOffset != kiRead) writeInteger(kXPrint, kXFax, r.iXOffset);
+      if (r.iXOffset != kiRead)
+        writeInteger(DM::FEAT_KVND_PRIV_UI_WATERMARK_HORIZONTAL_MILLI,
+                     DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_HORIZONTAL_MILLI, r.iXOffset);
       redrawByType();
       return;
     }
-    case kYPrint:
-    case kYInches:
-    case kYFax: {
-      const int kiRead = readInteger(kYPrint, kYFax, r.iYOffset);
+    case DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL_MILLI:
+    case DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL:
+    case DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_VERTICAL_MILLI: {
+      const int kiRead = readInteger(DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL_MILLI,
+                                     DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_VERTICAL_MILLI, r.iYOffset);
       r.iYOffset = std::clamp(kiRead, -m_iYMax, m_iYMax);
-      if (r.iYOffset != kiRead) writeInteger(kYPrint, kYFax, r.iYOffset);
+      if (r.iYOffset != kiRead)
+        writeInteger(DM::FEAT_KVND_PRIV_UI_WATERMARK_VERTICAL_MILLI,
+                     DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_VERTICAL_MILLI, r.iYOffset);
       redrawByType();
       return;
     }
-    case kAngleFax:
+    case DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_ANGLE:
       refreshEscapement();
-      if (typeOption() == kValTextFax) {
+      if (typeOption() == DM::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_TEXT) {
         updateTextPreview();
         postEvent(kEvJustificationButtons, &iNone);
       }

@@ -33,25 +33,6 @@ namespace DM = DataModelIds;
 namespace {
 enum : int {
   kBrJob = 2,
-  kBrPrinterName = DM::FEAT_KVND_PRINTER_NAME,
-  kBrFaxOut = DM::FEAT_FAX_OUT_COL,
-  kBrPrefix = DM::FEAT_KVND_ZEVOZE_PREFIX,
-  kBrChargeNumber = DM::FEAT_CHARGE_NUMBER,
-  kBrDuplicatePrompt = DM::FEAT_KVND_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT,
-  kBrRemovePrompt = DM::FEAT_KVND_ZEVOZE_REMOVE_RECIPIENT_PROMPT,
-  kBrRecipients = DM::FEAT_RECIPIENTS_COL,
-  kBrName = DM::FEAT_RECIPIENT_NAME,
-  kBrNumber = DM::FEAT_DESTINATION_URI,
-  kBrOrganization = DM::FEAT_RECIPIENT_ORGANIZATION,
-  kBrVoice = DM::FEAT_RECIPIENT_VOICE_PHONE_NUMBER,
-  kBrEmail = DM::FEAT_RECIPIENT_EMAIL_ADDRESS,
-  kBrMailbox = DM::FEAT_RECIPIENT_MAILBOX_NUMBER,
-  kBrSender = DM::FEAT_SENDER_COL,
-  kBrItemCount2 = DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT2,
-  kBrSelectionCount2 = DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT2,
-  kBrScratch = DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL,
-  kBrAddToPhonebook = DM::FEAT_KVND_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK,
-  kBrPhonebookPath = DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK,
   kBrKind = 59,
   kBrListKind = 19,
   kBrRecipientDialog = 95,
@@ -60,12 +41,13 @@ constexpr DM::EventEnum kaeBrEvents[] = {static_cast<DM::EventEnum>(21091), stat
                                          static_cast<DM::EventEnum>(21107)};
 constexpr DM::EventEnum keBrObtainRegistry = static_cast<DM::EventEnum>(21052);
 // The fields in the order the columns are filled.
-constexpr int kaiBrFields[] = {kBrName, kBrNumber, kBrOrganization, kBrVoice, kBrEmail, kBrMailbox};
+constexpr int kaiBrFields[] = {DM::FEAT_RECIPIENT_NAME,          DM::FEAT_DESTINATION_URI,
+                               DM::FEAT_RECIPIENT_ORGANIZATION,  DM::FEAT_RECIPIENT_VOICE_PHONE_NUMBER,
+                               DM::FEAT_RECIPIENT_EMAIL_ADDRESS, DM::FEAT_RECIPIENT_MAILBOX_NUMBER};
 
-DM::tagFeatureEnum BrF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 SettingIdentifier BrAt(std::initializer_list<int> il) {
   SettingIdentifier o;
-  for (int i : il) o.PushFeature(BrF(i));
+  for (int i : il) o.PushFeature(static_cast<DM::tagFeatureEnum>(i));
   return o;
 }
 
@@ -92,15 +74,15 @@ void BrCopy(WCHAR (&rsz)[N], const CXString& krcs) {
 
 CXString BrFieldText(const FAX_RECIPIENT& kro, int iFeature) {
   switch (iFeature) {
-    case kBrName:
+    case DM::FEAT_RECIPIENT_NAME:
       return CXString(kro.szName);
-    case kBrNumber:
+    case DM::FEAT_DESTINATION_URI:
       return CXString(kro.szFaxNumber);
-    case kBrOrganization:
+    case DM::FEAT_RECIPIENT_ORGANIZATION:
       return CXString(kro.szOrganization);
-    case kBrVoice:
+    case DM::FEAT_RECIPIENT_VOICE_PHONE_NUMBER:
       return CXString(kro.szVoiceNumber);
-    case kBrEmail:
+    case DM::FEAT_RECIPIENT_EMAIL_ADDRESS:
       return CXString(kro.szEmail);
     default:
       return kro.dwMailbox != 0 ? CXString::FormatString(u"%03d", static_cast<int>(kro.dwMailbox)) : CXString();
@@ -149,12 +131,17 @@ void UIZEVOzeBadRecipientsMolecule::addEditedSettings(SetOfSettingIds& roSet) {
   UIListMoleculeSupport::addEditedSettings(roSet, m_fMailboxColumn);
 }
 
-SettingIdentifier UIZEVOzeBadRecipientsMolecule::recipientsList() const { return BrAt({kBrFaxOut, kBrRecipients}); }
+SettingIdentifier UIZEVOzeBadRecipientsMolecule::recipientsList() const {
+  return BrAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_RECIPIENTS_COL});
+}
 
 void UIZEVOzeBadRecipientsMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT, UIToolTips* pToolTips) {
   m_hwndParent = hwndParent;
-  if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(BrAt({kBrPrinterName}), true))
-    m_csPrinterName = m_pFeatureServices->GetOptionFeature(BrAt({kBrPrinterName})).GetValue().GetDisplayString();
+  if (m_pFeatureServices != nullptr &&
+      m_pFeatureServices->IsFeatureSupported(BrAt({DM::FEAT_KVND_PRINTER_NAME}), true))
+    m_csPrinterName = m_pFeatureServices->GetOptionFeature(BrAt({DM::FEAT_KVND_PRINTER_NAME}))
+                          .GetValue()
+                          .GetDisplayString();
   try {
     m_oPhonebook.Initialize(hwndParent, m_csPrinterName, false);
   } catch (const std::exception& e) {
@@ -166,8 +153,9 @@ void UIZEVOzeBadRecipientsMolecule::initialize(HWND hwndParent, HFONT hFont, HFO
                                             CXString(u"UIZEVOzeBadRecipientsMolecule::initialize"), nullptr,
                                             hwndParent, CXString(), CXString());
   }
-  m_iControlId = m_pControlIdGenerator != nullptr ? m_pControlIdGenerator->getBaseControlId(kBrFaxOut, kBrKind, -1, -1)
-                                                  : 0;
+  m_iControlId = m_pControlIdGenerator != nullptr
+                     ? m_pControlIdGenerator->getBaseControlId(DM::FEAT_FAX_OUT_COL, kBrKind, -1, -1)
+                     : 0;
   if (m_pMoleculeData == nullptr || m_pServices == nullptr) return;
   for (const auto& krap : m_pMoleculeData->getControls()) {
     if (krap->getKind() != kBrListKind) {
@@ -190,7 +178,7 @@ void UIZEVOzeBadRecipientsMolecule::initialize(HWND hwndParent, HFONT hFont, HFO
                                 static_cast<unsigned int>(std::max(krColumn.iWidth, 0)));
         m_viColumnFeatures.push_back(kiLeaf);
         ++iColumn;
-      } else if (kiLeaf == kBrMailbox) {
+      } else if (kiLeaf == DM::FEAT_RECIPIENT_MAILBOX_NUMBER) {
         m_fMailboxColumn = false;
       }
     }
@@ -213,12 +201,19 @@ void UIZEVOzeBadRecipientsMolecule::activate() {
   CollectBadRecipients();
   FillBadRecipientsList();
   UpdateListCounts();
-  m_csPhonebookPath = BrString(m_pFeatureServices->GetFeatures(), kBrPhonebookPath);
+  m_csPhonebookPath =
+      BrString(m_pFeatureServices->GetFeatures(), DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK);
   observeEvents(true);
   bool f = false;
-  m_fDuplicatePrompt = m_pFeatureServices->GetBooleanFeature(BrAt({kBrDuplicatePrompt})).GetValue(f, DM::E_UNSUPPORTED_OK) && f;
+  m_fDuplicatePrompt =
+      m_pFeatureServices->GetBooleanFeature(BrAt({DM::FEAT_KVND_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT}))
+          .GetValue(f, DM::E_UNSUPPORTED_OK) &&
+      f;
   f = false;
-  m_fRemovePrompt = m_pFeatureServices->GetBooleanFeature(BrAt({kBrRemovePrompt})).GetValue(f, DM::E_UNSUPPORTED_OK) && f;
+  m_fRemovePrompt =
+      m_pFeatureServices->GetBooleanFeature(BrAt({DM::FEAT_KVND_ZEVOZE_REMOVE_RECIPIENT_PROMPT}))
+          .GetValue(f, DM::E_UNSUPPORTED_OK) &&
+      f;
   m_pFeatureServices->ProcessEvent(static_cast<int32_t>(keBrObtainRegistry));
 }
 
@@ -253,27 +248,31 @@ void UIZEVOzeBadRecipientsMolecule::CollectBadRecipients() {
   const ListOfValuesRef koRecipients = m_pFeatureServices->GetListOfValues(recipientsList());
   const unsigned int kuiCount = koRecipients.GetNumItems();
   CXString csCharge;
-  if (m_pFeatureServices->IsFeatureSupported(BrAt({kBrFaxOut, kBrSender, kBrChargeNumber}), true)) {
+  if (m_pFeatureServices->IsFeatureSupported(
+          BrAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_SENDER_COL, DM::FEAT_CHARGE_NUMBER}), true)) {
     ByteBuffer oBytes;
-    m_pFeatureServices->GetListOfFeatures(BrAt({kBrFaxOut}))
-        .GetBytesFeatureFromContext(BrAt({kBrSender, kBrChargeNumber}))
+    m_pFeatureServices->GetListOfFeatures(BrAt({DM::FEAT_FAX_OUT_COL}))
+        .GetBytesFeatureFromContext(BrAt({DM::FEAT_SENDER_COL, DM::FEAT_CHARGE_NUMBER}))
         .GetValue(oBytes, DM::E_UNSUPPORTED_OK);
     csCharge = oBytes.getAsStringValueFromAnsiBuffer();
   }
   CXString csPrefix;
-  m_pFeatureServices->GetStringFeature(BrAt({kBrPrefix})).GetValue(csPrefix, DM::E_UNSUPPORTED_OK);
+  m_pFeatureServices->GetStringFeature(BrAt({DM::FEAT_KVND_ZEVOZE_PREFIX}))
+      .GetValue(csPrefix, DM::E_UNSUPPORTED_OK);
   for (unsigned int ui = 0; ui < kuiCount; ++ui) {
     const ListOfFeaturesRef koItem = koRecipients.GetListOfFeatures(ui);
-    const CXString kcsNumber = BrString(koItem, kBrNumber);
+    const CXString kcsNumber = BrString(koItem, DM::FEAT_DESTINATION_URI);
     if (!isDialStringTooLong(makeDialString(csPrefix, kcsNumber, csCharge))) continue;
     auto apo = OdqSharedPtr<FAX_RECIPIENT>(new FAX_RECIPIENT{});
     apo->sId = static_cast<int16_t>(ui);
-    BrCopy(apo->szName, BrString(koItem, kBrName));
+    BrCopy(apo->szName, BrString(koItem, DM::FEAT_RECIPIENT_NAME));
     BrCopy(apo->szFaxNumber, kcsNumber);
-    BrCopy(apo->szOrganization, BrString(koItem, kBrOrganization));
-    BrCopy(apo->szVoiceNumber, BrString(koItem, kBrVoice));
-    BrCopy(apo->szEmail, BrString(koItem, kBrEmail));
-    if (m_fMailboxColumn) apo->dwMailbox = static_cast<uint32_t>(std::max(BrInteger(koItem, kBrMailbox), 0));
+    BrCopy(apo->szOrganization, BrString(koItem, DM::FEAT_RECIPIENT_ORGANIZATION));
+    BrCopy(apo->szVoiceNumber, BrString(koItem, DM::FEAT_RECIPIENT_VOICE_PHONE_NUMBER));
+    BrCopy(apo->szEmail, BrString(koItem, DM::FEAT_RECIPIENT_EMAIL_ADDRESS));
+    if (m_fMailboxColumn)
+      apo->dwMailbox =
+          static_cast<uint32_t>(std::max(BrInteger(koItem, DM::FEAT_RECIPIENT_MAILBOX_NUMBER), 0));
     m_vRecords.push_back(apo);
   }
 }
@@ -300,8 +299,9 @@ void UIZEVOzeBadRecipientsMolecule::FillBadRecipientsList() {
 void UIZEVOzeBadRecipientsMolecule::UpdateListCounts() {
   if (!m_apoList || m_pFeatureServices == nullptr) return;
   const ListOfFeaturesRef koContext = getContext();
-  const std::pair<int, int> kaCounts[] = {{kBrItemCount2, m_apoList->getItemCount()},
-                                          {kBrSelectionCount2, m_apoList->getSelectedItemCount()}};
+  const std::pair<int, int> kaCounts[] = {
+      {DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT2, m_apoList->getItemCount()},
+      {DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT2, m_apoList->getSelectedItemCount()}};
   for (const auto& [kiFeature, kiCount] : kaCounts) {
     IntegerFeatureRef oCount = koContext.GetIntegerFeatureFromContext(BrAt({kiFeature}));
     int iNow = 0;
@@ -321,33 +321,39 @@ void UIZEVOzeBadRecipientsMolecule::ProcessEditBadRecipientEvent() {
   const ListOfValuesRef koRecipients = m_pFeatureServices->GetListOfValues(recipientsList());
   if (kuiJobIndex >= koRecipients.GetNumItems()) return;
   const ListOfFeaturesRef koJobItem = koRecipients.GetListOfFeatures(kuiJobIndex);
-  const CXString kcsOldName = BrString(koJobItem, kBrName), kcsOldNumber = BrString(koJobItem, kBrNumber);
+  const CXString kcsOldName = BrString(koJobItem, DM::FEAT_RECIPIENT_NAME),
+                 kcsOldNumber = BrString(koJobItem, DM::FEAT_DESTINATION_URI);
 
-  const ListOfFeaturesRef koScratch = m_pFeatureServices->GetListOfFeatures(BrAt({kBrScratch}));
+  const ListOfFeaturesRef koScratch =
+      m_pFeatureServices->GetListOfFeatures(BrAt({DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL}));
   for (int iField : kaiBrFields) {
-    if (iField == kBrMailbox) {
+    if (iField == DM::FEAT_RECIPIENT_MAILBOX_NUMBER) {
       if (m_fMailboxColumn)
-        koScratch.GetIntegerFeatureFromContext(BrAt({kBrMailbox})).SetValue(BrInteger(koJobItem, kBrMailbox));
+        koScratch.GetIntegerFeatureFromContext(BrAt({DM::FEAT_RECIPIENT_MAILBOX_NUMBER}))
+            .SetValue(BrInteger(koJobItem, DM::FEAT_RECIPIENT_MAILBOX_NUMBER));
     } else {
       koScratch.GetStringFeatureFromContext(BrAt({iField})).SetValue(BrString(koJobItem, iField));
     }
   }
-  m_pFeatureServices->GetBooleanFeature(BrAt({kBrAddToPhonebook})).SetValue(false);
+  m_pFeatureServices->GetBooleanFeature(BrAt({DM::FEAT_KVND_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK}))
+      .SetValue(false);
   if (m_pEventProcessor == nullptr ||
       !m_pEventProcessor->displayDialog(kBrRecipientDialog, m_pFeatureServices->GetFeatures(), m_hwndParent))
     return;
   bool fAdd = false;
-  if (m_pFeatureServices->GetBooleanFeature(BrAt({kBrAddToPhonebook})).GetValue(fAdd, DM::E_UNSUPPORTED_OK) && fAdd)
+  if (m_pFeatureServices->GetBooleanFeature(BrAt({DM::FEAT_KVND_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK}))
+          .GetValue(fAdd, DM::E_UNSUPPORTED_OK) &&
+      fAdd)
     AddRecipientToPhonebook();
-  const CXString kcsNewName = BrString(koScratch, kBrName);
-  const CXString kcsNewNumber = BrString(koScratch, kBrNumber);
+  const CXString kcsNewName = BrString(koScratch, DM::FEAT_RECIPIENT_NAME);
+  const CXString kcsNewNumber = BrString(koScratch, DM::FEAT_DESTINATION_URI);
   const bool kfChanged = kcsNewName.Compare(kcsOldName.GetLpcwstr()) != 0 ||
                          kcsNewNumber.Compare(kcsOldNumber.GetLpcwstr()) != 0;
   if (kfChanged && m_fDuplicatePrompt) {
     for (const OdqSharedPtr<FAX_RECIPIENT>& krapo : m_vRecords) {
       const ListOfFeaturesRef koOther = koRecipients.GetListOfFeatures(static_cast<unsigned int>(krapo->sId));
-      if (kcsNewName.Compare(BrString(koOther, kBrName).GetLpcwstr()) != 0 ||
-          kcsNewNumber.Compare(BrString(koOther, kBrNumber).GetLpcwstr()) != 0)
+      if (kcsNewName.Compare(BrString(koOther, DM::FEAT_RECIPIENT_NAME).GetLpcwstr()) != 0 ||
+          kcsNewNumber.Compare(BrString(koOther, DM::FEAT_DESTINATION_URI).GetLpcwstr()) != 0)
         continue;
       const CXString kcsMessage = CXString::FormatString(TextResourceLoader::LoadStringW(2696).GetLpcwstr(),
                                                          kcsNewNumber.GetLpcwstr(), kcsNewName.GetLpcwstr());
@@ -358,12 +364,14 @@ void UIZEVOzeBadRecipientsMolecule::ProcessEditBadRecipientEvent() {
     }
   }
   const ListOfFeaturesRef& koItem = koJobItem;
-  koItem.GetStringFeatureFromContext(BrAt({kBrName})).SetValue(kcsNewName);
-  koItem.GetStringFeatureFromContext(BrAt({kBrNumber})).SetValue(kcsNewNumber);
-  for (int iField : {kBrOrganization, kBrVoice, kBrEmail})
+  koItem.GetStringFeatureFromContext(BrAt({DM::FEAT_RECIPIENT_NAME})).SetValue(kcsNewName);
+  koItem.GetStringFeatureFromContext(BrAt({DM::FEAT_DESTINATION_URI})).SetValue(kcsNewNumber);
+  for (int iField : {DM::FEAT_RECIPIENT_ORGANIZATION, DM::FEAT_RECIPIENT_VOICE_PHONE_NUMBER,
+                     DM::FEAT_RECIPIENT_EMAIL_ADDRESS})
     koItem.GetStringFeatureFromContext(BrAt({iField})).SetValue(BrString(koScratch, iField));
   if (m_fMailboxColumn)
-    koItem.GetIntegerFeatureFromContext(BrAt({kBrMailbox})).SetValue(BrInteger(koScratch, kBrMailbox));
+    koItem.GetIntegerFeatureFromContext(BrAt({DM::FEAT_RECIPIENT_MAILBOX_NUMBER}))
+        .SetValue(BrInteger(koScratch, DM::FEAT_RECIPIENT_MAILBOX_NUMBER));
   CollectBadRecipients();
   FillBadRecipientsList();
 }
@@ -414,11 +422,15 @@ bool UIZEVOzeBadRecipientsMolecule::AddRecipientToPhonebook() {
   try {
     if (m_pFeatureServices != nullptr && m_oPhonebook.IsReady() && !m_csPhonebookPath.IsEmpty()) {
       if (m_oPhonebook.OpenPhonebook(m_csPhonebookPath, false)) {
-        const ListOfFeaturesRef koScratch = m_pFeatureServices->GetListOfFeatures(BrAt({kBrScratch}));
-        const int kiMailbox = m_fMailboxColumn ? BrInteger(koScratch, kBrMailbox) : 0;
-        fAdded = m_oPhonebook.AddEntry(BrString(koScratch, kBrName), BrString(koScratch, kBrNumber),
-                                       BrString(koScratch, kBrOrganization), BrString(koScratch, kBrVoice),
-                                       BrString(koScratch, kBrEmail), CXString::FormatString(u"%d", kiMailbox), true);
+        const ListOfFeaturesRef koScratch =
+            m_pFeatureServices->GetListOfFeatures(BrAt({DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL}));
+        const int kiMailbox = m_fMailboxColumn ? BrInteger(koScratch, DM::FEAT_RECIPIENT_MAILBOX_NUMBER) : 0;
+        fAdded = m_oPhonebook.AddEntry(BrString(koScratch, DM::FEAT_RECIPIENT_NAME),
+                                       BrString(koScratch, DM::FEAT_DESTINATION_URI),
+                                       BrString(koScratch, DM::FEAT_RECIPIENT_ORGANIZATION),
+                                       BrString(koScratch, DM::FEAT_RECIPIENT_VOICE_PHONE_NUMBER),
+                                       BrString(koScratch, DM::FEAT_RECIPIENT_EMAIL_ADDRESS),
+                                       CXString::FormatString(u"%d", kiMailbox), true);
       }
       m_oPhonebook.ClosePhonebook();
     }

@@ -30,14 +30,6 @@ namespace DM = DataModelIds;
 
 namespace {
 enum : int {
-  kErFaxOut = DM::FEAT_FAX_OUT_COL,
-  kErRecipients = DM::FEAT_RECIPIENTS_COL,
-  kErName = DM::FEAT_RECIPIENT_NAME,
-  kErEmail = DM::FEAT_RECIPIENT_EMAIL_ADDRESS,
-  kErAddresses = DM::FEAT_CONFIRMATION_SHEET_EMAIL,
-  kErConfirmation = DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET,
-  kErSendToEmail = DataModelIds::VAL_KVND_UI_ZEVOZE_SEND_TO_EMAIL,
-  kErPicked = DM::FEAT_KVND_PRIV_ZEVOZE_EMAIL_CONFIRMATION_EMAIL_COL,
   kErKind = 56,
   kErEditKind = 9,
   kErPhonebookDialog = 312,
@@ -84,16 +76,22 @@ void UIZEVOzeEmailRecipientsMolecule::setLocation(POINT ptLocation) {
 }
 
 bool UIZEVOzeEmailRecipientsMolecule::sentByEmail() const {
-  if (m_pFeatureServices == nullptr || !m_pFeatureServices->IsFeatureSupported(ErAt({kErFaxOut, kErConfirmation}), true))
+  if (m_pFeatureServices == nullptr ||
+      !m_pFeatureServices->IsFeatureSupported(
+          ErAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET}), true))
     return false;
-  return static_cast<int>(m_pFeatureServices->GetOptionFeature(ErAt({kErFaxOut, kErConfirmation})).GetValue().GetValueEnum()) ==
-         kErSendToEmail;
+  return static_cast<int>(
+             m_pFeatureServices
+                 ->GetOptionFeature(ErAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET}))
+                 .GetValue()
+                 .GetValueEnum()) == DM::VAL_KVND_UI_ZEVOZE_SEND_TO_EMAIL;
 }
 
 void UIZEVOzeEmailRecipientsMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT, UIToolTips*) {
   m_hwndParent = hwndParent;
-  m_iControlId = m_pControlIdGenerator != nullptr ? m_pControlIdGenerator->getBaseControlId(kErRecipients, kErKind, -1, -1)
-                                                  : 0;
+  m_iControlId = m_pControlIdGenerator != nullptr
+                     ? m_pControlIdGenerator->getBaseControlId(DM::FEAT_RECIPIENTS_COL, kErKind, -1, -1)
+                     : 0;
   if (m_pMoleculeData != nullptr && m_pServices != nullptr) {
     for (const auto& krap : m_pMoleculeData->getControls()) {
       if (krap->getKind() != kErEditKind) {
@@ -109,7 +107,8 @@ void UIZEVOzeEmailRecipientsMolecule::initialize(HWND hwndParent, HFONT hFont, H
     }
   }
   if (m_pFeatureServices != nullptr)
-    m_pFeatureServices->GetStringFeature(ErAt({kErFaxOut, kErAddresses})).GetValue(m_csAddresses, DM::E_UNSUPPORTED_OK);
+    m_pFeatureServices->GetStringFeature(ErAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_CONFIRMATION_SHEET_EMAIL}))
+        .GetValue(m_csAddresses, DM::E_UNSUPPORTED_OK);
   m_csLastAccepted = m_csAddresses;
   if (m_apoEdit) {
     if (m_csAddresses.IsEmpty()) {
@@ -159,12 +158,14 @@ void UIZEVOzeEmailRecipientsMolecule::observe(bool fRegister) {
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
   if (fRegister) {
     m_pFeatureServices->RegisterObserver(*this, EventId(keErAddFromPhonebook), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
-    m_pFeatureServices->RegisterObserver(*this, koCurrent, ErAt({kErFaxOut, kErConfirmation}),
-                                         DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+    m_pFeatureServices->RegisterObserver(
+        *this, koCurrent, ErAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET}),
+        DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   } else {
     m_pFeatureServices->UnregisterObserver(*this, EventId(keErAddFromPhonebook), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
-    m_pFeatureServices->UnregisterObserver(*this, koCurrent, ErAt({kErFaxOut, kErConfirmation}),
-                                           DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+    m_pFeatureServices->UnregisterObserver(
+        *this, koCurrent, ErAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET}),
+        DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   }
 }
 
@@ -173,15 +174,19 @@ void UIZEVOzeEmailRecipientsMolecule::deactivate() { observe(false); }
 
 int UIZEVOzeEmailRecipientsMolecule::needsToExist() {
   if (!m_fSupported && m_pFeatureServices != nullptr)
-    m_fSupported = m_pFeatureServices->IsFeatureSupported(ErAt({kErFaxOut, kErAddresses}), true);
+    m_fSupported = m_pFeatureServices->IsFeatureSupported(
+        ErAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_CONFIRMATION_SHEET_EMAIL}), true);
   return m_fSupported ? 1 : 0;
 }
 
 void UIZEVOzeEmailRecipientsMolecule::commitData() {
-  if (m_pFeatureServices == nullptr || !m_pFeatureServices->IsFeatureSupported(ErAt({kErFaxOut, kErAddresses}), true))
+  if (m_pFeatureServices == nullptr ||
+      !m_pFeatureServices->IsFeatureSupported(ErAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_CONFIRMATION_SHEET_EMAIL}),
+                                              true))
     return;
   // The prompt is the edit's text, never the model's.
-  m_pFeatureServices->GetStringFeature(ErAt({kErFaxOut, kErAddresses})).SetValue(m_fTextPresent ? m_csAddresses : CXString());
+  m_pFeatureServices->GetStringFeature(ErAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_CONFIRMATION_SHEET_EMAIL}))
+      .SetValue(m_fTextPresent ? m_csAddresses : CXString());
 }
 
 bool UIZEVOzeEmailRecipientsMolecule::validateData() {
@@ -226,7 +231,8 @@ void UIZEVOzeEmailRecipientsMolecule::ProcessNotification(const INotification& k
   for (NotificationBundleIterator it = kpBundle->GetIterator(); it.MoreNotifications();) {
     const auto* kp = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
     if (kp != nullptr && kp->GetSettingsInstanceId().GetSettingsEnum() == DM::SETTINGS_CURRENT &&
-        static_cast<int>(kp->GetSettingIdWithContext().GetLeafFeatureEnum()) == kErConfirmation)
+        static_cast<int>(kp->GetSettingIdWithContext().GetLeafFeatureEnum()) ==
+            DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET)
       m_apoEdit->setEnable(sentByEmail());
   }
 }
@@ -236,16 +242,19 @@ void UIZEVOzeEmailRecipientsMolecule::ProcessAddFromPhonebookEvent() {
   if (m_pFeatureServices == nullptr || m_pEventProcessor == nullptr ||
       !m_pEventProcessor->displayDialog(kErPhonebookDialog, m_pFeatureServices->GetFeatures(), m_hwndParent))
     return;
-  ListOfValuesRef oPicked = m_pFeatureServices->GetListOfValues(ErAt({kErPicked}));
+  ListOfValuesRef oPicked =
+      m_pFeatureServices->GetListOfValues(ErAt({DM::FEAT_KVND_PRIV_ZEVOZE_EMAIL_CONFIRMATION_EMAIL_COL}));
   if (!oPicked.IsSpecified()) return;
   if (!m_fTextPresent) m_csAddresses.Empty();
   for (unsigned int ui = 0; ui < oPicked.GetNumItems(); ++ui) {
     const ListOfFeaturesRef koItem = oPicked.GetListOfFeatures(ui);
     CXString csAddress, csName;
-    koItem.GetStringFeatureFromContext(ErAt({kErEmail})).GetValue(csAddress, DM::E_UNSUPPORTED_OK);
+    koItem.GetStringFeatureFromContext(ErAt({DM::FEAT_RECIPIENT_EMAIL_ADDRESS}))
+        .GetValue(csAddress, DM::E_UNSUPPORTED_OK);
     csAddress.MakeLower();
     if (m_csAddresses.Find(csAddress.GetLpcwstr()) >= 0) {
-      koItem.GetStringFeatureFromContext(ErAt({kErName})).GetValue(csName, DM::E_UNSUPPORTED_OK);
+      koItem.GetStringFeatureFromContext(ErAt({DM::FEAT_RECIPIENT_NAME}))
+          .GetValue(csName, DM::E_UNSUPPORTED_OK);
       const CXString kcsMessage = CXString::FormatString(TextResourceLoader::LoadStringW(4593).GetLpcwstr(),
                                                          csAddress.GetLpcwstr(), csName.GetLpcwstr());
       MessageBeep(MB_ICONEXCLAMATION);

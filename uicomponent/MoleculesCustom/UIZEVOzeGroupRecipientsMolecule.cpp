@@ -30,27 +30,6 @@ namespace DM = DataModelIds;
 
 namespace {
 enum : int {
-  kGrWildcard = DM::FEAT_ANY,
-  kGrFaxOut = DM::FEAT_FAX_OUT_COL,
-  kGrName = DM::FEAT_RECIPIENT_NAME,
-  kGrNumber = DM::FEAT_DESTINATION_URI,
-  kGrOrganization = DM::FEAT_RECIPIENT_ORGANIZATION,
-  kGrVoice = DM::FEAT_RECIPIENT_VOICE_PHONE_NUMBER,
-  kGrEmail = DM::FEAT_RECIPIENT_EMAIL_ADDRESS,
-  kGrMailbox = DM::FEAT_RECIPIENT_MAILBOX_NUMBER,
-  kGrItemCount3 = DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT3,
-  kGrSelectionCount3 = DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT3,
-  kGrScratch = DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL,
-  kGrPersonalPath = DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK,
-  kGrSharedPath = DM::FEAT_KVND_PRIV_UI_ZEVOZE_SHARED_PHONEBOOK,
-  kGrPhonebookChoice = DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS,
-  kGrDefaultPhonebook = DM::FEAT_KVND_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS,
-  kGrRecipientId = DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID,
-  kGrRecipientType = DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE,
-  kGrPersonalGroup = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP,
-  kGrSharedGroup = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_GROUP,
-  kGrPersonalBook = DataModelIds::VAL_KVND_PRIV_UI_PHONEBOOK_PERSONAL,
-  kGrSharedBook = DataModelIds::VAL_KVND_PRIV_UI_PHONEBOOK_SHARED,
   kGrListKind = 19,
   kGrDetailsDialog = 96,
 };
@@ -68,12 +47,17 @@ ValueId GrV(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
 
 UIZEVOzeGroupRecipientsMolecule::UIZEVOzeGroupRecipientsMolecule(const _UIMoleculeInitStruct& krInit)
     : UIMolecule(krInit) {
-  if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(GrAt({kGrScratch}), true)) {
-    const ListOfFeaturesRef koGroup = m_pFeatureServices->GetListOfFeatures(GrAt({kGrScratch}));
+  if (m_pFeatureServices != nullptr &&
+      m_pFeatureServices->IsFeatureSupported(GrAt({DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL}), true)) {
+    const ListOfFeaturesRef koGroup =
+        m_pFeatureServices->GetListOfFeatures(GrAt({DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL}));
     int i = 0;
-    if (koGroup.GetIntegerFeatureFromContext(GrAt({kGrRecipientId})).GetValue(i, DM::E_UNSUPPORTED_OK)) m_iGroupId = i;
+    if (koGroup.GetIntegerFeatureFromContext(GrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID}))
+            .GetValue(i, DM::E_UNSUPPORTED_OK))
+      m_iGroupId = i;
     ValueId oKind;
-    if (koGroup.GetOptionFeatureFromContext(GrAt({kGrRecipientType})).GetValue(oKind, DM::E_UNSUPPORTED_OK))
+    if (koGroup.GetOptionFeatureFromContext(GrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE}))
+            .GetValue(oKind, DM::E_UNSUPPORTED_OK))
       m_iGroupKind = static_cast<int>(oKind.GetValueEnum());
   }
   UIZEVOzeGroupRecipientsMolecule::doConstruction();
@@ -90,7 +74,7 @@ void UIZEVOzeGroupRecipientsMolecule::doConstruction() {
   m_vEntries.reserve(200);
   m_vMembers.clear();
   m_vMembers.reserve(200);
-  for (SettingIdentifier& ro : m_aoColumns) ro = GrAt({kGrWildcard});
+  for (SettingIdentifier& ro : m_aoColumns) ro = GrAt({DM::FEAT_ANY});
 }
 
 void UIZEVOzeGroupRecipientsMolecule::dump() const {
@@ -104,7 +88,8 @@ void UIZEVOzeGroupRecipientsMolecule::setLocation(POINT ptLocation) {
 }
 
 void UIZEVOzeGroupRecipientsMolecule::addEditedSettings(SetOfSettingIds& roSet) {
-  for (int i : {kGrItemCount3, kGrSelectionCount3})
+  for (int i : {DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT3,
+                DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT3})
     roSet.InsertSetting(SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)));
 }
 
@@ -113,7 +98,8 @@ void UIZEVOzeGroupRecipientsMolecule::initialize(HWND hwndParent, HFONT hFont, H
   UIListMoleculeSupport::initializePhonebooks(m_pFeatureServices, m_oPersonal, m_oShared, m_csPrinterName,
                                               u"UIZEVOzeGroupRecipientsMolecule::initialize", hwndParent);
   m_vEntries.clear();
-  if (m_pControlIdGenerator != nullptr) m_iControlId = m_pControlIdGenerator->getBaseControlId(kGrFaxOut, kiKind, -1, -1);
+  if (m_pControlIdGenerator != nullptr)
+    m_iControlId = m_pControlIdGenerator->getBaseControlId(DM::FEAT_FAX_OUT_COL, kiKind, -1, -1);
   if (m_pMoleculeData == nullptr || m_pServices == nullptr || m_pFeatureServices == nullptr) return;
   for (const auto& krap : m_pMoleculeData->getControls()) {
     if (krap->getKind() != kGrListKind) {
@@ -135,7 +121,7 @@ void UIZEVOzeGroupRecipientsMolecule::initialize(HWND hwndParent, HFONT hFont, H
                                 static_cast<unsigned int>(std::max(krColumn.iWidth, 0)));
         m_aoColumns[iColumn] = koFeature;
         ++iColumn;
-      } else if (static_cast<int>(koFeature.GetLeafFeatureEnum()) == kGrMailbox) {
+      } else if (static_cast<int>(koFeature.GetLeafFeatureEnum()) == DM::FEAT_RECIPIENT_MAILBOX_NUMBER) {
         m_fMailboxColumn = false;
       }
     }
@@ -147,8 +133,10 @@ void UIZEVOzeGroupRecipientsMolecule::activate() {
   if (m_pFeatureServices == nullptr) return;
   // The user's default phone book is the one the dialog opens with.
   ValueId oDefault;
-  if (m_pFeatureServices->IsFeatureSupported(GrAt({kGrDefaultPhonebook}), true) &&
-      m_pFeatureServices->GetOptionFeature(GrAt({kGrDefaultPhonebook})).GetValue(oDefault, DM::E_UNSUPPORTED_OK)) {
+  if (m_pFeatureServices->IsFeatureSupported(GrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS}),
+                                             true) &&
+      m_pFeatureServices->GetOptionFeature(GrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_DEFAULT_PHONEBOOK_OPTIONS}))
+          .GetValue(oDefault, DM::E_UNSUPPORTED_OK)) {
     static constexpr std::pair<int, int> kaChoices[] = {
         {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_LDAP, DM::VAL_KVND_PRIV_UI_PHONEBOOK_LDAP},
         {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_PERSONAL_10432, DM::VAL_KVND_PRIV_UI_PHONEBOOK_PERSONAL},
@@ -156,7 +144,8 @@ void UIZEVOzeGroupRecipientsMolecule::activate() {
         {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_DEVICE, DM::VAL_KVND_PRIV_UI_PHONEBOOK_DEVICE}};
     for (const auto& [kiDefault, kiChoice] : kaChoices)
       if (static_cast<int>(oDefault.GetValueEnum()) == kiDefault)
-        m_pFeatureServices->GetOptionFeature(GrAt({kGrPhonebookChoice})).SetValue(GrV(kiChoice), true, false);
+        m_pFeatureServices->GetOptionFeature(GrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS}))
+            .SetValue(GrV(kiChoice), true, false);
   }
   LoadSelectedPhonebook();
   UpdateListCounts();
@@ -172,12 +161,13 @@ void UIZEVOzeGroupRecipientsMolecule::deactivate() {
 void UIZEVOzeGroupRecipientsMolecule::LoadSelectedPhonebook() {
   ValueId oChoice;
   if (m_pFeatureServices != nullptr)
-    m_pFeatureServices->GetOptionFeature(GrAt({kGrPhonebookChoice})).GetValue(oChoice, DM::E_UNSUPPORTED_OK);
+    m_pFeatureServices->GetOptionFeature(GrAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS}))
+        .GetValue(oChoice, DM::E_UNSUPPORTED_OK);
   const int kiChoice = static_cast<int>(oChoice.GetValueEnum());
-  if (kiChoice == kGrPersonalBook)
-    LoadPhonebook(m_oPersonal, kGrPersonalPath);
-  else if (kiChoice == kGrSharedBook)
-    LoadPhonebook(m_oShared, kGrSharedPath);
+  if (kiChoice == DM::VAL_KVND_PRIV_UI_PHONEBOOK_PERSONAL)
+    LoadPhonebook(m_oPersonal, DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK);
+  else if (kiChoice == DM::VAL_KVND_PRIV_UI_PHONEBOOK_SHARED)
+    LoadPhonebook(m_oShared, DM::FEAT_KVND_PRIV_UI_ZEVOZE_SHARED_PHONEBOOK);
   else
     m_vEntries.clear();
   if (m_apoList) FillGroupMembersList();
@@ -191,8 +181,9 @@ bool UIZEVOzeGroupRecipientsMolecule::LoadPhonebook(PhonebookDB& roBook, int iPa
 void UIZEVOzeGroupRecipientsMolecule::FillGroupMembersList() {
   if (!m_apoList) return;
   m_vMembers.clear();
-  PhonebookDB* pBook = m_iGroupKind == kGrPersonalGroup ? &m_oPersonal : m_iGroupKind == kGrSharedGroup ? &m_oShared
-                                                                                                         : nullptr;
+  PhonebookDB* pBook = m_iGroupKind == DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP ? &m_oPersonal
+                       : m_iGroupKind == DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_GROUP ? &m_oShared
+                                                                                            : nullptr;
   // A group's book that is not open (the default is the other one, or it
   // failed to open) has no members to show.
   if (pBook != nullptr && pBook->isPhonebookOpen() && pBook->SetCurrentGroupId(static_cast<int16_t>(m_iGroupId)))
@@ -213,8 +204,10 @@ void UIZEVOzeGroupRecipientsMolecule::FillGroupMembersList() {
 void UIZEVOzeGroupRecipientsMolecule::UpdateListCounts() {
   if (!m_apoList || m_pFeatureServices == nullptr) return;
   const ListOfFeaturesRef koContext = getContext();
-  koContext.GetIntegerFeatureFromContext(GrAt({kGrItemCount3})).SetValue(m_apoList->getItemCount());
-  koContext.GetIntegerFeatureFromContext(GrAt({kGrSelectionCount3})).SetValue(m_apoList->getSelectedItemCount());
+  koContext.GetIntegerFeatureFromContext(GrAt({DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT3}))
+      .SetValue(m_apoList->getItemCount());
+  koContext.GetIntegerFeatureFromContext(GrAt({DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT3}))
+      .SetValue(m_apoList->getSelectedItemCount());
 }
 
 bool UIZEVOzeGroupRecipientsMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
@@ -242,12 +235,15 @@ void UIZEVOzeGroupRecipientsMolecule::ProcessDetailsGroupRecipientEvent() {
   if (kllIndex < 0 || static_cast<size_t>(kllIndex) >= m_vMembers.size() || !m_vMembers[static_cast<size_t>(kllIndex)])
     return;
   const FAX_RECIPIENT& kro = *m_vMembers[static_cast<size_t>(kllIndex)];
-  const ListOfFeaturesRef koScratch = m_pFeatureServices->GetListOfFeatures(GrAt({kGrScratch}));
-  for (int iField : {kGrName, kGrNumber, kGrOrganization, kGrVoice, kGrEmail})
+  const ListOfFeaturesRef koScratch =
+      m_pFeatureServices->GetListOfFeatures(GrAt({DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL}));
+  for (int iField : {DM::FEAT_RECIPIENT_NAME, DM::FEAT_DESTINATION_URI, DM::FEAT_RECIPIENT_ORGANIZATION,
+                     DM::FEAT_RECIPIENT_VOICE_PHONE_NUMBER, DM::FEAT_RECIPIENT_EMAIL_ADDRESS})
     koScratch.GetStringFeatureFromContext(GrAt({iField}))
         .SetValue(UIListMoleculeSupport::recipientFieldText(kro, iField));
   if (m_fMailboxColumn) {
-    IntegerFeatureRef oMailbox = koScratch.GetIntegerFeatureFromContext(GrAt({kGrMailbox}));
+    IntegerFeatureRef oMailbox =
+        koScratch.GetIntegerFeatureFromContext(GrAt({DM::FEAT_RECIPIENT_MAILBOX_NUMBER}));
     oMailbox.SetValue(static_cast<int>(kro.dwMailbox));
     if (kro.dwMailbox == 0) oMailbox.SetIsSpecified(false, false);
   }

@@ -23,19 +23,6 @@ namespace DM = DataModelIds;
 
 namespace {
 enum : int {
-  kPpPath = DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK,
-  kPpFaxOut = DM::FEAT_FAX_OUT_COL,
-  kPpFirstTime = DM::FEAT_KVND_ZEVOZE_FIRSTTIME,
-  kPpOldOption = DM::FEAT_KVND_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_OPTION,
-  kPpNewLocation = DM::FEAT_KVND_PRIV_UI_ZEVOZE_NEW_PHONEBOOK_LOCATION,
-  kPpOldLocation = DM::FEAT_KVND_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_LOCATION,
-  kPpMovedLocation = DM::FEAT_KVND_PRIV_UI_ZEVOZE_MOVED_PHONEBOOK_LOCATION,
-  kPpFormat = DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_FORMAT,
-  kPpUseOld = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_OLD_PHONEBOOK,
-  kPpMoveOld = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_MOVE_OLD_PHONEBOOK,
-  kPpCreateNew = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_CREATE_NEW_PHONEBOOK,
-  kPpNewFormat = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_NEW_FORMAT,
-  kPpNoConversion = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_NO_CONVERSION,
   kPpCannotConvertDialog = 105,
   kPpConvertDialog = 106,
   kPpProgressText = 1692,
@@ -69,7 +56,8 @@ CXString UIZEVOzePersonalPhonebook::preferencesKey() const {
 
 void UIZEVOzePersonalPhonebook::readRememberedPath() {
   if (m_pFeatureServices == nullptr) return;
-  m_pFeatureServices->GetStringFeature(PpAt({kPpPath})).GetValue(m_csPath, DM::E_UNSUPPORTED_OK);
+  m_pFeatureServices->GetStringFeature(PpAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK}))
+      .GetValue(m_csPath, DM::E_UNSUPPORTED_OK);
   CXString csStored = User(CXString(u"PrinterDriver"))
                           .GetUserDataStringFromRegistry(preferencesKey(), CXString(kszPpPathValue), CXString(), false);
   if (csStored.IsEmpty()) {
@@ -92,18 +80,23 @@ void UIZEVOzePersonalPhonebook::readRememberedPath() {
   }
   if (!csStored.IsEmpty() && m_csPath.IsEmpty()) {
     m_csPath = csStored;
-    m_pFeatureServices->GetStringFeature(PpAt({kPpPath})).SetValue(m_csPath);
+    m_pFeatureServices->GetStringFeature(PpAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK}))
+        .SetValue(m_csPath);
   }
 }
 
 bool UIZEVOzePersonalPhonebook::readFirstTimeFlag() {
   bool f = false;
-  return m_pFeatureServices->GetBooleanFeature(PpAt({kPpFaxOut, kPpFirstTime})).GetValue(f, DM::E_UNSUPPORTED_OK) && f;
+  return m_pFeatureServices->GetBooleanFeature(PpAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_FIRSTTIME}))
+             .GetValue(f, DM::E_UNSUPPORTED_OK) &&
+         f;
 }
 
 void UIZEVOzePersonalPhonebook::writeSettings(bool fFirstTime) {
-  m_pFeatureServices->GetStringFeature(PpAt({kPpPath})).SetValue(m_csPath);
-  m_pFeatureServices->GetBooleanFeature(PpAt({kPpFaxOut, kPpFirstTime})).SetValue(fFirstTime);
+  m_pFeatureServices->GetStringFeature(PpAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK}))
+      .SetValue(m_csPath);
+  m_pFeatureServices->GetBooleanFeature(PpAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_FIRSTTIME}))
+      .SetValue(fFirstTime);
 }
 
 void UIZEVOzePersonalPhonebook::storeRemembered(bool fFirstRun) {
@@ -150,27 +143,37 @@ void UIZEVOzePersonalPhonebook::resolveFirstUse() {
           fCannotConvert = m_roPhonebook.IsPhonebookUnicode() || m_roPhonebook.isPhonebookReadOnly();
         m_roPhonebook.ClosePhonebook();
       }
-      m_pFeatureServices->GetOptionFeature(PpAt({kPpOldOption})).SetValue(PpValue(kPpUseOld), true, false);
-      m_pFeatureServices->GetStringFeature(PpAt({kPpNewLocation})).SetValue(oOld.GetNewPhonebook());
-      m_pFeatureServices->GetStringFeature(PpAt({kPpOldLocation})).SetValue(kcsOldFile);
-      m_pFeatureServices->GetStringFeature(PpAt({kPpMovedLocation})).SetValue(oOld.GetOldPhonebookInNewLocation());
-      m_pFeatureServices->GetOptionFeature(PpAt({kPpFormat}))
-          .SetValue(PpValue(fCannotConvert ? kPpNoConversion : kPpNewFormat), true, false);
+      m_pFeatureServices->GetOptionFeature(PpAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_OPTION}))
+          .SetValue(PpValue(DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_OLD_PHONEBOOK), true, false);
+      m_pFeatureServices->GetStringFeature(PpAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_NEW_PHONEBOOK_LOCATION}))
+          .SetValue(oOld.GetNewPhonebook());
+      m_pFeatureServices->GetStringFeature(PpAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_LOCATION}))
+          .SetValue(kcsOldFile);
+      m_pFeatureServices->GetStringFeature(PpAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_MOVED_PHONEBOOK_LOCATION}))
+          .SetValue(oOld.GetOldPhonebookInNewLocation());
+      m_pFeatureServices->GetOptionFeature(PpAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_FORMAT}))
+          .SetValue(PpValue(fCannotConvert ? DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_NO_CONVERSION
+                                           : DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_NEW_FORMAT),
+                    true, false);
       const bool kfConfirmed =
           m_pEventProcessor != nullptr &&
           m_pEventProcessor->displayDialog(fCannotConvert ? kPpCannotConvertDialog : kPpConvertDialog,
                                            m_pFeatureServices->GetFeatures(), m_hwndParent);
       if (kfConfirmed) {
-        const int kiChoice =
-            static_cast<int>(m_pFeatureServices->GetOptionFeature(PpAt({kPpOldOption})).GetValue().GetValueEnum());
-        if (kiChoice == kPpUseOld)
+        const int kiChoice = static_cast<int>(
+            m_pFeatureServices->GetOptionFeature(PpAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_OPTION}))
+                .GetValue()
+                .GetValueEnum());
+        if (kiChoice == DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_OLD_PHONEBOOK)
           m_csPath = kcsOldFile;
-        else if (kiChoice == kPpMoveOld)
+        else if (kiChoice == DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_MOVE_OLD_PHONEBOOK)
           m_csPath = oOld.MoveOldFileToNewLocation();
         else
           m_csPath = oOld.GetNewPhonebook();
-        if (static_cast<int>(m_pFeatureServices->GetOptionFeature(PpAt({kPpFormat})).GetValue().GetValueEnum()) ==
-            kPpNewFormat)
+        if (static_cast<int>(
+                m_pFeatureServices->GetOptionFeature(PpAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_FORMAT}))
+                    .GetValue()
+                    .GetValueEnum()) == DM::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_NEW_FORMAT)
           convert();
       }
     } else if (m_roPhonebook.IsReady() && !SimpleFile::DoesFileExist(m_csPath)) {
@@ -188,7 +191,8 @@ void UIZEVOzePersonalPhonebook::resolveFirstUse() {
 
 void UIZEVOzePersonalPhonebook::followPathChange() {
   if (m_pFeatureServices == nullptr) return;
-  m_pFeatureServices->GetStringFeature(PpAt({kPpPath})).GetValue(m_csPath, DM::E_UNSUPPORTED_OK);
+  m_pFeatureServices->GetStringFeature(PpAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK}))
+      .GetValue(m_csPath, DM::E_UNSUPPORTED_OK);
   const bool kfFirstTime = readFirstTimeFlag();
   try {
     storeRemembered(kfFirstTime);

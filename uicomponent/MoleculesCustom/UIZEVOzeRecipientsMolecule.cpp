@@ -42,37 +42,6 @@ namespace DM = DataModelIds;
 
 namespace {
 enum : int {
-  kRmWildcard = DM::FEAT_ANY,
-  kRmPrinterName = DM::FEAT_KVND_PRINTER_NAME,
-  kRmFaxOut = DM::FEAT_FAX_OUT_COL,
-  kRmWidthsJob = DM::FEAT_KVND_ZEVOZE_RECIPIENTINFO,
-  kRmPrefix = DM::FEAT_KVND_ZEVOZE_PREFIX,
-  kRmChargeNumber = DM::FEAT_CHARGE_NUMBER,
-  kRmMaxRecipients = DM::FEAT_MAX_RECIPIENTS_COL_SUPPORTED,
-  kRmDuplicatePrompt = DM::FEAT_KVND_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT,
-  kRmRemovePrompt = DM::FEAT_KVND_ZEVOZE_REMOVE_RECIPIENT_PROMPT,
-  kRmRecipients = DM::FEAT_RECIPIENTS_COL,
-  kRmName = DM::FEAT_RECIPIENT_NAME,
-  kRmNumber = DM::FEAT_DESTINATION_URI,
-  kRmOrganization = DM::FEAT_RECIPIENT_ORGANIZATION,
-  kRmVoice = DM::FEAT_RECIPIENT_VOICE_PHONE_NUMBER,
-  kRmEmail = DM::FEAT_RECIPIENT_EMAIL_ADDRESS,
-  kRmMailbox = DM::FEAT_RECIPIENT_MAILBOX_NUMBER,
-  kRmSender = DM::FEAT_SENDER_COL,
-  kRmItemCount = DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT,
-  kRmSelectionCount = DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT,
-  kRmItemCount2 = DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT2,
-  kRmSelectionCount2 = DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT2,
-  kRmScratch = DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL,
-  kRmAddToPhonebook = DM::FEAT_KVND_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK,
-  kRmGroupName = DM::FEAT_KVND_PRIV_UI_FAX_GROUP_NAME,
-  kRmLdapStatus = DM::FEAT_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS,
-  kRmPhonebookPath = DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK,
-  kRmRecipientId = DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID,
-  kRmRecipientType = DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE,
-  kRmEmailCol = DM::FEAT_KVND_PRIV_ZEVOZE_EMAIL_CONFIRMATION_EMAIL_COL,
-  kRmLdapDisabled = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_DISABLED,
-  kRmPersonalEntry = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY,
   kRmListKind = 19,
   // Dialogs.
   kRmAddDialog = 91,
@@ -96,7 +65,9 @@ enum : int {
   kRmEvSave = 21112,
 };
 // The scratch entry's text fields, in column order.
-constexpr int kaiRmTexts[] = {kRmName, kRmNumber, kRmOrganization, kRmVoice, kRmEmail};
+constexpr int kaiRmTexts[] = {DM::FEAT_RECIPIENT_NAME, DM::FEAT_DESTINATION_URI,
+                              DM::FEAT_RECIPIENT_ORGANIZATION, DM::FEAT_RECIPIENT_VOICE_PHONE_NUMBER,
+                              DM::FEAT_RECIPIENT_EMAIL_ADDRESS};
 
 SettingIdentifier RmAt(std::initializer_list<int> il) {
   SettingIdentifier o;
@@ -148,7 +119,7 @@ UIZEVOzeRecipientsMolecule::~UIZEVOzeRecipientsMolecule() = default;
 void UIZEVOzeRecipientsMolecule::doConstruction() {
   m_iListHeight = (m_iKind == kiKindJobShort || m_iKind == kiKindEmail) ? 57 : 183;
   m_size = SIZE{0, m_iListHeight};
-  for (SettingIdentifier& ro : m_aoColumns) ro = RmAt({kRmWildcard});
+  for (SettingIdentifier& ro : m_aoColumns) ro = RmAt({DM::FEAT_ANY});
   // Room for the usual list; entries without a record are skipped until the
   // first load replaces them.
   if (m_iKind != kiKindGroup) m_vRecipients.assign(200, OdqSharedPtr<FAX_RECIPIENT>());
@@ -171,12 +142,15 @@ void UIZEVOzeRecipientsMolecule::addEditedSettings(SetOfSettingIds& roSet) {
 int UIZEVOzeRecipientsMolecule::needsToExist() { return 1; }
 
 SettingIdentifier UIZEVOzeRecipientsMolecule::collection() const {
-  return m_iKind == kiKindEmail ? RmAt({kRmEmailCol}) : RmAt({kRmFaxOut, kRmRecipients});
+  return m_iKind == kiKindEmail ? RmAt({DM::FEAT_KVND_PRIV_ZEVOZE_EMAIL_CONFIRMATION_EMAIL_COL})
+                                : RmAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_RECIPIENTS_COL});
 }
 
 CXString UIZEVOzeRecipientsMolecule::columnValueName() const {
-  if (m_iKind == kiKindJobShort || m_iKind == kiKindEmail) return CXString::FormatString(u"FeatureInZevOze%d", kRmName);
-  return CXString::FormatString(u"Feature%d", m_iKind == kiKindGroup ? kRmNumber : kRmWidthsJob);
+  if (m_iKind == kiKindJobShort || m_iKind == kiKindEmail)
+    return CXString::FormatString(u"FeatureInZevOze%d", DM::FEAT_RECIPIENT_NAME);
+  return CXString::FormatString(
+      u"Feature%d", m_iKind == kiKindGroup ? DM::FEAT_DESTINATION_URI : DM::FEAT_KVND_ZEVOZE_RECIPIENTINFO);
 }
 
 CXString UIZEVOzeRecipientsMolecule::printerKey() const {
@@ -185,8 +159,11 @@ CXString UIZEVOzeRecipientsMolecule::printerKey() const {
 
 void UIZEVOzeRecipientsMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT, UIToolTips* pToolTips) {
   m_hwndParent = hwndParent;
-  if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(RmAt({kRmPrinterName}), true))
-    m_csPrinterName = m_pFeatureServices->GetOptionFeature(RmAt({kRmPrinterName})).GetValue().GetDisplayString();
+  if (m_pFeatureServices != nullptr &&
+      m_pFeatureServices->IsFeatureSupported(RmAt({DM::FEAT_KVND_PRINTER_NAME}), true))
+    m_csPrinterName = m_pFeatureServices->GetOptionFeature(RmAt({DM::FEAT_KVND_PRINTER_NAME}))
+                          .GetValue()
+                          .GetDisplayString();
   // A printer the spooler does not know has no port: the panel still opens.
   if (!m_csPrinterName.IsEmpty()) {
     try {
@@ -208,8 +185,10 @@ void UIZEVOzeRecipientsMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT,
     RmShowException(nullptr, u"UIZEVOzeRecipientsMolecule::initialize", hwndParent);
   }
   if (m_pControlIdGenerator != nullptr)
-    m_iControlId = m_iKind == kiKindEmail ? m_pControlIdGenerator->getBaseControlId(kRmEmailCol, kiKindEmail, -1, -1)
-                                          : m_pControlIdGenerator->getBaseControlId(kRmRecipients, kiKindJob, -1, -1);
+    m_iControlId = m_iKind == kiKindEmail
+                       ? m_pControlIdGenerator->getBaseControlId(
+                             DM::FEAT_KVND_PRIV_ZEVOZE_EMAIL_CONFIRMATION_EMAIL_COL, kiKindEmail, -1, -1)
+                       : m_pControlIdGenerator->getBaseControlId(DM::FEAT_RECIPIENTS_COL, kiKindJob, -1, -1);
   if (m_pMoleculeData == nullptr || m_pServices == nullptr || m_pFeatureServices == nullptr) return;
   for (const auto& krap : m_pMoleculeData->getControls()) {
     if (krap->getKind() != kRmListKind) {
@@ -238,7 +217,7 @@ void UIZEVOzeRecipientsMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT,
                                 static_cast<unsigned int>(std::max(krColumn.iWidth, 0)));
         m_aoColumns[iColumn] = koFeature;
         ++iColumn;
-      } else if (static_cast<int>(koFeature.GetLeafFeatureEnum()) == kRmMailbox) {
+      } else if (static_cast<int>(koFeature.GetLeafFeatureEnum()) == DM::FEAT_RECIPIENT_MAILBOX_NUMBER) {
         m_fMailboxColumn = false;
       }
     }
@@ -255,10 +234,12 @@ void UIZEVOzeRecipientsMolecule::observe(bool fRegister) {
   if (m_pFeatureServices == nullptr || m_iKind == kiKindGroup) return;
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
   std::vector<SettingIdentifier> v;
-  if (m_iKind == kiKindJob) v.push_back(RmAt({kRmPhonebookPath}));
-  v.push_back(m_iKind == kiKindEmail ? RmAt({kRmEmailCol, kRmWildcard}) : RmAt({kRmFaxOut, kRmRecipients, kRmWildcard}));
-  v.push_back(RmAt({kRmDuplicatePrompt}));
-  v.push_back(RmAt({kRmRemovePrompt}));
+  if (m_iKind == kiKindJob) v.push_back(RmAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK}));
+  v.push_back(m_iKind == kiKindEmail
+                  ? RmAt({DM::FEAT_KVND_PRIV_ZEVOZE_EMAIL_CONFIRMATION_EMAIL_COL, DM::FEAT_ANY})
+                  : RmAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_RECIPIENTS_COL, DM::FEAT_ANY}));
+  v.push_back(RmAt({DM::FEAT_KVND_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT}));
+  v.push_back(RmAt({DM::FEAT_KVND_ZEVOZE_REMOVE_RECIPIENT_PROMPT}));
   for (const SettingIdentifier& ko : v) {
     if (fRegister)
       m_pFeatureServices->RegisterObserver(*this, koCurrent, ko, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
@@ -289,8 +270,8 @@ void UIZEVOzeRecipientsMolecule::readPrompts() {
     bool f = false;
     return m_pFeatureServices->GetBooleanFeature(RmAt({iFeature})).GetValue(f, DM::E_UNSUPPORTED_OK) && f;
   };
-  m_fDuplicatePrompt = fnRead(kRmDuplicatePrompt);
-  m_fRemovePrompt = fnRead(kRmRemovePrompt);
+  m_fDuplicatePrompt = fnRead(DM::FEAT_KVND_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT);
+  m_fRemovePrompt = fnRead(DM::FEAT_KVND_ZEVOZE_REMOVE_RECIPIENT_PROMPT);
 }
 
 void UIZEVOzeRecipientsMolecule::activate() {
@@ -350,9 +331,10 @@ void UIZEVOzeRecipientsMolecule::ProcessNotification(const INotification& kroNot
     const auto* kp = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
     if (kp == nullptr || kp->GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CURRENT) continue;
     const int kiLeaf = static_cast<int>(kp->GetSettingIdWithContext().GetLeafFeatureEnum());
-    if (kiLeaf == kRmPhonebookPath)
+    if (kiLeaf == DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK)
       m_oPersonal.followPathChange();
-    else if (kiLeaf == kRmDuplicatePrompt || kiLeaf == kRmRemovePrompt)
+    else if (kiLeaf == DM::FEAT_KVND_ZEVOZE_ADD_DUPLICATE_RECIPIENTS_PROMPT ||
+             kiLeaf == DM::FEAT_KVND_ZEVOZE_REMOVE_RECIPIENT_PROMPT)
       readPrompts();
     else
       fReload = true;
@@ -374,13 +356,15 @@ void UIZEVOzeRecipientsMolecule::LoadRecipientsFromSettings() {
   for (unsigned int ui = 0; ui < kuiCount; ++ui) {
     const ListOfFeaturesRef koItem = koList.GetListOfFeatures(ui);
     auto apo = OdqSharedPtr<FAX_RECIPIENT>(new FAX_RECIPIENT{});
-    apo->sId = static_cast<int16_t>(RmInteger(koItem, kRmRecipientId));
-    RmCopy(apo->szName, RmString(koItem, kRmName));
-    RmCopy(apo->szFaxNumber, RmString(koItem, kRmNumber));
-    RmCopy(apo->szOrganization, RmString(koItem, kRmOrganization));
-    RmCopy(apo->szVoiceNumber, RmString(koItem, kRmVoice));
-    RmCopy(apo->szEmail, RmString(koItem, kRmEmail));
-    if (m_fMailboxColumn) apo->dwMailbox = static_cast<uint32_t>(std::max(RmInteger(koItem, kRmMailbox), 0));
+    apo->sId = static_cast<int16_t>(RmInteger(koItem, DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID));
+    RmCopy(apo->szName, RmString(koItem, DM::FEAT_RECIPIENT_NAME));
+    RmCopy(apo->szFaxNumber, RmString(koItem, DM::FEAT_DESTINATION_URI));
+    RmCopy(apo->szOrganization, RmString(koItem, DM::FEAT_RECIPIENT_ORGANIZATION));
+    RmCopy(apo->szVoiceNumber, RmString(koItem, DM::FEAT_RECIPIENT_VOICE_PHONE_NUMBER));
+    RmCopy(apo->szEmail, RmString(koItem, DM::FEAT_RECIPIENT_EMAIL_ADDRESS));
+    if (m_fMailboxColumn)
+      apo->dwMailbox =
+          static_cast<uint32_t>(std::max(RmInteger(koItem, DM::FEAT_RECIPIENT_MAILBOX_NUMBER), 0));
     m_vRecipients.push_back(apo);
   }
 }
@@ -406,9 +390,12 @@ void UIZEVOzeRecipientsMolecule::RefreshRecipientList() {
 void UIZEVOzeRecipientsMolecule::UpdateRecipientCounts() {
   if (!m_apoList || m_fRefreshing || m_pFeatureServices == nullptr || m_iKind == kiKindGroup) return;
   const bool kfFirstSet = m_iKind == kiKindJob;
-  const std::pair<int, int> kaCounts[] = {
-      {kfFirstSet ? kRmItemCount : kRmItemCount2, m_apoList->getItemCount()},
-      {kfFirstSet ? kRmSelectionCount : kRmSelectionCount2, m_apoList->getSelectedItemCount()}};
+  const std::pair<int, int> kaCounts[] = {{kfFirstSet ? DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT
+                                                      : DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT2,
+                                           m_apoList->getItemCount()},
+                                          {kfFirstSet ? DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT
+                                                      : DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT2,
+                                           m_apoList->getSelectedItemCount()}};
   const ListOfFeaturesRef koContext = getContext();
   for (const auto& [kiFeature, kiCount] : kaCounts) {
     IntegerFeatureRef oCount = koContext.GetIntegerFeatureFromContext(RmAt({kiFeature}));
@@ -463,23 +450,29 @@ void UIZEVOzeRecipientsMolecule::reloadAndRefresh() {
 
 void UIZEVOzeRecipientsMolecule::ResetRecipientEntry() {
   if (m_pFeatureServices == nullptr) return;
-  const ListOfFeaturesRef koScratch = m_pFeatureServices->GetListOfFeatures(RmAt({kRmScratch}));
-  koScratch.GetIntegerFeatureFromContext(RmAt({kRmRecipientId})).SetValue(-1);
-  koScratch.GetOptionFeatureFromContext(RmAt({kRmRecipientType}))
-      .SetValue(ValueId(static_cast<DM::tagValueEnum>(kRmPersonalEntry)), true, false);
+  const ListOfFeaturesRef koScratch =
+      m_pFeatureServices->GetListOfFeatures(RmAt({DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL}));
+  koScratch.GetIntegerFeatureFromContext(RmAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID})).SetValue(-1);
+  koScratch.GetOptionFeatureFromContext(RmAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE}))
+      .SetValue(ValueId(static_cast<DM::tagValueEnum>(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY)),
+                true, false);
   for (int i : kaiRmTexts) koScratch.GetStringFeatureFromContext(RmAt({i})).SetValue(CXString());
-  IntegerFeatureRef oMailbox = koScratch.GetIntegerFeatureFromContext(RmAt({kRmMailbox}));
+  IntegerFeatureRef oMailbox =
+      koScratch.GetIntegerFeatureFromContext(RmAt({DM::FEAT_RECIPIENT_MAILBOX_NUMBER}));
   oMailbox.SetValue(0);
   oMailbox.SetIsSpecified(false, false);
-  m_pFeatureServices->GetBooleanFeature(RmAt({kRmAddToPhonebook})).SetValue(false);
+  m_pFeatureServices->GetBooleanFeature(RmAt({DM::FEAT_KVND_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK}))
+      .SetValue(false);
 }
 
 void UIZEVOzeRecipientsMolecule::copyToScratch(const FAX_RECIPIENT& kro) {
-  const ListOfFeaturesRef koScratch = m_pFeatureServices->GetListOfFeatures(RmAt({kRmScratch}));
+  const ListOfFeaturesRef koScratch =
+      m_pFeatureServices->GetListOfFeatures(RmAt({DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL}));
   for (int i : kaiRmTexts)
     koScratch.GetStringFeatureFromContext(RmAt({i})).SetValue(UIListMoleculeSupport::recipientFieldText(kro, i));
   if (!m_fMailboxColumn) return;
-  IntegerFeatureRef oMailbox = koScratch.GetIntegerFeatureFromContext(RmAt({kRmMailbox}));
+  IntegerFeatureRef oMailbox =
+      koScratch.GetIntegerFeatureFromContext(RmAt({DM::FEAT_RECIPIENT_MAILBOX_NUMBER}));
   if (kro.dwMailbox != 0) {
     oMailbox.SetValue(static_cast<int>(kro.dwMailbox));
   } else {
@@ -509,7 +502,8 @@ bool UIZEVOzeRecipientsMolecule::IsDuplicateRecipient(const CXString& krcsName, 
 bool UIZEVOzeRecipientsMolecule::CanAddRecipient() {
   if (m_pFeatureServices == nullptr) return false;
   int iLimit = 0;
-  m_pFeatureServices->GetIntegerFeature(RmAt({kRmMaxRecipients})).GetValue(iLimit, DM::E_UNSUPPORTED_OK);
+  m_pFeatureServices->GetIntegerFeature(RmAt({DM::FEAT_MAX_RECIPIENTS_COL_SUPPORTED}))
+      .GetValue(iLimit, DM::E_UNSUPPORTED_OK);
   unsigned int uiCount = 0;
   if (m_pFeatureServices->IsFeatureSupported(collection(), true))
     uiCount = m_pFeatureServices->GetListOfValues(collection()).GetNumItems();
@@ -523,11 +517,13 @@ void UIZEVOzeRecipientsMolecule::ProcessAddRecipientEvent() {
   if (m_pFeatureServices == nullptr || m_pEventProcessor == nullptr) return;
   ResetRecipientEntry();
   if (!m_pEventProcessor->displayDialog(kRmAddDialog, m_pFeatureServices->GetFeatures(), m_hwndParent)) return;
-  const ListOfFeaturesRef koScratch = m_pFeatureServices->GetListOfFeatures(RmAt({kRmScratch}));
-  const CXString kcsName = RmString(koScratch, kRmName);
-  const CXString kcsNumber = RmString(koScratch, kRmNumber);
+  const ListOfFeaturesRef koScratch =
+      m_pFeatureServices->GetListOfFeatures(RmAt({DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL}));
+  const CXString kcsName = RmString(koScratch, DM::FEAT_RECIPIENT_NAME);
+  const CXString kcsNumber = RmString(koScratch, DM::FEAT_DESTINATION_URI);
   bool fSave = false;
-  m_pFeatureServices->GetBooleanFeature(RmAt({kRmAddToPhonebook})).GetValue(fSave, DM::E_UNSUPPORTED_OK);
+  m_pFeatureServices->GetBooleanFeature(RmAt({DM::FEAT_KVND_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK}))
+      .GetValue(fSave, DM::E_UNSUPPORTED_OK);
   const CXString kcsText =
       CXString::FormatString(RmText(fSave ? 2696 : 4477).GetLpcwstr(), kcsNumber.GetLpcwstr(), kcsName.GetLpcwstr());
   if (fSave) {
@@ -541,9 +537,11 @@ void UIZEVOzeRecipientsMolecule::ProcessAddRecipientEvent() {
              messageBox(kcsText, 3614, MB_YESNO | MB_ICONQUESTION) != IDYES) {
     return;
   }
-  ListOfFeaturesRef koItem = m_pFeatureServices->GetListOfValues(RmAt({kRmFaxOut, kRmRecipients})).CreateListOfFeatures();
+  ListOfFeaturesRef koItem =
+      m_pFeatureServices->GetListOfValues(RmAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_RECIPIENTS_COL}))
+          .CreateListOfFeatures();
   koItem.CopyFrom(koScratch);
-  koItem.GetIntegerFeatureFromContext(RmAt({kRmRecipientId})).SetValue(0);
+  koItem.GetIntegerFeatureFromContext(RmAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID})).SetValue(0);
   reloadAndRefresh();
 }
 
@@ -551,9 +549,11 @@ void UIZEVOzeRecipientsMolecule::ProcessAddFromPhonebookEvent() {
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"User hit Add From Phonebook button");
   if (m_pFeatureServices == nullptr || m_pEventProcessor == nullptr) return;
   m_oLDAP.GetLDAPSettings();
-  if (!m_oLDAP.IsLDAPConnectionUp() && m_pFeatureServices->IsFeatureSupported(RmAt({kRmLdapStatus}), true))
-    m_pFeatureServices->GetOptionFeature(RmAt({kRmLdapStatus}))
-        .SetValue(ValueId(static_cast<DM::tagValueEnum>(kRmLdapDisabled)), true, false);
+  if (!m_oLDAP.IsLDAPConnectionUp() &&
+      m_pFeatureServices->IsFeatureSupported(RmAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS}), true))
+    m_pFeatureServices->GetOptionFeature(RmAt({DM::FEAT_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS}))
+        .SetValue(ValueId(static_cast<DM::tagValueEnum>(DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_DISABLED)),
+                  true, false);
   const int kiDialog = m_iKind == kiKindEmail ? kRmEmailFromBookDialog : kRmFromBookDialog;
   if (m_pEventProcessor->displayDialog(kiDialog, m_pFeatureServices->GetFeatures(), m_hwndParent)) reloadAndRefresh();
 }
@@ -565,14 +565,17 @@ void UIZEVOzeRecipientsMolecule::ProcessDetailsRecipientEvent() {
   const OdqSharedPtr<FAX_RECIPIENT> kapo = selectedRecipient(uiIndex);
   if (!kapo) return;
   copyToScratch(*kapo);
-  m_pFeatureServices->GetBooleanFeature(RmAt({kRmAddToPhonebook})).SetValue(false);
+  m_pFeatureServices->GetBooleanFeature(RmAt({DM::FEAT_KVND_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK}))
+      .SetValue(false);
   if (!m_pEventProcessor->displayDialog(kRmDetailsDialog, m_pFeatureServices->GetFeatures(), m_hwndParent)) return;
   bool fSave = false;
-  m_pFeatureServices->GetBooleanFeature(RmAt({kRmAddToPhonebook})).GetValue(fSave, DM::E_UNSUPPORTED_OK);
+  m_pFeatureServices->GetBooleanFeature(RmAt({DM::FEAT_KVND_PRIV_UI_FAX_ADD_TO_PERSONAL_PHONEBOOK}))
+      .GetValue(fSave, DM::E_UNSUPPORTED_OK);
   if (fSave && AddRecipientToPhonebook()) m_pFeatureServices->ProcessEvent(kRmEvUpdatePhonebookView);
-  const ListOfFeaturesRef koScratch = m_pFeatureServices->GetListOfFeatures(RmAt({kRmScratch}));
-  const CXString kcsName = RmString(koScratch, kRmName);
-  const CXString kcsNumber = RmString(koScratch, kRmNumber);
+  const ListOfFeaturesRef koScratch =
+      m_pFeatureServices->GetListOfFeatures(RmAt({DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL}));
+  const CXString kcsName = RmString(koScratch, DM::FEAT_RECIPIENT_NAME);
+  const CXString kcsNumber = RmString(koScratch, DM::FEAT_DESTINATION_URI);
   const bool kfChanged = kcsName.Compare(kapo->szName) != 0 || kcsNumber.Compare(kapo->szFaxNumber) != 0;
   if (kfChanged && IsDuplicateRecipient(kcsName, kcsNumber)) {
     messageBox(CXString::FormatString(RmText(2696).GetLpcwstr(), kcsNumber.GetLpcwstr(), kcsName.GetLpcwstr()), 3614,
@@ -585,10 +588,12 @@ void UIZEVOzeRecipientsMolecule::ProcessDetailsRecipientEvent() {
   for (int i : kaiRmTexts) koItem.GetStringFeatureFromContext(RmAt({i})).SetValue(RmString(koScratch, i));
   if (m_fMailboxColumn) {
     int iMailbox = 0;
-    if (koScratch.GetIntegerFeatureFromContext(RmAt({kRmMailbox})).GetValue(iMailbox, DM::E_UNSUPPORTED_OK))
-      koItem.GetIntegerFeatureFromContext(RmAt({kRmMailbox})).SetValue(iMailbox);
+    if (koScratch.GetIntegerFeatureFromContext(RmAt({DM::FEAT_RECIPIENT_MAILBOX_NUMBER}))
+            .GetValue(iMailbox, DM::E_UNSUPPORTED_OK))
+      koItem.GetIntegerFeatureFromContext(RmAt({DM::FEAT_RECIPIENT_MAILBOX_NUMBER})).SetValue(iMailbox);
     else
-      koItem.GetIntegerFeatureFromContext(RmAt({kRmMailbox})).SetIsSpecified(false, false);
+      koItem.GetIntegerFeatureFromContext(RmAt({DM::FEAT_RECIPIENT_MAILBOX_NUMBER}))
+          .SetIsSpecified(false, false);
   }
   reloadAndRefresh();
 }
@@ -612,12 +617,16 @@ bool UIZEVOzeRecipientsMolecule::AddRecipientToPhonebook() {
       m_oPhonebook.ClosePhonebook();
       return false;
     }
-    const ListOfFeaturesRef koScratch = m_pFeatureServices->GetListOfFeatures(RmAt({kRmScratch}));
-    const int kiMailbox = m_fMailboxColumn ? std::max(RmInteger(koScratch, kRmMailbox), 0) : 0;
-    const bool kfAdded = m_oPhonebook.AddEntry(RmString(koScratch, kRmName), RmString(koScratch, kRmNumber),
-                                               RmString(koScratch, kRmOrganization), RmString(koScratch, kRmVoice),
-                                               RmString(koScratch, kRmEmail), CXString::FormatString(u"%d", kiMailbox),
-                                               true);
+    const ListOfFeaturesRef koScratch =
+        m_pFeatureServices->GetListOfFeatures(RmAt({DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL}));
+    const int kiMailbox =
+        m_fMailboxColumn ? std::max(RmInteger(koScratch, DM::FEAT_RECIPIENT_MAILBOX_NUMBER), 0) : 0;
+    const bool kfAdded = m_oPhonebook.AddEntry(RmString(koScratch, DM::FEAT_RECIPIENT_NAME),
+                                               RmString(koScratch, DM::FEAT_DESTINATION_URI),
+                                               RmString(koScratch, DM::FEAT_RECIPIENT_ORGANIZATION),
+                                               RmString(koScratch, DM::FEAT_RECIPIENT_VOICE_PHONE_NUMBER),
+                                               RmString(koScratch, DM::FEAT_RECIPIENT_EMAIL_ADDRESS),
+                                               CXString::FormatString(u"%d", kiMailbox), true);
     m_oPhonebook.ClosePhonebook();
     return kfAdded;
   } catch (const std::exception& e) {
@@ -650,7 +659,8 @@ void UIZEVOzeRecipientsMolecule::ProcessSaveRecipientAsGroupEvent() {
     return;
   if (m_pFeatureServices->GetListOfValues(collection()).GetNumItems() == 0) return;
   CXString csGroup;
-  m_pFeatureServices->GetStringFeature(RmAt({kRmGroupName})).GetValue(csGroup, DM::E_UNSUPPORTED_OK);
+  m_pFeatureServices->GetStringFeature(RmAt({DM::FEAT_KVND_PRIV_UI_FAX_GROUP_NAME}))
+      .GetValue(csGroup, DM::E_UNSUPPORTED_OK);
   CXString csTrimmed = csGroup;
   csTrimmed.TrimLeft();
   csTrimmed.TrimRight();
@@ -733,25 +743,28 @@ void UIZEVOzeRecipientsMolecule::ProcessRemoveRecipient() {
 
 bool UIZEVOzeRecipientsMolecule::IsDialStringTooLong(const ListOfFeaturesRef& kroItem, const CXString& krcsCharge,
                                                      const CXString& krcsPrefix) const {
-  return UIZEVOzeBadRecipientsMolecule::isDialStringTooLong(
-      UIZEVOzeBadRecipientsMolecule::makeDialString(krcsPrefix, RmString(kroItem, kRmNumber), krcsCharge));
+  return UIZEVOzeBadRecipientsMolecule::isDialStringTooLong(UIZEVOzeBadRecipientsMolecule::makeDialString(
+      krcsPrefix, RmString(kroItem, DM::FEAT_DESTINATION_URI), krcsCharge));
 }
 
 bool UIZEVOzeRecipientsMolecule::validateData() {
   if (m_iKind != kiKindJob || m_pFeatureServices == nullptr || m_pEventProcessor == nullptr) return true;
-  const SettingIdentifier koList = RmAt({kRmFaxOut, kRmRecipients});
+  const SettingIdentifier koList = RmAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_RECIPIENTS_COL});
   if (!m_pFeatureServices->IsFeatureSupported(koList, true)) return true;
   CXString csCharge;
-  if (m_pFeatureServices->IsFeatureSupported(RmAt({kRmFaxOut, kRmRecipients, kRmChargeNumber}), true) ||
-      m_pFeatureServices->IsFeatureSupported(RmAt({kRmFaxOut, kRmSender, kRmChargeNumber}), true)) {
+  if (m_pFeatureServices->IsFeatureSupported(
+          RmAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_RECIPIENTS_COL, DM::FEAT_CHARGE_NUMBER}), true) ||
+      m_pFeatureServices->IsFeatureSupported(
+          RmAt({DM::FEAT_FAX_OUT_COL, DM::FEAT_SENDER_COL, DM::FEAT_CHARGE_NUMBER}), true)) {
     ByteBuffer oBytes;
-    m_pFeatureServices->GetListOfFeatures(RmAt({kRmFaxOut}))
-        .GetBytesFeatureFromContext(RmAt({kRmSender, kRmChargeNumber}))
+    m_pFeatureServices->GetListOfFeatures(RmAt({DM::FEAT_FAX_OUT_COL}))
+        .GetBytesFeatureFromContext(RmAt({DM::FEAT_SENDER_COL, DM::FEAT_CHARGE_NUMBER}))
         .GetValue(oBytes, DM::E_UNSUPPORTED_OK);
     csCharge = oBytes.getAsStringValueFromAnsiBuffer();
   }
   CXString csPrefix;
-  m_pFeatureServices->GetStringFeature(RmAt({kRmPrefix})).GetValue(csPrefix, DM::E_UNSUPPORTED_OK);
+  m_pFeatureServices->GetStringFeature(RmAt({DM::FEAT_KVND_ZEVOZE_PREFIX}))
+      .GetValue(csPrefix, DM::E_UNSUPPORTED_OK);
   for (;;) {
     const ListOfValuesRef koItems = m_pFeatureServices->GetListOfValues(koList);
     const unsigned int kuiCount = koItems.GetNumItems();

@@ -31,11 +31,6 @@ namespace DM = DataModelIds;
 
 namespace {
 enum : int {
-  kUpPrinterName = DM::FEAT_KVND_PRINTER_NAME,
-  kUpHelpPath = DM::FEAT_KVND_HELP_PATH,
-  kUpLdapStatus = DM::FEAT_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS,
-  kUpPersonal = DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK,
-  kUpShared = DM::FEAT_KVND_PRIV_UI_ZEVOZE_SHARED_PHONEBOOK,
   kUpObtainRegistry = 21052,
   kUpSelPersonal = 21098,
   kUpOpenPersonal = 21099,
@@ -80,8 +75,11 @@ void UIZEVOzeUserPreferencesMolecule::dump() const {
 
 void UIZEVOzeUserPreferencesMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) {
   m_hwndParent = hwndParent;
-  if (UIMolecule::m_pFeatureServices != nullptr && UIMolecule::m_pFeatureServices->IsFeatureSupported(UpAt(kUpPrinterName), true))
-    m_csPrinterName = UIMolecule::m_pFeatureServices->GetOptionFeature(UpAt(kUpPrinterName)).GetValue().GetDisplayString();
+  if (UIMolecule::m_pFeatureServices != nullptr &&
+      UIMolecule::m_pFeatureServices->IsFeatureSupported(UpAt(DM::FEAT_KVND_PRINTER_NAME), true))
+    m_csPrinterName = UIMolecule::m_pFeatureServices->GetOptionFeature(UpAt(DM::FEAT_KVND_PRINTER_NAME))
+                          .GetValue()
+                          .GetDisplayString();
   // A printer the spooler does not know has no port: the panel still opens.
   if (!m_csPrinterName.IsEmpty()) {
     try {
@@ -111,12 +109,14 @@ void UIZEVOzeUserPreferencesMolecule::activate() {
   UICompositeMolecule::activate();
   observeEvents(true);
   if (UIMolecule::m_pFeatureServices == nullptr) return;
-  if (UIMolecule::m_pFeatureServices->IsFeatureSupported(UpAt(kUpLdapStatus), true)) {
+  if (UIMolecule::m_pFeatureServices->IsFeatureSupported(UpAt(DM::FEAT_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS),
+                                                         true)) {
     m_fReachable = false;  // any stored state counts as not reachable until the check answers
     UIMolecule::m_pFeatureServices->ProcessEvent(kUpObtainRegistry);
     m_oLDAP.CheckLDAPSettings();
   }
-  UIMolecule::m_pFeatureServices->GetStringFeature(UpAt(kUpPersonal)).GetValue(m_csPersonalPath, DM::E_UNSUPPORTED_OK);
+  UIMolecule::m_pFeatureServices->GetStringFeature(UpAt(DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK))
+      .GetValue(m_csPersonalPath, DM::E_UNSUPPORTED_OK);
 }
 
 void UIZEVOzeUserPreferencesMolecule::deactivate() {
@@ -233,7 +233,8 @@ CXString UIZEVOzeUserPreferencesMolecule::chooseFile(bool fShared, bool fCheckRe
 
 void UIZEVOzeUserPreferencesMolecule::SelectPhonebook(bool fPersonal) {
   if (UIMolecule::m_pFeatureServices == nullptr) return;
-  const int kiFeature = fPersonal ? kUpPersonal : kUpShared;
+  const int kiFeature = fPersonal ? DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK
+                                  : DM::FEAT_KVND_PRIV_UI_ZEVOZE_SHARED_PHONEBOOK;
   CXString csCurrent;
   UIMolecule::m_pFeatureServices->GetStringFeature(UpAt(kiFeature)).GetValue(csCurrent, DM::E_UNSUPPORTED_OK);
   const CXString kcsFile = chooseFile(!fPersonal, fPersonal, csCurrent, u"UIZEVOzeUserPreferencesMolecule::SelectPhonebook");
@@ -278,8 +279,10 @@ CXString UIZEVOzeUserPreferencesMolecule::programPath(const CXString& krcsPrinte
 
 void UIZEVOzeUserPreferencesMolecule::launch(const CXString& krcsBook, bool fShared) {
   CXString csPersonal, csHelp;
-  UIMolecule::m_pFeatureServices->GetStringFeature(UpAt(kUpPersonal)).GetValue(csPersonal, DM::E_UNSUPPORTED_OK);
-  UIMolecule::m_pFeatureServices->GetStringFeature(UpAt(kUpHelpPath)).GetValue(csHelp, DM::E_UNSUPPORTED_OK);
+  UIMolecule::m_pFeatureServices->GetStringFeature(UpAt(DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK))
+      .GetValue(csPersonal, DM::E_UNSUPPORTED_OK);
+  UIMolecule::m_pFeatureServices->GetStringFeature(UpAt(DM::FEAT_KVND_HELP_PATH))
+      .GetValue(csHelp, DM::E_UNSUPPORTED_OK);
   m_csLastCommandLine =
       buildCommandLine(programPath(m_csPrinterName), krcsBook, UpText(3335), fShared, csPersonal, m_csPrinterName, csHelp);
   XProcess().SpawnProcess(m_csLastCommandLine, 48, nullptr);
@@ -289,7 +292,10 @@ void UIZEVOzeUserPreferencesMolecule::LaunchPhonebookApp(bool fPersonal) {
   if (UIMolecule::m_pFeatureServices == nullptr) return;
   try {
     CXString csBook;
-    if (!UIMolecule::m_pFeatureServices->GetStringFeature(UpAt(fPersonal ? kUpPersonal : kUpShared)).GetValue(csBook, DM::E_UNSUPPORTED_OK) ||
+    if (!UIMolecule::m_pFeatureServices
+             ->GetStringFeature(UpAt(fPersonal ? DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK
+                                               : DM::FEAT_KVND_PRIV_UI_ZEVOZE_SHARED_PHONEBOOK))
+             .GetValue(csBook, DM::E_UNSUPPORTED_OK) ||
         csBook.IsEmpty())
       return;
     launch(csBook, !fPersonal);
@@ -304,7 +310,8 @@ void UIZEVOzeUserPreferencesMolecule::EditOtherPhonebook() {
   if (UIMolecule::m_pFeatureServices == nullptr) return;
   try {
     CXString csCurrent;
-    UIMolecule::m_pFeatureServices->GetStringFeature(UpAt(kUpPersonal)).GetValue(csCurrent, DM::E_UNSUPPORTED_OK);
+    UIMolecule::m_pFeatureServices->GetStringFeature(UpAt(DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK))
+        .GetValue(csCurrent, DM::E_UNSUPPORTED_OK);
     const CXString kcsFile = chooseFile(false, true, csCurrent, u"UIZEVOzeUserPreferencesMolecule::EditOtherPhonebook");
     if (!kcsFile.IsEmpty()) launch(kcsFile, false);
   } catch (const std::exception& e) {
@@ -316,7 +323,8 @@ void UIZEVOzeUserPreferencesMolecule::EditOtherPhonebook() {
 
 void UIZEVOzeUserPreferencesMolecule::StorePersonalPhonebook() {
   if (UIMolecule::m_pFeatureServices == nullptr) return;
-  UIMolecule::m_pFeatureServices->GetStringFeature(UpAt(kUpPersonal)).GetValue(m_csPersonalPath, DM::E_UNSUPPORTED_OK);
+  UIMolecule::m_pFeatureServices->GetStringFeature(UpAt(DM::FEAT_KVND_PRIV_UI_ZEVOZE_PERSONAL_PHONEBOOK))
+      .GetValue(m_csPersonalPath, DM::E_UNSUPPORTED_OK);
   const CXString kcsKey = OrdanUtilities::ConvertPrinterNameToRegistryKey(m_csPrinterName, nullptr) + CXString(u"\\") +
                           OrdanUtilities::GetZevOzePreferencesKey();
   User(CXString(u"PrinterDriver"))

@@ -3,14 +3,9 @@
 #include "UIComboBoxMolecule.h"
 #include "UIEditMolecule.h"
 
+namespace DM = DataModelIds;
+
 namespace zidcodes {
-constexpr int32_t kSystemNone = DataModelIds::VAL_NONE_7620;
-constexpr int32_t kSystemNetwork = DataModelIds::VAL_NETWORK;
-constexpr int32_t kPellor = DataModelIds::VAL_KVND_PELLOR;
-constexpr int32_t kMaskUserId = DataModelIds::FEAT_KVND_DEV_ACCOUNTING_MASK_USER_ID;
-constexpr int32_t kMaskAccountId = DataModelIds::FEAT_KVND_DEV_ACCOUNTING_MASK_ACCOUNT_ID;
-constexpr int32_t kMaskUserIdOn = DataModelIds::VAL_ON_7660;
-constexpr int32_t kMaskAccountIdOn = DataModelIds::VAL_ON_7670;
 constexpr int kHeight = 79, kRow = 26, kEditRow = 27;
 }  // namespace zidcodes
 
@@ -53,14 +48,14 @@ void UIZidJobAccountingCodesMolecule::initializeChildren(HWND hwndParent, HFONT 
 
 void UIZidJobAccountingCodesMolecule::updateControls() {
   const int32_t kiSystem = accountingSystem();
-  const bool kfShown = kiSystem != zidcodes::kSystemNone;
+  const bool kfShown = kiSystem != DM::VAL_NONE_7620;
   show(m_pUserId, kfShown);
   show(m_pAccountId, kfShown);
   show(m_pAccountIdList, kfShown);
-  const int kiLimit = kiSystem == zidcodes::kSystemNetwork && controllerFamily() == zidcodes::kPellor ? 64 : 32;
+  const int kiLimit = kiSystem == DM::VAL_NETWORK && controllerFamily() == DM::VAL_KVND_PELLOR ? 64 : 32;
   limit(m_pUserId, kiLimit);
   limit(m_pAccountId, kiLimit);
-  mask(m_pUserId, optionValue(zidcodes::kMaskUserId) == zidcodes::kMaskUserIdOn);
-  mask(m_pAccountId, optionValue(zidcodes::kMaskAccountId) == zidcodes::kMaskAccountIdOn);
+  mask(m_pUserId, optionValue(DM::FEAT_KVND_DEV_ACCOUNTING_MASK_USER_ID) == DM::VAL_ON_7660);
+  mask(m_pAccountId, optionValue(DM::FEAT_KVND_DEV_ACCOUNTING_MASK_ACCOUNT_ID) == DM::VAL_ON_7670);
   notifyValidation();
 }

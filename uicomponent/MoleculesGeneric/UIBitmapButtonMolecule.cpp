@@ -16,7 +16,6 @@
 namespace {
 constexpr unsigned int kuiBitmapButtonPriority = 26018;
 constexpr int kiSaveTheseSettingsDialog = 325;
-constexpr int kiConfigureSavedSettings = DataModelIds::FEAT_KVND_DEVICE_CONFIGURE_SAVED_SETTINGS;  // kvnd-device-configure-saved-settings
 }  // namespace
 
 UIBitmapButtonMolecule::UIBitmapButtonMolecule(const _UIMoleculeInitStruct& krInit) : UIButtonBaseMolecule(krInit) {
@@ -75,8 +74,9 @@ void UIBitmapButtonMolecule::createButtonControl(HWND hwndParent, HFONT hFont, c
 }
 
 int UIBitmapButtonMolecule::needsToExist() {
-  if (m_pBitmapButtonControlData != nullptr && m_pBitmapButtonControlData->kind().parameter == kiSaveTheseSettingsDialog &&
-      !readBooleanFeature(m_pFeatureServices, kiConfigureSavedSettings, true))
+  if (m_pBitmapButtonControlData != nullptr &&
+      m_pBitmapButtonControlData->kind().parameter == kiSaveTheseSettingsDialog &&
+      !readBooleanFeature(m_pFeatureServices, DataModelIds::FEAT_KVND_DEVICE_CONFIGURE_SAVED_SETTINGS, true))
     return 0;
   return UIButtonBaseMolecule::needsToExist();
 }

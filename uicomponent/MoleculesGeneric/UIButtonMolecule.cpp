@@ -6,10 +6,6 @@
 #include "UIButtonControlData.h"
 #include "UIDescriptors.h"
 
-namespace {
-constexpr int kiAlternativeLayout = DataModelIds::FEAT_KVND_PRIV_UI_AL_SAVE_THESE_SETTINGS;
-}  // namespace
-
 UIButtonMolecule::UIButtonMolecule(const _UIMoleculeInitStruct& krInit) : UIButtonBaseMolecule(krInit) {
   UIButtonMolecule::doConstruction();
 }
@@ -32,7 +28,10 @@ void UIButtonMolecule::dump() const {
   UIButtonBaseMolecule::dump();
 }
 
-bool UIButtonMolecule::isAlternativeLayout() { return readBooleanFeature(m_pFeatureServices, kiAlternativeLayout, false); }
+bool UIButtonMolecule::isAlternativeLayout() {
+  return readBooleanFeature(m_pFeatureServices, DataModelIds::FEAT_KVND_PRIV_UI_AL_SAVE_THESE_SETTINGS,
+                            false);
+}
 
 void UIButtonMolecule::doConstruction() {
   int iLabelHeight = 8;

@@ -43,11 +43,6 @@ namespace {
 namespace DM = DataModelIds;
 constexpr unsigned int kuiCheckPriority = 26018;
 constexpr UINT kuCheckSetFont = 0x0030;  // WM_SETFONT
-constexpr int kiCheckJobType = DataModelIds::FEAT_KVND_JOB_TYPE;
-constexpr int kiSecurePrint = DM::VAL_SECURE_PRINT;
-constexpr int kiProofPrint = DM::VAL_PROOF_PRINT;
-constexpr int kiSharePreset = DM::FEAT_KVND_PRIV_UI_SELECT_SHARE_PRESET,
-              kiSavedSettingsAllowed = DataModelIds::FEAT_KVND_APPLICATION_SAVED_SETTINGS_ALLOWED;
 
 // The first option of the definition with the value.
 const UIOptionData* CheckOption(const UICheckControlData* kp, int iValue) {
@@ -272,8 +267,8 @@ bool UICheckBoxMolecule::confirmCheckAction(bool fChecked) {
   const auto kProofPrint = [this]() {
     return m_pStringGenerator != nullptr && m_pStringGenerator->getProductData() != nullptr
                ? ProductStringLoader(*m_pStringGenerator->getProductData())
-                     .GetStringForValue(static_cast<DM::tagValueEnum>(kiProofPrint))
-               : ValueId(static_cast<DM::tagValueEnum>(kiProofPrint)).GetDisplayString();
+                     .GetStringForValue(static_cast<DM::tagValueEnum>(DM::VAL_PROOF_PRINT))
+               : ValueId(static_cast<DM::tagValueEnum>(DM::VAL_PROOF_PRINT)).GetDisplayString();
   };
   switch (kp->getAction()) {
     case 27:
@@ -287,10 +282,10 @@ bool UICheckBoxMolecule::confirmCheckAction(bool fChecked) {
       return confirmWithMessage(TextResourceLoader::LoadStringW(1158));
     case 55: {
       ValueId oJob(DM::VAL_UNSPECIFIED);
-      const SettingIdentifier koJob{static_cast<DM::tagFeatureEnum>(kiCheckJobType)};
+      const SettingIdentifier koJob{static_cast<DM::tagFeatureEnum>(DM::FEAT_KVND_JOB_TYPE)};
       if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(koJob, true))
         m_pFeatureServices->GetOptionFeature(koJob).GetValue(oJob, DM::E_UNSUPPORTED_OK);
-      if (oJob.GetValueEnum() == kiSecurePrint &&
+      if (oJob.GetValueEnum() == DM::VAL_SECURE_PRINT &&
           !confirmWithMessage(FillPlaceholders(TextResourceLoader::LoadStringW(2826), kProofPrint())))
         return false;
       return kp->getActionParameter() == 0 || runCheckDialog(27, kp->getActionParameter());
@@ -406,13 +401,14 @@ int UICheckBoxMolecule::needsToExist() {
     };
     if (!kOffered(m_checkedValue) || !kOffered(m_uncheckedValue)) return 0;
   }
-  if (m_featureId.GetLeafFeatureEnum() == kiSharePreset) {
+  if (m_featureId.GetLeafFeatureEnum() == DM::FEAT_KVND_PRIV_UI_SELECT_SHARE_PRESET) {
     const User koUser(CXString(u"PrinterDriver"));
     (void)koUser;
     OdqUniquePtr<FeatureRef> apoFeature = m_pFeatureServices->GetFeature(m_featureId);
     OdqUniquePtr<CapabilitiesNode> apoCaps = apoFeature ? apoFeature->GetCapabilities() : nullptr;
-    if (m_pFeatureServices->IsFeatureSupported(
-            SettingIdentifier(static_cast<DM::tagFeatureEnum>(kiSavedSettingsAllowed)), true) ||
+    if (m_pFeatureServices->IsFeatureSupported(SettingIdentifier(static_cast<DM::tagFeatureEnum>(
+                                                   DM::FEAT_KVND_APPLICATION_SAVED_SETTINGS_ALLOWED)),
+                                               true) ||
         !User::IsUserAdmin() || (apoCaps && apoCaps->GetInterpretedState().IsHidden()))
       return 0;
   }

@@ -57,21 +57,6 @@ namespace {
 
 namespace DM = DataModelIds;
 constexpr unsigned int kuiComboListPriority = 26018;  // OBSERVER_PRIORITY_FEATURE_DEFAULT
-constexpr int kiMediaType = DM::FEAT_MEDIA_TYPE, kiMediaColor = DM::FEAT_MEDIA_COLOR, kiMediaWeight = DM::FEAT_KVND_MEDIA_WEIGHT_OPTION,
-              kiCustomMediaTypesSource = DataModelIds::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE;
-constexpr int kiJobType = DataModelIds::FEAT_KVND_JOB_TYPE;
-constexpr int kiControllerFamily = DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY;
-constexpr int kiDarevi = DM::VAL_KVND_DAREVI;
-constexpr int kiPersonalSavedPrint = DM::VAL_PERSONAL_SAVED_PRINT;
-constexpr int kiPaperCatalog = DataModelIds::FEAT_KVND_PRIV_UI_PAPER_CATALOG;
-constexpr int kiPrePunched = DM::VAL_STATIONERY_PRE_PUNCHED_6833;
-constexpr int kiAccountId = DM::FEAT_KVND_JOB_XMLCONFIG_ACCOUNT_ID;
-constexpr int kiAccountingSystem = DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION;
-constexpr int kiInstalledOptions = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
-constexpr int kiAccountType = DM::FEAT_KVND_JOB_ACCOUNT_TYPE;
-constexpr int kiDefaultGroupAccount = DM::VAL_DEFAULT_GROUP_ACCOUNT;
-constexpr int kiPromptToggled = DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED;
-constexpr int kiToggleOff = DM::VAL_OFF_11297;
 constexpr int kiFixedImage = 3, kiMediaColorImage = 27, kiOptionImageAlso = 42, kiRequestedOptionImage = 34;
 const int32_t kaiSeparatorMediaColor[] = {420, 210, 174};  // kvnd-separator-col > media-col > media-color
 
@@ -98,7 +83,7 @@ bool IsOptionValueSet(DataModelFeatureServices* pServices, const SettingIdentifi
 // A custom media-type list is in force: the user-defined entry is left out.
 bool CustomMediaTypesInForce(DataModelFeatureServices* pServices) {
   if (pServices == nullptr) return false;
-  const SettingIdentifier koSource{static_cast<DM::tagFeatureEnum>(kiCustomMediaTypesSource)};
+  const SettingIdentifier koSource{static_cast<DM::tagFeatureEnum>(DM::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE)};
   if (!pServices->IsFeatureSupported(koSource, true)) return false;
   CXString cs;
   pServices->GetStringFeature(koSource).GetValue(cs, DM::E_ASSERT_IF_UNSUPPORTED);
@@ -300,7 +285,8 @@ void UIComboListBaseMolecule::addOptions() {
     // The record starts enabled: only a disabled entry changes it.
     if (!po->enabled) m_pListControl->setOptionEnabled(false, kiIndex);
   }
-  const bool kfSuppressed = m_featureId.GetLeafFeatureEnum() == kiMediaType && CustomMediaTypesInForce(m_pFeatureServices);
+  const bool kfSuppressed =
+      m_featureId.GetLeafFeatureEnum() == DM::FEAT_MEDIA_TYPE && CustomMediaTypesInForce(m_pFeatureServices);
   if (pUserDefined != nullptr && pUserDefined->visible && !kfSuppressed) {
     const int kiIndex = m_pListControl->addOption(pUserDefined->text);
     auto* pData = new _UIOptionDataStruct{1, true, false, nullptr};
@@ -330,7 +316,8 @@ int UIComboListBaseMolecule::setCurrentSelection() {
     if (iIndex >= 0) {
       iValue = 1;
     } else {
-      if (m_featureId.GetLeafFeatureEnum() == kiMediaType && CustomMediaTypesInForce(m_pFeatureServices)) {
+      if (m_featureId.GetLeafFeatureEnum() == DM::FEAT_MEDIA_TYPE &&
+          CustomMediaTypesInForce(m_pFeatureServices)) {
         m_pListControl->setCurrentSelection(0);
         return 0;
       }
@@ -501,19 +488,24 @@ void UIComboListBaseMolecule::updateOptionButton(int iValueEnum) {
   UIControl* pButton = m_pOptionButton->getControlPtr();
   const UIOptionData* kp = findOptionData(iValueEnum);
   const int kiLeaf = m_featureId.GetLeafFeatureEnum();
-  const bool kfMedia = kiLeaf == kiMediaColor || kiLeaf == kiMediaType || kiLeaf == kiMediaWeight;
+  const bool kfMedia = kiLeaf == DM::FEAT_MEDIA_COLOR || kiLeaf == DM::FEAT_MEDIA_TYPE ||
+                       kiLeaf == DM::FEAT_KVND_MEDIA_WEIGHT_OPTION;
   if (kp == nullptr) {
     if (iValueEnum >= DM::VAL_FIRST_DYNAMIC_ENUM_VALUE && kfMedia) pButton->setEnable(true);
     return;
   }
-  const int kiJob = CurrentOptionValue(m_pFeatureServices, SettingIdentifier(static_cast<DM::tagFeatureEnum>(kiJobType)));
-  const int kiFamily =
-      CurrentOptionValue(m_pFeatureServices, SettingIdentifier(static_cast<DM::tagFeatureEnum>(kiControllerFamily)));
+  const int kiJob = CurrentOptionValue(
+      m_pFeatureServices, SettingIdentifier(static_cast<DM::tagFeatureEnum>(DM::FEAT_KVND_JOB_TYPE)));
+  const int kiFamily = CurrentOptionValue(
+      m_pFeatureServices,
+      SettingIdentifier(static_cast<DM::tagFeatureEnum>(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY)));
   const bool kfCatalog =
       m_pFeatureServices != nullptr &&
-      m_pFeatureServices->IsFeatureSupported(SettingIdentifier(static_cast<DM::tagFeatureEnum>(kiPaperCatalog)), true);
-  const bool kfDisabled = (kiFamily == kiDarevi && kiJob == kiPersonalSavedPrint && kp->getActionParameter() == 72) ||
-                          (kfCatalog && iValueEnum == kiPrePunched);
+      m_pFeatureServices->IsFeatureSupported(
+          SettingIdentifier(static_cast<DM::tagFeatureEnum>(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG)), true);
+  const bool kfDisabled = (kiFamily == DM::VAL_KVND_DAREVI && kiJob == DM::VAL_PERSONAL_SAVED_PRINT &&
+                           kp->getActionParameter() == 72) ||
+                          (kfCatalog && iValueEnum == DM::VAL_STATIONERY_PRE_PUNCHED_6833);
   pButton->setEnable(!kfDisabled && kp->getAction() != 0);
   if (!m_bFirstActivation && kfMedia) setFocus();
 }
@@ -707,21 +699,24 @@ void UIComboListBaseMolecule::setFocus() {
 }
 
 bool UIComboListBaseMolecule::validateData() {
-  if (!m_bVisible || m_pListControl == nullptr || m_featureId.GetLeafFeatureEnum() != kiAccountId ||
+  if (!m_bVisible || m_pListControl == nullptr ||
+      m_featureId.GetLeafFeatureEnum() != DM::FEAT_KVND_JOB_XMLCONFIG_ACCOUNT_ID ||
       m_pFeatureServices == nullptr)
     return true;
-  SettingIdentifier oSystem(static_cast<DM::tagFeatureEnum>(kiInstalledOptions));
-  oSystem.PushFeature(static_cast<DM::tagFeatureEnum>(kiAccountingSystem));
+  SettingIdentifier oSystem(static_cast<DM::tagFeatureEnum>(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL));
+  oSystem.PushFeature(static_cast<DM::tagFeatureEnum>(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION));
   const int kiSystem = m_pFeatureServices->IsFeatureSupported(oSystem, true) ? CurrentOptionValue(m_pFeatureServices, oSystem)
                                                                             : DM::VAL_UNSPECIFIED;
-  const int kiAccount = CurrentOptionValue(m_pFeatureServices, SettingIdentifier(static_cast<DM::tagFeatureEnum>(kiAccountType)));
+  const int kiAccount = CurrentOptionValue(
+      m_pFeatureServices, SettingIdentifier(static_cast<DM::tagFeatureEnum>(DM::FEAT_KVND_JOB_ACCOUNT_TYPE)));
   const bool kfAsks = kiSystem == DM::VAL_NETWORK || kiSystem == DM::VAL_ACCOUNTING_FENNICK_ACCOUNT_ONLY ||
                       kiSystem == DM::VAL_ACCOUNTING_FENNICK_USER_AND_ACCOUNT ||
                       kiSystem == DM::VAL_ACCOUNTING_FENNICK_ALL || kiSystem == DM::VAL_NETWORK_BILLING ||
-                      (kiSystem == DM::VAL_STANDARD_7621 && kiAccount != kiDefaultGroupAccount);
+                      (kiSystem == DM::VAL_STANDARD_7621 && kiAccount != DM::VAL_DEFAULT_GROUP_ACCOUNT);
   if (!kfAsks) return true;
-  if (CurrentOptionValue(m_pFeatureServices, SettingIdentifier(static_cast<DM::tagFeatureEnum>(kiPromptToggled))) !=
-      kiToggleOff)
+  if (CurrentOptionValue(m_pFeatureServices, SettingIdentifier(static_cast<DM::tagFeatureEnum>(
+                                                 DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED))) !=
+      DM::VAL_OFF_11297)
     return true;
   const int kiIndex = m_pListControl->getOptionIndexByData(CurrentOptionValue(m_pFeatureServices, m_featureId));
   return !(kiIndex < 0 || m_pListControl->getOptionText(kiIndex).IsEmpty());

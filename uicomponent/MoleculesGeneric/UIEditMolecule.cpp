@@ -50,15 +50,10 @@ namespace DM = DataModelIds;
 constexpr DM::EventEnum kEditEventValidate = static_cast<DM::EventEnum>(21024);  // EVENT_DRIVER_UI_VALIDATE
 constexpr unsigned int kEditFeaturePriority = 26018;  // OBSERVER_PRIORITY_FEATURE_DEFAULT
 constexpr int kEditMoleculeType = 13;
-constexpr int32_t kEditNewNameFeature = DM::FEAT_KVND_PRIV_UI_NEW_NAME;  // kvnd-priv-ui-new-name
-constexpr int32_t kEditControllerFamily = DataModelIds::FEAT_KVND_PRINTER_CONTROLLER_FAMILY;       // kvnd-printer-controller-family
-constexpr int32_t kEditSavePasswordFeature = DM::FEAT_SAVE_PASSWORD;  // save-password
 constexpr int32_t kEditSavePasswordPath[] = {202, 203, 640};  // job-save-disposition / save-info / save-password
 constexpr UIFeaturePathRecord kEditSavePasswordPathRecord = {kEditSavePasswordPath, 3};
 constexpr int kEditLabelOffset = 9;
 constexpr size_t kEditFaceNameRoom = 25;  // the face name's room, terminator included
-
-DM::tagFeatureEnum EditFeature(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
 
 // The passcode rules the model gives for a passcode (bytes) feature, with
 // the defaults of the passcode services.
@@ -157,7 +152,7 @@ int UIEditMolecule::resolveTextLimit(int iLimit) {
     EditPasscodeRule(m_pFeatureServices, kiLeaf, PasscodeModelRules::RULE_MAXIMUM, l, cs);
     return static_cast<int>(l);
   }
-  if (m_featureKind == FEATURE_REF_STRING_FEATURE && kiLeaf == kEditNewNameFeature) {
+  if (m_featureKind == FEATURE_REF_STRING_FEATURE && kiLeaf == DM::FEAT_KVND_PRIV_UI_NEW_NAME) {
     const bool kfLonger = m_pProductData != nullptr &&
                           ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_NEW_NAME_150_CHARACTERS,
                                                            m_pProductData->GetPrinterProductUniqueId());
@@ -191,7 +186,7 @@ CXString UIEditMolecule::resolveCharacters(DWORD dwOptions) {
   }
   if ((dwOptions & EDIT_OPT_CONTROLLER_CHARS) != 0) {
     if (m_pFeatureServices != nullptr) {
-      const SettingIdentifier koFamily(FeatureId(EditFeature(kEditControllerFamily)));
+      const SettingIdentifier koFamily(FeatureId(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY));
       ValueId oFamily;
       if (m_pFeatureServices->IsFeatureSupported(koFamily, true) &&
           m_pFeatureServices->GetOptionFeature(koFamily).GetValue(oFamily, DM::E_UNSUPPORTED_OK)) {
@@ -416,7 +411,7 @@ bool UIEditMolecule::validateData() {
   if ((kdwOptions & EDIT_OPT_FOUR_CHARACTERS) != 0 && kcsText.GetLength() != 4) return false;
   if ((kdwOptions & EDIT_OPT_FORBIDDEN_TEXTS) != 0) {
     if (kcsText.Compare(TextResourceLoader::LoadStringW(4887).GetLpcwstr()) == 0) return false;
-    if (m_featureId.GetLeafFeatureEnum() == kEditNewNameFeature &&
+    if (m_featureId.GetLeafFeatureEnum() == DM::FEAT_KVND_PRIV_UI_NEW_NAME &&
         kcsText.Compare(TextResourceLoader::LoadStringW(1785).GetLpcwstr()) == 0)
       return false;
   }
@@ -484,7 +479,7 @@ void UIEditMolecule::updateDataModel() {
 }
 
 SettingIdentifier UIEditMolecule::observedFeature() const {
-  if (m_featureId.GetLeafFeatureEnum() == kEditSavePasswordFeature)
+  if (m_featureId.GetLeafFeatureEnum() == DM::FEAT_SAVE_PASSWORD)
     return makeSettingIdentifierFromPath(const_cast<UIEditMolecule*>(this)->getContext(), &kEditSavePasswordPathRecord);
   return m_featureId;
 }

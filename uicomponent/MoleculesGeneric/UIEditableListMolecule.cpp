@@ -62,13 +62,6 @@ constexpr DM::EventEnum kListEventPopupOk = static_cast<DM::EventEnum>(21118);  
 constexpr DM::EventEnum kListEventUpdateMru = static_cast<DM::EventEnum>(21069);  // EVENT_DRIVER_UI_UPDATE_MRU
 constexpr DM::EventEnum kListEventValidate = static_cast<DM::EventEnum>(21024);
 constexpr int kListMoleculeType = 13;
-constexpr int32_t kListFormName = DM::FEAT_FORM_NAME;
-constexpr int32_t kListSaveName = DM::FEAT_KVND_UI_SAVE_NAME;
-constexpr int32_t kListJobNameUi = DM::FEAT_KVND_PRIV_UI_JOB_NAME;
-constexpr int32_t kListMediaOrKey = DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME;
-constexpr int32_t kListBackgroundForm = DM::FEAT_KVND_PRIV_UI_BG_FORM_TYPE;
-constexpr int32_t kListPrinterName = DM::FEAT_KVND_PRINTER_NAME;
-constexpr int32_t kListFirstDynamicValue = DM::VAL_FIRST_DYNAMIC_ENUM_VALUE;
 constexpr int32_t kListSaveNamePath[] = {202, 203, 65};  // job-save-disposition / save-info / save-name
 constexpr UIFeaturePathRecord kListSaveNamePathRecord = {kListSaveNamePath, 3};
 constexpr WCHAR kszListExcluded[] = u"/?|<>;:*\\\"";
@@ -195,9 +188,9 @@ int UIEditableListMolecule::resolveTextLimit(int iLimit) {
     return static_cast<int>(l);
   }
   if (m_featureKind == FEATURE_REF_STRING_FEATURE) return kMaxOf(m_featureId, iLimit);
-  if (kiLeaf == kListSaveName)
+  if (kiLeaf == DM::FEAT_KVND_UI_SAVE_NAME)
     return kMaxOf(makeSettingIdentifierFromPath(m_pFeatureServices->GetFeatures(), &kListSaveNamePathRecord), iLimit);
-  if (kiLeaf == kListJobNameUi)
+  if (kiLeaf == DM::FEAT_KVND_PRIV_UI_JOB_NAME)
     return kMaxOf(SettingIdentifier(DM::FEAT_JOB_NAME), iLimit);  // job-name
   return iLimit;
 }
@@ -224,7 +217,7 @@ CXString UIEditableListMolecule::resolveCharacters(DWORD& rdwOptions) {
     return cs;
   }
   if (m_featureKind == FEATURE_REF_STRING_FEATURE) return kCharactersOf(m_featureId);
-  if (kiLeaf == kListSaveName || kiLeaf == kListJobNameUi) {
+  if (kiLeaf == DM::FEAT_KVND_UI_SAVE_NAME || kiLeaf == DM::FEAT_KVND_PRIV_UI_JOB_NAME) {
     const CXString kcs =
         kCharactersOf(makeSettingIdentifierFromPath(m_pFeatureServices->GetFeatures(), &kListSaveNamePathRecord));
     if (!UIEntryMoleculeSupport::isBlank(kcs)) return kcs;
@@ -362,12 +355,12 @@ bool UIEditableListMolecule::validateEntry() {
   if (!fEmpty && !kfSkip && (!kfRequired || !kfBlank) && kcsText.Compare(unspecifiedText().GetLpcwstr()) == 0)
     fEmpty = true;
   if (!fEmpty) return true;
-  if (m_featureId.GetLeafFeatureEnum() == kListFormName && m_pFeatureServices != nullptr) {
+  if (m_featureId.GetLeafFeatureEnum() == DM::FEAT_FORM_NAME && m_pFeatureServices != nullptr) {
     CXString csStored;
     m_pFeatureServices->GetStringFeature(m_featureId).GetValue(csStored, DM::E_UNSUPPORTED_OK);
     if (!UIEntryMoleculeSupport::isBlank(csStored)) return true;
     ValueId oPrinter;
-    const SettingIdentifier koPrinter(static_cast<DM::tagFeatureEnum>(kListPrinterName));
+    const SettingIdentifier koPrinter(static_cast<DM::tagFeatureEnum>(DM::FEAT_KVND_PRINTER_NAME));
     if (m_pFeatureServices->IsFeatureSupported(koPrinter, true))
       m_pFeatureServices->GetOptionFeature(koPrinter).GetValue(oPrinter, DM::E_UNSUPPORTED_OK);
     MessageBoxW(m_pEditControl->getHwnd(), TextResourceLoader::LoadStringW(4817).GetLpcwstr(),
@@ -428,7 +421,7 @@ bool UIEditableListMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
         return true;
       case EN_KILLFOCUS:
         X_DEBUG_MSG(DebugMessageCategories::guidll, u"Edit control got a KILLFOCUS message");
-        if (m_featureId.GetLeafFeatureEnum() == kListFormName) return true;
+        if (m_featureId.GetLeafFeatureEnum() == DM::FEAT_FORM_NAME) return true;
         if (validateEntry()) {
           updateDataModel(true);
         } else {
@@ -474,13 +467,15 @@ void UIEditableListMolecule::activate() {
     m_pFeatureServices->RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), m_selectorFeatureId,
                                          kListFeaturePriority);
   if (m_pListControlData != nullptr && m_pListControlData->kind().bResetStaticValue != 0 &&
-      m_featureKind == FEATURE_REF_OPTION_FEATURE && m_featureId.GetLeafFeatureEnum() != kListMediaOrKey) {
+      m_featureKind == FEATURE_REF_OPTION_FEATURE &&
+      m_featureId.GetLeafFeatureEnum() != DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME) {
     // Static values (unspecified among them) become unspecified; stored
     // entries, made at run time, stay.
     OptionFeatureRef oOption = m_pFeatureServices->GetOptionFeature(m_featureId);
     ValueId oValue;
     oOption.GetValue(oValue, DM::E_UNSUPPORTED_OK);
-    if (oValue.GetValueEnum() < kListFirstDynamicValue) oOption.SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
+    if (oValue.GetValueEnum() < DM::VAL_FIRST_DYNAMIC_ENUM_VALUE)
+      oOption.SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
   }
   updateEditFromDataModel();
   updateState();
@@ -515,9 +510,9 @@ void UIEditableListMolecule::ProcessNotification(const INotification& kroNotific
   if (const auto* pEvent = dynamic_cast<const EventNotification*>(&kroNotification)) {
     const DM::EventEnum keEvent = pEvent->GetEventId().GetEventEnum();
     if (keEvent == DM::EVENT_DRIVER_UI_MAIN_OK || keEvent == DM::EVENT_DRIVER_UI_MAIN_APPLY) {
-      if (m_pEditControl && kiLeaf == kListFormName) {
+      if (m_pEditControl && kiLeaf == DM::FEAT_FORM_NAME) {
         ValueId oForm;
-        const SettingIdentifier koForm(static_cast<DM::tagFeatureEnum>(kListBackgroundForm));
+        const SettingIdentifier koForm(static_cast<DM::tagFeatureEnum>(DM::FEAT_KVND_PRIV_UI_BG_FORM_TYPE));
         if (m_pFeatureServices->IsFeatureSupported(koForm, true) &&
             m_pFeatureServices->GetOptionFeature(koForm).GetValue(oForm, DM::E_UNSUPPORTED_OK) &&
             oForm.GetValueEnum() != DataModelIds::VAL_KVND_PRIV_UI_BG_FORM_NONE) {

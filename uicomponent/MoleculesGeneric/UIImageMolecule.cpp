@@ -31,14 +31,13 @@
 #include "UiWindows.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 namespace imagemolecule {
 
 namespace DM = DataModelIds;
 
 constexpr int32_t kMoleculeKind = 18;
-constexpr int32_t kFeatConnection = DM::FEAT_KVND_DEVICE_CONNECTION;
-constexpr int32_t kValConnected = DM::VAL_DEVICE_CONNECTION_CONNECTED;
-constexpr int32_t kValConnectedWithData = DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA;
 constexpr unsigned int kuObserverPriority = 26018;  // OBSERVER_PRIORITY_FEATURE_DEFAULT
 
 CXString TextOf(int64_t target, const char16_t* pszTarget) {
@@ -147,12 +146,15 @@ void UIImageMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, 
       if (krKind.iAction != 0) {
         bool fCursor = true;
         if (krKind.iAction == 35 && m_pFeatureServices != nullptr) {
-          const SettingIdentifier koConnection(FeatureId(static_cast<imagemolecule::DM::tagFeatureEnum>(imagemolecule::kFeatConnection)));
+          const SettingIdentifier koConnection(
+              FeatureId(static_cast<imagemolecule::DM::tagFeatureEnum>(DM::FEAT_KVND_DEVICE_CONNECTION)));
           ValueId oValue;
-          fCursor = m_pFeatureServices->IsFeatureSupported(koConnection, true) &&
-                    m_pFeatureServices->GetOptionFeature(koConnection).GetValue(oValue, imagemolecule::DM::E_UNSUPPORTED_OK) &&
-                    (static_cast<int32_t>(oValue.GetValueEnum()) == imagemolecule::kValConnected ||
-                     static_cast<int32_t>(oValue.GetValueEnum()) == imagemolecule::kValConnectedWithData);
+          fCursor =
+              m_pFeatureServices->IsFeatureSupported(koConnection, true) &&
+              m_pFeatureServices->GetOptionFeature(koConnection)
+                  .GetValue(oValue, imagemolecule::DM::E_UNSUPPORTED_OK) &&
+              (static_cast<int32_t>(oValue.GetValueEnum()) == DM::VAL_DEVICE_CONNECTION_CONNECTED ||
+               static_cast<int32_t>(oValue.GetValueEnum()) == DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA);
         }
         if (fCursor) pControl->setCursor(static_cast<CursorType>(krKind.iCursor));
       }

@@ -33,41 +33,23 @@
 #include "UiPopupMenus.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 namespace menuchoices {
 
 namespace DM = DataModelIds;
 
-constexpr int kUnspecified = DM::VAL_UNSPECIFIED, kUserDefined = 1;
-constexpr int kFinishingsCol = DM::FEAT_FINISHINGS_COL;
-constexpr int kTrimmingCol = DM::FEAT_TRIMMING_COL;
-constexpr int kTrimTopBottom = DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM;
-constexpr int kTrimTopBottomValue = DM::VAL_KVND_TRIM_TOP_BOTTOM;
-constexpr int kTrimmingDialog = DM::FEAT_KVND_FINISHING_TRIMMING_DIALOG,
-              kPadDialog = DM::FEAT_KVND_FINISHING_PAD_DIALOG,
-              kTrimMenuChoice = DM::FEAT_KVND_PRIV_UI_FINISHINGS_TRIMMING_MENU_SELECTION;
-constexpr int kPadPrintStatus = DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS;
-constexpr int kPadPrintEnabled = DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED;
-constexpr int kPadPrintDisabled = DM::VAL_KVND_PRIV_UI_PAD_PRINT_DISABLED;
-constexpr int kBookletFinishing = DM::FEAT_KVND_UI_FINSHING_BOOKLET,
-              kNoFinishing = DM::FEAT_KVND_UI_FINSHING_NONE,
-              kPrinterDefaultFinishing = DM::FEAT_KVND_UI_FINSHING_PRINTER_DEF,
-              kPadPrinting = DM::FEAT_PAD_PRINTING;
-constexpr int kWatermarkFlag = DM::FEAT_KVND_PRIV_UI_WM,
-              kNewWatermarkName = DM::FEAT_KVND_PRIV_UI_NEW_WATERMARK_NAME, kWatermarkName = DM::FEAT_KVND_PRIV_UI_WATERMARK_NAME,
-              kLanFaxWatermarkName = DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_NAME;
-constexpr int kWatermarkOnOk = 21147, kFitToNewSize = DM::FEAT_KVND_FIT_TO_NEW_SIZE, kFitDialog = 232;
-constexpr int kSavedSettings = DM::FEAT_KVND_SAVED_SETTINGS, kSharedSavedSettings = DM::FEAT_KVND_SHARED_SAVED_SETTINGS, kPrinterName = DM::FEAT_KVND_PRINTER_NAME, kColorCorrectionMolecule = 97;
-constexpr int kHintOnValue = DataModelIds::VAL_ON_11320, kHintText = 4899;
-constexpr int kDefaultSettings = DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS;
+constexpr int kUserDefined = 1;
+constexpr int kWatermarkOnOk = 21147, kFitDialog = 232;
+constexpr int kColorCorrectionMolecule = 97;
+constexpr int kHintText = 4899;
 constexpr int kNoDescription = 2707;
 constexpr int kDefaultSettingsText = 4861;
 constexpr unsigned short kMenuClosing = 0xFFFF;
 
-DM::tagFeatureEnum Feat(int i) { return static_cast<DM::tagFeatureEnum>(i); }
-
 SettingIdentifier Under(const ListOfFeaturesRef& kroContext, std::initializer_list<int> il) {
   SettingIdentifier o(kroContext.GetFeatureIdWithContextRef());
-  for (int i : il) o.PushFeature(Feat(i));
+  for (int i : il) o.PushFeature(static_cast<DM::tagFeatureEnum>(i));
   return o;
 }
 
@@ -79,7 +61,7 @@ bool ReadBoolean(DataModelFeatureServices& ro, const SettingIdentifier& kroFeatu
 }
 
 int ReadOption(DataModelFeatureServices& ro, const SettingIdentifier& kroFeature) {
-  if (!ro.IsFeatureSupported(kroFeature, true)) return kUnspecified;
+  if (!ro.IsFeatureSupported(kroFeature, true)) return DM::VAL_UNSPECIFIED;
   ValueId oValue(DM::VAL_UNSPECIFIED);
   ro.GetOptionFeature(kroFeature).GetValue(oValue, DM::E_UNSUPPORTED_OK);
   return oValue.GetValueEnum();
@@ -101,25 +83,32 @@ void UIMenuMolecule::processUserSelection(HWND hwndOwner, const UIMenuItemBaseDa
   const ListOfFeaturesRef koContext = getContext();
   const ListOfFeaturesRef koRoot = ro.GetFeatures();
   // The finishing rules, before the item is looked at.
-  const SettingIdentifier koTrimSelection = Under(koRoot, {kFinishingsCol, kTrimmingCol, kTrimTopBottom});
+  const SettingIdentifier koTrimSelection = Under(
+      koRoot, {DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM});
   const int kiTrim = ReadOption(ro, koTrimSelection);
-  const bool kfTrimDialog = ReadBoolean(ro, Under(koRoot, {kTrimmingDialog}));
-  const SettingIdentifier koTrimChoice = Under(koRoot, {kTrimMenuChoice});
-  if (ro.IsFeatureSupported(koTrimChoice, true)) ro.GetBooleanFeature(koTrimChoice).SetValue(kiTrim == kTrimTopBottomValue);
+  const bool kfTrimDialog = ReadBoolean(ro, Under(koRoot, {DM::FEAT_KVND_FINISHING_TRIMMING_DIALOG}));
+  const SettingIdentifier koTrimChoice =
+      Under(koRoot, {DM::FEAT_KVND_PRIV_UI_FINISHINGS_TRIMMING_MENU_SELECTION});
+  if (ro.IsFeatureSupported(koTrimChoice, true))
+    ro.GetBooleanFeature(koTrimChoice).SetValue(kiTrim == DM::VAL_KVND_TRIM_TOP_BOTTOM);
   const SettingIdentifier koFeature = kpItem->getFeatureSetting(koContext);
-  const SettingIdentifier koPadStatus = Under(koRoot, {kPadPrintStatus});
-  if (koFeature == makeSettingIdentifier(koRoot, kTrimTopBottom)) {
-    if (ReadOption(ro, koPadStatus) == kPadPrintEnabled) WriteOption(ro, koTrimSelection, kUnspecified);
-    if (ReadOption(ro, Under(koRoot, {kBookletFinishing})) != kUnspecified) WriteOption(ro, koTrimSelection, kUnspecified);
+  const SettingIdentifier koPadStatus = Under(koRoot, {DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS});
+  if (koFeature == makeSettingIdentifier(koRoot, DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM)) {
+    if (ReadOption(ro, koPadStatus) == DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED)
+      WriteOption(ro, koTrimSelection, DM::VAL_UNSPECIFIED);
+    if (ReadOption(ro, Under(koRoot, {DM::FEAT_KVND_UI_FINSHING_BOOKLET})) != DM::VAL_UNSPECIFIED)
+      WriteOption(ro, koTrimSelection, DM::VAL_UNSPECIFIED);
   }
-  const bool kfPadDialog = ReadBoolean(ro, Under(koRoot, {kPadDialog}));
-  if (koFeature == makeSettingIdentifier(koRoot, kNoFinishing) ||
-      koFeature == makeSettingIdentifier(koRoot, kPrinterDefaultFinishing)) {
+  const bool kfPadDialog = ReadBoolean(ro, Under(koRoot, {DM::FEAT_KVND_FINISHING_PAD_DIALOG}));
+  if (koFeature == makeSettingIdentifier(koRoot, DM::FEAT_KVND_UI_FINSHING_NONE) ||
+      koFeature == makeSettingIdentifier(koRoot, DM::FEAT_KVND_UI_FINSHING_PRINTER_DEF)) {
     if (!kfTrimDialog && !kfPadDialog) {
-      WriteOption(ro, koTrimSelection, kUnspecified);
-      if (ReadOption(ro, koPadStatus) == kPadPrintEnabled) WriteOption(ro, koPadStatus, kPadPrintDisabled);
+      WriteOption(ro, koTrimSelection, DM::VAL_UNSPECIFIED);
+      if (ReadOption(ro, koPadStatus) == DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED)
+        WriteOption(ro, koPadStatus, DM::VAL_KVND_PRIV_UI_PAD_PRINT_DISABLED);
     }
-    WriteOption(ro, Under(koRoot, {kPadPrinting, kTrimTopBottom}), kUnspecified);
+    WriteOption(ro, Under(koRoot, {DM::FEAT_PAD_PRINTING, DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM}),
+                DM::VAL_UNSPECIFIED);
   }
 
   switch (kpItem->getKind()) {
@@ -215,11 +204,13 @@ void UIMenuMolecule::processAction(const UIMenuItemBaseData* kpItem, HWND hwndOw
       if (!roEvents.displayDialog(kiDialog, koContext, m_hWndParent)) break;
       DataModelFeatureServices& ro = *m_pFeatureServices;
       const ListOfFeaturesRef koRoot = ro.GetFeatures();
-      const bool kfWatermark = ReadBoolean(ro, Under(koRoot, {kWatermarkFlag}));
+      const bool kfWatermark = ReadBoolean(ro, Under(koRoot, {DM::FEAT_KVND_PRIV_UI_WM}));
       CXString csName;
-      const SettingIdentifier koNew = Under(koRoot, {kNewWatermarkName});
+      const SettingIdentifier koNew = Under(koRoot, {DM::FEAT_KVND_PRIV_UI_NEW_WATERMARK_NAME});
       if (ro.IsFeatureSupported(koNew, true)) ro.GetStringFeature(koNew).GetValue(csName, DM::E_UNSUPPORTED_OK);
-      const SettingIdentifier koTarget = Under(koRoot, {kfWatermark ? kWatermarkName : kLanFaxWatermarkName});
+      const SettingIdentifier koTarget = Under(
+          koRoot,
+          {kfWatermark ? DM::FEAT_KVND_PRIV_UI_WATERMARK_NAME : DM::FEAT_KVND_PRIV_UI_ZEVOZE_WATERMARK_NAME});
       if (ro.IsFeatureSupported(koTarget, true)) ro.GetStringFeature(koTarget).SetValue(csName);
       int iSignal = kiAction == 66 ? 1 : -1;
       roEvents.notifyDataModel(static_cast<DM::EventEnum>(kWatermarkOnOk), &iSignal);
@@ -228,7 +219,7 @@ void UIMenuMolecule::processAction(const UIMenuItemBaseData* kpItem, HWND hwndOw
     case 77: {
       DataModelFeatureServices& ro = *m_pFeatureServices;
       OdqUniquePtr<TransactionRef> apoTransaction = ro.GetOpenTransactionRef();
-      const SettingIdentifier koFit = makeSettingIdentifier(koContext, kFitToNewSize);
+      const SettingIdentifier koFit = makeSettingIdentifier(koContext, DM::FEAT_KVND_FIT_TO_NEW_SIZE);
       ValueId oSize(DM::VAL_UNSPECIFIED);
       if (ro.IsFeatureSupported(koFit, true)) ro.GetOptionFeature(koFit).GetValue(oSize, DM::E_UNSUPPORTED_OK);
       // The model's media handler, through its integrator interfaces.
@@ -267,7 +258,7 @@ CXString UIMenuMolecule::lookUpDescription(const CXString& krcsItemText, int iIt
   const CXString kcsKey = CXString(u"NamedSettingsDesc\\") + kcsProduct;
   bool fFound = false;
   CXString csDescription;
-  if (iItemFeature == kSavedSettings) {
+  if (iItemFeature == DM::FEAT_KVND_SAVED_SETTINGS) {
     RegistryKey oRoot(Hkey_Current_User);
     LONG lStatus = 0;
     std::unique_ptr<RegistryKey> apoKey = RegistryKey::CreateRegistryKey(oRoot, kcsKey, 0x20019, lStatus, false);
@@ -281,7 +272,7 @@ CXString UIMenuMolecule::lookUpDescription(const CXString& krcsItemText, int iIt
     }
   } else {
     CXString csPrinter;
-    const SettingIdentifier koName = Under(m_pFeatureServices->GetFeatures(), {kPrinterName});
+    const SettingIdentifier koName = Under(m_pFeatureServices->GetFeatures(), {DM::FEAT_KVND_PRINTER_NAME});
     if (m_pFeatureServices->IsFeatureSupported(koName, true))
       m_pFeatureServices->GetStringFeature(koName).GetValue(csPrinter, DM::E_UNSUPPORTED_OK);
     if (!csPrinter.IsEmpty()) {
@@ -312,7 +303,8 @@ bool UIMenuMolecule::handleMenuSelect(const _UIWindowsMessage& krMessage) {
       ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_COLOR_CORRECTION_MENU_HINT,
                                        m_pProductData->GetPrinterProductUniqueId());
   const int kiMenuFeature = static_cast<int>(m_stateFeatureId.GetLeafFeatureEnum());
-  const bool kfSavedSettings = kiMenuFeature == kSavedSettings || kiMenuFeature == kSharedSavedSettings;
+  const bool kfSavedSettings =
+      kiMenuFeature == DM::FEAT_KVND_SAVED_SETTINGS || kiMenuFeature == DM::FEAT_KVND_SHARED_SAVED_SETTINGS;
   if (!kfColorHint && !kfSavedSettings) return false;
   const auto fnRemove = [&]() {
     if (m_pToolTips != nullptr) m_pToolTips->DeleteToolFromToolTip(krMessage.hwnd);
@@ -327,7 +319,7 @@ bool UIMenuMolecule::handleMenuSelect(const _UIWindowsMessage& krMessage) {
   const int kiValue = kpData != nullptr ? kpData->getValue() : 0;
   CXString csTip;
   if (kfColorHint) {
-    csTip = kiValue == kHintOnValue ? Text(kHintText) : CXString();
+    csTip = kiValue == DM::VAL_ON_11320 ? Text(kHintText) : CXString();
   } else {
     if (kiValue == DM::VAL_DRV_SAVED_SETTINGS_ADMIN_SETTINGS ||
         kiValue == DM::VAL_DRV_SAVED_SETTINGS_USER_SETTINGS ||
@@ -337,7 +329,7 @@ bool UIMenuMolecule::handleMenuSelect(const _UIWindowsMessage& krMessage) {
     const int kiItemFeature =
         kpData != nullptr ? static_cast<int>(kpData->getFeatureSetting(getContext()).GetLeafFeatureEnum()) : 0;
     csTip = lookUpDescription(kcsText, kiItemFeature);
-    if (kiValue == kDefaultSettings) csTip = Text(kDefaultSettingsText);
+    if (kiValue == DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS) csTip = Text(kDefaultSettingsText);
     if (csTip.Compare(Text(1817).GetLpcwstr()) == 0) csTip = Text(4863);
     if (csTip.Compare(Text(1337).GetLpcwstr()) == 0) csTip = Text(4865);
   }

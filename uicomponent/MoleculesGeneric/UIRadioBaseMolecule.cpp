@@ -50,8 +50,6 @@ bool RadioBooleanValue(DataModelFeatureServices& ro, const SettingIdentifier& kr
   return f;
 }
 constexpr int kiEventUiValidate = 21024;
-constexpr int kiCustomColorCorrection = DM::VAL_KVND_CUSTOM_COLOR_CORRECTION;
-constexpr int kiPageLayout = DataModelIds::FEAT_KVND_PAGE_LAYOUT;
 
 const UIOptionDataList& EmptyRadioOptions() {
   static const UIOptionDataList s_v;
@@ -513,7 +511,7 @@ void UIRadioButtonMolecule::createControls(HWND hwndParent, HFONT hFont, int iFi
   for (UIOptionEntry* po : m_optionEntries) {
     if (po->visible) {
       const DWORD kdwStyle = (m_vRadioButtons.empty() ? WS_GROUP | WS_TABSTOP : 0u) | krRadio.dwExtraStyle;
-      if (po->valueEnum == kiCustomColorCorrection) iWidth = 9;
+      if (po->valueEnum == DM::VAL_KVND_CUSTOM_COLOR_CORRECTION) iWidth = 9;
       auto* p = new UIRadioButtonControl(hwndParent, iId, *m_pServices, hFont, pt, SIZE{iWidth, krRadio.iButtonHeight},
                                          false, po->valueEnum, kdwStyle);
       m_vRadioButtons.push_back(p);
@@ -771,7 +769,7 @@ void UIRadioPushButtonMolecule::doConstruction() {
     m_pRadioControlData = static_cast<const UIRadioControlData*>(krap.get());
     m_featureId = makeSettingIdentifierFromReference(getContext(), krap->getFeature());
     SettingIdentifier oLayout(getContext().GetFeatureIdWithContextRef());
-    oLayout.PushFeature(static_cast<DM::tagFeatureEnum>(kiPageLayout));
+    oLayout.PushFeature(static_cast<DM::tagFeatureEnum>(DM::FEAT_KVND_PAGE_LAYOUT));
     if (m_pFeatureServices == nullptr || !m_pFeatureServices->IsFeatureSupported(oLayout, true)) continue;
     createOptionFeatureHelper();
     buildOptionEntries();

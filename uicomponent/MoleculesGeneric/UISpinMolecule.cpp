@@ -33,7 +33,6 @@ constexpr unsigned int kSpinFeaturePriority = 26018;  // OBSERVER_PRIORITY_FEATU
 constexpr DM::EventEnum kSpinEventValidate = static_cast<DM::EventEnum>(21024);  // EVENT_DRIVER_UI_VALIDATE
 constexpr int kSpinMoleculeType = 12;
 constexpr int kSpinWidth = 10, kSpinRowHeight = 11;
-constexpr int32_t kSpinTrapWidthFast = DM::FEAT_TRAP_WIDTH_FAST, kSpinTrapWidthSlow = DM::FEAT_TRAP_WIDTH_SLOW;
 constexpr DWORD kSpinCentred = 0x1;  // SS_CENTER
 // The out-of-range dialogs by the edit's error code 1 to 6.
 constexpr int kSpinRangeDialogs[] = {231, 244, 245, 246, 317, 318};
@@ -219,7 +218,8 @@ void UISpinMolecule::updateFromDataModel() {
   int iValue = 0;
   const bool kfHasValue = oInteger.GetValue(iValue, DM::E_UNSUPPORTED_OK);
   const int kiLeaf = m_featureId.GetLeafFeatureEnum();
-  if ((kiLeaf == kSpinTrapWidthFast || kiLeaf == kSpinTrapWidthSlow) && !kfHasValue && m_pCheckBox) {
+  if ((kiLeaf == DM::FEAT_TRAP_WIDTH_FAST || kiLeaf == DM::FEAT_TRAP_WIDTH_SLOW) && !kfHasValue &&
+      m_pCheckBox) {
     m_fShowCleared = false;
     oInteger.GetDefaultValue(iValue, DM::E_UNSUPPORTED_OK);
   }

@@ -55,20 +55,10 @@ constexpr DM::EventEnum kSumEventCopy = static_cast<DM::EventEnum>(21028);     /
 constexpr DM::EventEnum kSumEventRefresh = static_cast<DM::EventEnum>(21190);  // EVENT_UI_UPDATE_SUMMERY_EDIT_CONTENTS
 constexpr int kSumMoleculeType = 15;
 constexpr DWORD kSumStyle = 0x40801800;  // WS_CHILD | WS_BORDER | ES_READONLY | ES_WANTRETURN
-constexpr int32_t kSumFinishingSummary = DM::FEAT_KVND_PRIV_UI_FINISHING_SUMMERY;
-constexpr int32_t kSumTrimUpdate = DM::FEAT_KVND_PRIV_UI_TRIMMING_SUMMARY_UPDATE, kSumPadUpdate = DM::FEAT_KVND_PRIV_UI_PAD_SUMMARY_UPDATE;
-constexpr int32_t kSumTrimDialog = DM::FEAT_KVND_FINISHING_TRIMMING_DIALOG,
-                  kSumPadDialog = DM::FEAT_KVND_FINISHING_PAD_DIALOG,
-                  kSumPadStatus = DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS;
-constexpr int32_t kSumPadEnabled = DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED;
-constexpr int32_t kSumPadDisabled = DM::VAL_KVND_PRIV_UI_PAD_PRINT_DISABLED;
-constexpr int32_t kSumTrimTopBottom = DM::VAL_KVND_TRIM_TOP_BOTTOM;
 constexpr int32_t kSumTrimSelection[] = {209, 1103, 1100};  // finishings-col / trimming-col / trim top-bottom
 constexpr int32_t kSumFinishingTemplate[] = {209, 146};      // finishings-col / finishing-template
 constexpr UIFeaturePathRecord kSumTrimSelectionPath = {kSumTrimSelection, 3};
 constexpr UIFeaturePathRecord kSumFinishingTemplatePath = {kSumFinishingTemplate, 2};
-
-DM::tagFeatureEnum SumFeature(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
 
 }  // namespace
 
@@ -171,8 +161,9 @@ std::unique_ptr<UISummaryGenerator> UISummaryMolecule::createGenerator(int iKind
       break;
     case 3:
       apo->setProductData(pProductData);
-      apo->setSummaryFeature(SettingIdentifier(FeatureId(SumFeature(DM::FEAT_KVND_EFFECTIVE_COL)), FeatureId(SumFeature(DM::FEAT_MEDIA_COL)),
-                                               FeatureId(SumFeature(DM::FEAT_KVND_MEDIA_SIZE_OPTION))));
+      apo->setSummaryFeature(SettingIdentifier(FeatureId(DM::FEAT_KVND_EFFECTIVE_COL),
+                                               FeatureId(DM::FEAT_MEDIA_COL),
+                                               FeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION)));
       apo->setShowUnspecified(false);
       break;
     case 4:
@@ -205,7 +196,7 @@ ListOfFeaturesRef UISummaryMolecule::getContext() {
   if (m_pSummaryControlData == nullptr) return oContext;
   const UISummaryRecord& kr = m_pSummaryControlData->kind();
   for (int32_t i = 0; i < kr.iContextCount && kr.piContext != nullptr; ++i)
-    oContext = oContext.GetListOfFeatures(FeatureId(SumFeature(kr.piContext[i])));
+    oContext = oContext.GetListOfFeatures(FeatureId(static_cast<DM::tagFeatureEnum>(kr.piContext[i])));
   return oContext;
 }
 
@@ -468,7 +459,9 @@ void UISummaryMolecule::clearTrimConflict(int32_t iFeature, bool fBoolean, bool 
   OptionFeatureRef oOption = m_pFeatureServices->GetOptionFeature(koFeature);
   ValueId oValue;
   if (!oOption.GetValue(oValue, DM::E_UNSUPPORTED_OK) || oValue.GetValueEnum() == DM::VAL_UNSPECIFIED) return;
-  const int32_t kiTarget = iFeature == kSumPadStatus ? kSumPadDisabled : DM::VAL_UNSPECIFIED;
+  const int32_t kiTarget = iFeature == DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS
+                               ? DM::VAL_KVND_PRIV_UI_PAD_PRINT_DISABLED
+                               : DM::VAL_UNSPECIFIED;
   oOption.SetValue(ValueId(static_cast<DM::tagValueEnum>(kiTarget)), true, false);
 }
 
@@ -499,11 +492,12 @@ void UISummaryMolecule::updateFinishingFlags() {
     const SettingIdentifier koFlag = makeSettingIdentifier(koContext, iFeature);
     if (m_pFeatureServices->IsFeatureSupported(koFlag, true)) m_pFeatureServices->GetBooleanFeature(koFlag).SetValue(f);
   };
-  const bool kfFinishing = m_headerFeatureId.GetLeafFeatureEnum() == kSumFinishingSummary;
+  const bool kfFinishing = m_headerFeatureId.GetLeafFeatureEnum() == DM::FEAT_KVND_PRIV_UI_FINISHING_SUMMERY;
   const int32_t kiSelection = kOption(makeSettingIdentifierFromPath(koContext, &kSumTrimSelectionPath));
-  const bool kfTrimDialog = kBoolean(makeSettingIdentifier(koContext, kSumTrimDialog));
-  if (kfFinishing && (kfTrimDialog || kiSelection == kSumTrimTopBottom)) {
-    kSetFlag(kSumTrimUpdate, true);
+  const bool kfTrimDialog =
+      kBoolean(makeSettingIdentifier(koContext, DM::FEAT_KVND_FINISHING_TRIMMING_DIALOG));
+  if (kfFinishing && (kfTrimDialog || kiSelection == DM::VAL_KVND_TRIM_TOP_BOTTOM)) {
+    kSetFlag(DM::FEAT_KVND_PRIV_UI_TRIMMING_SUMMARY_UPDATE, true);
     const bool kfUnspecified = kiSelection == DM::VAL_UNSPECIFIED;
     for (int32_t i :
          {DM::FEAT_KVND_UI_FINSHING_1_STAPLE, DM::FEAT_KVND_UI_FINSHING_2_STAPLES,
@@ -520,20 +514,21 @@ void UISummaryMolecule::updateFinishingFlags() {
         kOption(koTemplate) != DM::VAL_UNSPECIFIED)
       m_pFeatureServices->GetOptionFeature(koTemplate).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
   } else {
-    kSetFlag(kSumTrimUpdate, false);
+    kSetFlag(DM::FEAT_KVND_PRIV_UI_TRIMMING_SUMMARY_UPDATE, false);
   }
-  const bool kfPadDialog = kBoolean(makeSettingIdentifier(koContext, kSumPadDialog));
-  const int32_t kiStatus = kOption(makeSettingIdentifier(koContext, kSumPadStatus));
-  if (kfFinishing && (kfPadDialog || kiStatus == kSumPadEnabled)) {
-    kSetFlag(kSumPadUpdate, true);
+  const bool kfPadDialog = kBoolean(makeSettingIdentifier(koContext, DM::FEAT_KVND_FINISHING_PAD_DIALOG));
+  const int32_t kiStatus = kOption(makeSettingIdentifier(koContext, DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS));
+  if (kfFinishing && (kfPadDialog || kiStatus == DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED)) {
+    kSetFlag(DM::FEAT_KVND_PRIV_UI_PAD_SUMMARY_UPDATE, true);
     for (int32_t i : {DM::FEAT_KVND_UI_FINSHING_1_STAPLE, DM::FEAT_KVND_UI_FINSHING_2_STAPLES,
                       DM::FEAT_KVND_UI_FINSHING_4_STAPLES, DM::FEAT_KVND_UI_FINSHING_CENTER_STAPLE,
                       DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH, DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH,
                       DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH, DM::FEAT_KVND_UI_COIL_PUNCH})
-      clearPadConflict(i, false, kiStatus == kSumPadDisabled);
-    clearPadConflict(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG, true, kiStatus == kSumPadDisabled);
+      clearPadConflict(i, false, kiStatus == DM::VAL_KVND_PRIV_UI_PAD_PRINT_DISABLED);
+    clearPadConflict(DM::FEAT_KVND_UI_FINSHING_MULTI_FLAG, true,
+                     kiStatus == DM::VAL_KVND_PRIV_UI_PAD_PRINT_DISABLED);
   } else {
-    kSetFlag(kSumPadUpdate, false);
+    kSetFlag(DM::FEAT_KVND_PRIV_UI_PAD_SUMMARY_UPDATE, false);
   }
 }
 

@@ -31,7 +31,6 @@
 #include "OptionWithState.h"
 #include "UIAdvancedFinishingCapabilityManager.h"
 #include "UIAdvancedFinishingIds.h"
-#include "UIFinishingFeatureIds.h"
 #include "UIFinishingHandler.h"
 #include "UIMultiFinishingCapabilityManager.h"
 #include "UIMultiFinishingHelper.h"
@@ -40,7 +39,6 @@ using namespace handlertest;
 
 namespace {
 
-namespace FID = UIFinishingFeatureIds;
 namespace AID = UIAdvancedFinishingIds;
 
 // A product: its offered finishings, installed units and job features.
@@ -370,7 +368,8 @@ class CountingFinishingHandler final : public UIFinishingHandler {
       for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();)
         if (const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext()))
           if (kpo->GetSettingsInstanceId().GetSettingsEnum() == DataModelIds::SETTINGS_CURRENT &&
-              kpo->GetSettingIdWithContext().GetLeafFeatureEnum() == FID::kHolePunch)
+              kpo->GetSettingIdWithContext().GetLeafFeatureEnum() ==
+                  DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH)
             ++m_cHolePunchChanges;
     UIFinishingHandler::ProcessNotification(kroNotification, uiPriority);
   }

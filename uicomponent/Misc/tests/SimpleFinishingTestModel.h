@@ -8,28 +8,26 @@
 #include <string>
 #include <vector>
 
+#include "../../../deviceinterface/tests/FinisherDatabaseTestAccess.h"
 #include "../../Handlers/tests/HandlerTestModel.h"
 #include "AttributeBytesListTranslator.h"
 #include "ByteBuffer.h"
 #include "ConstrainableFeature.h"
-#include "ConstraintMkIIOptions.h"
-#include "SpecialPagesServices.h"
-#include "ValSet.h"
 #include "ConstraintMkIIDefinition.h"
+#include "ConstraintMkIIOptions.h"
 #include "FinisherDatabase.h"
 #include "IConstraintsIntegratorMkII.h"
 #include "ListOfValuesRef.h"
 #include "MultiValueCondition.h"
 #include "OptionValue.h"
 #include "SingleValueCondition.h"
-#include "UIFinishingFeatureIds.h"
+#include "SpecialPagesServices.h"
 #include "UISimpleFinishingCapabilityManager.h"
-#include "../../../deviceinterface/tests/FinisherDatabaseTestAccess.h"
+#include "ValSet.h"
 
 namespace simplefinishingtest {
 
 namespace DM = DataModelIds;
-namespace FID = UIFinishingFeatureIds;
 using handlertest::Num;
 using handlertest::Val;
 
@@ -212,7 +210,7 @@ inline size_t CountTriggeredBy(const std::vector<OdqSharedPtr<ConstraintMkIIDefi
 // The current "finishings" items by keyword.
 inline std::vector<std::u16string> FinishingsList(DataModelManager& ro) {
   std::vector<std::u16string> v;
-  const ListOfValuesRef koList = ro.GetListOfValues(SettingIdentifier(FID::kFinishings));
+  const ListOfValuesRef koList = ro.GetListOfValues(SettingIdentifier(DM::FEAT_FINISHINGS));
   for (unsigned int ui = 0; ui < koList.GetNumItems(); ++ui) {
     const ValueId koValue = koList.GetOptionFeature(ui).GetValue();
     v.emplace_back(koValue.GetValueEnum() == DM::VAL_UNSPECIFIED ? u"" : koValue.GetValueName().GetLpcwstr());

@@ -14,36 +14,35 @@
 #include "../../../testsupport/RecordedReports.h"
 #include "../../../testsupport/TestPrinter.h"
 #include "../../Handlers/tests/HandlerTestModel.h"
-#include "LearnedFinisherDevice.h"
-#include "SimpleFinishingTestModel.h"
 #include "AttributeBytesListTranslator.h"
 #include "AttributeValue.h"
 #include "BooleanFeatureRef.h"
-#include "DisableSettingsNotifications.h"
 #include "CapabilitiesNode.h"
 #include "ConditionOptions.h"
 #include "ConstraintMkIIDefinition.h"
 #include "DataModelObserverInterfaces.h"
+#include "DisableSettingsNotifications.h"
 #include "EventId.h"
+#include "EventWithFeatureNotification.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
+#include "FinishingConditionOptions.h"
+#include "IConstraintsIntegratorMkII.h"
+#include "Identity.h"
+#include "LearnedFinisherDevice.h"
+#include "ListOfValuesRef.h"
 #include "NotificationBundle.h"
 #include "NotificationBundleIterator.h"
-#include "EventWithFeatureNotification.h"
-#include "FinishingConditionOptions.h"
-#include "Identity.h"
-#include "IConstraintsIntegratorMkII.h"
-#include "ListOfValuesRef.h"
 #include "OptionCapability.h"
 #include "OptionValue.h"
 #include "OptionWithState.h"
 #include "Registry.h"
+#include "SimpleFinishingTestModel.h"
 #include "SpecialPagesServices.h"
 #include "Spooler.h"
 #include "UIAdvancedFinishingCapabilityManager.h"
 #include "UIAdvancedFinishingHelper.h"
 #include "UIAdvancedFinishingIds.h"
-#include "UIFinishingFeatureIds.h"
 #include "UIMultiFinishingCapabilityManager.h"
 #include "UIMultiFinishingHelper.h"
 
@@ -51,7 +50,6 @@ using namespace handlertest;
 
 namespace {
 
-namespace FID = UIFinishingFeatureIds;
 namespace AID = UIAdvancedFinishingIds;
 
 // Counts the rules it passes on to the model's engine.
@@ -128,8 +126,9 @@ class AdvChosenSupport : public Base {
   // With m_fAll: everything a manager can report, less m_set.
   bool isFeatureSupported(DataModelIds::tagFeatureEnum e) override {
     if (!m_fAll) return m_set.count(e) != 0;
-    return e != AID::kEnableBookletTrimTopBottom && e != FID::k1StapleFreeStaple && e != FID::k2StapleFreeStaples &&
-           m_set.count(e) == 0;
+    return e != DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM &&
+           e != DataModelIds::FEAT_KVND_UI_FINSHING_1_STAPLE_FREE_STAPLE &&
+           e != DataModelIds::FEAT_KVND_UI_FINSHING_2_STAPLE_FREE_STAPLES && m_set.count(e) == 0;
   }
   bool m_fAll = false;
   std::set<DataModelIds::tagFeatureEnum> m_set;
@@ -294,13 +293,13 @@ TEST(UIAdvancedFinishingCapabilityManager, OfferedValuesDecideTheFeaturesAndThei
   {
     AdvModel o(AdvKind::kAdvanced, {{u"90"}});
     EXPECT_FALSE(o.Supports(u"kvnd-ui-finshing-2-hole-punch"));
-    EXPECT_TRUE(o.Manager().isFeatureSupported(FID::k2HolePunch));
+    EXPECT_TRUE(o.Manager().isFeatureSupported(DataModelIds::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH));
   }
   {
     AdvModel o(AdvKind::kAdvanced, {{u"50"}});
     EXPECT_EQ(recordedreports::CountReports(u"only supports bind left or bind right"), 1u);
     EXPECT_FALSE(o.Supports(u"kvnd-ui-finshing-bind"));
-    EXPECT_TRUE(o.Manager().isFeatureSupported(FID::kBind));
+    EXPECT_TRUE(o.Manager().isFeatureSupported(DataModelIds::FEAT_KVND_UI_FINSHING_BIND));
     // The bind rules per finisher are still added: neither finisher binds.
     AdvCountingInterfaces& roCounter = *o.m_oSource.m_apoInterfaces;
     roCounter.m_oCounter.m_pEngine = nullptr;
@@ -360,7 +359,12 @@ TEST(UIFinishingRuleTables, RuleCountsFollowWhatTheManagerReports) {
   } kaCases[] = {
       {"nothing supported", false, {}, 43, 3, 12 + 5},
       {"everything, with booklet trimming", true, {}, 109, 89, 89},
-      {"everything but the multi z-fold", true, {FID::kMultiZFold}, 109, 89, 65},
+      {"everything but the multi z-fold",
+       true,
+       {DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD},
+       109,
+       89,
+       65},
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.pszName);
@@ -387,7 +391,7 @@ TEST(UIMultiFinishingCapabilityManager, StapleAndPunchKindsDeclareTheMultiFeatur
     AdvModel o(AdvKind::kMulti, {{u"40", u"90"}}, u"CONTROLLERFAMILY=W;", false);
     EXPECT_TRUE(o.Supports(u"kvnd-ui-finshing-multi-flag"));
     EXPECT_FALSE(o.Supports(u"kvnd-ui-finshing-multi-staple"));
-    EXPECT_FALSE(o.Manager().isFeatureSupported(FID::kMultiFlag));
+    EXPECT_FALSE(o.Manager().isFeatureSupported(DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_FLAG));
   }
 }
 
@@ -518,7 +522,8 @@ TEST(FinishingConditionOptions, PreferredValuesFollowTheOtherKindsChosen) {
   AdvModel o(AdvKind::kMulti, {kvAdvEverything}, u"CONTROLLERFAMILY=W;", false, false);
   UIMultiFinishingHelper& roHelper = o.MultiHelper();
   // Before the current settings exist nothing is preferred.
-  EXPECT_EQ(AdvPreferred(roHelper.getPreferredAlternateValue(FID::k1Staple)), 5001);
+  EXPECT_EQ(AdvPreferred(roHelper.getPreferredAlternateValue(DataModelIds::FEAT_KVND_UI_FINSHING_1_STAPLE)),
+            5001);
   o.Initialize();
   const struct {
     const char* pszName;
@@ -528,13 +533,20 @@ TEST(FinishingConditionOptions, PreferredValuesFollowTheOtherKindsChosen) {
     DataModelIds::tagFeatureEnum eAsked;
     const char16_t* pszPreferred;
   } kaCases[] = {
-      {"no punch: 1 staple", nullptr, nullptr, nullptr, FID::k1Staple, u"kvnd-20"},
-      {"no punch: centre", nullptr, nullptr, nullptr, FID::kCenterStaple, u"kvnd-32"},
-      {"no punch: 2 staples", nullptr, nullptr, nullptr, FID::k2Staples, u"kvnd-28"},
-      {"no punch: 4 staples", nullptr, nullptr, nullptr, FID::k4Staples, u"kvnd-40"},
-      {"3 holes right: 1 staple", u"kvnd-multi-punch-3", u"kvnd-ui-finshing-3-hole-punch", u"kvnd-95", FID::k1Staple, u"kvnd-22"},
-      {"3 holes right: 2 staples", u"kvnd-multi-punch-3", u"kvnd-ui-finshing-3-hole-punch", u"kvnd-95", FID::k2Staples, u"kvnd-30"},
-      {"2 holes top: centre", u"kvnd-multi-punch-2", u"kvnd-ui-finshing-2-hole-punch", u"kvnd-94", FID::kCenterStaple, u"kvnd-33"},
+      {"no punch: 1 staple", nullptr, nullptr, nullptr, DataModelIds::FEAT_KVND_UI_FINSHING_1_STAPLE,
+       u"kvnd-20"},
+      {"no punch: centre", nullptr, nullptr, nullptr, DataModelIds::FEAT_KVND_UI_FINSHING_CENTER_STAPLE,
+       u"kvnd-32"},
+      {"no punch: 2 staples", nullptr, nullptr, nullptr, DataModelIds::FEAT_KVND_UI_FINSHING_2_STAPLES,
+       u"kvnd-28"},
+      {"no punch: 4 staples", nullptr, nullptr, nullptr, DataModelIds::FEAT_KVND_UI_FINSHING_4_STAPLES,
+       u"kvnd-40"},
+      {"3 holes right: 1 staple", u"kvnd-multi-punch-3", u"kvnd-ui-finshing-3-hole-punch", u"kvnd-95",
+       DataModelIds::FEAT_KVND_UI_FINSHING_1_STAPLE, u"kvnd-22"},
+      {"3 holes right: 2 staples", u"kvnd-multi-punch-3", u"kvnd-ui-finshing-3-hole-punch", u"kvnd-95",
+       DataModelIds::FEAT_KVND_UI_FINSHING_2_STAPLES, u"kvnd-30"},
+      {"2 holes top: centre", u"kvnd-multi-punch-2", u"kvnd-ui-finshing-2-hole-punch", u"kvnd-94",
+       DataModelIds::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, u"kvnd-33"},
   };
   const auto kfnName = [](DataModelIds::tagFeatureEnum e) { return FeatureId(e).GetFeatureLeafName(); };
   for (const auto& c : kaCases) {
@@ -548,9 +560,12 @@ TEST(FinishingConditionOptions, PreferredValuesFollowTheOtherKindsChosen) {
     EXPECT_EQ(AdvPreferred(roHelper.getPreferredAlternateValue(c.eAsked)), o.V(kcsAsked.GetLpcwstr(), c.pszPreferred));
   }
   // Punch features with no staple chosen prefer the left edge.
-  EXPECT_EQ(AdvPreferred(roHelper.getPreferredAlternateValue(FID::k3HolePunch)), o.V(u"kvnd-ui-finshing-3-hole-punch", u"kvnd-93"));
+  EXPECT_EQ(
+      AdvPreferred(roHelper.getPreferredAlternateValue(DataModelIds::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH)),
+      o.V(u"kvnd-ui-finshing-3-hole-punch", u"kvnd-93"));
   recordedreports::ClearReports();
-  EXPECT_EQ(AdvPreferred(roHelper.getPreferredAlternateValue(FID::kBind)), 5001);
+  EXPECT_EQ(AdvPreferred(roHelper.getPreferredAlternateValue(DataModelIds::FEAT_KVND_UI_FINSHING_BIND)),
+            5001);
   EXPECT_EQ(recordedreports::CountReports(u"unreachable code"), 1u);
 }
 
@@ -559,7 +574,8 @@ TEST(FinishingConditionOptions, ACloneOutlivingItsHelperAnswersUnspecified) {
   {
     AdvModel o(AdvKind::kMulti, {kvAdvEverything}, u"CONTROLLERFAMILY=W;", false, false);
     o.Initialize();
-    const FinishingConditionOptions koOptions(o.MultiHelper().getToken(), FID::kFold);
+    const FinishingConditionOptions koOptions(o.MultiHelper().getToken(),
+                                              DataModelIds::FEAT_KVND_UI_FINSHING_FOLD);
     apoClone.reset(koOptions.Clone().release());
     o.m_oModel.SetOption(u"kvnd-ui-finshing-multi-z-fold", u"kvnd-1011");
     EXPECT_EQ(AdvPreferred(apoClone->GetPreferredAlternateValue()), o.V(u"kvnd-ui-finshing-fold", u"kvnd-1011"));
@@ -640,9 +656,11 @@ TEST(UIAdvancedFinishingHelper, FinishingValuesMapToTheirInterfaceValues) {
   };
   const DataModelIds::tagFeatureEnum keAny = DataModelIds::FEAT_ANY;
   EXPECT_EQ(kfnMap(u"1011", keAny), o.V(u"kvnd-ui-finshing-fold", u"kvnd-1008"));
-  EXPECT_EQ(kfnMap(u"1008", FID::kFold), o.V(u"kvnd-ui-finshing-fold", u"kvnd-1011"));
+  EXPECT_EQ(kfnMap(u"1008", DataModelIds::FEAT_KVND_UI_FINSHING_FOLD),
+            o.V(u"kvnd-ui-finshing-fold", u"kvnd-1011"));
   EXPECT_EQ(kfnMap(u"45", keAny), 5001);
-  EXPECT_EQ(kfnMap(u"111", FID::kFold), o.V(u"kvnd-ui-finshing-fold", u"kvnd-bifold-multi-staple"));
+  EXPECT_EQ(kfnMap(u"111", DataModelIds::FEAT_KVND_UI_FINSHING_FOLD),
+            o.V(u"kvnd-ui-finshing-fold", u"kvnd-bifold-multi-staple"));
   EXPECT_EQ(kfnMap(u"111", keAny), o.V(u"kvnd-ui-finshing-booklet", u"kvnd-111"));  // no services yet
   o.Initialize();
   EXPECT_EQ(kfnMap(u"111", keAny), o.V(u"kvnd-ui-finshing-fold", u"kvnd-bifold-multi-staple"));
@@ -915,8 +933,11 @@ TEST(UIFinishingKeywordValues, KnownKeywordsAnswerAsTheDictionaryAndUnknownOnesR
     DataModelIds::tagFeatureEnum eFeature;
     const char16_t* pszKeyword;
   } kaCases[] = {
-      {FID::kFinishings, u"20"},         {FID::kFinishings, u"90"},          {FID::kFinishings, u"1011"},
-      {FID::kSimpleStaple, u"kvnd-20"},  {FID::kSimpleStaple, u"kvnd-28"},
+      {DataModelIds::FEAT_FINISHINGS, u"20"},
+      {DataModelIds::FEAT_FINISHINGS, u"90"},
+      {DataModelIds::FEAT_FINISHINGS, u"1011"},
+      {DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-20"},
+      {DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-28"},
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(static_cast<int>(&c - kaCases));
@@ -926,11 +947,12 @@ TEST(UIFinishingKeywordValues, KnownKeywordsAnswerAsTheDictionaryAndUnknownOnesR
     EXPECT_EQ(AID::KeywordValue(c.eFeature, c.pszKeyword), keExpected);
   }
   // The same keyword under another feature is another value, or none.
-  EXPECT_NE(AID::KeywordValue(FID::kSimpleStaple, u"kvnd-20"), AID::KeywordValue(FID::kFinishings, u"20"));
+  EXPECT_NE(AID::KeywordValue(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-20"),
+            AID::KeywordValue(DataModelIds::FEAT_FINISHINGS, u"20"));
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_ANY_THROW(AID::KeywordValue(FID::kFinishings, u"kvnd-no-such-finishing"));
-    EXPECT_ANY_THROW(AID::KeywordValue(FID::kSimpleStaple, u"20"));
+    EXPECT_ANY_THROW(AID::KeywordValue(DataModelIds::FEAT_FINISHINGS, u"kvnd-no-such-finishing"));
+    EXPECT_ANY_THROW(AID::KeywordValue(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"20"));
   }
 }
 

@@ -12,30 +12,28 @@
 
 #include "../../../datamodel/datamodeldll/tests/CapabilitiesTestModel.h"
 #include "../../../deviceinterface/tests/FinisherDatabaseTestAccess.h"
-#include "ListOfFeaturesRef.h"
 #include "ByteBuffer.h"
 #include "ConditionOptions.h"
 #include "ConstraintMkIIDefinition.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureId.h"
-#include "OptionFeatureRef.h"
 #include "FinisherDatabase.h"
 #include "IConstraintsIntegratorMkII.h"
+#include "ListOfFeaturesRef.h"
 #include "ListOfValuesRef.h"
+#include "OptionFeatureRef.h"
 #include "ProductData.h"
 #include "RecordedReports.h"
 #include "SettingIdentifier.h"
 #include "SimpleCondition.h"
 #include "SourceDataIntegratorInterfaces.h"
 #include "UIFinishingCapabilityManager.h"
-#include "UIFinishingFeatureIds.h"
 #include "UIFinishingHelper.h"
 #include "ValueId.h"
 
 namespace {
 
 namespace DM = DataModelIds;
-namespace FID = UIFinishingFeatureIds;
 
 class FinishingRecordingIntegrator : public IConstraintsIntegratorMkII {
  public:
@@ -91,9 +89,11 @@ class FinishingInterfaces : public SourceDataIntegratorInterfaces {
 };
 
 DM::tagValueEnum FinishingsValue(const char16_t* psz) {
-  return ValueId(FeatureId(FID::kFinishings), CXString(psz)).GetValueEnum();
+  return ValueId(FeatureId(DM::FEAT_FINISHINGS), CXString(psz)).GetValueEnum();
 }
-ValueId OutputUnit(const char16_t* psz) { return ValueId(FeatureId(FID::kOutputDeliveryUnit), CXString(psz)); }
+ValueId OutputUnit(const char16_t* psz) {
+  return ValueId(FeatureId(DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL), CXString(psz));
+}
 
 // Stands for a finishing value with "kvnd-" and its number where the
 // feature has such a value.
@@ -109,7 +109,7 @@ class TestFinishingHelper : public UIFinishingHelper {
   // One value of the simple staple choice for every finishing value, but
   // none for "3": the rules are counted, not read.
   DM::tagValueEnum getUIValueForFinishingValue(ValueId oFinishing, DM::tagFeatureEnum) override {
-    if (oFinishing.GetValueEnum() == ValueId(FeatureId(UIFinishingFeatureIds::kFinishings), CXString(u"3")).GetValueEnum())
+    if (oFinishing.GetValueEnum() == ValueId(FeatureId(DM::FEAT_FINISHINGS), CXString(u"3")).GetValueEnum())
       return DM::VAL_UNSPECIFIED;
     return static_cast<DM::tagValueEnum>(8061);
   }
@@ -134,7 +134,7 @@ class TestFinishingManager : public UIFinishingCapabilityManager {
   void addCapabilityConstraints(ICapabilitiesIntegrator&) override {
     m_vOrder.push_back(m_pInterfaces->Count());
     if (!initializeFinisherDatabase()) return;
-    addCapabilityConstraints(FID::kSimpleStaple, {OutputUnit(u"booklet-finisher")},
+    addCapabilityConstraints(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, {OutputUnit(u"booklet-finisher")},
                              {ValueId(FinishingsValue(u"20")), ValueId(FinishingsValue(u"2000"))});
   }
   void clearFinishingUIFeatures() override {}
@@ -191,16 +191,23 @@ TEST_F(UIFinishingCapabilityManagerTest, EachFinisherGetsAFeatureRuleOrOneRulePe
     std::vector<ValueId> vFinishings;
     size_t cRules;
   } kaCases[] = {
-      {"lacks one offered staple value", FID::kSimpleStaple, kvUnits({u"booklet-finisher"}), kvStaples, 1},
-      {"lists every value", FID::kSimpleStaple, kvUnits({u"installed"}), kvStaples, 0},
-      {"cannot staple", FID::kSimpleStaple, kvUnits({u"not-installed"}), kvStaples, 1},
-      {"cannot fold, no values", FID::kFold, kvUnits({u"installed"}), {}, 1},
-      {"simple never gets the feature rule", FID::kSimple, kvUnits({u"not-installed"}), kvStaples, 3},
-      {"capable with no values", FID::kSimpleStaple, kvUnits({u"installed"}), {}, 0},
-      {"listed twice, rules twice", FID::kSimpleStaple, kvUnits({u"booklet-finisher", u"booklet-finisher"}),
-       kvStaples, 2},
-      {"unknown unit gets nothing", FID::kSimpleStaple, kvUnits({u"oct-mailbox"}), kvStaples, 0},
-      {"unspecified unit gets nothing", FID::kSimpleStaple, {ValueId(DM::VAL_UNSPECIFIED)}, kvStaples, 0},
+      {"lacks one offered staple value", DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE,
+       kvUnits({u"booklet-finisher"}), kvStaples, 1},
+      {"lists every value", DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, kvUnits({u"installed"}), kvStaples, 0},
+      {"cannot staple", DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, kvUnits({u"not-installed"}), kvStaples, 1},
+      {"cannot fold, no values", DM::FEAT_KVND_UI_FINSHING_FOLD, kvUnits({u"installed"}), {}, 1},
+      {"simple never gets the feature rule", DM::FEAT_KVND_UI_FINSHING_SIMPLE, kvUnits({u"not-installed"}),
+       kvStaples, 3},
+      {"capable with no values", DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, kvUnits({u"installed"}), {}, 0},
+      {"listed twice, rules twice", DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE,
+       kvUnits({u"booklet-finisher", u"booklet-finisher"}), kvStaples, 2},
+      {"unknown unit gets nothing", DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, kvUnits({u"oct-mailbox"}),
+       kvStaples, 0},
+      {"unspecified unit gets nothing",
+       DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE,
+       {ValueId(DM::VAL_UNSPECIFIED)},
+       kvStaples,
+       0},
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.pszName);
@@ -212,7 +219,8 @@ TEST_F(UIFinishingCapabilityManagerTest, EachFinisherGetsAFeatureRuleOrOneRulePe
 
 TEST_F(UIFinishingCapabilityManagerTest, AFeatureOutsideTheTableIsReportedAndKeptUnspecified) {
   recordedreports::ClearReports();
-  m_oManager.addCapabilityConstraints(FID::kBooklet, {OutputUnit(u"installed")}, {ValueId(FinishingsValue(u"20"))});
+  m_oManager.addCapabilityConstraints(DM::FEAT_KVND_UI_FINSHING_BOOKLET, {OutputUnit(u"installed")},
+                                      {ValueId(FinishingsValue(u"20"))});
   EXPECT_EQ(m_oInterfaces.Count(), 1u);
   EXPECT_EQ(recordedreports::CountReports(u"unreachable"), 1u);
 }
@@ -220,7 +228,7 @@ TEST_F(UIFinishingCapabilityManagerTest, AFeatureOutsideTheTableIsReportedAndKep
 TEST_F(UIFinishingCapabilityManagerTest, CapabilityRulesComeFirstAndHelperRulesStillComeWhenTheDatabaseFails) {
   // No product data: the database cannot be read.
   recordedreports::ClearReports();
-  m_oManager.m_setSupported = {FID::kFold};
+  m_oManager.m_setSupported = {DM::FEAT_KVND_UI_FINSHING_FOLD};
   m_oManager.addFinishingConstraints(m_oInterfaces);
   EXPECT_EQ(recordedreports::CountReports(u"Unable to initialize finisher database."), 1u);
   EXPECT_EQ(recordedreports::CountReports(u"(bIsDatabaseInitialized)"), 1u);
@@ -235,9 +243,9 @@ TEST_F(UIFinishingCapabilityManagerTest, TheSharedSynchronisationRulesFollowFold
     std::set<DM::tagFeatureEnum> setSupported;
     size_t cRules;
   } kaCases[] = {
-      {"fold supported", {FID::kFold}, 10},
+      {"fold supported", {DM::FEAT_KVND_UI_FINSHING_FOLD}, 10},
       {"no fold: only the booklet-creation rules", {}, 2},
-      {"no fold, booklet supported", {FID::kBooklet}, 2},
+      {"no fold, booklet supported", {DM::FEAT_KVND_UI_FINSHING_BOOKLET}, 2},
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.pszName);
@@ -249,9 +257,11 @@ TEST_F(UIFinishingCapabilityManagerTest, TheSharedSynchronisationRulesFollowFold
 }
 
 TEST_F(UIFinishingCapabilityManagerTest, ASyncPairGivesTwoRulesOnlyTheFirstTargetSkippingUnspecified) {
-  m_oManager.m_setSupported = {FID::kFold};
-  m_oManager.Helper().addFinishingSyncConstraints(FID::kFold, ValueId(FeatureId(FID::kFold), CXString(u"1000")).GetValueEnum(),
-                                                  FinishingsValue(u"1000"));
+  m_oManager.m_setSupported = {DM::FEAT_KVND_UI_FINSHING_FOLD};
+  m_oManager.Helper().addFinishingSyncConstraints(
+      DM::FEAT_KVND_UI_FINSHING_FOLD,
+      ValueId(FeatureId(DM::FEAT_KVND_UI_FINSHING_FOLD), CXString(u"1000")).GetValueEnum(),
+      FinishingsValue(u"1000"));
   ASSERT_EQ(m_oInterfaces.Count(), 2u);
   const auto kTreatment = [this](size_t i) {
     const auto* kpo = dynamic_cast<const SimpleCondition*>(&m_oInterfaces.m_oRules.m_vDefinitions[i]->GetTargetCondition());
@@ -265,8 +275,8 @@ TEST_F(UIFinishingCapabilityManagerTest, ASyncPairGivesTwoRulesOnlyTheFirstTarge
 
 TEST_F(UIFinishingCapabilityManagerTest, ExclusionRulesNeedEveryGatedFeature) {
   TestFinishingHelper& ro = m_oManager.Helper();
-  const auto kA = FID::kSimpleStaple;
-  const auto kB = FID::kHolePunch;
+  const auto kA = DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE;
+  const auto kB = DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH;
   const struct {
     const char* pszName;
     std::set<DM::tagFeatureEnum> setSupported;
@@ -275,11 +285,22 @@ TEST_F(UIFinishingCapabilityManagerTest, ExclusionRulesNeedEveryGatedFeature) {
   } kaCases[] = {
       {"exclusion, both", {kA, kB}, [&] { ro.addExclusionConstraint(kA, kB); }, 1},
       {"exclusion, only B", {kB}, [&] { ro.addExclusionConstraint(kA, kB); }, 0},
-      {"exclusion in a collection gates on the leaf", {kA, kB},
-       [&] { ro.addExclusionConstraint(SettingIdentifier(FID::kInstalledOptions, kA), SettingIdentifier(kB)); }, 1},
+      {"exclusion in a collection gates on the leaf",
+       {kA, kB},
+       [&] {
+         ro.addExclusionConstraint(SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, kA),
+                                   SettingIdentifier(kB));
+       },
+       1},
       {"printer default missing", {kA}, [&] { ro.addPrinterDefaultExclusionConstraint(kA); }, 0},
-      {"printer default", {kA, FID::kPrinterDefault}, [&] { ro.addPrinterDefaultExclusionConstraint(kA); }, 1},
-      {"flag, only A", {FID::kNone}, [&] { ro.addFlagExclusionConstraint(FID::kNone, kB); }, 0},
+      {"printer default",
+       {kA, DM::FEAT_KVND_UI_FINSHING_PRINTER_DEF},
+       [&] { ro.addPrinterDefaultExclusionConstraint(kA); },
+       1},
+      {"flag, only A",
+       {DM::FEAT_KVND_UI_FINSHING_NONE},
+       [&] { ro.addFlagExclusionConstraint(DM::FEAT_KVND_UI_FINSHING_NONE, kB); },
+       0},
       {"booklet, booklet unsupported", {kA}, [&] { ro.addBookletExclusionConstraint(kA); }, 1},
       {"single finishing", {kA, kB}, [&] { ro.addSingleFinishingExclusionConstraint(kA, kB); }, 1},
       {"single finishing, only A", {kA}, [&] { ro.addSingleFinishingExclusionConstraint(kA, kB); }, 0},
@@ -295,7 +316,7 @@ TEST_F(UIFinishingCapabilityManagerTest, ExclusionRulesNeedEveryGatedFeature) {
 
 TEST_F(UIFinishingCapabilityManagerTest, WritingWithoutFeatureServicesChangesNothing) {
   // Before the current settings exist there is nothing to write to.
-  m_oManager.Helper().setOptionValueIfSupported(FID::kSimple, FinishingsValue(u"20"));
+  m_oManager.Helper().setOptionValueIfSupported(DM::FEAT_KVND_UI_FINSHING_SIMPLE, FinishingsValue(u"20"));
   EXPECT_EQ(m_oInterfaces.Count(), 0u);
 }
 
@@ -312,15 +333,16 @@ class FinishingChangeCounter : public IObserver {
 
 TEST_F(UIFinishingCapabilityManagerTest, OnlyASupportedFeatureWithAnotherValueIsWrittenAndNotified) {
   capabilitiestests::CapabilitiesTestModel& ro = m_oInterfaces.m_oModel;
-  ro.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(FID::kSimpleStaple), true);
-  ro.m_oCapabilities.AddOptionsCapability(SettingIdentifier(FID::kSimpleStaple),
-                                          {ValueId(static_cast<DM::tagValueEnum>(8061)),
-                                           ValueId(static_cast<DM::tagValueEnum>(8066))},
-                                          true);
+  ro.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(),
+                                                   FeatureId(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE), true);
+  ro.m_oCapabilities.AddOptionsCapability(
+      SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE),
+      {ValueId(static_cast<DM::tagValueEnum>(8061)), ValueId(static_cast<DM::tagValueEnum>(8066))}, true);
   ro.m_oFeatureChanges.NotifyObservers();
   m_oManager.Helper().setFeatureServices(ro);
   FinishingChangeCounter oChanges;
-  ro.RegisterObserver(oChanges, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(FID::kSimpleStaple),
+  ro.RegisterObserver(oChanges, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                      SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE),
                       FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   const struct {
     const char* pszName;
@@ -328,9 +350,9 @@ TEST_F(UIFinishingCapabilityManagerTest, OnlyASupportedFeatureWithAnotherValueIs
     int iValue;
     int cChanges;
   } kaCases[] = {
-      {"a new value", FID::kSimpleStaple, 8066, 1},
-      {"the same value again", FID::kSimpleStaple, 8066, 0},
-      {"an unsupported feature", FID::kFold, 8040, 0},
+      {"a new value", DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, 8066, 1},
+      {"the same value again", DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, 8066, 0},
+      {"an unsupported feature", DM::FEAT_KVND_UI_FINSHING_FOLD, 8040, 0},
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.pszName);
@@ -339,15 +361,19 @@ TEST_F(UIFinishingCapabilityManagerTest, OnlyASupportedFeatureWithAnotherValueIs
     ro.m_oFeatureChanges.NotifyObservers();
     EXPECT_EQ(oChanges.m_cChanges, c.cChanges);
   }
-  EXPECT_EQ(ro.GetOptionFeature(SettingIdentifier(FID::kSimpleStaple)).GetValue().GetValueEnum(), 8066);
-  EXPECT_FALSE(ro.IsFeatureSupported(SettingIdentifier(FID::kFold), true));
+  EXPECT_EQ(ro.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE))
+                .GetValue()
+                .GetValueEnum(),
+            8066);
+  EXPECT_FALSE(ro.IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_FOLD), true));
 }
 
 TEST_F(UIFinishingCapabilityManagerTest, TidyingTheFinishingsListLeavesNoLoneUnspecifiedItem) {
   capabilitiestests::CapabilitiesTestModel& ro = m_oInterfaces.m_oModel;
-  ro.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(FID::kFinishings), true);
-  ro.m_oCapabilities.AddOptionsCapability(SettingIdentifier(FID::kFinishings),
-                                          {ValueId(FinishingsValue(u"3")), ValueId(FinishingsValue(u"20"))}, true);
+  ro.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(DM::FEAT_FINISHINGS), true);
+  ro.m_oCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_FINISHINGS),
+                                          {ValueId(FinishingsValue(u"3")), ValueId(FinishingsValue(u"20"))},
+                                          true);
   ro.m_oFeatureChanges.NotifyObservers();
   const ValueId koUnspecified(DM::VAL_UNSPECIFIED);
   const struct {
@@ -365,14 +391,14 @@ TEST_F(UIFinishingCapabilityManagerTest, TidyingTheFinishingsListLeavesNoLoneUns
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.pszName);
-    ListOfValuesRef oList = ro.GetListOfValues(SettingIdentifier(FID::kFinishings));
+    ListOfValuesRef oList = ro.GetListOfValues(SettingIdentifier(DM::FEAT_FINISHINGS));
     oList.DeleteAllItems();
     for (const ValueId& kro : c.vItems) oList.GetOptionFeature(oList.GetNumItems()).SetValue(kro, true, false);
     oList.SetIsSpecified(c.fSpecified, false);
     ro.m_oFeatureChanges.NotifyObservers();
-    ASSERT_EQ(ro.GetListOfValues(SettingIdentifier(FID::kFinishings)).GetNumItems(), c.vItems.size());
-    m_oManager.normalizeValueList(ro.GetListOfValues(SettingIdentifier(FID::kFinishings)));
-    const ListOfValuesRef koAfter = ro.GetListOfValues(SettingIdentifier(FID::kFinishings));
+    ASSERT_EQ(ro.GetListOfValues(SettingIdentifier(DM::FEAT_FINISHINGS)).GetNumItems(), c.vItems.size());
+    m_oManager.normalizeValueList(ro.GetListOfValues(SettingIdentifier(DM::FEAT_FINISHINGS)));
+    const ListOfValuesRef koAfter = ro.GetListOfValues(SettingIdentifier(DM::FEAT_FINISHINGS));
     EXPECT_EQ(koAfter.GetNumItems(), c.cItems);
     EXPECT_EQ(koAfter.IsSpecified(), c.fSpecifiedAfter);
   }

@@ -83,12 +83,12 @@ TEST_F(UISimpleFinishingCapabilityManagerTest, TheChoicesFollowTheOfferedFinishi
     oFacts.vFinishings = c.vFinishings;
     oFacts.fStaplePosition = c.fStaplePosition;
     SimpleFinishingSource& ro = Build(oFacts, false);
-    EXPECT_EQ(Offered(FID::kSimple), Sorted(c.vSimple));
-    EXPECT_EQ(Offered(FID::kSimpleStaple), Sorted(c.vStaple));
-    EXPECT_EQ(Offered(FID::kHolePunch), Sorted(c.vPunch));
-    EXPECT_EQ(Offered(FID::kFold), Sorted(c.vFold));
-    EXPECT_EQ(Offered(FID::kZFold), Sorted(c.vZFold));
-    EXPECT_EQ(Offered(FID::kBooklet), Sorted(c.vBooklet));
+    EXPECT_EQ(Offered(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE), Sorted(c.vSimple));
+    EXPECT_EQ(Offered(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE), Sorted(c.vStaple));
+    EXPECT_EQ(Offered(DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH), Sorted(c.vPunch));
+    EXPECT_EQ(Offered(DataModelIds::FEAT_KVND_UI_FINSHING_FOLD), Sorted(c.vFold));
+    EXPECT_EQ(Offered(DataModelIds::FEAT_KVND_UI_FINSHING_Z_FOLD), Sorted(c.vZFold));
+    EXPECT_EQ(Offered(DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET), Sorted(c.vBooklet));
     EXPECT_EQ(ro.m_oManager.getStaplePositionHandler() != nullptr, c.fStaplePosition);
   }
 }
@@ -123,7 +123,7 @@ TEST_F(UISimpleFinishingCapabilityManagerTest, TheInstalledUnitsNarrowTheOffered
     oFacts.vPunchUnits = c.vPunchUnits;
     oFacts.pszBookletModule = c.pszBookletModule;
     SimpleFinishingSource& ro = Build(oFacts, false);
-    EXPECT_EQ(Offered(FID::kFinishings), Sorted(c.vLeft));
+    EXPECT_EQ(Offered(DataModelIds::FEAT_FINISHINGS), Sorted(c.vLeft));
     EXPECT_EQ(static_cast<int>(ro.m_oManager.getHolePunchValue()), c.iHolePunchValue);
   }
 }
@@ -161,7 +161,8 @@ TEST_F(UISimpleFinishingCapabilityManagerTest, ThePageFollowsTheFinishingsList) 
     SfmFacts oFacts;
     oFacts.vFinishings = c.vOffered;
     SimpleFinishingSource& ro = Build(oFacts, false);
-    ListOfValuesRef oList = m_apoModel->Model().GetListOfValues(SettingIdentifier(FID::kFinishings));
+    ListOfValuesRef oList =
+        m_apoModel->Model().GetListOfValues(SettingIdentifier(DataModelIds::FEAT_FINISHINGS));
     oList.DeleteAllItems();
     if (c.vList.empty()) oList.GetOptionFeature(0).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
     for (const char16_t* p : c.vList)
@@ -170,16 +171,22 @@ TEST_F(UISimpleFinishingCapabilityManagerTest, ThePageFollowsTheFinishingsList) 
     const auto kExpected = [](DM::tagFeatureEnum e, const char16_t* psz) {
       return psz == nullptr ? 5001 : Num(ValueId(FeatureId(e), CXString(psz)));
     };
-    EXPECT_EQ(Current(FID::kSimpleStaple), kExpected(FID::kSimpleStaple, c.pszStaple));
+    EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE),
+              kExpected(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, c.pszStaple));
     if (m_apoModel->Supports(u"kvnd-ui-finshing-hole-punch")) {
-      EXPECT_EQ(Current(FID::kHolePunch), kExpected(FID::kHolePunch, c.pszPunch));
+      EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH),
+                kExpected(DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, c.pszPunch));
     }
     if (m_apoModel->Supports(u"kvnd-ui-finshing-fold")) {
-      EXPECT_EQ(Current(FID::kFold), kExpected(FID::kFold, c.pszFold));
+      EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_FOLD),
+                kExpected(DataModelIds::FEAT_KVND_UI_FINSHING_FOLD, c.pszFold));
     }
-    EXPECT_EQ(Current(FID::kSimple), kExpected(FID::kSimple, c.pszSimple));
+    EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE),
+              kExpected(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, c.pszSimple));
     if (c.vList.empty()) {
-      EXPECT_EQ(m_apoModel->Model().GetListOfValues(SettingIdentifier(FID::kFinishings)).GetNumItems(), 0u);
+      EXPECT_EQ(
+          m_apoModel->Model().GetListOfValues(SettingIdentifier(DataModelIds::FEAT_FINISHINGS)).GetNumItems(),
+          0u);
       EXPECT_FALSE(m_apoModel->Specified(u"finishings"));
     }
   }
@@ -192,9 +199,13 @@ TEST_F(UISimpleFinishingCapabilityManagerTest, WithoutStaplingPadPrintingGivesTh
     oFacts.vFinishings = {u"90", u"91"};
     oFacts.fPadPrinting = true;
     SimpleFinishingSource& ro = Build(oFacts, false);
-    if (kfPad) m_apoModel->Model().GetFeature(SettingIdentifier(FID::kPadPrinting))->SetIsSpecified(true, false);
+    if (kfPad)
+      m_apoModel->Model()
+          .GetFeature(SettingIdentifier(DataModelIds::FEAT_PAD_PRINTING))
+          ->SetIsSpecified(true, false);
     ro.m_oManager.updateSimpleFinishingFeature();
-    EXPECT_EQ(Current(FID::kSimple), kfPad ? Num(Val(u"kvnd-ui-finshing-simple", u"kvnd-fin-other")) : 5001);
+    EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE),
+              kfPad ? Num(Val(u"kvnd-ui-finshing-simple", u"kvnd-fin-other")) : 5001);
   }
 }
 
@@ -207,14 +218,17 @@ TEST_F(UISimpleFinishingCapabilityManagerTest, UpdatingBeforeTheCurrentSettingsC
   m_apoSource->m_fAttach = false;
   m_apoSource->m_oInterfaces.m_fForward = false;
   m_apoModel->Build([&oFacts](SourceDataIntegratorInterfaces& ro) { AddFacts(ro, oFacts); }, {m_apoSource.get()});
-  ListOfValuesRef oList = m_apoModel->Model().GetListOfValues(SettingIdentifier(FID::kFinishings));
+  ListOfValuesRef oList =
+      m_apoModel->Model().GetListOfValues(SettingIdentifier(DataModelIds::FEAT_FINISHINGS));
   oList.GetOptionFeature(0).SetValue(Val(u"finishings", u"20"), true, false);
   m_apoSource->m_oManager.updateFinishingUIFeatures(true);
   m_apoSource->m_oManager.clearFinishingUIFeatures();
   m_apoSource->m_oManager.updateSimpleFinishingFeature();
-  EXPECT_EQ(Current(FID::kSimpleStaple), 5001);
-  EXPECT_EQ(Current(FID::kSimple), 5001);
-  EXPECT_EQ(m_apoModel->Model().GetListOfValues(SettingIdentifier(FID::kFinishings)).GetNumItems(), 1u);
+  EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE), 5001);
+  EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE), 5001);
+  EXPECT_EQ(
+      m_apoModel->Model().GetListOfValues(SettingIdentifier(DataModelIds::FEAT_FINISHINGS)).GetNumItems(),
+      1u);
 }
 
 TEST_F(UISimpleFinishingCapabilityManagerTest, SupportAnswersFollowWhatWasDeclared) {
@@ -226,17 +240,24 @@ TEST_F(UISimpleFinishingCapabilityManagerTest, SupportAnswersFollowWhatWasDeclar
     DM::tagFeatureEnum eFeature;
     bool fSupported;
   } kaCases[] = {
-      {FID::kSimple, false},     {FID::kSimpleStaple, false}, {FID::kHolePunch, true},
-      {FID::kFold, false},       {FID::kZFold, false},        {FID::kNone, true},
-      {FID::kBooklet, true},     {FID::kBookletCreation, true}, {FID::kBookletSquareFoldType, false},
-      {FID::kPbRefEdge, false},  {FID::kEnableBookletTrimTopBottom, false},
+      {DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, false},
+      {DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, false},
+      {DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, true},
+      {DataModelIds::FEAT_KVND_UI_FINSHING_FOLD, false},
+      {DataModelIds::FEAT_KVND_UI_FINSHING_Z_FOLD, false},
+      {DataModelIds::FEAT_KVND_UI_FINSHING_NONE, true},
+      {DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET, true},
+      {DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET_CREATION, true},
+      {DataModelIds::FEAT_BOOKLET_SQUARE_FOLD_TYPE, false},
+      {DataModelIds::FEAT_KVND_PRIV_UI_PB_REF_EDGE, false},
+      {DataModelIds::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM, false},
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(static_cast<int>(c.eFeature));
     EXPECT_EQ(roManager.isFeatureSupported(c.eFeature), c.fSupported);
   }
   recordedreports::ClearReports();
-  EXPECT_FALSE(roManager.isFeatureSupported(FID::kCustom));
+  EXPECT_FALSE(roManager.isFeatureSupported(DataModelIds::FEAT_KVND_UI_FINSHING_CUSTOM));
   EXPECT_EQ(recordedreports::CountReports(u"unreachable code"), 1u);
   // The menu is declared for punching alone although its answer follows stapling.
   EXPECT_TRUE(m_apoModel->Supports(u"kvnd-ui-finshing-simple"));

@@ -99,39 +99,108 @@ TEST_F(UISimpleFinishingRulesTest, TheInstalledUnitsGetTheirCapabilityRules) {
     size_t cAll;
   } kaCases[] = {
       // Nothing offered: the tri-fold path (rules A and G) and the eleven flags.
-      {"nothing offered", SimpleFacts({u"3"}), FID::kOutputDeliveryUnit, 0, 13},
-      {"plain-punch unit", [&] { SfmFacts o = SimpleFacts(kvPunches); o.vPunchUnits = {u"punch-2-hole-stack"}; return o; }(),
-       FID::kHolePunchUnit, 6, 19},
-      {"empty punch entry", [&] { SfmFacts o = SimpleFacts(kvPunches); o.vPunchUnits = {u"punch-3-hole-stack"}; return o; }(),
-       FID::kHolePunchUnit, 5, 18},
-      {"four-hole unit", [&] { SfmFacts o = SimpleFacts(kvPunches); o.vPunchUnits = {u"punch-4-hole-stack"}; return o; }(),
-       FID::kHolePunchUnit, 8, 21},
+      {"nothing offered", SimpleFacts({u"3"}), DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL, 0,
+       13},
+      {"plain-punch unit",
+       [&] {
+         SfmFacts o = SimpleFacts(kvPunches);
+         o.vPunchUnits = {u"punch-2-hole-stack"};
+         return o;
+       }(),
+       DataModelIds::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL, 6, 19},
+      {"empty punch entry",
+       [&] {
+         SfmFacts o = SimpleFacts(kvPunches);
+         o.vPunchUnits = {u"punch-3-hole-stack"};
+         return o;
+       }(),
+       DataModelIds::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL, 5, 18},
+      {"four-hole unit",
+       [&] {
+         SfmFacts o = SimpleFacts(kvPunches);
+         o.vPunchUnits = {u"punch-4-hole-stack"};
+         return o;
+       }(),
+       DataModelIds::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL, 8, 21},
       // A unit with plain punching has its hole counts taken away, whatever else it lists.
       {"unit that punches everything",
-       [&] { SfmFacts o = SimpleFacts(kvPunches); o.vPunchUnits = {u"punch-2-3-4-hole-stack"}; return o; }(),
-       FID::kHolePunchUnit, 6, 19},
-      {"finisher that cannot fold", [] { SfmFacts o = SimpleFacts({u"1000", u"1011"}); o.vOutputUnits = {u"office-finisher"}; return o; }(),
-       FID::kOutputDeliveryUnit, 3, 14},
-      {"finisher lacking the z-fold", [] { SfmFacts o = SimpleFacts({u"1000", u"1011"}); o.vOutputUnits = {u"hvf-bm"}; return o; }(),
-       FID::kOutputDeliveryUnit, 4, 15},
-      {"finisher doing every fold", [] { SfmFacts o = SimpleFacts({u"1000", u"1011"}); o.vOutputUnits = {u"hvf"}; return o; }(),
-       FID::kOutputDeliveryUnit, 0, 11},
-      {"tri-fold option without 113", [] { SfmFacts o = SimpleFacts({u"1000"}); o.pszTriFold = u"not-installed"; return o; }(),
-       FID::kTriFoldUnit, 2, 13},
+       [&] {
+         SfmFacts o = SimpleFacts(kvPunches);
+         o.vPunchUnits = {u"punch-2-3-4-hole-stack"};
+         return o;
+       }(),
+       DataModelIds::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL, 6, 19},
+      {"finisher that cannot fold",
+       [] {
+         SfmFacts o = SimpleFacts({u"1000", u"1011"});
+         o.vOutputUnits = {u"office-finisher"};
+         return o;
+       }(),
+       DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL, 3, 14},
+      {"finisher lacking the z-fold",
+       [] {
+         SfmFacts o = SimpleFacts({u"1000", u"1011"});
+         o.vOutputUnits = {u"hvf-bm"};
+         return o;
+       }(),
+       DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL, 4, 15},
+      {"finisher doing every fold",
+       [] {
+         SfmFacts o = SimpleFacts({u"1000", u"1011"});
+         o.vOutputUnits = {u"hvf"};
+         return o;
+       }(),
+       DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL, 0, 11},
+      {"tri-fold option without 113",
+       [] {
+         SfmFacts o = SimpleFacts({u"1000"});
+         o.pszTriFold = u"not-installed";
+         return o;
+       }(),
+       DataModelIds::FEAT_INSTALLABLE_TRI_FOLD_ACTUAL, 2, 13},
       // Rules C to G; C's trigger is a compound, D's the output unit.
-      {"tri-fold option with 113", [] { SfmFacts o = SimpleFacts({u"113"}); o.pszTriFold = u"not-installed"; return o; }(),
-       FID::kTriFoldUnit, 3, 16},
-      {"booklet module option", [] { SfmFacts o = SimpleFacts({u"110", u"111"}); o.pszBookletModule = u"installed"; return o; }(),
-       FID::kBookletModule, 2, 15},
+      {"tri-fold option with 113",
+       [] {
+         SfmFacts o = SimpleFacts({u"113"});
+         o.pszTriFold = u"not-installed";
+         return o;
+       }(),
+       DataModelIds::FEAT_INSTALLABLE_TRI_FOLD_ACTUAL, 3, 16},
+      {"booklet module option",
+       [] {
+         SfmFacts o = SimpleFacts({u"110", u"111"});
+         o.pszBookletModule = u"installed";
+         return o;
+       }(),
+       DataModelIds::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL, 2, 15},
       {"finisher that cannot make booklets",
-       [] { SfmFacts o = SimpleFacts({u"110", u"111"}); o.vOutputUnits = {u"office-finisher"}; return o; }(),
-       FID::kOutputDeliveryUnit, 2, 15},
-      {"booklet finisher lacking 111", [] { SfmFacts o = SimpleFacts({u"110", u"111"}); o.vOutputUnits = {u"hvf-bm"}; return o; }(),
-       FID::kOutputDeliveryUnit, 1, 14},
-      {"finisher lacking one staple", [] { SfmFacts o = SimpleFacts({u"20", u"28"}); o.vOutputUnits = {u"office-finisher"}; return o; }(),
-       FID::kOutputDeliveryUnit, 2, 15},
-      {"finisher that cannot staple", [] { SfmFacts o = SimpleFacts({u"20", u"28"}); o.vOutputUnits = {u"hvf-bm"}; return o; }(),
-       FID::kOutputDeliveryUnit, 3, 16},
+       [] {
+         SfmFacts o = SimpleFacts({u"110", u"111"});
+         o.vOutputUnits = {u"office-finisher"};
+         return o;
+       }(),
+       DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL, 2, 15},
+      {"booklet finisher lacking 111",
+       [] {
+         SfmFacts o = SimpleFacts({u"110", u"111"});
+         o.vOutputUnits = {u"hvf-bm"};
+         return o;
+       }(),
+       DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL, 1, 14},
+      {"finisher lacking one staple",
+       [] {
+         SfmFacts o = SimpleFacts({u"20", u"28"});
+         o.vOutputUnits = {u"office-finisher"};
+         return o;
+       }(),
+       DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL, 2, 15},
+      {"finisher that cannot staple",
+       [] {
+         SfmFacts o = SimpleFacts({u"20", u"28"});
+         o.vOutputUnits = {u"hvf-bm"};
+         return o;
+       }(),
+       DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL, 3, 16},
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.pszName);
@@ -157,7 +226,7 @@ TEST_F(UISimpleFinishingRulesTest, ConfiguredProductsSkipTheTriFoldRule) {
     SimpleFinishingSource& ro = Build(oFacts, false, true, c.pszMapData);
     Rules().clear();
     ro.m_oManager.addCapabilityConstraints(Model().GetCapabilitiesIntegrator());
-    EXPECT_EQ(CountTriggeredBy(Rules(), FID::kTriFoldUnit), c.cTriggered);
+    EXPECT_EQ(CountTriggeredBy(Rules(), DataModelIds::FEAT_INSTALLABLE_TRI_FOLD_ACTUAL), c.cTriggered);
   }
 }
 
@@ -168,11 +237,17 @@ TEST_F(UISimpleFinishingRulesTest, APlainPunchUnitTakesEveryHoleCountAway) {
   Rules().clear();
   ro.m_oManager.addCapabilityConstraints(Model().GetCapabilitiesIntegrator());
   for (const char16_t* p : {u"kvnd-90", u"kvnd-91", u"kvnd-92"}) {
-    EXPECT_EQ(CountTargets(Rules(), FID::kHolePunch, DM::NOT_EQUAL_TO, V(FID::kHolePunch, p)), 1u);
+    EXPECT_EQ(CountTargets(Rules(), DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, DM::NOT_EQUAL_TO,
+                           V(DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, p)),
+              1u);
     // One from the unit, one from the flag that enables that choice.
-    EXPECT_EQ(CountTargets(Rules(), FID::kSimple, DM::NOT_EQUAL_TO, V(FID::kSimple, p)), 2u);
+    EXPECT_EQ(CountTargets(Rules(), DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, DM::NOT_EQUAL_TO,
+                           V(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, p)),
+              2u);
   }
-  EXPECT_EQ(CountTargets(Rules(), FID::kHolePunch, DM::NOT_EQUAL_TO, V(FID::kHolePunch, u"kvnd-holepunch-on")), 0u);
+  EXPECT_EQ(CountTargets(Rules(), DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, DM::NOT_EQUAL_TO,
+                         V(DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-holepunch-on")),
+            0u);
 }
 
 TEST_F(UISimpleFinishingRulesTest, AnUnreadableFinisherDatabaseIsReportedAndTheHelperRulesStillCome) {
@@ -256,25 +331,45 @@ TEST_F(UISimpleFinishingRulesTest, TheEngineMirrorsThePageIntoTheFinishingsList)
     Keywords vIn, vOut;
   } kaCases[] = {
       {"plain punching puts every punch in",
-       [](UISimpleFinishingRulesTest& ro) { ro.Set(FID::kHolePunch, u"kvnd-holepunch-on"); },
-       {u"90", u"91", u"92", u"5"}, {u"3"}},
-      {"two holes put 90 in and the rest out", [](UISimpleFinishingRulesTest& ro) { ro.Set(FID::kHolePunch, u"kvnd-90"); },
-       {u"90"}, {u"91", u"92", u"5"}},
-      {"crossed z-fold", [](UISimpleFinishingRulesTest& ro) { ro.Set(FID::kFold, u"kvnd-1008"); }, {u"1011"}, {u"1008"}},
-      {"the other crossed z-fold", [](UISimpleFinishingRulesTest& ro) { ro.Set(FID::kFold, u"kvnd-1011"); }, {u"1008"},
+       [](UISimpleFinishingRulesTest& ro) {
+         ro.Set(DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-holepunch-on");
+       },
+       {u"90", u"91", u"92", u"5"},
+       {u"3"}},
+      {"two holes put 90 in and the rest out",
+       [](UISimpleFinishingRulesTest& ro) {
+         ro.Set(DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-90");
+       },
+       {u"90"},
+       {u"91", u"92", u"5"}},
+      {"crossed z-fold",
+       [](UISimpleFinishingRulesTest& ro) { ro.Set(DataModelIds::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-1008"); },
+       {u"1011"},
+       {u"1008"}},
+      {"the other crossed z-fold",
+       [](UISimpleFinishingRulesTest& ro) { ro.Set(DataModelIds::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-1011"); },
+       {u"1008"},
        {u"1011"}},
-      {"staple with a position puts 20 in", [](UISimpleFinishingRulesTest& ro) { ro.Set(FID::kSimpleStaple, u"kvnd-20"); },
-       {u"20"}, {u"3", u"28"}},
-      {"no finishing asks for 3 alone", [](UISimpleFinishingRulesTest& ro) { ro.SetFlag(FID::kNone, true); }, {u"3"},
+      {"staple with a position puts 20 in",
+       [](UISimpleFinishingRulesTest& ro) {
+         ro.Set(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-20");
+       },
+       {u"20"},
+       {u"3", u"28"}},
+      {"no finishing asks for 3 alone",
+       [](UISimpleFinishingRulesTest& ro) { ro.SetFlag(DataModelIds::FEAT_KVND_UI_FINSHING_NONE, true); },
+       {u"3"},
        {u"20", u"90"}},
       {"no output unit takes the staples out",
        [](UISimpleFinishingRulesTest& ro) {
-         ro.Set(FID::kSimpleStaple, u"kvnd-28");
+         ro.Set(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-28");
          ro.Model()
-             .GetOptionFeature(SettingIdentifier(FID::kInstalledOptions, FID::kOutputDeliveryUnit))
+             .GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                                 DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL))
              .SetValue(Val(u"installable-output-delivery-unit-actual", u"not-installed"), true, false);
        },
-       {}, {u"20", u"28"}},
+       {},
+       {u"20", u"28"}},
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.pszName);
@@ -293,11 +388,24 @@ TEST_F(UISimpleFinishingRulesTest, AnEnablingFlagSetFalseTakesAwayItsOneChoice) 
     DM::tagFeatureEnum eFeature;
     const char16_t* pszChoice;
   } kaCases[] = {
-      {FID::k1StapleEnabled, FID::kSimple, u"kvnd-20"},           {FID::k2StapleEnabled, FID::kSimple, u"kvnd-28"},
-      {FID::k4StapleEnabled, FID::kSimple, u"kvnd-2000"},         {FID::kMultipleStapleEnabled, FID::kSimple, u"kvnd-2001"},
-      {FID::k1StapleFreeStapleEnabled, FID::kSimple, u"kvnd-259"}, {FID::k2StapleFreeStapleEnabled, FID::kSimple, u"kvnd-263"},
-      {FID::k2HolePunchEnabled, FID::kSimple, u"kvnd-90"},        {FID::k3HolePunchEnabled, FID::kSimple, u"kvnd-91"},
-      {FID::k4HolePunchEnabled, FID::kSimple, u"kvnd-92"},
+      {DataModelIds::FEAT_KVND_PRIV_UI_1_STAPLE_ENABLED, DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE,
+       u"kvnd-20"},
+      {DataModelIds::FEAT_KVND_PRIV_UI_2_STAPLE_ENABLED, DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE,
+       u"kvnd-28"},
+      {DataModelIds::FEAT_KVND_PRIV_UI_4_STAPLE_ENABLED, DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE,
+       u"kvnd-2000"},
+      {DataModelIds::FEAT_KVND_PRIV_UI_MULTIPLE_STAPLE_ENABLED, DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE,
+       u"kvnd-2001"},
+      {DataModelIds::FEAT_KVND_PRIV_UI_1_STAPLE_FREE_STAPLE_ENABLED,
+       DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-259"},
+      {DataModelIds::FEAT_KVND_PRIV_UI_2_STAPLE_FREE_STAPLE_ENABLED,
+       DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-263"},
+      {DataModelIds::FEAT_KVND_PRIV_UI_2_HOLEPUNCH_ENABLED, DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE,
+       u"kvnd-90"},
+      {DataModelIds::FEAT_KVND_PRIV_UI_3_HOLEPUNCH_ENABLED, DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE,
+       u"kvnd-91"},
+      {DataModelIds::FEAT_KVND_PRIV_UI_4_HOLEPUNCH_ENABLED, DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE,
+       u"kvnd-92"},
   };
   Build(oFacts, true);
   for (const auto& c : kaCases) {
@@ -315,7 +423,8 @@ TEST_F(UISimpleFinishingRulesTest, AnEnablingFlagSetFalseTakesAwayItsOneChoice) 
   // The z-fold flag's rule also disables the control.
   size_t cControls = 0;
   for (const auto& kro : Rules())
-    if (View(kro->GetTriggerCondition()).iFeature == FID::kZFoldHalfSheetOnEnabled &&
+    if (View(kro->GetTriggerCondition()).iFeature ==
+            DataModelIds::FEAT_KVND_PRIV_UI_ZFOLD_HALFSHEET_ON_ENABLED &&
         kro->GetConstraintOptions()->GetDisableBehaviorEnum() == DM::DBE_DISABLE_CONTROLS)
       ++cControls;
   EXPECT_EQ(cControls, 1u);
@@ -329,15 +438,19 @@ TEST_F(UISimpleFinishingRulesTest, AFinisherThatCannotFoldKeepsFoldingAway) {
   BuildLearned(sampleproduct::kSimpleFinisherDevice);
   ASSERT_TRUE(m_apoModel->Learned());
   EXPECT_EQ(learnedfinishertest::FinisherKind(*m_apoModel), "simple");
-  EXPECT_EQ(Num(Model().GetOptionFeature(SettingIdentifier(FID::kInstalledOptions, FID::kOutputDeliveryUnit)).GetValue()),
-            Num(Val(u"installable-output-delivery-unit-actual", u"office-finisher")));
-  const Keywords kvOffered = OfferedKeywords(m_apoModel->Interfaces(), FID::kFinishings);
+  EXPECT_EQ(
+      Num(Model()
+              .GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                                  DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL))
+              .GetValue()),
+      Num(Val(u"installable-output-delivery-unit-actual", u"office-finisher")));
+  const Keywords kvOffered = OfferedKeywords(m_apoModel->Interfaces(), DataModelIds::FEAT_FINISHINGS);
   for (const char16_t* p : {u"1000", u"1011"})
     EXPECT_NE(std::find(kvOffered.begin(), kvOffered.end(), p), kvOffered.end()) << "the family folds";
-  EXPECT_EQ(Current(FID::kFold), 5001);
-  EXPECT_EQ(Current(FID::kZFold), 5001);
-  EXPECT_TRUE(Disabled(FID::kSimple, u"kvnd-folding"));
-  Set(FID::kHolePunch, u"kvnd-90");
+  EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_FOLD), 5001);
+  EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_Z_FOLD), 5001);
+  EXPECT_TRUE(Disabled(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-folding"));
+  Set(DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-90");
   EXPECT_TRUE(Listed(u"90"));
   for (const char16_t* p : {u"91", u"92", u"5"}) EXPECT_FALSE(Listed(p));
 }
@@ -351,14 +464,29 @@ TEST_F(UISimpleFinishingRulesTest, TheHelperMapsFinishingValuesForTheFeatureAske
     DM::tagFeatureEnum eResult;
     const char16_t* pszResult;  // nullptr: unspecified
   } kaCases[] = {
-      {u"21", FID::kSimple, FID::kSimple, u"kvnd-20"},        {u"21", DM::FEAT_ANY, FID::kSimpleStaple, u"kvnd-20"},
-      {u"46", DM::FEAT_ANY, FID::kSimpleStaple, u"kvnd-2001"}, {u"5", FID::kSimple, FID::kSimple, u"kvnd-holepunch-on"},
-      {u"5", DM::FEAT_ANY, FID::kHolePunch, u"kvnd-holepunch-on"}, {u"254", DM::FEAT_ANY, FID::kSimple, u"254"},
-      {u"254", FID::kSimple, FID::kSimple, u"254"},           {u"1011", DM::FEAT_ANY, FID::kFold, u"kvnd-1008"},
-      {u"1008", FID::kFold, FID::kFold, u"kvnd-1011"},         {u"113", FID::kSimple, FID::kFold, u"kvnd-113"},
-      {u"110", DM::FEAT_ANY, FID::kBooklet, u"kvnd-110"},      {u"111", FID::kFold, FID::kFold, u"kvnd-bifold-multi-staple"},
-      {u"111", FID::kBooklet, FID::kBooklet, u"kvnd-111"},     {u"3", DM::FEAT_ANY, FID::kSimple, nullptr},
-      {u"1000", FID::kSimple, FID::kFold, u"1000"},
+      {u"21", DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE,
+       u"kvnd-20"},
+      {u"21", DM::FEAT_ANY, DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-20"},
+      {u"46", DM::FEAT_ANY, DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-2001"},
+      {u"5", DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE,
+       u"kvnd-holepunch-on"},
+      {u"5", DM::FEAT_ANY, DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, u"kvnd-holepunch-on"},
+      {u"254", DM::FEAT_ANY, DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, u"254"},
+      {u"254", DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE,
+       u"254"},
+      {u"1011", DM::FEAT_ANY, DataModelIds::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-1008"},
+      {u"1008", DataModelIds::FEAT_KVND_UI_FINSHING_FOLD, DataModelIds::FEAT_KVND_UI_FINSHING_FOLD,
+       u"kvnd-1011"},
+      {u"113", DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, DataModelIds::FEAT_KVND_UI_FINSHING_FOLD,
+       u"kvnd-113"},
+      {u"110", DM::FEAT_ANY, DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-110"},
+      {u"111", DataModelIds::FEAT_KVND_UI_FINSHING_FOLD, DataModelIds::FEAT_KVND_UI_FINSHING_FOLD,
+       u"kvnd-bifold-multi-staple"},
+      {u"111", DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET, DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET,
+       u"kvnd-111"},
+      {u"3", DM::FEAT_ANY, DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, nullptr},
+      {u"1000", DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, DataModelIds::FEAT_KVND_UI_FINSHING_FOLD,
+       u"1000"},
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(std::string(c.pszFinishing, c.pszFinishing + std::char_traits<char16_t>::length(c.pszFinishing)));
@@ -366,12 +494,12 @@ TEST_F(UISimpleFinishingRulesTest, TheHelperMapsFinishingValuesForTheFeatureAske
               c.pszResult == nullptr ? 5001 : V(c.eResult, c.pszResult));
   }
   // "111" for the wildcard follows the booklet choice.
-  Set(FID::kBooklet, u"kvnd-110");
+  Set(DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-110");
   EXPECT_EQ(static_cast<int>(ro.getUIValueForFinishingValue(Val(u"finishings", u"111"), DM::FEAT_ANY)),
-            V(FID::kFold, u"kvnd-bifold-multi-staple"));
-  Set(FID::kBooklet, u"kvnd-booklet-layout");
+            V(DataModelIds::FEAT_KVND_UI_FINSHING_FOLD, u"kvnd-bifold-multi-staple"));
+  Set(DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-booklet-layout");
   EXPECT_EQ(static_cast<int>(ro.getUIValueForFinishingValue(Val(u"finishings", u"111"), DM::FEAT_ANY)),
-            V(FID::kBooklet, u"kvnd-111"));
+            V(DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-111"));
 }
 
 TEST_F(UISimpleFinishingRulesTest, TheHelperHandlesTheStaplePositionAndMultiFinishingEvents) {
@@ -380,25 +508,27 @@ TEST_F(UISimpleFinishingRulesTest, TheHelperHandlesTheStaplePositionAndMultiFini
   Build(oFacts, false);
   SimpleFinishingEventCounter oChanges;
   Model().RegisterObserver(oChanges, EventId(DM::EVENT_USER_CHANGED_DATA_MODEL), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
-  const SettingIdentifier koStaplePosition(FID::kStaplePosition);
+  const SettingIdentifier koStaplePosition(DataModelIds::FEAT_KVND_STAPLE_POSITION);
   const auto kStapleEvent = [&] {
     Model().ProcessEvent(EventWithFeatureNotification(EventId(DM::EVENT_STAPLE_POSITION_CHANGED), koStaplePosition, nullptr));
   };
   // A specified position changes nothing.
-  Set(FID::kSimpleStaple, u"kvnd-28");
-  Set(FID::kStaplePosition, u"kvnd-staple-position-front");
+  Set(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-28");
+  Set(DataModelIds::FEAT_KVND_STAPLE_POSITION, u"kvnd-staple-position-front");
   oChanges.m_c = 0;
   kStapleEvent();
-  EXPECT_EQ(Current(FID::kSimpleStaple), V(FID::kSimpleStaple, u"kvnd-28"));
+  EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE),
+            V(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-28"));
   EXPECT_EQ(oChanges.m_c, 0);
   // A plain event notification is not handled.
   Model().GetOptionFeature(koStaplePosition).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
   Model().ProcessEvent(EventNotification(EventId(DM::EVENT_STAPLE_POSITION_CHANGED)));
-  EXPECT_EQ(Current(FID::kSimpleStaple), V(FID::kSimpleStaple, u"kvnd-28"));
+  EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE),
+            V(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-28"));
   // An unspecified position clears the staple and says so once.
   oChanges.m_c = 0;
   kStapleEvent();
-  EXPECT_EQ(Current(FID::kSimpleStaple), 5001);
+  EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE), 5001);
   EXPECT_EQ(oChanges.m_c, 1);
 
   bool fTrue = true;
@@ -410,10 +540,13 @@ TEST_F(UISimpleFinishingRulesTest, TheHelperHandlesTheStaplePositionAndMultiFini
   } kaCases[] = {{"true", &fTrue, true}, {"false", &fFalse, false}, {"true again", &fTrue, true}, {"no parameter", nullptr, false}};
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.pszName);
-    Model().ProcessEvent(EventWithFeatureNotification(EventId(DM::EVENT_DRIVER_UI_MULTI_FINISHING),
-                                                      SettingIdentifier(FID::kMultiFlag), c.pf));
+    Model().ProcessEvent(EventWithFeatureNotification(
+        EventId(DM::EVENT_DRIVER_UI_MULTI_FINISHING),
+        SettingIdentifier(DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_FLAG), c.pf));
     bool f = !c.fFlag;
-    Model().GetBooleanFeature(SettingIdentifier(FID::kMultiFlag)).GetValue(f, DM::E_UNSUPPORTED_OK);
+    Model()
+        .GetBooleanFeature(SettingIdentifier(DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_FLAG))
+        .GetValue(f, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(f, c.fFlag);
   }
 }
@@ -437,16 +570,21 @@ TEST_F(UIFinishingImageClickProcessorTest, ClicksWalkTheEnabledChoicesThenReset)
   for (const char16_t* p : kapszWalk) {
     SCOPED_TRACE(std::string(p, p + std::char_traits<char16_t>::length(p)));
     Click();
-    EXPECT_EQ(Current(FID::kSimple), V(FID::kSimple, p));
+    EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE),
+              V(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, p));
   }
-  Set(FID::kFold, u"1000");
-  Set(FID::kBooklet, u"kvnd-110");
-  Set(FID::kSimpleStaple, u"kvnd-28");
+  Set(DataModelIds::FEAT_KVND_UI_FINSHING_FOLD, u"1000");
+  Set(DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET, u"kvnd-110");
+  Set(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-28");
   Click();
-  for (DM::tagFeatureEnum e : {FID::kSimple, FID::kSimpleStaple, FID::kHolePunch, FID::kFold, FID::kBooklet})
+  for (DM::tagFeatureEnum e :
+       {DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE,
+        DataModelIds::FEAT_KVND_UI_FINSHING_HOLE_PUNCH, DataModelIds::FEAT_KVND_UI_FINSHING_FOLD,
+        DataModelIds::FEAT_KVND_UI_FINSHING_BOOKLET})
     EXPECT_EQ(Current(e), 5001) << static_cast<int>(e);
   Click();
-  EXPECT_EQ(Current(FID::kSimple), V(FID::kSimple, u"kvnd-259"));
+  EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE),
+            V(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-259"));
   EXPECT_EQ(oChanges.m_c, 11);
 }
 
@@ -469,26 +607,29 @@ TEST_F(UIFinishingImageClickProcessorTest, ResetValuesAndUnexpectedValues) {
   for (const auto& c : kaCases) {
     SCOPED_TRACE(std::string(c.pszFrom, c.pszFrom + std::char_traits<char16_t>::length(c.pszFrom)));
     recordedreports::ClearReports();
-    Set(FID::kSimple, c.pszFrom);
+    Set(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, c.pszFrom);
     oChanges.m_c = 0;
     Click();
-    EXPECT_EQ(Current(FID::kSimple), c.pszTo == nullptr ? 5001 : V(FID::kSimple, c.pszTo));
+    EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE),
+              c.pszTo == nullptr ? 5001 : V(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, c.pszTo));
     EXPECT_EQ(recordedreports::CountReports(u"Unexpected Finishing Value"), c.cReports);
     EXPECT_EQ(oChanges.m_c, 1);
   }
   // Other events change nothing.
-  Set(FID::kSimple, u"kvnd-20");
+  Set(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-20");
   Model().ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_SINGLE_FINISHING)));
-  EXPECT_EQ(Current(FID::kSimple), V(FID::kSimple, u"kvnd-20"));
+  EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE),
+            V(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-20"));
 }
 
 TEST_F(UIFinishingImageClickProcessorTest, DisabledChoicesAreSkipped) {
   Build(EveryChoice(), true);
-  SetFlag(FID::k2StapleFreeStapleEnabled, false);
-  SetFlag(FID::k1StapleEnabled, false);
-  Set(FID::kSimple, u"kvnd-259");
+  SetFlag(DataModelIds::FEAT_KVND_PRIV_UI_2_STAPLE_FREE_STAPLE_ENABLED, false);
+  SetFlag(DataModelIds::FEAT_KVND_PRIV_UI_1_STAPLE_ENABLED, false);
+  Set(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-259");
   Click();
-  EXPECT_EQ(Current(FID::kSimple), V(FID::kSimple, u"kvnd-28"));
+  EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE),
+            V(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE, u"kvnd-28"));
 }
 
 
@@ -521,11 +662,13 @@ TEST_F(UISimpleFinishingRulesTest, ADeviceCapabilitiesDocumentGivesThePageItsCho
   EXPECT_TRUE(m_apoSource->m_oManager.isHolePunchSupported());
   EXPECT_TRUE(m_apoSource->m_oManager.isFoldSupported());
   // The installed three-hole unit leaves 91 of the hole counts.
-  const Keywords kvOffered = OfferedKeywords(m_apoModel->Interfaces(), FID::kFinishings);
+  const Keywords kvOffered = OfferedKeywords(m_apoModel->Interfaces(), DataModelIds::FEAT_FINISHINGS);
   EXPECT_NE(std::find(kvOffered.begin(), kvOffered.end(), u"91"), kvOffered.end());
   EXPECT_EQ(std::find(kvOffered.begin(), kvOffered.end(), u"90"), kvOffered.end());
   EXPECT_EQ(std::find(kvOffered.begin(), kvOffered.end(), u"110"), kvOffered.end()) << "no booklet module installed";
-  EXPECT_EQ(Current(FID::kSimpleStaple), V(FID::kSimpleStaple, u"kvnd-20")) << "from the default finishings";
+  EXPECT_EQ(Current(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE),
+            V(DataModelIds::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"kvnd-20"))
+      << "from the default finishings";
 }
 
 }  // namespace
