@@ -8,17 +8,30 @@ cd "$(dirname "$0")/.."
 
 ordan_stage_names=()
 ordan_stage_seconds=()
+ordan_stage_cpu=()
 ordan_stage_start=0
+ordan_stage_cpu_start=0
 ordan_stage_name=""
+# The CPU seconds the commands run so far took (their children too), from
+# this shell's cutime and cstime: against a stage's wall time it shows
+# whether the stage computes or waits.
+ordan_cpu_seconds() {
+  local stat
+  stat="$(cat /proc/$$/stat)"
+  set -- ${stat##*) }
+  echo $(( (${14} + ${15}) / $(getconf CLK_TCK) ))
+}
 stage() {
   ordan_stage_end
   ordan_stage_name="$1"
   ordan_stage_start=$SECONDS
+  ordan_stage_cpu_start=$(ordan_cpu_seconds)
 }
 ordan_stage_end() {
   if [ -n "$ordan_stage_name" ]; then
     ordan_stage_names+=("$ordan_stage_name")
     ordan_stage_seconds+=($((SECONDS - ordan_stage_start)))
+    ordan_stage_cpu+=($(($(ordan_cpu_seconds) - ordan_stage_cpu_start)))
     ordan_stage_name=""
   fi
 }
@@ -26,9 +39,9 @@ ordan_stage_report() {
   local status=$?
   ordan_stage_end
   echo
-  echo "Stages (seconds):"
+  echo "Stages (seconds, and CPU seconds of the commands):"
   for i in "${!ordan_stage_names[@]}"; do
-    printf '  %6d  %s\n' "${ordan_stage_seconds[$i]}" "${ordan_stage_names[$i]}"
+    printf '  %6d  %6d CPU  %s\n' "${ordan_stage_seconds[$i]}" "${ordan_stage_cpu[$i]}" "${ordan_stage_names[$i]}"
   done
   printf '  %6d  in all%s\n' "$SECONDS" "$([ "$status" -eq 0 ] || echo ", ending with status $status")"
 }
