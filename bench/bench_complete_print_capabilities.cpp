@@ -25,6 +25,7 @@
 #include "IXMLDOMDocument.h"
 #include "Identity.h"
 #include "MSDeviceCapabilities.h"
+#include "OrdanSourcePaths.h"
 #include "OrdanUtilities.h"
 #include "OrdanPtProvider.h"
 #include "PersistentAttributes.h"

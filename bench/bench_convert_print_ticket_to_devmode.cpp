@@ -27,6 +27,7 @@
 #include "DataModelIds.h"
 #include "IXMLDOMDocument.h"
 #include "Identity.h"
+#include "OrdanSourcePaths.h"
 #include "OrdanUtilities.h"
 #include "PersistentAttributes.h"
 #include "PlatformPath.h"

@@ -32,6 +32,7 @@
 #include "MsFeatureManager.h"
 #include "ListOfFeaturesRef.h"
 #include "OptionFeatureRef.h"
+#include "OrdanSourcePaths.h"
 #include "OrdanUtilities.h"
 #include "PersistentAttributes.h"
 #include "PlatformPath.h"

@@ -29,6 +29,7 @@
 #include "DataModelManager.h"
 #include "DataSource.h"
 #include "MsFeatureManager.h"
+#include "OrdanSourcePaths.h"
 #include "PlatformProcess.h"
 #include "PortMonitorBroker.h"
 #include "Registry.h"

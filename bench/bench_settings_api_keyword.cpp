@@ -32,6 +32,7 @@
 #include "IOrdanDriverSettingsHelper.h"
 #include "OptionFeatureRef.h"
 #include "OrdanPrintDriverApiHandler.h"
+#include "OrdanSourcePaths.h"
 #include "OrdanUiClassFactory.h"
 #include "PlatformProcess.h"
 #include "PortMonitorBroker.h"

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "OrdanSourcePaths.h"
 #include "StatusPageText.h"
 
 namespace {

@@ -90,6 +90,28 @@ function(ordan_pch_options target)
   endif()
 endfunction()
 
+# ordan_source_paths(<target> <NAME> <path> [<NAME> <path>...]): the target's
+# sources name each path (of the tree or the build, generator expressions
+# allowed) by NAME after #include "OrdanSourcePaths.h". ccache keys on every
+# -D value, so a path written into a definition compiled its unit again in
+# each clone in another folder; the paths live in a small unit of their own,
+# and the header that names them is the same in every clone.
+function(ordan_source_paths target)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}-paths)
+  set(header "#pragma once\n// The paths ${target} was built with (ordan_source_paths).\n")
+  set(source "#include \"OrdanSourcePaths.h\"\n")
+  set(names ${ARGN})
+  while(names)
+    list(POP_FRONT names name value)
+    string(APPEND header "extern const char ordan_source_path_${name}[];\n#define ${name} ordan_source_path_${name}\n")
+    string(APPEND source "const char ordan_source_path_${name}[] = \"${value}\";\n")
+  endwhile()
+  file(GENERATE OUTPUT ${dir}/OrdanSourcePaths.h CONTENT "${header}")
+  file(GENERATE OUTPUT ${dir}/OrdanSourcePaths.cpp CONTENT "${source}")
+  target_sources(${target} PRIVATE ${dir}/OrdanSourcePaths.cpp)
+  target_include_directories(${target} PRIVATE ${dir})
+endfunction()
+
 # One precompiled header for all programs of a folder: the first program
 # writes it from the headers given, the others reuse it. owner_var is the
 # caller's variable that remembers the first.
@@ -267,10 +289,11 @@ function(ordan_add_test_shards name file_count)
     endif()
     string(LENGTH "${ms}" width)
     set(padded "${ms}")
-    while(width LESS 9)
-      string(PREPEND padded "0")
-      math(EXPR width "${width} + 1")
-    endwhile()
+    if(width LESS 9)
+      math(EXPR width "9 - ${width}")
+      string(REPEAT "0" ${width} zeros)
+      string(PREPEND padded "${zeros}")
+    endif()
     list(APPEND sorted "${padded}|${pattern}")
   endforeach()
   list(SORT sorted ORDER DESCENDING)

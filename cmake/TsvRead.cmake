@@ -25,9 +25,13 @@ function(ordan_unmask out text)
 endfunction()
 
 # ordan_tsv_cell(<out> <prefix> <row> <column index>)
+# Few cells hold a masked character: the four replacements in every cell
+# were half of a table's generation (ValueTable.tsv's 2.8 s).
 function(ordan_tsv_cell out prefix row column)
   list(GET ${prefix}_ROW_${row} ${column} cell)
-  ordan_unmask(cell "${cell}")
+  if(cell MATCHES "<ORDAN_")
+    ordan_unmask(cell "${cell}")
+  endif()
   set(${out} "${cell}" PARENT_SCOPE)
 endfunction()
 

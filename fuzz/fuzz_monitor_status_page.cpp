@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "OrdanSourcePaths.h"
 #include "StatusPageText.h"
 
 namespace {

@@ -8,17 +8,30 @@ cd "$(dirname "$0")/.."
 
 ordan_stage_names=()
 ordan_stage_seconds=()
+ordan_stage_cpu=()
 ordan_stage_start=0
+ordan_stage_cpu_start=0
 ordan_stage_name=""
+# The CPU seconds the commands run so far took (their children too), from
+# this shell's cutime and cstime: against a stage's wall time it shows
+# whether the stage computes or waits.
+ordan_cpu_seconds() {
+  local stat
+  stat="$(cat /proc/$$/stat)"
+  set -- ${stat##*) }
+  echo $(( (${14} + ${15}) / $(getconf CLK_TCK) ))
+}
 stage() {
   ordan_stage_end
   ordan_stage_name="$1"
   ordan_stage_start=$SECONDS
+  ordan_stage_cpu_start=$(ordan_cpu_seconds)
 }
 ordan_stage_end() {
   if [ -n "$ordan_stage_name" ]; then
     ordan_stage_names+=("$ordan_stage_name")
     ordan_stage_seconds+=($((SECONDS - ordan_stage_start)))
+    ordan_stage_cpu+=($(($(ordan_cpu_seconds) - ordan_stage_cpu_start)))
     ordan_stage_name=""
   fi
 }
@@ -26,9 +39,9 @@ ordan_stage_report() {
   local status=$?
   ordan_stage_end
   echo
-  echo "Stages (seconds):"
+  echo "Stages (seconds, and CPU seconds of the commands):"
   for i in "${!ordan_stage_names[@]}"; do
-    printf '  %6d  %s\n' "${ordan_stage_seconds[$i]}" "${ordan_stage_names[$i]}"
+    printf '  %6d  %6d CPU  %s\n' "${ordan_stage_seconds[$i]}" "${ordan_stage_cpu[$i]}" "${ordan_stage_names[$i]}"
   done
   printf '  %6d  in all%s\n' "$SECONDS" "$([ "$status" -eq 0 ] || echo ", ending with status $status")"
 }
@@ -69,6 +82,9 @@ if [ "${ORDAN_SKIP_SANITIZERS:-0}" != "1" ]; then
   # ("Tracer caught signal 11"). Any other block it sizes as empty, so the
   # guess adds nothing: without it, memory kept only by such a block is still
   # not reported as leaked, and a real leak still is.
+  # The checks of the source tree alone (label source-tree) ran in both GCC
+  # passes on this same tree: here they would read it a third time (the
+  # literal check alone is 12 s of one core).
   ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan -j "$TEST_JOBS" --output-on-failure --no-tests=error
+    ctest --test-dir build-asan -j "$TEST_JOBS" --output-on-failure --no-tests=error -LE '^source-tree$'
 fi

@@ -95,7 +95,13 @@ def layer_of(rules, relative):
 def command_args(entry):
     # Split once: shlex is most of a read of the dependency log.
     if "_args" not in entry:
-        entry["_args"] = shlex.split(entry["command"]) if "command" in entry else list(entry["arguments"])
+        if "command" not in entry:
+            entry["_args"] = list(entry["arguments"])
+        elif any(c in entry["command"] for c in "'\"\\"):
+            entry["_args"] = shlex.split(entry["command"])
+        else:
+            # Without quotes or backslashes shlex splits at white space alone.
+            entry["_args"] = entry["command"].split()
     return list(entry["_args"])
 
 
@@ -179,8 +185,13 @@ class IncludeReader:
         self.build = os.path.realpath(build_root) + "/"
         self.includes = {}
         self.found = {}
-        self.exists = {}
+        self.exists = {}  # (folder, name) -> the file, None if there is none
         self.real = {}
+        self.joined = {}
+        # (includer, include folders) -> the (includer, included) pairs its
+        # lines name below the source root, with the real path included: the
+        # same for every unit that reads the includer with those folders.
+        self.named = {}
 
     def includes_of(self, path):
         if path not in self.includes:
@@ -205,11 +216,11 @@ class IncludeReader:
             found = None
             quote, angle = folders
             for folder in ([key[0]] + list(quote) if quoted else []) + list(angle):
-                candidate = os.path.normpath(os.path.join(folder, name))
-                if candidate not in self.exists:
-                    self.exists[candidate] = os.path.isfile(candidate)
-                if self.exists[candidate]:
-                    found = candidate
+                if (folder, name) not in self.exists:
+                    candidate = os.path.normpath(os.path.join(folder, name))
+                    self.exists[(folder, name)] = candidate if os.path.isfile(candidate) else None
+                if self.exists[(folder, name)] is not None:
+                    found = self.exists[(folder, name)]
                     break
             self.found[key] = found
         return self.found[key]
@@ -231,24 +242,38 @@ class IncludeReader:
                     break
             i += 1
         folders = (tuple(quote), tuple(plain + system + after))
-        read = {os.path.normpath(os.path.join(directory, f)) for f in files}
+        read = {self.joined_path(directory, f) for f in files}
         read_real = {self.realpath(f) for f in read}
         edges = set()
         for includer in read:
-            parent = self.realpath(includer)
-            if not parent.startswith(self.root) or parent.startswith(self.build):
-                continue
-            for mark, name in self.includes_of(includer):
-                found = self.resolve(includer, mark == '"', name, folders)
-                if found is None:
-                    continue
-                path = self.realpath(found)
+            for path, edge in self.named_edges(includer, folders):
                 # Only what the unit read: an include the preprocessor skipped
                 # (a branch not taken, a commented-out line) names no edge.
-                if path not in read_real or not path.startswith(self.root) or path.startswith(self.build):
-                    continue
-                edges.add((parent[len(self.root):], path[len(self.root):]))
+                if path in read_real:
+                    edges.add(edge)
         return edges
+
+    def joined_path(self, directory, name):
+        key = (directory, name)
+        if key not in self.joined:
+            self.joined[key] = os.path.normpath(os.path.join(directory, name))
+        return self.joined[key]
+
+    def named_edges(self, includer, folders):
+        key = (includer, folders)
+        if key not in self.named:
+            named = []
+            parent = self.realpath(includer)
+            if parent.startswith(self.root) and not parent.startswith(self.build):
+                for mark, name in self.includes_of(includer):
+                    found = self.resolve(includer, mark == '"', name, folders)
+                    if found is None:
+                        continue
+                    path = self.realpath(found)
+                    if path.startswith(self.root) and not path.startswith(self.build):
+                        named.append((path, (parent[len(self.root):], path[len(self.root):])))
+            self.named[key] = named
+        return self.named[key]
 
 
 def output_of(entry):

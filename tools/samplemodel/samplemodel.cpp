@@ -81,6 +81,7 @@
 #include "OfficePrinter.h"
 #include "OptionFeatureRef.h"
 #include "OrdanPtProviderXps.h"
+#include "OrdanSourcePaths.h"
 #include "PDLEncryption.h"
 #include "PlatformPath.h"
 #include "PlatformProcess.h"

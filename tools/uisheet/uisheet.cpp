@@ -55,6 +55,7 @@
 #include "GdiSurface.h"
 #include "Identity.h"
 #include "MessageBoxPresenter.h"
+#include "OrdanSourcePaths.h"
 #include "PersistentAttributes.h"
 #include "PlatformPath.h"
 #include "PlatformResources.h"

@@ -10,6 +10,9 @@
 
 #include "PlatformPath.h"
 #include "PlatformResources.h"
+#if __has_include("OrdanSourcePaths.h")
+#include "OrdanSourcePaths.h"
+#endif
 #ifndef ORDAN_BOOKLET_PROCSET
 #include "SourceTree.h"
 #endif
