@@ -82,9 +82,6 @@ if [ "${ORDAN_SKIP_SANITIZERS:-0}" != "1" ]; then
   # ("Tracer caught signal 11"). Any other block it sizes as empty, so the
   # guess adds nothing: without it, memory kept only by such a block is still
   # not reported as leaked, and a real leak still is.
-  # The checks of the source tree alone (label source-tree) ran in both GCC
-  # passes on this same tree: here they would read it a third time (the
-  # literal check alone is 12 s of one core).
   ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan -j "$TEST_JOBS" --output-on-failure --no-tests=error -LE '^source-tree$'
+    ctest --test-dir build-asan -j "$TEST_JOBS" --output-on-failure --no-tests=error
 fi
