@@ -28,7 +28,7 @@ namespace DM = DataModelIds;
 
 namespace {
 
-SettingIdentifier CdAt(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
+SettingIdentifier CdAt(DM::tagFeatureEnum e) { return SettingIdentifier(e); }
 SettingIdentifier CdIn(const SettingIdentifier& kroContext, int i) {
   return SettingIdentifier(kroContext, static_cast<DM::tagFeatureEnum>(i));
 }

@@ -27,8 +27,8 @@ namespace DM = DataModelIds;
 
 namespace {
 
-SettingIdentifier CeAt(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
-SettingIdentifier CeAny(int i) { return SettingIdentifier(DM::FEAT_ANY, static_cast<DM::tagFeatureEnum>(i)); }
+SettingIdentifier CeAt(DM::tagFeatureEnum e) { return SettingIdentifier(e); }
+SettingIdentifier CeAny(DM::tagFeatureEnum e) { return SettingIdentifier(DM::FEAT_ANY, e); }
 SettingIdentifier CeIn(const SettingIdentifier& kroContext, int i) {
   return SettingIdentifier(kroContext, static_cast<DM::tagFeatureEnum>(i));
 }

@@ -31,7 +31,7 @@ namespace DM = DataModelIds;
 
 namespace {
 
-SettingIdentifier EiAt(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
+SettingIdentifier EiAt(DM::tagFeatureEnum e) { return SettingIdentifier(e); }
 SettingIdentifier EiAt(int a, int b) {
   return SettingIdentifier(static_cast<DM::tagFeatureEnum>(a), static_cast<DM::tagFeatureEnum>(b));
 }

@@ -27,8 +27,8 @@ namespace {
 // The option values for the steps -2 .. 2, in that order.
 constexpr int kaiLwValues[] = {DM::VAL_KVND_UI_2_11040, DM::VAL_KVND_UI_1_11041, DM::VAL_KVND_UI_0,
                                DM::VAL_KVND_UI_1_11043, DM::VAL_KVND_UI_2_11044};
-SettingIdentifier LwAt(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
-SettingIdentifier LwAny(int i) { return SettingIdentifier(DM::FEAT_ANY, static_cast<DM::tagFeatureEnum>(i)); }
+SettingIdentifier LwAt(DM::tagFeatureEnum e) { return SettingIdentifier(e); }
+SettingIdentifier LwAny(DM::tagFeatureEnum e) { return SettingIdentifier(DM::FEAT_ANY, e); }
 
 }  // namespace
 
