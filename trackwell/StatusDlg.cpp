@@ -63,10 +63,9 @@ StatusDlg::BrowserMaker& BrowserMakerSlot() {
   return s_fn;
 }
 
-FeatureId SdFeat(int i) { return FeatureId(static_cast<SdDM::tagFeatureEnum>(i)); }
-SettingIdentifier SdTop(std::initializer_list<int> il) {
+SettingIdentifier SdTop(std::initializer_list<SdDM::tagFeatureEnum> il) {
   SettingIdentifier o;
-  for (int i : il) o.PushFeature(SdFeat(i));
+  for (SdDM::tagFeatureEnum e : il) o.PushFeature(FeatureId(e));
   return o;
 }
 CXString SdText(UINT u) { return TextResourceLoader::LoadStringW(u); }
@@ -622,8 +621,8 @@ void StatusDlg::UpdateSupplies() {
   bool fSplit = false;
   for (int i = 0; i < m_colorantCount; ++i) {
     const ListOfFeaturesRef koItem = koColorants.GetListOfFeatures(static_cast<unsigned int>(i));
-    const int kiColorant = SdOption(koItem.GetOptionFeature(SdFeat(SdDM::FEAT_COLORANT)));
-    const IntegerFeatureRef koLevel = koItem.GetIntegerFeature(SdFeat(SdDM::FEAT_COLORANT_LEVEL));
+    const int kiColorant = SdOption(koItem.GetOptionFeature(FeatureId(SdDM::FEAT_COLORANT)));
+    const IntegerFeatureRef koLevel = koItem.GetIntegerFeature(FeatureId(SdDM::FEAT_COLORANT_LEVEL));
     if (koLevel.IsSpecified()) koLevel.GetValue(iLevel, SdDM::E_UNSUPPORTED_OK);
     if (kiColorant == SdDM::VAL_BLACK_9960 || kiColorant == SdDM::VAL_CYAN_9966 ||
         kiColorant == SdDM::VAL_MAGENTA_9968 || kiColorant == SdDM::VAL_YELLOW_9975 ||
@@ -651,7 +650,7 @@ void StatusDlg::UpdateSupplies() {
   if (Family() == SdDM::VAL_KVND_DAREVI &&
       !InList(ConfiguredProductCodes::MONITOR_STATUS_KEEPS_MANUAL_TRAY, kcsProduct)) {
     for (unsigned int i = 0; i < koTrays.GetNumItems(); ++i)
-      if (SdOption(koTrays.GetListOfFeatures(i).GetOptionFeature(SdFeat(SdDM::FEAT_TRAY_NAME))) ==
+      if (SdOption(koTrays.GetListOfFeatures(i).GetOptionFeature(FeatureId(SdDM::FEAT_TRAY_NAME))) ==
           SdDM::VAL_MANUAL_9163) {
         --m_trayTotal;
         --m_trayShown;
@@ -676,9 +675,9 @@ void StatusDlg::UpdateSupplies() {
     if (iAdded >= m_trayShown) break;
     const ListOfFeaturesRef koTray = koTrays.GetListOfFeatures(static_cast<unsigned int>(k));
     int iTrayLevel = 0;
-    const IntegerFeatureRef koLevel = koTray.GetIntegerFeature(SdFeat(SdDM::FEAT_TRAY_LEVEL));
+    const IntegerFeatureRef koLevel = koTray.GetIntegerFeature(FeatureId(SdDM::FEAT_TRAY_LEVEL));
     if (koLevel.IsSpecified()) koLevel.GetValue(iTrayLevel, SdDM::E_UNSUPPORTED_OK);
-    const int kiStatus = SdOption(koTray.GetOptionFeature(SdFeat(SdDM::FEAT_TRAY_STATUS)));
+    const int kiStatus = SdOption(koTray.GetOptionFeature(FeatureId(SdDM::FEAT_TRAY_STATUS)));
     if (kiStatus == SdDM::VAL_NOT_READY || kiStatus == SdDM::VAL_OPEN) iTrayLevel = 101;
     const bool kfBlocked = kiStatus == SdDM::VAL_DISABLED_7560 || kiStatus == SdDM::VAL_JAMMED ||
                            kiStatus == SdDM::VAL_MISSING || kiStatus == SdDM::VAL_NOT_READY ||
@@ -692,9 +691,9 @@ void StatusDlg::UpdateSupplies() {
         iTrayLevel = 0;
       }
     }
-    const int kiName = SdOption(koTray.GetOptionFeature(SdFeat(SdDM::FEAT_TRAY_NAME)));
+    const int kiName = SdOption(koTray.GetOptionFeature(FeatureId(SdDM::FEAT_TRAY_NAME)));
     const int kiRow = TrayImageRow(
-        kiName, SdOption(koTray.GetOptionFeature(SdFeat(SdDM::FEAT_TRAY_PAPER_PATH))), kcsProduct);
+        kiName, SdOption(koTray.GetOptionFeature(FeatureId(SdDM::FEAT_TRAY_PAPER_PATH))), kcsProduct);
     if (kiRow >= 0) iRow = kiRow;
     if (m_supplyCount >= 20) break;
     SupplyEntry& r = m_supplies[m_supplyCount];
@@ -704,9 +703,9 @@ void StatusDlg::UpdateSupplies() {
     r.level = iTrayLevel;
     r.levelAssumed = fAssumed;
     r.kind = 5;
-    const ListOfFeaturesRef koMedia = koTray.GetListOfFeatures(SdFeat(SdDM::FEAT_KVND_EFFECTIVE_COL))
-                                          .GetListOfFeatures(SdFeat(SdDM::FEAT_MEDIA_COL));
-    const int kiSize = SdOption(koMedia.GetOptionFeature(SdFeat(SdDM::FEAT_KVND_MEDIA_SIZE_OPTION)));
+    const ListOfFeaturesRef koMedia = koTray.GetListOfFeatures(FeatureId(SdDM::FEAT_KVND_EFFECTIVE_COL))
+                                          .GetListOfFeatures(FeatureId(SdDM::FEAT_MEDIA_COL));
+    const int kiSize = SdOption(koMedia.GetOptionFeature(FeatureId(SdDM::FEAT_KVND_MEDIA_SIZE_OPTION)));
     if ((kiSize == SdDM::VAL_UNSPECIFIED && kfBlocked) || kiStatus == SdDM::VAL_STOCK_MISMATCH) {
       r.contents = r.size = SdText(3202);
       r.level = 101;
@@ -719,8 +718,8 @@ void StatusDlg::UpdateSupplies() {
       r.contents = r.size;
     }
     if (kfColourSupported) {
-      const int kiColour = SdOption(koTray.GetListOfFeatures(SdFeat(SdDM::FEAT_MEDIA_COL))
-                                        .GetOptionFeature(SdFeat(SdDM::FEAT_MEDIA_COLOR)));
+      const int kiColour = SdOption(koTray.GetListOfFeatures(FeatureId(SdDM::FEAT_MEDIA_COL))
+                                        .GetOptionFeature(FeatureId(SdDM::FEAT_MEDIA_COLOR)));
       CXString csColour;
       bool fFound = false;
       for (const ColorName& kr : m_colorNames)
@@ -733,7 +732,7 @@ void StatusDlg::UpdateSupplies() {
       r.color = csColour;
       r.contents += u", " + csColour;
     }
-    const int kiType = SdOption(koMedia.GetOptionFeature(SdFeat(SdDM::FEAT_MEDIA_TYPE)));
+    const int kiType = SdOption(koMedia.GetOptionFeature(FeatureId(SdDM::FEAT_MEDIA_TYPE)));
     r.contents += u", ";
     if (kiType == SdDM::VAL_UNSPECIFIED)
       r.type = SdText(3202);
@@ -801,9 +800,9 @@ bool StatusDlg::SetAlertVariables() {
   for (unsigned int i = 0; i < kcAlerts; ++i) {
     const ListOfFeaturesRef koItem = koAlerts.GetListOfFeatures(i);
     AlertEntry o;
-    o.title = SdString(koItem.GetStringFeature(SdFeat(SdDM::FEAT_ALERT_TEXT_BRIEF)));
-    o.description = SdString(koItem.GetStringFeature(SdFeat(SdDM::FEAT_ALERT_TEXT_DETAILED)));
-    const StringFeatureRef koUri = koItem.GetStringFeature(SdFeat(SdDM::FEAT_ALERT_URI));
+    o.title = SdString(koItem.GetStringFeature(FeatureId(SdDM::FEAT_ALERT_TEXT_BRIEF)));
+    o.description = SdString(koItem.GetStringFeature(FeatureId(SdDM::FEAT_ALERT_TEXT_DETAILED)));
+    const StringFeatureRef koUri = koItem.GetStringFeature(FeatureId(SdDM::FEAT_ALERT_URI));
     if (koUri.IsSpecified()) {
       const CXString kcsUri = SdString(koUri);
       // The device names a page of the help folder, or with the data service
@@ -819,7 +818,7 @@ bool StatusDlg::SetAlertVariables() {
       }
       if (!o.link.IsBlank()) o.linkText = SdText(1301);
     }
-    o.severity = SdOption(koItem.GetOptionFeature(SdFeat(SdDM::FEAT_ALERT_SEVERITY_LEVEL)));
+    o.severity = SdOption(koItem.GetOptionFeature(FeatureId(SdDM::FEAT_ALERT_SEVERITY_LEVEL)));
     if (o.severity == SdDM::VAL_INFO && kcAlerts >= 2 && o.description.IsEmpty()) continue;
     if (o.description.IsEmpty())
       o.description = SdText(o.severity == SdDM::VAL_CRITICAL  ? 2126
