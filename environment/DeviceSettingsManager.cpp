@@ -67,6 +67,7 @@ struct RememberedSettings {
   std::string strState;
   bool fFound = false;  // false: the printer had none that decode
   ByteBuffer bufData;
+  AttributeBytesRawList oDecoded;  // bufData decoded: a job's readers would decode the same bytes again
 };
 std::mutex g_rememberedLock;
 std::map<std::u16string, RememberedSettings>& RememberedSettingsByReader() {
@@ -155,10 +156,9 @@ bool DeviceSettingsManager::GetDeviceSettingsRawListForDataModel(AttributeBytesR
       SetCrc(nullptr);
       return false;
     }
-    if (DecodeSettings(oRemembered.bufData, roRawList)) {
-      SetCrc(&oRemembered.bufData);
-      return true;
-    }
+    roRawList = std::move(oRemembered.oDecoded);
+    SetCrc(&oRemembered.bufData);
+    return true;
   }
   ByteBuffer bufData;
   const bool kfRead =
@@ -168,7 +168,8 @@ bool DeviceSettingsManager::GetDeviceSettingsRawListForDataModel(AttributeBytesR
     std::lock_guard<std::mutex> oLock(g_rememberedLock);
     auto& roMap = RememberedSettingsByReader();
     if (roMap.size() >= 64 && roMap.find(strReader) == roMap.end()) roMap.clear();
-    roMap[strReader] = RememberedSettings{std::move(strState), kfRead, kfRead ? bufData : ByteBuffer()};
+    roMap[strReader] = kfRead ? RememberedSettings{std::move(strState), true, bufData, roRawList}
+                              : RememberedSettings{std::move(strState), false, ByteBuffer(), AttributeBytesRawList()};
   }
   if (!kfRead) {
     SetCrc(nullptr);

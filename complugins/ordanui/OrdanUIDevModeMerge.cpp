@@ -151,10 +151,22 @@ void RecordConfiguredTracking(HANDLE hPrinter, const CXString& krcsModel, const 
   if (!OperatingSystem::IsOkToWriteToHkcu()) return;
   try {
     RegistryKey oRoot(Hkey_Current_User_Printer_Driver_V5);
+    const CXString kcsKey = CXString(u"AdaptiveLearning\\") + krcsProductId;
+    const CXString kcsValue(u"XMLDisableTrackUserData");
     LONG lStatus = 0;
-    const std::unique_ptr<RegistryKey> kapoKey = RegistryKey::CreateRegistryKey(
-        oRoot, CXString(u"AdaptiveLearning\\") + krcsProductId, KEY_READ | KEY_WRITE, lStatus, false);
-    if (kapoKey != nullptr) kapoKey->SetBooleanValue(CXString(u"XMLDisableTrackUserData"), kfDisableTracking);
+    // Every job merges its DEVMODE and the switch rarely changes: a stored
+    // switch that is already this one (as SetBooleanValue stores it) is left
+    // alone, and the user's hive is not written.
+    std::unique_ptr<RegistryKey> apoStored;
+    ByteBuffer bufStored;
+    DWORD dwType = 0;
+    if (RegistryKey::OpenRegistryKey(apoStored, oRoot, kcsKey, KEY_READ, lStatus) && apoStored != nullptr &&
+        apoStored->GetValue(kcsValue, bufStored, &dwType) && dwType == REG_BINARY && bufStored.size() == 1 &&
+        bufStored.data()[0] == (kfDisableTracking ? 1 : 0))
+      return;
+    const std::unique_ptr<RegistryKey> kapoKey =
+        RegistryKey::CreateRegistryKey(oRoot, kcsKey, KEY_READ | KEY_WRITE, lStatus, false);
+    if (kapoKey != nullptr) kapoKey->SetBooleanValue(kcsValue, kfDisableTracking);
   } catch (const OrdanException&) {
     X_DEBUG_MSG(DebugMessageCategories::devmode, u"DevmodeMergeForNormalContext(): XMLDisableTrackUserData not written.");
   }

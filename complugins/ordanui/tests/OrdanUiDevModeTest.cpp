@@ -567,6 +567,64 @@ HANDLE AddPrinterOfInstalledDriver(const char16_t* pszPrinter, const char16_t* p
   return AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&oInfo));
 }
 
+// Each expired merge stores the administrator's tracking switch as one
+// binary byte, over whatever the user's key held; one already stored so is
+// left as it is.
+TEST_F(OrdanUiDevModeTest, TheTrackingSwitchIsStoredAsOneByteWhateverTheKeyHeld) {
+  const HANDLE khOwnPrinter = m_hPrinter;
+  m_hPrinter = AddPrinterOfInstalledDriver(u"DevMode Tracking", u"Tracking Driver");
+  ASSERT_NE(m_hPrinter, nullptr);
+  SetInstallState(u"yes");
+  CoreDriverDevmode oApp = ptprovidertest::DevmodeWithPrivatePart();
+  Merge(oApp);
+  RegistryKey oRoot(Hkey_Current_User_Printer_Driver_V5);
+  LONG lStatus = 0;
+  // The key of the printer's product (the learning key itself for a driver
+  // of no known product).
+  std::unique_ptr<RegistryKey> apoLearning;
+  ASSERT_TRUE(RegistryKey::OpenRegistryKey(apoLearning, oRoot, CXString(u"AdaptiveLearning"), KEY_READ, lStatus));
+  std::vector<CXString> vProducts;
+  apoLearning->EnumKeyNames(vProducts);
+  ASSERT_LE(vProducts.size(), 1u);
+  std::unique_ptr<RegistryKey> apoProduct;
+  ASSERT_TRUE(RegistryKey::OpenRegistryKey(apoProduct, oRoot,
+                                           CXString(u"AdaptiveLearning") +
+                                               (vProducts.empty() ? CXString() : CXString(u"\\") + vProducts[0]),
+                                           KEY_READ | KEY_WRITE, lStatus));
+  const CXString kcsSwitch(u"XMLDisableTrackUserData");
+  ByteBuffer bufSwitch;
+  DWORD dwType = 0;
+  ASSERT_TRUE(apoProduct->GetValue(kcsSwitch, bufSwitch, &dwType));
+  ASSERT_EQ(dwType, DWORD(REG_BINARY));
+  ASSERT_EQ(bufSwitch.size(), 1u);
+  const BYTE kbSwitch = bufSwitch.data()[0];
+  struct Held {
+    const char* pszWhat;
+    DWORD dwType;  // 0: no value
+    ByteBuffer buf;
+  };
+  const Held kaHeld[] = {
+      {"the same switch", REG_BINARY, ByteBuffer::createFromByteValue(kbSwitch)},
+      {"the other switch", REG_BINARY, ByteBuffer::createFromByteValue(kbSwitch ^ 1)},
+      {"the same switch as a number", REG_DWORD, ByteBuffer::createFromLongValue(kbSwitch)},
+      {"no switch", 0, ByteBuffer()},
+  };
+  for (const Held& krHeld : kaHeld) {
+    SCOPED_TRACE(krHeld.pszWhat);
+    if (krHeld.dwType == 0)
+      apoProduct->DeleteValue(kcsSwitch);
+    else
+      apoProduct->SetValue(kcsSwitch, krHeld.dwType, krHeld.buf);
+    AdvanceSeconds(3);
+    Merge(oApp);
+    ASSERT_TRUE(apoProduct->GetValue(kcsSwitch, bufSwitch, &dwType));
+    EXPECT_EQ(dwType, DWORD(REG_BINARY));
+    EXPECT_TRUE(bufSwitch == ByteBuffer::createFromByteValue(kbSwitch));
+  }
+  ClosePrinter(m_hPrinter);
+  m_hPrinter = khOwnPrinter;
+}
+
 TEST_F(OrdanUiDevModeTest, ANewPreConfigurationHashIsRecordedOnceAndTheDocumentKeepsItsSettings) {
   const HANDLE khOwnPrinter = m_hPrinter;
   m_hPrinter = AddPrinterOfInstalledDriver(u"DevMode Preconfigured", u"Preconfigured Driver");
