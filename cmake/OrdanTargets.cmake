@@ -148,6 +148,25 @@ function(ordan_add_library name)
   endif()
 endfunction()
 
+# ordan_bind_locally(<library>): nothing replaces the library's functions
+# from outside, so its calls to its exported functions go straight to them,
+# and its vtables, type information and function pointers are bound at its
+# link, not looked up by the loader each time a process loads it (some 2,500
+# lookups a print job for toolbase, hubmodel and panelkit). Its variables
+# stay preemptible: a program uses a library's variable through a copy of
+# its own (a copy relocation), which the library must use too, and a
+# variable defined in several libraries (a static member of a template, an
+# inline variable, a static library's) is one object. A program or plug-in
+# with a vtable or type information of its own for one of the library's
+# classes uses that copy, which compares equal by name. BindLocally.sh
+# lists the variables from a first link.
+function(ordan_bind_locally target)
+  set(list "${CMAKE_CURRENT_BINARY_DIR}/${target}.preemptible")
+  target_link_options(${target} PRIVATE "LINKER:-Bsymbolic-functions" "LINKER:--dynamic-list=${list}")
+  set_property(TARGET ${target} PROPERTY CXX_LINKER_LAUNCHER
+               "${CMAKE_SOURCE_DIR}/cmake/BindLocally.sh" "${CMAKE_NM}" "${list}")
+endfunction()
+
 # ordan_use_test_doubles(<target> [PLUGINS] [FEATURE_SERVICES] [DEVICE_CAPS])
 # A fuzz target or benchmark that carries the shared plug-in code as a module
 # would (PLUGINS) or the tests' doubles built into it: the handler tests'
