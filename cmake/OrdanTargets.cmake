@@ -163,8 +163,9 @@ endfunction()
 function(ordan_bind_locally target)
   set(list "${CMAKE_CURRENT_BINARY_DIR}/${target}.preemptible")
   target_link_options(${target} PRIVATE "LINKER:-Bsymbolic-functions" "LINKER:--dynamic-list=${list}")
-  set_property(TARGET ${target} PROPERTY CXX_LINKER_LAUNCHER
-               "${CMAKE_SOURCE_DIR}/cmake/BindLocally.sh" "${CMAKE_NM}" "${list}")
+  set(launcher "${CMAKE_SOURCE_DIR}/cmake/BindLocally.sh")
+  set_property(TARGET ${target} PROPERTY CXX_LINKER_LAUNCHER "${launcher}" "${CMAKE_NM}" "${list}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${launcher}")
 endfunction()
 
 # ordan_use_test_doubles(<target> [PLUGINS] [FEATURE_SERVICES] [DEVICE_CAPS])
