@@ -141,6 +141,7 @@ function(ordan_add_library name)
   # the process: its statics made on first use and never destroyed outlive
   # every user, and are not lost with each plug-in's unload.
   target_link_options(${name} PRIVATE "LINKER:-z,nodelete")
+  ordan_bind_locally(${name})
   if(ORDAN_UNITY_LIBS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # As in the test batches: GCC takes the included sources for headers and
     # warns that a class of a source has a member of its unnamed namespace.
@@ -148,11 +149,12 @@ function(ordan_add_library name)
   endif()
 endfunction()
 
-# ordan_bind_locally(<library>): nothing replaces the library's functions
-# from outside, so its calls to its exported functions go straight to them,
-# and its vtables, type information and function pointers are bound at its
-# link, not looked up by the loader each time a process loads it (some 2,500
-# lookups a print job for toolbase, hubmodel and panelkit). Its variables
+# ordan_bind_locally(<library>): nothing replaces a library's functions from
+# outside (no program or module of the tree defines one, as a DLL's
+# functions are its own on the platform), so its calls to its exported
+# functions go straight to them, and its vtables, type information and
+# function pointers are bound at its link, not looked up by the loader each
+# time a process loads it (some 3,600 lookups a print job). Its variables
 # stay preemptible: a program uses a library's variable through a copy of
 # its own (a copy relocation), which the library must use too, and a
 # variable defined in several libraries (a static member of a template, an
