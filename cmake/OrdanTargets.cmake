@@ -154,7 +154,7 @@ endfunction()
 # functions are its own on the platform), so its calls to its exported
 # functions go straight to them, and its vtables, type information and
 # function pointers are bound at its link, not looked up by the loader each
-# time a process loads it (some 3,600 lookups a print job). Its variables
+# time a process loads it (some 3,500 lookups a print job). Its variables
 # stay preemptible: a program uses a library's variable through a copy of
 # its own (a copy relocation), which the library must use too, and a
 # variable defined in several libraries (a static member of a template, an
