@@ -163,11 +163,33 @@ function(ordan_add_library name)
   # the process: its statics made on first use and never destroyed outlive
   # every user, and are not lost with each plug-in's unload.
   target_link_options(${name} PRIVATE "LINKER:-z,nodelete")
+  ordan_bind_locally(${name})
   if(ORDAN_UNITY_LIBS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # As in the test batches: GCC takes the included sources for headers and
     # warns that a class of a source has a member of its unnamed namespace.
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   endif()
+endfunction()
+
+# ordan_bind_locally(<library>): nothing replaces a library's functions from
+# outside (no program or module of the tree defines one, as a DLL's
+# functions are its own on the platform), so its calls to its exported
+# functions go straight to them, and its vtables, type information and
+# function pointers are bound at its link, not looked up by the loader each
+# time a process loads it (some 3,500 lookups a print job). Its variables
+# stay preemptible: a program uses a library's variable through a copy of
+# its own (a copy relocation), which the library must use too, and a
+# variable defined in several libraries (a static member of a template, an
+# inline variable, a static library's) is one object. A program or plug-in
+# with a vtable or type information of its own for one of the library's
+# classes uses that copy, which compares equal by name. BindLocally.sh
+# lists the variables from a first link.
+function(ordan_bind_locally target)
+  set(list "${CMAKE_CURRENT_BINARY_DIR}/${target}.preemptible")
+  target_link_options(${target} PRIVATE "LINKER:-Bsymbolic-functions" "LINKER:--dynamic-list=${list}")
+  set(launcher "${CMAKE_SOURCE_DIR}/cmake/BindLocally.sh")
+  set_property(TARGET ${target} PROPERTY CXX_LINKER_LAUNCHER "${launcher}" "${CMAKE_NM}" "${list}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${launcher}")
 endfunction()
 
 # ordan_use_test_doubles(<target> [PLUGINS] [FEATURE_SERVICES] [DEVICE_CAPS])
