@@ -655,9 +655,11 @@ TEST(UIAdvancedFinishingHelper, FinishingValuesMapToTheirInterfaceValues) {
     return static_cast<int>(ro.getUIValueForFinishingValue(Val(u"finishings", psz), e));
   };
   EXPECT_EQ(kfnMap(u"1011", DataModelIds::FEAT_ANY), o.V(u"kvnd-ui-finshing-fold", u"kvnd-1008"));
-  EXPECT_EQ(kfnMap(u"1008", DataModelIds::FEAT_KVND_UI_FINSHING_FOLD), o.V(u"kvnd-ui-finshing-fold", u"kvnd-1011"));
+  EXPECT_EQ(kfnMap(u"1008", DataModelIds::FEAT_KVND_UI_FINSHING_FOLD),
+            o.V(u"kvnd-ui-finshing-fold", u"kvnd-1011"));
   EXPECT_EQ(kfnMap(u"45", DataModelIds::FEAT_ANY), 5001);
-  EXPECT_EQ(kfnMap(u"111", DataModelIds::FEAT_KVND_UI_FINSHING_FOLD), o.V(u"kvnd-ui-finshing-fold", u"kvnd-bifold-multi-staple"));
+  EXPECT_EQ(kfnMap(u"111", DataModelIds::FEAT_KVND_UI_FINSHING_FOLD),
+            o.V(u"kvnd-ui-finshing-fold", u"kvnd-bifold-multi-staple"));
   EXPECT_EQ(kfnMap(u"111", DataModelIds::FEAT_ANY),
             o.V(u"kvnd-ui-finshing-booklet", u"kvnd-111"));  // no services yet
   o.Initialize();
