@@ -104,7 +104,7 @@ bool UINamedPaperDialog::onOk() {
   const bool kfEdit = m_pDialogParams != nullptr && m_pDialogParams->fEdit;
   if ((!kfEdit || kiName != m_iInitialName) && pPapers != nullptr) {
     if (NamedPaperItem* pExisting = pPapers->FindUserDefinedPaper(oName)) {
-      const SettingIdentifier koNewName(FeatureId(DM::FEAT_KVND_PRIV_UI_NEW_NAME));
+      const SettingIdentifier koNewName{FeatureId(DM::FEAT_KVND_PRIV_UI_NEW_NAME)};
       if (m_pFeatureServices->IsFeatureSupported(koNewName, true))
         m_pFeatureServices->GetStringFeature(koNewName).SetValue(csName);
       const bool kfReplace = m_pEventProcessor != nullptr &&

@@ -211,7 +211,7 @@ void UIPopupDialog::ProcessNotification(const INotification& kroNotification, un
     collectReachableSettings();
     m_pFeatureServices->SetToDefaultValues(m_oSettings, popupdialog::DM::FPE_DRIVER_DEFAULTS_FEATURES, popupdialog::DM::IOECONTEXT_EXCLUSIVE,
                                            popupdialog::DM::IOEFE_INCLUSIVE);
-    const SettingIdentifier kSaved(FeatureId(DM::FEAT_KVND_SAVED_SETTINGS));
+    const SettingIdentifier kSaved{FeatureId(DM::FEAT_KVND_SAVED_SETTINGS)};
     ValueId oValue;
     const bool fDefaultSettings =
         m_pFeatureServices->IsFeatureSupported(kSaved, true) &&

@@ -325,7 +325,7 @@ ValueId RcNamed(int iFeature, const CXString& krcs) {
 
 // While pad printing is on and both numbers are set, kiTarget is their product.
 void RcAddPadCopies(IConstraintsIntegratorMkII& ro, int iTarget) {
-  const SettingIdentifier koPad(FeatureId(DM::FEAT_PAD_PRINTING));
+  const SettingIdentifier koPad{FeatureId(DM::FEAT_PAD_PRINTING)};
   const Condition koWhen = Condition(ConstrainableFeature(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS),
                                      DM::EQUAL_TO, DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED) |
                            Condition(RcFeature(DM::FEAT_PAD_PRINTING, DM::FEAT_KVND_PRIV_UI_NUMBER_OF_PADS),

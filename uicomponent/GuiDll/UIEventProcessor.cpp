@@ -440,7 +440,7 @@ bool UIEventProcessor::launchHelp(const CXString& krcsTopic) {
   if (csTopic.IsEmpty()) csTopic = m_csHelpId;
   if (csTopic.IsEmpty() || m_pFeatureServices == nullptr) return false;
   CXString csTemplate;
-  const SettingIdentifier oHelpPath(FeatureId(DM::FEAT_KVND_HELP_PATH));
+  const SettingIdentifier oHelpPath{FeatureId(DM::FEAT_KVND_HELP_PATH)};
   if (!m_pFeatureServices->IsFeatureSupported(oHelpPath, true) ||
       !m_pFeatureServices->GetStringFeature(oHelpPath).GetValue(csTemplate, eventprocessor::DM::E_UNSUPPORTED_OK))
     return false;

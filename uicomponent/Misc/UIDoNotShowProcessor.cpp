@@ -55,7 +55,7 @@ CXString UIDoNotShowProcessor::getKey() const { return CXString::FormatString(u"
 CXString UIDoNotShowProcessor::getPath() const {
   CXString csPrinter;
   if (m_pFeatureServices != nullptr) {
-    const SettingIdentifier oName(FeatureId(DataModelIds::FEAT_KVND_PRINTER_NAME));
+    const SettingIdentifier oName{FeatureId(DataModelIds::FEAT_KVND_PRINTER_NAME)};
     ValueId oValue;
     if (m_pFeatureServices->IsFeatureSupported(oName, true) &&
         m_pFeatureServices->GetOptionFeature(oName).GetValue(oValue, DataModelIds::E_UNSUPPORTED_OK))

@@ -48,7 +48,7 @@ struct Offered {
 Offered ReadOffered(DataModelFeatureServices* p) {
   Offered o;
   if (p == nullptr) return o;
-  SettingIdentifier oSystem(FeatureId(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL));
+  SettingIdentifier oSystem{FeatureId(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL)};
   oSystem.PushFeature(FeatureId(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION));
   if (!p->IsFeatureSupported(oSystem, true)) return o;
   o.fSupported = true;
@@ -60,7 +60,7 @@ Offered ReadOffered(DataModelFeatureServices* p) {
     o.fNetwork = o.fNetwork || iValue == DM::VAL_NETWORK;
     o.fOther = o.fOther || (iValue >= DM::VAL_ACCOUNTING_FENNICK_USER_ONLY && iValue <= DM::VAL_BILLING);
   }
-  const SettingIdentifier oFamily(FeatureId(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY));
+  const SettingIdentifier oFamily{FeatureId(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY)};
   ValueId oValue;
   if (p->IsFeatureSupported(oFamily, true) && p->GetOptionFeature(oFamily).GetValue(oValue, DM::E_UNSUPPORTED_OK))
     o.iFamily = static_cast<int32_t>(oValue.GetValueEnum());

@@ -186,7 +186,7 @@ CXString UIEditMolecule::resolveCharacters(DWORD dwOptions) {
   }
   if ((dwOptions & EDIT_OPT_CONTROLLER_CHARS) != 0) {
     if (m_pFeatureServices != nullptr) {
-      const SettingIdentifier koFamily(FeatureId(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY));
+      const SettingIdentifier koFamily{FeatureId(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY)};
       ValueId oFamily;
       if (m_pFeatureServices->IsFeatureSupported(koFamily, true) &&
           m_pFeatureServices->GetOptionFeature(koFamily).GetValue(oFamily, DM::E_UNSUPPORTED_OK)) {
