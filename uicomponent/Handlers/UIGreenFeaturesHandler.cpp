@@ -76,7 +76,7 @@ void UIGreenFeaturesHandler::IntegrateSourceData(SourceDataIntegratorInterfaces&
         DM::FEAT_KVND_PRIV_UI_GREEN_SET_DUPLEX_STATE,
         DM::FEAT_KVND_PRIV_UI_GREEN_SET_SMART_PROOF_PRINT_STATE})
     oEco.AddFeature(FeatureId(static_cast<DM::tagFeatureEnum>(i)));
-  const SettingIdentifier koSheetsInCol(FeatureId(DM::FEAT_JOB_SHEETS_COL), FeatureId(DM::FEAT_JOB_SHEETS));
+  const SettingIdentifier koSheetsInCol{FeatureId(DM::FEAT_JOB_SHEETS_COL), FeatureId(DM::FEAT_JOB_SHEETS)};
   const bool kfSheets = GfCapsSupport(roCaps, DM::FEAT_JOB_SHEETS) || roCaps.IsSupported(koSheetsInCol, true, true);
   if (kfSheets) {
     std::vector<ValueId> v;
