@@ -23,7 +23,7 @@ TEST_F(ForwardingTest, WithoutServicesEveryForwardedMemberReportsItsMethodAndAns
     const char* pszAnswer;
   } kaCases[] = {
       {u"AnyExist", [&] { return std::to_string(oHandler.AnyExist(Mm(210), Mm(297))); }, "0"},
-      {u"Exists", [&] { return std::to_string(oHandler.Exists(ValueId(kIsoA4))); }, "0"},
+      {u"Exists", [&] { return std::to_string(oHandler.Exists(ValueId(DM::VAL_ISO_A4_6436))); }, "0"},
       {u"GetPageSizes",
        [&] { return std::to_string(oHandler.GetPageSizes(Mm(210), Mm(297), true, true).size()); }, "0"},
       {u"GetPageSizes",
@@ -31,7 +31,10 @@ TEST_F(ForwardingTest, WithoutServicesEveryForwardedMemberReportsItsMethodAndAns
       {u"GetPageSizes", [&] { return std::to_string(oHandler.GetPageSizes(9, false).size()); }, "0"},
       {u"GetPageSizes", [&] { return std::to_string(oHandler.GetPageSizes(CXString(u"A4")).size()); }, "0"},
       {u"GetPageSize",
-       [&] { return std::to_string(oHandler.GetPageSize(ValueId(kIsoA4)).GetValueId().GetValueEnum()); },
+       [&] {
+         return std::to_string(
+             oHandler.GetPageSize(ValueId(DM::VAL_ISO_A4_6436)).GetValueId().GetValueEnum());
+       },
        "5001"},
       {u"GetBestMatchPageSize",
        [&] {
@@ -87,24 +90,26 @@ TEST_F(ForwardingTest, WithoutServicesEveryForwardedMemberReportsItsMethodAndAns
        },
        ""},
       {u"GetTrayName",
-       [&] { return recordedreports::Narrow(oHandler.GetTrayName(ValueId(kAutomatic), false)); }, ""},
+       [&] { return recordedreports::Narrow(oHandler.GetTrayName(ValueId(DM::VAL_AUTOMATIC_7165), false)); },
+       ""},
       {u"GetTrayName", [&] { return recordedreports::Narrow(oHandler.GetTrayName(15u)); }, ""},
-      {u"IsTraySupported", [&] { return std::to_string(oHandler.IsTraySupported(ValueId(kAutomatic))); },
-       "0"},
+      {u"IsTraySupported",
+       [&] { return std::to_string(oHandler.IsTraySupported(ValueId(DM::VAL_AUTOMATIC_7165))); }, "0"},
       {u"IsTraySupported", [&] { return std::to_string(oHandler.IsTraySupported(15u)); }, "0"},
-      {u"GetMsTrayId", [&] { return std::to_string(oHandler.GetMsTrayId(ValueId(kAutomatic), false)); }, "0"},
+      {u"GetMsTrayId",
+       [&] { return std::to_string(oHandler.GetMsTrayId(ValueId(DM::VAL_AUTOMATIC_7165), false)); }, "0"},
       {u"GetTrayValueId", [&] { return std::to_string(oHandler.GetTrayValueId(15u).GetValueEnum()); },
        "5001"},
       {u"SetMsTrayId",
        [&] {
-         oHandler.SetMsTrayId(ValueId(kAutomatic), 260u, CXString(u"Tray"));
+         oHandler.SetMsTrayId(ValueId(DM::VAL_AUTOMATIC_7165), 260u, CXString(u"Tray"));
          return std::string();
        },
        ""},
-      {u"GetTrayMediaType", [&] { return std::to_string(oHandler.GetTrayMediaType(ValueId(kAutomatic))); },
-       "5001"},
-      {u"IsTrayMediaType", [&] { return std::to_string(oHandler.IsTrayMediaType(ValueId(kAutomatic))); },
-       "0"},
+      {u"GetTrayMediaType",
+       [&] { return std::to_string(oHandler.GetTrayMediaType(ValueId(DM::VAL_AUTOMATIC_7165))); }, "5001"},
+      {u"IsTrayMediaType",
+       [&] { return std::to_string(oHandler.IsTrayMediaType(ValueId(DM::VAL_AUTOMATIC_7165))); }, "0"},
       {u"IsTrayMappingEnabled", [&] { return std::to_string(oHandler.IsTrayMappingEnabled()); }, "0"},
       {u"GetMappingDriverEmulation",
        [&] { return recordedreports::Narrow(oHandler.GetMappingDriverEmulation()); }, ""},
@@ -148,7 +153,7 @@ TEST_F(ForwardingTest, WithServicesEveryMemberCallsItsNamesakeWithItsArgumentsAn
     const char* pszAnswer;
   } kaCases[] = {
       {[&] { return std::to_string(oHandler.AnyExist(Mm(297), Mm(210))); }, "AnyExist(297000, 210000)", "1"},
-      {[&] { return std::to_string(oHandler.Exists(ValueId(kIsoA4))); }, "Exists(6436)", "1"},
+      {[&] { return std::to_string(oHandler.Exists(ValueId(DM::VAL_ISO_A4_6436))); }, "Exists(6436)", "1"},
       {[&] {
          return std::to_string(
              oHandler.GetPageSizes(Mm(210), Mm(297), true, false).front().GetValueId().GetValueEnum());
@@ -160,7 +165,10 @@ TEST_F(ForwardingTest, WithServicesEveryMemberCallsItsNamesakeWithItsArgumentsAn
        "GetPageSizes(9, false)", "6436"},
       {[&] { return std::to_string(oHandler.GetPageSizes(CXString(u"Form 70")).size()); },
        "GetPageSizes('Form 70')", "0"},
-      {[&] { return std::to_string(oHandler.GetPageSize(ValueId(kNaLetter)).GetValueId().GetValueEnum()); },
+      {[&] {
+         return std::to_string(
+             oHandler.GetPageSize(ValueId(DM::VAL_NA_LETTER_6430)).GetValueId().GetValueEnum());
+       },
        "GetPageSize(6430)", "6430"},
       {[&] {
          return std::to_string(oHandler
