@@ -15,22 +15,21 @@
 #include "CapabilitiesTestModel.h"
 #include "CapabilityId.h"
 #include "CoreDllPerThreadStorage.h"
+#include "DataModelVocabulary.h"
 #include "ExceptionClasses.h"
 #include "FeatureDictionary.h"
 #include "FeatureIdList.h"
-#include "FeatureNumbers.h"
 #include "QtsySyntax.h"
 #include "RecordedReports.h"
 #include "ValueDictionary.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 using namespace capabilitiestests;
 using namespace recordedreports;
 
 namespace {
-
-using ordantest::kMediaColor;  // option
-constexpr DM::tagValueEnum kAllocate = DM::VAL_UNSPECIFIED;
 
 QtsySyntax Qtsy() { return QtsySyntax(QtsySyntax::EQTSY_NO_MORE_ENUMS); }
 DM::tagValueEnum Val(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
@@ -217,7 +216,7 @@ TEST_F(CapabilitiesManagerDefinitionsTest, ANameOrNumberInUseGivesTheExistingFea
     // A list-of-values parent has no place in a run-time entry: reported,
     // and the feature is defined without it.
     ClearReports();
-    const FeatureId oParent(F(kMediaColor));
+    const FeatureId oParent(DM::FEAT_MEDIA_COLOR);
     const FeatureId oChild = DefinePrivate(ro, u"kvnd-priv-child", DM::FEAT_ANY, DM::E_NOT_A_PARENT,
                                            AttributeValue::AVTE_OPTION, &oParent);
     EXPECT_FALSE(oChild.IsListOfValuesParentFeature());
@@ -266,7 +265,7 @@ TEST_F(CapabilitiesManagerDefinitionsTest, PrivateValuesAnswerExistingNamesAndNu
   OnNewThread([] {
     CapabilitiesTestModel oModel;
     CapabilitiesManager& ro = oModel.m_oCapabilities;
-    const FeatureId oColor(F(kMediaColor));
+    const FeatureId oColor(DM::FEAT_MEDIA_COLOR);
     const CXString kcsShown(u"Sky blue");
     const ValueId oMine = ro.DefinePrivateValue(oColor, CXString(u"sky"), Val(17000), &kcsShown);
     EXPECT_EQ(oMine.GetValueEnum(), 17000);
@@ -282,16 +281,19 @@ TEST_F(CapabilitiesManagerDefinitionsTest, PrivateValuesAnswerExistingNamesAndNu
       const char16_t* kpszReport;
     };
     const Case cases[] = {
-        {"existing name, wildcard", u"blue", kAllocate, oBuiltIn.GetValueEnum(), nullptr},
+        {"existing name, wildcard", u"blue", DM::VAL_UNSPECIFIED, oBuiltIn.GetValueEnum(), nullptr},
         {"existing name, its number", u"sky", 17000, 17000, nullptr},
         {"existing name, free number", u"sky", 17001, 17000,
-         u"The caller specified both a value name (sky) and ValueEnum (17001, 0x4269) for 'Feat='media-color' 174 "
-         u"(0xae)'. A value with that name exists, but it corresponds to 17000 (0x4268). The a value with the "
+         u"The caller specified both a value name (sky) and ValueEnum (17001, 0x4269) for "
+         u"'Feat='media-color' 174 "
+         u"(0xae)'. A value with that name exists, but it corresponds to 17000 (0x4268). The a value with "
+         u"the "
          u"specified enum does NOT exist (n/a)."},
         {"existing name, used number", u"blue", 17000, oBuiltIn.GetValueEnum(),
          u"The a value with the specified enum does exist (sky)."},
         {"new name, used number", u"teal", 17000, 17000,
-         u"A value (sky) exists with the specified enum value of 17000 (0x4268) for 'Feat='media-color' 174 (0xae)', "
+         u"A value (sky) exists with the specified enum value of 17000 (0x4268) for 'Feat='media-color' 174 "
+         u"(0xae)', "
          u"but the specified name (teal) doesn't match."},
     };
     for (const Case& c : cases) {
@@ -310,7 +312,7 @@ TEST_F(CapabilitiesManagerDefinitionsTest, PrivateValuesAnswerExistingNamesAndNu
     EXPECT_FALSE(ValueId::DoesValueIdExist(oColor, CXString(u"teal")));
 
     ClearReports();
-    const ValueId oNext = ro.DefinePrivateValue(oColor, CXString(u"teal"), kAllocate, nullptr);
+    const ValueId oNext = ro.DefinePrivateValue(oColor, CXString(u"teal"), DM::VAL_UNSPECIFIED, nullptr);
     EXPECT_TRUE(oNext.IsDynamicallyGeneratedAttributeId());
     EXPECT_LT(oNext.GetValueEnum(), DM::VAL_FIRST_PRIVATE_ENUM_VALUE);
     EXPECT_EQ(Str(oNext.GetValueName()), u"teal");
@@ -326,7 +328,7 @@ TEST_F(CapabilitiesManagerDefinitionsTest, GetOrDefineValueMakesValuesOnlyForOpt
   OnNewThread([] {
     CapabilitiesTestModel oModel;
     CapabilitiesManager& ro = oModel.m_oCapabilities;
-    const FeatureId oColor(F(kMediaColor));
+    const FeatureId oColor(DM::FEAT_MEDIA_COLOR);
     const FeatureId oName(F(kJobName));
     const CXString kcsShown(u"Light grey");
     const ValueId oFirst = ro.GetOrDefineValue(oColor, CXString(u"light-grey"), &kcsShown);
@@ -370,7 +372,7 @@ TEST_F(CapabilitiesManagerDefinitionsTest, NumbersOutsideTheRunTimeRangesDefineN
   OnNewThread([] {
     CapabilitiesTestModel oModel;
     CapabilitiesManager& ro = oModel.m_oCapabilities;
-    const FeatureId oColor(F(kMediaColor));
+    const FeatureId oColor(DM::FEAT_MEDIA_COLOR);
     struct Case {
       const char* what;
       std::function<void()> fnDefine;
@@ -436,7 +438,7 @@ void NumberFromTheStartAndExit() {
 void SpendTheCountersAndExit() {
   CapabilitiesTestModel oModel;
   CapabilitiesManager& ro = oModel.m_oCapabilities;
-  const FeatureId oColor(F(kMediaColor));
+  const FeatureId oColor(DM::FEAT_MEDIA_COLOR);
   int i = 0;
   // Leave one private number.
   for (; i < 824 + 2523; ++i) DefinePrivate(ro, CXString::FormatString(u"kvnd-priv-%d", i).GetLpcwstr());
@@ -467,7 +469,7 @@ void SpendTheCountersAndExit() {
       if (iForm == 0)
         ro.GetOrDefineValue(oColor, CXString(u"one-more"), nullptr);
       else
-        ro.DefinePrivateValue(oColor, CXString(u"one-more"), kAllocate, nullptr);
+        ro.DefinePrivateValue(oColor, CXString(u"one-more"), DM::VAL_UNSPECIFIED, nullptr);
       iFailed |= 16;
     } catch (const ExceptionIndexOutOfBounds&) {
     }

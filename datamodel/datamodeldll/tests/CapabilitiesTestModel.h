@@ -14,6 +14,7 @@
 #include "AttributeValue.h"
 #include "CapabilitiesManager.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelVocabulary.h"
 #include "DefaultSettings.h"
 #include "EventObserverManager.h"
 #include "FeatureChangeObserverManager.h"

@@ -18,11 +18,11 @@
 #include "ConstraintMkII.h"
 #include "ConstraintMkIIDefinition.h"
 #include "ConstraintMkIIOptions.h"
+#include "DataModelVocabulary.h"
 #include "Dimension.h"
 #include "EventNotification.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureInfo.h"
-#include "FeatureNumbers.h"
 #include "IntegerValue.h"
 #include "ListOfFeaturesSettingsReference.h"
 #include "ListOfValues.h"
@@ -35,16 +35,12 @@
 #include "RecordedReports.h"
 #include "TestIds.h"
 
+namespace DM = DataModelIds;
+
 using namespace capabilitiestests;
 using namespace recordedreports;
 
 namespace {
-
-using ordantest::kAdjustContrast;  // integer, document only
-using ordantest::kFinishings;      // list of options
-using ordantest::kPageOverrides;   // list of collections, page level
-constexpr int32_t kNewEditNamedPaper = 597;
-constexpr int32_t kPadPrinting = 739;
 
 // "<instance> <leaf> <kind>" of each feature change delivered.
 class HostChangeRecorder : public IObserver {
@@ -176,7 +172,7 @@ TEST_F(ConstraintEngineMkIIHostTest, ADimensionRangeNearZeroToZeroStandsForAMetr
 TEST_F(ConstraintEngineMkIIHostTest, ConstraintWritesStoreUnspecifyOrEmptyTheSetting) {
   const SettingIdentifier koCopies(F(kCopies));
   const SettingIdentifier koMediaType(F(kMediaType));
-  const SettingIdentifier koFinishings(F(kFinishings));
+  const SettingIdentifier koFinishings(DM::FEAT_FINISHINGS);
   const OptionValue koUnspecifiedOption{ValueId(DM::VAL_UNSPECIFIED)};
   ListOfValues oEmptyList;
   ListOfValues oUnspecifiedList;
@@ -228,9 +224,11 @@ TEST_F(ConstraintEngineMkIIHostTest, ContextsOfSettingsAndSettingsMovedBetweenCo
       {SettingIdentifier(), SettingIdentifier(), 0},
       {SettingIdentifier(F(kCopies)), SettingIdentifier(), 0},
       {SettingIdentifier(F(kMediaCol), F(kXDimension)), SettingIdentifier(), 0},
-      {SettingIdentifier(F(kPageOverrides), 1u, F(kCopies)), SettingIdentifier(F(kPageOverrides), 1u), 1},
+      {SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 1u, F(kCopies)),
+       SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 1u), 1},
       {SettingIdentifier(F(kCoverFront), F(kMediaCol), F(kXDimension)), SettingIdentifier(F(kCoverFront)), 1},
-      {SettingIdentifier(F(kNewEditNamedPaper), F(kMediaType)), SettingIdentifier(F(kNewEditNamedPaper)), 0},
+      {SettingIdentifier(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL, F(kMediaType)),
+       SettingIdentifier(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL), 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.oSetting.GetNumberOfComponents() * 1000 + c.oSetting.GetLeafFeatureEnum());
@@ -248,8 +246,9 @@ TEST_F(ConstraintEngineMkIIHostTest, ContextsOfSettingsAndSettingsMovedBetweenCo
             1u);
 
   // A setting moves below its page-level context into another context.
-  EXPECT_EQ(m_poHost->CreateSettingInOtherContext(SettingIdentifier(F(kCoverFront)),
-                                                  SettingIdentifier(F(kPageOverrides), 2u, F(kMediaCol), F(kXDimension))),
+  EXPECT_EQ(m_poHost->CreateSettingInOtherContext(
+                SettingIdentifier(F(kCoverFront)),
+                SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 2u, F(kMediaCol), F(kXDimension))),
             SettingIdentifier(F(kCoverFront), F(kMediaCol), F(kXDimension)));
   EXPECT_EQ(m_poHost->CreateSettingInOtherContext(SettingIdentifier(), SettingIdentifier(F(kMediaCol), F(kXDimension))),
             SettingIdentifier(F(kMediaCol), F(kXDimension)));
@@ -282,10 +281,11 @@ TEST_F(ConstraintEngineMkIIHostTest, TheJobLevelCounterpartOfAPageLevelSettingLo
   };
   const Case cases[] = {
       {SettingIdentifier(F(kCoverFront), F(kCopies)), true, SettingIdentifier(F(kCopies))},
-      {SettingIdentifier(F(kPageOverrides), 1u, F(kCopies)), true, SettingIdentifier(F(kCopies))},
-      {SettingIdentifier(F(kPadPrinting), F(kCopies)), true, SettingIdentifier(F(kCopies))},
-      {SettingIdentifier(F(kPadPrinting), F(kMediaCol), F(kCopies)), true, SettingIdentifier(F(kCopies))},
-      {SettingIdentifier(F(kPadPrinting), F(kMediaCol), F(kXDimension)), false, SettingIdentifier()},
+      {SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 1u, F(kCopies)), true, SettingIdentifier(F(kCopies))},
+      {SettingIdentifier(DM::FEAT_PAD_PRINTING, F(kCopies)), true, SettingIdentifier(F(kCopies))},
+      {SettingIdentifier(DM::FEAT_PAD_PRINTING, F(kMediaCol), F(kCopies)), true,
+       SettingIdentifier(F(kCopies))},
+      {SettingIdentifier(DM::FEAT_PAD_PRINTING, F(kMediaCol), F(kXDimension)), false, SettingIdentifier()},
       {SettingIdentifier(F(kCoverFront), F(kMediaCol), F(kXDimension)), true,
        SettingIdentifier(F(kMediaCol), F(kXDimension))},
       {SettingIdentifier(F(kMediaCol), F(kXDimension)), false, SettingIdentifier()},
@@ -348,15 +348,15 @@ class DeviceModelHostTest : public ConstraintEngineMkIIHostTest {
 };
 
 TEST_F(ConstraintEngineMkIIHostTest, EveryFeatureIsApplicableInADocumentModel) {
-  EXPECT_TRUE(m_poHost->IsApplicable(SettingIdentifier(F(kAdjustContrast))));
-  EXPECT_TRUE(m_poHost->IsSettingAvailable(SettingIdentifier(F(kAdjustContrast))));
+  EXPECT_TRUE(m_poHost->IsApplicable(SettingIdentifier(DM::FEAT_ADJUST_CONTRAST)));
+  EXPECT_TRUE(m_poHost->IsSettingAvailable(SettingIdentifier(DM::FEAT_ADJUST_CONTRAST)));
   EXPECT_FALSE(m_poHost->IsNotStatusFeature(FeatureId(F(kColorantLevel))));
   EXPECT_TRUE(m_poHost->IsNotStatusFeature(FeatureId(F(kCopies))));
 }
 
 TEST_F(DeviceModelHostTest, DocumentOnlyFeaturesAreNotApplicableInADeviceModel) {
-  EXPECT_FALSE(m_poHost->IsApplicable(SettingIdentifier(F(kAdjustContrast))));
-  EXPECT_TRUE(m_poHost->IsSettingAvailable(SettingIdentifier(F(kAdjustContrast))));
+  EXPECT_FALSE(m_poHost->IsApplicable(SettingIdentifier(DM::FEAT_ADJUST_CONTRAST)));
+  EXPECT_TRUE(m_poHost->IsSettingAvailable(SettingIdentifier(DM::FEAT_ADJUST_CONTRAST)));
 }
 
 // One cycle: the first value change arms the engine's pass, the end of the
@@ -430,14 +430,14 @@ class DoorbellProbe : public IObserver {
 
 TEST_F(ConstraintEngineMkIIHostTest, AFeatureInformationIsWatchedForItsOwnChangesAndOnceForEveryListItem) {
   const SettingIdentifier koCopies(F(kCopies));
-  const SettingIdentifier koFirstPage(F(kPageOverrides), 0u, F(kCopies));
-  const SettingIdentifier koSecondPage(F(kPageOverrides), 1u, F(kCopies));
+  const SettingIdentifier koFirstPage(DM::FEAT_PAGE_OVERRIDES, 0u, F(kCopies));
+  const SettingIdentifier koSecondPage(DM::FEAT_PAGE_OVERRIDES, 1u, F(kCopies));
   // Lists inside lists: an insert sheet of an exception page.
   const SettingIdentifier koInsertOfFirstInsert =
-      HostPathOf({{kPageOverrides, 0}, {kInsertSheet, 0}, {kCopies, -1}});
+      HostPathOf({{DM::FEAT_PAGE_OVERRIDES, 0}, {kInsertSheet, 0}, {kCopies, -1}});
   const SettingIdentifier koInsertOfSecondInsert =
-      HostPathOf({{kPageOverrides, 0}, {kInsertSheet, 1}, {kCopies, -1}});
-  const SettingIdentifier koFirstInsertItem = HostPathOf({{kPageOverrides, 0}, {kInsertSheet, 0}});
+      HostPathOf({{DM::FEAT_PAGE_OVERRIDES, 0}, {kInsertSheet, 1}, {kCopies, -1}});
+  const SettingIdentifier koFirstInsertItem = HostPathOf({{DM::FEAT_PAGE_OVERRIDES, 0}, {kInsertSheet, 0}});
   struct Case {
     const char* pszName;
     SettingIdentifier oWatched;
@@ -454,18 +454,18 @@ TEST_F(ConstraintEngineMkIIHostTest, AFeatureInformationIsWatchedForItsOwnChange
        DM::FEAT_CHANGE_OPTIONS_STATE_CHANGED, false},
       {"default value", koCopies, DM::SETTINGS_DEFAULT, koCopies, DM::FEAT_CHANGE_VALUE_CHANGED, false},
       {"any item, any instance", koFirstPage, DM::SETTINGS_DEFAULT,
-       SettingIdentifier(F(kPageOverrides), 3u, F(kCopies)), DM::FEAT_CHANGE_VALUE_CHANGED, true},
+       SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 3u, F(kCopies)), DM::FEAT_CHANGE_VALUE_CHANGED, true},
       {"a later item follows the first", koSecondPage, DM::SETTINGS_CURRENT, koSecondPage,
        DM::FEAT_CHANGE_VALUE_CHANGED, false},
       {"a later item deeper in the path", koInsertOfSecondInsert, DM::SETTINGS_CURRENT,
        koInsertOfSecondInsert, DM::FEAT_CHANGE_VALUE_CHANGED, false},
       {"enclosing items are wildcards", koInsertOfFirstInsert, DM::SETTINGS_CAPABILITIES,
-       HostPathOf({{kPageOverrides, 4}, {kInsertSheet, 0}, {kCopies, -1}}), DM::FEAT_CHANGE_REQUIRED_CHANGED,
-       true},
+       HostPathOf({{DM::FEAT_PAGE_OVERRIDES, 4}, {kInsertSheet, 0}, {kCopies, -1}}),
+       DM::FEAT_CHANGE_REQUIRED_CHANGED, true},
       {"the own item is kept", koFirstInsertItem, DM::SETTINGS_CURRENT,
-       HostPathOf({{kPageOverrides, 2}, {kInsertSheet, 0}}), DM::FEAT_CHANGE_STATE_CHANGED, true},
+       HostPathOf({{DM::FEAT_PAGE_OVERRIDES, 2}, {kInsertSheet, 0}}), DM::FEAT_CHANGE_STATE_CHANGED, true},
       {"another own item is not heard", koFirstInsertItem, DM::SETTINGS_CURRENT,
-       HostPathOf({{kPageOverrides, 2}, {kInsertSheet, 3}}), DM::FEAT_CHANGE_STATE_CHANGED, false},
+       HostPathOf({{DM::FEAT_PAGE_OVERRIDES, 2}, {kInsertSheet, 3}}), DM::FEAT_CHANGE_STATE_CHANGED, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszName);
@@ -925,16 +925,18 @@ TEST_F(ConstraintEngineMkIIHostTest, OnlyAReorderOfACurrentListMovesTheFeatureIn
     SCOPED_TRACE(c.pszName);
     c.poSettings->GetSettingsContext().SetInactive(false);
     for (unsigned int ui = 0; ui < 2; ++ui)
-      c.poSettings->SetValue(SettingIdentifier(F(kPageOverrides), ui, F(kCopies)),
+      c.poSettings->SetValue(SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, ui, F(kCopies)),
                              OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int32_t>(10 + ui))));
     m_oModel.NotifyObservers();
     const OdqSharedPtr<FeatureInfo> kshpoFirst =
-        m_poHost->GetFeatureInfo(SettingIdentifier(F(kPageOverrides), 0u, F(kCopies)), true);
+        m_poHost->GetFeatureInfo(SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 0u, F(kCopies)), true);
     ASSERT_TRUE(kshpoFirst);
-    c.poSettings->SwapListOfValuesItems(SettingIdentifier(F(kPageOverrides)), ListOfValuesItemId(0),
+    c.poSettings->SwapListOfValuesItems(SettingIdentifier(DM::FEAT_PAGE_OVERRIDES), ListOfValuesItemId(0),
                                         ListOfValuesItemId(1));
-    EXPECT_EQ(kshpoFirst->GetSettingIdentifier(), SettingIdentifier(F(kPageOverrides), c.fMoved ? 1u : 0u, F(kCopies)));
-    EXPECT_EQ(m_poHost->GetFeatureInfo(SettingIdentifier(F(kPageOverrides), c.fMoved ? 1u : 0u, F(kCopies)), false),
+    EXPECT_EQ(kshpoFirst->GetSettingIdentifier(),
+              SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, c.fMoved ? 1u : 0u, F(kCopies)));
+    EXPECT_EQ(m_poHost->GetFeatureInfo(
+                  SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, c.fMoved ? 1u : 0u, F(kCopies)), false),
               kshpoFirst);
     m_oModel.NotifyObservers();
   }
