@@ -8,12 +8,13 @@
 #include <memory>
 #include <vector>
 
-#include "../../../testsupport/FreshPlatformRoot.h"
 #include "../../../testsupport/FeatureNumbers.h"
+#include "../../../testsupport/FreshPlatformRoot.h"
 #include "../../../testsupport/TestIds.h"
-#include "DataModelManager.h"
-#include "DataSource.h"
 #include "BooleanFeatureRef.h"
+#include "DataModelManager.h"
+#include "DataModelVocabulary.h"
+#include "DataSource.h"
 #include "DefaultSettings.h"
 #include "EventNotification.h"
 #include "FeatureId.h"
@@ -31,6 +32,8 @@
 
 namespace paneltest {
 
+namespace DM = DataModelIds;
+
 using ordantest::F;
 using ordantest::V;
 constexpr int32_t kControllerFamily = 285, kMorvel = 8434;
@@ -47,7 +50,9 @@ class UiModelSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oJob;
-    for (int32_t i : {kControllerFamily, kSettingsMode, kOneTouchActivated, kJobName}) oJob.AddFeature(F(i));
+    for (int32_t i :
+         {kControllerFamily, kSettingsMode, kOneTouchActivated, static_cast<int32_t>(DM::FEAT_JOB_NAME)})
+      oJob.AddFeature(F(i));
     for (int32_t i : m_viMore) oJob.AddFeature(F(i));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
     roCaps.AddOptionsCapability(SettingIdentifier(F(kControllerFamily)), {ValueId(V(kMorvel))}, true);
