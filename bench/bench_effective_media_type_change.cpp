@@ -35,20 +35,20 @@
 
 #include "../datamodel/Handlers/tests/ApplicationFeatureServicesDouble.h"
 #include "../datamodel/Handlers/tests/PortionTestIntegrator.h"
-#include "BenchPlatformRoot.h"
 #include "AppMediaTypeHandler.h"
+#include "BenchPlatformRoot.h"
 #include "ClearMediaNameIfMediaColAttributeChangedHandler.h"
 #include "CoatingCapabilitiesHandler.h"
 #include "CustomMediaTypesHandler.h"
 #include "CustomMediaTypesSourceHandler.h"
 #include "CustomSizeDimensionsDefaultHandler.h"
 #include "CustomSizeEventHandler.h"
+#include "DataModelVocabulary.h"
 #include "EffectiveCapabilitiesHandler.h"
 #include "EffectiveColRequiredFeatureCapabilitiesHandler.h"
 #include "EffectiveMediaTypeHandler.h"
 #include "EventNotification.h"
 #include "FeatureIdList.h"
-#include "HandlerFeatureNumbers.h"
 #include "IntegerFeatureRef.h"
 #include "JobLevelMediaSizeHandler.h"
 #include "JtkfImportedMediaColHandler.h"
@@ -56,9 +56,9 @@
 #include "MediaHandler.h"
 #include "MediaNameCapabilitiesHandler.h"
 #include "MediaNameChangedSettingsHandler.h"
-#include "MediaSyncVocabulary.h"
 #include "MediaSizeRangeConditionHandler.h"
 #include "MediaSizeTypeConditionHandler.h"
+#include "MediaSyncVocabulary.h"
 #include "MediaWeightHandler.h"
 #include "OptionFeatureRef.h"
 #include "ProcessPageSizeChangeHandler.h"
@@ -73,15 +73,16 @@
 namespace {
 
 namespace DM = DataModelIds;
-namespace MV = MediaHandlerVocabulary;
-namespace HFN = HandlerFeatureNumbers;
 
 // The media collection's members that follow the effective type.
-constexpr DM::tagFeatureEnum kaFollowers[] = {MV::kMediaType,         MV::kMediaOrderCount,   MV::kMediaHoleCount,
-                                              MV::kMediaWeightMetric, MV::kMediaFrontCoating, MV::kMediaBackCoating,
-                                              MV::kMediaTooth,        MV::kMediaPrePrinted,   MV::kMediaRecycled,
-                                              MV::kMediaSidesCoated,  MV::kMediaCoating,      HFN::kMediaWeightOption};
-constexpr DM::tagValueEnum kaToggled[] = {MV::kCardstockGlossy, MV::kStationeryRecycled};
+constexpr DM::tagFeatureEnum kaFollowers[] = {
+    DM::FEAT_MEDIA_TYPE,          DM::FEAT_MEDIA_ORDER_COUNT,
+    DM::FEAT_MEDIA_HOLE_COUNT,    DM::FEAT_MEDIA_WEIGHT_METRIC,
+    DM::FEAT_MEDIA_FRONT_COATING, DM::FEAT_MEDIA_BACK_COATING,
+    DM::FEAT_MEDIA_TOOTH,         DM::FEAT_MEDIA_PRE_PRINTED,
+    DM::FEAT_MEDIA_RECYCLED,      DM::FEAT_KVND_MEDIA_SIDES_COATED,
+    DM::FEAT_KVND_MEDIA_COATING,  DM::FEAT_KVND_MEDIA_WEIGHT_OPTION};
+constexpr DM::tagValueEnum kaToggled[] = {DM::VAL_CARDSTOCK_GLOSSY_6820, DM::VAL_STATIONERY_RECYCLED_6839};
 
 // A setting's state: an option or integer value, or unspecified.
 struct SettingState {
@@ -91,7 +92,9 @@ struct SettingState {
   int32_t iValue;
 };
 
-bool IsIntegerMember(DM::tagFeatureEnum e) { return e == MV::kMediaOrderCount || e == MV::kMediaWeightMetric; }
+bool IsIntegerMember(DM::tagFeatureEnum e) {
+  return e == DM::FEAT_MEDIA_ORDER_COUNT || e == DM::FEAT_MEDIA_WEIGHT_METRIC;
+}
 
 // The integrating model with its supplemental defaults and its media handlers.
 class MediaIntegrator : public portiontests::PortionTestIntegrator {
@@ -127,28 +130,37 @@ struct MediaModel {
     ICapabilitiesIntegrator& ro = oModel.m_oCapabilities;
     FeatureIdList oMembers;
     for (DM::tagFeatureEnum e : kaFollowers)
-      if (e != MV::kMediaSidesCoated && e != MV::kMediaCoating && e != HFN::kMediaWeightOption) oMembers.AddFeature(e);
-    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(MV::kMediaCol), oMembers, true);
-    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(MV::kEffectiveCol, MV::kMediaCol), oMembers, true);
+      if (e != DM::FEAT_KVND_MEDIA_SIDES_COATED && e != DM::FEAT_KVND_MEDIA_COATING &&
+          e != DM::FEAT_KVND_MEDIA_WEIGHT_OPTION)
+        oMembers.AddFeature(e);
+    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), oMembers, true);
+    ro.AddListOfFeaturesSupportedCapability(
+        SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL), oMembers, true);
     const std::vector<ValueId> vTypes = capabilitiestests::Values(
-        {MV::kStationery, MV::kCardstock, MV::kCardstockGlossy, MV::kStationeryRecycled, MV::kEnvelope});
-    ro.AddOptionsCapability(SettingIdentifier(MV::kMediaCol, MV::kMediaType), vTypes, false);
+        {DM::VAL_STATIONERY_6800, DM::VAL_CARDSTOCK_6822, DM::VAL_CARDSTOCK_GLOSSY_6820,
+         DM::VAL_STATIONERY_RECYCLED_6839, DM::VAL_ENVELOPE_6806});
+    ro.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), vTypes, false);
     ro.AddOptionsCapability(Effective(), vTypes, false);
-    ro.AddListOfRangesCapability(SettingIdentifier(MV::kMediaCol, MV::kMediaWeightMetric), {RangeOfInteger(60, 300)},
-                                 false);
-    for (DM::tagFeatureEnum e : {MV::kMediaFrontCoating, MV::kMediaBackCoating})
-      ro.AddOptionsCapability(SettingIdentifier(MV::kMediaCol, e),
-                              capabilitiestests::Values({HFN::kCoatingNone, MV::kCoatingGlossy, HFN::kCoatingMatte}),
+    ro.AddListOfRangesCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_WEIGHT_METRIC),
+                                 {RangeOfInteger(60, 300)}, false);
+    for (DM::tagFeatureEnum e : {DM::FEAT_MEDIA_FRONT_COATING, DM::FEAT_MEDIA_BACK_COATING})
+      ro.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, e),
+                              capabilitiestests::Values({DM::VAL_NONE_6930, DM::VAL_GLOSSY, DM::VAL_MATTE}),
                               false);
     // The collections last: their support is what the capability handlers hear of.
-    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(),
-                                            FeatureIdList({MV::kMediaCol, MV::kEffectiveCol, MV::kPrinterProductUid}),
-                                            true);
-    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(MV::kEffectiveCol), FeatureIdList({MV::kMediaCol}), true);
-    oModel.GetFeature(SettingIdentifier(MV::kMediaCol, MV::kMediaType))->SetIsSpecified(false, false);
+    ro.AddListOfFeaturesSupportedCapability(
+        SettingIdentifier(),
+        FeatureIdList({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_PRINTER_PRODUCT_UID}),
+        true);
+    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL),
+                                            FeatureIdList({DM::FEAT_MEDIA_COL}), true);
+    oModel.GetFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE))
+        ->SetIsSpecified(false, false);
     oModel.GetFeature(Effective())->SetIsSpecified(false, false);
   }
-  static SettingIdentifier Effective() { return SettingIdentifier(MV::kEffectiveCol, MV::kMediaCol, MV::kMediaType); }
+  static SettingIdentifier Effective() {
+    return SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
+  }
 
   capabilitiestests::CapabilitiesTestModel oModel;
   MediaIntegrator oIntegrator{oModel};
@@ -183,7 +195,7 @@ struct HandledModel : MediaModel {
     oModel.ProcessEvent(EventNotification(EventId(DM::EVENT_CURRENT_SETTINGS_FULLY_INITIALIZED)));
     for (DataSource* p : vSources) p->UnregisterForCurrentSettingsChanges(oModel);
     // The product code switches the weight handler on (free weights).
-    oModel.GetStringFeature(SettingIdentifier(MV::kPrinterProductUid)).SetValue(CXString(u"S5K0"));
+    oModel.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRINTER_PRODUCT_UID)).SetValue(CXString(u"S5K0"));
   }
 
   bench::PlatformRootForRun oRoot{"effective-media-type"};
@@ -219,9 +231,10 @@ struct HandledModel : MediaModel {
 std::vector<SettingState> Snapshot(capabilitiestests::CapabilitiesTestModel& roModel) {
   std::vector<SettingState> v;
   v.push_back({MediaModel::Effective(), false, false, 0});
-  for (DM::tagFeatureEnum e : kaFollowers) v.push_back({SettingIdentifier(MV::kMediaCol, e), IsIntegerMember(e), false, 0});
+  for (DM::tagFeatureEnum e : kaFollowers)
+    v.push_back({SettingIdentifier(DM::FEAT_MEDIA_COL, e), IsIntegerMember(e), false, 0});
   // Who set the type, and the type before.
-  for (DM::tagFeatureEnum e : {MediaSyncVocabulary::kMediaTypeState, MediaSyncVocabulary::kPrevMediaType})
+  for (DM::tagFeatureEnum e : {DM::FEAT_KVND_MEDIA_TYPE_STATE, DM::FEAT_KVND_PREV_MEDIA_TYPE})
     v.push_back({SettingIdentifier(e), false, false, 0});
   for (SettingState& r : v) {
     if (r.fInteger) {
@@ -262,10 +275,12 @@ struct PlainMediaModel : MediaModel {
   PlainMediaModel() {
     AddCapabilities();
     oModel.m_oCapabilities.AddListOfFeaturesSupportedCapability(
-        SettingIdentifier(MV::kMediaCol), FeatureIdList({MV::kMediaSidesCoated, MV::kMediaCoating, HFN::kMediaWeightOption}),
+        SettingIdentifier(DM::FEAT_MEDIA_COL),
+        FeatureIdList({DM::FEAT_KVND_MEDIA_SIDES_COATED, DM::FEAT_KVND_MEDIA_COATING,
+                       DM::FEAT_KVND_MEDIA_WEIGHT_OPTION}),
         true);
     oModel.m_oCapabilities.AddListOfFeaturesSupportedCapability(
-        SettingIdentifier(), FeatureIdList({MediaSyncVocabulary::kMediaTypeState, MediaSyncVocabulary::kPrevMediaType}),
+        SettingIdentifier(), FeatureIdList({DM::FEAT_KVND_MEDIA_TYPE_STATE, DM::FEAT_KVND_PREV_MEDIA_TYPE}),
         true);
   }
 };

@@ -19,14 +19,12 @@
 
 #include "../datamodel/datamodeldll/tests/CapabilitiesTestModel.h"
 #include "BenchMain.h"
+#include "DataModelVocabulary.h"
 #include "NamedPaperItem.h"
 #include "NamedPaperItemList.h"
-#include "NamedPaperVocabulary.h"
 #include "OptionValue.h"
 
 namespace {
-
-namespace NPV = NamedPaperVocabulary;
 
 std::vector<CXString> PaperNames(size_t cPapers) {
   std::vector<CXString> v;
@@ -43,9 +41,10 @@ void FillUserList(Settings& roSettings, const std::vector<CXString>& krvNames) {
   for (size_t ui = 0; ui < krvNames.size(); ++ui) {
     SettingIdentifier oEntry = NamedPaperItem::GetListFeatureIdWithContext(true);
     oEntry.PushListOfValuesItemId(static_cast<unsigned int>(ui));
-    oEntry.PushFeatures(NPV::kMediaCol, NPV::kMediaKey);
-    roSettings.SetValue(oEntry, OdqUniquePtr<AttributeValue>(new OptionValue(
-                                    ValueId::GetValueIdForStringValue(FeatureId(NPV::kMediaKey), krvNames[ui]))));
+    oEntry.PushFeatures(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_KEY);
+    roSettings.SetValue(oEntry,
+                        OdqUniquePtr<AttributeValue>(new OptionValue(ValueId::GetValueIdForStringValue(
+                            FeatureId(DataModelIds::FEAT_MEDIA_KEY), krvNames[ui]))));
   }
 }
 

@@ -91,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<DataSource*> vpo{&oSource, &oImport.Source()};
   oModel.PopulateFromSourceData(vpo, false);
   DataModelFeatureServices& roFeatures = static_cast<DataModelFeatureServices&>(oModel.GetFeatureServices());
-  roFeatures.GetStringFeature(SettingIdentifier(NamedPaperVocabulary::kDeviceBidiIpAddress)).SetValue(CXString(u"10.1.2.3"));
+  roFeatures.GetStringFeature(SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS))
+      .SetValue(CXString(u"10.1.2.3"));
   NamedPaperServices& roPapers = oModel.GetNamedPaperServices();
 
   const ByteBuffer kbufBefore = CurrentState(oModel);

@@ -67,7 +67,7 @@ void WriteFinishings(AttributeBytesIndexedList& roList, const Items& krvItems) {
   AttributeBytesIndexedList oFinishings;
   for (size_t n = 0; n < krvItems.size(); ++n) {
     const AttributeBytesListOfValuesItemId koId(static_cast<LONG>(n));
-    if (krvItems[n].first == AttributeBytesIndexedList::kFirstDynamicValue && !krvItems[n].second.IsEmpty())
+    if (krvItems[n].first == DM::VAL_FIRST_DYNAMIC_ENUM_VALUE && !krvItems[n].second.IsEmpty())
       oFinishings.SetAttributeBytes(koId, AttributeBytesOptionValue(AttributeBytesNewValueId(krvItems[n].second)));
     else
       oFinishings.SetAttributeBytes(koId, AttributeBytesOptionValue(AttributeBytesValueId(krvItems[n].first)));

@@ -19,8 +19,6 @@ namespace {
 
 constexpr LPCWSTR kpszNUpFeature = u"JobNUpAllDocumentsContiguously";
 constexpr LPCWSTR kpszPagesPerSheet = u"PagesPerSheet";
-constexpr LONG klPageLayout = DataModelIds::FEAT_KVND_PAGE_LAYOUT;  // "kvnd-page-layout"
-constexpr LONG klOneUp = DataModelIds::VAL_1_UP;
 constexpr UINT kuNUpDisplayName = 2913;
 constexpr HRESULT khrNotFound = static_cast<HRESULT>(0x80070490);
 
@@ -82,14 +80,14 @@ HRESULT PtPcJobNUpAllDocumentsContiguously::ConvertPrintTicketToDevmode(PrintTic
     X_UNREACHABLE(u"PtPcJobNUpAllDocumentsContiguously::ConvertPrintTicketToDevmode(): unexpected PagesPerSheet %i; "
                   u"printing one page per side.",
                   int(iCount));
-    lLayout = klOneUp;
+    lLayout = DataModelIds::VAL_1_UP;
   }
   AttributeBytesIndexedList* poList = GetProvider()->GetAttributeBytesIndexedListPtr();
   if (poList == nullptr) return S_OK;
   bool fHeld = false;
-  poList->GetOptionValue(AttributeBytesFeatureId(klPageLayout), &fHeld);
-  if (!fHeld && lLayout == klOneUp) return S_OK;
-  poList->SetAttributeBytes(AttributeBytesFeatureId(klPageLayout),
+  poList->GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT), &fHeld);
+  if (!fHeld && lLayout == DataModelIds::VAL_1_UP) return S_OK;
+  poList->SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT),
                             AttributeBytesOptionValue(AttributeBytesValueId(lLayout)));
   return S_OK;
 }
@@ -97,13 +95,14 @@ HRESULT PtPcJobNUpAllDocumentsContiguously::ConvertPrintTicketToDevmode(PrintTic
 HRESULT PtPcJobNUpAllDocumentsContiguously::ConvertDevmodeToPrintTicket(PrintTicketXmlDocument& roPrintTicket,
                                                                         XDevmode&) {
   AttributeBytesIndexedList* poList = GetProvider()->GetAttributeBytesIndexedListPtr();
-  const LONG klLayout = poList != nullptr ? poList->GetOptionValue(AttributeBytesFeatureId(klPageLayout))
-                                          : AttributeBytesIndexedList::kValueUnspecified;
+  const LONG klLayout =
+      poList != nullptr ? poList->GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT))
+                        : DataModelIds::VAL_UNSPECIFIED;
   INT iCount = 0;
   for (const NUpRow& kroRow : kaNUpRows)
     if (kroRow.lLayout == klLayout) iCount = kroRow.iPagesPerSheet;
   if (iCount == 0) {
-    if (klLayout != AttributeBytesIndexedList::kValueUnspecified)
+    if (klLayout != DataModelIds::VAL_UNSPECIFIED)
       X_UNREACHABLE(u"PtPcJobNUpAllDocumentsContiguously::ConvertDevmodeToPrintTicket(): unexpected "
                     u"kvnd-page-layout %i; writing one page per side.",
                     int(klLayout));

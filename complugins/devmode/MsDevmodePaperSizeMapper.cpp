@@ -6,6 +6,7 @@
 
 #include "ApplicationFeatureServicesBase.h"
 #include "CXString.h"
+#include "DataModelVocabulary.h"
 #include "DebugMessageCategories.h"
 #include "Devmode.h"
 #include "Dimension.h"
@@ -13,7 +14,6 @@
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
 #include "ListOfFeaturesRef.h"
-#include "MediaColFeatures.h"
 #include "MediaHandler.h"
 #include "MsDevmodeBase.h"
 #include "OptionFeatureRef.h"
@@ -29,15 +29,6 @@ namespace {
 
 namespace DM = DataModelIds;
 
-
-constexpr DM::tagFeatureEnum keApplicationCol = DM::FEAT_KVND_APPLICATION_COL;  // kvnd-application-col
-constexpr DM::tagFeatureEnum keEffectiveCol = MediaColFeatures::kEffectiveCol;
-constexpr DM::tagFeatureEnum keMediaSize = MediaColFeatures::kMediaSize;
-constexpr DM::tagFeatureEnum keXDimension = MediaColFeatures::kXDimension;
-constexpr DM::tagFeatureEnum keYDimension = MediaColFeatures::kYDimension;
-constexpr DM::tagFeatureEnum keFitForceToPage = DM::FEAT_KVND_FIT_FORCE_TO_PAGE;  // kvnd-fit-force-to-page
-constexpr DM::tagValueEnum keMixedSizes = DM::VAL_MIXED_SIZES;
-constexpr DM::tagValueEnum keNoScale = DM::VAL_NO_SCALE;
 constexpr SHORT ksLargestStandardPaperId = 118;
 constexpr SHORT ksPaperUser = 256;
 
@@ -139,12 +130,14 @@ void MsDevmodePaperSizeMapper::ApplyPaperSettings(ListOfFeaturesRef& roTarget, M
     }
   }
 
-  const SettingIdentifier koAppMediaSize(keApplicationCol, DM::FEAT_MEDIA_COL, keMediaSize);
-  const SettingIdentifier koAppSizeOption(keApplicationCol, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
-  DimensionFeatureRef oAppX = roTarget.GetDimensionFeatureFromContext(
-      SettingIdentifier(keApplicationCol, DM::FEAT_MEDIA_COL, keMediaSize, keXDimension));
-  DimensionFeatureRef oAppY = roTarget.GetDimensionFeatureFromContext(
-      SettingIdentifier(keApplicationCol, DM::FEAT_MEDIA_COL, keMediaSize, keYDimension));
+  const SettingIdentifier koAppMediaSize(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL,
+                                         DM::FEAT_MEDIA_SIZE);
+  const SettingIdentifier koAppSizeOption(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL,
+                                          DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+  DimensionFeatureRef oAppX = roTarget.GetDimensionFeatureFromContext(SettingIdentifier(
+      DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION));
+  DimensionFeatureRef oAppY = roTarget.GetDimensionFeatureFromContext(SettingIdentifier(
+      DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION));
   OptionFeatureRef oAppOption = roTarget.GetOptionFeatureFromContext(koAppSizeOption);
 
   PageSize oChosen;
@@ -158,27 +151,31 @@ void MsDevmodePaperSizeMapper::ApplyPaperSettings(ListOfFeaturesRef& roTarget, M
 
   oAppX.SetValue(oChosen.GetWidth());
   oAppY.SetValue(oChosen.GetLength());
-  if (OptionOf(oAppOption, kfDefaults).GetValueEnum() == keMixedSizes)
+  if (OptionOf(oAppOption, kfDefaults).GetValueEnum() == DM::VAL_MIXED_SIZES)
     roTarget.GetListOfFeaturesFromContext(koAppMediaSize).SetIsSpecified(false, false);
   else
     oAppOption.SetValue(oChosen.GetValueId(), true, false);
 
-  const OptionFeatureRef koFit = roTarget.GetOptionFeature(FeatureId(keFitForceToPage));
+  const OptionFeatureRef koFit = roTarget.GetOptionFeature(FeatureId(DM::FEAT_KVND_FIT_FORCE_TO_PAGE));
   const OptionFeatureRef koJobOption =
       roTarget.GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION));
-  if (OptionOf(koFit, kfDefaults).GetValueEnum() == keNoScale &&
+  if (OptionOf(koFit, kfDefaults).GetValueEnum() == DM::VAL_NO_SCALE &&
       OptionOf(koJobOption, kfDefaults).GetValueEnum() == DM::VAL_UNSPECIFIED) {
     OptionFeatureRef oEffectiveOption = roTarget.GetOptionFeatureFromContext(
-        SettingIdentifier(keEffectiveCol, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION));
+        SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION));
     oEffectiveOption.SetValue(OptionOf(oEffectiveOption, kfDefaults), true, false);
     roTarget
-        .GetDimensionFeatureFromContext(SettingIdentifier(keEffectiveCol, DM::FEAT_MEDIA_COL, keMediaSize, keXDimension))
+        .GetDimensionFeatureFromContext(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                                          DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION))
         .SetValue(oChosen.GetWidth());
     roTarget
-        .GetDimensionFeatureFromContext(SettingIdentifier(keEffectiveCol, DM::FEAT_MEDIA_COL, keMediaSize, keYDimension))
+        .GetDimensionFeatureFromContext(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                                          DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION))
         .SetValue(oChosen.GetLength());
     const ListOfFeaturesRef koAppSize = roTarget.GetListOfFeaturesFromContext(koAppMediaSize);
-    roTarget.GetListOfFeaturesFromContext(SettingIdentifier(keEffectiveCol, DM::FEAT_MEDIA_COL, keMediaSize))
+    roTarget
+        .GetListOfFeaturesFromContext(
+            SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE))
         .SetIsSpecified(kfDefaults ? koAppSize.IsDefaultSpecified() : koAppSize.IsSpecified(), false);
   }
 }

@@ -21,10 +21,6 @@ namespace DM = DataModelIds;
 // Named: the sources of a unity batch share their unnamed namespace.
 namespace cbrconstraintgeneration {
 
-constexpr DM::tagFeatureEnum kUserRestricted = DM::FEAT_KVND_CBR_USER_RESTRICTED;
-constexpr DM::tagFeatureEnum kTimeRestricted = DM::FEAT_KVND_CBR_TIME_RESTRICTED;
-constexpr DM::tagFeatureEnum kApplication = DM::FEAT_CREATOR_NAME_PDL;
-
 }  // namespace cbrconstraintgeneration
 
 void CbrContext::PopulateConstraintCondition(OdqSharedPtr<Condition>& rshpIfCondition) const {
@@ -32,10 +28,11 @@ void CbrContext::PopulateConstraintCondition(OdqSharedPtr<Condition>& rshpIfCond
   typedef CbrConstraintServices CS;
   if (!m_fContextApplies) return;
   const SettingIdentifier koRoot;
-  const FeatureId koApplication(cg::kApplication);
+  const FeatureId koApplication(DM::FEAT_CREATOR_NAME_PDL);
   if (m_fUserNameRestricted)
-    CS::AddOrAssignCondition(rshpIfCondition,
-                             CS::CreateBooleanCondition(koRoot, FeatureId(cg::kUserRestricted), ConditionOptions()));
+    CS::AddOrAssignCondition(
+        rshpIfCondition,
+        CS::CreateBooleanCondition(koRoot, FeatureId(DM::FEAT_KVND_CBR_USER_RESTRICTED), ConditionOptions()));
   if (m_fRestrictedApplicationsPresent)
     CS::AddOrAssignCondition(rshpIfCondition, CS::CreateValueSetCondition(koRoot, koApplication, DM::EQUAL_TO,
                                                                           m_vRestrictedApplications, ConditionOptions()));
@@ -46,8 +43,9 @@ void CbrContext::PopulateConstraintCondition(OdqSharedPtr<Condition>& rshpIfCond
   if (m_fTimeRestrictedNow) {
     X_VERIFY(0 != m_apoJobCreationTimes.get());
     if (m_apoJobCreationTimes)
-      CS::AddOrAssignCondition(rshpIfCondition,
-                               CS::CreateBooleanCondition(koRoot, FeatureId(cg::kTimeRestricted), ConditionOptions()));
+      CS::AddOrAssignCondition(
+          rshpIfCondition, CS::CreateBooleanCondition(koRoot, FeatureId(DM::FEAT_KVND_CBR_TIME_RESTRICTED),
+                                                      ConditionOptions()));
   }
 }
 

@@ -15,13 +15,6 @@ namespace DM = DataModelIds;
 
 namespace cbrcontext {
 
-constexpr DM::tagFeatureEnum kContext = DM::FEAT_CONTEXT;
-constexpr DM::tagFeatureEnum kUserName = DM::FEAT_USER_NAME;
-constexpr DM::tagFeatureEnum kUserDomain = DM::FEAT_USER_DOMAIN;
-constexpr DM::tagFeatureEnum kApplications = DM::FEAT_APPLICATIONS;
-constexpr DM::tagFeatureEnum kApplicationsAllBut = DM::FEAT_APPLICATIONS_ALL_BUT;
-constexpr DM::tagValueEnum kUnknownApplication = DM::VAL_UNKNOWN_APPLICATION;
-
 // Reads a list of applications; present when specified and not empty.
 bool ReadApplications(Settings& roSettings, const SettingIdentifier& kroId, std::vector<ValueId>& rvApplications) {
   Settings::SettingsStateEnum eState = Settings::SSET_NONEXISTENT;
@@ -60,7 +53,7 @@ void AppendPart(CXString& rcsText, const CXString& krcsPart) {
 CbrContext::CbrContext()
     : m_fContextApplies(true),
       m_fUserNameRestricted(false),
-      m_oCurrentApplication(cbrcontext::kUnknownApplication),
+      m_oCurrentApplication(DM::VAL_UNKNOWN_APPLICATION),
       m_fApplicationMatched(false),
       m_fRestrictedApplicationsPresent(false),
       m_fUnrestrictedApplicationsPresent(false),
@@ -92,15 +85,15 @@ bool CbrContext::PopulateFromSettings(const SettingIdentifier& kroCbrInstanceId,
                                       const struct tm& krtmCheckTime) {
   using namespace cbrcontext;
   const SettingIdentifier oContextId =
-      roCbrSettings.GetUpdatedContextForAttribute(kroCbrInstanceId, FeatureId(kContext), false);
+      roCbrSettings.GetUpdatedContextForAttribute(kroCbrInstanceId, FeatureId(DM::FEAT_CONTEXT), false);
   const SettingIdentifier oUserNameId =
-      roCbrSettings.GetUpdatedContextForAttribute(oContextId, FeatureId(kUserName), false);
+      roCbrSettings.GetUpdatedContextForAttribute(oContextId, FeatureId(DM::FEAT_USER_NAME), false);
   const SettingIdentifier oUserDomainId =
-      roCbrSettings.GetUpdatedContextForAttribute(oContextId, FeatureId(kUserDomain), false);
+      roCbrSettings.GetUpdatedContextForAttribute(oContextId, FeatureId(DM::FEAT_USER_DOMAIN), false);
   const SettingIdentifier oApplicationsId =
-      roCbrSettings.GetUpdatedContextForAttribute(oContextId, FeatureId(kApplications), false);
-  const SettingIdentifier oAllButId =
-      roCbrSettings.GetUpdatedContextForAttribute(oContextId, FeatureId(kApplicationsAllBut), false);
+      roCbrSettings.GetUpdatedContextForAttribute(oContextId, FeatureId(DM::FEAT_APPLICATIONS), false);
+  const SettingIdentifier oAllButId = roCbrSettings.GetUpdatedContextForAttribute(
+      oContextId, FeatureId(DM::FEAT_APPLICATIONS_ALL_BUT), false);
 
   m_fUserNameRestricted = roCbrSettings.GetStringValue(oUserNameId, m_csUserName) == Settings::SSET_SPECIFIED;
   const Settings::SettingsStateEnum eUserDomainState = roCbrSettings.GetStringValue(oUserDomainId, m_csUserDomain);

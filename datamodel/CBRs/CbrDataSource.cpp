@@ -23,19 +23,11 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kOperations = DM::FEAT_OPERATIONS;
-constexpr DM::tagFeatureEnum kCbrTimeRestricted = DM::FEAT_KVND_CBR_TIME_RESTRICTED;
-constexpr DM::tagFeatureEnum kCbrUserRestricted = DM::FEAT_KVND_CBR_USER_RESTRICTED;
-constexpr DM::tagFeatureEnum kCreatorNamePdl = DM::FEAT_CREATOR_NAME_PDL;
-constexpr DM::tagFeatureEnum kWebLinkUserRestrictions = DM::FEAT_WEB_LINK_USER_RESTRICTIONS;
-constexpr DM::tagValueEnum kOperationTwo = DM::VAL_2_8745;        // "2" of "operations"
-constexpr DM::tagValueEnum kUnknownApplication = DM::VAL_UNKNOWN_APPLICATION;  // unknown-application
-
 // "operations" at "2" and both anchors true, in the settings of the root.
 void SetAnchorValues(const ListOfFeaturesRef& kroRoot) {
-  kroRoot.GetOptionFeature(FeatureId(kOperations)).SetValue(ValueId(kOperationTwo), true, false);
-  kroRoot.GetBooleanFeature(FeatureId(kCbrUserRestricted)).SetValue(true);
-  kroRoot.GetBooleanFeature(FeatureId(kCbrTimeRestricted)).SetValue(true);
+  kroRoot.GetOptionFeature(FeatureId(DM::FEAT_OPERATIONS)).SetValue(ValueId(DM::VAL_2_8745), true, false);
+  kroRoot.GetBooleanFeature(FeatureId(DM::FEAT_KVND_CBR_USER_RESTRICTED)).SetValue(true);
+  kroRoot.GetBooleanFeature(FeatureId(DM::FEAT_KVND_CBR_TIME_RESTRICTED)).SetValue(true);
 }
 
 }  // namespace
@@ -53,17 +45,21 @@ void CbrDataSource::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegr
   ICapabilitiesIntegrator& roCapabilities = roIntegratorInterfaces.GetCapabilitiesIntegrator();
   const SettingIdentifier koRoot;
   roCapabilities.AddListOfFeaturesSupportedCapability(
-      koRoot, FeatureIdList{kOperations, kCbrUserRestricted, kCbrTimeRestricted}, true);
-  roCapabilities.AddListOfFeaturesRequiredCapability(koRoot, FeatureIdList{kCbrUserRestricted, kCbrTimeRestricted},
-                                                     true);
-  roCapabilities.AddOptionsCapability(SettingIdentifier(kOperations), {ValueId(kOperationTwo)}, true);
+      koRoot,
+      FeatureIdList{DM::FEAT_OPERATIONS, DM::FEAT_KVND_CBR_USER_RESTRICTED,
+                    DM::FEAT_KVND_CBR_TIME_RESTRICTED},
+      true);
+  roCapabilities.AddListOfFeaturesRequiredCapability(
+      koRoot, FeatureIdList{DM::FEAT_KVND_CBR_USER_RESTRICTED, DM::FEAT_KVND_CBR_TIME_RESTRICTED}, true);
+  roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_OPERATIONS), {ValueId(DM::VAL_2_8745)},
+                                      true);
   SetAnchorValues(roIntegratorInterfaces.GetDefaultSettings());
 }
 
 void CbrDataSource::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) {
   m_poDataModelObserverInterfaces = &roObserverInterfaces;
   roObserverInterfaces.RegisterObserver(
-      *this, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(kCbrUserRestricted),
+      *this, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DM::FEAT_KVND_CBR_USER_RESTRICTED),
       FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
 }
 
@@ -76,7 +72,7 @@ void CbrDataSource::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
 bool CbrDataSource::ExportSettings(AttributeBytesNameSpacesId&, AttributeBytesRawList&) { return false; }
 
 void CbrDataSource::ProcessNotification(const INotification& kroNotification, unsigned int) {
-  const SettingIdentifier koUserRestricted(kCbrUserRestricted);
+  const SettingIdentifier koUserRestricted(DM::FEAT_KVND_CBR_USER_RESTRICTED);
   FeatureChangeNotification::ForEachInBundle(kroNotification, [&](const FeatureChangeNotification& kroChange) {
     if (kroChange.GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CURRENT ||
         !(kroChange.GetSettingIdWithContext() == koUserRestricted)) {
@@ -92,10 +88,10 @@ ValueId CbrDataSource::GetCurrentApplication() {
   X_VERIFY((0 != m_pSourceDataIntegratorInterfaces),
            u"The SourceDataIntegratorInterfaces member pointer is NULL. This method can only do the work if we've "
            u"received the SourceDataIntegratorInterfaces already.");
-  if (m_pSourceDataIntegratorInterfaces == nullptr) return ValueId(kUnknownApplication);
+  if (m_pSourceDataIntegratorInterfaces == nullptr) return ValueId(DM::VAL_UNKNOWN_APPLICATION);
   const CXString csApplication = Application().GetCallingApplicationFilenameWithoutExtensionOrSpaces();
   return m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().GetValueIdForStringValue(
-      FeatureId(kCreatorNamePdl), csApplication);
+      FeatureId(DM::FEAT_CREATOR_NAME_PDL), csApplication);
 }
 
 void CbrDataSource::SetWebLinkUserRestrictions(const CXString& krcsValue, bool fIsSpecified) {
@@ -109,7 +105,8 @@ void CbrDataSource::WriteWebLinkUserRestrictions() {
   if (poFeatureServices == nullptr) return;
   poFeatureServices->BeginMassSet();
   try {
-    StringFeatureRef oWebLink = poFeatureServices->GetStringFeature(SettingIdentifier(kWebLinkUserRestrictions));
+    StringFeatureRef oWebLink =
+        poFeatureServices->GetStringFeature(SettingIdentifier(DM::FEAT_WEB_LINK_USER_RESTRICTIONS));
     oWebLink.SetValue(m_csWebLinkUserRestrictions);
     oWebLink.SetIsSpecified(m_fWebLinkUserRestrictionsSpecified, false);
   } catch (...) {

@@ -17,15 +17,6 @@ namespace DM = DataModelIds;
 
 namespace cbrlist {
 
-constexpr DM::tagFeatureEnum kContextBasedRestrictions = DM::FEAT_CONTEXT_BASED_RESTRICTIONS;
-constexpr DM::tagFeatureEnum kKvndJobType = DM::FEAT_KVND_JOB_TYPE;
-constexpr DM::tagFeatureEnum kSaveContext = DM::FEAT_SAVE_CONTEXT;
-constexpr DM::tagValueEnum kSave = DM::VAL_SAVE;
-constexpr DM::tagValueEnum kPersonalSavedPrint = DM::VAL_PERSONAL_SAVED_PRINT;
-constexpr DM::tagValueEnum kSavedPrint = DM::VAL_SAVED_PRINT;
-constexpr DM::tagValueEnum kPublic = DM::VAL_PUBLIC_8785;
-constexpr DM::tagValueEnum kPrivate = DM::VAL_PRIVATE_8786;
-
 bool Contains(const std::vector<ValueId>& krvValues, DM::tagValueEnum eValue) {
   return std::find(krvValues.begin(), krvValues.end(), ValueId(eValue)) != krvValues.end();
 }
@@ -45,8 +36,8 @@ void CbrList::PopulateFromSettings(const SettingIdentifier& kroRootId, Settings&
                                    int32_t* piRoundedDeviceTimeDelta, const ValueId& kroCurrentApplication,
                                    const struct tm& krtmCheckTime) {
   m_vshpoCbrList.clear();
-  const SettingIdentifier koListId =
-      roCbrSettings.GetUpdatedContextForAttribute(kroRootId, FeatureId(cbrlist::kContextBasedRestrictions), false);
+  const SettingIdentifier koListId = roCbrSettings.GetUpdatedContextForAttribute(
+      kroRootId, FeatureId(DM::FEAT_CONTEXT_BASED_RESTRICTIONS), false);
   const unsigned int uiCount = roCbrSettings.GetNumberOfChildren(koListId);
   for (unsigned int i = 0; i < uiCount; ++i) {
     SettingIdentifier oItemId(koListId);
@@ -68,10 +59,10 @@ void CbrList::ApplySavedJobRule() {
     const CbrRestrictionList* kpoRestrictions = kshpoInstance->GetCbrRestrictionList();
     if (kpoRestrictions == nullptr || kpoRestrictions->GetCbrRestrictions().empty()) continue;
     const DM::tagFeatureEnum eTarget = kshpoInstance->GetTargetFeature().GetFeatureEnum();
-    if (eTarget != kKvndJobType && eTarget != kSaveContext) continue;
+    if (eTarget != DM::FEAT_KVND_JOB_TYPE && eTarget != DM::FEAT_SAVE_CONTEXT) continue;
     std::vector<ValueId> vValues;
     kpoRestrictions->GetRestrictedValues(vValues);
-    if (eTarget == kKvndJobType && Contains(vValues, kSave)) {
+    if (eTarget == DM::FEAT_KVND_JOB_TYPE && Contains(vValues, DM::VAL_SAVE)) {
       X_ASSERT((0 == shpoGenericSaved.get()),
                u"We've already encountered a CbrInstance restricting Saved Job (%s). We're not prepared to "
                u"deal with "
@@ -80,7 +71,7 @@ void CbrList::ApplySavedJobRule() {
                kshpoInstance->GetDumpDisplayString().GetLpcwstr());
       shpoGenericSaved = kshpoInstance;
     }
-    if (eTarget == kSaveContext && Contains(vValues, kPublic)) {
+    if (eTarget == DM::FEAT_SAVE_CONTEXT && Contains(vValues, DM::VAL_PUBLIC_8785)) {
       X_ASSERT((0 == shpoSharedSaved.get()),
                u"We've already encountered a CbrInstance restricting Shared Saved Print (%s). We're not "
                u"prepared to "
@@ -89,7 +80,7 @@ void CbrList::ApplySavedJobRule() {
                kshpoInstance->GetDumpDisplayString().GetLpcwstr());
       shpoSharedSaved = kshpoInstance;
     }
-    if (eTarget == kSaveContext && Contains(vValues, kPrivate)) {
+    if (eTarget == DM::FEAT_SAVE_CONTEXT && Contains(vValues, DM::VAL_PRIVATE_8786)) {
       X_ASSERT((0 == shpoPersonalSaved.get()),
                u"We've already encountered a CbrInstance restricting Personal Saved Print (%s). We're not "
                u"prepared to "
@@ -119,9 +110,9 @@ void CbrList::ApplySavedJobRule() {
                                                       ? shpoSharedSaved
                                                       : (shpoGenericSaved ? shpoGenericSaved : shpoSharedSaved);
 
-  for (DM::tagValueEnum eJobType : {kPersonalSavedPrint, kSavedPrint}) {
+  for (DM::tagValueEnum eJobType : {DM::VAL_PERSONAL_SAVED_PRINT, DM::VAL_SAVED_PRINT}) {
     OdqSharedPtr<CbrInstance> shpoCopy = OdqSharedPtr<CbrInstance>::Make(*kshpoTemplate);
-    shpoCopy->ReplaceWithSingleRestriction(FeatureId(kKvndJobType), ValueId(eJobType));
+    shpoCopy->ReplaceWithSingleRestriction(FeatureId(DM::FEAT_KVND_JOB_TYPE), ValueId(eJobType));
     m_vshpoCbrList.push_back(shpoCopy);
   }
 

@@ -22,26 +22,6 @@ namespace DM = DataModelIds;
 
 namespace cbrrestriction {
 
-constexpr DM::tagFeatureEnum kKvndJobType = DM::FEAT_KVND_JOB_TYPE;
-constexpr DM::tagFeatureEnum kSides = DM::FEAT_SIDES;
-constexpr DM::tagFeatureEnum kSaveDisposition = DM::FEAT_SAVE_DISPOSITION;
-constexpr DM::tagFeatureEnum kColorEffectsType = DM::FEAT_COLOR_EFFECTS_TYPE;
-constexpr DM::tagFeatureEnum kInputTray = DM::FEAT_INPUT_TRAY;
-constexpr DM::tagFeatureEnum kCoverFront = DM::FEAT_COVER_FRONT;
-constexpr DM::tagFeatureEnum kCoverBack = DM::FEAT_COVER_BACK;
-constexpr DM::tagFeatureEnum kJobSaveDisposition = DM::FEAT_JOB_SAVE_DISPOSITION;
-constexpr DM::tagFeatureEnum kSaveInfo = DM::FEAT_SAVE_INFO;
-constexpr DM::tagFeatureEnum kKvndSeparatorCol = DM::FEAT_KVND_SEPARATOR_COL;
-constexpr DM::tagFeatureEnum kSaveContext = DM::FEAT_SAVE_CONTEXT;
-constexpr DM::tagFeatureEnum kColorAdjustmentSet = DM::FEAT_COLOR_ADJUSTMENT_SET;
-constexpr DM::tagFeatureEnum kKvndUiColorEffects = DM::FEAT_KVND_UI_COLOR_EFFECTS;
-constexpr DM::tagFeatureEnum kKvndPrivUiTray = DM::FEAT_KVND_PRIV_UI_TRAY;
-
-constexpr DM::tagValueEnum kColor = DM::VAL_COLOR;
-constexpr DM::tagValueEnum kMonochromeGrayscale = DM::VAL_MONOCHROME_GRAYSCALE_6018;
-constexpr DM::tagValueEnum kProofPrint = DM::VAL_PROOF_PRINT;
-constexpr DM::tagValueEnum kKvndMonochrome = DM::VAL_KVND_MONOCHROME;
-
 constexpr DM::EventEnum kEventColorRestricted = static_cast<DM::EventEnum>(21128);
 constexpr DM::EventEnum kEventSidesRestricted = static_cast<DM::EventEnum>(21157);
 constexpr DM::EventEnum kEventProofPrintRestricted = static_cast<DM::EventEnum>(21158);
@@ -52,13 +32,6 @@ constexpr const char16_t* kpszCalledAgain =
 constexpr const char16_t* kpszRollbackIdNotSupported =
     u"The syntax of the AttributeId value of the rollback OptionValue, %s, for this CBR is not supported by the "
     u"ConditionOptions class.";
-
-// Input values of the private UI tray table that are not trays 1 to 9.
-constexpr int32_t kBypassTray = DM::VAL_BYPASS_TRAY_7151;
-constexpr int32_t kTray1 = DM::VAL_TRAY_1_7153;
-constexpr int32_t kTray9 = DM::VAL_TRAY_9;
-constexpr int32_t kAutomatic = DM::VAL_AUTOMATIC_7165;
-constexpr int32_t kManual = DM::VAL_MANUAL_9163;
 
 void PostEvent(DataModelObserverInterfaces& roObservers, DM::EventEnum eEvent) {
   roObservers.ProcessEvent(EventNotification(EventId(eEvent)));
@@ -158,26 +131,27 @@ bool CbrRestriction::PopulateConstraintCondition(CbrConstraintServices&,
     }
   }
 
-  if (eFeature == kSides) PostEvent(roDataModelObserverInterfaces, kEventSidesRestricted);
-  if (eFeature == kKvndJobType && krvOwnValues.size() == 1 && krvOwnValues.front() == ValueId(kProofPrint))
+  if (eFeature == DM::FEAT_SIDES) PostEvent(roDataModelObserverInterfaces, kEventSidesRestricted);
+  if (eFeature == DM::FEAT_KVND_JOB_TYPE && krvOwnValues.size() == 1 &&
+      krvOwnValues.front() == ValueId(DM::VAL_PROOF_PRINT))
     PostEvent(roDataModelObserverInterfaces, kEventProofPrintRestricted);
 
-  if (eFeature == kColorEffectsType && krvOwnValues.size() == 1 && krvOwnValues.front() == ValueId(kColor) &&
-      m_fRestrictionValuesNotAllowed) {
+  if (eFeature == DM::FEAT_COLOR_EFFECTS_TYPE && krvOwnValues.size() == 1 &&
+      krvOwnValues.front() == ValueId(DM::VAL_COLOR) && m_fRestrictionValuesNotAllowed) {
     switch (uiPassIndex) {
       case 0:
         PostEvent(roDataModelObserverInterfaces, kEventColorRestricted);
         fResult = false;
         break;
       case 1:
-        oFeature = FeatureId(kColorAdjustmentSet);
-        shpvValues = OdqSharedPtr<std::vector<ValueId>>::Make(1, ValueId(kMonochromeGrayscale));
+        oFeature = FeatureId(DM::FEAT_COLOR_ADJUSTMENT_SET);
+        shpvValues = OdqSharedPtr<std::vector<ValueId>>::Make(1, ValueId(DM::VAL_MONOCHROME_GRAYSCALE_6018));
         fInvert = true;
         fResult = false;
         break;
       case 2:
-        oFeature = FeatureId(kKvndUiColorEffects);
-        shpvValues = OdqSharedPtr<std::vector<ValueId>>::Make(1, ValueId(kKvndMonochrome));
+        oFeature = FeatureId(DM::FEAT_KVND_UI_COLOR_EFFECTS);
+        shpvValues = OdqSharedPtr<std::vector<ValueId>>::Make(1, ValueId(DM::VAL_KVND_MONOCHROME));
         fInvert = true;
         break;
       default:
@@ -186,24 +160,24 @@ bool CbrRestriction::PopulateConstraintCondition(CbrConstraintServices&,
     }
   }
 
-  if (eFeature == kInputTray) {
+  if (eFeature == DM::FEAT_INPUT_TRAY) {
     switch (uiPassIndex) {
       case 0:
         fResult = false;
         break;
       case 1:
-        oContext = OneElementContext(kKvndSeparatorCol);
-        fResult = !FeatureId::DoesFeatureIdExist(kKvndPrivUiTray);
+        oContext = OneElementContext(DM::FEAT_KVND_SEPARATOR_COL);
+        fResult = !FeatureId::DoesFeatureIdExist(DM::FEAT_KVND_PRIV_UI_TRAY);
         break;
       case 2:
       case 3:
       case 4:
       case 5:
-        oFeature = FeatureId(kKvndPrivUiTray);
+        oFeature = FeatureId(DM::FEAT_KVND_PRIV_UI_TRAY);
         ConvertRestrictedTraysAndRollbackToPrivateUiValues(shpvValues, oOptions);
-        if (uiPassIndex == 3) oContext = OneElementContext(kKvndSeparatorCol);
-        if (uiPassIndex == 4) oContext = OneElementContext(kCoverFront);
-        if (uiPassIndex == 5) oContext = OneElementContext(kCoverBack);
+        if (uiPassIndex == 3) oContext = OneElementContext(DM::FEAT_KVND_SEPARATOR_COL);
+        if (uiPassIndex == 4) oContext = OneElementContext(DM::FEAT_COVER_FRONT);
+        if (uiPassIndex == 5) oContext = OneElementContext(DM::FEAT_COVER_BACK);
         fResult = uiPassIndex == 5;
         break;
       default:
@@ -212,9 +186,10 @@ bool CbrRestriction::PopulateConstraintCondition(CbrConstraintServices&,
     }
   }
 
-  if (eFeature == kSaveContext) oContext = SettingIdentifier(kJobSaveDisposition, kSaveInfo);
-  if (eFeature == kSaveDisposition) oContext = OneElementContext(kJobSaveDisposition);
-  if (eFeature == kSides) oOptions = oOptions | ConditionOptions(ConditionOptions::USE_UNSPECIFIED);
+  if (eFeature == DM::FEAT_SAVE_CONTEXT)
+    oContext = SettingIdentifier(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO);
+  if (eFeature == DM::FEAT_SAVE_DISPOSITION) oContext = OneElementContext(DM::FEAT_JOB_SAVE_DISPOSITION);
+  if (eFeature == DM::FEAT_SIDES) oOptions = oOptions | ConditionOptions(ConditionOptions::USE_UNSPECIFIED);
 
   const DM::tagComparisonEnum eComparison = CbrConstraintServices::GetCbrComparisonEnum(eDefaultComparison, fInvert);
   CbrConstraintServices::AddOrAssignCondition(
@@ -254,15 +229,15 @@ void CbrRestriction::ConvertTrayValuesToPrivateUiTrayValues(const std::vector<Va
   };
   for (const ValueId& kroTray : krvTrayValues) {
     const int32_t iTray = kroTray.GetValueEnum();
-    if (iTray == kBypassTray) {
+    if (iTray == DM::VAL_BYPASS_TRAY_7151) {
       for (int32_t iValue = DM::VAL_KVND_PRIV_UI_BYPASS; iValue <= DM::VAL_KVND_PRIV_UI_BYPASS_TRAY_5; ++iValue) Append(iValue);
-    } else if (iTray >= kTray1 && iTray <= kTray9) {
+    } else if (iTray >= DM::VAL_TRAY_1_7153 && iTray <= DM::VAL_TRAY_9) {
       // Tray n: the tray itself and its manual feed.
       Append(iTray - DM::VAL_TRAY_1_7153 + DM::VAL_KVND_PRIV_UI_TRAY_1);
       Append(iTray - DM::VAL_TRAY_1_7153 + DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED);
-    } else if (iTray == kAutomatic) {
+    } else if (iTray == DM::VAL_AUTOMATIC_7165) {
       Append(DM::VAL_UNSPECIFIED);
-    } else if (iTray == kManual) {
+    } else if (iTray == DM::VAL_MANUAL_9163) {
       Append(DM::VAL_KVND_PRIV_UI_MANUAL_FEED);
     } else {
       X_UNREACHABLE(

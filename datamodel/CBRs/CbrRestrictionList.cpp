@@ -20,30 +20,6 @@ namespace DM = DataModelIds;
 
 namespace cbrrestrictionlist {
 
-constexpr DM::tagFeatureEnum kKvndJobType = DM::FEAT_KVND_JOB_TYPE;
-constexpr DM::tagFeatureEnum kSaveDisposition = DM::FEAT_SAVE_DISPOSITION;
-constexpr DM::tagFeatureEnum kJobHoldUntil = DM::FEAT_JOB_HOLD_UNTIL;
-constexpr DM::tagFeatureEnum kMedia = DM::FEAT_MEDIA;
-constexpr DM::tagFeatureEnum kInputTray = DM::FEAT_INPUT_TRAY;
-constexpr DM::tagFeatureEnum kMediaCol = DM::FEAT_MEDIA_COL;
-constexpr DM::tagFeatureEnum kInstallableInserterUnitActual = DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL;
-constexpr DM::tagFeatureEnum kContext = DM::FEAT_CONTEXT;
-constexpr DM::tagFeatureEnum kRestricted = DM::FEAT_RESTRICTED;
-constexpr DM::tagFeatureEnum kRestrictedAllBut = DM::FEAT_RESTRICTED_ALL_BUT;
-constexpr DM::tagFeatureEnum kSaveContext = DM::FEAT_SAVE_CONTEXT;
-constexpr DM::tagFeatureEnum kInstallableOptionsActualCol = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
-
-constexpr DM::tagValueEnum kNone = DM::VAL_NONE_5530;
-constexpr DM::tagValueEnum kSaveOnly = DM::VAL_SAVE_ONLY;
-constexpr DM::tagValueEnum kPrintSave = DM::VAL_PRINT_SAVE;
-constexpr DM::tagValueEnum kPersonalRelease = DM::VAL_PERSONAL_RELEASE;
-constexpr DM::tagValueEnum kNormalPrint = DM::VAL_NORMAL_PRINT;
-constexpr DM::tagValueEnum kSave = DM::VAL_SAVE;
-constexpr DM::tagValueEnum kPersonalPrint = DM::VAL_PERSONAL_PRINT;
-constexpr DM::tagValueEnum kPostFuserInserter = DM::VAL_POST_FUSER_INSERTER;
-constexpr DM::tagValueEnum kPublic = DM::VAL_PUBLIC_8785;
-constexpr DM::tagValueEnum kPrivate = DM::VAL_PRIVATE_8786;
-
 // Features of the job-level supported list that stand for a job type.
 struct JobTypeRow {
   int32_t iFeature;
@@ -72,7 +48,8 @@ std::vector<SettingIdentifier> ChildList(const Settings& kroSettings, const Sett
                                        kro.IsLeafAListOfValuesItemId())
                                      return false;
                                    const DM::tagFeatureEnum e = kro.GetLeafFeatureEnum();
-                                   return e == kContext || e == kRestricted || e == kRestrictedAllBut;
+                                   return e == DM::FEAT_CONTEXT || e == DM::FEAT_RESTRICTED ||
+                                          e == DM::FEAT_RESTRICTED_ALL_BUT;
                                  }),
                   vChildren.end());
   return vChildren;
@@ -103,9 +80,11 @@ bool CbrRestrictionList::PopulateFromSettings(const SettingIdentifier& kroCbrIns
   using namespace cbrrestrictionlist;
   std::vector<SettingIdentifier> vRollbackList = ChildList(roCbrSettings, kroCbrInstanceId);
   const std::vector<SettingIdentifier> kvRestricted = ChildList(
-      roCbrSettings, roCbrSettings.GetUpdatedContextForAttribute(kroCbrInstanceId, FeatureId(kRestricted), false));
-  const std::vector<SettingIdentifier> kvAllBut = ChildList(
-      roCbrSettings, roCbrSettings.GetUpdatedContextForAttribute(kroCbrInstanceId, FeatureId(kRestrictedAllBut), false));
+      roCbrSettings,
+      roCbrSettings.GetUpdatedContextForAttribute(kroCbrInstanceId, FeatureId(DM::FEAT_RESTRICTED), false));
+  const std::vector<SettingIdentifier> kvAllBut =
+      ChildList(roCbrSettings, roCbrSettings.GetUpdatedContextForAttribute(
+                                   kroCbrInstanceId, FeatureId(DM::FEAT_RESTRICTED_ALL_BUT), false));
 
   if (!GenerateCbrRestrictionsFromListOfSettings(roCbrSettings, true, kvRestricted, vRollbackList)) return false;
   if (!GenerateCbrRestrictionsFromListOfSettings(roCbrSettings, false, kvAllBut, vRollbackList)) return false;
@@ -157,28 +136,30 @@ bool CbrRestrictionList::GenerateCbrRestrictionsFromListOfSettings(
   // Restricted media are restricted trays.
   if (!mapLeaves.empty()) {
     const ListOfValuesSettingsReference koMedia = TryToGetCapabilityListOfValuesReference(
-        roCbrSettings, mapLeaves, CapabilityId(kMedia, DM::CAPTYPE_SUPPORTED_VALUES));
+        roCbrSettings, mapLeaves, CapabilityId(DM::FEAT_MEDIA, DM::CAPTYPE_SUPPORTED_VALUES));
     if (koMedia.GetSize() > 0) {
       OdqSharedPtr<std::vector<ValueId>> shpvValues = koMedia.GetSharedVectorOfValues();
       ICapabilitiesIntegrator& roCapabilities = m_roSourceDataIntegratorInterfaces.GetCapabilitiesIntegrator();
-      if (roCapabilities.IsSupported(SettingIdentifier(kInstallableOptionsActualCol, kInstallableInserterUnitActual),
+      if (roCapabilities.IsSupported(SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                                       DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL),
                                      true, true)) {
         std::vector<ValueId> vTrays;
-        roCapabilities.GetSupportedValues(SettingIdentifier(kMediaCol, kInputTray), vTrays);
+        roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), vTrays);
         for (std::vector<ValueId>::iterator iterValue = shpvValues->begin(); iterValue != shpvValues->end();
              ++iterValue) {
           if (std::find(vTrays.begin(), vTrays.end(), *iterValue) != vTrays.end()) continue;
           shpvValues->erase(iterValue);
           std::vector<SettingIdentifier> vNoRollback;
-          fResult = AddCbrRestrictionForValue(roCbrSettings, fListRepresentsRestrictions, FeatureId(kMedia),
-                                              ValueId(kPostFuserInserter), vNoRollback) &&
-                    fResult;
+          fResult =
+              AddCbrRestrictionForValue(roCbrSettings, fListRepresentsRestrictions, FeatureId(DM::FEAT_MEDIA),
+                                        ValueId(DM::VAL_POST_FUSER_INSERTER), vNoRollback) &&
+              fResult;
           break;
         }
       }
       if (!shpvValues->empty())
-        fResult = AddCbrRestrictionToList(roCbrSettings, fListRepresentsRestrictions, FeatureId(kInputTray),
-                                          shpvValues, rvRollbackList) &&
+        fResult = AddCbrRestrictionToList(roCbrSettings, fListRepresentsRestrictions,
+                                          FeatureId(DM::FEAT_INPUT_TRAY), shpvValues, rvRollbackList) &&
                   fResult;
     }
     if (!fResult) return false;
@@ -187,27 +168,27 @@ bool CbrRestrictionList::GenerateCbrRestrictionsFromListOfSettings(
   // Saved jobs.
   if (!mapLeaves.empty()) {
     const ListOfValuesSettingsReference koDispositions = TryToGetCapabilityListOfValuesReference(
-        roCbrSettings, mapLeaves, CapabilityId(kSaveDisposition, DM::CAPTYPE_SUPPORTED_VALUES));
+        roCbrSettings, mapLeaves, CapabilityId(DM::FEAT_SAVE_DISPOSITION, DM::CAPTYPE_SUPPORTED_VALUES));
     const ListOfValuesSettingsReference koContexts = TryToGetCapabilityListOfValuesReference(
-        roCbrSettings, mapLeaves, CapabilityId(kSaveContext, DM::CAPTYPE_SUPPORTED_VALUES));
+        roCbrSettings, mapLeaves, CapabilityId(DM::FEAT_SAVE_CONTEXT, DM::CAPTYPE_SUPPORTED_VALUES));
     std::set<ValueId> setDispositions = SetOf(koDispositions);
     std::set<ValueId> setContexts = SetOf(koContexts);
     if (!setDispositions.empty() || !setContexts.empty()) {
-      const bool fNone = Take(setDispositions, kNone);
-      const bool fSaveOnly = Take(setDispositions, kSaveOnly);
-      const bool fPrintSave = Take(setDispositions, kPrintSave);
-      const bool fPublic = Take(setContexts, kPublic);
-      const bool fPrivate = Take(setContexts, kPrivate);
+      const bool fNone = Take(setDispositions, DM::VAL_NONE_5530);
+      const bool fSaveOnly = Take(setDispositions, DM::VAL_SAVE_ONLY);
+      const bool fPrintSave = Take(setDispositions, DM::VAL_PRINT_SAVE);
+      const bool fPublic = Take(setContexts, DM::VAL_PUBLIC_8785);
+      const bool fPrivate = Take(setContexts, DM::VAL_PRIVATE_8786);
       auto Add = [&](DM::tagFeatureEnum eFeature, DM::tagValueEnum eValue) {
         fResult = AddCbrRestrictionForValue(roCbrSettings, fListRepresentsRestrictions, FeatureId(eFeature),
                                             ValueId(eValue), rvRollbackList) &&
                   fResult;
       };
-      if (fNone) Add(kKvndJobType, kNormalPrint);
-      if ((fSaveOnly || fPrintSave) && fPublic) Add(kSaveContext, kPublic);
-      if ((fSaveOnly || fPrintSave) && fPrivate) Add(kSaveContext, kPrivate);
-      if (fSaveOnly && !fPublic && !fPrivate) Add(kKvndJobType, kSave);
-      if (fPrintSave && !fPublic && !fPrivate) Add(kKvndJobType, kSave);
+      if (fNone) Add(DM::FEAT_KVND_JOB_TYPE, DM::VAL_NORMAL_PRINT);
+      if ((fSaveOnly || fPrintSave) && fPublic) Add(DM::FEAT_SAVE_CONTEXT, DM::VAL_PUBLIC_8785);
+      if ((fSaveOnly || fPrintSave) && fPrivate) Add(DM::FEAT_SAVE_CONTEXT, DM::VAL_PRIVATE_8786);
+      if (fSaveOnly && !fPublic && !fPrivate) Add(DM::FEAT_KVND_JOB_TYPE, DM::VAL_SAVE);
+      if (fPrintSave && !fPublic && !fPrivate) Add(DM::FEAT_KVND_JOB_TYPE, DM::VAL_SAVE);
     }
     if (!fResult) return false;
   }
@@ -215,11 +196,12 @@ bool CbrRestrictionList::GenerateCbrRestrictionsFromListOfSettings(
   // Personal release is personal print.
   if (!mapLeaves.empty()) {
     const ListOfValuesSettingsReference koHoldUntil = TryToGetCapabilityListOfValuesReference(
-        roCbrSettings, mapLeaves, CapabilityId(kJobHoldUntil, DM::CAPTYPE_SUPPORTED_VALUES));
+        roCbrSettings, mapLeaves, CapabilityId(DM::FEAT_JOB_HOLD_UNTIL, DM::CAPTYPE_SUPPORTED_VALUES));
     std::set<ValueId> setJobHoldUntilValues = SetOf(koHoldUntil);
-    if (Take(setJobHoldUntilValues, kPersonalRelease))
-      fResult = AddCbrRestrictionForValue(roCbrSettings, fListRepresentsRestrictions, FeatureId(kKvndJobType),
-                                          ValueId(kPersonalPrint), rvRollbackList) &&
+    if (Take(setJobHoldUntilValues, DM::VAL_PERSONAL_RELEASE))
+      fResult = AddCbrRestrictionForValue(roCbrSettings, fListRepresentsRestrictions,
+                                          FeatureId(DM::FEAT_KVND_JOB_TYPE), ValueId(DM::VAL_PERSONAL_PRINT),
+                                          rvRollbackList) &&
                 fResult;
     X_ASSERT((setJobHoldUntilValues.empty()),
              u"Not expecting to find %ld other values (first one is %s) in the set for job-hold-until-supported. "
@@ -290,7 +272,8 @@ bool CbrRestrictionList::GenerateCbrRestrictionsFromSupportedFeatureList(Setting
           [&kroFeature](const FeatureId& kro) { return kro.GetFeatureEnum() == kroFeature.GetFeatureEnum(); });
       if (iter == vSupportedFeatures.end()) continue;
       vSupportedFeatures.erase(iter);
-      if (!AddCbrRestrictionForValue(roCbrSettings, fListRepresentsRestrictions, FeatureId(kKvndJobType),
+      if (!AddCbrRestrictionForValue(roCbrSettings, fListRepresentsRestrictions,
+                                     FeatureId(DM::FEAT_KVND_JOB_TYPE),
                                      ValueId(static_cast<DM::tagValueEnum>(kroRow.iJobType)), rvRollbackList))
         return false;
     }
@@ -326,9 +309,10 @@ bool CbrRestrictionList::AddCbrRestrictionToList(Settings& roCbrSettings, bool f
     rvRollbackList.erase(iter);
     break;
   }
-  if (apoRollbackValue.get() == nullptr && kroFeatureId.GetFeatureEnum() == kKvndJobType &&
-      std::find(rshpvValues->begin(), rshpvValues->end(), ValueId(kNormalPrint)) != rshpvValues->end())
-    apoRollbackValue = OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(kPersonalPrint)));
+  if (apoRollbackValue.get() == nullptr && kroFeatureId.GetFeatureEnum() == DM::FEAT_KVND_JOB_TYPE &&
+      std::find(rshpvValues->begin(), rshpvValues->end(), ValueId(DM::VAL_NORMAL_PRINT)) !=
+          rshpvValues->end())
+    apoRollbackValue = OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_PERSONAL_PRINT)));
   m_vshpoCbrRestrictionList.push_back(OdqSharedPtr<CbrRestriction>::Make(kroFeatureId, rshpvValues, apoRollbackValue,
                                                                           fListRepresentsRestrictions));
   return true;

@@ -38,9 +38,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kContextBasedRestrictions = DM::FEAT_CONTEXT_BASED_RESTRICTIONS;
-constexpr DM::tagFeatureEnum kServicesWebLinkUserRestrictions = DM::FEAT_WEB_LINK_USER_RESTRICTIONS;
-
 // Texts of the descriptions.
 constexpr UINT kuiRestrictedValuesHeading = 2959;
 constexpr UINT kuiPublicText = 4173;
@@ -48,8 +45,6 @@ constexpr UINT kuiPrivateText = 564;
 constexpr UINT kuiTimesHeading = 3878;
 constexpr UINT kuiRestrictedApplicationsHeading = 2842;
 constexpr UINT kuiExceptedApplicationsHeading = 1721;
-constexpr DM::tagValueEnum kSaveContextPublic = DM::VAL_PUBLIC_8785;
-constexpr DM::tagValueEnum kSaveContextPrivate = DM::VAL_PRIVATE_8786;
 
 // The values in ascending number, without duplicates and "unspecified".
 std::set<ValueId> DistinctSpecifiedValues(const std::vector<ValueId>& krvValues) {
@@ -172,7 +167,7 @@ void CbrServices::ImportCbrXmlData(const ByteBuffer& kroCbrXmlData) {
   std::unique_ptr<CbrTranslator> apoTranslator = CreateCbrTranslator(*apoImported);
   const UtcTime koCreationTimeBefore = *m_apoDeviceCreationTime;
   const SettingsInstanceId koCbrs(DM::SETTINGS_CBRS);
-  const SettingIdentifier koRestrictions(kContextBasedRestrictions);
+  const SettingIdentifier koRestrictions(DM::FEAT_CONTEXT_BASED_RESTRICTIONS);
   m_roTranslatorUpgradeServices.RegisterUpgradeObserver(*this, koCbrs, koRestrictions,
                                                         DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   bool fRead = true;
@@ -199,7 +194,7 @@ void CbrServices::ImportCbrXmlData(const ByteBuffer& kroCbrXmlData) {
 
   CXString csWebLink;
   const Settings::SettingsStateEnum eState =
-      m_apoCbrSettings->GetStringValue(SettingIdentifier(kServicesWebLinkUserRestrictions), csWebLink);
+      m_apoCbrSettings->GetStringValue(SettingIdentifier(DM::FEAT_WEB_LINK_USER_RESTRICTIONS), csWebLink);
   m_roCbrDataSource.SetWebLinkUserRestrictions(csWebLink, eState == Settings::SSET_SPECIFIED && !csWebLink.IsEmpty());
   m_apoFeatureChangeObserverManager->NotifyObservers();
 
@@ -243,8 +238,8 @@ CbrConstraintServices& CbrServices::GetCbrConstraintServices() const {
 
 bool CbrServices::IsCBRConfigured() {
   if (m_apoCbrSettings == nullptr) return false;
-  const SettingIdentifier koList =
-      m_apoCbrSettings->GetUpdatedContextForAttribute(SettingIdentifier(), FeatureId(kContextBasedRestrictions), false);
+  const SettingIdentifier koList = m_apoCbrSettings->GetUpdatedContextForAttribute(
+      SettingIdentifier(), FeatureId(DM::FEAT_CONTEXT_BASED_RESTRICTIONS), false);
   return m_apoCbrSettings->GetNumberOfChildren(koList) != 0;
 }
 
@@ -370,9 +365,9 @@ CXString CbrServices::GetRestrictedValuesDescription(const CbrList& kroList) con
   CXString csJoined;
   for (const ValueId& kroValue : DistinctSpecifiedValues(vValues)) {
     CXString csText;
-    if (kroValue.GetValueEnum() == kSaveContextPublic)
+    if (kroValue.GetValueEnum() == DM::VAL_PUBLIC_8785)
       csText = m_roProductStringLoader.LoadStringW(kuiPublicText);
-    else if (kroValue.GetValueEnum() == kSaveContextPrivate)
+    else if (kroValue.GetValueEnum() == DM::VAL_PRIVATE_8786)
       csText = m_roProductStringLoader.LoadStringW(kuiPrivateText);
     else
       csText = m_roProductStringLoader.GetStringForValue(kroValue.GetValueEnum());
@@ -454,7 +449,7 @@ bool CbrServices::LessThan(const IConstraintMsgGenerator& kroOther) const {
 void CbrServices::ProcessNotification(const INotification& kroNotification, unsigned int) {
   FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kroChange) {
     const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
-    if (kroSetting.IsFeatJob() || kroSetting.GetLeafFeatureEnum() != kContextBasedRestrictions) {
+    if (kroSetting.IsFeatJob() || kroSetting.GetLeafFeatureEnum() != DM::FEAT_CONTEXT_BASED_RESTRICTIONS) {
       X_UNREACHABLE(u"No case to handle this feature. Need to extend the switch statement, probably. %s",
                     kroSetting.GetDumpDisplayString().GetLpcwstr());
       return true;

@@ -15,7 +15,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kDayTimePeriods = DM::FEAT_DAY_TIME_PERIODS;
 constexpr UINT kuiPeriodsAllDayString = 2879;
 
 CXString PeriodsIdentifierText(const SettingIdentifier& kroId) { return kroId.GetDumpDisplayString(true, true); }
@@ -42,7 +41,8 @@ void MergeSorted(DayTimePeriods::PeriodVectorType& rvPeriods) {
 }  // namespace
 
 bool DayTimePeriods::PopulateFromSettings(const SettingIdentifier& kroEntryId, Settings& roSettings) {
-  const SettingIdentifier oListId = roSettings.GetUpdatedContextForAttribute(kroEntryId, FeatureId(kDayTimePeriods), false);
+  const SettingIdentifier oListId =
+      roSettings.GetUpdatedContextForAttribute(kroEntryId, FeatureId(DM::FEAT_DAY_TIME_PERIODS), false);
   std::vector<RangeOfInteger> vRanges;
   const Settings::SettingsStateEnum eState = roSettings.GetListOfRangeValues(oListId, vRanges);
   m_vDayTimePeriods.clear();

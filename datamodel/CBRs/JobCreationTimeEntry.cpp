@@ -15,8 +15,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kDaysOfWeek = DM::FEAT_DAYS_OF_WEEK;
-constexpr int32_t kiSunday = DM::VAL_SUNDAY;  // "sunday" to "saturday" are 8775 to 8781, order indexes 0 to 6
 constexpr int32_t kiDaysInWeek = 7;
 constexpr int32_t kiNoDayOrderIndex = 9;
 constexpr UINT kuiEntryEveryDayString = 982;
@@ -53,7 +51,8 @@ JobCreationTimeEntry::JobCreationTimeEntry(const JobCreationTimeEntry& kroOther)
 JobCreationTimeEntry::~JobCreationTimeEntry() = default;
 
 bool JobCreationTimeEntry::PopulateFromSettings(const SettingIdentifier& kroEntryId, Settings& roSettings) {
-  const SettingIdentifier oDaysId = roSettings.GetUpdatedContextForAttribute(kroEntryId, FeatureId(kDaysOfWeek), false);
+  const SettingIdentifier oDaysId =
+      roSettings.GetUpdatedContextForAttribute(kroEntryId, FeatureId(DM::FEAT_DAYS_OF_WEEK), false);
   Settings::SettingsStateEnum eState = Settings::SSET_NONEXISTENT;
   m_oDaysOfWeekValues.clear();
   roSettings.GetListOfOptions(oDaysId, eState).GetVectorOfValues(m_oDaysOfWeekValues);
@@ -82,7 +81,7 @@ bool JobCreationTimeEntry::PopulateFromSettings(const SettingIdentifier& kroEntr
 bool JobCreationTimeEntry::IncludesEveryDayOfWeek(const DaysOfWeekVectorType& krvDaysOfWeek) {
   if (krvDaysOfWeek.size() < static_cast<size_t>(kiDaysInWeek)) return false;
   for (int32_t i = 0; i < kiDaysInWeek; ++i) {
-    const ValueId oDay(static_cast<DM::tagValueEnum>(kiSunday + i));
+    const ValueId oDay(static_cast<DM::tagValueEnum>(DM::VAL_SUNDAY + i));
     if (std::find(krvDaysOfWeek.begin(), krvDaysOfWeek.end(), oDay) == krvDaysOfWeek.end()) return false;
   }
   return true;
@@ -121,14 +120,15 @@ bool JobCreationTimeEntry::IsDayAndTimeRestricted(const struct tm& krtmCheckTime
 }
 
 int32_t JobCreationTimeEntry::GetDayOfWeekOrderIndex(const ValueId& kroDayOfWeek) {
-  const int32_t iIndex = static_cast<int32_t>(kroDayOfWeek.GetValueEnum()) - kiSunday;
+  const int32_t iIndex = static_cast<int32_t>(kroDayOfWeek.GetValueEnum()) - DM::VAL_SUNDAY;
   if (IsDayOfWeekOrderIndex(iIndex)) return iIndex;
   X_UNREACHABLE();
   return kiNoDayOrderIndex;
 }
 
 ValueId JobCreationTimeEntry::GetDayOfWeekValueFromOrderIndex(const int32_t& kriOrderIndex) {
-  if (IsDayOfWeekOrderIndex(kriOrderIndex)) return ValueId(static_cast<DM::tagValueEnum>(kiSunday + kriOrderIndex));
+  if (IsDayOfWeekOrderIndex(kriOrderIndex))
+    return ValueId(static_cast<DM::tagValueEnum>(DM::VAL_SUNDAY + kriOrderIndex));
   X_UNREACHABLE();
   return ValueId(DM::VAL_UNSPECIFIED);
 }

@@ -13,8 +13,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kJobCreationTimes = DM::FEAT_JOB_CREATION_TIMES;
-
 // Gathering slots: every day first, then Saturday, Sunday, Monday ... Friday
 // (order indexes 6, 0, 1, ... 5).
 constexpr size_t kcSlots = 8;
@@ -44,7 +42,7 @@ void GatherEntryByDay(const JobCreationTimeEntry& kroEntry, std::array<OdqShared
 bool JobCreationTimes::PopulateFromSettings(const SettingIdentifier& kroContextId, Settings& roSettings,
                                             int32_t& riDeviceTimeDelta) {
   const SettingIdentifier oListId =
-      roSettings.GetUpdatedContextForAttribute(kroContextId, FeatureId(kJobCreationTimes), false);
+      roSettings.GetUpdatedContextForAttribute(kroContextId, FeatureId(DM::FEAT_JOB_CREATION_TIMES), false);
   const unsigned int uiChildren = roSettings.GetNumberOfChildren(oListId);
   m_vshpoJobCreationTimeList.clear();
   for (unsigned int i = 0; i < uiChildren; ++i) {

@@ -18,12 +18,12 @@
 #include "SourceDataIntegratorInterfaces.h"
 
 namespace DM = DataModelIds;
-namespace SV = MediaSyncVocabulary;
 
 namespace {
 
 const SettingIdentifier& AppEffectiveMediaType() {
-  static const SettingIdentifier koSetting(SV::kEffectiveCol, SV::kMediaCol, SV::kMediaType);
+  static const SettingIdentifier koSetting(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                           DM::FEAT_MEDIA_TYPE);
   return koSetting;
 }
 
@@ -55,19 +55,21 @@ void AppMediaTypeHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro
   if (m_poSourceDataIntegratorInterfaces == nullptr) return;
 
   const SettingIdentifier koTop;
-  m_pCapabilitiesIntegrator->AddListOfFeaturesRequiredCapability(koTop, FeatureIdList{SV::kMediaTypeState},
-                                                                 true);
+  m_pCapabilitiesIntegrator->AddListOfFeaturesRequiredCapability(
+      koTop, FeatureIdList{DM::FEAT_KVND_MEDIA_TYPE_STATE}, true);
   m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(
-      koTop, FeatureIdList{SV::kMediaTypeState, SV::kPrevMediaType}, true);
+      koTop, FeatureIdList{DM::FEAT_KVND_MEDIA_TYPE_STATE, DM::FEAT_KVND_PREV_MEDIA_TYPE}, true);
   m_pCapabilitiesIntegrator->AddOptionsCapability(
-      SettingIdentifier(SV::kMediaTypeState),
-      {ValueId(SV::kSetByUser), ValueId(SV::kSetByApplication), ValueId(SV::kSetByDriver)}, false);
+      SettingIdentifier(DM::FEAT_KVND_MEDIA_TYPE_STATE),
+      {ValueId(DM::VAL_SET_BY_USER), ValueId(DM::VAL_SET_BY_APPLICATION), ValueId(DM::VAL_SET_BY_DRIVER)},
+      false);
 
   const ListOfFeaturesRef oDefaults = m_poSourceDataIntegratorInterfaces->GetDefaultSettings();
-  oDefaults.GetOptionFeature(FeatureId(SV::kMediaTypeState)).SetValue(ValueId(SV::kSetByDriver), true, false);
+  oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_MEDIA_TYPE_STATE))
+      .SetValue(ValueId(DM::VAL_SET_BY_DRIVER), true, false);
   const ValueId koDefaultType =
       oDefaults.GetOptionFeatureFromContext(AppEffectiveMediaType()).GetDefaultValue();
-  oDefaults.GetOptionFeature(FeatureId(SV::kPrevMediaType)).SetValue(koDefaultType, true, false);
+  oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_PREV_MEDIA_TYPE)).SetValue(koDefaultType, true, false);
 }
 
 void AppMediaTypeHandler::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
@@ -97,7 +99,7 @@ void AppMediaTypeHandler::CloneEffectiveMediaTypeCapabilities(
   X_VERIFY(0 != m_poSourceDataIntegratorInterfaces);
   if (m_poSourceDataIntegratorInterfaces == nullptr) return;
   m_poSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().BeginFeatureClone(
-      SettingIdentifier(SV::kPrevMediaType), kroEffectiveMediaType);
+      SettingIdentifier(DM::FEAT_KVND_PREV_MEDIA_TYPE), kroEffectiveMediaType);
 }
 
 void AppMediaTypeHandler::RestoreEnvelopeReplacedByDriver() {
@@ -105,19 +107,22 @@ void AppMediaTypeHandler::RestoreEnvelopeReplacedByDriver() {
   if (m_poSourceDataIntegratorInterfaces == nullptr) return;
   auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (poServices == nullptr) return;
-  OptionFeatureRef oState = poServices->GetOptionFeature(SettingIdentifier(SV::kMediaTypeState));
-  if (oState.GetValue().GetValueEnum() != SV::kSetByDriver) return;
+  OptionFeatureRef oState = poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_MEDIA_TYPE_STATE));
+  if (oState.GetValue().GetValueEnum() != DM::VAL_SET_BY_DRIVER) return;
   OptionFeatureRef oEffective = poServices->GetOptionFeature(AppEffectiveMediaType());
-  const ValueId koPrevious = poServices->GetOptionFeature(SettingIdentifier(SV::kPrevMediaType)).GetValue();
+  const ValueId koPrevious =
+      poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PREV_MEDIA_TYPE)).GetValue();
   if (oEffective.GetValue() == koPrevious) return;
   X_VERIFY(0 != m_pApplicationFeatureServicesBase);
   if (m_pApplicationFeatureServicesBase == nullptr) return;
   const ValueId koSize =
-      poServices->GetOptionFeature(SettingIdentifier(SV::kEffectiveCol, SV::kMediaCol, SV::kMediaSizeOption))
+      poServices
+          ->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                               DM::FEAT_KVND_MEDIA_SIZE_OPTION))
           .GetValue();
   if (m_pApplicationFeatureServicesBase->GetPageSize(koSize).GetType() == DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE)
     return;
-  if (koPrevious.GetValueEnum() != SV::kEnvelope) return;
+  if (koPrevious.GetValueEnum() != DM::VAL_ENVELOPE_6806) return;
   oEffective.SetValue(koPrevious, true, false);
-  oState.SetValue(ValueId(SV::kSetByUser), true, false);
+  oState.SetValue(ValueId(DM::VAL_SET_BY_USER), true, false);
 }

@@ -23,20 +23,22 @@ namespace {
 // The watched attributes of a context, in the order they are registered.
 std::vector<SettingIdentifier> WatchedMediaColAttributes(const SettingIdentifier& kroContext) {
   std::vector<SettingIdentifier> v{
-      SettingIdentifier(kroContext, SV::kMediaOrMediaKeyName),
-      SettingIdentifier(kroContext, SV::kEffectiveCol, SV::kMediaCol, SV::kMediaSizeOption),
-      SettingIdentifier(kroContext, SV::kEffectiveCol, SV::kMediaCol, SV::kMediaType)};
+      SettingIdentifier(kroContext, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME),
+      SettingIdentifier(kroContext, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                        DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+      SettingIdentifier(kroContext, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE)};
   for (DM::tagFeatureEnum e :
-       {SV::kMediaOrderCount, SV::kMediaColor, SV::kMediaHoleCount, SV::kMediaWeightMetric,
-        SV::kMediaSidesCoated, SV::kMediaCoating, SV::kMediaGrain, SV::kMediaTooth, SV::kMediaDescription})
-    v.emplace_back(kroContext, SV::kMediaCol, e);
+       {DM::FEAT_MEDIA_ORDER_COUNT, DM::FEAT_MEDIA_COLOR, DM::FEAT_MEDIA_HOLE_COUNT,
+        DM::FEAT_MEDIA_WEIGHT_METRIC, DM::FEAT_KVND_MEDIA_SIDES_COATED, DM::FEAT_KVND_MEDIA_COATING,
+        DM::FEAT_MEDIA_GRAIN, DM::FEAT_MEDIA_TOOTH, DM::FEAT_MEDIA_DESCRIPTION})
+    v.emplace_back(kroContext, DM::FEAT_MEDIA_COL, e);
   return v;
 }
 
 // The context of a changed attribute: above its media-col, or its parent.
 SettingIdentifier ContextOfChangedAttribute(const SettingIdentifier& kroChanged) {
   const SettingIdentifier koParent = kroChanged.GetContextCopy();
-  if (!koParent.IsFeatJob() && koParent.GetLeafFeatureEnum() == SV::kMediaCol)
+  if (!koParent.IsFeatJob() && koParent.GetLeafFeatureEnum() == DM::FEAT_MEDIA_COL)
     return koParent.GetContextCopy();
   return koParent;
 }
@@ -50,9 +52,10 @@ ClearMediaNameIfMediaColAttributeChangedHandler::~ClearMediaNameIfMediaColAttrib
 void ClearMediaNameIfMediaColAttributeChangedHandler::RegisterForIntegrateSourceDataChanges(
     DataModelObserverInterfaces& roObserverInterfaces) {
   m_poDataModelObserverInterfaces = &roObserverInterfaces;
-  roObserverInterfaces.RegisterObserver(
-      *this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), SettingIdentifier(SV::kMediaCol, SV::kMediaType),
-      FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED), DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
+  roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
+                                        SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
+                                        FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
+                                        DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
 }
 
 void ClearMediaNameIfMediaColAttributeChangedHandler::IntegrateSourceData(
@@ -68,7 +71,7 @@ void ClearMediaNameIfMediaColAttributeChangedHandler::UpdateCurrentSettings(
 
 void ClearMediaNameIfMediaColAttributeChangedHandler::RegisterForAttributeValueChanges() {
   if (m_pCapabilitiesIntegrator == nullptr || m_poDataModelObserverInterfaces == nullptr) return;
-  if (!m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(SV::kMedia), true, true)) return;
+  if (!m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(DM::FEAT_MEDIA), true, true)) return;
   for (const SettingIdentifier& kroAttribute : WatchedMediaColAttributes(SettingIdentifier(DM::FEAT_ANY)))
     m_poDataModelObserverInterfaces->RegisterObserver(
         *this, SettingsInstanceId(DM::SETTINGS_CURRENT), kroAttribute,
@@ -83,15 +86,17 @@ void ClearMediaNameIfMediaColAttributeChangedHandler::ProcessNotification(
         const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
         if (kroChange.GetFeatureChangeId().GetFeatureChangeEnum() == DM::FEAT_CHANGE_SUPPORTED_CHANGED)
           RegisterForAttributeValueChanges();
-        else if (!SV::PathHas(kroSetting, SV::kEffectiveCol) &&
-                 !SV::PathHas(kroSetting, SV::kMediaOrMediaKeyName))
+        else if (!SV::PathHas(kroSetting, DM::FEAT_KVND_EFFECTIVE_COL) &&
+                 !SV::PathHas(kroSetting, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME))
           setChanged.insert(OdqSharedPtr<const SettingIdentifier>(new SettingIdentifier(kroSetting)));
         return true;
       });
   auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (setChanged.empty() || poServices == nullptr) return;
   HandleChangedContexts(*poServices, setChanged, false);
-  poServices->GetOptionFeature(SettingIdentifier(SV::kEffectiveCol, SV::kMediaCol, SV::kMediaSizeOption))
+  poServices
+      ->GetOptionFeature(
+          SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION))
       .SetIsSpecified(true, false);
 }
 
@@ -107,7 +112,8 @@ void ClearMediaNameIfMediaColAttributeChangedHandler::HandleChangedContexts(
         vFound.push_back(kroAttribute);
     // This handler only evaluates: the name stays (see the header).
     if (DoesMediaNameNoLongerFit(roServices, koContext, rsetChanged) && fClearName)
-      StoreOptionValueDirectly(roServices, SettingIdentifier(koContext, SV::kMediaOrMediaKeyName),
+      StoreOptionValueDirectly(roServices,
+                               SettingIdentifier(koContext, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME),
                                ValueId(DM::VAL_UNSPECIFIED));
     rsetChanged.erase(rsetChanged.begin());
     for (const SettingIdentifier& kroFound : vFound)
@@ -119,9 +125,9 @@ void ClearMediaNameIfMediaColAttributeChangedHandler::HandleChangedContexts(
 bool ClearMediaNameIfMediaColAttributeChangedHandler::DoesMediaNameNoLongerFit(
     DataModelFeatureServices& roServices, const SettingIdentifier& kroContext,
     const ChangedSettingsSet& krsetChanged) {
-  const SettingIdentifier koName(kroContext, SV::kMediaOrMediaKeyName);
+  const SettingIdentifier koName(kroContext, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME);
   if (krsetChanged.count(OdqSharedPtr<const SettingIdentifier>(&koName, false)) != 0) return false;
   if (roServices.GetOptionFeature(koName).GetValue().GetValueEnum() == DM::VAL_UNSPECIFIED) return false;
-  if (roServices.GetFeature(SettingIdentifier(kroContext, SV::kMedia))->IsSpecified()) return false;
-  return !SV::PathHas(kroContext, SV::kNewEditNamedPaperCol);
+  if (roServices.GetFeature(SettingIdentifier(kroContext, DM::FEAT_MEDIA))->IsSpecified()) return false;
+  return !SV::PathHas(kroContext, DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL);
 }

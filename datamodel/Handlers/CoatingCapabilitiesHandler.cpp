@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "DataModelObserverInterfaces.h"
+#include "DataModelVocabulary.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureId.h"
-#include "HandlerFeatureNumbers.h"
 #include "ICapabilitiesIntegrator.h"
 #include "MediaNameCapabilitiesHandler.h"
 #include "MediaSyncVocabulary.h"
@@ -16,8 +16,6 @@
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
-namespace MV = MediaHandlerVocabulary;
-namespace HFN = HandlerFeatureNumbers;
 
 CoatingCapabilitiesHandler::CoatingCapabilitiesHandler() = default;
 
@@ -26,7 +24,7 @@ CoatingCapabilitiesHandler::~CoatingCapabilitiesHandler() = default;
 void CoatingCapabilitiesHandler::RegisterForIntegrateSourceDataChanges(
     DataModelObserverInterfaces& roObserverInterfaces) {
   roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
-                                        SettingIdentifier(DM::FEAT_ANY, MV::kMediaCol),
+                                        SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL),
                                         FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
                                         DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
 }
@@ -44,8 +42,8 @@ void CoatingCapabilitiesHandler::ProcessNotification(const INotification& kroNot
   if (m_pCapabilitiesIntegrator == nullptr) return;
   FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kroChange) {
     const SettingIdentifier koContext = MediaNameCapabilitiesHandler::GetMediaColContext(kroChange.GetSettingIdWithContext());
-    if (!MediaSyncVocabulary::PathHas(koContext, MV::kEffectiveCol) &&
-        !MediaSyncVocabulary::PathHas(koContext, MV::kApplicationCol))
+    if (!MediaSyncVocabulary::PathHas(koContext, DM::FEAT_KVND_EFFECTIVE_COL) &&
+        !MediaSyncVocabulary::PathHas(koContext, DM::FEAT_KVND_APPLICATION_COL))
       AddCoatingCapabilities(koContext);
     return true;
   });
@@ -53,18 +51,22 @@ void CoatingCapabilitiesHandler::ProcessNotification(const INotification& kroNot
 
 void CoatingCapabilitiesHandler::AddCoatingCapabilities(const SettingIdentifier& kroContext) {
   ICapabilitiesIntegrator& roCapabilities = *m_pCapabilitiesIntegrator;
-  const SettingIdentifier koMediaCol(kroContext, MV::kMediaCol);
+  const SettingIdentifier koMediaCol(kroContext, DM::FEAT_MEDIA_COL);
   // The sides coated live inside the media collection, where the coating
   // synchronisation and the named papers address them.
-  const SettingIdentifier koSidesCoated(koMediaCol, MV::kMediaSidesCoated);
-  if (roCapabilities.IsSupported(SettingIdentifier(koMediaCol, MV::kMediaFrontCoating), true, true)) {
-    roCapabilities.AddSupportedFeatureCapability(koMediaCol, FeatureId(MV::kMediaSidesCoated), true);
-    roCapabilities.AddOptionsCapability(koSidesCoated, {ValueId(HFN::kUncoated), ValueId(HFN::kOneSided)}, true);
-    roCapabilities.AddSupportedFeatureCapability(koMediaCol, FeatureId(MV::kMediaCoating), true);
+  const SettingIdentifier koSidesCoated(koMediaCol, DM::FEAT_KVND_MEDIA_SIDES_COATED);
+  if (roCapabilities.IsSupported(SettingIdentifier(koMediaCol, DM::FEAT_MEDIA_FRONT_COATING), true, true)) {
+    roCapabilities.AddSupportedFeatureCapability(koMediaCol, FeatureId(DM::FEAT_KVND_MEDIA_SIDES_COATED),
+                                                 true);
+    roCapabilities.AddOptionsCapability(koSidesCoated,
+                                        {ValueId(DM::VAL_UNCOATED), ValueId(DM::VAL_ONE_SIDED_6981)}, true);
+    roCapabilities.AddSupportedFeatureCapability(koMediaCol, FeatureId(DM::FEAT_KVND_MEDIA_COATING), true);
     std::vector<ValueId> vFrontCoatings;
-    roCapabilities.GetSupportedValues(SettingIdentifier(koMediaCol, MV::kMediaFrontCoating), vFrontCoatings);
-    roCapabilities.AddOptionsCapability(SettingIdentifier(koMediaCol, MV::kMediaCoating), vFrontCoatings, true);
+    roCapabilities.GetSupportedValues(SettingIdentifier(koMediaCol, DM::FEAT_MEDIA_FRONT_COATING),
+                                      vFrontCoatings);
+    roCapabilities.AddOptionsCapability(SettingIdentifier(koMediaCol, DM::FEAT_KVND_MEDIA_COATING),
+                                        vFrontCoatings, true);
   }
-  if (roCapabilities.IsSupported(SettingIdentifier(koMediaCol, MV::kMediaBackCoating), true, true))
-    roCapabilities.AddOptionsCapability(koSidesCoated, {ValueId(HFN::kTwoSided)}, true);
+  if (roCapabilities.IsSupported(SettingIdentifier(koMediaCol, DM::FEAT_MEDIA_BACK_COATING), true, true))
+    roCapabilities.AddOptionsCapability(koSidesCoated, {ValueId(DM::VAL_TWO_SIDED)}, true);
 }

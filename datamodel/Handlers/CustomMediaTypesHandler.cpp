@@ -2,9 +2,9 @@
 
 #include "DataModelFeatureServices.h"
 #include "DataModelObserverInterfaces.h"
+#include "DataModelVocabulary.h"
 #include "EventId.h"
 #include "EventWithFeatureNotification.h"
-#include "HandlerFeatureNumbers.h"
 #include "OptionFeatureRef.h"
 #include "OrdanException.h"
 #include "OrdanUtilities.h"
@@ -13,7 +13,6 @@
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
-namespace HFN = HandlerFeatureNumbers;
 
 namespace {
 
@@ -60,7 +59,7 @@ void CustomMediaTypesHandler::UpdateCustomMediaType(const SettingIdentifier& kro
 
 void CustomMediaTypesHandler::AddCustomMediaTypeName(const SettingIdentifier&, const CXString& krcsName) {
   const CXString csPrinter = dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices)
-                                 .GetOptionFeature(SettingIdentifier(HFN::kPrinterName))
+                                 .GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRINTER_NAME))
                                  .GetValue()
                                  .GetDisplayString();
   CXString csKey = OrdanUtilities::ConvertPrinterNameToRegistryKey(csPrinter, nullptr);

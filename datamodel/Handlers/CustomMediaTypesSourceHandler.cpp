@@ -7,12 +7,12 @@
 #include "CustomMediaTypesSourceManager.h"
 #include "DataModelFeatureServices.h"
 #include "DataModelObserverInterfaces.h"
+#include "DataModelVocabulary.h"
 #include "DefaultsConfigurationManager.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
-#include "HandlerFeatureNumbers.h"
 #include "ICapabilitiesIntegrator.h"
 #include "ListOfFeaturesRef.h"
 #include "OptionFeatureRef.h"
@@ -25,12 +25,12 @@
 #include "StringFeatureRef.h"
 
 namespace DM = DataModelIds;
-namespace MV = MediaHandlerVocabulary;
-namespace HFN = HandlerFeatureNumbers;
 
 namespace {
 
 constexpr int kcMruEntries = 5;
+// The built-in custom media types custom1 to custom7 of media-type.
+constexpr int kNumberOfBuiltInCustomMediaTypes = 7;
 constexpr char16_t kszMruKeyName[] = u"MRUCustomMediaType";
 constexpr char16_t kszMruSourceName[] = u"Source";
 
@@ -43,23 +43,23 @@ struct CustomTypeCollection {
 };
 constexpr CustomTypeCollection kaCustomTypeCollections[] = {
     {DM::FEAT_KVND_JOB, DM::FEAT_KVND_JOB, false},
-    {MV::kEffectiveCol, DM::FEAT_KVND_JOB, false},
-    {HFN::kInputTraysCol, DM::FEAT_KVND_JOB, false},
-    {HFN::kCoverBack, DM::FEAT_KVND_JOB, false},
-    {HFN::kCoverFront, DM::FEAT_KVND_JOB, false},
-    {HFN::kInsertSheet, DM::FEAT_KVND_JOB, true},
-    {HFN::kPageOverrides, DM::FEAT_KVND_JOB, true},
-    {HFN::kPadPrinting, HFN::kCoverBackPad, true},
-    {HFN::kNewEditNamedPaperCol, DM::FEAT_KVND_JOB, true},
-    {HFN::kUiPclTrayTempCol, DM::FEAT_KVND_JOB, true},
-    {HFN::kPclPaperSourceCol, DM::FEAT_KVND_JOB, true},
+    {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_JOB, false},
+    {DM::FEAT_INPUT_TRAYS_COL, DM::FEAT_KVND_JOB, false},
+    {DM::FEAT_COVER_BACK, DM::FEAT_KVND_JOB, false},
+    {DM::FEAT_COVER_FRONT, DM::FEAT_KVND_JOB, false},
+    {DM::FEAT_INSERT_SHEET, DM::FEAT_KVND_JOB, true},
+    {DM::FEAT_PAGE_OVERRIDES, DM::FEAT_KVND_JOB, true},
+    {DM::FEAT_PAD_PRINTING, DM::FEAT_COVER_BACK_PAD, true},
+    {DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL, DM::FEAT_KVND_JOB, true},
+    {DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL, DM::FEAT_KVND_JOB, true},
+    {DM::FEAT_PCL_PAPER_SOURCE_COL, DM::FEAT_KVND_JOB, true},
 };
 
 SettingIdentifier CollectionMediaType(const CustomTypeCollection& kro) {
   SettingIdentifier o;
   if (kro.eOuter != DM::FEAT_KVND_JOB) o.PushFeature(kro.eOuter);
   if (kro.eInner != DM::FEAT_KVND_JOB) o.PushFeature(kro.eInner);
-  return o.PushFeatures(MV::kMediaCol, MV::kMediaType);
+  return o.PushFeatures(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
 }
 
 CXString MruEntryName(int iPosition) {
@@ -99,9 +99,9 @@ void CustomMediaTypesSourceHandler::RegisterForCurrentSettingsChanges(
                                           FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
                                           DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   };
-  kfnRegister(SettingIdentifier(HFN::kCustomMediaTypesSource));
+  kfnRegister(SettingIdentifier(DM::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE));
   for (const CustomTypeCollection& kro : kaCustomTypeCollections) {
-    if (kro.eOuter != MV::kEffectiveCol) kfnRegister(CollectionMediaType(kro));
+    if (kro.eOuter != DM::FEAT_KVND_EFFECTIVE_COL) kfnRegister(CollectionMediaType(kro));
   }
 }
 
@@ -114,10 +114,12 @@ void CustomMediaTypesSourceHandler::IntegrateSourceData(SourceDataIntegratorInte
   m_pCapabilitiesIntegrator = &roIntegratorInterfaces.GetCapabilitiesIntegrator();
   m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(
       SettingIdentifier(),
-      FeatureIdList({HFN::kCustomMediaTypesSource, HFN::kPrivCustomMediaTypeMru, HFN::kPrivCustomMediaType}), true);
+      FeatureIdList({DM::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE, DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE_MRU,
+                     DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE}),
+      true);
   CXString csPath;
   roIntegratorInterfaces.GetDefaultSettings()
-      .GetStringFeature(FeatureId(HFN::kCustomMediaTypesSource))
+      .GetStringFeature(FeatureId(DM::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE))
       .GetDefaultValue(csPath, DM::E_UNSUPPORTED_OK);
   if (!csPath.IsEmpty()) IntegrateCustomMediaTypes(csPath);
 }
@@ -128,7 +130,7 @@ CXString CustomMediaTypesSourceHandler::GetPrinterName(bool fHandleFirst) {
   if (fHandleFirst && fValidHandle && Printer(m_hPrinter).GetPrinterName(csName)) return csName;
   if (m_pFeatureServices != nullptr)
     return dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices)
-        .GetOptionFeature(SettingIdentifier(HFN::kPrinterName))
+        .GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRINTER_NAME))
         .GetValue()
         .GetDisplayString();
   if (!fHandleFirst) {
@@ -137,7 +139,7 @@ CXString CustomMediaTypesSourceHandler::GetPrinterName(bool fHandleFirst) {
   }
   if (m_pSourceDataIntegratorInterfaces != nullptr)
     return m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
-        .GetOptionFeature(FeatureId(HFN::kPrinterName))
+        .GetOptionFeature(FeatureId(DM::FEAT_KVND_PRINTER_NAME))
         .GetDefaultValue()
         .GetDisplayString();
   return CXString();
@@ -173,25 +175,27 @@ void CustomMediaTypesSourceHandler::IntegrateCustomMediaTypes(const CXString& kr
   m_vCustomMediaTypes.clear();
   std::vector<ValueId> vOffered;
   for (const _CustomMediaType& kroType : poManager->GetCustomMediaTypesVisible()) {
-    const ValueId koValue = roCapabilities.GetOrDefineValue(FeatureId(MV::kMediaType), kroType.keyword, &kroType.name);
+    const ValueId koValue =
+        roCapabilities.GetOrDefineValue(FeatureId(DM::FEAT_MEDIA_TYPE), kroType.keyword, &kroType.name);
     m_vCustomMediaTypes.push_back(koValue);
     vOffered.push_back(koValue);
   }
   std::vector<ValueId> vSupported;
-  roCapabilities.GetSupportedValues(SettingIdentifier(MV::kMediaCol, MV::kMediaType), vSupported);
+  roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), vSupported);
   for (const ValueId& kroValue : vSupported) {
     if (!HoldsCustomType(vOffered, kroValue)) vOffered.push_back(kroValue);
   }
-  roCapabilities.AddOptionsCapability(SettingIdentifier(HFN::kPrivCustomMediaType), vOffered, false);
+  roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE), vOffered,
+                                      false);
   for (const CustomTypeCollection& kro : kaCustomTypeCollections) {
     const SettingIdentifier koMediaType = CollectionMediaType(kro);
     if (!kro.fIfSupported || roCapabilities.IsSupported(koMediaType, true, true))
       roCapabilities.AddOptionsCapability(koMediaType, vOffered, false);
   }
   std::vector<ValueId> vBuiltInCustom;
-  for (int i = 0; i < HFN::kNumberOfBuiltInCustomMediaTypes; ++i)
-    vBuiltInCustom.emplace_back(MV::V(HFN::kMediaTypeCustom1 + i));
-  for (DM::tagFeatureEnum eOuter : {DM::FEAT_KVND_JOB, MV::kEffectiveCol, HFN::kInputTraysCol})
+  for (int i = 0; i < kNumberOfBuiltInCustomMediaTypes; ++i)
+    vBuiltInCustom.emplace_back(static_cast<DM::tagValueEnum>(DM::VAL_CUSTOM1_6840 + i));
+  for (DM::tagFeatureEnum eOuter : {DM::FEAT_KVND_JOB, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_INPUT_TRAYS_COL})
     roCapabilities.RemoveOptionsCapability(CollectionMediaType({eOuter, DM::FEAT_KVND_JOB, false}), vBuiltInCustom);
 
   std::vector<ValueId> vRecent;
@@ -200,7 +204,9 @@ void CustomMediaTypesSourceHandler::IntegrateCustomMediaTypes(const CXString& kr
   for (const ValueId& kroValue : vRecent) {
     if (HoldsCustomType(m_vCustomMediaTypes, kroValue)) vKept.push_back(kroValue);
   }
-  if (!vKept.empty()) roCapabilities.AddOptionsCapability(SettingIdentifier(HFN::kPrivCustomMediaTypeMru), vKept, false);
+  if (!vKept.empty())
+    roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE_MRU), vKept,
+                                        false);
 }
 
 void CustomMediaTypesSourceHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
@@ -210,7 +216,7 @@ void CustomMediaTypesSourceHandler::ProcessNotification(const INotification& kro
       return true;
     DataModelFeatureServices& roServices = dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices);
     CXString csPath;
-    if (!roServices.GetStringFeature(SettingIdentifier(HFN::kCustomMediaTypesSource))
+    if (!roServices.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE))
              .GetValue(csPath, DM::E_UNSUPPORTED_OK) ||
         csPath.IsBlank())
       return true;
@@ -219,7 +225,7 @@ void CustomMediaTypesSourceHandler::ProcessNotification(const INotification& kro
         !SimpleFile::DoesFileExist(csPath))
       return true;
     const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
-    if (kroSetting.GetLeafFeatureEnum() != HFN::kCustomMediaTypesSource)
+    if (kroSetting.GetLeafFeatureEnum() != DM::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE)
       AddToMruCustomMediaTypes(roServices.GetOptionFeature(kroSetting).GetValue());
     else
       SourceChanged(csPath);
@@ -251,7 +257,8 @@ void CustomMediaTypesSourceHandler::ReadMruCustomMediaTypes(std::vector<ValueId>
     if (csEntry.IsBlank()) break;
     const std::vector<CXString> vParts = csEntry.Tokenize(u'|');
     if (vParts.size() != 2) continue;
-    rvValues.push_back(m_pCapabilitiesIntegrator->GetOrDefineValue(FeatureId(MV::kMediaType), vParts[0], &vParts[1]));
+    rvValues.push_back(
+        m_pCapabilitiesIntegrator->GetOrDefineValue(FeatureId(DM::FEAT_MEDIA_TYPE), vParts[0], &vParts[1]));
   }
 }
 
@@ -280,10 +287,11 @@ void CustomMediaTypesSourceHandler::AddToMruCustomMediaTypes(const ValueId& kroV
     vRecent.insert(vRecent.begin(), kroValue);
     if (vRecent.size() > static_cast<size_t>(kcMruEntries)) vRecent.resize(kcMruEntries);
     for (size_t i = 0; i < vRecent.size(); ++i) WriteMruEntry(vRecent[i], static_cast<int>(i));
-    m_pCapabilitiesIntegrator->AddOptionsCapability(SettingIdentifier(HFN::kPrivCustomMediaTypeMru), vRecent, false);
+    m_pCapabilitiesIntegrator->AddOptionsCapability(
+        SettingIdentifier(DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE_MRU), vRecent, false);
   }
   dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices)
-      .GetOptionFeature(SettingIdentifier(HFN::kPrivCustomMediaTypeMru))
+      .GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE_MRU))
       .SetValue(kroValue, true, false);
 }
 

@@ -35,30 +35,15 @@ constexpr int32_t kCseSaveNew = 21031;
 constexpr int32_t kCseSaveModified = 21032;
 constexpr int32_t kCseDelete = 21033;
 
-constexpr DM::tagFeatureEnum kCseMediaSize = DM::FEAT_MEDIA_SIZE;
-constexpr DM::tagFeatureEnum kCseXDimension = DM::FEAT_X_DIMENSION;
-constexpr DM::tagFeatureEnum kCseYDimension = DM::FEAT_Y_DIMENSION;
-constexpr DM::tagFeatureEnum kCseMediaSizeUnits = DM::FEAT_KVND_MEDIA_SIZE_UNITS;
-constexpr DM::tagFeatureEnum kCseCustomWidth = DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH;
-constexpr DM::tagFeatureEnum kCseCustomLength = DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH;
-constexpr DM::tagFeatureEnum kCseCustomUnits = DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS;
-constexpr DM::tagFeatureEnum kCseCustomName = DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_NAME;
-constexpr DM::tagFeatureEnum kCseEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
-constexpr DM::tagFeatureEnum kCseApplicationCol = DM::FEAT_KVND_APPLICATION_COL;
-constexpr DM::tagFeatureEnum kCsePadPrinting = DM::FEAT_PAD_PRINTING;
-constexpr DM::tagFeatureEnum kCseSizesToRotate = DM::FEAT_KVND_SIZES_TO_ROTATE;
-constexpr DM::tagFeatureEnum kCseFitToNewSize = DM::FEAT_KVND_FIT_TO_NEW_SIZE;
-constexpr DM::tagValueEnum kCseMixedSizes = DM::VAL_MIXED_SIZES;
-
 // The places whose saves leave the job's fit-to-new-size alone.
 constexpr DM::tagFeatureEnum kaCseOwnPaperPlaces[] = {
-    DM::FEAT_WRAP_COVER_COL,  // wrap-cover-col
-    DM::FEAT_COVER_FRONT,  // cover-front
-    DM::FEAT_COVER_BACK,  // cover-back
+    DM::FEAT_WRAP_COVER_COL,                 // wrap-cover-col
+    DM::FEAT_COVER_FRONT,                    // cover-front
+    DM::FEAT_COVER_BACK,                     // cover-back
     DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL,  // kvnd-ui-insert-sheet-temp-col
-    kCsePadPrinting,
+    DM::FEAT_PAD_PRINTING,
     DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL,  // kvnd-ui-page-overrides-temp-col
-    DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL,  // kvnd-new-edit-named-paper-col
+    DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL,    // kvnd-new-edit-named-paper-col
 };
 
 const char16_t kCseSizesKey[] = u"Ordan Custom Paper Sizes\\";
@@ -78,11 +63,13 @@ SettingIdentifier CseCustomSizeContext(const SettingIdentifier& kroEventSetting)
   if (krvPath.empty()) return SettingIdentifier();
   SettingIdentifier oContext;
   const DM::tagFeatureEnum keOutermost = krvPath[0].first;
-  if (keOutermost == kCseEffectiveCol || keOutermost == kCseApplicationCol) return oContext;
+  if (keOutermost == DM::FEAT_KVND_EFFECTIVE_COL || keOutermost == DM::FEAT_KVND_APPLICATION_COL)
+    return oContext;
   oContext.PushFeature(keOutermost, krvPath[0].second);
   // Pad printing keeps a dialog per paper below it; with nothing below it,
   // the job's ("kvnd-job" is never part of a path).
-  if (keOutermost == kCsePadPrinting && krvPath.size() > 1) oContext.PushFeature(krvPath[1].first, krvPath[1].second);
+  if (keOutermost == DM::FEAT_PAD_PRINTING && krvPath.size() > 1)
+    oContext.PushFeature(krvPath[1].first, krvPath[1].second);
   return oContext;
 }
 
@@ -132,7 +119,7 @@ PageSizeDictionary* CustomSizeEventHandler::GetPageSizeDictionary() {
 }
 
 StringFeatureRef CustomSizeEventHandler::GetCustomSizeNameFeature() {
-  return CurrentSettings().GetStringFeature(SettingIdentifier(kCseCustomName));
+  return CurrentSettings().GetStringFeature(SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_NAME));
 }
 
 void CustomSizeEventHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
@@ -147,7 +134,7 @@ void CustomSizeEventHandler::ProcessNotification(const INotification& kroNotific
   ValueId oValue(DM::VAL_UNSPECIFIED);
   CurrentSettings().GetOptionFeature(kroEventSetting).GetValue(oValue, DM::E_ASSERT_IF_UNSUPPORTED);
   if (kiEvent == kCseAddInit || oValue.GetValueEnum() == DM::VAL_UNSPECIFIED ||
-      oValue.GetValueEnum() == kCseMixedSizes)
+      oValue.GetValueEnum() == DM::VAL_MIXED_SIZES)
     oValue = ValueId(DM::VAL_ORDANCUSTOM);
 
   X_ASSERT(m_pApplicationFeatureServicesBase);
@@ -189,9 +176,11 @@ void CustomSizeEventHandler::ProcessCustomSizeInitEvent(const ValueId& kroValue,
                                           ? GetDefaultCustomPaperSizeName()
                                           : kroEntry.GetOverrideDisplayString());
   const SettingIdentifier koContext = CseCustomSizeContext(kroEventSetting);
-  roServices.GetDimensionFeature(SettingIdentifier(koContext, kCseCustomWidth)).SetValue(kroEntry.GetWidth());
-  roServices.GetDimensionFeature(SettingIdentifier(koContext, kCseCustomLength)).SetValue(kroEntry.GetLength());
-  roServices.GetOptionFeature(SettingIdentifier(koContext, kCseCustomUnits))
+  roServices.GetDimensionFeature(SettingIdentifier(koContext, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH))
+      .SetValue(kroEntry.GetWidth());
+  roServices.GetDimensionFeature(SettingIdentifier(koContext, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH))
+      .SetValue(kroEntry.GetLength());
+  roServices.GetOptionFeature(SettingIdentifier(koContext, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS))
       .SetValue(kroEntry.GetDisplayUnits(), true, false);
   oMassSet.End();
 }
@@ -270,9 +259,9 @@ void CustomSizeEventHandler::ProcessCustomSizeSaveNewOrSaveModifiedEvent(const V
   // sheet can have are read back.
   const SettingIdentifier koContext = CseCustomSizeContext(kroEventSetting);
   Dimension oWidth, oLength;
-  roServices.GetDimensionFeature(SettingIdentifier(koContext, kCseCustomWidth))
+  roServices.GetDimensionFeature(SettingIdentifier(koContext, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH))
       .GetValue(oWidth, DM::E_ASSERT_IF_UNSUPPORTED);
-  roServices.GetDimensionFeature(SettingIdentifier(koContext, kCseCustomLength))
+  roServices.GetDimensionFeature(SettingIdentifier(koContext, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH))
       .GetValue(oLength, DM::E_ASSERT_IF_UNSUPPORTED);
   for (const Dimension* kpoSide : {&oWidth, &oLength}) {
     const int kiSide = CseThousandthsOfAMillimetre(*kpoSide);
@@ -300,7 +289,7 @@ void CustomSizeEventHandler::ProcessCustomSizeSaveNewOrSaveModifiedEvent(const V
   const int kiMsId = PageSizeDictionary::GetCustomSizeMsId(csName);
 
   ValueId oUnits(DM::VAL_UNSPECIFIED);
-  roServices.GetOptionFeature(SettingIdentifier(koContext, kCseCustomUnits))
+  roServices.GetOptionFeature(SettingIdentifier(koContext, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS))
       .GetValue(oUnits, DM::E_ASSERT_IF_UNSUPPORTED);
 
   const Dimension& kroMargin = pPageSizeDictionary->GetInitialMarginValue();
@@ -324,19 +313,23 @@ void CustomSizeEventHandler::ProcessCustomSizeSaveNewOrSaveModifiedEvent(const V
       const SettingIdentifier koOption(kroContext, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
       if (roServices.GetOptionFeature(koOption).GetValue() != kroValue) continue;
       StoreOptionValueDirectly(roServices, koOption, oNewValue);
-      roServices.GetOptionFeature(SettingIdentifier(kroContext, kCseMediaSizeUnits))
+      roServices.GetOptionFeature(SettingIdentifier(kroContext, DM::FEAT_KVND_MEDIA_SIZE_UNITS))
           .SetValue(koNewEntry.GetDisplayUnits(), true, false);
-      const SettingIdentifier koMediaSize(kroContext, kCseMediaSize);
-      roServices.GetDimensionFeature(SettingIdentifier(koMediaSize, kCseXDimension)).SetValue(koNewEntry.GetWidth());
-      roServices.GetDimensionFeature(SettingIdentifier(koMediaSize, kCseYDimension)).SetValue(koNewEntry.GetLength());
+      const SettingIdentifier koMediaSize(kroContext, DM::FEAT_MEDIA_SIZE);
+      roServices.GetDimensionFeature(SettingIdentifier(koMediaSize, DM::FEAT_X_DIMENSION))
+          .SetValue(koNewEntry.GetWidth());
+      roServices.GetDimensionFeature(SettingIdentifier(koMediaSize, DM::FEAT_Y_DIMENSION))
+          .SetValue(koNewEntry.GetLength());
     }
   }
 
   bool fJobsPaper = true;
   for (DM::tagFeatureEnum ePlace : kaCseOwnPaperPlaces)
     if (kroEventSetting.Contains(FeatureId(ePlace))) fJobsPaper = false;
-  if (fJobsPaper && m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(kCseFitToNewSize), true, true))
-    roServices.GetOptionFeature(SettingIdentifier(kCseFitToNewSize)).SetValue(oNewValue, true, false);
+  if (fJobsPaper &&
+      m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(DM::FEAT_KVND_FIT_TO_NEW_SIZE), true, true))
+    roServices.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_FIT_TO_NEW_SIZE))
+        .SetValue(oNewValue, true, false);
 
   if (kfModified) oUser.DeleteUserKeyInRegistry(CseSizeKey(csOldName), false);
   const CXString csKey = CseSizeKey(csName);
@@ -380,14 +373,17 @@ void CustomSizeEventHandler::ProcessCustomSizeDeleteEvent(const ValueId& kroValu
 
   m_pCapabilitiesIntegrator->RemoveOptionsCapability(
       SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION), {kroValue});
-  OptionFeatureRef oFitToNewSize = roServices.GetOptionFeature(SettingIdentifier(kCseFitToNewSize));
+  OptionFeatureRef oFitToNewSize =
+      roServices.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_FIT_TO_NEW_SIZE));
   if (oFitToNewSize.GetValue() == kroValue) {
     oFitToNewSize.SetToDefaultValue();
-    m_pCapabilitiesIntegrator->RemoveOptionsCapability(SettingIdentifier(kCseFitToNewSize), {kroValue});
+    m_pCapabilitiesIntegrator->RemoveOptionsCapability(SettingIdentifier(DM::FEAT_KVND_FIT_TO_NEW_SIZE),
+                                                       {kroValue});
   }
-  if (m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(kCseSizesToRotate), true, true)) {
-    roServices.GetOptionFeature(SettingIdentifier(kCseSizesToRotate)).SetToDefaultValue();
-    m_pCapabilitiesIntegrator->RemoveOptionsCapability(SettingIdentifier(kCseSizesToRotate), {kroValue});
+  if (m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(DM::FEAT_KVND_SIZES_TO_ROTATE), true, true)) {
+    roServices.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_SIZES_TO_ROTATE)).SetToDefaultValue();
+    m_pCapabilitiesIntegrator->RemoveOptionsCapability(SettingIdentifier(DM::FEAT_KVND_SIZES_TO_ROTATE),
+                                                       {kroValue});
   }
 
   // The entry stays, flagged: the value counts as absent and its name is free.

@@ -21,15 +21,8 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kFinishingTemplate = DM::FEAT_FINISHING_TEMPLATE;
-constexpr DM::tagFeatureEnum kFinishingsCol = DM::FEAT_FINISHINGS_COL;
-constexpr DM::tagFeatureEnum kDeviceConnection = DM::FEAT_KVND_DEVICE_CONNECTION;
-constexpr DM::tagFeatureEnum kInstallableFinishingProfiles = DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES;
-constexpr DM::tagValueEnum kConnected = DM::VAL_DEVICE_CONNECTION_CONNECTED;
-constexpr DM::tagValueEnum kConnectedWithData = DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA;
-
 const SettingIdentifier& FinishingTemplate() {
-  static const SettingIdentifier koSetting(kFinishingsCol, kFinishingTemplate);
+  static const SettingIdentifier koSetting(DM::FEAT_FINISHINGS_COL, DM::FEAT_FINISHING_TEMPLATE);
   return koSetting;
 }
 
@@ -93,7 +86,7 @@ void DFAFinisherProfileHandler::ProcessNotification(const INotification& kroNoti
         if (m_pSourceDataIntegratorInterfaces != nullptr) AddProfilesCapabilities();
         break;
       case DM::FEAT_CHANGE_VALUE_CHANGED:
-        if (kroChange.GetSettingIdWithContext().GetLeafFeatureEnum() == kFinishingTemplate)
+        if (kroChange.GetSettingIdWithContext().GetLeafFeatureEnum() == DM::FEAT_FINISHING_TEMPLATE)
           RebuildProfilesFromTemplates();
         break;
       default:
@@ -106,7 +99,7 @@ void DFAFinisherProfileHandler::ProcessNotification(const INotification& kroNoti
 void DFAFinisherProfileHandler::AddProfilesCapabilities() {
   ICapabilitiesIntegrator& roCapabilities = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
   if (!roCapabilities.IsSupported(FinishingTemplate(), true, true)) return;
-  const FeatureIdList koProfiles(kInstallableFinishingProfiles);
+  const FeatureIdList koProfiles(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES);
   roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(), koProfiles, true);
   roCapabilities.AddListOfFeaturesSupportingUserDefinedValuesCapability(SettingIdentifier(), koProfiles, true);
 }
@@ -117,21 +110,27 @@ void DFAFinisherProfileHandler::RebuildProfilesFromTemplates() {
   DataModelFeatureServices* poFeatureServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (poFeatureServices == nullptr || m_pCapabilitiesIntegrator == nullptr) return;
   const DM::tagValueEnum eConnection =
-      poFeatureServices->GetOptionFeature(SettingIdentifier(kDeviceConnection)).GetValue().GetValueEnum();
-  if (eConnection != kConnected && eConnection != kConnectedWithData) return;
+      poFeatureServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_DEVICE_CONNECTION))
+          .GetValue()
+          .GetValueEnum();
+  if (eConnection != DM::VAL_DEVICE_CONNECTION_CONNECTED &&
+      eConnection != DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA)
+    return;
 
-  ListOfValuesRef oProfiles = poFeatureServices->GetListOfValues(SettingIdentifier(kInstallableFinishingProfiles));
+  ListOfValuesRef oProfiles =
+      poFeatureServices->GetListOfValues(SettingIdentifier(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES));
   const unsigned int cProfiles = oProfiles.GetNumItems();
   if (cProfiles >= 2) {
     std::vector<ValueId> vOld;
     for (unsigned int i = 0; i < cProfiles; ++i) vOld.push_back(oProfiles.GetOptionFeature(i).GetValue());
-    m_pCapabilitiesIntegrator->RemoveOptionsCapability(SettingIdentifier(kInstallableFinishingProfiles), vOld);
+    m_pCapabilitiesIntegrator->RemoveOptionsCapability(
+        SettingIdentifier(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES), vOld);
   }
   oProfiles.DeleteAllItems();
 
   std::vector<ValueId> vTemplates;
   m_pCapabilitiesIntegrator->GetSupportedValues(FinishingTemplate(), vTemplates);
-  const FeatureId koProfilesFeature(kInstallableFinishingProfiles);
+  const FeatureId koProfilesFeature(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES);
   for (const ValueId& kroTemplate : vTemplates) {
     ValueId oProfile;
     if (FinisherProfileValueForTemplate(koProfilesFeature, kroTemplate, oProfile))

@@ -1,6 +1,7 @@
 #include "EffectiveCapabilitiesHandler.h"
 
 #include "DataModelObserverInterfaces.h"
+#include "DataModelVocabulary.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureId.h"
@@ -8,14 +9,12 @@
 #include "ICapabilitiesIntegrator.h"
 #include "MediaNameCapabilitiesHandler.h"
 #include "MediaSyncVocabulary.h"
-#include "MediaHandlerVocabulary.h"
 #include "SettingIdentifier.h"
 #include "SettingsInstanceId.h"
 #include "SharedFeatureIdIndexedSets.h"
 #include "SourceDataIntegratorInterfaces.h"
 
 namespace DM = DataModelIds;
-namespace MV = MediaHandlerVocabulary;
 
 EffectiveCapabilitiesHandler::EffectiveCapabilitiesHandler() = default;
 
@@ -23,7 +22,8 @@ EffectiveCapabilitiesHandler::~EffectiveCapabilitiesHandler() = default;
 
 void EffectiveCapabilitiesHandler::RegisterForIntegrateSourceDataChanges(
     DataModelObserverInterfaces& roObserverInterfaces) {
-  for (DM::tagFeatureEnum eFeature : {MV::kMediaCol, MV::kMediaSizeOption, MV::kMediaType}) {
+  for (DM::tagFeatureEnum eFeature :
+       {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_TYPE}) {
     roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
                                           SettingIdentifier(DM::FEAT_ANY, eFeature),
                                           FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
@@ -44,12 +44,14 @@ void EffectiveCapabilitiesHandler::ProcessNotification(const INotification& kroN
   if (m_pCapabilitiesIntegrator == nullptr) return;
   FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kroChange) {
     const SettingIdentifier koContext = MediaNameCapabilitiesHandler::GetMediaColContext(kroChange.GetSettingIdWithContext());
-    if (MediaSyncVocabulary::PathHas(koContext, MV::kEffectiveCol) ||
-        MediaSyncVocabulary::PathHas(koContext, MV::kApplicationCol))
+    if (MediaSyncVocabulary::PathHas(koContext, DM::FEAT_KVND_EFFECTIVE_COL) ||
+        MediaSyncVocabulary::PathHas(koContext, DM::FEAT_KVND_APPLICATION_COL))
       return true;
-    const SettingIdentifier koMediaCol(koContext, MV::kMediaCol);
-    if (m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(koMediaCol, MV::kMediaSize), true, true) ||
-        m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(koMediaCol, MV::kMediaType), true, true))
+    const SettingIdentifier koMediaCol(koContext, DM::FEAT_MEDIA_COL);
+    if (m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(koMediaCol, DM::FEAT_MEDIA_SIZE), true,
+                                               true) ||
+        m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(koMediaCol, DM::FEAT_MEDIA_TYPE), true,
+                                               true))
       AddEffectiveColCapabilities(koContext, koMediaCol);
     return true;
   });
@@ -58,14 +60,15 @@ void EffectiveCapabilitiesHandler::ProcessNotification(const INotification& kroN
 void EffectiveCapabilitiesHandler::AddEffectiveColCapabilities(const SettingIdentifier& kroContext,
                                                                const SettingIdentifier& kroMediaCol) {
   ICapabilitiesIntegrator& roCapabilities = *m_pCapabilitiesIntegrator;
-  const SettingIdentifier koEffective(kroContext, MV::kEffectiveCol);
-  const SettingIdentifier koEffectiveMediaCol(koEffective, MV::kMediaCol);
+  const SettingIdentifier koEffective(kroContext, DM::FEAT_KVND_EFFECTIVE_COL);
+  const SettingIdentifier koEffectiveMediaCol(koEffective, DM::FEAT_MEDIA_COL);
   if (!roCapabilities.IsSupported(koEffective, true, true))
-    roCapabilities.AddListOfFeaturesSupportedCapability(kroContext, FeatureIdList(MV::kEffectiveCol), true);
-  if (!roCapabilities.IsSupported(koEffective, FeatureId(MV::kMediaCol), true, true))
-    roCapabilities.AddListOfFeaturesSupportedCapability(koEffective, FeatureIdList(MV::kMediaCol), true);
+    roCapabilities.AddListOfFeaturesSupportedCapability(kroContext,
+                                                        FeatureIdList(DM::FEAT_KVND_EFFECTIVE_COL), true);
+  if (!roCapabilities.IsSupported(koEffective, FeatureId(DM::FEAT_MEDIA_COL), true, true))
+    roCapabilities.AddListOfFeaturesSupportedCapability(koEffective, FeatureIdList(DM::FEAT_MEDIA_COL), true);
   AddSupportedEffectiveMediaColMembers(kroMediaCol, koEffectiveMediaCol);
-  AddSupportedEffectiveMediaSizeDimensions(SettingIdentifier(koEffectiveMediaCol, MV::kMediaSize));
+  AddSupportedEffectiveMediaSizeDimensions(SettingIdentifier(koEffectiveMediaCol, DM::FEAT_MEDIA_SIZE));
 }
 
 void EffectiveCapabilitiesHandler::AddSupportedEffectiveMediaColMembers(
@@ -78,11 +81,12 @@ void EffectiveCapabilitiesHandler::AddSupportedEffectiveMediaColMembers(
   const auto kfnAddMissing = [&](DM::tagFeatureEnum eFeature) {
     if (!kshpoEffective->IsFeatureIdInAnySet(FeatureId(eFeature))) oMissing.AddFeature(eFeature);
   };
-  if (kshpoMediaCol->IsFeatureIdInAnySet(FeatureId(MV::kMediaSize))) {
-    for (DM::tagFeatureEnum eFeature : {MV::kMediaSize, MV::kMediaSizeOption, MV::kMediaSizeUnits})
+  if (kshpoMediaCol->IsFeatureIdInAnySet(FeatureId(DM::FEAT_MEDIA_SIZE))) {
+    for (DM::tagFeatureEnum eFeature :
+         {DM::FEAT_MEDIA_SIZE, DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_KVND_MEDIA_SIZE_UNITS})
       kfnAddMissing(eFeature);
   }
-  if (kshpoMediaCol->IsFeatureIdInAnySet(FeatureId(MV::kMediaType))) kfnAddMissing(MV::kMediaType);
+  if (kshpoMediaCol->IsFeatureIdInAnySet(FeatureId(DM::FEAT_MEDIA_TYPE))) kfnAddMissing(DM::FEAT_MEDIA_TYPE);
   if (oMissing.GetNumberOfFeatures() != 0)
     roCapabilities.AddListOfFeaturesSupportedCapability(kroEffectiveMediaCol, oMissing, true);
 }
@@ -93,7 +97,7 @@ void EffectiveCapabilitiesHandler::AddSupportedEffectiveMediaSizeDimensions(
   const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpoSize =
       roCapabilities.GetSupportedFeatures(kroEffectiveMediaSize, false);
   FeatureIdList oMissing;
-  for (DM::tagFeatureEnum eFeature : {MV::kXDimension, MV::kYDimension}) {
+  for (DM::tagFeatureEnum eFeature : {DM::FEAT_X_DIMENSION, DM::FEAT_Y_DIMENSION}) {
     if (!kshpoSize->IsFeatureIdInAnySet(FeatureId(eFeature))) oMissing.AddFeature(eFeature);
   }
   if (oMissing.GetNumberOfFeatures() != 0)

@@ -2,11 +2,11 @@
 
 #include "ApplicationFeatureServicesBase.h"
 #include "DataModelObserverInterfaces.h"
+#include "DataModelVocabulary.h"
 #include "DimensionFeatureRef.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureIdList.h"
-#include "HandlerFeatureNumbers.h"
 #include "ICapabilitiesIntegrator.h"
 #include "ListOfFeaturesRef.h"
 #include "MediaSyncVocabulary.h"
@@ -20,13 +20,11 @@
 #include "SourceDataIntegratorInterfaces.h"
 
 namespace DM = DataModelIds;
-namespace MV = MediaHandlerVocabulary;
-namespace HFN = HandlerFeatureNumbers;
 
 namespace {
 
 SettingIdentifier EffectiveMediaColOf(const SettingIdentifier& kroHolder) {
-  return SettingIdentifier(kroHolder, MV::kEffectiveCol, MV::kMediaCol);
+  return SettingIdentifier(kroHolder, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
 }
 
 // Where the defaults hold a setting (a list item's setting without its index).
@@ -39,10 +37,10 @@ SettingIdentifier DefaultsIdentifier(const ListOfFeaturesRef& kroDefaults, const
 void WriteDefaultPageSize(const ListOfFeaturesRef& kroDefaults, const SettingIdentifier& kroSizeOption,
                           const PageSizeDictionaryEntry& kroEntry) {
   kroDefaults.GetOptionFeatureFromContext(kroSizeOption).SetValue(kroEntry.GetValueId(), true, false);
-  const SettingIdentifier koMediaSize = MediaSyncVocabulary::Sibling(kroSizeOption, MV::kMediaSize);
-  kroDefaults.GetDimensionFeatureFromContext(SettingIdentifier(koMediaSize, MV::kXDimension))
+  const SettingIdentifier koMediaSize = MediaSyncVocabulary::Sibling(kroSizeOption, DM::FEAT_MEDIA_SIZE);
+  kroDefaults.GetDimensionFeatureFromContext(SettingIdentifier(koMediaSize, DM::FEAT_X_DIMENSION))
       .SetValue(kroEntry.GetWidth());
-  kroDefaults.GetDimensionFeatureFromContext(SettingIdentifier(koMediaSize, MV::kYDimension))
+  kroDefaults.GetDimensionFeatureFromContext(SettingIdentifier(koMediaSize, DM::FEAT_Y_DIMENSION))
       .SetValue(kroEntry.GetLength());
 }
 
@@ -56,9 +54,9 @@ EffectiveColRequiredFeatureCapabilitiesHandler::~EffectiveColRequiredFeatureCapa
 
 void EffectiveColRequiredFeatureCapabilitiesHandler::RegisterForIntegrateSourceDataChanges(
     DataModelObserverInterfaces& roObserverInterfaces) {
-  for (DM::tagFeatureEnum eMember : {MV::kMediaSizeOption, MV::kMediaType}) {
+  for (DM::tagFeatureEnum eMember : {DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_TYPE}) {
     roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
-                                          SettingIdentifier(DM::FEAT_ANY, MV::kMediaCol, eMember),
+                                          SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, eMember),
                                           FeatureChangeId(DM::FEAT_CHANGE_REQUIRED_CHANGED),
                                           DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
   }
@@ -79,10 +77,10 @@ void EffectiveColRequiredFeatureCapabilitiesHandler::ProcessNotification(const I
   if (m_pCapabilitiesIntegrator == nullptr) return;
   FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kroChange) {
     const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
-    if (MediaSyncVocabulary::PathHas(kroSetting, MV::kEffectiveCol)) return true;
-    if (kroSetting.GetLeafFeatureEnum() == MV::kMediaSizeOption)
+    if (MediaSyncVocabulary::PathHas(kroSetting, DM::FEAT_KVND_EFFECTIVE_COL)) return true;
+    if (kroSetting.GetLeafFeatureEnum() == DM::FEAT_KVND_MEDIA_SIZE_OPTION)
       SetDefaultValuesForRequiredMediaSizeFeatures(kroSetting);
-    else if (kroSetting.GetLeafFeatureEnum() == MV::kMediaType)
+    else if (kroSetting.GetLeafFeatureEnum() == DM::FEAT_MEDIA_TYPE)
       AddRequiredMediaTypeFeature(kroSetting);
     return true;
   });
@@ -94,12 +92,12 @@ void EffectiveColRequiredFeatureCapabilitiesHandler::SetDefaultValuesForRequired
       !m_pCapabilitiesIntegrator->IsRequired(kroSizeOption, true))
     return;
   const SettingIdentifier koHolder = kroSizeOption.GetContextCopy().GetContextCopy();
-  const bool fWrapCover = koHolder.GetLeafFeatureEnum() == MV::kWrapCoverCol;
+  const bool fWrapCover = koHolder.GetLeafFeatureEnum() == DM::FEAT_WRAP_COVER_COL;
   DM::tagValueEnum ePageSize;
   if (OperatingSystem().UseEnglishPaperSizes())
-    ePageSize = fWrapCover ? HFN::kLedger : MV::kNaLetter;
+    ePageSize = fWrapCover ? DM::VAL_LEDGER_6431 : DM::VAL_NA_LETTER_6430;
   else
-    ePageSize = fWrapCover ? HFN::kIsoA3 : MV::kIsoA4;
+    ePageSize = fWrapCover ? DM::VAL_ISO_A3_6435 : DM::VAL_ISO_A4_6436;
 
   X_ASSERT(m_pApplicationFeatureServicesBase);
   if (m_pApplicationFeatureServicesBase == nullptr) return;
@@ -110,16 +108,19 @@ void EffectiveColRequiredFeatureCapabilitiesHandler::SetDefaultValuesForRequired
 
   const ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings();
   WriteDefaultPageSize(oDefaults, DefaultsIdentifier(oDefaults, kroSizeOption), koEntry);
-  WriteDefaultPageSize(
-      oDefaults, SettingIdentifier(EffectiveMediaColOf(DefaultsIdentifier(oDefaults, koHolder)), MV::kMediaSizeOption),
-      koEntry);
+  WriteDefaultPageSize(oDefaults,
+                       SettingIdentifier(EffectiveMediaColOf(DefaultsIdentifier(oDefaults, koHolder)),
+                                         DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+                       koEntry);
 
   m_pCapabilitiesIntegrator->AddListOfFeaturesRequiredCapability(
-      EffectiveMediaColOf(koHolder), FeatureIdList({MV::kMediaSizeOption, MV::kMediaSize}), true);
+      EffectiveMediaColOf(koHolder), FeatureIdList({DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_SIZE}),
+      true);
 }
 
 void EffectiveColRequiredFeatureCapabilitiesHandler::AddRequiredMediaTypeFeature(const SettingIdentifier& kroMediaType) {
   if (!m_pCapabilitiesIntegrator->IsRequired(kroMediaType, true)) return;
   m_pCapabilitiesIntegrator->AddListOfFeaturesRequiredCapability(
-      EffectiveMediaColOf(kroMediaType.GetContextCopy().GetContextCopy()), FeatureIdList({MV::kMediaType}), true);
+      EffectiveMediaColOf(kroMediaType.GetContextCopy().GetContextCopy()),
+      FeatureIdList({DM::FEAT_MEDIA_TYPE}), true);
 }

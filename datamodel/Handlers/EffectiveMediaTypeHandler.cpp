@@ -27,8 +27,8 @@ namespace {
 // The effective media type of the place of a collection's media type
 // (the media type without its "media-col/media-type").
 SettingIdentifier EffectiveMediaTypeOfPlace(const SettingIdentifier& kroMediaType) {
-  return SettingIdentifier(kroMediaType.GetContextCopy().GetContextCopy(), SV::kEffectiveCol, SV::kMediaCol,
-                           SV::kMediaType);
+  return SettingIdentifier(kroMediaType.GetContextCopy().GetContextCopy(), DM::FEAT_KVND_EFFECTIVE_COL,
+                           DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
 }
 
 }  // namespace
@@ -42,17 +42,19 @@ void EffectiveMediaTypeHandler::RegisterForIntegrateSourceDataChanges(
   const FeatureChangeId koSupported(DM::FEAT_CHANGE_SUPPORTED_CHANGED);
   const FeatureChangeId koValue(DM::FEAT_CHANGE_VALUE_CHANGED);
   const SettingsInstanceId koCapabilities(DM::SETTINGS_CAPABILITIES);
-  roObserverInterfaces.RegisterObserver(*this, koCapabilities, SettingIdentifier(DM::FEAT_ANY, SV::kMediaCol),
-                                        koSupported, DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
   roObserverInterfaces.RegisterObserver(*this, koCapabilities,
-                                        SettingIdentifier(DM::FEAT_ANY, SV::kMediaType), koSupported,
+                                        SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL), koSupported,
                                         DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
-  roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_DEFAULT),
-                                        SettingIdentifier(DM::FEAT_ANY, SV::kMediaCol, SV::kMediaType),
-                                        koValue, DM::OBSERVER_PRIORITY_VALUES_SUPPORTED_SYNC);
   roObserverInterfaces.RegisterObserver(*this, koCapabilities,
-                                        SettingIdentifier(DM::FEAT_ANY, SV::kMediaCol, SV::kMediaType),
-                                        koValue, DM::OBSERVER_PRIORITY_VALUES_SUPPORTED_SYNC);
+                                        SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_TYPE), koSupported,
+                                        DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
+  roObserverInterfaces.RegisterObserver(
+      *this, SettingsInstanceId(DM::SETTINGS_DEFAULT),
+      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), koValue,
+      DM::OBSERVER_PRIORITY_VALUES_SUPPORTED_SYNC);
+  roObserverInterfaces.RegisterObserver(
+      *this, koCapabilities, SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
+      koValue, DM::OBSERVER_PRIORITY_VALUES_SUPPORTED_SYNC);
 }
 
 void EffectiveMediaTypeHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
@@ -79,14 +81,15 @@ void EffectiveMediaTypeHandler::ProcessNotification(const INotification& kroNoti
             if (eChange == DM::FEAT_CHANGE_SUPPORTED_CHANGED) {
               DeriveMediaTypesForPlace(kroSetting);
             } else if (eChange == DM::FEAT_CHANGE_VALUE_CHANGED) {
-              if (SV::PathHas(kroSetting, SV::kEffectiveCol))
-                m_pCapabilitiesIntegrator->RemoveOptionsCapability(kroSetting, {ValueId(SV::kStationery2)});
+              if (SV::PathHas(kroSetting, DM::FEAT_KVND_EFFECTIVE_COL))
+                m_pCapabilitiesIntegrator->RemoveOptionsCapability(kroSetting,
+                                                                   {ValueId(DM::VAL_STATIONERY2_6862)});
               else
                 CopySupportedValuesToEffectiveMediaType(kroSetting);
             }
             break;
           case DM::SETTINGS_DEFAULT:
-            if (IsChangedFeatureUsable(&kroSetting) && !SV::PathHas(kroSetting, SV::kEffectiveCol))
+            if (IsChangedFeatureUsable(&kroSetting) && !SV::PathHas(kroSetting, DM::FEAT_KVND_EFFECTIVE_COL))
               CopyDefaultToEffectiveMediaType(kroSetting);
             break;
           default:
@@ -98,19 +101,22 @@ void EffectiveMediaTypeHandler::ProcessNotification(const INotification& kroNoti
 
 void EffectiveMediaTypeHandler::DeriveMediaTypesForPlace(const SettingIdentifier& kroChanged) {
   const SettingIdentifier koPlace = MediaNameCapabilitiesHandler::GetMediaColContext(kroChanged);
-  if (SV::PathHas(koPlace, SV::kEffectiveCol) || SV::PathHas(koPlace, SV::kApplicationCol)) return;
-  const SettingIdentifier koMediaCol(koPlace, SV::kMediaCol);
+  if (SV::PathHas(koPlace, DM::FEAT_KVND_EFFECTIVE_COL) ||
+      SV::PathHas(koPlace, DM::FEAT_KVND_APPLICATION_COL))
+    return;
+  const SettingIdentifier koMediaCol(koPlace, DM::FEAT_MEDIA_COL);
   const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpoSupported =
       m_pCapabilitiesIntegrator->GetSupportedFeatures(koMediaCol, true);
-  if (!kshpoSupported->IsFeatureIdInAnySet(FeatureId(SV::kMediaType))) return;
-  const SettingIdentifier koMediaType(koMediaCol, SV::kMediaType);
+  if (!kshpoSupported->IsFeatureIdInAnySet(FeatureId(DM::FEAT_MEDIA_TYPE))) return;
+  const SettingIdentifier koMediaType(koMediaCol, DM::FEAT_MEDIA_TYPE);
   if (m_pCapabilitiesIntegrator->AreUserDefinedValuesSupported(koMediaType, true) &&
-      kshpoSupported->IsFeatureIdInAnySet(FeatureId(SV::kMediaOrderCount)))
+      kshpoSupported->IsFeatureIdInAnySet(FeatureId(DM::FEAT_MEDIA_ORDER_COUNT)))
     AddOrderedStock(koMediaType);
-  if (kshpoSupported->IsFeatureIdInAnySet(FeatureId(SV::kMediaPrePrinted)))
+  if (kshpoSupported->IsFeatureIdInAnySet(FeatureId(DM::FEAT_MEDIA_PRE_PRINTED)))
     AddPrePrintedStationery(koMediaCol, koMediaType);
-  if (kshpoSupported->IsFeatureIdInAnySet(FeatureId(SV::kMediaRecycled)))
-    m_pCapabilitiesIntegrator->AddOptionsCapability(koMediaType, {ValueId(SV::kStationeryRecycled)}, true);
+  if (kshpoSupported->IsFeatureIdInAnySet(FeatureId(DM::FEAT_MEDIA_RECYCLED)))
+    m_pCapabilitiesIntegrator->AddOptionsCapability(koMediaType, {ValueId(DM::VAL_STATIONERY_RECYCLED_6839)},
+                                                    true);
 }
 
 void EffectiveMediaTypeHandler::MergeSupportedValuesBack(const SettingIdentifier& kroMediaType) {
@@ -121,23 +127,27 @@ void EffectiveMediaTypeHandler::MergeSupportedValuesBack(const SettingIdentifier
 
 void EffectiveMediaTypeHandler::AddOrderedStock(const SettingIdentifier& kroMediaType) {
   MergeSupportedValuesBack(kroMediaType);
-  if (!m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(SV::kPaperCatalog), true, true))
-    m_pCapabilitiesIntegrator->AddOptionsCapability(kroMediaType, {ValueId(SV::kOrderedStock)}, true);
+  if (!m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG), true,
+                                              true))
+    m_pCapabilitiesIntegrator->AddOptionsCapability(kroMediaType, {ValueId(DM::VAL_KVND_ORDERED_STOCK_6865)},
+                                                    true);
 }
 
 void EffectiveMediaTypeHandler::AddPrePrintedStationery(const SettingIdentifier& kroMediaCol,
                                                         const SettingIdentifier& kroMediaType) {
   std::vector<ValueId> vPrePrinted;
-  m_pCapabilitiesIntegrator->GetSupportedValues(SettingIdentifier(kroMediaCol, SV::kMediaPrePrinted),
+  m_pCapabilitiesIntegrator->GetSupportedValues(SettingIdentifier(kroMediaCol, DM::FEAT_MEDIA_PRE_PRINTED),
                                                 vPrePrinted);
   MergeSupportedValuesBack(kroMediaType);
   const auto Offers = [&vPrePrinted](DM::tagValueEnum e) {
     return std::find(vPrePrinted.begin(), vPrePrinted.end(), ValueId(e)) != vPrePrinted.end();
   };
-  if (Offers(SV::kPrePrinted))
-    m_pCapabilitiesIntegrator->AddOptionsCapability(kroMediaType, {ValueId(SV::kStationeryPrePrinted)}, true);
-  if (Offers(SV::kLetterHead))
-    m_pCapabilitiesIntegrator->AddOptionsCapability(kroMediaType, {ValueId(SV::kStationeryLetterhead)}, true);
+  if (Offers(DM::VAL_PRE_PRINTED_6890))
+    m_pCapabilitiesIntegrator->AddOptionsCapability(kroMediaType,
+                                                    {ValueId(DM::VAL_STATIONERY_PRE_PRINTED_6834)}, true);
+  if (Offers(DM::VAL_LETTER_HEAD))
+    m_pCapabilitiesIntegrator->AddOptionsCapability(kroMediaType,
+                                                    {ValueId(DM::VAL_STATIONERY_LETTERHEAD_6821)}, true);
 }
 
 void EffectiveMediaTypeHandler::CopySupportedValuesToEffectiveMediaType(

@@ -14,12 +14,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kCloningMediaSize = DM::FEAT_MEDIA_SIZE;
-constexpr DM::tagFeatureEnum kCloningMediaSizeOption = DM::FEAT_KVND_MEDIA_SIZE_OPTION;
-constexpr DM::tagFeatureEnum kCloningXDimension = DM::FEAT_X_DIMENSION;
-constexpr DM::tagFeatureEnum kCloningYDimension = DM::FEAT_Y_DIMENSION;
-constexpr DM::tagFeatureEnum kCloningFaxOutCol = DM::FEAT_FAX_OUT_COL;
-
 }  // namespace
 
 FeatureCloningHandler::FeatureCloningHandler() = default;
@@ -29,7 +23,7 @@ FeatureCloningHandler::~FeatureCloningHandler() = default;
 void FeatureCloningHandler::RegisterForIntegrateSourceDataChanges(
     DataModelObserverInterfaces& roObserverInterfaces) {
   roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
-                                        SettingIdentifier(DM::FEAT_ANY, kCloningMediaSizeOption),
+                                        SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
                                         FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
                                         DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
 }
@@ -55,18 +49,18 @@ void FeatureCloningHandler::ProcessNotification(const INotification& kroNotifica
 }
 
 bool FeatureCloningHandler::IsNotifiedFeatureMediaSizeOption(const SettingIdentifier& kroSetting) {
-  return kroSetting.GetLeafFeatureEnum() == kCloningMediaSizeOption;
+  return kroSetting.GetLeafFeatureEnum() == DM::FEAT_KVND_MEDIA_SIZE_OPTION;
 }
 
 bool FeatureCloningHandler::IsMediaSizeSupported(const SettingIdentifier& kroSetting) {
   X_ASSERT(0 != m_pCapabilitiesIntegrator);
   if (m_pCapabilitiesIntegrator == nullptr) return false;
   return m_pCapabilitiesIntegrator->IsSupported(kroSetting, true, true) &&
-         kroSetting.GetLeafFeatureEnum() == kCloningMediaSizeOption;
+         kroSetting.GetLeafFeatureEnum() == DM::FEAT_KVND_MEDIA_SIZE_OPTION;
 }
 
 bool FeatureCloningHandler::IsFaxFeature(const SettingIdentifier& kroSetting) {
-  return kroSetting.Contains(FeatureId(kCloningFaxOutCol));
+  return kroSetting.Contains(FeatureId(DM::FEAT_FAX_OUT_COL));
 }
 
 bool FeatureCloningHandler::IsMasterFeature(const SettingIdentifier& kroSetting) {
@@ -79,11 +73,11 @@ void FeatureCloningHandler::BeginCloning(const SettingIdentifier& kroSetting) {
   if (m_pCapabilitiesIntegrator == nullptr) return;
   m_pCapabilitiesIntegrator->BeginFeatureClone(kroSetting, MediaSizeOptionSettings::JobMediaSizeOption());
   SettingIdentifier oDimension(kroSetting);
-  oDimension.SetFeatureId(kCloningMediaSize).PushFeature(kCloningXDimension);
+  oDimension.SetFeatureId(DM::FEAT_MEDIA_SIZE).PushFeature(DM::FEAT_X_DIMENSION);
   m_pCapabilitiesIntegrator->BeginFeatureClone(
-      oDimension, SettingIdentifier(DM::FEAT_MEDIA_COL, kCloningMediaSize, kCloningXDimension));
-  oDimension.SetFeatureId(kCloningYDimension);
+      oDimension, SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION));
+  oDimension.SetFeatureId(DM::FEAT_Y_DIMENSION);
   m_pCapabilitiesIntegrator->BeginFeatureClone(
-      oDimension, SettingIdentifier(DM::FEAT_MEDIA_COL, kCloningMediaSize, kCloningYDimension));
+      oDimension, SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION));
   m_oClonedFeatures.insert(kroSetting);
 }

@@ -28,26 +28,8 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kFitJobType = DM::FEAT_KVND_JOB_TYPE;
-constexpr DM::tagFeatureEnum kFitAnchorPoint = DM::FEAT_KVND_ANCHOR_POINT;
-constexpr DM::tagFeatureEnum kFitMediaSizeOption = DM::FEAT_KVND_MEDIA_SIZE_OPTION;
-constexpr DM::tagFeatureEnum kFitPageLayout = DM::FEAT_KVND_PAGE_LAYOUT;
-constexpr DM::tagFeatureEnum kFitBooklet = DM::FEAT_KVND_BOOKLET;
-constexpr DM::tagFeatureEnum kFitPageLayoutOutlines = DM::FEAT_KVND_PAGE_LAYOUT_OUTLINES;
-constexpr DM::tagFeatureEnum kFitForceToPage = DM::FEAT_KVND_FIT_FORCE_TO_PAGE;
-constexpr DM::tagFeatureEnum kFitHonorOutputSize = DM::FEAT_KVND_HONOR_OUTPUT_SIZE;
-constexpr DM::tagFeatureEnum kFitToNewSize = DM::FEAT_KVND_FIT_TO_NEW_SIZE;
-
-constexpr DM::tagValueEnum kFitMixedSizes = DM::VAL_MIXED_SIZES;
-constexpr DM::tagValueEnum kFitFax = DM::VAL_FAX_7894;
-constexpr DM::tagValueEnum kFitAnchorCenter = DM::VAL_DRV_ANCHOR_POINT_CENTER;
-constexpr DM::tagValueEnum kFitAutoScale = DM::VAL_AUTO_SCALE;
-constexpr DM::tagValueEnum kFitNoScale = DM::VAL_NO_SCALE;
-constexpr DM::tagValueEnum kFitHonorTrue = DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE;
-constexpr DM::tagValueEnum kFitHonorFalse = DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE;
-
 bool IsFittingValue(DM::tagValueEnum eValue) {
-  return eValue != DM::VAL_UNSPECIFIED && eValue != kFitMixedSizes;
+  return eValue != DM::VAL_UNSPECIFIED && eValue != DM::VAL_MIXED_SIZES;
 }
 
 }  // namespace
@@ -69,43 +51,50 @@ void FitToNewSizeCapabilitiesHandler::IntegrateSourceData(
   m_poSourceDataIntegratorInterfaces = &roIntegratorInterfaces;
   m_pCapabilitiesIntegrator = &roIntegratorInterfaces.GetCapabilitiesIntegrator();
 
-  for (DM::tagFeatureEnum eNeeded : {kFitPageLayout, kFitBooklet, kFitPageLayoutOutlines})
+  for (DM::tagFeatureEnum eNeeded :
+       {DM::FEAT_KVND_PAGE_LAYOUT, DM::FEAT_KVND_BOOKLET, DM::FEAT_KVND_PAGE_LAYOUT_OUTLINES})
     if (!m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(eNeeded), true, true)) return;
 
   m_fFitToNewSizeSupported = true;
-  m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(SettingIdentifier(),
-                                                                  FeatureIdList(kFitToNewSize), true);
+  m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(
+      SettingIdentifier(), FeatureIdList(DM::FEAT_KVND_FIT_TO_NEW_SIZE), true);
   roIntegratorInterfaces.GetDefaultSettings()
-      .GetOptionFeature(FeatureId(kFitToNewSize))
+      .GetOptionFeature(FeatureId(DM::FEAT_KVND_FIT_TO_NEW_SIZE))
       .SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
   AddConstraints(roIntegratorInterfaces);
 }
 
 void FitToNewSizeCapabilitiesHandler::AddConstraints(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
   IConstraintsIntegratorMkII& roConstraints = roIntegratorInterfaces.GetConstraintsIntegrator();
-  const ConstrainableFeature koFitToNewSize(kFitToNewSize);
-  const ValSet koNotFitting(DM::VAL_UNSPECIFIED, kFitMixedSizes);
+  const ConstrainableFeature koFitToNewSize(DM::FEAT_KVND_FIT_TO_NEW_SIZE);
+  const ValSet koNotFitting(DM::VAL_UNSPECIFIED, DM::VAL_MIXED_SIZES);
   const Condition koFitting(koFitToNewSize, DM::NOT_EQUAL_TO, koNotFitting);
   const Condition koNotFittingCondition(koFitToNewSize, DM::EQUAL_TO, koNotFitting);
   const ConstraintMkIIOptions koDisableNothing(DM::DBE_DISABLE_NOTHING);
   const ConstraintMkIIOptions koPreferNothingDisabled =
       ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_PREFERENCE) | koDisableNothing;
-  const Condition koCenter(ConstrainableFeature(kFitAnchorPoint), DM::EQUAL_TO, kFitAnchorCenter);
+  const Condition koCenter(ConstrainableFeature(DM::FEAT_KVND_ANCHOR_POINT), DM::EQUAL_TO,
+                           DM::VAL_DRV_ANCHOR_POINT_CENTER);
 
   const ConstraintMkIIDefinition kaDefinitions[] = {
-      {Condition(ConstrainableFeature(kFitJobType), DM::EQUAL_TO, kFitFax),
+      {Condition(ConstrainableFeature(DM::FEAT_KVND_JOB_TYPE), DM::EQUAL_TO, DM::VAL_FAX_7894),
        Condition(koFitToNewSize, DM::EQUAL_TO, DM::VAL_UNSPECIFIED),
        ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS)},
       {koFitting, koCenter, koDisableNothing},
-      {koFitting, Condition(ConstrainableFeature(kFitForceToPage), DM::EQUAL_TO, kFitAutoScale),
+      {koFitting,
+       Condition(ConstrainableFeature(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::EQUAL_TO, DM::VAL_AUTO_SCALE),
        koDisableNothing},
-      {koFitting, Condition(ConstrainableFeature(kFitHonorOutputSize), DM::EQUAL_TO, kFitHonorTrue),
+      {koFitting,
+       Condition(ConstrainableFeature(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), DM::EQUAL_TO,
+                 DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE),
        koDisableNothing},
       {koNotFittingCondition, koCenter, koPreferNothingDisabled},
-      {koNotFittingCondition, Condition(ConstrainableFeature(kFitForceToPage), DM::EQUAL_TO, kFitNoScale),
+      {koNotFittingCondition,
+       Condition(ConstrainableFeature(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::EQUAL_TO, DM::VAL_NO_SCALE),
        koPreferNothingDisabled},
       {koNotFittingCondition,
-       Condition(ConstrainableFeature(kFitHonorOutputSize), DM::EQUAL_TO, kFitHonorFalse),
+       Condition(ConstrainableFeature(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), DM::EQUAL_TO,
+                 DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE),
        koPreferNothingDisabled},
       // Only the effective size is ever set to agree.
       {koNotFittingCondition,
@@ -124,8 +113,8 @@ void FitToNewSizeCapabilitiesHandler::RegisterForCurrentSettingsChanges(
   if (!m_fFitToNewSizeSupported) return;
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
   const FeatureChangeId koValueChanged(DM::FEAT_CHANGE_VALUE_CHANGED);
-  roObserverInterfaces.RegisterObserver(*this, koCurrent, SettingIdentifier(kFitToNewSize), koValueChanged,
-                                        DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
+  roObserverInterfaces.RegisterObserver(*this, koCurrent, SettingIdentifier(DM::FEAT_KVND_FIT_TO_NEW_SIZE),
+                                        koValueChanged, DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
   roObserverInterfaces.RegisterObserver(*this, koCurrent, MediaSizeOptionSettings::EffectiveMediaSizeOption(),
                                         koValueChanged, DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
 }
@@ -149,7 +138,7 @@ void FitToNewSizeCapabilitiesHandler::ProcessNotification(const INotification& k
       X_VERIFY(0 != m_poSourceDataIntegratorInterfaces);
       if (m_poSourceDataIntegratorInterfaces == nullptr || !m_fFitToNewSizeSupported) continue;
       // From here on the sizes offered for fitting are the job's.
-      m_pCapabilitiesIntegrator->BeginFeatureClone(SettingIdentifier(kFitToNewSize),
+      m_pCapabilitiesIntegrator->BeginFeatureClone(SettingIdentifier(DM::FEAT_KVND_FIT_TO_NEW_SIZE),
                                                    pNotification->GetSettingIdWithContext());
     } else if (keInstance == DM::SETTINGS_CURRENT && keChange == DM::FEAT_CHANGE_VALUE_CHANGED) {
       X_VERIFY(0 != m_poSourceDataIntegratorInterfaces);
@@ -164,17 +153,18 @@ void FitToNewSizeCapabilitiesHandler::ProcessCurrentValueChange(const SettingIde
   if (poFeatureServices == nullptr) return;
   const ValueId koValue = poFeatureServices->GetOptionFeature(kroSetting).GetValue();
   const DM::tagFeatureEnum keLeaf = kroSetting.GetLeafFeatureEnum();
-  if (keLeaf == kFitToNewSize) {
+  if (keLeaf == DM::FEAT_KVND_FIT_TO_NEW_SIZE) {
     // The printed page size becomes the target size.
     if (!IsFittingValue(koValue.GetValueEnum())) return;
     OptionFeatureRef oEffective =
         poFeatureServices->GetOptionFeature(MediaSizeOptionSettings::EffectiveMediaSizeOption());
     if (oEffective.GetValue() != koValue) oEffective.SetValue(koValue, true, false);
-  } else if (keLeaf == kFitMediaSizeOption) {
-    OptionFeatureRef oFitToNewSize = poFeatureServices->GetOptionFeature(SettingIdentifier(kFitToNewSize));
+  } else if (keLeaf == DM::FEAT_KVND_MEDIA_SIZE_OPTION) {
+    OptionFeatureRef oFitToNewSize =
+        poFeatureServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_FIT_TO_NEW_SIZE));
     const ValueId koFit = oFitToNewSize.GetValue();
     if (koFit.GetValueEnum() == DM::VAL_UNSPECIFIED) return;
-    if (koValue.GetValueEnum() == kFitMixedSizes)
+    if (koValue.GetValueEnum() == DM::VAL_MIXED_SIZES)
       oFitToNewSize.SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
     else if (koFit != koValue)
       oFitToNewSize.SetValue(koValue, true, false);

@@ -19,20 +19,8 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kMediaType = DM::FEAT_MEDIA_TYPE;
-constexpr DM::tagFeatureEnum kInputTray = DM::FEAT_INPUT_TRAY;
-constexpr DM::tagFeatureEnum kImageOverlay = DM::FEAT_IMAGE_OVERLAY;
-constexpr DM::tagFeatureEnum kOverlaySaveName = DM::FEAT_OVERLAY_SAVE_NAME;
-constexpr DM::tagFeatureEnum kOverlaySaveType = DM::FEAT_OVERLAY_SAVE_TYPE;
-constexpr DM::tagFeatureEnum kOverlayMergeMethod = DM::FEAT_OVERLAY_MERGE_METHOD;
-constexpr DM::tagFeatureEnum kImageOverlayDatabase = DM::FEAT_IMAGE_OVERLAY_DATABASE;
-constexpr DM::tagFeatureEnum kUiImageOverlayName = DM::FEAT_KVND_UI_IMAGE_OVERLAY_NAME;
-constexpr DM::tagFeatureEnum kEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
-constexpr DM::tagValueEnum kAutomatic = DM::VAL_AUTOMATIC_7165;
-constexpr DM::tagValueEnum kBlend = DM::VAL_BLEND;
-
 const SettingIdentifier& DefaultsDatabase() {
-  static const SettingIdentifier koSetting(DM::FEAT_ANY, kImageOverlayDatabase);
+  static const SettingIdentifier koSetting(DM::FEAT_ANY, DM::FEAT_IMAGE_OVERLAY_DATABASE);
   return koSetting;
 }
 
@@ -52,7 +40,8 @@ SettingIdentifier ContextOfTrayOrMediaType(const SettingIdentifier& kroParent) {
   SettingIdentifier oContext(kroParent);
   if (!oContext.IsFeatJob() && oContext.GetLeafFeatureEnum() == DM::FEAT_MEDIA_COL)
     oContext = oContext.GetContextCopy();
-  if (!oContext.IsFeatJob() && oContext.GetLeafFeatureEnum() == kEffectiveCol) oContext = oContext.GetContextCopy();
+  if (!oContext.IsFeatJob() && oContext.GetLeafFeatureEnum() == DM::FEAT_KVND_EFFECTIVE_COL)
+    oContext = oContext.GetContextCopy();
   return oContext;
 }
 
@@ -74,10 +63,10 @@ void ImageOverlayHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro
 void ImageOverlayHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) {
   RegisterValueChanges(roObserverInterfaces, *this, DM::SETTINGS_DEFAULT, DefaultsDatabase(), false);
   const SettingIdentifier kaCurrent[] = {
-      SettingIdentifier(DM::FEAT_ANY, kImageOverlay, kOverlaySaveName),
-      SettingIdentifier(DM::FEAT_ANY, kUiImageOverlayName),
-      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, kInputTray),
-      SettingIdentifier(DM::FEAT_ANY, kEffectiveCol, DM::FEAT_MEDIA_COL, kMediaType),
+      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_IMAGE_OVERLAY, DM::FEAT_OVERLAY_SAVE_NAME),
+      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_UI_IMAGE_OVERLAY_NAME),
+      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY),
+      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
   };
   for (const SettingIdentifier& kroSetting : kaCurrent)
     RegisterValueChanges(roObserverInterfaces, *this, DM::SETTINGS_CURRENT, kroSetting, true);
@@ -93,16 +82,16 @@ void ImageOverlayHandler::ProcessNotification(const INotification& kroNotificati
     const DM::tagFeatureEnum eLast = kroSetting.IsFeatJob() ? DM::FEAT_KVND_JOB : kroSetting.GetLeafFeatureEnum();
     switch (kroChange.GetSettingsInstanceId().GetSettingsEnum()) {
       case DM::SETTINGS_DEFAULT:
-        if (eLast == kImageOverlayDatabase) UpdateOverlayNameCapabilityFromDatabase();
+        if (eLast == DM::FEAT_IMAGE_OVERLAY_DATABASE) UpdateOverlayNameCapabilityFromDatabase();
         break;
       case DM::SETTINGS_CURRENT: {
         DataModelFeatureServices* poFeatureServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
         if (poFeatureServices == nullptr) break;
-        if (eLast == kUiImageOverlayName) {
+        if (eLast == DM::FEAT_KVND_UI_IMAGE_OVERLAY_NAME) {
           ProcessOverlayNameChange(kroSetting.GetContextCopy());
-        } else if (eLast == kOverlaySaveName) {
+        } else if (eLast == DM::FEAT_OVERLAY_SAVE_NAME) {
           ProcessOverlaySaveNameChange(kroSetting.GetContextCopy());
-        } else if (poFeatureServices->IsFeatureSupported(SettingIdentifier(kImageOverlay), true)) {
+        } else if (poFeatureServices->IsFeatureSupported(SettingIdentifier(DM::FEAT_IMAGE_OVERLAY), true)) {
           ProcessTrayOrMediaTypeChange(kroSetting.GetContextCopy());
         }
         break;
@@ -117,42 +106,55 @@ void ImageOverlayHandler::ProcessNotification(const INotification& kroNotificati
 void ImageOverlayHandler::UpdateOverlayNameCapabilityFromDatabase() {
   if (m_fOverlayNamesOffered || m_pSourceDataIntegratorInterfaces == nullptr) return;
   m_fOverlayNamesOffered = true;
-  const ListOfValuesRef oDatabase =
-      m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetListOfValues(FeatureId(kImageOverlayDatabase));
+  const ListOfValuesRef oDatabase = m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetListOfValues(
+      FeatureId(DM::FEAT_IMAGE_OVERLAY_DATABASE));
   std::vector<ValueId> vNames;
   for (unsigned int i = 0; i < oDatabase.GetNumItems(); ++i) {
     vNames.push_back(oDatabase.GetListOfFeatures(i)
-                         .GetOptionFeatureFromContext(SettingIdentifier(kImageOverlay, kOverlaySaveName))
+                         .GetOptionFeatureFromContext(
+                             SettingIdentifier(DM::FEAT_IMAGE_OVERLAY, DM::FEAT_OVERLAY_SAVE_NAME))
                          .GetDefaultValue());
   }
   m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().AddOptionsCapability(
-      SettingIdentifier(kUiImageOverlayName), vNames, true);
+      SettingIdentifier(DM::FEAT_KVND_UI_IMAGE_OVERLAY_NAME), vNames, true);
 }
 
 void ImageOverlayHandler::ProcessOverlayNameChange(const SettingIdentifier& kroContext) {
   DataModelFeatureServices& roServices = dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices);
-  const ValueId koName = roServices.GetOptionFeature(SettingIdentifier(kroContext, kUiImageOverlayName)).GetValue();
+  const ValueId koName =
+      roServices.GetOptionFeature(SettingIdentifier(kroContext, DM::FEAT_KVND_UI_IMAGE_OVERLAY_NAME))
+          .GetValue();
   if (koName.GetValueEnum() == DM::VAL_UNSPECIFIED) return;
   ApplyOverlayFromDatabase(kroContext, koName);
-  roServices.GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, kInputTray))
-      .SetValue(ValueId(kAutomatic), true, false);
-  roServices.GetOptionFeature(SettingIdentifier(kEffectiveCol, DM::FEAT_MEDIA_COL, kMediaType))
+  roServices.GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY))
+      .SetValue(ValueId(DM::VAL_AUTOMATIC_7165), true, false);
+  roServices
+      .GetOptionFeature(
+          SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE))
       .SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
 }
 
 void ImageOverlayHandler::ApplyOverlayFromDatabase(const SettingIdentifier& kroContext, const ValueId& kroName) {
   DataModelFeatureServices& roServices = dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices);
-  const SettingIdentifier koOverlay(kroContext, kImageOverlay);
+  const SettingIdentifier koOverlay(kroContext, DM::FEAT_IMAGE_OVERLAY);
   ListOfFeaturesRef oOverlay = roServices.GetListOfFeatures(koOverlay);
   oOverlay.SetIsSpecified(true, false);
-  oOverlay.GetOptionFeature(FeatureId(kOverlaySaveName)).SetValue(kroName, true, false);
-  oOverlay.GetOptionFeature(FeatureId(kOverlayMergeMethod)).SetValue(ValueId(kBlend), true, false);
-  const ListOfValuesRef oDatabase = roServices.GetListOfValues(SettingIdentifier(kImageOverlayDatabase));
+  oOverlay.GetOptionFeature(FeatureId(DM::FEAT_OVERLAY_SAVE_NAME)).SetValue(kroName, true, false);
+  oOverlay.GetOptionFeature(FeatureId(DM::FEAT_OVERLAY_MERGE_METHOD))
+      .SetValue(ValueId(DM::VAL_BLEND), true, false);
+  const ListOfValuesRef oDatabase =
+      roServices.GetListOfValues(SettingIdentifier(DM::FEAT_IMAGE_OVERLAY_DATABASE));
   for (unsigned int i = 0; i < oDatabase.GetNumItems(); ++i) {
     const ListOfFeaturesRef oEntry = oDatabase.GetListOfFeatures(i);
-    if (oEntry.GetOptionFeatureFromContext(SettingIdentifier(kImageOverlay, kOverlaySaveName)).GetValue() == kroName) {
-      oOverlay.GetOptionFeature(FeatureId(kOverlaySaveType))
-          .SetValue(oEntry.GetOptionFeatureFromContext(SettingIdentifier(kImageOverlay, kOverlaySaveType)).GetValue(),
+    if (oEntry
+            .GetOptionFeatureFromContext(
+                SettingIdentifier(DM::FEAT_IMAGE_OVERLAY, DM::FEAT_OVERLAY_SAVE_NAME))
+            .GetValue() == kroName) {
+      oOverlay.GetOptionFeature(FeatureId(DM::FEAT_OVERLAY_SAVE_TYPE))
+          .SetValue(oEntry
+                        .GetOptionFeatureFromContext(
+                            SettingIdentifier(DM::FEAT_IMAGE_OVERLAY, DM::FEAT_OVERLAY_SAVE_TYPE))
+                        .GetValue(),
                     true, false);
       return;
     }
@@ -162,9 +164,10 @@ void ImageOverlayHandler::ApplyOverlayFromDatabase(const SettingIdentifier& kroC
 // Equal values write nothing, which ends the exchange with ProcessOverlayNameChange.
 void ImageOverlayHandler::ProcessOverlaySaveNameChange(const SettingIdentifier& kroOverlay) {
   DataModelFeatureServices& roServices = dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices);
-  const ValueId koSaveName = roServices.GetOptionFeature(SettingIdentifier(kroOverlay, kOverlaySaveName)).GetValue();
-  OptionFeatureRef oUiName =
-      roServices.GetOptionFeature(SettingIdentifier(kroOverlay.GetContextCopy(), kUiImageOverlayName));
+  const ValueId koSaveName =
+      roServices.GetOptionFeature(SettingIdentifier(kroOverlay, DM::FEAT_OVERLAY_SAVE_NAME)).GetValue();
+  OptionFeatureRef oUiName = roServices.GetOptionFeature(
+      SettingIdentifier(kroOverlay.GetContextCopy(), DM::FEAT_KVND_UI_IMAGE_OVERLAY_NAME));
   if (oUiName.GetValue() == koSaveName) return;
   oUiName.SetValue(koSaveName, true, false);
 }
@@ -176,12 +179,17 @@ void ImageOverlayHandler::ProcessTrayOrMediaTypeChange(const SettingIdentifier& 
   DataModelFeatureServices& roServices = dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices);
   const SettingIdentifier koContext = ContextOfTrayOrMediaType(kroParent);
   const ValueId koTray =
-      roServices.GetOptionFeature(SettingIdentifier(koContext, DM::FEAT_MEDIA_COL, kInputTray)).GetValue();
-  const ValueId koMediaType =
-      roServices.GetOptionFeature(SettingIdentifier(koContext, kEffectiveCol, DM::FEAT_MEDIA_COL, kMediaType))
+      roServices.GetOptionFeature(SettingIdentifier(koContext, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY))
           .GetValue();
-  if (koTray.GetValueEnum() == kAutomatic && koMediaType.GetValueEnum() == DM::VAL_UNSPECIFIED) return;
-  roServices.GetOptionFeature(SettingIdentifier(koContext, kUiImageOverlayName))
+  const ValueId koMediaType =
+      roServices
+          .GetOptionFeature(SettingIdentifier(koContext, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                              DM::FEAT_MEDIA_TYPE))
+          .GetValue();
+  if (koTray.GetValueEnum() == DM::VAL_AUTOMATIC_7165 && koMediaType.GetValueEnum() == DM::VAL_UNSPECIFIED)
+    return;
+  roServices.GetOptionFeature(SettingIdentifier(koContext, DM::FEAT_KVND_UI_IMAGE_OVERLAY_NAME))
       .SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
-  roServices.GetListOfFeatures(SettingIdentifier(koContext, kImageOverlay)).SetIsSpecified(false, false);
+  roServices.GetListOfFeatures(SettingIdentifier(koContext, DM::FEAT_IMAGE_OVERLAY))
+      .SetIsSpecified(false, false);
 }

@@ -18,25 +18,14 @@
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
-namespace SV = MediaSyncVocabulary;
 
 namespace {
-
-constexpr DM::tagFeatureEnum kIocInsertSheet = DM::FEAT_INSERT_SHEET;
-
-constexpr DM::tagValueEnum kIocPostFuserInserter = DM::VAL_POST_FUSER_INSERTER;
-constexpr DM::tagValueEnum kIocInserterNotInstalled = DM::VAL_NOT_INSTALLED_8300;
-constexpr DM::tagValueEnum kIocInserterInstalled = DM::VAL_INSTALLED_8301;
-constexpr DM::tagValueEnum kIocSingleEngine = DM::VAL_SINGLE;
-constexpr DM::tagValueEnum kIocProductivityPackInstalled = DM::VAL_INSTALLED_8681;
-constexpr DM::tagValueEnum kIocProfessionalMff = DM::VAL_PROFESSIONAL_MFF;
-constexpr DM::tagValueEnum kIocProfessionalPlusMff = DM::VAL_PROFESSIONAL_PLUS_MFF;
 
 // The widest media a single print engine takes.
 constexpr double kIocSingleEngineMaximumWidthMm = 491.0;
 
 SettingIdentifier IocInstalledOption(DM::tagFeatureEnum eMember) {
-  return SettingIdentifier(SV::kInstallableOptionsActualCol, eMember);
+  return SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, eMember);
 }
 
 struct IocObservation {
@@ -46,10 +35,10 @@ struct IocObservation {
 
 // In registration order.
 constexpr IocObservation kaIocObservations[] = {
-    {SV::kInserterUnitActual, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
-    {SV::kOutputDeliveryUnitActual, DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC},
-    {SV::kProductivityPackActual, DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC},
-    {SV::kPrintEngineActual, DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC},
+    {DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
+    {DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL, DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC},
+    {DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL, DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC},
+    {DM::FEAT_INSTALLABLE_PRINT_ENGINE_ACTUAL, DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC},
 };
 
 DataModelFeatureServices& IocServices(FeatureServices* pFeatureServices) {
@@ -109,16 +98,16 @@ void InstallableOptionsCapabilityHandler::ProcessNotification(const INotificatio
   FeatureChangeNotification::ForEachInBundle(
       kroNotification, [this](const FeatureChangeNotification& kroChange) {
         switch (static_cast<int32_t>(kroChange.GetSettingIdWithContext().GetLeafFeatureEnum())) {
-          case SV::kOutputDeliveryUnitActual:
+          case DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL:
             ProcessOutputDeliveryUnitChange();
             break;
-          case SV::kProductivityPackActual:
+          case DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL:
             ProcessProductivityPackChange();
             break;
-          case SV::kPrintEngineActual:
+          case DM::FEAT_INSTALLABLE_PRINT_ENGINE_ACTUAL:
             ProcessPrintEngineChange();
             break;
-          case SV::kInserterUnitActual:
+          case DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL:
             ProcessInserterUnitChange();
             break;
           default:
@@ -131,19 +120,20 @@ void InstallableOptionsCapabilityHandler::ProcessNotification(const INotificatio
 void InstallableOptionsCapabilityHandler::ProcessOutputDeliveryUnitChange() {
   DataModelFeatureServices& roServices = IocServices(m_pFeatureServices);
   const DM::tagValueEnum keUnit =
-      roServices.GetOptionFeature(IocInstalledOption(SV::kOutputDeliveryUnitActual))
+      roServices.GetOptionFeature(IocInstalledOption(DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL))
           .GetValue()
           .GetValueEnum();
-  if (m_pCapabilitiesIntegrator->IsSupported(IocInstalledOption(SV::kProductivityPackActual), true, true) &&
-      (keUnit == kIocProfessionalMff || keUnit == kIocProfessionalPlusMff))
+  if (m_pCapabilitiesIntegrator->IsSupported(
+          IocInstalledOption(DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL), true, true) &&
+      (keUnit == DM::VAL_PROFESSIONAL_MFF || keUnit == DM::VAL_PROFESSIONAL_PLUS_MFF))
     RemoveMediaCoatingCapabilities();
 }
 
 void InstallableOptionsCapabilityHandler::ProcessProductivityPackChange() {
   DataModelFeatureServices& roServices = IocServices(m_pFeatureServices);
-  if (roServices.GetOptionFeature(IocInstalledOption(SV::kProductivityPackActual))
+  if (roServices.GetOptionFeature(IocInstalledOption(DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL))
           .GetValue()
-          .GetValueEnum() != kIocProductivityPackInstalled)
+          .GetValueEnum() != DM::VAL_INSTALLED_8681)
     RemoveMediaNameCapabilities();
 }
 
@@ -151,10 +141,11 @@ void InstallableOptionsCapabilityHandler::ProcessProductivityPackChange() {
 // is narrower must not be offered widths up to the engine's limit.
 void InstallableOptionsCapabilityHandler::ProcessPrintEngineChange() {
   DataModelFeatureServices& roServices = IocServices(m_pFeatureServices);
-  if (roServices.GetOptionFeature(IocInstalledOption(SV::kPrintEngineActual)).GetValue().GetValueEnum() !=
-      kIocSingleEngine)
+  if (roServices.GetOptionFeature(IocInstalledOption(DM::FEAT_INSTALLABLE_PRINT_ENGINE_ACTUAL))
+          .GetValue()
+          .GetValueEnum() != DM::VAL_SINGLE)
     return;
-  const SettingIdentifier koWidth(SV::kMediaCol, SV::kMediaSize, SV::kXDimension);
+  const SettingIdentifier koWidth(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION);
   Dimension oLeast;
   Dimension oGreatest;
   const bool kfRead = m_pCapabilitiesIntegrator->GetDimensionRange(koWidth, oLeast, oGreatest, false);
@@ -165,64 +156,68 @@ void InstallableOptionsCapabilityHandler::ProcessPrintEngineChange() {
 
 void InstallableOptionsCapabilityHandler::ProcessInserterUnitChange() {
   DataModelFeatureServices& roServices = IocServices(m_pFeatureServices);
-  if (!roServices.IsFeatureSupported(SettingIdentifier(SV::kPaperCatalog), true)) {
+  if (!roServices.IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG), true)) {
     std::vector<ValueId> vInsertMedia;
-    m_pCapabilitiesIntegrator->GetSupportedValues(SettingIdentifier(kIocInsertSheet, SV::kMedia),
+    m_pCapabilitiesIntegrator->GetSupportedValues(SettingIdentifier(DM::FEAT_INSERT_SHEET, DM::FEAT_MEDIA),
                                                   vInsertMedia);
-    if (std::find(vInsertMedia.begin(), vInsertMedia.end(), ValueId(kIocPostFuserInserter)) !=
+    if (std::find(vInsertMedia.begin(), vInsertMedia.end(), ValueId(DM::VAL_POST_FUSER_INSERTER)) !=
         vInsertMedia.end())
       RemoveNamedPaperCapabilities();
     return;
   }
-  const SettingIdentifier koInserter = IocInstalledOption(SV::kInserterUnitActual);
+  const SettingIdentifier koInserter = IocInstalledOption(DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL);
   if (!m_pCapabilitiesIntegrator->IsSupported(koInserter, true, true) ||
-      roServices.GetOptionFeature(koInserter).GetValue().GetValueEnum() != kIocInserterNotInstalled)
+      roServices.GetOptionFeature(koInserter).GetValue().GetValueEnum() != DM::VAL_NOT_INSTALLED_8300)
     return;
   // The paper is then described by its collection alone.
-  for (const SettingIdentifier& kroContext : IocContextsOf(*m_pCapabilitiesIntegrator, SV::kMedia)) {
-    OptionFeatureRef oMedia = roServices.GetOptionFeature(SettingIdentifier(kroContext, SV::kMedia));
-    if (oMedia.GetValue().GetValueEnum() != kIocPostFuserInserter) continue;
-    roServices.GetListOfFeatures(SettingIdentifier(kroContext, SV::kMediaCol)).SetIsSpecified(true, false);
+  for (const SettingIdentifier& kroContext : IocContextsOf(*m_pCapabilitiesIntegrator, DM::FEAT_MEDIA)) {
+    OptionFeatureRef oMedia = roServices.GetOptionFeature(SettingIdentifier(kroContext, DM::FEAT_MEDIA));
+    if (oMedia.GetValue().GetValueEnum() != DM::VAL_POST_FUSER_INSERTER) continue;
+    roServices.GetListOfFeatures(SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL))
+        .SetIsSpecified(true, false);
     oMedia.SetIsSpecified(false, false);
   }
 }
 
 void InstallableOptionsCapabilityHandler::RemoveMediaCoatingCapabilities() {
-  for (const SettingIdentifier& kroContext : IocContextsOf(*m_pCapabilitiesIntegrator, SV::kMediaSidesCoated))
-    for (DM::tagFeatureEnum eCoating :
-         {SV::kMediaSidesCoated, SV::kMediaFrontCoating, SV::kMediaBackCoating, SV::kMediaCoating})
+  for (const SettingIdentifier& kroContext :
+       IocContextsOf(*m_pCapabilitiesIntegrator, DM::FEAT_KVND_MEDIA_SIDES_COATED))
+    for (DM::tagFeatureEnum eCoating : {DM::FEAT_KVND_MEDIA_SIDES_COATED, DM::FEAT_MEDIA_FRONT_COATING,
+                                        DM::FEAT_MEDIA_BACK_COATING, DM::FEAT_KVND_MEDIA_COATING})
       m_pCapabilitiesIntegrator->RemoveFeatureCapability(SettingIdentifier(kroContext, eCoating));
 }
 
 void InstallableOptionsCapabilityHandler::RemoveMediaNameCapabilities() {
-  for (const SettingIdentifier& kroContext : IocContextsOf(*m_pCapabilitiesIntegrator, SV::kMedia)) {
-    m_pCapabilitiesIntegrator->RemoveFeatureCapability(SettingIdentifier(kroContext, SV::kMedia));
+  for (const SettingIdentifier& kroContext : IocContextsOf(*m_pCapabilitiesIntegrator, DM::FEAT_MEDIA)) {
+    m_pCapabilitiesIntegrator->RemoveFeatureCapability(SettingIdentifier(kroContext, DM::FEAT_MEDIA));
     m_pCapabilitiesIntegrator->RemoveFeatureCapability(
-        SettingIdentifier(kroContext, SV::kMediaCol, SV::kMediaKey));
+        SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_KEY));
     m_pCapabilitiesIntegrator->RemoveFeatureCapability(
-        SettingIdentifier(kroContext, SV::kMediaCol, SV::kMediaDescription));
-    m_pCapabilitiesIntegrator->RemoveFeatureCapability(SettingIdentifier(kroContext, SV::kUseMediaByName));
+        SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_DESCRIPTION));
     m_pCapabilitiesIntegrator->RemoveFeatureCapability(
-        SettingIdentifier(kroContext, SV::kMediaOrMediaKeyName));
+        SettingIdentifier(kroContext, DM::FEAT_KVND_USE_MEDIA_BY_NAME));
     m_pCapabilitiesIntegrator->RemoveFeatureCapability(
-        SettingIdentifier(kroContext, SV::kNamedPaperListOrigin));
+        SettingIdentifier(kroContext, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME));
+    m_pCapabilitiesIntegrator->RemoveFeatureCapability(
+        SettingIdentifier(kroContext, DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN));
   }
 }
 
 void InstallableOptionsCapabilityHandler::RemoveNamedPaperCapabilities() {
   DataModelFeatureServices& roServices = IocServices(m_pFeatureServices);
   const std::vector<SettingIdentifier> kvContexts =
-      IocContextsOf(*m_pCapabilitiesIntegrator, SV::kUseMediaByName);
-  const SettingIdentifier koInserter = IocInstalledOption(SV::kInserterUnitActual);
+      IocContextsOf(*m_pCapabilitiesIntegrator, DM::FEAT_KVND_USE_MEDIA_BY_NAME);
+  const SettingIdentifier koInserter = IocInstalledOption(DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL);
   if (m_pCapabilitiesIntegrator->IsSupported(koInserter, true, true) &&
-      roServices.GetOptionFeature(koInserter).GetValue().GetValueEnum() == kIocInserterInstalled)
+      roServices.GetOptionFeature(koInserter).GetValue().GetValueEnum() == DM::VAL_INSTALLED_8301)
     m_bInserterUnitInstalled = true;
   for (const SettingIdentifier& kroContext : kvContexts) {
-    const SettingIdentifier koMedia(kroContext, SV::kMedia);
+    const SettingIdentifier koMedia(kroContext, DM::FEAT_MEDIA);
     if (!m_pCapabilitiesIntegrator->IsSupported(koMedia, true, true))
-      m_pCapabilitiesIntegrator->RemoveFeatureCapability(SettingIdentifier(kroContext, SV::kUseMediaByName));
+      m_pCapabilitiesIntegrator->RemoveFeatureCapability(
+          SettingIdentifier(kroContext, DM::FEAT_KVND_USE_MEDIA_BY_NAME));
     m_pCapabilitiesIntegrator->RemoveFeatureCapability(
-        SettingIdentifier(kroContext, SV::kMediaOrMediaKeyName));
+        SettingIdentifier(kroContext, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME));
     if (!m_bInserterUnitInstalled) m_pCapabilitiesIntegrator->RemoveFeatureCapability(koMedia);
   }
 }

@@ -18,25 +18,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kJlmsMediaSize = DM::FEAT_MEDIA_SIZE;
-constexpr DM::tagFeatureEnum kJlmsXDimension = DM::FEAT_X_DIMENSION;
-constexpr DM::tagFeatureEnum kJlmsYDimension = DM::FEAT_Y_DIMENSION;
-constexpr DM::tagFeatureEnum kJlmsFitForceToPage = DM::FEAT_KVND_FIT_FORCE_TO_PAGE;
-constexpr DM::tagFeatureEnum kJlmsMsAdvPrinting = DM::FEAT_KVND_MS_ADV_PRINTING_FEAT;
-constexpr DM::tagFeatureEnum kJlmsEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
-constexpr DM::tagFeatureEnum kJlmsApplicationCol = DM::FEAT_KVND_APPLICATION_COL;
-constexpr DM::tagFeatureEnum kJlmsMediaColDatabase = DM::FEAT_MEDIA_COL_DATABASE;
-constexpr DM::tagFeatureEnum kJlmsLastAppMediaSize = DM::FEAT_KVND_LAST_UI_APP_MEDIA_SIZE_OPTION;
-constexpr DM::tagFeatureEnum kJlmsHonorOutputSize = DM::FEAT_KVND_HONOR_OUTPUT_SIZE;
-constexpr DM::tagFeatureEnum kJlmsClientDefaults = DM::FEAT_CLIENT_DEFAULT_ATTRIBUTES_COL;
-constexpr DM::tagValueEnum kJlmsMixedSizes = DM::VAL_MIXED_SIZES;
-constexpr DM::tagValueEnum kJlmsHonorTrue = DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE;
-constexpr DM::tagValueEnum kJlmsHonorFalse = DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE;
-constexpr DM::tagValueEnum kJlmsAutoScale = DM::VAL_AUTO_SCALE;
-constexpr DM::tagValueEnum kJlmsNoScale = DM::VAL_NO_SCALE;
-constexpr DM::tagValueEnum kJlmsPdlPs = DM::VAL_PDL_PS;
-constexpr DM::tagValueEnum kJlmsPdlXps = DM::VAL_PDL_XPS;
-constexpr DM::tagValueEnum kJlmsMsOn = DM::VAL_MS_ON_5151;
 constexpr DM::EventEnum kJlmsPostImportSavedSettings = DM::EVENT_POST_IMPORT_SAVED_SETTINGS_PRE_NOTIFICATION;
 
 // The three sizes and the settings that steer them.
@@ -45,25 +26,27 @@ const SettingIdentifier& JlmsJobSize() {
   return koSetting;
 }
 const SettingIdentifier& JlmsApplicationSize() {
-  static const SettingIdentifier koSetting(kJlmsApplicationCol, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+  static const SettingIdentifier koSetting(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL,
+                                           DM::FEAT_KVND_MEDIA_SIZE_OPTION);
   return koSetting;
 }
 const SettingIdentifier& JlmsEffectiveSize() {
-  static const SettingIdentifier koSetting(kJlmsEffectiveCol, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+  static const SettingIdentifier koSetting(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                           DM::FEAT_KVND_MEDIA_SIZE_OPTION);
   return koSetting;
 }
 
 // Whether a change of the size options' registration takes part: nothing of
 // the media database, and of an effective collection only its paper.
 bool IsJlmsCollectedSizeChange(const SettingIdentifier& kroSetting) {
-  if (kroSetting.Contains(FeatureId(kJlmsMediaColDatabase))) return false;
-  if (!kroSetting.Contains(FeatureId(kJlmsEffectiveCol))) return true;
+  if (kroSetting.Contains(FeatureId(DM::FEAT_MEDIA_COL_DATABASE))) return false;
+  if (!kroSetting.Contains(FeatureId(DM::FEAT_KVND_EFFECTIVE_COL))) return true;
   if (kroSetting.IsFeatJob()) return false;
   switch (static_cast<int32_t>(kroSetting.GetLeafFeatureEnum())) {
-    case kJlmsMediaSize:
+    case DM::FEAT_MEDIA_SIZE:
     case DM::FEAT_KVND_MEDIA_SIZE_OPTION:
-    case kJlmsXDimension:
-    case kJlmsYDimension:
+    case DM::FEAT_X_DIMENSION:
+    case DM::FEAT_Y_DIMENSION:
     case DM::FEAT_MEDIA_TYPE:
     case DM::FEAT_MEDIA_COL:
       return true;
@@ -119,8 +102,9 @@ void JobLevelMediaSizeHandler::ProcessNotification(const INotification& kroNotif
   FeatureChangeNotification::ForEachInBundle(kroNotification, [&](const FeatureChangeNotification& kroChange) {
     const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
     if (uiPriority == DM::OBSERVER_PRIORITY_DELAYED) {
-      if (poServices->GetOptionFeature(SettingIdentifier(kJlmsHonorOutputSize)).GetValue().GetValueEnum() !=
-          kJlmsHonorTrue)
+      if (poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_HONOR_OUTPUT_SIZE))
+              .GetValue()
+              .GetValueEnum() != DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE)
         FollowApplicationMediaSize(kroSetting);
     } else if (IsJlmsCollectedSizeChange(kroSetting)) {
       setChanged.insert(kroSetting);
@@ -133,7 +117,8 @@ void JobLevelMediaSizeHandler::ProcessNotification(const INotification& kroNotif
 void JobLevelMediaSizeHandler::FollowApplicationMediaSize(const SettingIdentifier& kroApplicationSize) {
   DataModelFeatureServices& roServices = *GetCurrentSettings();
   const ValueId koApplication = roServices.GetOptionFeature(kroApplicationSize).GetValue();
-  OptionFeatureRef oLast = roServices.GetOptionFeature(SettingIdentifier(kJlmsLastAppMediaSize));
+  OptionFeatureRef oLast =
+      roServices.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_LAST_UI_APP_MEDIA_SIZE_OPTION));
   if (koApplication == oLast.GetValue()) return;
   roServices.GetOptionFeature(JlmsEffectiveSize()).SetValue(koApplication, true, false);
   // The bookkeeping option takes any size, offered or not: an option
@@ -150,21 +135,23 @@ void JobLevelMediaSizeHandler::SynchronizeMediaSizeOptions(const std::set<Settin
   auto Set = [&roServices](const SettingIdentifier& kroSetting, DM::tagValueEnum eValue) {
     roServices.GetOptionFeature(kroSetting).SetValue(ValueId(eValue), true, false);
   };
-  const SettingIdentifier koFit(kJlmsFitForceToPage);
-  const SettingIdentifier koHonor(kJlmsHonorOutputSize);
+  const SettingIdentifier koFit(DM::FEAT_KVND_FIT_FORCE_TO_PAGE);
+  const SettingIdentifier koHonor(DM::FEAT_KVND_HONOR_OUTPUT_SIZE);
 
   const bool kfEffectiveChanged = krsetChanged.count(JlmsEffectiveSize()) != 0;
-  if (kfEffectiveChanged && Value(JlmsEffectiveSize()) == kJlmsMixedSizes) Set(JlmsApplicationSize(), kJlmsMixedSizes);
+  if (kfEffectiveChanged && Value(JlmsEffectiveSize()) == DM::VAL_MIXED_SIZES)
+    Set(JlmsApplicationSize(), DM::VAL_MIXED_SIZES);
 
   if (kfEffectiveChanged || krsetChanged.count(JlmsApplicationSize()) != 0) {
     const DM::tagValueEnum keApplication = Value(JlmsApplicationSize());
     const DM::tagValueEnum keEffective = Value(JlmsEffectiveSize());
-    const bool kfAutoScale = Value(koFit) == kJlmsAutoScale;
-    if (!kfAutoScale && keApplication == keEffective) Set(koHonor, kJlmsHonorFalse);
+    const bool kfAutoScale = Value(koFit) == DM::VAL_AUTO_SCALE;
+    if (!kfAutoScale && keApplication == keEffective) Set(koHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE);
     const bool kfClientSizeSupported =
         m_pCapabilitiesIntegrator != nullptr &&
-        m_pCapabilitiesIntegrator->IsSupported(
-            SettingIdentifier(kJlmsClientDefaults, DM::FEAT_MEDIA_COL, kJlmsMediaSize), true, true);
+        m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(DM::FEAT_CLIENT_DEFAULT_ATTRIBUTES_COL,
+                                                                 DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE),
+                                               true, true);
     if (kfAutoScale || kfClientSizeSupported || keApplication != keEffective)
       Set(JlmsJobSize(), keEffective);
     else
@@ -173,34 +160,40 @@ void JobLevelMediaSizeHandler::SynchronizeMediaSizeOptions(const std::set<Settin
     const DM::tagValueEnum keJob = Value(JlmsJobSize());
     if (keJob == DM::VAL_UNSPECIFIED) {
       Set(JlmsEffectiveSize(), Value(JlmsApplicationSize()));
-      Set(koHonor, kJlmsHonorFalse);
+      Set(koHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE);
     } else {
       Set(JlmsEffectiveSize(), keJob);
     }
   }
 
   const DM::tagValueEnum kePdl = Value(SettingIdentifier(DM::FEAT_KVND_DRIVER_PDL));
-  if (kePdl != kJlmsPdlPs && kePdl != kJlmsPdlXps && Value(koFit) == kJlmsNoScale &&
+  if (kePdl != DM::VAL_PDL_PS && kePdl != DM::VAL_PDL_XPS && Value(koFit) == DM::VAL_NO_SCALE &&
       Value(JlmsApplicationSize()) != Value(JlmsEffectiveSize()))
-    Set(SettingIdentifier(kJlmsMsAdvPrinting), kJlmsMsOn);
+    Set(SettingIdentifier(DM::FEAT_KVND_MS_ADV_PRINTING_FEAT), DM::VAL_MS_ON_5151);
 }
 
 void JobLevelMediaSizeHandler::RestoreOutputSizeAfterSavedSettingsImport() {
   DataModelFeatureServices* poServices = GetCurrentSettings();
   if (poServices == nullptr) return;
-  const SettingIdentifier koApplicationSize(kJlmsApplicationCol, DM::FEAT_MEDIA_COL, kJlmsMediaSize);
-  const SettingIdentifier koEffectiveSize(kJlmsEffectiveCol, DM::FEAT_MEDIA_COL, kJlmsMediaSize);
+  const SettingIdentifier koApplicationSize(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL,
+                                            DM::FEAT_MEDIA_SIZE);
+  const SettingIdentifier koEffectiveSize(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                          DM::FEAT_MEDIA_SIZE);
   const DM::tagValueEnum keHonor =
-      poServices->GetOptionFeature(SettingIdentifier(kJlmsHonorOutputSize)).GetValue().GetValueEnum();
+      poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_HONOR_OUTPUT_SIZE))
+          .GetValue()
+          .GetValueEnum();
   const ValueId koApplication = poServices->GetOptionFeature(JlmsApplicationSize()).GetValue();
   Dimension oWidth, oLength;
-  const bool kfWidthRead = poServices->GetDimensionFeature(SettingIdentifier(koApplicationSize, kJlmsXDimension))
-                               .GetValue(oWidth, DM::E_ASSERT_IF_UNSUPPORTED);
-  const bool kfLengthRead = poServices->GetDimensionFeature(SettingIdentifier(koApplicationSize, kJlmsYDimension))
-                                .GetValue(oLength, DM::E_ASSERT_IF_UNSUPPORTED);
-  if (keHonor != kJlmsHonorFalse) return;
+  const bool kfWidthRead =
+      poServices->GetDimensionFeature(SettingIdentifier(koApplicationSize, DM::FEAT_X_DIMENSION))
+          .GetValue(oWidth, DM::E_ASSERT_IF_UNSUPPORTED);
+  const bool kfLengthRead =
+      poServices->GetDimensionFeature(SettingIdentifier(koApplicationSize, DM::FEAT_Y_DIMENSION))
+          .GetValue(oLength, DM::E_ASSERT_IF_UNSUPPORTED);
+  if (keHonor != DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE) return;
   poServices->GetOptionFeature(JlmsEffectiveSize()).SetValue(koApplication, true, false);
   if (!kfWidthRead || !kfLengthRead) return;
-  poServices->GetDimensionFeature(SettingIdentifier(koEffectiveSize, kJlmsXDimension)).SetValue(oWidth);
-  poServices->GetDimensionFeature(SettingIdentifier(koEffectiveSize, kJlmsYDimension)).SetValue(oLength);
+  poServices->GetDimensionFeature(SettingIdentifier(koEffectiveSize, DM::FEAT_X_DIMENSION)).SetValue(oWidth);
+  poServices->GetDimensionFeature(SettingIdentifier(koEffectiveSize, DM::FEAT_Y_DIMENSION)).SetValue(oLength);
 }

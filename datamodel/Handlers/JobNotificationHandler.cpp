@@ -29,12 +29,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kPrinterNameFeature = DM::FEAT_KVND_PRINTER_NAME;
-constexpr DM::tagFeatureEnum kJobNotification = DM::FEAT_KVND_JOB_NOTIFICATION;
-constexpr DM::tagFeatureEnum kDisplayLinkToOnlineHelp = DM::FEAT_KVND_DISPLAY_LINK_TO_ONLINE_HELP;
-constexpr DM::tagValueEnum kNotificationOn = DM::VAL_KVND_NOTIFICATION_ON;
-constexpr DM::tagValueEnum kOnlineHelpEnable = DM::VAL_DISPLAY_LINK_TO_ONLINE_HELP_ENABLE;
-constexpr DM::tagValueEnum kOnlineHelpDisable = DM::VAL_DISPLAY_LINK_TO_ONLINE_HELP_DISABLE;
 constexpr DM::EventEnum kMainApply = DM::EVENT_DRIVER_UI_MAIN_APPLY;
 // A driver installed further than this has the product's files here and
 // keeps the choices itself.
@@ -74,7 +68,8 @@ class NotifiedPrinter {
 
  private:
   bool AskSpooler() {
-    const OptionFeatureRef oName = m_roServices.GetOptionFeature(SettingIdentifier(kPrinterNameFeature));
+    const OptionFeatureRef oName =
+        m_roServices.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRINTER_NAME));
     if (!oName.IsSpecified()) return false;
     // A printer that cannot be opened leaves the handle invalid.
     const HANDLE hPrinter = m_oPrinter.TryToCreateHandle(oName.GetValue().GetDisplayString().GetLpcwstr(), nullptr);
@@ -97,7 +92,8 @@ JobNotificationHandler::~JobNotificationHandler() = default;
 
 bool JobNotificationHandler::IsJobNotificationSupported() const {
   return m_pCapabilitiesIntegrator != nullptr &&
-         m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(kJobNotification), true, true);
+         m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(DM::FEAT_KVND_JOB_NOTIFICATION), true,
+                                                true);
 }
 
 OptionFeatureRef JobNotificationHandler::CurrentOption(int iFeature) const {
@@ -116,7 +112,7 @@ void JobNotificationHandler::AddJobNotificationCapabilities() {
   if (IsJobNotificationSupported()) {
     FeatureIdList oFeatures;
     for (const NotificationChoice& kroChoice : kaNotificationChoices) oFeatures.AddFeature(FeatureId(kroChoice.eFeature));
-    oFeatures.AddFeature(FeatureId(kDisplayLinkToOnlineHelp));
+    oFeatures.AddFeature(FeatureId(DM::FEAT_KVND_DISPLAY_LINK_TO_ONLINE_HELP));
     roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oFeatures, true);
     const ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
     for (const NotificationChoice& kroChoice : kaNotificationChoices) {
@@ -125,14 +121,16 @@ void JobNotificationHandler::AddJobNotificationCapabilities() {
       oDefaults.GetOptionFeature(FeatureId(kroChoice.eFeature)).SetValue(ValueId(kroChoice.eEnable), true, false);
     }
   }
-  roCapabilities.AddOptionsCapability(SettingIdentifier(kDisplayLinkToOnlineHelp),
-                                      {ValueId(kOnlineHelpEnable), ValueId(kOnlineHelpDisable)}, true);
+  roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_DISPLAY_LINK_TO_ONLINE_HELP),
+                                      {ValueId(DM::VAL_DISPLAY_LINK_TO_ONLINE_HELP_ENABLE),
+                                       ValueId(DM::VAL_DISPLAY_LINK_TO_ONLINE_HELP_DISABLE)},
+                                      true);
 }
 
 // None of the registrations is removed.
 void JobNotificationHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) {
   if (IsJobNotificationSupported()) {
-    std::vector<DM::tagFeatureEnum> vWatched{kJobNotification};
+    std::vector<DM::tagFeatureEnum> vWatched{DM::FEAT_KVND_JOB_NOTIFICATION};
     for (const NotificationChoice& kroChoice : kaNotificationChoices) vWatched.push_back(kroChoice.eFeature);
     for (DM::tagFeatureEnum eFeature : vWatched)
       roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
@@ -166,7 +164,8 @@ void JobNotificationHandler::LoadStoredNotificationChoices() {
       }
     }
   }
-  CurrentOption(kDisplayLinkToOnlineHelp).SetValue(ValueId(kOnlineHelpEnable), true, false);
+  CurrentOption(DM::FEAT_KVND_DISPLAY_LINK_TO_ONLINE_HELP)
+      .SetValue(ValueId(DM::VAL_DISPLAY_LINK_TO_ONLINE_HELP_ENABLE), true, false);
 }
 
 void JobNotificationHandler::StoreNotificationChoice(unsigned int uiChoice) {
@@ -194,7 +193,8 @@ void JobNotificationHandler::ProcessNotificationChanges(const INotification& kro
   NotifiedPrinter oPrinter(dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices));
   FeatureChangeNotification::ForEachInBundle(kroNotification, [this, &oPrinter](const FeatureChangeNotification& kroChange) {
     if (IsJobNotificationSupported())
-      m_fJobNotificationEnabled = CurrentOption(kJobNotification).GetValue() == ValueId(kNotificationOn);
+      m_fJobNotificationEnabled =
+          CurrentOption(DM::FEAT_KVND_JOB_NOTIFICATION).GetValue() == ValueId(DM::VAL_KVND_NOTIFICATION_ON);
     const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
     const DM::tagFeatureEnum eLast = kroSetting.IsFeatJob() ? DM::FEAT_KVND_JOB : kroSetting.GetLeafFeatureEnum();
     for (unsigned int ui = 0; ui < std::size(kaNotificationChoices); ++ui) {

@@ -9,13 +9,13 @@
 #include "ConfiguredProductCodes.h"
 #include "DataModelFeatureServices.h"
 #include "DataModelObserverInterfaces.h"
+#include "DataModelVocabulary.h"
 #include "DateTimeFeatureRef.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
 #include "ICapabilitiesIntegrator.h"
-#include "JobHandlerIds.h"
 #include "ListOfFeaturesRef.h"
 #include "Number.h"
 #include "OptionCapability.h"
@@ -89,7 +89,7 @@ UtcTime TimeFromFields(const CXString& kcsHour, const CXString& kcsMinute, const
   LONG lHour = Number(kcsHour, false).GetLongValue(0.499999);
   const LONG klMinute = Number(kcsMinute, false).GetLongValue(0.499999);
   if (UsesTwelveHourClock()) {
-    if (kroAmPm.GetValueEnum() == jobids::kPm && lHour < 12) lHour += 12;
+    if (kroAmPm.GetValueEnum() == DM::VAL_PM && lHour < 12) lHour += 12;
     if (lHour >= 24) lHour = 0;
   }
   UtcTime oTime;
@@ -131,58 +131,60 @@ void JobTypeHandler::AddJobTypeCapabilities(ICapabilitiesIntegrator& roCapabilit
   auto Supported = [&roCapabilities](const SettingIdentifier& kroSetting) {
     return roCapabilities.IsSupported(kroSetting, true, true);
   };
-  roCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(jobids::kJobType), true);
-  std::vector<ValueId> vTypes{ValueId(jobids::kNormalPrint), ValueId(jobids::kNoJobType)};
-  if (Supported(SettingIdentifier(jobids::kJobPassword))) vTypes.emplace_back(jobids::kSecurePrint);
-  if (Supported(SettingIdentifier(jobids::kProofPrint))) vTypes.emplace_back(jobids::kProofPrintJob);
-  if (Supported(SettingIdentifier(DM::FEAT_JOB_HOLD_UNTIL_TIME))) vTypes.emplace_back(jobids::kDelayedPrint);
-  if (Supported(SettingIdentifier(DM::FEAT_FAX_OUT_COL))) vTypes.emplace_back(jobids::kFaxJob);
-  if (Supported(SettingIdentifier(jobids::kJobSaveDisposition))) {
-    if (Supported(SettingIdentifier(jobids::kJobSaveDisposition, jobids::kSaveInfo,
-                                    jobids::kSaveLocationMailboxNumber))) {
-      vTypes.emplace_back(jobids::kSaveJob);
-    } else if (Supported(SettingIdentifier(jobids::kJobSaveDisposition, jobids::kSaveInfo,
-                                           jobids::kSaveLocation))) {
-      vTypes.emplace_back(jobids::kSavedPrint);
+  roCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(DM::FEAT_KVND_JOB_TYPE), true);
+  std::vector<ValueId> vTypes{ValueId(DM::VAL_NORMAL_PRINT), ValueId(DM::VAL_NONE_7904)};
+  if (Supported(SettingIdentifier(DM::FEAT_JOB_PASSWORD))) vTypes.emplace_back(DM::VAL_SECURE_PRINT);
+  if (Supported(SettingIdentifier(DM::FEAT_PROOF_PRINT))) vTypes.emplace_back(DM::VAL_PROOF_PRINT);
+  if (Supported(SettingIdentifier(DM::FEAT_JOB_HOLD_UNTIL_TIME))) vTypes.emplace_back(DM::VAL_DELAYED_PRINT);
+  if (Supported(SettingIdentifier(DM::FEAT_FAX_OUT_COL))) vTypes.emplace_back(DM::VAL_FAX_7894);
+  if (Supported(SettingIdentifier(DM::FEAT_JOB_SAVE_DISPOSITION))) {
+    if (Supported(SettingIdentifier(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO,
+                                    DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER))) {
+      vTypes.emplace_back(DM::VAL_SAVE);
+    } else if (Supported(SettingIdentifier(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO,
+                                           DM::FEAT_SAVE_LOCATION))) {
+      vTypes.emplace_back(DM::VAL_SAVED_PRINT);
     } else {
       CXString csProductCode;
       m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
-          .GetStringFeature(FeatureId(jobids::kPrinterProductUid))
+          .GetStringFeature(FeatureId(DM::FEAT_KVND_PRINTER_PRODUCT_UID))
           .GetDefaultValue(csProductCode, DM::E_UNSUPPORTED_OK);
-      if (!WithholdsPersonalSavedPrint(csProductCode)) vTypes.emplace_back(jobids::kPersonalSavedPrint);
+      if (!WithholdsPersonalSavedPrint(csProductCode)) vTypes.emplace_back(DM::VAL_PERSONAL_SAVED_PRINT);
     }
   }
-  if (Supported(SettingIdentifier(jobids::kJobHoldUntil))) {
+  if (Supported(SettingIdentifier(DM::FEAT_JOB_HOLD_UNTIL))) {
     std::vector<ValueId> vHolds;
-    roCapabilities.GetSupportedValues(SettingIdentifier(jobids::kJobHoldUntil), vHolds);
-    if (ContainsJobTypeValue(vHolds, jobids::kPersonalRelease))
-      vTypes.emplace_back(jobids::kPersonalPrint);
-    else if (ContainsJobTypeValue(vHolds, jobids::kIndefinite))
-      vTypes.emplace_back(jobids::kHoldJob);
+    roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_JOB_HOLD_UNTIL), vHolds);
+    if (ContainsJobTypeValue(vHolds, DM::VAL_PERSONAL_RELEASE))
+      vTypes.emplace_back(DM::VAL_PERSONAL_PRINT);
+    else if (ContainsJobTypeValue(vHolds, DM::VAL_INDEFINITE))
+      vTypes.emplace_back(DM::VAL_HOLD_JOB);
   }
-  if (Supported(SettingIdentifier(jobids::kJobPrintWithSavedJobs))) vTypes.emplace_back(jobids::kPrintWith);
-  if (Supported(SettingIdentifier(jobids::kFormSave))) vTypes.emplace_back(jobids::kCreateBackgroundForm);
-  roCapabilities.AddOptionsCapability(SettingIdentifier(jobids::kJobType), vTypes, false);
+  if (Supported(SettingIdentifier(DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS)))
+    vTypes.emplace_back(DM::VAL_PRINT_WITH);
+  if (Supported(SettingIdentifier(DM::FEAT_FORM_SAVE))) vTypes.emplace_back(DM::VAL_CREATE_BACKGROUND_FORM);
+  roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_JOB_TYPE), vTypes, false);
   m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
-      .GetOptionFeature(FeatureId(jobids::kJobType))
-      .SetValue(ValueId(jobids::kNormalPrint), true, false);
+      .GetOptionFeature(FeatureId(DM::FEAT_KVND_JOB_TYPE))
+      .SetValue(ValueId(DM::VAL_NORMAL_PRINT), true, false);
 }
 
 void JobTypeHandler::AddCompanionFeatures(ICapabilitiesIntegrator& roCapabilities) {
   FeatureIdList oCompanions;
-  const bool fSecureSavedJob = roCapabilities.IsSupported(
-      SettingIdentifier(jobids::kJobSaveDisposition, jobids::kSaveInfo, jobids::kSaveLocationMailboxNumber),
-      true, true);
-  if (fSecureSavedJob) oCompanions.AddFeature(jobids::kSecureSavedJob);
-  if (roCapabilities.IsSupported(SettingIdentifier(jobids::kJobPassword), true, true)) {
-    oCompanions.AddFeature(jobids::kJobPasswordOverride);
-    oCompanions.AddFeature(jobids::kJobPasswordBackup);
+  const bool fSecureSavedJob =
+      roCapabilities.IsSupported(SettingIdentifier(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO,
+                                                   DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER),
+                                 true, true);
+  if (fSecureSavedJob) oCompanions.AddFeature(DM::FEAT_KVND_SECURE_SAVED_JOB);
+  if (roCapabilities.IsSupported(SettingIdentifier(DM::FEAT_JOB_PASSWORD), true, true)) {
+    oCompanions.AddFeature(DM::FEAT_KVND_JOB_PASSWORD_OVERRIDE);
+    oCompanions.AddFeature(DM::FEAT_KVND_JOB_PASSWORD_BACKUP);
   }
   if (oCompanions.GetNumberOfFeatures() == 0) return;
   roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oCompanions, true);
   if (fSecureSavedJob)
     m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
-        .GetBooleanFeature(FeatureId(jobids::kSecureSavedJob))
+        .GetBooleanFeature(FeatureId(DM::FEAT_KVND_SECURE_SAVED_JOB))
         .SetValue(true);
 }
 
@@ -223,13 +225,14 @@ void JobTypeHandler::RegisterForUpgradeChanges(DM::SettingsEnum eInstance) {
         (!rfRegistered),
         u"Asked to register for default settings upgrade changes, but already registered. Is this right?");
   const SettingsInstanceId koInstance(eInstance);
-  const SettingIdentifier kaFields[] = {SettingIdentifier(jobids::kDelayPrintHour),
-                                        SettingIdentifier(jobids::kDelayPrintMinute),
-                                        SettingIdentifier(jobids::kDelayPrintAmPm),
-                                        SettingIdentifier(DM::FEAT_FAX_OUT_COL, jobids::kZevOzeSend),
-                                        SettingIdentifier(DM::FEAT_FAX_OUT_COL, jobids::kZevOzeDelayHour),
-                                        SettingIdentifier(DM::FEAT_FAX_OUT_COL, jobids::kZevOzeDelayMinute),
-                                        SettingIdentifier(DM::FEAT_FAX_OUT_COL, jobids::kZevOzeDelayAmPm)};
+  const SettingIdentifier kaFields[] = {
+      SettingIdentifier(DM::FEAT_KVND_DELAY_PRINT_HOUR),
+      SettingIdentifier(DM::FEAT_KVND_DELAY_PRINT_MINUTE),
+      SettingIdentifier(DM::FEAT_KVND_DELAY_PRINT_AM_PM),
+      SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_SEND),
+      SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_DELAY_HOUR),
+      SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_DELAY_MINUTE),
+      SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_DELAY_AM_PM)};
   for (const SettingIdentifier& kroField : kaFields)
     m_poDataModelObserverInterfaces->RegisterUpgradeObserver(*this, koInstance, kroField,
                                                              DM::OBSERVER_PRIORITY_FEATURE_SYNC);
@@ -243,7 +246,8 @@ void JobTypeValueRegistrations(DataModelObserverInterfaces& roInterfaces, IObser
                                DM::SettingsEnum eInstance, bool fRegister) {
   const SettingsInstanceId koInstance(eInstance);
   const FeatureChangeId koChange(DM::FEAT_CHANGE_VALUE_CHANGED);
-  const SettingIdentifier kaSettings[] = {JobHoldTime(), FaxHoldTime(), SettingIdentifier(jobids::kJobType)};
+  const SettingIdentifier kaSettings[] = {JobHoldTime(), FaxHoldTime(),
+                                          SettingIdentifier(DM::FEAT_KVND_JOB_TYPE)};
   for (const SettingIdentifier& kroSetting : kaSettings) {
     if (fRegister)
       roInterfaces.RegisterObserver(roObserver, koInstance, kroSetting, koChange,
@@ -330,18 +334,18 @@ void JobTypeHandler::ProcessNotification(const INotification& kroNotification, u
           pafChanges[FAX_TIME] = true;
         }
         break;
-      case jobids::kDelayPrintHour:
-      case jobids::kDelayPrintMinute:
-      case jobids::kDelayPrintAmPm:
+      case DM::FEAT_KVND_DELAY_PRINT_HOUR:
+      case DM::FEAT_KVND_DELAY_PRINT_MINUTE:
+      case DM::FEAT_KVND_DELAY_PRINT_AM_PM:
         pafChanges[JOB_FIELDS] = true;
         break;
-      case jobids::kZevOzeSend:
-      case jobids::kZevOzeDelayHour:
-      case jobids::kZevOzeDelayMinute:
-      case jobids::kZevOzeDelayAmPm:
+      case DM::FEAT_KVND_ZEVOZE_SEND:
+      case DM::FEAT_KVND_ZEVOZE_DELAY_HOUR:
+      case DM::FEAT_KVND_ZEVOZE_DELAY_MINUTE:
+      case DM::FEAT_KVND_ZEVOZE_DELAY_AM_PM:
         pafChanges[FAX_FIELDS] = true;
         break;
-      case jobids::kJobType:
+      case DM::FEAT_KVND_JOB_TYPE:
         if (keInstance == DM::SETTINGS_DEFAULT) fJobTypeDefaultChanged = true;
         break;
       default:
@@ -408,13 +412,15 @@ void JobTypeHandler::KeepHoldTimeWithinNextDay(const ListOfFeaturesRef& kroRoot,
 void JobTypeHandler::SetHoldTimeFromDelayFields(const ListOfFeaturesRef& kroRoot, DM::SettingsEnum eInstance,
                                                 bool fFax) {
   UnregisterForValueChanges(eInstance);
-  const SettingIdentifier koHour = fFax ? SettingIdentifier(DM::FEAT_FAX_OUT_COL, jobids::kZevOzeDelayHour)
-                                        : SettingIdentifier(jobids::kDelayPrintHour);
-  const SettingIdentifier koMinute = fFax
-                                         ? SettingIdentifier(DM::FEAT_FAX_OUT_COL, jobids::kZevOzeDelayMinute)
-                                         : SettingIdentifier(jobids::kDelayPrintMinute);
-  const SettingIdentifier koAmPm = fFax ? SettingIdentifier(DM::FEAT_FAX_OUT_COL, jobids::kZevOzeDelayAmPm)
-                                        : SettingIdentifier(jobids::kDelayPrintAmPm);
+  const SettingIdentifier koHour =
+      fFax ? SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_DELAY_HOUR)
+           : SettingIdentifier(DM::FEAT_KVND_DELAY_PRINT_HOUR);
+  const SettingIdentifier koMinute =
+      fFax ? SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_DELAY_MINUTE)
+           : SettingIdentifier(DM::FEAT_KVND_DELAY_PRINT_MINUTE);
+  const SettingIdentifier koAmPm =
+      fFax ? SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_DELAY_AM_PM)
+           : SettingIdentifier(DM::FEAT_KVND_DELAY_PRINT_AM_PM);
   // The reads are not checked: an unreadable field counts as empty.
   CXString csHour, csMinute;
   ValueId oAmPm(DM::VAL_UNSPECIFIED);
@@ -429,14 +435,14 @@ void JobTypeHandler::SetHoldTimeFromDelayFields(const ListOfFeaturesRef& kroRoot
   ValueId oMode(DM::VAL_UNSPECIFIED);
   bool fApplies = false;
   if (fFax) {
-    fApplies =
-        ReadInstanceOption(
-            kroRoot.GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_FAX_OUT_COL, jobids::kZevOzeSend)),
-            eInstance, oMode) &&
-        oMode.GetValueEnum() == jobids::kZevOzeSendAt;
+    fApplies = ReadInstanceOption(kroRoot.GetOptionFeatureFromContext(
+                                      SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_SEND)),
+                                  eInstance, oMode) &&
+               oMode.GetValueEnum() == DM::VAL_ZEVOZE_SEND_AT;
   } else {
-    fApplies = !ReadInstanceOption(kroRoot.GetOptionFeature(FeatureId(jobids::kJobType)), eInstance, oMode) ||
-               oMode.GetValueEnum() == jobids::kDelayedPrint;
+    fApplies =
+        !ReadInstanceOption(kroRoot.GetOptionFeature(FeatureId(DM::FEAT_KVND_JOB_TYPE)), eInstance, oMode) ||
+        oMode.GetValueEnum() == DM::VAL_DELAYED_PRINT;
   }
   if (!fApplies && oTime.IsSpecified()) oTime.SetIsSpecified(false, false);
   RegisterForValueChanges(eInstance);
@@ -445,16 +451,16 @@ void JobTypeHandler::SetHoldTimeFromDelayFields(const ListOfFeaturesRef& kroRoot
 void JobTypeHandler::ReplaceNoneDefaultJobType() {
   DataModelFeatureServices* poServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (poServices == nullptr || m_pSourceDataIntegratorInterfaces == nullptr) return;
-  const OptionFeatureRef koJobType = poServices->GetOptionFeature(SettingIdentifier(jobids::kJobType));
-  if (koJobType.GetDefaultValue().GetValueEnum() != jobids::kNoJobType) return;
+  const OptionFeatureRef koJobType = poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_JOB_TYPE));
+  if (koJobType.GetDefaultValue().GetValueEnum() != DM::VAL_NONE_7904) return;
   const OdqUniquePtr<const OptionCapability> kapoTypes = koJobType.GetOptionCapabilities();
   for (int i = 0; i < kapoTypes->GetNumberOfValues(); ++i) {
     const OptionWithState& kroType = kapoTypes->GetOptionWithState(static_cast<unsigned int>(i));
-    if (kroType.GetValueId().GetValueEnum() == jobids::kNoJobType ||
+    if (kroType.GetValueId().GetValueEnum() == DM::VAL_NONE_7904 ||
         kroType.GetInterpretedState().IsDisabled())
       continue;
     m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
-        .GetOptionFeature(FeatureId(jobids::kJobType))
+        .GetOptionFeature(FeatureId(DM::FEAT_KVND_JOB_TYPE))
         .SetValue(kroType.GetValueId(), true, false);
     return;
   }

@@ -10,18 +10,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kPrintJtkf = DM::FEAT_KVND_PRINT_JTKF;
-constexpr DM::tagFeatureEnum kMediaOrderCount = DM::FEAT_MEDIA_ORDER_COUNT;
-constexpr DM::tagFeatureEnum kCoverFront = DM::FEAT_COVER_FRONT;
-constexpr DM::tagFeatureEnum kCoverBack = DM::FEAT_COVER_BACK;
-constexpr DM::tagFeatureEnum kPageOverrides = DM::FEAT_PAGE_OVERRIDES;
-constexpr DM::tagFeatureEnum kInsertSheet = DM::FEAT_INSERT_SHEET;
-constexpr DM::tagFeatureEnum kMediaCol = DM::FEAT_MEDIA_COL;
-constexpr DM::tagFeatureEnum kHoldForAuthentication = DM::FEAT_HOLD_FOR_AUTHENTICATION;
-constexpr DM::tagFeatureEnum kJobOriginatingUserDomain = DM::FEAT_JOB_ORIGINATING_USER_DOMAIN;
-constexpr DM::tagFeatureEnum kJobOriginatingUserName = DM::FEAT_JOB_ORIGINATING_USER_NAME;
-constexpr DM::tagFeatureEnum kRequestingUserName = DM::FEAT_REQUESTING_USER_NAME;
-
 }  // namespace
 
 JtkfCapabilitiesHandler::JtkfCapabilitiesHandler(ProductData* pProductData) : m_pProductData(pProductData) {}
@@ -62,38 +50,44 @@ void JtkfCapabilitiesHandler::IntegrateSourceData(SourceDataIntegratorInterfaces
 
 void JtkfCapabilitiesHandler::AddSupport(std::initializer_list<DM::tagFeatureEnum> kaJobTicketFeatures,
                                          std::initializer_list<DM::tagFeatureEnum> kaMediaColFeatures) {
-  m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(SettingIdentifier(), FeatureIdList(kPrintJtkf), true);
+  m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(
+      SettingIdentifier(), FeatureIdList(DM::FEAT_KVND_PRINT_JTKF), true);
   if (kaJobTicketFeatures.size() != 0) {
-    m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(SettingIdentifier(kPrintJtkf),
-                                                                    FeatureIdList(kaJobTicketFeatures), true);
+    m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(
+        SettingIdentifier(DM::FEAT_KVND_PRINT_JTKF), FeatureIdList(kaJobTicketFeatures), true);
   }
   if (kaMediaColFeatures.size() != 0) {
-    m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(SettingIdentifier(kMediaCol, kPrintJtkf),
-                                                                    FeatureIdList(kaMediaColFeatures), true);
+    m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(
+        SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_PRINT_JTKF), FeatureIdList(kaMediaColFeatures),
+        true);
   }
 }
 
 void JtkfCapabilitiesHandler::AddSupportForPrintJtkfAllFeatures() { AddSupport({}, {}); }
 
 void JtkfCapabilitiesHandler::AddSupportForPrintVtkqInsertAndExceptionFeatures() {
-  AddSupport({kInsertSheet, kPageOverrides}, {});
+  AddSupport({DM::FEAT_INSERT_SHEET, DM::FEAT_PAGE_OVERRIDES}, {});
 }
 
 void JtkfCapabilitiesHandler::AddSupportForPrintVtkqSpecialPagesFeatures() {
-  AddSupport({kCoverBack, kCoverFront, kInsertSheet, kPageOverrides}, {});
+  AddSupport({DM::FEAT_COVER_BACK, DM::FEAT_COVER_FRONT, DM::FEAT_INSERT_SHEET, DM::FEAT_PAGE_OVERRIDES}, {});
 }
 
 void JtkfCapabilitiesHandler::AddSupportForPrintVtkqSpecialPagesAndJobOrderCountFeatures() {
-  AddSupport({kCoverBack, kCoverFront, kInsertSheet, kPageOverrides, kMediaCol}, {kMediaOrderCount});
+  AddSupport({DM::FEAT_COVER_BACK, DM::FEAT_COVER_FRONT, DM::FEAT_INSERT_SHEET, DM::FEAT_PAGE_OVERRIDES,
+              DM::FEAT_MEDIA_COL},
+             {DM::FEAT_MEDIA_ORDER_COUNT});
 }
 
 void JtkfCapabilitiesHandler::AddSupportForPrintVtkqInsertExceptionAndJobOrderCountFeatures() {
-  AddSupport({kInsertSheet, kPageOverrides, kMediaCol}, {kMediaOrderCount});
+  AddSupport({DM::FEAT_INSERT_SHEET, DM::FEAT_PAGE_OVERRIDES, DM::FEAT_MEDIA_COL},
+             {DM::FEAT_MEDIA_ORDER_COUNT});
 }
 
 void JtkfCapabilitiesHandler::AddSupportForPrintVtkqSpecialPagesAndAccount() {
-  AddSupport({kCoverBack, kCoverFront, kInsertSheet, kPageOverrides, kHoldForAuthentication, kJobOriginatingUserDomain,
-              kJobOriginatingUserName, kRequestingUserName},
+  AddSupport({DM::FEAT_COVER_BACK, DM::FEAT_COVER_FRONT, DM::FEAT_INSERT_SHEET, DM::FEAT_PAGE_OVERRIDES,
+              DM::FEAT_HOLD_FOR_AUTHENTICATION, DM::FEAT_JOB_ORIGINATING_USER_DOMAIN,
+              DM::FEAT_JOB_ORIGINATING_USER_NAME, DM::FEAT_REQUESTING_USER_NAME},
              {});
 }
 

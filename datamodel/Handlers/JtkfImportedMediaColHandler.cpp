@@ -15,14 +15,13 @@
 #include "SourceDataIntegratorInterfaces.h"
 
 namespace DM = DataModelIds;
-namespace SV = MediaSyncVocabulary;
 
 namespace {
 
 // The watch an import holds on "media" in every context.
 void WatchImportedMedia(DataModelObserverInterfaces& roInterfaces, IObserver& roObserver, bool fWatch) {
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
-  const SettingIdentifier koMedia(DM::FEAT_ANY, SV::kMedia);
+  const SettingIdentifier koMedia(DM::FEAT_ANY, DM::FEAT_MEDIA);
   const FeatureChangeId koChange(DM::FEAT_CHANGE_VALUE_CHANGED);
   if (fWatch)
     roInterfaces.RegisterObserver(roObserver, koCurrent, koMedia, koChange,
@@ -70,8 +69,10 @@ void JtkfImportedMediaColHandler::ProcessNotification(const INotification& kroNo
           const SettingIdentifier& kroMedia = kro.GetSettingIdWithContext();
           if (!poServices->GetOptionFeature(kroMedia).IsSpecified()) return true;
           const SettingIdentifier koContext = kroMedia.GetContextCopy();
-          poServices->GetBooleanFeature(SettingIdentifier(koContext, SV::kUseMediaByName)).SetValue(true);
-          poServices->GetFeature(SettingIdentifier(koContext, SV::kMediaCol))->SetIsSpecified(false, false);
+          poServices->GetBooleanFeature(SettingIdentifier(koContext, DM::FEAT_KVND_USE_MEDIA_BY_NAME))
+              .SetValue(true);
+          poServices->GetFeature(SettingIdentifier(koContext, DM::FEAT_MEDIA_COL))
+              ->SetIsSpecified(false, false);
           return true;
         });
     return;

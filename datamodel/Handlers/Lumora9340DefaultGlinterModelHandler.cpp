@@ -15,16 +15,9 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kInstallableOptionsActualCol = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
-constexpr DM::tagFeatureEnum kInstallableGlinterModuleActual = DM::FEAT_INSTALLABLE_GLINTER_MODULE_ACTUAL;
-constexpr DM::tagFeatureEnum kInstallableInputPaperTraysActual = DM::FEAT_INSTALLABLE_INPUT_PAPER_TRAYS_ACTUAL;
-constexpr DM::tagValueEnum kModuleX = DM::VAL_X;
-constexpr DM::tagValueEnum kModuleXf = DM::VAL_XF;
-constexpr DM::tagValueEnum kModuleC480 = DM::VAL_C480_SERIES;
-constexpr DM::tagValueEnum kFiveTraysHighCapacity = DM::VAL_5_TRAYS_HIGH_CAPACITY;
-
 const SettingIdentifier& GlinterModule() {
-  static const SettingIdentifier koSetting(kInstallableOptionsActualCol, kInstallableGlinterModuleActual);
+  static const SettingIdentifier koSetting(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                           DM::FEAT_INSTALLABLE_GLINTER_MODULE_ACTUAL);
   return koSetting;
 }
 
@@ -70,8 +63,9 @@ void Lumora9340DefaultGlinterModelHandler::UpdateCurrentSettings(FeatureServices
 void Lumora9340DefaultGlinterModelHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
   FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kroChange) {
     const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
-    if (kroChange.GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_DEFAULT || kroSetting.IsFeatJob() ||
-        kroSetting.GetLeafFeatureEnum() != kInstallableGlinterModuleActual) {
+    if (kroChange.GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_DEFAULT ||
+        kroSetting.IsFeatJob() ||
+        kroSetting.GetLeafFeatureEnum() != DM::FEAT_INSTALLABLE_GLINTER_MODULE_ACTUAL) {
       return true;
     }
     X_VERIFY(0 != m_pSourceDataIntegratorInterfaces);
@@ -89,12 +83,12 @@ void Lumora9340DefaultGlinterModelHandler::SetDefaultGlinterModule(const ListOfF
   DM::tagValueEnum eModule = DM::VAL_UNSPECIFIED;
   bool fHighCapacityTrays = false;
   if (csModel.compare(u"Ordan Lumora 9340X") == 0) {
-    eModule = kModuleX;
+    eModule = DM::VAL_X;
   } else if (csModel.compare(u"Ordan Lumora 9340XF") == 0) {
-    eModule = kModuleXf;
+    eModule = DM::VAL_XF;
     fHighCapacityTrays = true;
   } else if (csModel.compare(u"VANTREL C480 series") == 0) {
-    eModule = kModuleC480;
+    eModule = DM::VAL_C480_SERIES;
     fHighCapacityTrays = true;
   } else {
     return;
@@ -102,7 +96,8 @@ void Lumora9340DefaultGlinterModelHandler::SetDefaultGlinterModule(const ListOfF
   kroDefaults.GetOptionFeatureFromContext(GlinterModule()).SetValue(ValueId(eModule), true, false);
   if (fHighCapacityTrays) {
     kroDefaults
-        .GetOptionFeatureFromContext(SettingIdentifier(kInstallableOptionsActualCol, kInstallableInputPaperTraysActual))
-        .SetValue(ValueId(kFiveTraysHighCapacity), true, false);
+        .GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                                       DM::FEAT_INSTALLABLE_INPUT_PAPER_TRAYS_ACTUAL))
+        .SetValue(ValueId(DM::VAL_5_TRAYS_HIGH_CAPACITY), true, false);
   }
 }

@@ -6,14 +6,14 @@
 #include "ConfiguredProductCodes.h"
 #include "DataModelFeatureServices.h"
 #include "DataModelObserverInterfaces.h"
+#include "DataModelVocabulary.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureId.h"
-#include "HandlerFeatureNumbers.h"
 #include "ICapabilitiesIntegrator.h"
 #include "MediaNameChangedSettingsHandler.h"
-#include "MediaSyncVocabulary.h"
 #include "MediaSettingWrites.h"
+#include "MediaSyncVocabulary.h"
 #include "OptionCapability.h"
 #include "OptionFeatureRef.h"
 #include "OptionWithState.h"
@@ -24,17 +24,16 @@
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
-namespace MV = MediaHandlerVocabulary;
-namespace HFN = HandlerFeatureNumbers;
 
 namespace {
 
 // The registrations, in their order; the front coating's is the one withdrawn.
-constexpr DM::tagFeatureEnum kaCoatingMembers[] = {MV::kMediaSidesCoated, MV::kMediaCoating, MV::kMediaFrontCoating,
-                                                   MV::kMediaBackCoating};
+constexpr DM::tagFeatureEnum kaCoatingMembers[] = {DM::FEAT_KVND_MEDIA_SIDES_COATED,
+                                                   DM::FEAT_KVND_MEDIA_COATING, DM::FEAT_MEDIA_FRONT_COATING,
+                                                   DM::FEAT_MEDIA_BACK_COATING};
 
 SettingIdentifier AnyMediaColCoatingMember(DM::tagFeatureEnum eMember) {
-  return SettingIdentifier(DM::FEAT_ANY, MV::kMediaCol, eMember);
+  return SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, eMember);
 }
 
 bool IsCoatingMember(DM::tagFeatureEnum eFeature) {
@@ -47,12 +46,12 @@ bool OffersGlossyCardstock(const OptionCapability* kpoMediaTypes) {
   for (int i = 0; i < kpoMediaTypes->GetNumberOfValues(); ++i) {
     switch (static_cast<int32_t>(
         kpoMediaTypes->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId().GetValueEnum())) {
-      case MV::kCardstockLightweightGlossy:
-      case MV::kCardstockLightweightGlossyReloaded:
-      case MV::kCardstockGlossy:
-      case MV::kCardstockGlossyReloaded:
-      case MV::kCardstockHeavyweightGlossy:
-      case MV::kCardstockHeavyweightGlossyReloaded:
+      case DM::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_6856:
+      case DM::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_RELOADED_6857:
+      case DM::VAL_CARDSTOCK_GLOSSY_6820:
+      case DM::VAL_CARDSTOCK_GLOSSY_RELOADED_6859:
+      case DM::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_6860:
+      case DM::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_RELOADED_6861:
         return true;
       default:
         break;
@@ -87,15 +86,15 @@ void MediaCoatingChangedSettingsHandler::UpdateCurrentSettings(FeatureServices& 
   m_pFeatureServices = &roFeatureServices;
   DataModelFeatureServices& roServices = dynamic_cast<DataModelFeatureServices&>(roFeatureServices);
   std::vector<SettingIdentifier> vContexts;
-  roServices.GetAllContextsForFeature(FeatureId(MV::kMediaType), vContexts);
+  roServices.GetAllContextsForFeature(FeatureId(DM::FEAT_MEDIA_TYPE), vContexts);
   if (vContexts.empty()) return;
   const OdqUniquePtr<const OptionCapability> kapoMediaTypes =
-      roServices.GetOptionFeature(SettingIdentifier(vContexts.front(), MV::kMediaType)).GetOptionCapabilities();
+      roServices.GetOptionFeature(SettingIdentifier(vContexts.front(), DM::FEAT_MEDIA_TYPE))
+          .GetOptionCapabilities();
   if (OffersGlossyCardstock(kapoMediaTypes.get())) return;
-  roFeatureServices.UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
-                                       AnyMediaColCoatingMember(MV::kMediaFrontCoating),
-                                       FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
-                                       DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  roFeatureServices.UnregisterObserver(
+      *this, SettingsInstanceId(DM::SETTINGS_CURRENT), AnyMediaColCoatingMember(DM::FEAT_MEDIA_FRONT_COATING),
+      FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }
 
 bool MediaCoatingChangedSettingsHandler::IsChangedFeatureUsable(const SettingIdentifier* kpoChangedFeature) {
@@ -141,10 +140,10 @@ unsigned int MediaCoatingChangedSettingsHandler::SynchronizeCoatingsOfCollection
   };
   while (!rsetChanged.empty()) {
     const SettingIdentifier koTaken = *rsetChanged.begin();
-    const SettingIdentifier koD = MediaSyncVocabulary::Sibling(koTaken, MV::kMediaSidesCoated);
-    const SettingIdentifier koC = MediaSyncVocabulary::Sibling(koTaken, MV::kMediaCoating);
-    const SettingIdentifier koF = MediaSyncVocabulary::Sibling(koTaken, MV::kMediaFrontCoating);
-    const SettingIdentifier koB = MediaSyncVocabulary::Sibling(koTaken, MV::kMediaBackCoating);
+    const SettingIdentifier koD = MediaSyncVocabulary::Sibling(koTaken, DM::FEAT_KVND_MEDIA_SIDES_COATED);
+    const SettingIdentifier koC = MediaSyncVocabulary::Sibling(koTaken, DM::FEAT_KVND_MEDIA_COATING);
+    const SettingIdentifier koF = MediaSyncVocabulary::Sibling(koTaken, DM::FEAT_MEDIA_FRONT_COATING);
+    const SettingIdentifier koB = MediaSyncVocabulary::Sibling(koTaken, DM::FEAT_MEDIA_BACK_COATING);
     const bool fChangedD = rsetChanged.count(koD) != 0;
     const bool fChangedC = rsetChanged.count(koC) != 0;
     const bool fChangedF = rsetChanged.count(koF) != 0;
@@ -162,20 +161,21 @@ unsigned int MediaCoatingChangedSettingsHandler::SynchronizeCoatingsOfCollection
       const bool kfByProduct = eDefault == COATING_DEFAULT_BY_PRODUCT;
       std::vector<ValueId> vOffered;
       if (fSynchronize && !kfByProduct && pCapabilitiesIntegrator != nullptr)
-        pCapabilitiesIntegrator->GetSupportedValues(SettingIdentifier(MV::kMediaCol, MV::kMediaCoating), vOffered);
+        pCapabilitiesIntegrator->GetSupportedValues(
+            SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_COATING), vOffered);
       if (fSynchronize && (kfByProduct || !vOffered.empty())) {
         CXString csProductCode;
-        roServices.GetStringFeature(SettingIdentifier(MV::kPrinterProductUid))
+        roServices.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRINTER_PRODUCT_UID))
             .GetValue(csProductCode, DM::E_ASSERT_IF_UNSUPPORTED);
         const auto offers = [&vOffered](DM::tagValueEnum e) {
           return std::find(vOffered.begin(), vOffered.end(), ValueId(e)) != vOffered.end();
         };
         if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::COATING_DEFAULT_TREATED, csProductCode))
-          eCoating = HFN::kCoatingTreated;
-        else if (kfByProduct || offers(MV::kCoatingGlossy))
-          eCoating = MV::kCoatingGlossy;
-        else if (offers(HFN::kCoatingTreated))
-          eCoating = HFN::kCoatingTreated;
+          eCoating = DM::VAL_TREATED;
+        else if (kfByProduct || offers(DM::VAL_GLOSSY))
+          eCoating = DM::VAL_GLOSSY;
+        else if (offers(DM::VAL_TREATED))
+          eCoating = DM::VAL_TREATED;
         kfnWriteCoating(oC, eCoating);
       }
     }
@@ -187,15 +187,15 @@ unsigned int MediaCoatingChangedSettingsHandler::SynchronizeCoatingsOfCollection
             MarkCoatingUnspecified(oF);
             MarkCoatingUnspecified(oB);
             break;
-          case HFN::kUncoated:
-            kfnWriteCoating(oF, HFN::kCoatingNone);
-            kfnWriteCoating(oB, HFN::kCoatingNone);
+          case DM::VAL_UNCOATED:
+            kfnWriteCoating(oF, DM::VAL_NONE_6930);
+            kfnWriteCoating(oB, DM::VAL_NONE_6930);
             break;
-          case HFN::kOneSided:
+          case DM::VAL_ONE_SIDED_6981:
             kfnWriteCoating(oF, eCoating);
-            kfnWriteCoating(oB, HFN::kCoatingNone);
+            kfnWriteCoating(oB, DM::VAL_NONE_6930);
             break;
-          case HFN::kTwoSided:
+          case DM::VAL_TWO_SIDED:
             kfnWriteCoating(oF, eCoating);
             kfnWriteCoating(oB, eCoating);
             break;
@@ -205,16 +205,17 @@ unsigned int MediaCoatingChangedSettingsHandler::SynchronizeCoatingsOfCollection
         }
       } else if (fChangedC) {
         const DM::tagValueEnum eSides = oD.GetValue().GetValueEnum();
-        if (eSides == HFN::kOneSided || eSides == HFN::kTwoSided) kfnWriteCoating(oF, eCoating);
-        if (eSides == HFN::kTwoSided) kfnWriteCoating(oB, eCoating);
+        if (eSides == DM::VAL_ONE_SIDED_6981 || eSides == DM::VAL_TWO_SIDED) kfnWriteCoating(oF, eCoating);
+        if (eSides == DM::VAL_TWO_SIDED) kfnWriteCoating(oB, eCoating);
       } else if (fChangedF || fChangedB) {
         const DM::tagValueEnum eFront = oF.GetValue().GetValueEnum();
         if (eFront == DM::VAL_UNSPECIFIED) {
           MarkCoatingUnspecified(oD);
-        } else if (eFront == HFN::kCoatingNone) {
-          kfnWriteCoating(oD, HFN::kUncoated);
+        } else if (eFront == DM::VAL_NONE_6930) {
+          kfnWriteCoating(oD, DM::VAL_UNCOATED);
         } else {
-          kfnWriteCoating(oD, oB.GetValue().GetValueEnum() == HFN::kCoatingNone ? HFN::kOneSided : HFN::kTwoSided);
+          kfnWriteCoating(oD, oB.GetValue().GetValueEnum() == DM::VAL_NONE_6930 ? DM::VAL_ONE_SIDED_6981
+                                                                                : DM::VAL_TWO_SIDED);
           kfnWriteCoating(oC, eFront);
         }
       }

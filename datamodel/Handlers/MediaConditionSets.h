@@ -29,8 +29,6 @@ namespace MediaConditionSets {
 template <class ConditionT>
 using MapType = std::map<OdqSharedPtr<ConditionT>, OdqSharedPtr<ValSet>, MediaConditionKeyLess<ConditionT>>;
 
-constexpr DataModelIds::tagValueEnum kMixedSizes = DataModelIds::VAL_MIXED_SIZES;
-
 // VAL_UNSPECIFIED and Mixed_Sizes join a computed set when the condition is
 // EQUAL_TO or-unspecified, or NOT_EQUAL_TO and-not-unspecified.
 template <class ConditionT>
@@ -41,7 +39,7 @@ void AddUnspecifiedAndMixedSizes(const ConditionT& kroCondition, ValSet& roValue
   if ((keComparison == DataModelIds::EQUAL_TO && keTreatment == ConditionOptions::OR_VALUE_IS_UNSPECIFIED) ||
       (keComparison == DataModelIds::NOT_EQUAL_TO && keTreatment == ConditionOptions::AND_VALUE_IS_NOT_UNSPECIFIED)) {
     roValues.Add(ValueId(DataModelIds::VAL_UNSPECIFIED));
-    roValues.Add(ValueId(kMixedSizes));
+    roValues.Add(ValueId(DataModelIds::VAL_MIXED_SIZES));
   }
 }
 
@@ -84,7 +82,7 @@ void AddSupportedSizes(ICapabilitiesIntegrator* pCapabilitiesIntegrator, const S
   pCapabilitiesIntegrator->GetSupportedValues(kroOption, vSupported);
   for (const ValueId& kroValue : vSupported) {
     const DataModelIds::tagValueEnum keValue = kroValue.GetValueEnum();
-    if (keValue == DataModelIds::VAL_UNSPECIFIED || keValue == kMixedSizes) continue;
+    if (keValue == DataModelIds::VAL_UNSPECIFIED || keValue == DataModelIds::VAL_MIXED_SIZES) continue;
     PageSize oPageSize;
     if (!GetPageSizeOf(kroValue, oPageSize)) return;
     if (IsInside(oPageSize)) roValues.Add(oPageSize.GetValueId());

@@ -7,6 +7,7 @@
 #include "CapabilitiesManager.h"
 #include "ConfiguredProductCodes.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelVocabulary.h"
 #include "Dimension.h"
 #include "DimensionFeatureRef.h"
 #include "EventNotification.h"
@@ -18,7 +19,6 @@
 #include "ICapabilitiesIntegrator.h"
 #include "ListOfFeaturesRef.h"
 #include "MediaHandlerChangedSettings.h"
-#include "MediaHandlerVocabulary.h"
 #include "NotificationBundle.h"
 #include "NotificationBundleIterator.h"
 #include "OperatingSystem.h"
@@ -34,7 +34,6 @@
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
-namespace MV = MediaHandlerVocabulary;
 
 namespace {
 
@@ -42,54 +41,54 @@ namespace {
 // in the order of registration; the members the printer's media types make
 // needless are withdrawn again once the current settings exist.
 SettingIdentifier AnyMediaColMember(DM::tagFeatureEnum eMember) {
-  return SettingIdentifier(DM::FEAT_ANY, MV::kMediaCol, eMember);
+  return SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, eMember);
 }
 
 std::vector<SettingIdentifier> MediaHandlerValueRegistrations() {
-  return {SettingIdentifier(DM::FEAT_ANY, MV::kMediaCol),
-          SettingIdentifier(DM::FEAT_ANY, MV::kMedia),
-          AnyMediaColMember(MV::kMediaKey),
-          SettingIdentifier(DM::FEAT_ANY, MV::kUseMediaByName),
-          SettingIdentifier(DM::FEAT_ANY, MV::kMediaOrMediaKeyName),
-          SettingIdentifier(DM::FEAT_ANY, MV::kFitForceToPage),
-          AnyMediaColMember(MV::kMediaSize),
-          SettingIdentifier(DM::FEAT_ANY, MV::kMediaCol, MV::kMediaSize, MV::kXDimension),
-          SettingIdentifier(DM::FEAT_ANY, MV::kMediaCol, MV::kMediaSize, MV::kYDimension),
-          AnyMediaColMember(MV::kMediaSizeOption),
-          AnyMediaColMember(MV::kMediaColor),
-          AnyMediaColMember(MV::kMediaType),
-          AnyMediaColMember(MV::kMediaOrderCount),
-          AnyMediaColMember(MV::kMediaHoleCount),
-          AnyMediaColMember(MV::kMediaWeightMetric),
-          AnyMediaColMember(MV::kMediaPrePrinted),
-          AnyMediaColMember(MV::kMediaRecycled),
-          AnyMediaColMember(MV::kMediaTooth),
-          AnyMediaColMember(MV::kMediaSidesCoated),
-          AnyMediaColMember(MV::kMediaCoating),
-          AnyMediaColMember(MV::kMediaFrontCoating),
-          AnyMediaColMember(MV::kMediaBackCoating)};
+  return {SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL),
+          SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA),
+          AnyMediaColMember(DM::FEAT_MEDIA_KEY),
+          SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_USE_MEDIA_BY_NAME),
+          SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME),
+          SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_FIT_FORCE_TO_PAGE),
+          AnyMediaColMember(DM::FEAT_MEDIA_SIZE),
+          SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION),
+          SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION),
+          AnyMediaColMember(DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+          AnyMediaColMember(DM::FEAT_MEDIA_COLOR),
+          AnyMediaColMember(DM::FEAT_MEDIA_TYPE),
+          AnyMediaColMember(DM::FEAT_MEDIA_ORDER_COUNT),
+          AnyMediaColMember(DM::FEAT_MEDIA_HOLE_COUNT),
+          AnyMediaColMember(DM::FEAT_MEDIA_WEIGHT_METRIC),
+          AnyMediaColMember(DM::FEAT_MEDIA_PRE_PRINTED),
+          AnyMediaColMember(DM::FEAT_MEDIA_RECYCLED),
+          AnyMediaColMember(DM::FEAT_MEDIA_TOOTH),
+          AnyMediaColMember(DM::FEAT_KVND_MEDIA_SIDES_COATED),
+          AnyMediaColMember(DM::FEAT_KVND_MEDIA_COATING),
+          AnyMediaColMember(DM::FEAT_MEDIA_FRONT_COATING),
+          AnyMediaColMember(DM::FEAT_MEDIA_BACK_COATING)};
 }
 
 // Media types that tell, when the printer offers one, that an attribute follows the media type.
-constexpr DM::tagValueEnum kaWeightMediaTypes[] = {MV::kCardstockLightweight,
-                                                   MV::kStationeryHeavyweight,
-                                                   MV::kCardstockLightweightReloaded,
-                                                   MV::kCardstock,
-                                                   MV::kCardstockReloaded,
-                                                   MV::kCardstockHeavyweight,
-                                                   MV::kCardstockHeavyweightReloaded,
-                                                   MV::kLabelsHeavyweight,
-                                                   MV::kLabelsExtraHeavyweight,
-                                                   MV::kCardstockGlossy,
-                                                   MV::kCardstockGlossyReloaded,
-                                                   MV::kCardstockHeavyweightGlossy,
-                                                   MV::kCardstockHeavyweightGlossyReloaded};
-constexpr DM::tagValueEnum kaCoatingMediaTypes[] = {MV::kCardstockLightweightGlossy,
-                                                    MV::kCardstockLightweightGlossyReloaded,
-                                                    MV::kCardstockGlossy,
-                                                    MV::kCardstockGlossyReloaded,
-                                                    MV::kCardstockHeavyweightGlossy,
-                                                    MV::kCardstockHeavyweightGlossyReloaded};
+constexpr DM::tagValueEnum kaWeightMediaTypes[] = {DM::VAL_CARDSTOCK_LIGHTWEIGHT_6814,
+                                                   DM::VAL_STATIONERY_HEAVYWEIGHT_6807,
+                                                   DM::VAL_CARDSTOCK_LIGHTWEIGHT_RELOADED_6863,
+                                                   DM::VAL_CARDSTOCK_6822,
+                                                   DM::VAL_CARDSTOCK_RELOADED_6851,
+                                                   DM::VAL_CARDSTOCK_HEAVYWEIGHT_6878,
+                                                   DM::VAL_CARDSTOCK_HEAVYWEIGHT_RELOADED_6853,
+                                                   DM::VAL_LABELS_HEAVYWEIGHT_6854,
+                                                   DM::VAL_LABELS_EXTRA_HEAVYWEIGHT_6855,
+                                                   DM::VAL_CARDSTOCK_GLOSSY_6820,
+                                                   DM::VAL_CARDSTOCK_GLOSSY_RELOADED_6859,
+                                                   DM::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_6860,
+                                                   DM::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_RELOADED_6861};
+constexpr DM::tagValueEnum kaCoatingMediaTypes[] = {DM::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_6856,
+                                                    DM::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_RELOADED_6857,
+                                                    DM::VAL_CARDSTOCK_GLOSSY_6820,
+                                                    DM::VAL_CARDSTOCK_GLOSSY_RELOADED_6859,
+                                                    DM::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_6860,
+                                                    DM::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_RELOADED_6861};
 
 template <size_t N>
 bool OffersAnyOf(const OptionCapability& kroMediaTypes, const DM::tagValueEnum (&kaTypes)[N]) {
@@ -129,23 +128,26 @@ void MediaHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterf
   const SettingsInstanceId koCapabilities(DM::SETTINGS_CAPABILITIES);
   const FeatureChangeId koSupportedChanged(DM::FEAT_CHANGE_SUPPORTED_CHANGED);
   const unsigned int kuiFeaturesSync = DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC;
-  for (const DM::tagFeatureEnum eFeature : {MV::kMediaCol, MV::kMedia, MV::kMediaSizeOption, MV::kMediaType})
+  for (const DM::tagFeatureEnum eFeature :
+       {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA, DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_TYPE})
     roObserverInterfaces.RegisterObserver(roObserver, koCapabilities,
                                           SettingIdentifier(DM::FEAT_ANY, eFeature), koSupportedChanged,
                                           kuiFeaturesSync);
   roObserverInterfaces.RegisterObserver(roObserver, koCapabilities, SettingIdentifier(DM::FEAT_ANY),
                                         FeatureChangeId(DM::FEAT_CHANGE_USER_DEFINABLE_FEATURES_CHANGED),
                                         kuiFeaturesSync);
-  roObserverInterfaces.RegisterObserver(roObserver, koCapabilities,
-                                        SettingIdentifier(DM::FEAT_ANY, MV::kMediaCol, MV::kMediaSizeOption),
-                                        FeatureChangeId(DM::FEAT_CHANGE_REQUIRED_CHANGED), kuiFeaturesSync);
   roObserverInterfaces.RegisterObserver(
-      roObserver, koCapabilities, SettingIdentifier(DM::FEAT_ANY, MV::kMediaCol, MV::kMediaType),
+      roObserver, koCapabilities,
+      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+      FeatureChangeId(DM::FEAT_CHANGE_REQUIRED_CHANGED), kuiFeaturesSync);
+  roObserverInterfaces.RegisterObserver(
+      roObserver, koCapabilities, SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
       FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_VALUES_SUPPORTED_SYNC);
   for (const DM::tagFeatureEnum eOption :
-       {MV::kOutputDeliveryUnitActual, MV::kProductivityPackActual, MV::kPrintEngineActual})
+       {DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL, DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL,
+        DM::FEAT_INSTALLABLE_PRINT_ENGINE_ACTUAL})
     roObserverInterfaces.RegisterObserver(roObserver, SettingsInstanceId(DM::SETTINGS_CURRENT),
-                                          SettingIdentifier(MV::kInstallableOptionsActualCol, eOption),
+                                          SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, eOption),
                                           kuiFeaturesSync);
 }
 
@@ -164,86 +166,103 @@ void MediaHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegra
   for (const PageSizeDictionaryEntry* kpEntry :
        pPageSizeDictionary->GetPageSizeEntryRefs(DM::PAGE_SIZE_TYPE_ODQ_CUSTOM))
     vSizes.push_back(kpEntry->GetValueId());
-  vSizes.emplace_back(MV::kMixedSizes);
+  vSizes.emplace_back(DM::VAL_MIXED_SIZES);
 
   ICapabilitiesIntegrator& roCapabilities = *m_pCapabilitiesIntegrator;
-  const SettingIdentifier koApplicationMediaCol(MV::kApplicationCol, MV::kMediaCol);
-  const SettingIdentifier koEffectiveMediaCol(MV::kEffectiveCol, MV::kMediaCol);
-  roCapabilities.AddOptionsCapability(SettingIdentifier(MV::kMediaCol, MV::kMediaSizeOption), vSizes, true);
-  roCapabilities.ChangeAssociatedDisplayString(ValueId(MV::kMixedSizes),
+  const SettingIdentifier koApplicationMediaCol(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL);
+  const SettingIdentifier koEffectiveMediaCol(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
+  roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+                                      vSizes, true);
+  roCapabilities.ChangeAssociatedDisplayString(ValueId(DM::VAL_MIXED_SIZES),
                                                TextResourceLoader::LoadStringW(2976));
   roCapabilities.AddListOfFeaturesSupportedCapability(
       SettingIdentifier(),
-      MediaFeatureList({MV::kMediaSizeCustomWidth, MV::kMediaSizeCustomLength, MV::kMediaSizeCustomUnits,
-                        MV::kMediaSizeCustomName, MV::kApplicationCol, MV::kLastUiAppMediaSizeOption,
-                        MV::kHonorOutputSize, MV::kMediaCol, MV::kAnchorPoint}),
+      MediaFeatureList({DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH,
+                        DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_NAME,
+                        DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_KVND_LAST_UI_APP_MEDIA_SIZE_OPTION,
+                        DM::FEAT_KVND_HONOR_OUTPUT_SIZE, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_ANCHOR_POINT}),
       true);
-  roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(MV::kMediaCol),
-                                                      MediaFeatureList({MV::kMediaSizeUnits}), true);
   roCapabilities.AddListOfFeaturesSupportedCapability(
-      koApplicationMediaCol, MediaFeatureList({MV::kMediaSize, MV::kMediaSizeOption, MV::kMediaSizeUnits}),
+      SettingIdentifier(DM::FEAT_MEDIA_COL), MediaFeatureList({DM::FEAT_KVND_MEDIA_SIZE_UNITS}), true);
+  roCapabilities.AddListOfFeaturesSupportedCapability(
+      koApplicationMediaCol,
+      MediaFeatureList(
+          {DM::FEAT_MEDIA_SIZE, DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_KVND_MEDIA_SIZE_UNITS}),
       false);
   roCapabilities.AddListOfFeaturesSupportedCapability(
-      SettingIdentifier(MV::kApplicationCol, MV::kMediaCol, MV::kMediaSize),
-      MediaFeatureList({MV::kXDimension, MV::kYDimension}), false);
-  roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(MV::kApplicationCol),
-                                                      MediaFeatureList({MV::kMediaCol}), false);
+      SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE),
+      MediaFeatureList({DM::FEAT_X_DIMENSION, DM::FEAT_Y_DIMENSION}), false);
+  roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL),
+                                                      MediaFeatureList({DM::FEAT_MEDIA_COL}), false);
   roCapabilities.AddListOfFeaturesSupportingUserDefinedValuesCapability(
-      koApplicationMediaCol, MediaFeatureList({MV::kMediaSizeOption}), false);
+      koApplicationMediaCol, MediaFeatureList({DM::FEAT_KVND_MEDIA_SIZE_OPTION}), false);
   roCapabilities.AddListOfFeaturesRequiredCapability(
-      koApplicationMediaCol, MediaFeatureList({MV::kMediaSizeOption, MV::kMediaSizeUnits}), false);
+      koApplicationMediaCol,
+      MediaFeatureList({DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_KVND_MEDIA_SIZE_UNITS}), false);
   roCapabilities.AddListOfFeaturesRequiredCapability(
-      koEffectiveMediaCol, MediaFeatureList({MV::kMediaSizeOption, MV::kMediaSizeUnits}), true);
+      koEffectiveMediaCol,
+      MediaFeatureList({DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_KVND_MEDIA_SIZE_UNITS}), true);
   // On the top-level media-col, not the top level, although the anchor is a top-level feature.
-  roCapabilities.AddRequiredFeatureCapability(SettingIdentifier(MV::kMediaCol), FeatureId(MV::kAnchorPoint),
-                                              true);
-  const std::vector<ValueId> kvUnits{ValueId(MV::kUnitsInches), ValueId(MV::kUnitsMillimeters)};
-  roCapabilities.AddOptionsCapability(SettingIdentifier(MV::kMediaSizeCustomUnits), kvUnits, true);
-  roCapabilities.AddOptionsCapability(SettingIdentifier(MV::kMediaCol, MV::kMediaSizeUnits), kvUnits, true);
+  roCapabilities.AddRequiredFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL),
+                                              FeatureId(DM::FEAT_KVND_ANCHOR_POINT), true);
+  const std::vector<ValueId> kvUnits{ValueId(DM::VAL_DRV_UNITS_INCHES),
+                                     ValueId(DM::VAL_DRV_UNITS_MILLIMETERS)};
+  roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS), kvUnits,
+                                      true);
+  roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_UNITS),
+                                      kvUnits, true);
   roCapabilities.AddOptionsCapability(
-      SettingIdentifier(MV::kAnchorPoint),
-      {ValueId(MV::kAnchorTopLeft), ValueId(MV::kAnchorBottomLeft), ValueId(MV::kAnchorTopRight),
-       ValueId(MV::kAnchorBottomRight), ValueId(MV::kAnchorCenter), ValueId(MV::kAnchorTop),
-       ValueId(MV::kAnchorLeft), ValueId(MV::kAnchorRight), ValueId(MV::kAnchorBottom)},
+      SettingIdentifier(DM::FEAT_KVND_ANCHOR_POINT),
+      {ValueId(DM::VAL_DRV_ANCHOR_POINT_TOP_LEFT), ValueId(DM::VAL_DRV_ANCHOR_POINT_BOTTOM_LEFT),
+       ValueId(DM::VAL_DRV_ANCHOR_POINT_TOP_RIGHT), ValueId(DM::VAL_DRV_ANCHOR_POINT_BOTTOM_RIGHT),
+       ValueId(DM::VAL_DRV_ANCHOR_POINT_CENTER), ValueId(DM::VAL_DRV_ANCHOR_POINT_TOP),
+       ValueId(DM::VAL_DRV_ANCHOR_POINT_LEFT), ValueId(DM::VAL_DRV_ANCHOR_POINT_RIGHT),
+       ValueId(DM::VAL_DRV_ANCHOR_POINT_BOTTOM)},
       true);
   roCapabilities.AddOptionsCapability(
-      SettingIdentifier(MV::kHonorOutputSize),
-      {ValueId(MV::kHonorLastOutputSizeTrue), ValueId(MV::kHonorLastOutputSizeFalse)}, true);
-  roCapabilities.AddIntegerRangeCapability(SettingIdentifier(MV::kMediaSizeCustomName), 1, 31);
+      SettingIdentifier(DM::FEAT_KVND_HONOR_OUTPUT_SIZE),
+      {ValueId(DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE), ValueId(DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE)}, true);
+  roCapabilities.AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_NAME), 1, 31);
   const Dimension koOneInch(1.0, Dimension::UNITS_INCHES);
   const Dimension koThousandInches(1000.0, Dimension::UNITS_INCHES);
-  roCapabilities.AddDimensionRangeCapability(SettingIdentifier(MV::kMediaSizeCustomWidth), koOneInch,
-                                             koThousandInches);
-  roCapabilities.AddDimensionRangeCapability(SettingIdentifier(MV::kMediaSizeCustomLength), koOneInch,
-                                             koThousandInches);
+  roCapabilities.AddDimensionRangeCapability(SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH),
+                                             koOneInch, koThousandInches);
+  roCapabilities.AddDimensionRangeCapability(SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH),
+                                             koOneInch, koThousandInches);
 
   // The region's paper as the default of every size the handler keeps.
   const PageSizeDictionaryEntry& kroPaper = pPageSizeDictionary->GetPageSizeEntryRef(
-      ValueId(OperatingSystem().UseEnglishPaperSizes() ? MV::kNaLetter : MV::kIsoA4));
+      ValueId(OperatingSystem().UseEnglishPaperSizes() ? DM::VAL_NA_LETTER_6430 : DM::VAL_ISO_A4_6436));
   const ListOfFeaturesRef oDefaults = roIntegratorInterfaces.GetDefaultSettings();
-  oDefaults.GetOptionFeature(FeatureId(MV::kHonorOutputSize))
-      .SetValue(ValueId(MV::kHonorLastOutputSizeFalse), true, false);
-  oDefaults.GetOptionFeature(FeatureId(MV::kAnchorPoint)).SetValue(ValueId(MV::kAnchorCenter), true, false);
-  for (const DM::tagFeatureEnum eCollection : {MV::kEffectiveCol, MV::kApplicationCol}) {
-    oDefaults.GetOptionFeatureFromContext(SettingIdentifier(eCollection, MV::kMediaCol, MV::kMediaSizeOption))
+  oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_HONOR_OUTPUT_SIZE))
+      .SetValue(ValueId(DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE), true, false);
+  oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_ANCHOR_POINT))
+      .SetValue(ValueId(DM::VAL_DRV_ANCHOR_POINT_CENTER), true, false);
+  for (const DM::tagFeatureEnum eCollection : {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_APPLICATION_COL}) {
+    oDefaults
+        .GetOptionFeatureFromContext(
+            SettingIdentifier(eCollection, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION))
         .SetValue(kroPaper.GetValueId(), true, false);
     oDefaults
         .GetDimensionFeatureFromContext(
-            SettingIdentifier(eCollection, MV::kMediaCol, MV::kMediaSize, MV::kXDimension))
+            SettingIdentifier(eCollection, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION))
         .SetValue(kroPaper.GetWidth());
     oDefaults
         .GetDimensionFeatureFromContext(
-            SettingIdentifier(eCollection, MV::kMediaCol, MV::kMediaSize, MV::kYDimension))
+            SettingIdentifier(eCollection, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION))
         .SetValue(kroPaper.GetLength());
   }
   const ListOfFeaturesRef oSupplemental = roIntegratorInterfaces.GetSupplementalDefaultSettings();
-  oSupplemental.GetOptionFeatureFromContext(SettingIdentifier(MV::kMediaCol, MV::kMediaSizeOption))
+  oSupplemental
+      .GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION))
       .SetValue(kroPaper.GetValueId(), true, false);
   oSupplemental
-      .GetDimensionFeatureFromContext(SettingIdentifier(MV::kMediaCol, MV::kMediaSize, MV::kXDimension))
+      .GetDimensionFeatureFromContext(
+          SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION))
       .SetValue(kroPaper.GetWidth());
   oSupplemental
-      .GetDimensionFeatureFromContext(SettingIdentifier(MV::kMediaCol, MV::kMediaSize, MV::kYDimension))
+      .GetDimensionFeatureFromContext(
+          SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION))
       .SetValue(kroPaper.GetLength());
 }
 
@@ -256,11 +275,12 @@ void MediaHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces
     roObserverInterfaces.RegisterObserver(roObserver, koCurrent, kroSetting, koValueChanged, kuiPriority);
   // The inserter serves the start-up alone (withdrawn at its end); the units only at the top level.
   roObserverInterfaces.RegisterObserver(
-      roObserver, koCurrent, SettingIdentifier(MV::kInstallableOptionsActualCol, MV::kInserterUnitActual),
+      roObserver, koCurrent,
+      SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL),
       kuiPriority);
   roObserverInterfaces.RegisterObserver(roObserver, koCurrent,
-                                        SettingIdentifier(MV::kMediaCol, MV::kMediaSizeUnits), koValueChanged,
-                                        kuiPriority);
+                                        SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_UNITS),
+                                        koValueChanged, kuiPriority);
 }
 
 void MediaHandler::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
@@ -272,13 +292,13 @@ void MediaHandler::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
   }
   DataModelFeatureServices* poCurrent = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   std::vector<SettingIdentifier> vContexts;
-  if (poCurrent != nullptr) poCurrent->GetAllContextsForFeature(FeatureId(MV::kMediaType), vContexts);
+  if (poCurrent != nullptr) poCurrent->GetAllContextsForFeature(FeatureId(DM::FEAT_MEDIA_TYPE), vContexts);
   if (!vContexts.empty()) {
     // The media types the printer offers, whatever their state, decide
     // which attributes follow the media type; a registration for an
     // attribute that does not is withdrawn.
     const OdqUniquePtr<const OptionCapability> apoMediaTypes =
-        poCurrent->GetOptionFeature(SettingIdentifier(vContexts.front(), MV::kMediaType))
+        poCurrent->GetOptionFeature(SettingIdentifier(vContexts.front(), DM::FEAT_MEDIA_TYPE))
             .GetOptionCapabilities();
     const auto Withdraw = [this, &roFeatureServices](DM::tagFeatureEnum eMember) {
       roFeatureServices.UnregisterObserver(
@@ -288,32 +308,32 @@ void MediaHandler::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
     if (OffersAnyOf(*apoMediaTypes, kaWeightMediaTypes))
       m_bWeightDependsOnMediaType = true;
     else
-      Withdraw(MV::kMediaWeightMetric);
-    if (apoMediaTypes->ValueIsSupported(ValueId(MV::kStationeryPrePunched)))
+      Withdraw(DM::FEAT_MEDIA_WEIGHT_METRIC);
+    if (apoMediaTypes->ValueIsSupported(ValueId(DM::VAL_STATIONERY_PRE_PUNCHED_6833)))
       m_bHoleCountDependsOnMediaType = true;
     else
-      Withdraw(MV::kMediaHoleCount);
+      Withdraw(DM::FEAT_MEDIA_HOLE_COUNT);
     m_bPrePrintedDependsOnMediaType = true;
     m_bRecycledDependsOnMediaType = true;
-    if (apoMediaTypes->ValueIsSupported(ValueId(MV::kStationeryRoughSurface)))
+    if (apoMediaTypes->ValueIsSupported(ValueId(DM::VAL_STATIONERY_ROUGH_SURFACE_6864)))
       m_bToothDependsOnMediaType = true;
     else
-      Withdraw(MV::kMediaTooth);
+      Withdraw(DM::FEAT_MEDIA_TOOTH);
     if (OffersAnyOf(*apoMediaTypes, kaCoatingMediaTypes))
       m_bCoatingDependsOnMediaType = true;
     else
-      Withdraw(MV::kMediaFrontCoating);
+      Withdraw(DM::FEAT_MEDIA_FRONT_COATING);
   }
   // The observers of the output size see its value once the start-up releases notifications.
   m_pFeatureChangeObserverManager->AddNotification(SettingsInstanceId(DM::SETTINGS_CURRENT),
-                                                   SettingIdentifier(MV::kHonorOutputSize),
+                                                   SettingIdentifier(DM::FEAT_KVND_HONOR_OUTPUT_SIZE),
                                                    FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
 }
 
 void MediaHandler::UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) {
   roObserverInterfaces.UnregisterObserver(
       *this, SettingsInstanceId(DM::SETTINGS_CURRENT),
-      SettingIdentifier(MV::kInstallableOptionsActualCol, MV::kInserterUnitActual),
+      SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL),
       DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }
 
@@ -346,39 +366,39 @@ void MediaHandler::ProcessNotification(const INotification& kroNotification, uns
       if (poNotification == nullptr) continue;
       if (poNotification->GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CURRENT) continue;
       const SettingIdentifier& kroSetting = poNotification->GetSettingIdWithContext();
-      if (kroSetting.Contains(FeatureId(MV::kMediaColDatabase))) continue;
+      if (kroSetting.Contains(FeatureId(DM::FEAT_MEDIA_COL_DATABASE))) continue;
       const DM::tagFeatureEnum eLeaf = kroSetting.GetLeafFeatureEnum();
-      if (kroSetting.Contains(FeatureId(MV::kEffectiveCol)) && eLeaf != MV::kMediaSize &&
-          eLeaf != MV::kMediaSizeOption && eLeaf != MV::kXDimension && eLeaf != MV::kYDimension &&
-          eLeaf != MV::kMediaType && eLeaf != MV::kMediaCol)
+      if (kroSetting.Contains(FeatureId(DM::FEAT_KVND_EFFECTIVE_COL)) && eLeaf != DM::FEAT_MEDIA_SIZE &&
+          eLeaf != DM::FEAT_KVND_MEDIA_SIZE_OPTION && eLeaf != DM::FEAT_X_DIMENSION &&
+          eLeaf != DM::FEAT_Y_DIMENSION && eLeaf != DM::FEAT_MEDIA_TYPE && eLeaf != DM::FEAT_MEDIA_COL)
         continue;
-      if (eLeaf == MV::kXDimension || eLeaf == MV::kYDimension) {
+      if (eLeaf == DM::FEAT_X_DIMENSION || eLeaf == DM::FEAT_Y_DIMENSION) {
         const OdqUniquePtr<SettingIdentifier> poFeature = kroSetting.GetSettingParent();
         X_VERIFY(poFeature);
         if (poFeature) oChanged.setIds.insert(*poFeature);
-        if (eLeaf == MV::kYDimension && !m_bLengthLimitDone) ApplyLengthLimitOnce();
+        if (eLeaf == DM::FEAT_Y_DIMENSION && !m_bLengthLimitDone) ApplyLengthLimitOnce();
       }
       oChanged.setIds.insert(kroSetting);
     }
     while (!oChanged.setIds.empty()) {
       const SettingIdentifier oFirst = *oChanged.setIds.begin();
       switch (static_cast<int32_t>(oFirst.GetLeafFeatureEnum())) {
-        case MV::kMediaSize:
-        case MV::kMediaSizeOption: {
+        case DM::FEAT_MEDIA_SIZE:
+        case DM::FEAT_KVND_MEDIA_SIZE_OPTION: {
           // A page size alone changes nothing here: both members go at once.
           SettingIdentifier oSibling(oFirst);
-          oChanged.setIds.erase(oSibling.SetFeatureId(MV::kMediaSize));
-          oChanged.setIds.erase(oSibling.SetFeatureId(MV::kMediaSizeOption));
+          oChanged.setIds.erase(oSibling.SetFeatureId(DM::FEAT_MEDIA_SIZE));
+          oChanged.setIds.erase(oSibling.SetFeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION));
           break;
         }
-        case MV::kMediaType:
-        case MV::kMediaOrderCount:
-        case MV::kMediaHoleCount:
-        case MV::kMediaWeightMetric:
-        case MV::kMediaFrontCoating:
-        case MV::kMediaTooth:
-        case MV::kMediaPrePrinted:
-        case MV::kMediaRecycled:
+        case DM::FEAT_MEDIA_TYPE:
+        case DM::FEAT_MEDIA_ORDER_COUNT:
+        case DM::FEAT_MEDIA_HOLE_COUNT:
+        case DM::FEAT_MEDIA_WEIGHT_METRIC:
+        case DM::FEAT_MEDIA_FRONT_COATING:
+        case DM::FEAT_MEDIA_TOOTH:
+        case DM::FEAT_MEDIA_PRE_PRINTED:
+        case DM::FEAT_MEDIA_RECYCLED:
           SynchronizeMediaType(oChanged, oFirst);
           break;
         default:
@@ -398,14 +418,14 @@ void MediaHandler::ProcessNotification(const INotification& kroNotification, uns
 void MediaHandler::ApplyLengthLimitOnce() {
   m_bLengthLimitDone = true;
   CXString csProductCode;
-  m_pDataModelFeatureServices->GetStringFeature(SettingIdentifier(MV::kPrinterProductUid))
+  m_pDataModelFeatureServices->GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRINTER_PRODUCT_UID))
       .GetValue(csProductCode, DM::E_UNSUPPORTED_OK);
   const ValueId koPdl =
-      m_pDataModelFeatureServices->GetOptionFeature(SettingIdentifier(MV::kDriverPdl)).GetValue();
-  if (koPdl.GetValueEnum() != MV::kPdlPclXl || m_pCapabilitiesIntegrator == nullptr ||
+      m_pDataModelFeatureServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_DRIVER_PDL)).GetValue();
+  if (koPdl.GetValueEnum() != DM::VAL_PDL_PCLXL || m_pCapabilitiesIntegrator == nullptr ||
       !ConfiguredProductCodes::IsListed(ConfiguredProductCodes::PCLXL_MEDIA_LENGTH_LIMIT, csProductCode))
     return;
-  const SettingIdentifier koLength(MV::kMediaCol, MV::kMediaSize, MV::kYDimension);
+  const SettingIdentifier koLength(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION);
   Dimension oLeast, oGreatest;
   if (!m_pCapabilitiesIntegrator->GetDimensionRange(koLength, oLeast, oGreatest, false)) return;
   m_pCapabilitiesIntegrator->AddDimensionRangeCapability(koLength, oLeast,
@@ -418,15 +438,15 @@ void MediaHandler::ResetOutputSizeToMatchApplicationSize() {
   DataModelFeatureServices* poFeatureServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (poFeatureServices == nullptr) return;
   OptionFeatureRef oApplicationSize = poFeatureServices->GetOptionFeature(
-      SettingIdentifier(MV::kApplicationCol, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION));
+      SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION));
   const ValueId koApplicationSize = oApplicationSize.GetValue();
   oApplicationSize.SetValue(koApplicationSize, true, false);
   poFeatureServices
       ->GetOptionFeature(
-          SettingIdentifier(MV::kEffectiveCol, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION))
+          SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION))
       .SetValue(koApplicationSize, true, false);
-  poFeatureServices->GetOptionFeature(SettingIdentifier(MV::kHonorOutputSize))
-      .SetValue(ValueId(MV::kHonorLastOutputSizeFalse), true, false);
+  poFeatureServices->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_HONOR_OUTPUT_SIZE))
+      .SetValue(ValueId(DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE), true, false);
 }
 
 // Page sizes, forms and trays: the application feature services own the

@@ -5,6 +5,7 @@
 
 #include "ApplicationFeatureServicesBase.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelVocabulary.h"
 #include "Dimension.h"
 #include "DimensionFeatureRef.h"
 #include "FeatureId.h"
@@ -12,7 +13,6 @@
 #include "ListOfFeaturesRef.h"
 #include "MediaHandler.h"
 #include "MediaSettingWrites.h"
-#include "MediaHandlerVocabulary.h"
 #include "Number.h"
 #include "OptionCapability.h"
 #include "OptionFeatureRef.h"
@@ -22,7 +22,6 @@
 #include "SourceDataIntegratorInterfaces.h"
 
 namespace DM = DataModelIds;
-namespace MV = MediaHandlerVocabulary;
 
 namespace {
 
@@ -61,7 +60,7 @@ void ClampSide(DimensionFeatureRef& roSide, const Dimension& kroValue, const Dim
 }  // namespace
 
 bool MediaHandler::IsMediaSizeInRange(const ValueId& kroPageSize) {
-  if (kroPageSize.GetValueEnum() == DM::VAL_UNSPECIFIED || kroPageSize.GetValueEnum() == MV::kMixedSizes)
+  if (kroPageSize.GetValueEnum() == DM::VAL_UNSPECIFIED || kroPageSize.GetValueEnum() == DM::VAL_MIXED_SIZES)
     return true;
   DataModelFeatureServices* poCurrent = GetCurrentSettings();
   if (poCurrent == nullptr || m_pCapabilitiesIntegrator == nullptr) return false;
@@ -69,16 +68,17 @@ bool MediaHandler::IsMediaSizeInRange(const ValueId& kroPageSize) {
   if (koPageSize.GetType() == DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE ||
       koPageSize.GetType() == DM::PAGE_SIZE_TYPE_ODQ_STANDARD) {
     const OdqUniquePtr<const OptionCapability> apoSizes =
-        poCurrent->GetOptionFeature(SettingIdentifier(MV::kMediaCol, MV::kMediaSizeOption))
+        poCurrent->GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION))
             .GetOptionCapabilities();
     if (apoSizes && apoSizes->ValueIsSupported(kroPageSize)) return true;
   }
   Dimension oLeastWidth, oGreatestWidth, oLeastLength, oGreatestLength;
   m_pCapabilitiesIntegrator->GetDimensionRange(
-      SettingIdentifier(MV::kMediaCol, MV::kMediaSize, MV::kXDimension), oLeastWidth, oGreatestWidth, false);
+      SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION), oLeastWidth,
+      oGreatestWidth, false);
   m_pCapabilitiesIntegrator->GetDimensionRange(
-      SettingIdentifier(MV::kMediaCol, MV::kMediaSize, MV::kYDimension), oLeastLength, oGreatestLength,
-      false);
+      SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION), oLeastLength,
+      oGreatestLength, false);
   const int iWidth = HundredthsOfAnInch(koPageSize.GetWidth());
   const int iLength = HundredthsOfAnInch(koPageSize.GetLength());
   const int iLeastWidth = HundredthsOfAnInch(oLeastWidth),
@@ -95,14 +95,14 @@ bool MediaHandler::IsCustomSizeValid(const SettingIdentifier& kroParent) {
   DataModelFeatureServices* poCurrent = GetCurrentSettings();
   if (poCurrent == nullptr || m_pCapabilitiesIntegrator == nullptr) return false;
   DimensionFeatureRef oWidthRef =
-      poCurrent->GetDimensionFeature(SettingIdentifier(kroParent, MV::kMediaSizeCustomWidth));
+      poCurrent->GetDimensionFeature(SettingIdentifier(kroParent, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH));
   DimensionFeatureRef oLengthRef =
-      poCurrent->GetDimensionFeature(SettingIdentifier(kroParent, MV::kMediaSizeCustomLength));
+      poCurrent->GetDimensionFeature(SettingIdentifier(kroParent, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH));
   Dimension oWidth, oLength;
   oWidthRef.GetValue(oWidth, DM::E_UNSUPPORTED_OK);
   oLengthRef.GetValue(oLength, DM::E_UNSUPPORTED_OK);
   Dimension oLeastWidth, oGreatestWidth, oLeastLength, oGreatestLength;
-  if (!kroParent.IsFeatJob() && kroParent.GetLeafFeatureEnum() == MV::kWrapCoverCol) {
+  if (!kroParent.IsFeatJob() && kroParent.GetLeafFeatureEnum() == DM::FEAT_WRAP_COVER_COL) {
     // A wrap cover's range is its own, not the device's.
     oLeastWidth = Dimension(257000.0, Dimension::UNITS_THOUSANDTHS_OF_MMS);
     oGreatestWidth = Dimension(330000.0, Dimension::UNITS_THOUSANDTHS_OF_MMS);
@@ -110,11 +110,11 @@ bool MediaHandler::IsCustomSizeValid(const SettingIdentifier& kroParent) {
     oGreatestLength = Dimension(488000.0, Dimension::UNITS_THOUSANDTHS_OF_MMS);
   } else {
     m_pCapabilitiesIntegrator->GetDimensionRange(
-        SettingIdentifier(MV::kMediaCol, MV::kMediaSize, MV::kXDimension), oLeastWidth, oGreatestWidth,
-        false);
+        SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION), oLeastWidth,
+        oGreatestWidth, false);
     m_pCapabilitiesIntegrator->GetDimensionRange(
-        SettingIdentifier(MV::kMediaCol, MV::kMediaSize, MV::kYDimension), oLeastLength, oGreatestLength,
-        false);
+        SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION), oLeastLength,
+        oGreatestLength, false);
   }
   if (SideFits(oWidth, oLeastWidth, oGreatestWidth) && SideFits(oLength, oLeastLength, oGreatestLength)) {
     ClampSide(oWidthRef, oWidth, oLeastWidth, oGreatestWidth);
@@ -150,7 +150,7 @@ bool MediaHandler::DoesCustomSizeNameAlreadyExist(CXString csNewName, CXString c
   X_ASSERT(kpPageSizeDictionary);
   if (kpPageSizeDictionary == nullptr) return false;
   // Looked up without making a value for a keyword no size has.
-  const FeatureId koSizeOption(MV::kMediaSizeOption);
+  const FeatureId koSizeOption(DM::FEAT_KVND_MEDIA_SIZE_OPTION);
   const CXString csNewKeyword = PageSizeDictionary::CreateCustomSizeValueString(csNewName);
   if (!ValueId::DoesValueIdExist(koSizeOption, csNewKeyword)) return false;
   const ValueId koNew(koSizeOption, csNewKeyword);

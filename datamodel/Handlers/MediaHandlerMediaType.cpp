@@ -8,19 +8,18 @@
 
 #include "CapabilitiesNode.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelVocabulary.h"
 #include "FeatureId.h"
 #include "ICapabilitiesIntegrator.h"
 #include "IntegerFeatureRef.h"
 #include "MediaHandler.h"
 #include "MediaHandlerChangedSettings.h"
-#include "MediaHandlerVocabulary.h"
 #include "OptionCapability.h"
 #include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
 #include "SharedFeatureIdIndexedSets.h"
 
 namespace DM = DataModelIds;
-namespace MV = MediaHandlerVocabulary;
 
 namespace {
 
@@ -119,13 +118,13 @@ struct MediaCollectionMembers {
 
   MediaMember<OptionFeatureRef>* OptionMember(int32_t iFeature) {
     switch (iFeature) {
-      case MV::kMediaHoleCount:
+      case DM::FEAT_MEDIA_HOLE_COUNT:
         return &oHoleCount;
-      case MV::kMediaPrePrinted:
+      case DM::FEAT_MEDIA_PRE_PRINTED:
         return &oPrePrinted;
-      case MV::kMediaRecycled:
+      case DM::FEAT_MEDIA_RECYCLED:
         return &oRecycled;
-      case MV::kMediaTooth:
+      case DM::FEAT_MEDIA_TOOTH:
         return &oTooth;
       default:
         return nullptr;
@@ -150,41 +149,46 @@ DM::tagValueEnum DerivedMediaType(DM::tagValueEnum eType, DM::tagValueEnum eHole
                                   DM::tagValueEnum eTooth, const std::optional<int>& kroWeight, bool fGlossy,
                                   bool fOrderInForce) {
   switch (static_cast<int32_t>(eType)) {
-    case MV::kStationery:
-      if (eHoleCount == MV::kHoleCount3) return MV::kStationeryPrePunched;
-      if (eTooth == MV::kToothCoarse) return MV::kStationeryRoughSurface;
-      if (!kroWeight) return fGlossy ? MV::kCardstockLightweightGlossy : MV::kStationery;
-      if (*kroWeight < 90 || *kroWeight > 300) return MV::kStationery;
-      if (*kroWeight <= 104) return MV::kStationeryHeavyweight;
-      if (*kroWeight <= 176) return MV::kCardstockLightweight;
-      if (*kroWeight <= 220) return fGlossy ? MV::kCardstockGlossy : MV::kCardstock;
-      return fGlossy ? MV::kCardstockHeavyweightGlossy : MV::kCardstockHeavyweight;
-    case MV::kStationery2:
-      if (!kroWeight) return fGlossy ? MV::kCardstockLightweightGlossyReloaded : MV::kStationery2;
-      if (*kroWeight <= 104 || *kroWeight > 300) return MV::kStationery2;
-      if (*kroWeight <= 176) return MV::kCardstockLightweightReloaded;
-      if (*kroWeight <= 220) return fGlossy ? MV::kCardstockGlossyReloaded : MV::kCardstockReloaded;
-      return fGlossy ? MV::kCardstockHeavyweightGlossyReloaded : MV::kCardstockHeavyweightReloaded;
-    case MV::kLabels:
-      if (kroWeight && *kroWeight == 219) return MV::kLabelsHeavyweight;
-      if (kroWeight && *kroWeight == 229) return MV::kLabelsExtraHeavyweight;
-      return MV::kLabels;
+    case DM::VAL_STATIONERY_6800:
+      if (eHoleCount == DM::VAL_3_6921) return DM::VAL_STATIONERY_PRE_PUNCHED_6833;
+      if (eTooth == DM::VAL_COARSE) return DM::VAL_STATIONERY_ROUGH_SURFACE_6864;
+      if (!kroWeight) return fGlossy ? DM::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_6856 : DM::VAL_STATIONERY_6800;
+      if (*kroWeight < 90 || *kroWeight > 300) return DM::VAL_STATIONERY_6800;
+      if (*kroWeight <= 104) return DM::VAL_STATIONERY_HEAVYWEIGHT_6807;
+      if (*kroWeight <= 176) return DM::VAL_CARDSTOCK_LIGHTWEIGHT_6814;
+      if (*kroWeight <= 220) return fGlossy ? DM::VAL_CARDSTOCK_GLOSSY_6820 : DM::VAL_CARDSTOCK_6822;
+      return fGlossy ? DM::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_6860 : DM::VAL_CARDSTOCK_HEAVYWEIGHT_6878;
+    case DM::VAL_STATIONERY2_6862:
+      if (!kroWeight)
+        return fGlossy ? DM::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_RELOADED_6857 : DM::VAL_STATIONERY2_6862;
+      if (*kroWeight <= 104 || *kroWeight > 300) return DM::VAL_STATIONERY2_6862;
+      if (*kroWeight <= 176) return DM::VAL_CARDSTOCK_LIGHTWEIGHT_RELOADED_6863;
+      if (*kroWeight <= 220)
+        return fGlossy ? DM::VAL_CARDSTOCK_GLOSSY_RELOADED_6859 : DM::VAL_CARDSTOCK_RELOADED_6851;
+      return fGlossy ? DM::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_RELOADED_6861
+                     : DM::VAL_CARDSTOCK_HEAVYWEIGHT_RELOADED_6853;
+    case DM::VAL_LABELS_6805:
+      if (kroWeight && *kroWeight == 219) return DM::VAL_LABELS_HEAVYWEIGHT_6854;
+      if (kroWeight && *kroWeight == 229) return DM::VAL_LABELS_EXTRA_HEAVYWEIGHT_6855;
+      return DM::VAL_LABELS_6805;
     default:
       // A user's own media type (made at run time) in an order is ordered stock.
-      return ValueId(eType).IsDynamicallyGeneratedAttributeId() && fOrderInForce ? MV::kOrderedStock : eType;
+      return ValueId(eType).IsDynamicallyGeneratedAttributeId() && fOrderInForce
+                 ? DM::VAL_KVND_ORDERED_STOCK_6865
+                 : eType;
   }
 }
 
 // The derived types an order count goes with.
 bool TakesAnOrderCount(DM::tagValueEnum eType) {
   switch (static_cast<int32_t>(eType)) {
-    case MV::kPreCutTabs:
-    case MV::kOrderedStock:
-    case MV::kPreCutTabsTextured:
-    case MV::kOrderedTextured:
-    case MV::kCardstockPreCutTabs:
-    case MV::kCardstockHeavyweightPreCutTabs:
-    case MV::kCardstockExtraHeavyweightPreCutTabs:
+    case DM::VAL_PRE_CUT_TABS_6803:
+    case DM::VAL_KVND_ORDERED_STOCK_6865:
+    case DM::VAL_PRE_CUT_TABS_TEXTURED_6879:
+    case DM::VAL_ORDERED_TEXTURED_6881:
+    case DM::VAL_CARDSTOCK_PRE_CUT_TABS_6885:
+    case DM::VAL_CARDSTOCK_HEAVYWEIGHT_PRE_CUT_TABS_6886:
+    case DM::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS_6887:
       return true;
     default:
       return false;
@@ -224,17 +228,16 @@ void DeriveEffectiveFromAttributes(MediaCollectionMembers& roMembers, OptionFeat
 
   DM::tagValueEnum eResult = DM::VAL_UNSPECIFIED;
   if (eType == DM::VAL_UNSPECIFIED) {
-    if (ePrePrinted == MV::kPrePrinted)
-      eResult = MV::kStationeryPrePrinted;
-    else if (ePrePrinted == MV::kLetterHead)
-      eResult = MV::kStationeryLetterhead;
-    else if (eRecycled == MV::kRecycledStandard)
-      eResult = MV::kStationeryRecycled;
+    if (ePrePrinted == DM::VAL_PRE_PRINTED_6890)
+      eResult = DM::VAL_STATIONERY_PRE_PRINTED_6834;
+    else if (ePrePrinted == DM::VAL_LETTER_HEAD)
+      eResult = DM::VAL_STATIONERY_LETTERHEAD_6821;
+    else if (eRecycled == DM::VAL_STANDARD_6910)
+      eResult = DM::VAL_STATIONERY_RECYCLED_6839;
     SetOption(roEffective, eResult);
     return;
   }
-  eResult =
-      DerivedMediaType(eType, eHoleCount, eTooth, oWeight, eCoating == MV::kCoatingGlossy, kfOrderInForce);
+  eResult = DerivedMediaType(eType, eHoleCount, eTooth, oWeight, eCoating == DM::VAL_GLOSSY, kfOrderInForce);
   if (kfOrderInForce && !TakesAnOrderCount(eResult)) roMembers.oOrderCount->SetIsSpecified(false, false);
   // A required effective type takes its default rather than a type the
   // printer does not offer; only then are the offered types looked at.
@@ -284,7 +287,7 @@ void WriteAttributesFromEffective(MediaCollectionMembers& roMembers,
       case MediaTypeWriteRow::GLOSSY:
         if (kfHasType && roMembers.oWeight && roMembers.oFrontCoating) {
           SetOption(*roType, eBase);
-          SetOption(*roMembers.oFrontCoating, MV::kCoatingGlossy);
+          SetOption(*roMembers.oFrontCoating, DM::VAL_GLOSSY);
           if (kpoRule->iValue == 0)
             roMembers.oWeight->SetIsSpecified(false, false);
           else
@@ -315,7 +318,8 @@ void WriteAttributesFromEffective(MediaCollectionMembers& roMembers,
         // A user's own type or ordered stock already in the collection stays.
         if (kfHasType && roMembers.oOrderCount) {
           const ValueId koCurrent = roType->GetValue();
-          if (koCurrent.GetValueEnum() != MV::kOrderedStock && !koCurrent.IsDynamicallyGeneratedAttributeId())
+          if (koCurrent.GetValueEnum() != DM::VAL_KVND_ORDERED_STOCK_6865 &&
+              !koCurrent.IsDynamicallyGeneratedAttributeId())
             SetOption(*roType, eMediaTypeEffectiveOption);
           if (!roMembers.oOrderCount->IsSpecified()) roMembers.oOrderCount->SetValue(kpoRule->iValue);
         }
@@ -361,19 +365,21 @@ void MediaHandler::SynchronizeMediaType(ChangedSettings& roChanged, const Settin
   // collection C that holds both; a change inside E counts only for its type.
   const SettingIdentifier oGrandParent = apoParent->GetContextCopy();
   const bool kfInEffective =
-      !oGrandParent.IsFeatJob() && oGrandParent.GetLeafFeatureEnum() == MV::kEffectiveCol;
-  if (kfInEffective && kroChanged.GetLeafFeatureEnum() != MV::kMediaType) {
+      !oGrandParent.IsFeatJob() && oGrandParent.GetLeafFeatureEnum() == DM::FEAT_KVND_EFFECTIVE_COL;
+  if (kfInEffective && kroChanged.GetLeafFeatureEnum() != DM::FEAT_MEDIA_TYPE) {
     roChanged.setIds.erase(kroChanged);
     return;
   }
   const SettingIdentifier oCollection = kfInEffective ? oGrandParent.GetContextCopy() : oGrandParent;
-  const SettingIdentifier oAttributes(oCollection, MV::kMediaCol);
+  const SettingIdentifier oAttributes(oCollection, DM::FEAT_MEDIA_COL);
   const SettingIdentifier oEffectiveType(
-      SettingIdentifier(SettingIdentifier(oCollection, MV::kEffectiveCol), MV::kMediaCol), MV::kMediaType);
+      SettingIdentifier(SettingIdentifier(oCollection, DM::FEAT_KVND_EFFECTIVE_COL), DM::FEAT_MEDIA_COL),
+      DM::FEAT_MEDIA_TYPE);
   // The members in the order of MediaCollectionMembers.
-  constexpr DM::tagFeatureEnum kaeMembers[] = {
-      MV::kMediaType,       MV::kMediaOrderCount, MV::kMediaHoleCount,    MV::kMediaWeightMetric,
-      MV::kMediaPrePrinted, MV::kMediaRecycled,   MV::kMediaFrontCoating, MV::kMediaTooth};
+  constexpr DM::tagFeatureEnum kaeMembers[] = {DM::FEAT_MEDIA_TYPE,          DM::FEAT_MEDIA_ORDER_COUNT,
+                                               DM::FEAT_MEDIA_HOLE_COUNT,    DM::FEAT_MEDIA_WEIGHT_METRIC,
+                                               DM::FEAT_MEDIA_PRE_PRINTED,   DM::FEAT_MEDIA_RECYCLED,
+                                               DM::FEAT_MEDIA_FRONT_COATING, DM::FEAT_MEDIA_TOOTH};
   constexpr size_t kcMembers = std::size(kaeMembers);
   std::vector<SettingIdentifier> vMembers;
   vMembers.reserve(kcMembers);

@@ -20,7 +20,6 @@
 #include "SettingIdentifier.h"
 
 namespace DM = DataModelIds;
-namespace SV = MediaSyncVocabulary;
 
 namespace {
 
@@ -49,7 +48,8 @@ class RetainedMediaHandlerLookups : public ProcessPageSizeChangeHandler::PageSiz
 // when the parent is an effective paper.
 SettingIdentifier RetainedInserterContext(const SettingIdentifier& kroChanged) {
   SettingIdentifier oContext = kroChanged.GetContextCopy();
-  if (!oContext.IsFeatJob() && oContext.GetLeafFeatureEnum() == SV::kEffectiveCol) oContext = oContext.GetContextCopy();
+  if (!oContext.IsFeatJob() && oContext.GetLeafFeatureEnum() == DM::FEAT_KVND_EFFECTIVE_COL)
+    oContext = oContext.GetContextCopy();
   return oContext;
 }
 
@@ -108,10 +108,12 @@ void MediaHandler::SynchronizeInserterRelatedFeatures(ChangedSettingsSet setChan
     const SettingIdentifier koTaken = **setChanged.begin();
     const SettingIdentifier koContext = RetainedInserterContext(koTaken);
     const SettingIdentifier kaoRead[] = {
-        SettingIdentifier(koContext, SV::kMedia),
-        SettingIdentifier(koContext, SV::kMediaCol, SV::kMediaColor),
-        SettingIdentifier(SettingIdentifier(koContext, SV::kEffectiveCol, SV::kMediaCol), SV::kMediaSizeOption),
-        SettingIdentifier(SettingIdentifier(koContext, SV::kEffectiveCol, SV::kMediaCol), SV::kMediaType),
+        SettingIdentifier(koContext, DM::FEAT_MEDIA),
+        SettingIdentifier(koContext, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR),
+        SettingIdentifier(SettingIdentifier(koContext, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
+                          DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+        SettingIdentifier(SettingIdentifier(koContext, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
+                          DM::FEAT_MEDIA_TYPE),
     };
     for (const SettingIdentifier& kro : kaoRead) {
       static_cast<void>(poServices->GetOptionFeature(kro));
@@ -140,5 +142,5 @@ void MediaHandler::StreamlineNamedPaperImport(bool fPrinterPapers) {
 
 bool MediaHandler::IsSupportForUseMediaByNameRequired(const SettingIdentifier& kroContext) {
   if (m_pCapabilitiesIntegrator == nullptr) return false;
-  return m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(kroContext, SV::kMedia), true, true);
+  return m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(kroContext, DM::FEAT_MEDIA), true, true);
 }

@@ -3,10 +3,10 @@
 
 #include "ApplicationFeatureServicesBase.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelVocabulary.h"
 #include "Dimension.h"
 #include "IntegerFeatureRef.h"
 #include "MediaHandler.h"
-#include "MediaHandlerVocabulary.h"
 #include "Number.h"
 #include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
@@ -15,7 +15,6 @@
 #include "SettingIdentifier.h"
 
 namespace DM = DataModelIds;
-namespace MV = MediaHandlerVocabulary;
 
 namespace {
 
@@ -25,12 +24,15 @@ int ScaleThousandths(const Dimension& kro) {
 
 // The size option of the effective or the application collection.
 DM::tagValueEnum ScaleSizeOption(DataModelFeatureServices& roCurrent, DM::tagFeatureEnum eCollection) {
-  return roCurrent.GetOptionFeature(SettingIdentifier(eCollection, MV::kMediaCol, MV::kMediaSizeOption))
+  return roCurrent
+      .GetOptionFeature(SettingIdentifier(eCollection, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION))
       .GetValue()
       .GetValueEnum();
 }
 
-bool NamesNoPaper(DM::tagValueEnum eSize) { return eSize == DM::VAL_UNSPECIFIED || eSize == MV::kMixedSizes; }
+bool NamesNoPaper(DM::tagValueEnum eSize) {
+  return eSize == DM::VAL_UNSPECIFIED || eSize == DM::VAL_MIXED_SIZES;
+}
 
 }  // namespace
 
@@ -42,9 +44,10 @@ int MediaHandler::CalculateAutoScale() const {
   X_ASSERT(pPageSizeDictionary);
   DataModelFeatureServices* poCurrent = GetCurrentSettings();
   if (pPageSizeDictionary == nullptr || poCurrent == nullptr) return 100;
-  const ValueId koEffective(ScaleSizeOption(*poCurrent, MV::kEffectiveCol));
-  const ValueId koApplication(ScaleSizeOption(*poCurrent, MV::kApplicationCol));
-  if (NamesNoPaper(koEffective.GetValueEnum()) || koApplication.GetValueEnum() == MV::kMixedSizes) return 100;
+  const ValueId koEffective(ScaleSizeOption(*poCurrent, DM::FEAT_KVND_EFFECTIVE_COL));
+  const ValueId koApplication(ScaleSizeOption(*poCurrent, DM::FEAT_KVND_APPLICATION_COL));
+  if (NamesNoPaper(koEffective.GetValueEnum()) || koApplication.GetValueEnum() == DM::VAL_MIXED_SIZES)
+    return 100;
 
   // A size the dictionary does not hold (unspecified too) is measured as Letter.
   const PageSizeDictionaryEntry& kroEffective = pPageSizeDictionary->GetPageSizeEntryRef(koEffective);
@@ -65,14 +68,15 @@ int MediaHandler::CalculateAutoScale() const {
 void MediaHandler::UpdateScaleToValue(const SettingIdentifier&) const {
   DataModelFeatureServices* poCurrent = GetCurrentSettings();
   if (poCurrent == nullptr) return;
-  if (poCurrent->GetOptionFeature(SettingIdentifier(MV::kFitForceToPage)).GetValue().GetValueEnum() !=
-      MV::kAutoScale)
+  if (poCurrent->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_FIT_FORCE_TO_PAGE))
+          .GetValue()
+          .GetValueEnum() != DM::VAL_AUTO_SCALE)
     return;
-  if (NamesNoPaper(ScaleSizeOption(*poCurrent, MV::kEffectiveCol)) ||
-      NamesNoPaper(ScaleSizeOption(*poCurrent, MV::kApplicationCol)))
+  if (NamesNoPaper(ScaleSizeOption(*poCurrent, DM::FEAT_KVND_EFFECTIVE_COL)) ||
+      NamesNoPaper(ScaleSizeOption(*poCurrent, DM::FEAT_KVND_APPLICATION_COL)))
     return;
   // A side of zero gives no scale: 0 or -1 would be taken for a percentage.
   const int iScale = CalculateAutoScale();
   if (iScale <= 0) return;
-  poCurrent->GetIntegerFeature(SettingIdentifier(MV::kScalingFitTo)).SetValue(iScale);
+  poCurrent->GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_SCALING_FIT_TO)).SetValue(iScale);
 }

@@ -16,7 +16,6 @@
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
-namespace SV = MediaSyncVocabulary;
 
 MediaNameCapabilitiesHandler::MediaNameCapabilitiesHandler() = default;
 
@@ -25,7 +24,7 @@ MediaNameCapabilitiesHandler::~MediaNameCapabilitiesHandler() = default;
 void MediaNameCapabilitiesHandler::RegisterForIntegrateSourceDataChanges(
     DataModelObserverInterfaces& roObserverInterfaces) {
   roObserverInterfaces.RegisterObserver(
-      *this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), SettingIdentifier(DM::FEAT_ANY, SV::kMedia),
+      *this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA),
       FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED), DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
 }
 
@@ -43,7 +42,7 @@ SettingIdentifier MediaNameCapabilitiesHandler::GetMediaColContext(const Setting
   if (kroSetting.IsFeatJob()) return SettingIdentifier();
   const DM::tagFeatureEnum eLast = kroSetting.GetLeafFeatureEnum();
   SettingIdentifier oContext = kroSetting.GetContextCopy();
-  if (eLast != SV::kMedia && eLast != SV::kMediaCol && !oContext.IsFeatJob())
+  if (eLast != DM::FEAT_MEDIA && eLast != DM::FEAT_MEDIA_COL && !oContext.IsFeatJob())
     oContext = oContext.GetContextCopy();
   return oContext;
 }
@@ -58,29 +57,29 @@ bool MediaNameCapabilitiesHandler::IsFeatureIdAContextParent(const SettingIdenti
 }
 
 bool MediaNameCapabilitiesHandler::IsMediaNameSupported(const SharedFeatureIdIndexedSets& kroSets) const {
-  return kroSets.IsFeatureIdInAnySet(FeatureId(SV::kMedia));
+  return kroSets.IsFeatureIdInAnySet(FeatureId(DM::FEAT_MEDIA));
 }
 
 bool MediaNameCapabilitiesHandler::IsMediaOrMediaKeyNameSupported(
     const SharedFeatureIdIndexedSets& kroSets) const {
-  return kroSets.IsFeatureIdInAnySet(FeatureId(SV::kMediaOrMediaKeyName));
+  return kroSets.IsFeatureIdInAnySet(FeatureId(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME));
 }
 
 bool MediaNameCapabilitiesHandler::IsMediaOrMediaKeyNameOriginSupported(
     const SharedFeatureIdIndexedSets& kroSets) const {
-  return kroSets.IsFeatureIdInAnySet(FeatureId(SV::kNamedPaperListOrigin));
+  return kroSets.IsFeatureIdInAnySet(FeatureId(DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN));
 }
 
 bool MediaNameCapabilitiesHandler::IsUseMediaByNameSupported(
     const SharedFeatureIdIndexedSets& kroSets) const {
-  return kroSets.IsFeatureIdInAnySet(FeatureId(SV::kUseMediaByName));
+  return kroSets.IsFeatureIdInAnySet(FeatureId(DM::FEAT_KVND_USE_MEDIA_BY_NAME));
 }
 
 bool MediaNameCapabilitiesHandler::IsFeaturePartOfEffectiveApplicationOrFitToCollection(
     const SettingIdentifier& kroSetting) const {
   if (kroSetting.IsFeatJob()) return false;
   const DM::tagFeatureEnum eLast = kroSetting.GetLeafFeatureEnum();
-  return eLast == SV::kEffectiveCol || eLast == SV::kApplicationCol;
+  return eLast == DM::FEAT_KVND_EFFECTIVE_COL || eLast == DM::FEAT_KVND_APPLICATION_COL;
 }
 
 void MediaNameCapabilitiesHandler::RemoveSupportForFeatureCapabilty(const SettingIdentifier& kroSetting) {
@@ -100,11 +99,13 @@ void MediaNameCapabilitiesHandler::ProcessNotification(const INotification& kroN
           AddDefaultValuesForMediaNameRelatedFeatures(koContext);
         } else if (IsFeatureIdAContextParent(koContext)) {
           if (IsMediaOrMediaKeyNameSupported(*kshpoSets))
-            RemoveSupportForFeatureCapabilty(SettingIdentifier(koContext, SV::kMediaOrMediaKeyName));
+            RemoveSupportForFeatureCapabilty(
+                SettingIdentifier(koContext, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME));
           if (IsMediaOrMediaKeyNameOriginSupported(*kshpoSets))
-            RemoveSupportForFeatureCapabilty(SettingIdentifier(koContext, SV::kNamedPaperListOrigin));
+            RemoveSupportForFeatureCapabilty(
+                SettingIdentifier(koContext, DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN));
           if (IsUseMediaByNameSupported(*kshpoSets))
-            RemoveSupportForFeatureCapabilty(SettingIdentifier(koContext, SV::kUseMediaByName));
+            RemoveSupportForFeatureCapabilty(SettingIdentifier(koContext, DM::FEAT_KVND_USE_MEDIA_BY_NAME));
         }
         return true;
       });
@@ -114,10 +115,11 @@ void MediaNameCapabilitiesHandler::AddSupportForMediaNameRelatedFeatures(
     const SharedFeatureIdIndexedSets& kroSets, const SettingIdentifier& kroContext) {
   FeatureIdList oFeatures;
   if (!IsUseMediaByNameSupported(kroSets) &&
-      m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(kroContext, SV::kMedia), true, true))
-    oFeatures.AddFeature(SV::kUseMediaByName);
-  if (!IsMediaOrMediaKeyNameSupported(kroSets)) oFeatures.AddFeature(SV::kMediaOrMediaKeyName);
-  if (!IsMediaOrMediaKeyNameOriginSupported(kroSets)) oFeatures.AddFeature(SV::kNamedPaperListOrigin);
+      m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(kroContext, DM::FEAT_MEDIA), true, true))
+    oFeatures.AddFeature(DM::FEAT_KVND_USE_MEDIA_BY_NAME);
+  if (!IsMediaOrMediaKeyNameSupported(kroSets)) oFeatures.AddFeature(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME);
+  if (!IsMediaOrMediaKeyNameOriginSupported(kroSets))
+    oFeatures.AddFeature(DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN);
   if (oFeatures.GetNumberOfFeatures() != 0)
     m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(kroContext, oFeatures, true);
 }
@@ -125,8 +127,8 @@ void MediaNameCapabilitiesHandler::AddSupportForMediaNameRelatedFeatures(
 void MediaNameCapabilitiesHandler::AddSupportedValuesForMediaOrMediaKeyNameOrigin(
     const SettingIdentifier& kroContext) {
   m_pCapabilitiesIntegrator->AddOptionsCapability(
-      SettingIdentifier(kroContext, SV::kNamedPaperListOrigin),
-      {ValueId(SV::kNamedPaperPrinter), ValueId(SV::kNamedPaperUser)}, true);
+      SettingIdentifier(kroContext, DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN),
+      {ValueId(DM::VAL_NAMED_PAPER_PRINTER), ValueId(DM::VAL_NAMED_PAPER_USER)}, true);
 }
 
 void MediaNameCapabilitiesHandler::AddDefaultValuesForMediaNameRelatedFeatures(
@@ -138,12 +140,14 @@ void MediaNameCapabilitiesHandler::AddDefaultValuesForMediaNameRelatedFeatures(
   const OdqUniquePtr<SettingIdentifier> kapoDefaultsContext =
       oDefaults.GetAppropriateFeatureForDefaults(kroContext);
   if (!kapoSupplementalContext || !kapoDefaultsContext) return;
-  oSupplemental.GetBooleanFeatureFromContext(SettingIdentifier(*kapoSupplementalContext, SV::kUseMediaByName))
+  oSupplemental
+      .GetBooleanFeatureFromContext(
+          SettingIdentifier(*kapoSupplementalContext, DM::FEAT_KVND_USE_MEDIA_BY_NAME))
       .SetValue(false);
-  if (kroContext.IsFeatJob() || kroContext.GetLeafFeatureEnum() != SV::kCoverBackPad) return;
-  oDefaults.GetFeatureFromContext(SettingIdentifier(*kapoDefaultsContext, SV::kMediaCol))
+  if (kroContext.IsFeatJob() || kroContext.GetLeafFeatureEnum() != DM::FEAT_COVER_BACK_PAD) return;
+  oDefaults.GetFeatureFromContext(SettingIdentifier(*kapoDefaultsContext, DM::FEAT_MEDIA_COL))
       ->SetIsSpecified(true, false);
-  oDefaults.GetFeatureFromContext(SettingIdentifier(SV::kPadPrinting, SV::kCoverBackPad))
+  oDefaults.GetFeatureFromContext(SettingIdentifier(DM::FEAT_PAD_PRINTING, DM::FEAT_COVER_BACK_PAD))
       ->SetIsSpecified(false, false);
-  oDefaults.GetFeatureFromContext(SettingIdentifier(SV::kPadPrinting))->SetIsSpecified(false, false);
+  oDefaults.GetFeatureFromContext(SettingIdentifier(DM::FEAT_PAD_PRINTING))->SetIsSpecified(false, false);
 }

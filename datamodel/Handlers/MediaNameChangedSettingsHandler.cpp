@@ -43,10 +43,10 @@ MediaNameChangedSettingsHandler::~MediaNameChangedSettingsHandler() = default;
 
 void MediaNameChangedSettingsHandler::RegisterForIntegrateSourceDataChanges(
     DataModelObserverInterfaces& roObserverInterfaces) {
-  roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
-                                        SettingIdentifier(SV::kMediaCol, SV::kMediaSizeOption),
-                                        FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
-                                        DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
+  roObserverInterfaces.RegisterObserver(
+      *this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
+      SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+      FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
 }
 
 void MediaNameChangedSettingsHandler::IntegrateSourceData(
@@ -58,11 +58,11 @@ void MediaNameChangedSettingsHandler::IntegrateSourceData(
 void MediaNameChangedSettingsHandler::RegisterForCurrentSettingsChanges(
     DataModelObserverInterfaces& roObserverInterfaces) {
   const SettingIdentifier kaWatched[] = {
-      SettingIdentifier(DM::FEAT_ANY, SV::kMediaCol),
-      SettingIdentifier(DM::FEAT_ANY, SV::kMedia),
-      SettingIdentifier(DM::FEAT_ANY, SV::kMediaCol, SV::kMediaKey),
-      SettingIdentifier(DM::FEAT_ANY, SV::kUseMediaByName),
-      SettingIdentifier(DM::FEAT_ANY, SV::kMediaOrMediaKeyName),
+      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL),
+      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA),
+      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_KEY),
+      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_USE_MEDIA_BY_NAME),
+      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME),
   };
   for (const SettingIdentifier& kroSetting : kaWatched)
     roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), kroSetting,
@@ -77,20 +77,24 @@ void MediaNameChangedSettingsHandler::UpdateCurrentSettings(FeatureServices& roF
 bool MediaNameChangedSettingsHandler::IsChangedFeatureUsable(const SettingIdentifier* kpoChangedFeature) {
   X_VERIFY(kpoChangedFeature);
   if (kpoChangedFeature == nullptr) return false;
-  if (SV::PathHas(*kpoChangedFeature, SV::kMediaColDatabase)) return false;
-  if (!SV::PathHas(*kpoChangedFeature, SV::kEffectiveCol)) return true;
-  return NameSyncLeafIsOneOf(*kpoChangedFeature, {SV::kMediaSize, SV::kMediaSizeOption, SV::kXDimension,
-                                                  SV::kYDimension, SV::kMediaType, SV::kMediaCol});
+  if (SV::PathHas(*kpoChangedFeature, DM::FEAT_MEDIA_COL_DATABASE)) return false;
+  if (!SV::PathHas(*kpoChangedFeature, DM::FEAT_KVND_EFFECTIVE_COL)) return true;
+  return NameSyncLeafIsOneOf(*kpoChangedFeature,
+                             {DM::FEAT_MEDIA_SIZE, DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_X_DIMENSION,
+                              DM::FEAT_Y_DIMENSION, DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_COL});
 }
 
 bool MediaNameChangedSettingsHandler::ComputeCopyNameToMedia(const SettingIdentifier& kroChanged) {
   auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (m_pCapabilitiesIntegrator == nullptr || poServices == nullptr) return true;
-  if (!m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(SV::kPaperCatalog), true, true)) return true;
-  if (!SV::PathHas(kroChanged, SV::kCoverBack) && !SV::PathHas(kroChanged, SV::kCoverFront)) return true;
-  const SettingIdentifier koCoverOptions(SV::kCoverOptions);
+  if (!m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG), true,
+                                              true))
+    return true;
+  if (!SV::PathHas(kroChanged, DM::FEAT_COVER_BACK) && !SV::PathHas(kroChanged, DM::FEAT_COVER_FRONT))
+    return true;
+  const SettingIdentifier koCoverOptions(DM::FEAT_KVND_COVER_OPTIONS);
   if (!poServices->IsFeatureSupported(koCoverOptions, true)) return true;
-  return poServices->GetOptionFeature(koCoverOptions).GetValue().GetValueEnum() != SV::kCoverBothSame;
+  return poServices->GetOptionFeature(koCoverOptions).GetValue().GetValueEnum() != DM::VAL_COVER_BOTH_SAME;
 }
 
 void MediaNameChangedSettingsHandler::ProcessNotification(const INotification& kroNotification,
@@ -101,12 +105,13 @@ void MediaNameChangedSettingsHandler::ProcessNotification(const INotification& k
         const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
         m_bCopyNameToMedia = ComputeCopyNameToMedia(kroSetting);
         if (!IsChangedFeatureUsable(&kroSetting) || kroSetting.IsFeatJob()) return true;
-        if (!NameSyncLeafIsOneOf(kroSetting, {SV::kMediaCol, SV::kMedia, SV::kMediaKey, SV::kUseMediaByName,
-                                              SV::kMediaOrMediaKeyName}))
+        if (!NameSyncLeafIsOneOf(kroSetting,
+                                 {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA, DM::FEAT_MEDIA_KEY,
+                                  DM::FEAT_KVND_USE_MEDIA_BY_NAME, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME}))
           return true;
         auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
         if (poServices != nullptr &&
-            poServices->IsFeatureSupported(SV::Sibling(kroSetting, SV::kUseMediaByName), true))
+            poServices->IsFeatureSupported(SV::Sibling(kroSetting, DM::FEAT_KVND_USE_MEDIA_BY_NAME), true))
           setChanged.insert(OdqSharedPtr<const SettingIdentifier>(new SettingIdentifier(kroSetting)));
         return true;
       });
@@ -117,9 +122,9 @@ void MediaNameChangedSettingsHandler::SynchronizeMediaNameFeatures(ChangedSettin
   auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (poServices == nullptr || m_pCapabilitiesIntegrator == nullptr) return;
   MassSetScope oMassSet(*poServices);
-  m_bIsMediaSupported = m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(SV::kMedia), true, true);
-  const bool kfPaperCatalog =
-      m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(SV::kPaperCatalog), true, true);
+  m_bIsMediaSupported = m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(DM::FEAT_MEDIA), true, true);
+  const bool kfPaperCatalog = m_pCapabilitiesIntegrator->IsSupported(
+      SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG), true, true);
   SynchronizeContexts(*poServices, setChanged,
                       NameSyncForm{m_bIsMediaSupported, kfPaperCatalog, m_bCopyNameToMedia, false});
   oMassSet.End();
@@ -130,15 +135,15 @@ void MediaNameChangedSettingsHandler::SynchronizeContexts(DataModelFeatureServic
   while (!rsetChanged.empty()) {
     const SettingIdentifier koChanged = **rsetChanged.begin();
     // A changed media key's siblings would lie inside its media-col.
-    if (koChanged.GetLeafFeatureEnum() == SV::kMediaKey) {
+    if (koChanged.GetLeafFeatureEnum() == DM::FEAT_MEDIA_KEY) {
       rsetChanged.erase(rsetChanged.begin());
       continue;
     }
-    const SettingIdentifier koM = SV::Sibling(koChanged, SV::kMediaCol);
-    const SettingIdentifier koN = SV::Sibling(koChanged, SV::kMedia);
-    const SettingIdentifier koK(koM, SV::kMediaKey);
-    const SettingIdentifier koU = SV::Sibling(koChanged, SV::kUseMediaByName);
-    const SettingIdentifier koA = SV::Sibling(koChanged, SV::kMediaOrMediaKeyName);
+    const SettingIdentifier koM = SV::Sibling(koChanged, DM::FEAT_MEDIA_COL);
+    const SettingIdentifier koN = SV::Sibling(koChanged, DM::FEAT_MEDIA);
+    const SettingIdentifier koK(koM, DM::FEAT_MEDIA_KEY);
+    const SettingIdentifier koU = SV::Sibling(koChanged, DM::FEAT_KVND_USE_MEDIA_BY_NAME);
+    const SettingIdentifier koA = SV::Sibling(koChanged, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME);
     const SettingIdentifier koX = koM.GetContextCopy();
     const auto Changed = [&rsetChanged](const SettingIdentifier& kro) {
       return rsetChanged.count(OdqSharedPtr<const SettingIdentifier>(&kro, false)) != 0;
@@ -159,7 +164,7 @@ void MediaNameChangedSettingsHandler::SynchronizeContexts(DataModelFeatureServic
             StoreOptionValueDirectly(roServices, koK, roServices.GetOptionFeature(koA).GetValue());
         }
       } else {
-        const SettingIdentifier koE(koX, SV::kEffectiveCol, SV::kMediaCol);
+        const SettingIdentifier koE(koX, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
         bool fSpecifiedM = roServices.GetListOfFeatures(koM).IsSpecified();
         bool fDecide = kfChangedU;
         if (kfChangedN) {

@@ -6,13 +6,13 @@
 #include "ConfiguredProductCodes.h"
 #include "DataModelFeatureServices.h"
 #include "DataModelObserverInterfaces.h"
+#include "DataModelVocabulary.h"
 #include "EventNotification.h"
 #include "ExceptionClasses.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
-#include "HandlerFeatureNumbers.h"
 #include "ICapabilitiesIntegrator.h"
 #include "IntegerFeatureRef.h"
 #include "ListOfFeaturesRef.h"
@@ -36,8 +36,6 @@
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
-namespace MV = MediaHandlerVocabulary;
-namespace HFN = HandlerFeatureNumbers;
 
 namespace {
 
@@ -49,12 +47,12 @@ constexpr int kiProfessionalHeaviest = 220;
 constexpr double kdWeightRounding = 0.499999;
 
 const SettingIdentifier& JobMediaWeight() {
-  static const SettingIdentifier koSetting(MV::kMediaCol, MV::kMediaWeightMetric);
+  static const SettingIdentifier koSetting(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_WEIGHT_METRIC);
   return koSetting;
 }
 
 const SettingIdentifier& JobMediaWeightOption() {
-  static const SettingIdentifier koSetting(MV::kMediaCol, HFN::kMediaWeightOption);
+  static const SettingIdentifier koSetting(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_WEIGHT_OPTION);
   return koSetting;
 }
 
@@ -62,7 +60,7 @@ const SettingIdentifier& JobMediaWeightOption() {
 CXString WeightOptionName(int iWeight) { return Number(iWeight).GetStringValue(0, kdWeightRounding, false, false, false); }
 
 SettingIdentifier InstalledWeightOption(DM::tagFeatureEnum eOption) {
-  return SettingIdentifier(MV::kInstallableOptionsActualCol, eOption);
+  return SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, eOption);
 }
 
 }  // namespace
@@ -77,13 +75,13 @@ void MediaWeightHandler::RegisterForIntegrateSourceDataChanges(DataModelObserver
 void MediaWeightHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
   m_pSourceDataIntegratorInterfaces = &roIntegratorInterfaces;
   m_pCapabilitiesIntegrator = &roIntegratorInterfaces.GetCapabilitiesIntegrator();
-  m_pCapabilitiesIntegrator->BeginFeatureClone(SettingIdentifier(DM::FEAT_ANY, MV::kMediaCol, MV::kMediaWeightMetric),
-                                               JobMediaWeight());
+  m_pCapabilitiesIntegrator->BeginFeatureClone(
+      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_WEIGHT_METRIC), JobMediaWeight());
 }
 
 void MediaWeightHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) {
   roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
-                                        SettingIdentifier(MV::kPrinterProductUid),
+                                        SettingIdentifier(DM::FEAT_KVND_PRINTER_PRODUCT_UID),
                                         DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
 }
 
@@ -95,18 +93,19 @@ bool MediaWeightHandler::IsWeightGroupsProduct() {
   if (m_pFeatureServices == nullptr) return false;
   CXString csProductCode;
   if (!dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices)
-           .GetStringFeature(SettingIdentifier(MV::kPrinterProductUid))
+           .GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRINTER_PRODUCT_UID))
            .GetValue(csProductCode, DM::E_ASSERT_IF_UNSUPPORTED))
     return false;
   return ConfiguredProductCodes::IsListed(ConfiguredProductCodes::MEDIA_WEIGHT_GROUPS, csProductCode);
 }
 
 bool MediaWeightHandler::IsProfessionalOutputDeliveryUnit() {
-  const DM::tagValueEnum eUnit = dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices)
-                                     .GetOptionFeature(InstalledWeightOption(MV::kOutputDeliveryUnitActual))
-                                     .GetValue()
-                                     .GetValueEnum();
-  return eUnit == HFN::kOutputDeliveryProfessionalMff || eUnit == HFN::kOutputDeliveryProfessionalPlusMff;
+  const DM::tagValueEnum eUnit =
+      dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices)
+          .GetOptionFeature(InstalledWeightOption(DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL))
+          .GetValue()
+          .GetValueEnum();
+  return eUnit == DM::VAL_PROFESSIONAL_MFF || eUnit == DM::VAL_PROFESSIONAL_PLUS_MFF;
 }
 
 void MediaWeightHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
@@ -134,11 +133,11 @@ void MediaWeightHandler::ProcessNotification(const INotification& kroNotificatio
   while (!oChangedSettings.empty()) {
     const SettingIdentifier koTaken = *oChangedSettings.begin();
     switch (static_cast<int32_t>(koTaken.GetLeafFeatureEnum())) {
-      case MV::kMediaWeightMetric:
-      case HFN::kMediaWeightOption:
+      case DM::FEAT_MEDIA_WEIGHT_METRIC:
+      case DM::FEAT_KVND_MEDIA_WEIGHT_OPTION:
         SynchronizeWeightAndOption(koTaken, oChangedSettings);
         break;
-      case MV::kPrinterProductUid:
+      case DM::FEAT_KVND_PRINTER_PRODUCT_UID:
         ProductCodeChanged();
         break;
       default:
@@ -153,20 +152,22 @@ void MediaWeightHandler::AddWeightOptionSupport(const SettingIdentifier& koWeigh
   ICapabilitiesIntegrator& roCapabilities = *m_pCapabilitiesIntegrator;
   const SettingIdentifier koParent = koWeight.GetContextCopy();
   if (!roCapabilities.IsSupported(koWeight, true, true) ||
-      roCapabilities.IsSupported(SettingIdentifier(koParent, HFN::kMediaWeightOption), true, true))
+      roCapabilities.IsSupported(SettingIdentifier(koParent, DM::FEAT_KVND_MEDIA_WEIGHT_OPTION), true, true))
     return;
-  roCapabilities.AddListOfFeaturesSupportedCapability(koParent, FeatureIdList(HFN::kMediaWeightOption), true);
+  roCapabilities.AddListOfFeaturesSupportedCapability(koParent,
+                                                      FeatureIdList(DM::FEAT_KVND_MEDIA_WEIGHT_OPTION), true);
   // Only the products with weight groups and their productivity pack take no free weights.
   const bool fGroupsProductWithPack =
       m_pFeatureServices != nullptr && IsWeightGroupsProduct() &&
       dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices)
-              .GetOptionFeature(InstalledWeightOption(MV::kProductivityPackActual))
+              .GetOptionFeature(InstalledWeightOption(DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL))
               .GetValue()
-              .GetValueEnum() != HFN::kProductivityPackNotInstalled;
+              .GetValueEnum() != DM::VAL_NOT_INSTALLED_8680;
   if (!fGroupsProductWithPack)
     roCapabilities.AddListOfFeaturesSupportingUserDefinedValuesCapability(
-        koParent, FeatureIdList(HFN::kMediaWeightOption), true);
-  if (m_pFeatureServices != nullptr) oChangedSettings.insert(SettingIdentifier(koParent, MV::kMediaWeightMetric));
+        koParent, FeatureIdList(DM::FEAT_KVND_MEDIA_WEIGHT_OPTION), true);
+  if (m_pFeatureServices != nullptr)
+    oChangedSettings.insert(SettingIdentifier(koParent, DM::FEAT_MEDIA_WEIGHT_METRIC));
 }
 
 void MediaWeightHandler::SynchronizeWeightAndOption(const SettingIdentifier& kroChanged,
@@ -174,8 +175,8 @@ void MediaWeightHandler::SynchronizeWeightAndOption(const SettingIdentifier& kro
   if (m_pFeatureServices == nullptr) return;
   DataModelFeatureServices& roServices = dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices);
   const SettingIdentifier koParent = kroChanged.GetContextCopy();
-  const SettingIdentifier koWeight(koParent, MV::kMediaWeightMetric);
-  const SettingIdentifier koOption(koParent, HFN::kMediaWeightOption);
+  const SettingIdentifier koWeight(koParent, DM::FEAT_MEDIA_WEIGHT_METRIC);
+  const SettingIdentifier koOption(koParent, DM::FEAT_KVND_MEDIA_WEIGHT_OPTION);
   const bool fWeightLeads = oChangedSettings.count(koWeight) != 0;
   const auto iterMediaWeightOptionFeature = oChangedSettings.find(koOption);
   if (!fWeightLeads) X_VERIFY(iterMediaWeightOptionFeature != oChangedSettings.end());
@@ -209,17 +210,20 @@ void MediaWeightHandler::SynchronizeWeightAndOption(const SettingIdentifier& kro
   int iWeight = 0;
   if (oWeight.GetValue(iWeight, DM::E_ASSERT_IF_UNSUPPORTED)) {
     const auto& krvPath = koWeight.GetFeatIndexPairs();
-    if (krvPath.size() >= 2 && krvPath.front().first == MV::kMediaCol &&
+    if (krvPath.size() >= 2 && krvPath.front().first == DM::FEAT_MEDIA_COL &&
         (iWeight < kiProfessionalLightest || iWeight > kiProfessionalHeaviest) && IsWeightGroupsProduct() &&
-        roServices.IsFeatureSupported(InstalledWeightOption(MV::kOutputDeliveryUnitActual), true) &&
+        roServices.IsFeatureSupported(InstalledWeightOption(DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL),
+                                      true) &&
         IsProfessionalOutputDeliveryUnit()) {
       // Taken again as an unspecified weight.
       oWeight.SetIsSpecified(false, false);
     } else if (m_bUseWeightGroups) {
       const OdqUniquePtr<const OptionCapability> apoMediaWeightDepictionCapability =
-          roServices.GetOptionFeature(SettingIdentifier(HFN::kMediaWeightDepiction)).GetOptionCapabilities();
+          roServices.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_MEDIA_WEIGHT_DEPICTION))
+              .GetOptionCapabilities();
       const OdqUniquePtr<RangeCapability> apoMediaWeightGroupsCapability =
-          roServices.GetIntegerFeature(SettingIdentifier(HFN::kMediaWeightGroups)).GetRangeCapabilities();
+          roServices.GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MEDIA_WEIGHT_GROUPS))
+              .GetRangeCapabilities();
       X_VERIFY(apoMediaWeightDepictionCapability.get() && apoMediaWeightGroupsCapability.get());
       if (!apoMediaWeightDepictionCapability || !apoMediaWeightGroupsCapability) return;
       for (unsigned int j = 0; j < apoMediaWeightGroupsCapability->GetNumberOfValues(); ++j) {
@@ -260,17 +264,20 @@ void MediaWeightHandler::ProductCodeChanged() {
   m_bUseWeightGroups = false;
   if (IsWeightGroupsProduct()) {
     const DM::tagValueEnum ePack =
-        roServices.GetOptionFeature(InstalledWeightOption(MV::kProductivityPackActual)).GetValue().GetValueEnum();
-    if (ePack == HFN::kProductivityPackNotInstalled) {
+        roServices.GetOptionFeature(InstalledWeightOption(DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL))
+            .GetValue()
+            .GetValueEnum();
+    if (ePack == DM::VAL_NOT_INSTALLED_8680) {
       m_bUseWeightGroups = true;
       roCapabilities.AddListOfFeaturesSupportedCapability(
-          SettingIdentifier(), FeatureIdList({HFN::kMediaWeightDepiction, HFN::kMediaWeightGroups}), true);
+          SettingIdentifier(),
+          FeatureIdList({DM::FEAT_KVND_MEDIA_WEIGHT_DEPICTION, DM::FEAT_KVND_MEDIA_WEIGHT_GROUPS}), true);
       roCapabilities.AddListOfRangesCapability(JobMediaWeight(), {{75, 75}, {100, 100}, {199, 199}}, false);
-      roCapabilities.AddOptionsCapability(SettingIdentifier(HFN::kMediaWeightDepiction),
-                                          {ValueId(HFN::kWeightLight), ValueId(HFN::kWeightMedium),
-                                           ValueId(HFN::kWeightHeavy)},
-                                          false);
-      roCapabilities.AddListOfRangesCapability(SettingIdentifier(HFN::kMediaWeightGroups),
+      roCapabilities.AddOptionsCapability(
+          SettingIdentifier(DM::FEAT_KVND_MEDIA_WEIGHT_DEPICTION),
+          {ValueId(DM::VAL_WEIGHT_LIGHT), ValueId(DM::VAL_WEIGHT_MEDIUM), ValueId(DM::VAL_WEIGHT_HEAVY)},
+          false);
+      roCapabilities.AddListOfRangesCapability(SettingIdentifier(DM::FEAT_KVND_MEDIA_WEIGHT_GROUPS),
                                                {{52, 84}, {85, 105}, {106, 200}}, false);
     } else if (IsProfessionalOutputDeliveryUnit()) {
       std::vector<RangeOfInteger> vRanges;
@@ -284,13 +291,14 @@ void MediaWeightHandler::ProductCodeChanged() {
   }
 
   std::vector<SettingIdentifier> vSupportedContexts;
-  roCapabilities.GetAllSupportedContextsForFeature(FeatureId(MV::kMediaWeightMetric), vSupportedContexts);
+  roCapabilities.GetAllSupportedContextsForFeature(FeatureId(DM::FEAT_MEDIA_WEIGHT_METRIC),
+                                                   vSupportedContexts);
   if (vSupportedContexts.empty()) return;
   std::vector<ValueId> vOptions;
   if (m_bUseWeightGroups) {
     std::vector<RangeOfInteger> vGroups;
-    roCapabilities.GetSupportedValues(SettingIdentifier(HFN::kMediaWeightDepiction), vOptions);
-    roCapabilities.GetListOfRanges(SettingIdentifier(HFN::kMediaWeightGroups), vGroups, true);
+    roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_KVND_MEDIA_WEIGHT_DEPICTION), vOptions);
+    roCapabilities.GetListOfRanges(SettingIdentifier(DM::FEAT_KVND_MEDIA_WEIGHT_GROUPS), vGroups, true);
     for (size_t i = 0; i < vOptions.size() && i < vGroups.size(); ++i) {
       const DM::tagValueEnum eDepiction = vOptions[i].GetValueEnum();
       const CXString csFormat = m_roProductStringLoader.GetStringForValue(eDepiction);
@@ -310,37 +318,41 @@ void MediaWeightHandler::ProductCodeChanged() {
     }
     if (fFreeWeights) {
       for (const SettingIdentifier& kroContext : vSupportedContexts)
-        roCapabilities.AddFeatureSupportingUserDefinedValuesCapability(kroContext, FeatureId(HFN::kMediaWeightOption),
-                                                                       true);
+        roCapabilities.AddFeatureSupportingUserDefinedValuesCapability(
+            kroContext, FeatureId(DM::FEAT_KVND_MEDIA_WEIGHT_OPTION), true);
     }
   }
   for (const SettingIdentifier& kroContext : vSupportedContexts)
-    roCapabilities.AddListOfFeaturesSupportedCapability(kroContext, FeatureIdList(HFN::kMediaWeightOption), true);
+    roCapabilities.AddListOfFeaturesSupportedCapability(
+        kroContext, FeatureIdList(DM::FEAT_KVND_MEDIA_WEIGHT_OPTION), true);
   roCapabilities.AddOptionsCapability(JobMediaWeightOption(), vOptions, false);
-  roCapabilities.BeginFeatureClone(SettingIdentifier(DM::FEAT_ANY, MV::kMediaCol, HFN::kMediaWeightOption),
-                                   JobMediaWeightOption());
+  roCapabilities.BeginFeatureClone(
+      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_WEIGHT_OPTION),
+      JobMediaWeightOption());
 
   MassSetScope oMassSet(roServices);
-  for (DM::tagFeatureEnum eMember : {MV::kMediaWeightMetric, HFN::kMediaWeightOption}) {
+  for (DM::tagFeatureEnum eMember : {DM::FEAT_MEDIA_WEIGHT_METRIC, DM::FEAT_KVND_MEDIA_WEIGHT_OPTION}) {
     roServices.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
-                                SettingIdentifier(DM::FEAT_ANY, MV::kMediaCol, eMember),
-                                FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+                                SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, eMember),
+                                FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
+                                DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   }
   // Every specified weight is announced again, so that its option follows.
   std::vector<SettingIdentifier> vContexts;
-  roServices.GetAllContextsForFeature(FeatureId(MV::kMediaWeightMetric), vContexts);
+  roServices.GetAllContextsForFeature(FeatureId(DM::FEAT_MEDIA_WEIGHT_METRIC), vContexts);
   std::vector<SettingIdentifier> vListItems;
   AddListItemMediaColContexts(vContexts, vListItems);
   vContexts.insert(vContexts.end(), vListItems.begin(), vListItems.end());
   for (const SettingIdentifier& kroContext : vContexts) {
-    IntegerFeatureRef oWeight = roServices.GetIntegerFeature(SettingIdentifier(kroContext, MV::kMediaWeightMetric));
+    IntegerFeatureRef oWeight =
+        roServices.GetIntegerFeature(SettingIdentifier(kroContext, DM::FEAT_MEDIA_WEIGHT_METRIC));
     if (!oWeight.IsSpecified()) continue;
     oWeight.SetIsSpecified(false, false);
     oWeight.SetIsSpecified(true, false);
   }
   oMassSet.End();
   roServices.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
-                              SettingIdentifier(DM::FEAT_ANY, MV::kMediaWeightMetric),
+                              SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_WEIGHT_METRIC),
                               FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
                               DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
 }
@@ -377,7 +389,8 @@ ValueId MediaWeightHandler::CreateMediaWeightOptionValue(int iWeight) {
 ValueId MediaWeightHandler::CreateMediaWeightOptionValue(const CXString& krcsName) {
   CXString csDisplay;
   csDisplay.Format(TextResourceLoader::LoadStringW(kuiWeightOptionText).GetLpcwstr(), krcsName);
-  return m_pCapabilitiesIntegrator->GetOrDefineValue(FeatureId(HFN::kMediaWeightOption), krcsName, &csDisplay);
+  return m_pCapabilitiesIntegrator->GetOrDefineValue(FeatureId(DM::FEAT_KVND_MEDIA_WEIGHT_OPTION), krcsName,
+                                                     &csDisplay);
 }
 
 void MediaWeightHandler::AddListItemMediaColContexts(const std::vector<SettingIdentifier>& krvContexts,
@@ -399,8 +412,10 @@ void MediaWeightHandler::AddListItemMediaColContexts(const std::vector<SettingId
       const ListOfValuesRef oItems = roServices.GetListOfValues(oList);
       const unsigned int cItems = oItems.GetNumItems();
       for (unsigned int ui = 1; ui < cItems; ++ui) {
-        const SettingIdentifier koMediaCol(oItems.GetListOfFeatures(ui).GetFeatureIdWithContextRef(), MV::kMediaCol);
-        if (m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(koMediaCol, MV::kMediaWeightMetric), true, true))
+        const SettingIdentifier koMediaCol(oItems.GetListOfFeatures(ui).GetFeatureIdWithContextRef(),
+                                           DM::FEAT_MEDIA_COL);
+        if (m_pCapabilitiesIntegrator->IsSupported(
+                SettingIdentifier(koMediaCol, DM::FEAT_MEDIA_WEIGHT_METRIC), true, true))
           rvResult.push_back(koMediaCol);
       }
       break;

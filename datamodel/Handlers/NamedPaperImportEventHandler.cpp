@@ -3,11 +3,11 @@
 #include "ApplicationFeatureServicesBase.h"
 #include "DataModelFeatureServices.h"
 #include "DataModelObserverInterfaces.h"
+#include "DataModelVocabulary.h"
 #include "Dimension.h"
 #include "DimensionFeatureRef.h"
 #include "EventId.h"
 #include "EventNotification.h"
-#include "HandlerFeatureNumbers.h"
 #include "ListOfValuesRef.h"
 #include "NamedPaperItem.h"
 #include "OptionCapability.h"
@@ -18,12 +18,8 @@
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
-namespace MV = MediaHandlerVocabulary;
-namespace HFN = HandlerFeatureNumbers;
 
 namespace {
-
-constexpr DM::tagValueEnum kNpiRecycledNone = DM::VAL_NONE_6911;
 
 // One paper of an imported list and the reads and writes of its members.
 class NpiPaper {
@@ -32,10 +28,10 @@ class NpiPaper {
       : m_roServices(roServices), m_oEntry(kroEntry) {}
 
   SettingIdentifier Member(DM::tagFeatureEnum eFeature) const {
-    return SettingIdentifier(m_oEntry, MV::kMediaCol, eFeature);
+    return SettingIdentifier(m_oEntry, DM::FEAT_MEDIA_COL, eFeature);
   }
   SettingIdentifier EffectiveMember(DM::tagFeatureEnum eFeature) const {
-    return SettingIdentifier(m_oEntry, MV::kEffectiveCol, MV::kMediaCol, eFeature);
+    return SettingIdentifier(m_oEntry, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, eFeature);
   }
   OptionFeatureRef Option(const SettingIdentifier& kroSetting) const { return m_roServices.GetOptionFeature(kroSetting); }
   ValueId Value(const SettingIdentifier& kroSetting) const { return Option(kroSetting).GetValue(); }
@@ -51,7 +47,7 @@ class NpiPaper {
   // looked up among the defaults.
   bool ReadSide(DM::tagFeatureEnum eSide, Dimension& roValue) const {
     const DimensionFeatureRef koSide = m_roServices.GetDimensionFeature(
-        SettingIdentifier(SettingIdentifier(m_oEntry, MV::kMediaCol, MV::kMediaSize), eSide));
+        SettingIdentifier(SettingIdentifier(m_oEntry, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE), eSide));
     return koSide.IsSpecified() && koSide.GetValue(roValue, DM::E_UNSUPPORTED_OK);
   }
   bool Offers(const SettingIdentifier& kroSetting, const ValueId& kroValue) const {
@@ -70,11 +66,13 @@ bool NpiIsRunTimeValue(const ValueId& kroValue) {
 }
 
 DM::tagValueEnum NpiSidesCoated(DM::tagValueEnum eFront, DM::tagValueEnum eBack) {
-  const auto kfnCoated = [](DM::tagValueEnum e) { return e != DM::VAL_UNSPECIFIED && e != HFN::kCoatingNone; };
+  const auto kfnCoated = [](DM::tagValueEnum e) {
+    return e != DM::VAL_UNSPECIFIED && e != DM::VAL_NONE_6930;
+  };
   if (eFront == DM::VAL_UNSPECIFIED && eBack == DM::VAL_UNSPECIFIED) return DM::VAL_UNSPECIFIED;
-  if (eFront == HFN::kCoatingNone && eBack == HFN::kCoatingNone) return HFN::kUncoated;
-  if (kfnCoated(eFront) && kfnCoated(eBack)) return HFN::kTwoSided;
-  return HFN::kOneSided;
+  if (eFront == DM::VAL_NONE_6930 && eBack == DM::VAL_NONE_6930) return DM::VAL_UNCOATED;
+  if (kfnCoated(eFront) && kfnCoated(eBack)) return DM::VAL_TWO_SIDED;
+  return DM::VAL_ONE_SIDED_6981;
 }
 
 }  // namespace
@@ -128,7 +126,8 @@ void NamedPaperImportEventHandler::CompleteImportedPapers(DataModelFeatureServic
   const SettingIdentifier koList = NamedPaperItem::GetListFeatureIdWithContext(!fPrinterPapers);
   const unsigned int kuiPapers = roServices.GetListOfValues(koList).GetNumItems();
   if (kuiPapers == 0) return;
-  const bool kfPaperCatalog = roServices.IsFeatureSupported(SettingIdentifier(MediaSyncVocabulary::kPaperCatalog), true);
+  const bool kfPaperCatalog =
+      roServices.IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG), true);
 
   for (unsigned int ui = 0; ui < kuiPapers; ++ui) {
     SettingIdentifier oEntry(koList);
@@ -136,60 +135,65 @@ void NamedPaperImportEventHandler::CompleteImportedPapers(DataModelFeatureServic
     const NpiPaper koPaper(roServices, oEntry);
 
     Dimension oWidth, oLength;
-    const bool kfWidthSpecified = koPaper.ReadSide(MV::kXDimension, oWidth);
-    if (kfWidthSpecified) koPaper.ReadSide(MV::kYDimension, oLength);
+    const bool kfWidthSpecified = koPaper.ReadSide(DM::FEAT_X_DIMENSION, oWidth);
+    if (kfWidthSpecified) koPaper.ReadSide(DM::FEAT_Y_DIMENSION, oLength);
 
     if (kfReconciled) {
       // A colour the user named is kept where no paper catalogue decides the colours.
-      const SettingIdentifier koColor = koPaper.Member(MV::kMediaColor);
+      const SettingIdentifier koColor = koPaper.Member(DM::FEAT_MEDIA_COLOR);
       ValueId oColor = koPaper.Value(koColor);
       if ((kfPaperCatalog || !NpiIsRunTimeValue(oColor)) && !koPaper.Offers(koColor, oColor))
         oColor = koPaper.Option(koColor).GetDefaultValue();
       koPaper.Set(koColor, oColor);
 
-      const SettingIdentifier koHoleCount = koPaper.Member(MV::kMediaHoleCount);
+      const SettingIdentifier koHoleCount = koPaper.Member(DM::FEAT_MEDIA_HOLE_COUNT);
       if (!roServices.IsFeatureSupported(koHoleCount, true)) koPaper.Set(koHoleCount, ValueId(DM::VAL_UNSPECIFIED));
     }
 
-    const SettingIdentifier koMediaType = koPaper.Member(MV::kMediaType);
+    const SettingIdentifier koMediaType = koPaper.Member(DM::FEAT_MEDIA_TYPE);
     const ValueId koType = koPaper.Value(koMediaType);
     const ValueId koDefaultType = koPaper.Option(koMediaType).GetDefaultValue();
-    const DM::tagValueEnum kePrePrinted = koPaper.ValueIfSupported(koPaper.Member(MV::kMediaPrePrinted)).GetValueEnum();
-    const SettingIdentifier koRecycled = koPaper.Member(MV::kMediaRecycled);
+    const DM::tagValueEnum kePrePrinted =
+        koPaper.ValueIfSupported(koPaper.Member(DM::FEAT_MEDIA_PRE_PRINTED)).GetValueEnum();
+    const SettingIdentifier koRecycled = koPaper.Member(DM::FEAT_MEDIA_RECYCLED);
     const DM::tagValueEnum keRecycled = koPaper.ValueIfSupported(koRecycled).GetValueEnum();
-    if (kfReconciled && keRecycled == kNpiRecycledNone) koPaper.Set(koRecycled, ValueId(DM::VAL_UNSPECIFIED));
-    const DM::tagValueEnum keFront = koPaper.Value(koPaper.Member(MV::kMediaFrontCoating)).GetValueEnum();
-    const DM::tagValueEnum keBack = koPaper.Value(koPaper.Member(MV::kMediaBackCoating)).GetValueEnum();
+    if (kfReconciled && keRecycled == DM::VAL_NONE_6911)
+      koPaper.Set(koRecycled, ValueId(DM::VAL_UNSPECIFIED));
+    const DM::tagValueEnum keFront =
+        koPaper.Value(koPaper.Member(DM::FEAT_MEDIA_FRONT_COATING)).GetValueEnum();
+    const DM::tagValueEnum keBack = koPaper.Value(koPaper.Member(DM::FEAT_MEDIA_BACK_COATING)).GetValueEnum();
 
     const ValueId koSize =
         kfWidthSpecified ? krfnBestMatch(oWidth, oLength, koType).GetValueId() : ValueId(DM::VAL_UNSPECIFIED);
-    koPaper.Set(koPaper.EffectiveMember(MV::kMediaSizeOption), koSize);
+    koPaper.Set(koPaper.EffectiveMember(DM::FEAT_KVND_MEDIA_SIZE_OPTION), koSize);
 
-    const SettingIdentifier koEffectiveType = koPaper.EffectiveMember(MV::kMediaType);
+    const SettingIdentifier koEffectiveType = koPaper.EffectiveMember(DM::FEAT_MEDIA_TYPE);
     const bool kfTypeGiven = koType.GetValueEnum() != DM::VAL_UNSPECIFIED;
     ValueId oEffectiveType(DM::VAL_UNSPECIFIED);
     if (!kfReconciled) {
       if (kfTypeGiven)
         oEffectiveType = koType;
-      else if (kePrePrinted == MV::kPrePrinted)
-        oEffectiveType = ValueId(MV::kStationeryPrePrinted);
-      else if (keRecycled == MV::kRecycledStandard)
-        oEffectiveType = ValueId(MV::kStationeryRecycled);
-    } else if (kePrePrinted == MV::kPrePrinted) {
-      oEffectiveType = ValueId(MV::kStationeryPrePrinted);
-    } else if (keRecycled == MV::kRecycledStandard) {
-      oEffectiveType = ValueId(MV::kStationeryRecycled);
-    } else if (kfTypeGiven && ((!kfPaperCatalog && NpiIsRunTimeValue(koType)) || koPaper.Offers(koEffectiveType, koType))) {
+      else if (kePrePrinted == DM::VAL_PRE_PRINTED_6890)
+        oEffectiveType = ValueId(DM::VAL_STATIONERY_PRE_PRINTED_6834);
+      else if (keRecycled == DM::VAL_STANDARD_6910)
+        oEffectiveType = ValueId(DM::VAL_STATIONERY_RECYCLED_6839);
+    } else if (kePrePrinted == DM::VAL_PRE_PRINTED_6890) {
+      oEffectiveType = ValueId(DM::VAL_STATIONERY_PRE_PRINTED_6834);
+    } else if (keRecycled == DM::VAL_STANDARD_6910) {
+      oEffectiveType = ValueId(DM::VAL_STATIONERY_RECYCLED_6839);
+    } else if (kfTypeGiven &&
+               ((!kfPaperCatalog && NpiIsRunTimeValue(koType)) || koPaper.Offers(koEffectiveType, koType))) {
       oEffectiveType = koType;
     } else {
       oEffectiveType = koDefaultType;
     }
     koPaper.Set(koEffectiveType, oEffectiveType);
 
-    koPaper.Set(koPaper.Member(HFN::kMediaWeightOption), ValueId(DM::VAL_UNSPECIFIED));
-    koPaper.Set(koPaper.Member(MV::kMediaSidesCoated), ValueId(NpiSidesCoated(keFront, keBack)));
-    const bool kfUncoated = keFront == HFN::kCoatingNone && keBack == HFN::kCoatingNone;
-    koPaper.Set(koPaper.Member(MV::kMediaCoating), ValueId(kfUncoated ? DM::VAL_UNSPECIFIED : keFront));
+    koPaper.Set(koPaper.Member(DM::FEAT_KVND_MEDIA_WEIGHT_OPTION), ValueId(DM::VAL_UNSPECIFIED));
+    koPaper.Set(koPaper.Member(DM::FEAT_KVND_MEDIA_SIDES_COATED), ValueId(NpiSidesCoated(keFront, keBack)));
+    const bool kfUncoated = keFront == DM::VAL_NONE_6930 && keBack == DM::VAL_NONE_6930;
+    koPaper.Set(koPaper.Member(DM::FEAT_KVND_MEDIA_COATING),
+                ValueId(kfUncoated ? DM::VAL_UNSPECIFIED : keFront));
   }
 }
 

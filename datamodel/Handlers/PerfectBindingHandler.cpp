@@ -25,35 +25,23 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kPbMediaSizeOption = DM::FEAT_KVND_MEDIA_SIZE_OPTION;
-constexpr DM::tagFeatureEnum kPbFinishingsCol = DM::FEAT_FINISHINGS_COL;
-constexpr DM::tagFeatureEnum kPerfectBinding = DM::FEAT_PERFECT_BINDING;
-constexpr DM::tagFeatureEnum kTrimControl = DM::FEAT_PERFECT_BIND_TRIM_CONTROL;
-constexpr DM::tagFeatureEnum kFinishedSizeCol = DM::FEAT_PERFECT_BIND_FINISHED_SIZE_COL;
-constexpr DM::tagFeatureEnum kFinishedSizeColContext = DM::FEAT_PERFECT_BIND_FINISHED_SIZE_COL_CONTEXT;
-constexpr DM::tagFeatureEnum kTrimWidth = DM::FEAT_PERFECT_BIND_TRIM_WIDTH;
-constexpr DM::tagFeatureEnum kTrimHeight = DM::FEAT_PERFECT_BIND_TRIM_HEIGHT;
-constexpr DM::tagFeatureEnum kTrimSizeCol = DM::FEAT_KVND_PB_TRIM_SIZE_COL;
-constexpr DM::tagFeatureEnum kUiTrimWidthCustom = DM::FEAT_KVND_UI_PB_TRIM_WIDTH_CUSTOM;
-constexpr DM::tagFeatureEnum kUiTrimHeightCustom = DM::FEAT_KVND_UI_PB_TRIM_HEIGHT_CUSTOM;
-constexpr DM::tagFeatureEnum kTrimSizeCustom = DM::FEAT_KVND_PB_TRIM_SIZE_CUSTOM;
-constexpr DM::tagFeatureEnum kTrimSizeCustomUnits = DM::FEAT_KVND_TRIM_SIZE_CUSTOM_UNITS;
-constexpr DM::tagValueEnum kNaLetter = DM::VAL_NA_LETTER_6430;
-constexpr DM::tagValueEnum kIsoA4 = DM::VAL_ISO_A4_6436;
-constexpr DM::tagValueEnum kUnitsMillimeters = DM::VAL_DRV_UNITS_MILLIMETERS;
-constexpr DM::tagValueEnum kUnitsInches = DM::VAL_DRV_UNITS_INCHES;
-constexpr DM::tagValueEnum kTrimNone = DM::VAL_NONE_10315;
-constexpr DM::tagValueEnum kTrimFace = DM::VAL_FACE;
-constexpr DM::tagValueEnum kTrimFullBleed = DM::VAL_FULL_BLEED;
-constexpr DM::tagValueEnum kPbTrimCustom = DM::VAL_PB_TRIM_CUSTOM;
-
 // The finished size (FC), its width (TW) and height (TH), the trim control
 // (TC) and the user-interface trim size (TS).
-SettingIdentifier FinishedSize() { return SettingIdentifier(kPbFinishingsCol, kPerfectBinding, kFinishedSizeCol); }
-SettingIdentifier TrimWidth() { return SettingIdentifier(FinishedSize(), kTrimWidth); }
-SettingIdentifier TrimHeight() { return SettingIdentifier(FinishedSize(), kTrimHeight); }
-SettingIdentifier TrimControl() { return SettingIdentifier(kPbFinishingsCol, kPerfectBinding, kTrimControl); }
-SettingIdentifier UiTrimSize() { return SettingIdentifier(kTrimSizeCol, kTrimSizeCustom); }
+SettingIdentifier FinishedSize() {
+  return SettingIdentifier(DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING,
+                           DM::FEAT_PERFECT_BIND_FINISHED_SIZE_COL);
+}
+SettingIdentifier TrimWidth() { return SettingIdentifier(FinishedSize(), DM::FEAT_PERFECT_BIND_TRIM_WIDTH); }
+SettingIdentifier TrimHeight() {
+  return SettingIdentifier(FinishedSize(), DM::FEAT_PERFECT_BIND_TRIM_HEIGHT);
+}
+SettingIdentifier TrimControl() {
+  return SettingIdentifier(DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING,
+                           DM::FEAT_PERFECT_BIND_TRIM_CONTROL);
+}
+SettingIdentifier UiTrimSize() {
+  return SettingIdentifier(DM::FEAT_KVND_PB_TRIM_SIZE_COL, DM::FEAT_KVND_PB_TRIM_SIZE_CUSTOM);
+}
 
 void RegisterPerfectBindingValueChange(DataModelObserverInterfaces& roInterfaces, IObserver& roObserver,
                                        const SettingIdentifier& kroSetting) {
@@ -89,8 +77,10 @@ void PerfectBindingHandler::RegisterForCurrentSettingsChanges(DataModelObserverI
   // member alone: the width and height are watched on their own.
   RegisterPerfectBindingValueChange(roObserverInterfaces, *this, TrimWidth());
   RegisterPerfectBindingValueChange(roObserverInterfaces, *this, TrimHeight());
-  RegisterPerfectBindingValueChange(roObserverInterfaces, *this, SettingIdentifier(kUiTrimWidthCustom));
-  RegisterPerfectBindingValueChange(roObserverInterfaces, *this, SettingIdentifier(kUiTrimHeightCustom));
+  RegisterPerfectBindingValueChange(roObserverInterfaces, *this,
+                                    SettingIdentifier(DM::FEAT_KVND_UI_PB_TRIM_WIDTH_CUSTOM));
+  RegisterPerfectBindingValueChange(roObserverInterfaces, *this,
+                                    SettingIdentifier(DM::FEAT_KVND_UI_PB_TRIM_HEIGHT_CUSTOM));
 }
 
 void PerfectBindingHandler::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
@@ -109,13 +99,15 @@ void PerfectBindingHandler::ProcessNotification(const INotification& kroNotifica
     } else if (eInstance == DM::SETTINGS_CURRENT && m_pFeatureServices != nullptr) {
       const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
       const DM::tagFeatureEnum eLast = kroSetting.IsFeatJob() ? DM::FEAT_KVND_JOB : kroSetting.GetLeafFeatureEnum();
-      if (eLast == kUiTrimWidthCustom || eLast == kUiTrimHeightCustom || eLast == kTrimSizeCustom ||
-          eLast == kTrimControl)
+      if (eLast == DM::FEAT_KVND_UI_PB_TRIM_WIDTH_CUSTOM || eLast == DM::FEAT_KVND_UI_PB_TRIM_HEIGHT_CUSTOM ||
+          eLast == DM::FEAT_KVND_PB_TRIM_SIZE_CUSTOM || eLast == DM::FEAT_PERFECT_BIND_TRIM_CONTROL)
         UpdateTrimSIzeQTSYFeatures();
-      if ((eLast == kFinishedSizeCol || eLast == kTrimWidth || eLast == kTrimHeight) &&
-          eLast != kFinishedSizeColContext &&
-          dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices).GetOptionFeature(TrimControl()).GetValue() ==
-              ValueId(DM::VAL_UNSPECIFIED))
+      if ((eLast == DM::FEAT_PERFECT_BIND_FINISHED_SIZE_COL || eLast == DM::FEAT_PERFECT_BIND_TRIM_WIDTH ||
+           eLast == DM::FEAT_PERFECT_BIND_TRIM_HEIGHT) &&
+          eLast != DM::FEAT_PERFECT_BIND_FINISHED_SIZE_COL_CONTEXT &&
+          dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices)
+                  .GetOptionFeature(TrimControl())
+                  .GetValue() == ValueId(DM::VAL_UNSPECIFIED))
         UpdateTrimSizeUIFeatures();
     }
     return true;
@@ -126,34 +118,43 @@ void PerfectBindingHandler::AddPerfectTrimSizeUIFeatureSupport() {
   ICapabilitiesIntegrator& roCapabilities = *m_pCapabilitiesIntegrator;
   const SettingIdentifier koRoot;
   FeatureIdList oUiFeatures;
-  for (DM::tagFeatureEnum eFeature : {kTrimSizeCol, kUiTrimWidthCustom, kUiTrimHeightCustom, kTrimSizeCustomUnits})
+  for (DM::tagFeatureEnum eFeature :
+       {DM::FEAT_KVND_PB_TRIM_SIZE_COL, DM::FEAT_KVND_UI_PB_TRIM_WIDTH_CUSTOM,
+        DM::FEAT_KVND_UI_PB_TRIM_HEIGHT_CUSTOM, DM::FEAT_KVND_TRIM_SIZE_CUSTOM_UNITS})
     oUiFeatures.AddFeature(FeatureId(eFeature));
   roCapabilities.AddListOfFeaturesSupportedCapability(koRoot, oUiFeatures, true);
-  roCapabilities.AddOptionsCapability(SettingIdentifier(kTrimSizeCustomUnits),
-                                      {ValueId(kUnitsInches), ValueId(kUnitsMillimeters)}, false);
+  roCapabilities.AddOptionsCapability(
+      SettingIdentifier(DM::FEAT_KVND_TRIM_SIZE_CUSTOM_UNITS),
+      {ValueId(DM::VAL_DRV_UNITS_INCHES), ValueId(DM::VAL_DRV_UNITS_MILLIMETERS)}, false);
 
   std::vector<ValueId> vSizes;
-  roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_MEDIA_COL, kPbMediaSizeOption), vSizes);
-  vSizes.emplace_back(kPbTrimCustom);
-  roCapabilities.AddSupportedFeatureCapability(koRoot, FeatureId(kTrimSizeCustom), true);
-  roCapabilities.AddOptionsCapability(SettingIdentifier(kTrimSizeCustom), vSizes, true);
-  roCapabilities.AddSupportedFeatureCapability(SettingIdentifier(kTrimSizeCol), FeatureId(kTrimSizeCustom), true);
+  roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+                                    vSizes);
+  vSizes.emplace_back(DM::VAL_PB_TRIM_CUSTOM);
+  roCapabilities.AddSupportedFeatureCapability(koRoot, FeatureId(DM::FEAT_KVND_PB_TRIM_SIZE_CUSTOM), true);
+  roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_PB_TRIM_SIZE_CUSTOM), vSizes, true);
+  roCapabilities.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_KVND_PB_TRIM_SIZE_COL),
+                                               FeatureId(DM::FEAT_KVND_PB_TRIM_SIZE_CUSTOM), true);
 
   Dimension oLeast, oGreatest;
   roCapabilities.GetDimensionRange(TrimWidth(), oLeast, oGreatest, false);
-  roCapabilities.AddDimensionRangeCapability(SettingIdentifier(kUiTrimWidthCustom), oLeast, oGreatest);
+  roCapabilities.AddDimensionRangeCapability(SettingIdentifier(DM::FEAT_KVND_UI_PB_TRIM_WIDTH_CUSTOM), oLeast,
+                                             oGreatest);
   const Dimension koWidthMaximum = oGreatest;
   roCapabilities.GetDimensionRange(TrimHeight(), oLeast, oGreatest, false);
-  roCapabilities.AddDimensionRangeCapability(SettingIdentifier(kUiTrimHeightCustom), oLeast, oGreatest);
+  roCapabilities.AddDimensionRangeCapability(SettingIdentifier(DM::FEAT_KVND_UI_PB_TRIM_HEIGHT_CUSTOM),
+                                             oLeast, oGreatest);
 
   const ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-  oDefaults.GetDimensionFeature(FeatureId(kUiTrimWidthCustom)).SetValue(koWidthMaximum);
-  oDefaults.GetDimensionFeature(FeatureId(kUiTrimHeightCustom))
+  oDefaults.GetDimensionFeature(FeatureId(DM::FEAT_KVND_UI_PB_TRIM_WIDTH_CUSTOM)).SetValue(koWidthMaximum);
+  oDefaults.GetDimensionFeature(FeatureId(DM::FEAT_KVND_UI_PB_TRIM_HEIGHT_CUSTOM))
       .SetValue(Dimension(2794.0, Dimension::UNITS_TENTHS_OF_MMS));
   OperatingSystem oOperatingSystem;
   m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings()
-      .GetOptionFeature(FeatureId(kTrimSizeCustomUnits))
-      .SetValue(ValueId(oOperatingSystem.UseEnglishPaperSizes() ? kUnitsInches : kUnitsMillimeters), true, false);
+      .GetOptionFeature(FeatureId(DM::FEAT_KVND_TRIM_SIZE_CUSTOM_UNITS))
+      .SetValue(ValueId(oOperatingSystem.UseEnglishPaperSizes() ? DM::VAL_DRV_UNITS_INCHES
+                                                                : DM::VAL_DRV_UNITS_MILLIMETERS),
+                true, false);
 }
 
 void PerfectBindingHandler::UpdateTrimSIzeQTSYFeatures() {
@@ -165,10 +166,12 @@ void PerfectBindingHandler::UpdateTrimSIzeQTSYFeatures() {
   DimensionFeatureRef oTrimHeight = roServices.GetDimensionFeature(TrimHeight());
   ValueId oChoice;
   if (oUiTrimSize.GetValue(oChoice, DM::E_ASSERT_IF_UNSUPPORTED) && koTrimControl != ValueId(DM::VAL_UNSPECIFIED)) {
-    if (oChoice == ValueId(kPbTrimCustom)) {
+    if (oChoice == ValueId(DM::VAL_PB_TRIM_CUSTOM)) {
       Dimension oWidth, oHeight;
-      roServices.GetDimensionFeature(SettingIdentifier(kUiTrimWidthCustom)).GetValue(oWidth, DM::E_UNSUPPORTED_OK);
-      roServices.GetDimensionFeature(SettingIdentifier(kUiTrimHeightCustom)).GetValue(oHeight, DM::E_UNSUPPORTED_OK);
+      roServices.GetDimensionFeature(SettingIdentifier(DM::FEAT_KVND_UI_PB_TRIM_WIDTH_CUSTOM))
+          .GetValue(oWidth, DM::E_UNSUPPORTED_OK);
+      roServices.GetDimensionFeature(SettingIdentifier(DM::FEAT_KVND_UI_PB_TRIM_HEIGHT_CUSTOM))
+          .GetValue(oHeight, DM::E_UNSUPPORTED_OK);
       oTrimWidth.SetValue(oWidth);
       oTrimHeight.SetValue(oHeight);
     } else if (m_pApplicationFeatureServicesBase == nullptr) {
@@ -178,11 +181,11 @@ void PerfectBindingHandler::UpdateTrimSIzeQTSYFeatures() {
     } else {
       const PageSize koPageSize = m_pApplicationFeatureServicesBase->GetPageSize(oChoice);
       oTrimWidth.SetValue(koPageSize.GetWidth());
-      if (koTrimControl != ValueId(kTrimFace)) oTrimHeight.SetValue(koPageSize.GetLength());
+      if (koTrimControl != ValueId(DM::VAL_FACE)) oTrimHeight.SetValue(koPageSize.GetLength());
     }
   }
-  if (koTrimControl == ValueId(kTrimFace)) oTrimHeight.SetIsSpecified(false, false);
-  if (koTrimControl == ValueId(kTrimNone) || koTrimControl == ValueId(DM::VAL_UNSPECIFIED)) {
+  if (koTrimControl == ValueId(DM::VAL_FACE)) oTrimHeight.SetIsSpecified(false, false);
+  if (koTrimControl == ValueId(DM::VAL_NONE_10315) || koTrimControl == ValueId(DM::VAL_UNSPECIFIED)) {
     oTrimHeight.SetIsSpecified(false, false);
     oTrimWidth.SetIsSpecified(false, false);
   }
@@ -207,13 +210,16 @@ void PerfectBindingHandler::UpdateTrimSizeUIFeatures() {
   OptionFeatureRef oUiTrimSize = roServices.GetOptionFeature(UiTrimSize());
   bool fNamed = false;
   for (const PageSize& kroSize : kvSizes) {
-    if (kroSize.GetValueId() != ValueId(kNaLetter) && kroSize.GetValueId() != ValueId(kIsoA4)) continue;
+    if (kroSize.GetValueId() != ValueId(DM::VAL_NA_LETTER_6430) &&
+        kroSize.GetValueId() != ValueId(DM::VAL_ISO_A4_6436))
+      continue;
     oUiTrimSize.SetValue(kroSize.GetValueId(), true, false);
     fNamed = true;
   }
   if (fNamed) return;
-  oUiTrimSize.SetValue(ValueId(kPbTrimCustom), true, false);
-  roServices.GetDimensionFeature(SettingIdentifier(kUiTrimWidthCustom)).SetValue(oWidth);
-  if (roServices.GetOptionFeature(TrimControl()).GetValue() == ValueId(kTrimFullBleed))
-    roServices.GetDimensionFeature(SettingIdentifier(kUiTrimHeightCustom)).SetValue(oHeight);
+  oUiTrimSize.SetValue(ValueId(DM::VAL_PB_TRIM_CUSTOM), true, false);
+  roServices.GetDimensionFeature(SettingIdentifier(DM::FEAT_KVND_UI_PB_TRIM_WIDTH_CUSTOM)).SetValue(oWidth);
+  if (roServices.GetOptionFeature(TrimControl()).GetValue() == ValueId(DM::VAL_FULL_BLEED))
+    roServices.GetDimensionFeature(SettingIdentifier(DM::FEAT_KVND_UI_PB_TRIM_HEIGHT_CUSTOM))
+        .SetValue(oHeight);
 }

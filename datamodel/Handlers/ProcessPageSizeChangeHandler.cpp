@@ -24,16 +24,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kPscMediaSize = DM::FEAT_MEDIA_SIZE;
-constexpr DM::tagFeatureEnum kPscXDimension = DM::FEAT_X_DIMENSION;
-constexpr DM::tagFeatureEnum kPscYDimension = DM::FEAT_Y_DIMENSION;
-constexpr DM::tagFeatureEnum kPscCoverFront = DM::FEAT_COVER_FRONT;
-constexpr DM::tagFeatureEnum kPscCoverBack = DM::FEAT_COVER_BACK;
-constexpr DM::tagFeatureEnum kPscEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
-constexpr DM::tagFeatureEnum kPscMediaColDatabase = DM::FEAT_MEDIA_COL_DATABASE;
-constexpr DM::tagFeatureEnum kPscUiMediaSelected = DM::FEAT_KVND_PRIV_UI_MEDIA_SELECTED;
-constexpr DM::tagValueEnum kPscMixedSizes = DM::VAL_MIXED_SIZES;
-
 DM::tagFeatureEnum PscLeaf(const SettingIdentifier& kro) {
   return kro.IsFeatJob() ? DM::FEAT_KVND_JOB : kro.GetLeafFeatureEnum();
 }
@@ -49,8 +39,8 @@ SettingIdentifier PscWithLeaf(const SettingIdentifier& kro, DM::tagFeatureEnum e
 bool PscPlainContextOfEffectiveOption(const SettingIdentifier& kroOption, SettingIdentifier& roContext) {
   const auto& krvPath = kroOption.GetFeatIndexPairs();
   const size_t n = krvPath.size();
-  if (n < 3 || krvPath[n - 1].first != DM::FEAT_KVND_MEDIA_SIZE_OPTION || krvPath[n - 2].first != DM::FEAT_MEDIA_COL ||
-      krvPath[n - 3].first != kPscEffectiveCol)
+  if (n < 3 || krvPath[n - 1].first != DM::FEAT_KVND_MEDIA_SIZE_OPTION ||
+      krvPath[n - 2].first != DM::FEAT_MEDIA_COL || krvPath[n - 3].first != DM::FEAT_KVND_EFFECTIVE_COL)
     return false;
   roContext = kroOption.GetContextCopy().GetContextCopy().GetContextCopy();
   if (n == 3) roContext = SettingIdentifier();
@@ -110,9 +100,10 @@ void PscApplyChosenPageSize(DataModelFeatureServices& roServices, ICapabilitiesI
   SettingIdentifier oPlainContext;
   if (kroForm.fFollowEffectivePaper && PscPlainContextOfEffectiveOption(kroOption, oPlainContext)) {
     // A cover owns its effective paper; every other effective paper is the job's.
-    const bool kfCover =
-        oPlainContext == SettingIdentifier(kPscCoverFront) || oPlainContext == SettingIdentifier(kPscCoverBack);
-    const SettingIdentifier koSelected(kfCover ? oPlainContext : SettingIdentifier(), kPscUiMediaSelected);
+    const bool kfCover = oPlainContext == SettingIdentifier(DM::FEAT_COVER_FRONT) ||
+                         oPlainContext == SettingIdentifier(DM::FEAT_COVER_BACK);
+    const SettingIdentifier koSelected(kfCover ? oPlainContext : SettingIdentifier(),
+                                       DM::FEAT_KVND_PRIV_UI_MEDIA_SELECTED);
     const SettingIdentifier koPlainOption(SettingIdentifier(oPlainContext, DM::FEAT_MEDIA_COL),
                                           DM::FEAT_KVND_MEDIA_SIZE_OPTION);
     bool fSelected = false;
@@ -125,8 +116,10 @@ void PscApplyChosenPageSize(DataModelFeatureServices& roServices, ICapabilitiesI
   }
 
   roServices.GetListOfFeatures(kroMediaSize).SetIsSpecified(true, false);
-  roServices.GetDimensionFeature(SettingIdentifier(kroMediaSize, kPscXDimension)).SetValue(oChosen.GetWidth());
-  roServices.GetDimensionFeature(SettingIdentifier(kroMediaSize, kPscYDimension)).SetValue(oChosen.GetLength());
+  roServices.GetDimensionFeature(SettingIdentifier(kroMediaSize, DM::FEAT_X_DIMENSION))
+      .SetValue(oChosen.GetWidth());
+  roServices.GetDimensionFeature(SettingIdentifier(kroMediaSize, DM::FEAT_Y_DIMENSION))
+      .SetValue(oChosen.GetLength());
   oMassSet.End();
 }
 
@@ -134,11 +127,11 @@ void PscApplyNoPageSize(DataModelFeatureServices& roServices,
                         const ProcessPageSizeChangeHandler::PageSizeChangeForm& kroForm, bool fOptionRead,
                         const ValueId& kroOptionValue, bool fDimensionsRead, const SettingIdentifier& kroMediaSize,
                         const SettingIdentifier& kroOption) {
-  if (fOptionRead && kroOptionValue.GetValueEnum() != kPscMixedSizes) {
+  if (fOptionRead && kroOptionValue.GetValueEnum() != DM::VAL_MIXED_SIZES) {
     OptionFeatureRef oOption = roServices.GetOptionFeature(kroOption);
     const OdqUniquePtr<CapabilitiesNode> kapoCapabilities = oOption.GetCapabilities();
     if (kapoCapabilities && kapoCapabilities->IsRequired())
-      StoreOptionValueDirectly(roServices, kroOption, ValueId(kPscMixedSizes));
+      StoreOptionValueDirectly(roServices, kroOption, ValueId(DM::VAL_MIXED_SIZES));
     else
       oOption.SetIsSpecified(false, false);
   }
@@ -171,9 +164,9 @@ void ProcessPageSizeChangeHandler::IntegrateSourceData(SourceDataIntegratorInter
 void ProcessPageSizeChangeHandler::RegisterForCurrentSettingsChanges(
     DataModelObserverInterfaces& roObserverInterfaces) {
   const SettingIdentifier kaWatched[] = {
-      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, kPscMediaSize),
-      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, kPscMediaSize, kPscXDimension),
-      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, kPscMediaSize, kPscYDimension),
+      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE),
+      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION),
+      SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION),
       SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
   };
   for (const SettingIdentifier& kroSetting : kaWatched)
@@ -192,9 +185,10 @@ void ProcessPageSizeChangeHandler::ProcessNotification(const INotification& kroN
     const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
     if (!IsChangedFeatureUsable(&kroSetting)) return true;
     const DM::tagFeatureEnum keLeaf = PscLeaf(kroSetting);
-    if (keLeaf != kPscXDimension && keLeaf != kPscYDimension) {
+    if (keLeaf != DM::FEAT_X_DIMENSION && keLeaf != DM::FEAT_Y_DIMENSION) {
       setChangedSizes.insert(kroSetting);
-    } else if (IsTheParentMediaSizeFeatureValid(OdqSharedPtr<SettingIdentifier>(new SettingIdentifier(kroSetting)))) {
+    } else if (IsTheParentMediaSizeFeatureValid(
+                   OdqSharedPtr<SettingIdentifier>(new SettingIdentifier(kroSetting)))) {
       setChangedSizes.insert(kroSetting.GetContextCopy());
     }
     return true;
@@ -205,13 +199,13 @@ void ProcessPageSizeChangeHandler::ProcessNotification(const INotification& kroN
 bool ProcessPageSizeChangeHandler::IsChangedFeatureUsable(const SettingIdentifier* kpoChangedFeature) const {
   X_VERIFY(kpoChangedFeature);
   if (kpoChangedFeature == nullptr) return false;
-  if (kpoChangedFeature->Contains(FeatureId(kPscMediaColDatabase))) return false;
-  if (!kpoChangedFeature->Contains(FeatureId(kPscEffectiveCol))) return true;
+  if (kpoChangedFeature->Contains(FeatureId(DM::FEAT_MEDIA_COL_DATABASE))) return false;
+  if (!kpoChangedFeature->Contains(FeatureId(DM::FEAT_KVND_EFFECTIVE_COL))) return true;
   switch (static_cast<int32_t>(PscLeaf(*kpoChangedFeature))) {
-    case kPscMediaSize:
+    case DM::FEAT_MEDIA_SIZE:
     case DM::FEAT_KVND_MEDIA_SIZE_OPTION:
-    case kPscXDimension:
-    case kPscYDimension:
+    case DM::FEAT_X_DIMENSION:
+    case DM::FEAT_Y_DIMENSION:
     case DM::FEAT_MEDIA_TYPE:
     case DM::FEAT_MEDIA_COL:
       return true;
@@ -231,7 +225,7 @@ bool ProcessPageSizeChangeHandler::IsTheParentMediaSizeFeatureValid(
 void ProcessPageSizeChangeHandler::ProcessChangedSizeSettings(std::set<SettingIdentifier> setChangedSizes) {
   while (!setChangedSizes.empty()) {
     const SettingIdentifier koTaken = *setChangedSizes.begin();
-    const SettingIdentifier koMediaSize = PscWithLeaf(koTaken, kPscMediaSize);
+    const SettingIdentifier koMediaSize = PscWithLeaf(koTaken, DM::FEAT_MEDIA_SIZE);
     const SettingIdentifier koOption = PscWithLeaf(koTaken, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
     const SettingIdentifier& kroChanged = setChangedSizes.count(koMediaSize) != 0 ? koMediaSize : koOption;
     ProcessPageSizeChange(&kroChanged, &koMediaSize, &koOption);
@@ -261,8 +255,10 @@ void ProcessPageSizeChangeHandler::SynchronizePageSize(DataModelFeatureServices&
                                                        const SettingIdentifier& kroOption) {
   const OptionFeatureRef koOption = roServices.GetOptionFeature(kroOption);
   const ListOfFeaturesRef koMediaSize = roServices.GetListOfFeatures(kroMediaSize);
-  const DimensionFeatureRef koWidth = roServices.GetDimensionFeature(SettingIdentifier(kroMediaSize, kPscXDimension));
-  const DimensionFeatureRef koLength = roServices.GetDimensionFeature(SettingIdentifier(kroMediaSize, kPscYDimension));
+  const DimensionFeatureRef koWidth =
+      roServices.GetDimensionFeature(SettingIdentifier(kroMediaSize, DM::FEAT_X_DIMENSION));
+  const DimensionFeatureRef koLength =
+      roServices.GetDimensionFeature(SettingIdentifier(kroMediaSize, DM::FEAT_Y_DIMENSION));
 
   ValueId oValue(DM::VAL_UNSPECIFIED);
   const bool kfOptionRead = koOption.GetValue(oValue, DM::E_ASSERT_IF_UNSUPPORTED);
@@ -281,7 +277,7 @@ void ProcessPageSizeChangeHandler::SynchronizePageSize(DataModelFeatureServices&
       kfnNoPageSize();
       return;
     }
-    if (oValue.GetValueEnum() == kPscMixedSizes) {
+    if (oValue.GetValueEnum() == DM::VAL_MIXED_SIZES) {
       if (kfDimensionsRead) roServices.GetListOfFeatures(kroMediaSize).SetIsSpecified(false, false);
       return;
     }

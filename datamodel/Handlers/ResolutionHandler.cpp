@@ -22,15 +22,13 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kResolutionOptionFeature = DM::FEAT_KVND_PRINTER_RESOLUTION_OPTION;
-
 }  // namespace
 
 ResolutionHandler::ResolutionHandler()
     : m_koPrimaryFeature(DM::FEAT_PRINTER_RESOLUTION),
-      m_koSecondaryFeature(kResolutionOptionFeature),
+      m_koSecondaryFeature(DM::FEAT_KVND_PRINTER_RESOLUTION_OPTION),
       m_koPrimarySetting(DM::FEAT_PRINTER_RESOLUTION),
-      m_koSecondarySetting(kResolutionOptionFeature),
+      m_koSecondarySetting(DM::FEAT_KVND_PRINTER_RESOLUTION_OPTION),
       m_koJobLevelSetting() {}
 
 ResolutionHandler::~ResolutionHandler() = default;

@@ -2,10 +2,10 @@
 
 #include "DataModelFeatureServices.h"
 #include "DataModelObserverInterfaces.h"
+#include "DataModelVocabulary.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureId.h"
-#include "HandlerFeatureNumbers.h"
 #include "ListOfFeaturesRef.h"
 #include "NotificationBundle.h"
 #include "NotificationBundleIterator.h"
@@ -17,8 +17,6 @@
 #include "SourceDataIntegratorInterfaces.h"
 
 namespace DM = DataModelIds;
-namespace MV = MediaHandlerVocabulary;
-namespace HFN = HandlerFeatureNumbers;
 
 TonerSaverHandler::TonerSaverHandler(ProductData* pProductData) : m_pProductData(pProductData) {}
 
@@ -30,10 +28,9 @@ bool TonerSaverHandler::SupportsCustomHalftoning() const {
 
 void TonerSaverHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) {
   if (!SupportsCustomHalftoning()) return;
-  roObserverInterfaces.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
-                                        SettingIdentifier(HFN::kTonerSaver),
-                                        FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
-                                        DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
+  roObserverInterfaces.RegisterObserver(
+      *this, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DM::FEAT_TONER_SAVER),
+      FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
 }
 
 void TonerSaverHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
@@ -58,15 +55,16 @@ void TonerSaverHandler::ProcessNotification(const INotification& kroNotification
     if (m_poSourceDataIntegratorInterfaces == nullptr || m_pFeatureServices == nullptr) continue;
     const ListOfFeaturesRef oCurrent = dynamic_cast<DataModelFeatureServices&>(*m_pFeatureServices).GetFeatures();
     if (m_eDriverPdl == DM::VAL_UNSPECIFIED)
-      m_eDriverPdl = oCurrent.GetOptionFeature(FeatureId(MV::kDriverPdl)).GetValue().GetValueEnum();
-    if (m_eDriverPdl != HFN::kPdlPcl5 || !SupportsCustomHalftoning()) continue;
+      m_eDriverPdl = oCurrent.GetOptionFeature(FeatureId(DM::FEAT_KVND_DRIVER_PDL)).GetValue().GetValueEnum();
+    if (m_eDriverPdl != DM::VAL_PDL_PCL5 || !SupportsCustomHalftoning()) continue;
     const bool fStandard =
-        oCurrent.GetOptionFeature(FeatureId(HFN::kTonerSaver)).GetValue().GetValueEnum() == HFN::kTonerSaverStandard;
-    oCurrent.GetOptionFeature(FeatureId(HFN::kUniGraphicsMode))
-        .SetValue(ValueId(fStandard ? HFN::kUniGraphicsRaster : HFN::kUniGraphicsVector), true, false);
-    oCurrent.GetOptionFeature(FeatureId(HFN::kUniTrueTypeDlOption))
-        .SetValue(ValueId(fStandard ? HFN::kUniTrueTypeNone : HFN::kUniTrueTypeDownload), true, false);
-    oCurrent.GetOptionFeature(FeatureId(HFN::kUniPrintOpt))
-        .SetValue(ValueId(fStandard ? HFN::kUniPrintOptOff : HFN::kUniPrintOptOn), true, false);
+        oCurrent.GetOptionFeature(FeatureId(DM::FEAT_TONER_SAVER)).GetValue().GetValueEnum() ==
+        DM::VAL_STANDARD_7060;
+    oCurrent.GetOptionFeature(FeatureId(DM::FEAT_KVND_MS_UNI_GRAPHICS_MODE))
+        .SetValue(ValueId(fStandard ? DM::VAL_MS_RASTER : DM::VAL_MS_VECTOR), true, false);
+    oCurrent.GetOptionFeature(FeatureId(DM::FEAT_KVND_MS_UNI_TRUE_TYPE_DL_OPTION))
+        .SetValue(ValueId(fStandard ? DM::VAL_MS_NONE_5252 : DM::VAL_MS_TRUE_TYPE), true, false);
+    oCurrent.GetOptionFeature(FeatureId(DM::FEAT_KVND_MS_UNI_PRINT_OPT))
+        .SetValue(ValueId(fStandard ? DM::VAL_MS_OFF_5220 : DM::VAL_MS_ON_5221), true, false);
   }
 }

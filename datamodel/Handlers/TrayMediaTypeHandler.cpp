@@ -21,17 +21,17 @@
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
-namespace SV = MediaSyncVocabulary;
 
 namespace {
 
 const SettingIdentifier& TrayHandlerEffectiveMediaType() {
-  static const SettingIdentifier koSetting(SV::kEffectiveCol, SV::kMediaCol, SV::kMediaType);
+  static const SettingIdentifier koSetting(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                           DM::FEAT_MEDIA_TYPE);
   return koSetting;
 }
 
 const SettingIdentifier& TrayHandlerJobInputTray() {
-  static const SettingIdentifier koSetting(SV::kMediaCol, SV::kInputTray);
+  static const SettingIdentifier koSetting(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY);
   return koSetting;
 }
 
@@ -129,15 +129,15 @@ void TrayMediaTypeHandler::UpdateEffectiveMediaTypeToReflectTrayChange() {
   X_ASSERT(m_pApplicationFeatureServicesBase);
   if (m_pApplicationFeatureServicesBase == nullptr) return;
   if (!m_pApplicationFeatureServicesBase->IsTrayMediaType(koTray) ||
-      koTray.GetValueEnum() == SV::kUseReadyTray)
+      koTray.GetValueEnum() == DM::VAL_USE_READY_9287)
     return;
   const ValueId koMediaType(GetTrayMediaType(koTray));
   poServices->GetFeatures()
       .GetOptionFeatureFromContext(TrayHandlerEffectiveMediaType())
       .SetValue(koMediaType, true, false);
   poServices->GetFeatures()
-      .GetOptionFeatureFromContext(SettingIdentifier(SV::kMediaTypeState))
-      .SetValue(ValueId(SV::kSetByApplication), true, false);
+      .GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_KVND_MEDIA_TYPE_STATE))
+      .SetValue(ValueId(DM::VAL_SET_BY_APPLICATION), true, false);
 }
 
 DM::tagValueEnum TrayMediaTypeHandler::GetTrayMediaType(const ValueId& kroTray) {

@@ -24,29 +24,16 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kScaleScalingFitTo = DM::FEAT_KVND_SCALING_FIT_TO;
-constexpr DM::tagFeatureEnum kScaleMediaSize = DM::FEAT_MEDIA_SIZE;
-constexpr DM::tagFeatureEnum kScaleMediaSizeOption = DM::FEAT_KVND_MEDIA_SIZE_OPTION;
-constexpr DM::tagFeatureEnum kScaleXDimension = DM::FEAT_X_DIMENSION;
-constexpr DM::tagFeatureEnum kScaleYDimension = DM::FEAT_Y_DIMENSION;
-constexpr DM::tagFeatureEnum kScaleMediaType = DM::FEAT_MEDIA_TYPE;
-constexpr DM::tagFeatureEnum kScaleFitForceToPage = DM::FEAT_KVND_FIT_FORCE_TO_PAGE;
-constexpr DM::tagFeatureEnum kScaleEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
-constexpr DM::tagFeatureEnum kScaleMediaColDatabase = DM::FEAT_MEDIA_COL_DATABASE;
-
-constexpr DM::tagValueEnum kScaleAutoScale = DM::VAL_AUTO_SCALE;
-constexpr DM::tagValueEnum kScaleMixedSizes = DM::VAL_MIXED_SIZES;
-
 // Half a unit or more, in the first five decimals, rounds away from zero.
 constexpr double kScaleRoundingThreshold = 0.499999;
 
 const SettingIdentifier& FitForceToPage() {
-  static thread_local const SettingIdentifier koSetting(kScaleFitForceToPage);
+  static thread_local const SettingIdentifier koSetting(DM::FEAT_KVND_FIT_FORCE_TO_PAGE);
   return koSetting;
 }
 
 bool IsRealPageSize(DM::tagValueEnum eValue) {
-  return eValue != DM::VAL_UNSPECIFIED && eValue != kScaleMixedSizes;
+  return eValue != DM::VAL_UNSPECIFIED && eValue != DM::VAL_MIXED_SIZES;
 }
 
 int SideInThousandthsOfMillimetres(const Dimension& kroSide) {
@@ -68,10 +55,10 @@ void UpdateScaleValueHandler::RegisterForCurrentSettingsChanges(
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
   const FeatureChangeId koValueChanged(DM::FEAT_CHANGE_VALUE_CHANGED);
   roObserverInterfaces.RegisterObserver(*this, koCurrent,
-                                        SettingIdentifier(DM::FEAT_ANY, kScaleFitForceToPage), koValueChanged,
-                                        DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+                                        SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_FIT_FORCE_TO_PAGE),
+                                        koValueChanged, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   roObserverInterfaces.RegisterObserver(
-      *this, koCurrent, SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, kScaleMediaSizeOption),
+      *this, koCurrent, SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
       koValueChanged, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }
 
@@ -93,14 +80,14 @@ void UpdateScaleValueHandler::ProcessNotification(const INotification& kroNotifi
 bool UpdateScaleValueHandler::IsChangedFeatureUsable(const SettingIdentifier* kpoChangedFeature) {
   X_VERIFY(kpoChangedFeature);
   if (kpoChangedFeature == nullptr) return false;
-  if (kpoChangedFeature->Contains(FeatureId(kScaleMediaColDatabase))) return false;
-  if (!kpoChangedFeature->Contains(FeatureId(kScaleEffectiveCol))) return true;
+  if (kpoChangedFeature->Contains(FeatureId(DM::FEAT_MEDIA_COL_DATABASE))) return false;
+  if (!kpoChangedFeature->Contains(FeatureId(DM::FEAT_KVND_EFFECTIVE_COL))) return true;
   switch (static_cast<int32_t>(kpoChangedFeature->GetLeafFeatureEnum())) {
-    case kScaleMediaSize:
-    case kScaleMediaSizeOption:
-    case kScaleXDimension:
-    case kScaleYDimension:
-    case kScaleMediaType:
+    case DM::FEAT_MEDIA_SIZE:
+    case DM::FEAT_KVND_MEDIA_SIZE_OPTION:
+    case DM::FEAT_X_DIMENSION:
+    case DM::FEAT_Y_DIMENSION:
+    case DM::FEAT_MEDIA_TYPE:
     case DM::FEAT_MEDIA_COL:
       return true;
     default:
@@ -124,10 +111,11 @@ void UpdateScaleValueHandler::ProcessChangedFeatures(std::shared_ptr<ChangedFeat
 void UpdateScaleValueHandler::UpdateScaleValue() {
   DataModelFeatureServices* poFeatureServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (poFeatureServices == nullptr) return;
-  if (poFeatureServices->GetOptionFeature(FitForceToPage()).GetValue().GetValueEnum() != kScaleAutoScale)
+  if (poFeatureServices->GetOptionFeature(FitForceToPage()).GetValue().GetValueEnum() != DM::VAL_AUTO_SCALE)
     return;
 
-  IntegerFeatureRef oScale = poFeatureServices->GetIntegerFeature(SettingIdentifier(kScaleScalingFitTo));
+  IntegerFeatureRef oScale =
+      poFeatureServices->GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_SCALING_FIT_TO));
   const DM::tagValueEnum keEffective =
       poFeatureServices->GetOptionFeature(MediaSizeOptionSettings::EffectiveMediaSizeOption())
           .GetValue()
@@ -170,7 +158,7 @@ int32_t UpdateScaleValueHandler::CalculateAutoScale() {
       poFeatureServices->GetOptionFeature(MediaSizeOptionSettings::EffectiveMediaSizeOption()).GetValue();
   const ValueId koApplication =
       poFeatureServices->GetOptionFeature(MediaSizeOptionSettings::ApplicationMediaSizeOption()).GetValue();
-  if (!IsRealPageSize(koEffective.GetValueEnum()) || koApplication.GetValueEnum() == kScaleMixedSizes)
+  if (!IsRealPageSize(koEffective.GetValueEnum()) || koApplication.GetValueEnum() == DM::VAL_MIXED_SIZES)
     return 100;
 
   const PageSizeDictionaryEntry& kroEffective = pPageSizeDictionary->GetPageSizeEntryRef(koEffective);

@@ -2,12 +2,12 @@
 
 #include "DataModelFeatureServices.h"
 #include "DataModelObserverInterfaces.h"
+#include "DataModelVocabulary.h"
 #include "DriverVersion.h"
 #include "DriverVersionAttributes.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureId.h"
 #include "ICapabilitiesIntegrator.h"
-#include "JobHandlerIds.h"
 #include "ListOfFeaturesRef.h"
 #include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
@@ -93,23 +93,27 @@ void UpgradeImportedDataHandler::RegisterForUpgrades(DataModelObserverInterfaces
   const SettingsInstanceId koInstance(eInstance);
   // Plain features, in the order of the registrations after the two trays
   // and before the two deprecated collections, then after them.
-  const DM::tagFeatureEnum kaeBefore[] = {jobids::kMsColorMode,           jobids::kColorEffectsType,
-                                          jobids::kColorOutputCorrection, jobids::kColorAdjustmentSet,
-                                          jobids::kBannerSheet,           jobids::kDraftMode,
-                                          jobids::kPersonalSavedAndPrint};
-  const DM::tagFeatureEnum kaeAfter[] = {jobids::kColorTrapping,    jobids::kFinishingBindingEdge,
-                                         jobids::kAdvDocEncryption, jobids::kFeedOrientation,
-                                         jobids::kFitForceToPage,   jobids::kHonorOutputSize,
-                                         jobids::kFitToNewSize};
+  const DM::tagFeatureEnum kaeBefore[] = {DM::FEAT_KVND_MS_COLOR_MODE,
+                                          DM::FEAT_COLOR_EFFECTS_TYPE,
+                                          DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION,
+                                          DM::FEAT_COLOR_ADJUSTMENT_SET,
+                                          DM::FEAT_KVND_BANNER_SHEET,
+                                          DM::FEAT_KVND_DRAFT_MODE,
+                                          DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT};
+  const DM::tagFeatureEnum kaeAfter[] = {
+      DM::FEAT_KVND_COLOR_TRAPPING, DM::FEAT_KVND_FINISHING_BINDING_EDGE, DM::FEAT_KVND_ADV_DOC_ENCRYPTION,
+      DM::FEAT_FEED_ORIENTATION,    DM::FEAT_KVND_FIT_FORCE_TO_PAGE,      DM::FEAT_KVND_HONOR_OUTPUT_SIZE,
+      DM::FEAT_KVND_FIT_TO_NEW_SIZE};
   auto Register = [&](SettingIdentifier&& rroSetting) {
     roObserverInterfaces.RegisterUpgradeObserver(*this, koInstance, std::move(rroSetting),
                                                  DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   };
-  Register(SettingIdentifier(DM::FEAT_ANY, jobids::kInputTrayNoParentDeprecated));
+  Register(SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED));
   Register(SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY));
   for (DM::tagFeatureEnum eFeature : kaeBefore) Register(SettingIdentifier(eFeature));
-  Register(SettingIdentifier(jobids::kBlackEnhancementColDeprecated, jobids::kBlackEnhancementLevel));
-  Register(SettingIdentifier(jobids::kEdgeEnhancementColDeprecated, jobids::kEnhancementLevel));
+  Register(
+      SettingIdentifier(DM::FEAT_KVND_BLACK_ENHANCEMENT_COL_DEPRECATED, DM::FEAT_BLACK_ENHANCEMENT_LEVEL));
+  Register(SettingIdentifier(DM::FEAT_KVND_EDGE_ENHANCEMENT_COL_DEPRECATED, DM::FEAT_ENHANCEMENT_LEVEL));
   for (DM::tagFeatureEnum eFeature : kaeAfter) Register(SettingIdentifier(eFeature));
 }
 
@@ -197,58 +201,58 @@ void UpgradeImportedDataHandler::UpgradeOneImport(const INotification& kroNotifi
       (this->*pfnRule)(oRoot);
     };
     switch (kiLast) {
-      case jobids::kMsColorMode:
-      case jobids::kColorEffectsType:
-      case jobids::kColorOutputCorrection:
-      case jobids::kColorAdjustmentSet: {
+      case DM::FEAT_KVND_MS_COLOR_MODE:
+      case DM::FEAT_COLOR_EFFECTS_TYPE:
+      case DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION:
+      case DM::FEAT_COLOR_ADJUSTMENT_SET: {
         if (!InRegisteredInstance()) break;
         const SettingIdentifier::FeatIndexPairVector& krvPath = kroSetting.GetFeatIndexPairs();
         if (krvPath.size() >= 2 && krvPath[krvPath.size() - 2].first != DM::FEAT_KVND_JOB) break;
         roImported.setColor.insert(kiLast);
         break;
       }
-      case jobids::kPersonalSavedAndPrint:
+      case DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT:
         RunNow(&UpgradeImportedDataHandler::ProcessPersonalSavedAndPrintUpgradeInParticularSettings);
         break;
-      case jobids::kBannerSheet:
+      case DM::FEAT_KVND_BANNER_SHEET:
         RunNow(&UpgradeImportedDataHandler::ProcessJobSheetUpgradeInParticularSettings);
         break;
-      case jobids::kFeedOrientation:
+      case DM::FEAT_FEED_ORIENTATION:
         RunNow(&UpgradeImportedDataHandler::ProcessFeedEdgeUpgradeInParticularSettings);
         break;
-      case jobids::kDraftMode:
+      case DM::FEAT_KVND_DRAFT_MODE:
         RunNow(&UpgradeImportedDataHandler::ProcessDraftModeUpgradeInParticularSettings);
         break;
-      case jobids::kColorTrapping:
+      case DM::FEAT_KVND_COLOR_TRAPPING:
         RunNow(&UpgradeImportedDataHandler::ProcessColorTrappingUpgradeInParticularSettings);
         break;
-      case jobids::kEnhancementLevel:
+      case DM::FEAT_ENHANCEMENT_LEVEL:
         RunNow(&UpgradeImportedDataHandler::ProcessEdgeEnhancementUpgradeInParticularSettings);
         break;
-      case jobids::kBlackEnhancementLevel:
+      case DM::FEAT_BLACK_ENHANCEMENT_LEVEL:
         RunNow(&UpgradeImportedDataHandler::ProcessBlackEnhancementUpgradeInParticularSettings);
         break;
-      case jobids::kFinishingBindingEdge:
+      case DM::FEAT_KVND_FINISHING_BINDING_EDGE:
         RunNow(&UpgradeImportedDataHandler::ProcessFinishingBindingEdgeUpgradeInParticularSettings);
         break;
       case DM::FEAT_INPUT_TRAY:
         fEncounteredFeatInputTray = true;
         break;
-      case jobids::kInputTrayNoParentDeprecated:
+      case DM::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED:
         if (!InRegisteredInstance()) break;
         fEncounteredFeatInputTrayNoParentDeprecated = true;
         roImported.vDeprecatedTrays.push_back(kroSetting);
         break;
-      case jobids::kFitForceToPage:
+      case DM::FEAT_KVND_FIT_FORCE_TO_PAGE:
         if (InRegisteredInstance()) roImported.fFitForceToPage = true;
         break;
-      case jobids::kHonorOutputSize:
+      case DM::FEAT_KVND_HONOR_OUTPUT_SIZE:
         if (InRegisteredInstance()) roImported.fHonorOutputSize = true;
         break;
-      case jobids::kFitToNewSize:
+      case DM::FEAT_KVND_FIT_TO_NEW_SIZE:
         if (InRegisteredInstance()) roImported.fFitToNewSize = true;
         break;
-      case jobids::kAdvDocEncryption:
+      case DM::FEAT_KVND_ADV_DOC_ENCRYPTION:
         break;
       default:
         X_UNREACHABLE(u"No case to handle this feature. Need to extend the switch statement, probably. %s",
@@ -287,7 +291,7 @@ void UpgradeImportedDataHandler::UpgradeOneImport(const INotification& kroNotifi
   }
   // The scaling of older drivers, unless the import brought its present
   // form along.
-  const SettingIdentifier koFitToNewSize(jobids::kFitToNewSize);
+  const SettingIdentifier koFitToNewSize(DM::FEAT_KVND_FIT_TO_NEW_SIZE);
   auto WantsScaling = [](const ImportedIntoInstance& kro) {
     return kro.fFitForceToPage && kro.fHonorOutputSize && !kro.fFitToNewSize;
   };
@@ -322,33 +326,34 @@ void UpgradeImportedDataHandler::ProcessColorUpgradeInParticularSettings(Upgrade
           DM::VAL_KVND_QUILLON ||
       !fHasVersion || !(koVersion < DriverVersion(5092, 0, 0, 0)))
     return;
-  if (kroImported.count(jobids::kColorEffectsType) == 0 ||
-      kroImported.count(jobids::kColorAdjustmentSet) != 0)
+  if (kroImported.count(DM::FEAT_COLOR_EFFECTS_TYPE) == 0 ||
+      kroImported.count(DM::FEAT_COLOR_ADJUSTMENT_SET) != 0)
     return;
   const DM::tagValueEnum keEffects =
-      roRoot.GetOptionFeature(FeatureId(jobids::kColorEffectsType)).GetValue().GetValueEnum();
+      roRoot.GetOptionFeature(FeatureId(DM::FEAT_COLOR_EFFECTS_TYPE)).GetValue().GetValueEnum();
   const DM::tagValueEnum keMode =
-      roRoot.GetOptionFeature(FeatureId(jobids::kMsColorMode)).GetValue().GetValueEnum();
+      roRoot.GetOptionFeature(FeatureId(DM::FEAT_KVND_MS_COLOR_MODE)).GetValue().GetValueEnum();
   const DM::tagValueEnum keCorrection =
-      roRoot.GetOptionFeature(FeatureId(jobids::kColorOutputCorrection)).GetValue().GetValueEnum();
+      roRoot.GetOptionFeature(FeatureId(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION)).GetValue().GetValueEnum();
   const bool kfAutomaticCorrection =
-      keCorrection == jobids::kAutomaticCorrection || keCorrection == DM::VAL_UNSPECIFIED;
+      keCorrection == DM::VAL_AUTOMATIC_6019 || keCorrection == DM::VAL_UNSPECIFIED;
   DM::tagValueEnum eNew = DM::VAL_UNSPECIFIED;
-  if ((keMode == jobids::kMonochromeMode || keMode == DM::VAL_UNSPECIFIED) &&
-      keEffects == jobids::kMonochromeMode && kfAutomaticCorrection)
-    eNew = jobids::kMonochromeCorrection;
-  else if ((keMode == jobids::kColorMode || keMode == DM::VAL_UNSPECIFIED) &&
-           keEffects == jobids::kColorMode && kfAutomaticCorrection)
-    eNew = jobids::kAutomaticCorrection;
+  if ((keMode == DM::VAL_MONOCHROME_GRAYSCALE_5971 || keMode == DM::VAL_UNSPECIFIED) &&
+      keEffects == DM::VAL_MONOCHROME_GRAYSCALE_5971 && kfAutomaticCorrection)
+    eNew = DM::VAL_MONOCHROME_GRAYSCALE_6018;
+  else if ((keMode == DM::VAL_COLOR || keMode == DM::VAL_UNSPECIFIED) && keEffects == DM::VAL_COLOR &&
+           kfAutomaticCorrection)
+    eNew = DM::VAL_AUTOMATIC_6019;
   if (eNew == DM::VAL_UNSPECIFIED) return;
-  WriteMember(roRoot, jobids::kColorOutputCorrection, eNew, true);
-  WriteMember(roRoot, jobids::kColorAdjustmentSet, eNew, true);
+  WriteMember(roRoot, DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION, eNew, true);
+  WriteMember(roRoot, DM::FEAT_COLOR_ADJUSTMENT_SET, eNew, true);
 }
 
 void UpgradeImportedDataHandler::ProcessInputTrayUpgradeInParticularSettings(
     const std::vector<SettingIdentifier>& krvImported, ListOfFeaturesRef& roRoot) {
   for (const SettingIdentifier& kroImported : krvImported) {
-    if (kroImported.IsFeatJob() || kroImported.GetLeafFeatureEnum() != jobids::kInputTrayNoParentDeprecated)
+    if (kroImported.IsFeatJob() ||
+        kroImported.GetLeafFeatureEnum() != DM::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED)
       continue;
     const UpgradeRead koOld =
         ReadForUpgrade(roRoot.GetOptionFeatureFromContext(kroImported), DM::E_UNSUPPORTED_OK);
@@ -359,32 +364,33 @@ void UpgradeImportedDataHandler::ProcessInputTrayUpgradeInParticularSettings(
 }
 
 void UpgradeImportedDataHandler::ProcessJobSheetUpgradeInParticularSettings(ListOfFeaturesRef& roRoot) {
-  static const UpgradeRow kaRows[] = {{jobids::kBannerSheetEnabled, jobids::kJobStartSheet},
-                                      {jobids::kBannerSheetDisabled, jobids::kJobSheetsNone}};
-  UpgradeByTable(roRoot, jobids::kBannerSheet, jobids::kJobSheets, kaRows);
+  static const UpgradeRow kaRows[] = {{DM::VAL_ENABLED_5431, DM::VAL_JOB_START_SHEET},
+                                      {DM::VAL_DISABLED_5430, DM::VAL_NONE_9585}};
+  UpgradeByTable(roRoot, DM::FEAT_KVND_BANNER_SHEET, DM::FEAT_JOB_SHEETS, kaRows);
 }
 
 void UpgradeImportedDataHandler::ProcessDraftModeUpgradeInParticularSettings(ListOfFeaturesRef& roRoot) {
-  static const UpgradeRow kaRows[] = {{jobids::kDraftModeEnabled, jobids::kTonerSaverStandard},
-                                      {jobids::kDraftModeDisabled, jobids::kTonerSaverNone}};
-  UpgradeByTable(roRoot, jobids::kDraftMode, jobids::kTonerSaver, kaRows);
+  static const UpgradeRow kaRows[] = {{DM::VAL_ENABLED_8391, DM::VAL_STANDARD_7060},
+                                      {DM::VAL_DISABLED_8390, DM::VAL_NONE_7061}};
+  UpgradeByTable(roRoot, DM::FEAT_KVND_DRAFT_MODE, DM::FEAT_TONER_SAVER, kaRows);
 }
 
 void UpgradeImportedDataHandler::ProcessPersonalSavedAndPrintUpgradeInParticularSettings(
     ListOfFeaturesRef& roRoot) {
-  const SettingIdentifier koSaveContext(jobids::kJobSaveDisposition, jobids::kSaveInfo, jobids::kSaveContext);
-  const SettingIdentifier koSaveDisposition(jobids::kJobSaveDisposition, jobids::kSaveDisposition);
-  const UpgradeRead koOld = ReadMember(roRoot, jobids::kPersonalSavedAndPrint);
+  const SettingIdentifier koSaveContext(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO,
+                                        DM::FEAT_SAVE_CONTEXT);
+  const SettingIdentifier koSaveDisposition(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_DISPOSITION);
+  const UpgradeRead koOld = ReadMember(roRoot, DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT);
   switch (static_cast<int32_t>(koOld.oValue.GetValueEnum())) {
-    case jobids::kPersonalSavedJob:
+    case DM::VAL_PERSONAL_SAVED_JOB:
       roRoot.GetOptionFeatureFromContext(koSaveContext)
-          .SetValue(ValueId(jobids::kPrivateContext), koOld.fSpecified, false);
+          .SetValue(ValueId(DM::VAL_PRIVATE_8786), koOld.fSpecified, false);
       break;
-    case jobids::kSavedAndPrint:
+    case DM::VAL_SAVED_AND_PRINT:
       roRoot.GetOptionFeatureFromContext(koSaveDisposition)
-          .SetValue(ValueId(jobids::kPrintSave), koOld.fSpecified, false);
+          .SetValue(ValueId(DM::VAL_PRINT_SAVE), koOld.fSpecified, false);
       break;
-    case jobids::kSavedJob: {
+    case DM::VAL_SAVED_JOB: {
       X_ASSERT((0 != m_pSourceDataIntegratorInterfaces),
                u"Not expecting to receive changes before we have access to SourceDataIntegratorInterfaces!");
       if (m_pSourceDataIntegratorInterfaces == nullptr) break;
@@ -393,10 +399,10 @@ void UpgradeImportedDataHandler::ProcessPersonalSavedAndPrintUpgradeInParticular
           m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
       if (roCapabilities.IsSupported(koSaveContext, true, true))
         roRoot.GetOptionFeatureFromContext(koSaveContext)
-            .SetValue(ValueId(jobids::kPublicContext), koOld.fSpecified, false);
+            .SetValue(ValueId(DM::VAL_PUBLIC_8785), koOld.fSpecified, false);
       if (roCapabilities.IsSupported(koSaveDisposition, true, true))
         roRoot.GetOptionFeatureFromContext(koSaveDisposition)
-            .SetValue(ValueId(jobids::kSaveOnly), koOld.fSpecified, false);
+            .SetValue(ValueId(DM::VAL_SAVE_ONLY), koOld.fSpecified, false);
       break;
     }
     default:
@@ -406,54 +412,54 @@ void UpgradeImportedDataHandler::ProcessPersonalSavedAndPrintUpgradeInParticular
 
 void UpgradeImportedDataHandler::ProcessBlackEnhancementUpgradeInParticularSettings(
     ListOfFeaturesRef& roRoot) {
-  MoveIntoFirstEntry(roRoot, jobids::kBlackEnhancementColDeprecated, jobids::kBlackEnhancementCol,
-                     jobids::kBlackEnhancementLevel);
+  MoveIntoFirstEntry(roRoot, DM::FEAT_KVND_BLACK_ENHANCEMENT_COL_DEPRECATED, DM::FEAT_BLACK_ENHANCEMENT_COL,
+                     DM::FEAT_BLACK_ENHANCEMENT_LEVEL);
 }
 
 void UpgradeImportedDataHandler::ProcessEdgeEnhancementUpgradeInParticularSettings(
     ListOfFeaturesRef& roRoot) {
-  MoveIntoFirstEntry(roRoot, jobids::kEdgeEnhancementColDeprecated, jobids::kEdgeEnhancementCol,
-                     jobids::kEnhancementLevel);
+  MoveIntoFirstEntry(roRoot, DM::FEAT_KVND_EDGE_ENHANCEMENT_COL_DEPRECATED, DM::FEAT_EDGE_ENHANCEMENT_COL,
+                     DM::FEAT_ENHANCEMENT_LEVEL);
 }
 
 void UpgradeImportedDataHandler::ProcessColorTrappingUpgradeInParticularSettings(ListOfFeaturesRef& roRoot) {
-  static const UpgradeRow kaRows[] = {{jobids::kColorTrappingEnabled, jobids::kTrappingAll}};
-  UpgradeByTable(roRoot, jobids::kColorTrapping, jobids::kTrapping, kaRows);
+  static const UpgradeRow kaRows[] = {{DM::VAL_ENABLED_9560, DM::VAL_ALL_6000}};
+  UpgradeByTable(roRoot, DM::FEAT_KVND_COLOR_TRAPPING, DM::FEAT_TRAPPING, kaRows);
 }
 
 void UpgradeImportedDataHandler::ProcessFinishingBindingEdgeUpgradeInParticularSettings(
     ListOfFeaturesRef& roRoot) {
-  static const UpgradeRow kaRows[] = {{jobids::kBindAutomaticDeprecated, jobids::kBindAutomatic},
-                                      {jobids::kBindOnLongEdgeDeprecated, jobids::kBindOnLongEdge},
-                                      {jobids::kBindOnShortEdgeDeprecated, jobids::kBindOnShortEdge}};
-  UpgradeByTable(roRoot, jobids::kFinishingBindingEdge, jobids::kFinishingBindingEdge, kaRows);
+  static const UpgradeRow kaRows[] = {{DM::VAL_BIND_AUTOMATIC_DEPRECATED, DM::VAL_BIND_AUTOMATIC},
+                                      {DM::VAL_BIND_ON_LONG_EDGE_DEPRECATED, DM::VAL_BIND_ON_LONG_EDGE},
+                                      {DM::VAL_BIND_ON_SHORT_EDGE_DEPRECATED, DM::VAL_BIND_ON_SHORT_EDGE}};
+  UpgradeByTable(roRoot, DM::FEAT_KVND_FINISHING_BINDING_EDGE, DM::FEAT_KVND_FINISHING_BINDING_EDGE, kaRows);
 }
 
 void UpgradeImportedDataHandler::ProcessFeedEdgeUpgradeInParticularSettings(ListOfFeaturesRef& roRoot) {
-  static const UpgradeRow kaRows[] = {{jobids::kNormalEdgeFirst, jobids::kLongEdgeFirst}};
-  UpgradeByTable(roRoot, jobids::kFeedOrientation, jobids::kFeedOrientation, kaRows);
+  static const UpgradeRow kaRows[] = {{DM::VAL_NORMAL_EDGE_FIRST, DM::VAL_LONG_EDGE_FIRST}};
+  UpgradeByTable(roRoot, DM::FEAT_FEED_ORIENTATION, DM::FEAT_FEED_ORIENTATION, kaRows);
 }
 
 void UpgradeImportedDataHandler::ProcessScalingAndFitToSizeInParticularSettings(ListOfFeaturesRef& roRoot) {
-  const UpgradeRead koFitForce = ReadMember(roRoot, jobids::kFitForceToPage);
+  const UpgradeRead koFitForce = ReadMember(roRoot, DM::FEAT_KVND_FIT_FORCE_TO_PAGE);
   const bool fFitForceIsSpecified = koFitForce.fSpecified;
   X_ASSERT(fFitForceIsSpecified);
-  const bool kfFitToNewSizeIsSpecified = ReadMember(roRoot, jobids::kFitToNewSize).fSpecified;
-  if (koFitForce.oValue.GetValueEnum() != jobids::kAutoScale) {
-    WriteMember(roRoot, jobids::kFitToNewSize, DM::VAL_UNSPECIFIED, false);
+  const bool kfFitToNewSizeIsSpecified = ReadMember(roRoot, DM::FEAT_KVND_FIT_TO_NEW_SIZE).fSpecified;
+  if (koFitForce.oValue.GetValueEnum() != DM::VAL_AUTO_SCALE) {
+    WriteMember(roRoot, DM::FEAT_KVND_FIT_TO_NEW_SIZE, DM::VAL_UNSPECIFIED, false);
     return;
   }
-  const UpgradeRead koHonor = ReadMember(roRoot, jobids::kHonorOutputSize);
+  const UpgradeRead koHonor = ReadMember(roRoot, DM::FEAT_KVND_HONOR_OUTPUT_SIZE);
   const bool fHonorOutputSizeIsSpecified = koHonor.fSpecified;
   X_ASSERT(fHonorOutputSizeIsSpecified);
-  if (koHonor.oValue.GetValueEnum() != jobids::kHonorLastOutputSize) {
-    WriteMember(roRoot, jobids::kFitForceToPage, jobids::kNoScale, false);
-    WriteMember(roRoot, jobids::kFitToNewSize, DM::VAL_UNSPECIFIED, false);
+  if (koHonor.oValue.GetValueEnum() != DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE) {
+    WriteMember(roRoot, DM::FEAT_KVND_FIT_FORCE_TO_PAGE, DM::VAL_NO_SCALE, false);
+    WriteMember(roRoot, DM::FEAT_KVND_FIT_TO_NEW_SIZE, DM::VAL_UNSPECIFIED, false);
   } else if (!kfFitToNewSizeIsSpecified) {
     // Fit to the size of the effective media, as the older driver did.
     const UpgradeRead koSize = ReadForUpgrade(roRoot.GetOptionFeatureFromContext(
-        SettingIdentifier(jobids::kEffectiveCol, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION)));
-    roRoot.GetOptionFeature(FeatureId(jobids::kFitToNewSize))
+        SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION)));
+    roRoot.GetOptionFeature(FeatureId(DM::FEAT_KVND_FIT_TO_NEW_SIZE))
         .SetValue(koSize.oValue, koSize.fSpecified, false);
   }
 }

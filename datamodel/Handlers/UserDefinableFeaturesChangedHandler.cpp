@@ -1,17 +1,16 @@
 #include "UserDefinableFeaturesChangedHandler.h"
 
 #include "DataModelObserverInterfaces.h"
+#include "DataModelVocabulary.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureId.h"
 #include "ICapabilitiesIntegrator.h"
-#include "MediaHandlerVocabulary.h"
 #include "SettingIdentifier.h"
 #include "SettingsInstanceId.h"
 #include "SourceDataIntegratorInterfaces.h"
 
 namespace DM = DataModelIds;
-namespace MV = MediaHandlerVocabulary;
 
 UserDefinableFeaturesChangedHandler::UserDefinableFeaturesChangedHandler() = default;
 
@@ -39,17 +38,18 @@ void UserDefinableFeaturesChangedHandler::ProcessNotification(const INotificatio
   FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kroChange) {
     const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
     switch (static_cast<int32_t>(kroSetting.GetLeafFeatureEnum())) {
-      case MV::kMediaSize:
-      case MV::kMediaCol:
-      case MV::kEffectiveCol:
-      case MV::kApplicationCol:
+      case DM::FEAT_MEDIA_SIZE:
+      case DM::FEAT_MEDIA_COL:
+      case DM::FEAT_KVND_EFFECTIVE_COL:
+      case DM::FEAT_KVND_APPLICATION_COL:
         return true;
       default:
         break;
     }
-    if (m_pCapabilitiesIntegrator->AreUserDefinedValuesSupportedInContext(kroSetting, FeatureId(MV::kMedia), true))
+    if (m_pCapabilitiesIntegrator->AreUserDefinedValuesSupportedInContext(kroSetting,
+                                                                          FeatureId(DM::FEAT_MEDIA), true))
       m_pCapabilitiesIntegrator->AddFeatureSupportingUserDefinedValuesCapability(
-          kroSetting, FeatureId(MV::kMediaOrMediaKeyName), true);
+          kroSetting, FeatureId(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), true);
     return true;
   });
 }

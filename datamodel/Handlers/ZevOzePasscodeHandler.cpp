@@ -2,10 +2,10 @@
 
 #include "ConfiguredProductCodes.h"
 #include "DataModelObserverInterfaces.h"
+#include "DataModelVocabulary.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureId.h"
-#include "HandlerFeatureNumbers.h"
 #include "ListOfFeaturesRef.h"
 #include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
@@ -17,14 +17,13 @@
 #include "XSkelby.h"
 
 namespace DM = DataModelIds;
-namespace HFN = HandlerFeatureNumbers;
 
 namespace {
 
 // The one registration; removed once it has acted, so that the device is asked once per model.
 void PasscodeRegistration(bool fRegister, DataModelObserverInterfaces& roInterfaces, IObserver& roObserver) {
   const SettingsInstanceId koDefaults(DM::SETTINGS_DEFAULT);
-  const SettingIdentifier koPasscode(HFN::kInstallableFaxPasscode);
+  const SettingIdentifier koPasscode(DM::FEAT_KVND_UI_INSTALLABLE_FAX_PASSCODE);
   const FeatureChangeId koValueChanged(DM::FEAT_CHANGE_VALUE_CHANGED);
   if (fRegister) {
     roInterfaces.RegisterObserver(roObserver, koDefaults, koPasscode, koValueChanged,
@@ -58,17 +57,20 @@ void ZevOzePasscodeHandler::UpdateCurrentSettings(FeatureServices& roFeatureServ
 }
 
 void ZevOzePasscodeHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
-  FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification& kroChange) {
-    if (kroChange.GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_DEFAULT ||
-        kroChange.GetSettingIdWithContext().GetLeafFeatureEnum() != HFN::kInstallableFaxPasscode)
-      return true;
-    X_VERIFY(0 != m_pSourceDataIntegratorInterfaces);
-    if (m_pSourceDataIntegratorInterfaces != nullptr)
-      SetZevOzePassCodeState(m_pSourceDataIntegratorInterfaces->GetDefaultSettings());
-    X_VERIFY(0 != m_poDataModelObserverInterfaces);
-    if (m_poDataModelObserverInterfaces != nullptr) PasscodeRegistration(false, *m_poDataModelObserverInterfaces, *this);
-    return true;
-  });
+  FeatureChangeNotification::ForEachInBundle(
+      kroNotification, [this](const FeatureChangeNotification& kroChange) {
+        if (kroChange.GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_DEFAULT ||
+            kroChange.GetSettingIdWithContext().GetLeafFeatureEnum() !=
+                DM::FEAT_KVND_UI_INSTALLABLE_FAX_PASSCODE)
+          return true;
+        X_VERIFY(0 != m_pSourceDataIntegratorInterfaces);
+        if (m_pSourceDataIntegratorInterfaces != nullptr)
+          SetZevOzePassCodeState(m_pSourceDataIntegratorInterfaces->GetDefaultSettings());
+        X_VERIFY(0 != m_poDataModelObserverInterfaces);
+        if (m_poDataModelObserverInterfaces != nullptr)
+          PasscodeRegistration(false, *m_poDataModelObserverInterfaces, *this);
+        return true;
+      });
 }
 
 void ZevOzePasscodeHandler::SetZevOzePassCodeState(const ListOfFeaturesRef& kroDefaults) {
@@ -83,6 +85,8 @@ void ZevOzePasscodeHandler::SetZevOzePassCodeState(const ListOfFeaturesRef& kroD
   }
   XSkelby oDevice(csAddress.GetLpcwstr(), true);
   const bool fPasscode = oDevice.IsReady() && oDevice.IsPasswordRequired();
-  kroDefaults.GetOptionFeature(FeatureId(HFN::kInstallableFaxPasscode))
-      .SetValue(ValueId(fPasscode ? HFN::kFaxPasscodeEnable : HFN::kFaxPasscodeDisable), true, false);
+  kroDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_UI_INSTALLABLE_FAX_PASSCODE))
+      .SetValue(
+          ValueId(fPasscode ? DM::VAL_KVND_UI_FAX_PASSCODE_ENABLE : DM::VAL_KVND_UI_FAX_PASSCODE_DISABLE),
+          true, false);
 }

@@ -7,12 +7,12 @@
 
 #include "CapabilitiesManager.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelVocabulary.h"
 #include "FeatureIdList.h"
 #include "IntegerFeatureRef.h"
 #include "NamedPaperItem.h"
 #include "NamedPaperMediaValues.h"
 #include "NamedPaperServices.h"
-#include "NamedPaperVocabulary.h"
 #include "RangeCapability.h"
 #include "RangeOfInteger.h"
 #include "SettingIdentifier.h"
@@ -20,24 +20,23 @@
 
 void NamedPaperServices::UpdateNamedPaperCapabilities() {
   namespace DM = DataModelIds;
-  namespace NPV = NamedPaperVocabulary;
   namespace NPM = NamedPaperMediaValues;
   CapabilitiesManager& roCaps = m_oFeatureRefComponents.GetCapabilitiesRef();
   DataModelFeatureServices& roFeatureServices = m_oFeatureRefComponents.GetDataModelFeatureServicesRef();
 
-  const bool fMediaSupported = roCaps.IsSupported(SettingIdentifier(NPV::kMedia), true, true);
+  const bool fMediaSupported = roCaps.IsSupported(SettingIdentifier(DM::FEAT_MEDIA), true, true);
   if (fMediaSupported == m_fMediaSupported) return;
   m_fMediaSupported = fMediaSupported;
   if (!fMediaSupported) return;
 
   // What the device's own top-level media collection holds.
   const auto InMediaCol = [&roCaps](DM::tagFeatureEnum eFeature) {
-    return roCaps.IsSupported(SettingIdentifier(NPV::kMediaCol, eFeature), true, true);
+    return roCaps.IsSupported(SettingIdentifier(DM::FEAT_MEDIA_COL, eFeature), true, true);
   };
   const SettingIdentifier koRoot;
-  const SettingIdentifier koPrinter(NPV::kMediaColDatabase);
+  const SettingIdentifier koPrinter(DM::FEAT_MEDIA_COL_DATABASE);
   const SettingIdentifier koUser = NamedPaperItem::GetListFeatureIdWithContext(true);
-  const SettingIdentifier koEdit(NPV::kNewEditNamedPaperCol);
+  const SettingIdentifier koEdit(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL);
   const SettingIdentifier kaoLists[] = {koPrinter, koUser, koEdit};
   const auto Supported = [&roCaps](const SettingIdentifier& kroParent, const FeatureIdList& kroFeatures) {
     roCaps.AddListOfFeaturesSupportedCapability(kroParent, kroFeatures, true);
@@ -46,92 +45,107 @@ void NamedPaperServices::UpdateNamedPaperCapabilities() {
     roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(kroParent, kroFeatures, true);
   };
 
-  Supported(koRoot, FeatureIdList({NPV::kMediaColDatabase, NPV::kUserPaperCol, NPV::kActiveNamedPaperList,
-                                   NPV::kNewEditNamedPaperCol}));
-  Supported(koEdit, FeatureIdList({NPV::kMediaSizeCustomLength, NPV::kMediaSizeCustomWidth,
-                                   NPV::kMediaSizeCustomUnits}));
-  Supported(SettingIdentifier(NPV::kUserPaperCol), FeatureIdList(NPV::kMediaColDatabase));
-  for (const SettingIdentifier& kro : kaoLists) Supported(kro, FeatureIdList({NPV::kMediaCol, NPV::kEffectiveCol}));
-  if (InMediaCol(NPV::kMediaInfo)) roCaps.AddSupportedFeatureCapability(koEdit, FeatureId(NPV::kMediaInfoPriv), true);
-
-  FeatureIdList oPaperMembers({NPV::kMediaKey, NPV::kMediaSizeOption, NPV::kMediaSize, NPV::kMediaSizeUnits,
-                               NPV::kMediaColor, NPV::kMediaType, NPV::kMediaOrderCount});
-  for (DM::tagFeatureEnum e : {NPV::kMediaPrePrinted, NPV::kMediaRecycled, NPV::kMediaDescription,
-                               NPV::kMediaHoleCount, NPV::kMediaSidesCoated})
-    if (InMediaCol(e)) oPaperMembers.AddFeature(e);
-  if (InMediaCol(NPV::kMediaCoating)) {
-    oPaperMembers.AddFeature(NPV::kMediaCoating);
-    oPaperMembers.AddFeature(NPV::kMediaFrontCoating);
-    oPaperMembers.AddFeature(NPV::kMediaBackCoating);
-  }
-  for (DM::tagFeatureEnum e : {NPV::kMediaTooth, NPV::kMediaGrain, NPV::kMediaInfo})
-    if (InMediaCol(e)) oPaperMembers.AddFeature(e);
-  if (InMediaCol(NPV::kMediaWeightMetric)) {
-    oPaperMembers.AddFeature(NPV::kMediaWeightMetric);
-    oPaperMembers.AddFeature(NPV::kMediaWeightOption);
-  }
-  for (const SettingIdentifier& kro : kaoLists) Supported(SettingIdentifier(kro, NPV::kMediaCol), oPaperMembers);
+  Supported(koRoot,
+            FeatureIdList({DM::FEAT_MEDIA_COL_DATABASE, DM::FEAT_KVND_USER_PAPER_COL,
+                           DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST, DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL}));
+  Supported(koEdit,
+            FeatureIdList({DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH,
+                           DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS}));
+  Supported(SettingIdentifier(DM::FEAT_KVND_USER_PAPER_COL), FeatureIdList(DM::FEAT_MEDIA_COL_DATABASE));
   for (const SettingIdentifier& kro : kaoLists)
-    Supported(SettingIdentifier(kro, NPV::kMediaCol, NPV::kMediaSize),
-              FeatureIdList({NPV::kXDimension, NPV::kYDimension}));
-  Supported(koEdit, FeatureIdList({NPV::kMedia, NPV::kUseMediaByName}));
+    Supported(kro, FeatureIdList({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL}));
+  if (InMediaCol(DM::FEAT_MEDIA_INFO))
+    roCaps.AddSupportedFeatureCapability(koEdit, FeatureId(DM::FEAT_MEDIA_INFO_PRIV), true);
+
+  FeatureIdList oPaperMembers({DM::FEAT_MEDIA_KEY, DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_SIZE,
+                               DM::FEAT_KVND_MEDIA_SIZE_UNITS, DM::FEAT_MEDIA_COLOR, DM::FEAT_MEDIA_TYPE,
+                               DM::FEAT_MEDIA_ORDER_COUNT});
+  for (DM::tagFeatureEnum e :
+       {DM::FEAT_MEDIA_PRE_PRINTED, DM::FEAT_MEDIA_RECYCLED, DM::FEAT_MEDIA_DESCRIPTION,
+        DM::FEAT_MEDIA_HOLE_COUNT, DM::FEAT_KVND_MEDIA_SIDES_COATED})
+    if (InMediaCol(e)) oPaperMembers.AddFeature(e);
+  if (InMediaCol(DM::FEAT_KVND_MEDIA_COATING)) {
+    oPaperMembers.AddFeature(DM::FEAT_KVND_MEDIA_COATING);
+    oPaperMembers.AddFeature(DM::FEAT_MEDIA_FRONT_COATING);
+    oPaperMembers.AddFeature(DM::FEAT_MEDIA_BACK_COATING);
+  }
+  for (DM::tagFeatureEnum e : {DM::FEAT_MEDIA_TOOTH, DM::FEAT_MEDIA_GRAIN, DM::FEAT_MEDIA_INFO})
+    if (InMediaCol(e)) oPaperMembers.AddFeature(e);
+  if (InMediaCol(DM::FEAT_MEDIA_WEIGHT_METRIC)) {
+    oPaperMembers.AddFeature(DM::FEAT_MEDIA_WEIGHT_METRIC);
+    oPaperMembers.AddFeature(DM::FEAT_KVND_MEDIA_WEIGHT_OPTION);
+  }
+  for (const SettingIdentifier& kro : kaoLists)
+    Supported(SettingIdentifier(kro, DM::FEAT_MEDIA_COL), oPaperMembers);
+  for (const SettingIdentifier& kro : kaoLists)
+    Supported(SettingIdentifier(kro, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE),
+              FeatureIdList({DM::FEAT_X_DIMENSION, DM::FEAT_Y_DIMENSION}));
+  Supported(koEdit, FeatureIdList({DM::FEAT_MEDIA, DM::FEAT_KVND_USE_MEDIA_BY_NAME}));
 
   for (const SettingIdentifier& kro : kaoLists)
-    roCaps.AddSupportedFeatureCapability(SettingIdentifier(kro, NPV::kEffectiveCol), FeatureId(NPV::kMediaCol), true);
-  FeatureIdList oEffectiveMembers({NPV::kMediaSize, NPV::kMediaType, NPV::kMediaSizeOption, NPV::kMediaSizeUnits});
-  for (DM::tagFeatureEnum e : {NPV::kMediaPrePrinted, NPV::kMediaRecycled})
+    roCaps.AddSupportedFeatureCapability(SettingIdentifier(kro, DM::FEAT_KVND_EFFECTIVE_COL),
+                                         FeatureId(DM::FEAT_MEDIA_COL), true);
+  FeatureIdList oEffectiveMembers({DM::FEAT_MEDIA_SIZE, DM::FEAT_MEDIA_TYPE, DM::FEAT_KVND_MEDIA_SIZE_OPTION,
+                                   DM::FEAT_KVND_MEDIA_SIZE_UNITS});
+  for (DM::tagFeatureEnum e : {DM::FEAT_MEDIA_PRE_PRINTED, DM::FEAT_MEDIA_RECYCLED})
     if (InMediaCol(e)) oEffectiveMembers.AddFeature(e);
   for (const SettingIdentifier& kro : kaoLists)
-    Supported(SettingIdentifier(kro, NPV::kEffectiveCol, NPV::kMediaCol), oEffectiveMembers);
+    Supported(SettingIdentifier(kro, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL), oEffectiveMembers);
   for (const SettingIdentifier& kro : kaoLists)
-    Supported(SettingIdentifier(kro, NPV::kEffectiveCol, NPV::kMediaCol, NPV::kMediaSize),
-              FeatureIdList({NPV::kXDimension, NPV::kYDimension}));
+    Supported(SettingIdentifier(kro, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE),
+              FeatureIdList({DM::FEAT_X_DIMENSION, DM::FEAT_Y_DIMENSION}));
 
   // Names and types the printer or the user invent.
   const bool fUserDefinedMediaTypes =
-      roCaps.AreUserDefinedValuesSupported(SettingIdentifier(NPV::kMediaCol, NPV::kMediaType), true);
+      roCaps.AreUserDefinedValuesSupported(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), true);
   for (const SettingIdentifier& kro : {koPrinter, koUser})
-    UserDefinable(SettingIdentifier(kro, NPV::kEffectiveCol, NPV::kMediaCol),
-                  FeatureIdList({NPV::kMediaType, NPV::kMediaSizeOption}));
-  UserDefinable(SettingIdentifier(koEdit, NPV::kEffectiveCol, NPV::kMediaCol),
-                fUserDefinedMediaTypes ? FeatureIdList({NPV::kMediaType, NPV::kMediaSizeOption})
-                                       : FeatureIdList(NPV::kMediaSizeOption));
-  FeatureIdList oInventedNames({NPV::kMediaType, NPV::kMediaSizeOption});
-  if (InMediaCol(NPV::kMediaDescription)) oInventedNames.AddFeature(NPV::kMediaDescription);
-  oInventedNames.AddFeature(NPV::kMediaKey);
+    UserDefinable(SettingIdentifier(kro, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
+                  FeatureIdList({DM::FEAT_MEDIA_TYPE, DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
+  UserDefinable(SettingIdentifier(koEdit, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
+                fUserDefinedMediaTypes ? FeatureIdList({DM::FEAT_MEDIA_TYPE, DM::FEAT_KVND_MEDIA_SIZE_OPTION})
+                                       : FeatureIdList(DM::FEAT_KVND_MEDIA_SIZE_OPTION));
+  FeatureIdList oInventedNames({DM::FEAT_MEDIA_TYPE, DM::FEAT_KVND_MEDIA_SIZE_OPTION});
+  if (InMediaCol(DM::FEAT_MEDIA_DESCRIPTION)) oInventedNames.AddFeature(DM::FEAT_MEDIA_DESCRIPTION);
+  oInventedNames.AddFeature(DM::FEAT_MEDIA_KEY);
   FeatureIdList oEditNames(oInventedNames);
-  oInventedNames.AddFeature(NPV::kMediaColor);
+  oInventedNames.AddFeature(DM::FEAT_MEDIA_COLOR);
   for (const SettingIdentifier& kro : {koPrinter, koUser})
-    UserDefinable(SettingIdentifier(kro, NPV::kMediaCol), oInventedNames);
-  UserDefinable(SettingIdentifier(koEdit, NPV::kMediaCol), fUserDefinedMediaTypes ? oInventedNames : oEditNames);
-  for (const SettingIdentifier& kro : {koPrinter, koUser}) UserDefinable(kro, FeatureIdList(NPV::kMedia));
-  UserDefinable(koEdit, FeatureIdList({NPV::kMedia, NPV::kMediaOrMediaKeyName}));
+    UserDefinable(SettingIdentifier(kro, DM::FEAT_MEDIA_COL), oInventedNames);
+  UserDefinable(SettingIdentifier(koEdit, DM::FEAT_MEDIA_COL),
+                fUserDefinedMediaTypes ? oInventedNames : oEditNames);
+  for (const SettingIdentifier& kro : {koPrinter, koUser}) UserDefinable(kro, FeatureIdList(DM::FEAT_MEDIA));
+  UserDefinable(koEdit, FeatureIdList({DM::FEAT_MEDIA, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME}));
 
-  roCaps.AddOptionsCapability(SettingIdentifier(NPV::kActiveNamedPaperList),
-                              {ValueId(NPV::kNamedPaperPrinter), ValueId(NPV::kNamedPaperUser)}, true);
-  roCaps.AddOptionsCapability(SettingIdentifier(koPrinter, NPV::kMediaCol, NPV::kMediaRecycled),
-                              {ValueId(NPM::kRecycledStandard), ValueId(NPM::kRecycledNone)}, true);
+  roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST),
+                              {ValueId(DM::VAL_NAMED_PAPER_PRINTER), ValueId(DM::VAL_NAMED_PAPER_USER)},
+                              true);
+  roCaps.AddOptionsCapability(SettingIdentifier(koPrinter, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_RECYCLED),
+                              {ValueId(DM::VAL_STANDARD_6910), ValueId(DM::VAL_NONE_6911)}, true);
 
-  const SettingIdentifier koDeviceOrderCount(NPV::kMediaCol, NPV::kMediaOrderCount);
+  const SettingIdentifier koDeviceOrderCount(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_ORDER_COUNT);
   if (roCaps.IsSupported(koDeviceOrderCount, true, true)) {
     const RangeOfInteger koRange =
         roFeatureServices.GetIntegerFeature(koDeviceOrderCount).GetRangeCapabilities()->GetLargestAndSmallestRangeValues();
     for (const SettingIdentifier& kro : {koUser, koEdit})
-      roCaps.AddListOfRangesCapability(SettingIdentifier(kro, NPV::kMediaCol, NPV::kMediaOrderCount), {koRange}, true);
+      roCaps.AddListOfRangesCapability(SettingIdentifier(kro, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_ORDER_COUNT),
+                                       {koRange}, true);
   }
 
   std::vector<ValueId> vEffectiveTypes;
-  for (DM::tagValueEnum e : {NPM::kStationery, NPM::kTransparency, NPM::kPreCutTabs, NPM::kFullCutTabs,
-                             NPM::kLabels, NPM::kEnvelope})
+  for (DM::tagValueEnum e : {DM::VAL_STATIONERY_6800, DM::VAL_TRANSPARENCY_6801, DM::VAL_PRE_CUT_TABS_6803,
+                             DM::VAL_FULL_CUT_TABS_6804, DM::VAL_LABELS_6805, DM::VAL_ENVELOPE_6806})
     vEffectiveTypes.emplace_back(e);
   // A device with a paper catalog orders its stock otherwise.
-  if (!roFeatureServices.IsFeatureSupported(SettingIdentifier(NPV::kPaperCatalog), true))
-    vEffectiveTypes.emplace_back(NPM::kOrderedStock);
-  for (DM::tagValueEnum e : {NPM::kStationeryLetterhead, NPM::kPreCutTabsTextured, NPM::kFullCutTabsTextured,
-                             NPM::kOrderedTextured, NPM::kSynthetic, NPM::kTextured})
+  if (!roFeatureServices.IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG), true))
+    vEffectiveTypes.emplace_back(DM::VAL_KVND_ORDERED_STOCK_6865);
+  for (DM::tagValueEnum e : {DM::VAL_STATIONERY_LETTERHEAD_6821, DM::VAL_PRE_CUT_TABS_TEXTURED_6879,
+                             DM::VAL_FULL_CUT_TABS_TEXTURED_6880, DM::VAL_ORDERED_TEXTURED_6881,
+                             DM::VAL_SYNTHETIC_6882, DM::VAL_TEXTURED_6883})
     vEffectiveTypes.emplace_back(e);
-  if (InMediaCol(NPV::kMediaPrePrinted)) vEffectiveTypes.emplace_back(NPM::kStationeryPrePrinted);
-  if (InMediaCol(NPV::kMediaRecycled)) vEffectiveTypes.emplace_back(NPM::kStationeryRecycled);
-  roCaps.AddOptionsCapability(SettingIdentifier(koUser, NPV::kEffectiveCol, NPV::kMediaCol, NPV::kMediaType),
-                              vEffectiveTypes, true);
+  if (InMediaCol(DM::FEAT_MEDIA_PRE_PRINTED))
+    vEffectiveTypes.emplace_back(DM::VAL_STATIONERY_PRE_PRINTED_6834);
+  if (InMediaCol(DM::FEAT_MEDIA_RECYCLED)) vEffectiveTypes.emplace_back(DM::VAL_STATIONERY_RECYCLED_6839);
+  roCaps.AddOptionsCapability(
+      SettingIdentifier(koUser, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
+      vEffectiveTypes, true);
 }

@@ -4,6 +4,7 @@
 // replaced by the source's defaults, name-only papers by their name alone.
 #include "BooleanFeatureRef.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelVocabulary.h"
 #include "Dimension.h"
 #include "DimensionFeatureRef.h"
 #include "IntegerFeatureRef.h"
@@ -11,7 +12,6 @@
 #include "NamedPaperItem.h"
 #include "NamedPaperMediaValues.h"
 #include "NamedPaperServices.h"
-#include "NamedPaperVocabulary.h"
 #include "OptionCapability.h"
 #include "OptionFeatureRef.h"
 #include "SettingIdentifier.h"
@@ -20,7 +20,6 @@
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
-namespace NPV = NamedPaperVocabulary;
 namespace NPM = NamedPaperMediaValues;
 
 namespace {
@@ -60,17 +59,19 @@ struct NamedPaperCopySide {
   const SettingIdentifier& kroRoot;
   SettingIdentifier Member(DM::tagFeatureEnum eFeature) const { return SettingIdentifier(kroRoot, eFeature); }
   SettingIdentifier InMediaCol(DM::tagFeatureEnum eFeature) const {
-    return SettingIdentifier(kroRoot, NPV::kMediaCol, eFeature);
+    return SettingIdentifier(kroRoot, DM::FEAT_MEDIA_COL, eFeature);
   }
   SettingIdentifier InMediaSize(DM::tagFeatureEnum eFeature) const {
-    return SettingIdentifier(SettingIdentifier(kroRoot, NPV::kMediaCol, NPV::kMediaSize), eFeature);
+    return SettingIdentifier(SettingIdentifier(kroRoot, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE), eFeature);
   }
-  SettingIdentifier EffectiveMediaCol() const { return SettingIdentifier(kroRoot, NPV::kEffectiveCol, NPV::kMediaCol); }
+  SettingIdentifier EffectiveMediaCol() const {
+    return SettingIdentifier(kroRoot, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
+  }
   SettingIdentifier InEffectiveMediaCol(DM::tagFeatureEnum eFeature) const {
     return SettingIdentifier(EffectiveMediaCol(), eFeature);
   }
   SettingIdentifier InEffectiveMediaSize(DM::tagFeatureEnum eFeature) const {
-    return SettingIdentifier(SettingIdentifier(EffectiveMediaCol(), NPV::kMediaSize), eFeature);
+    return SettingIdentifier(SettingIdentifier(EffectiveMediaCol(), DM::FEAT_MEDIA_SIZE), eFeature);
   }
   bool EndsIn(DM::tagFeatureEnum eFeature) const { return !kroRoot.IsFeatJob() && kroRoot.GetLeafFeatureEnum() == eFeature; }
 };
@@ -101,158 +102,175 @@ void NamedPaperServices::CopyNamedPaperSettings(const SettingIdentifier& kroSour
   auto Unspecify = [&](const SettingIdentifier& kro) {
     roFeatureServices.GetOptionFeature(kro).SetIsSpecified(false, false);
   };
-  const bool kfRunTimeValuesKept = Supported(SettingIdentifier(NPV::kPrivUiNamedPaper));
+  const bool kfRunTimeValuesKept = Supported(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_NAMED_PAPER));
   // A value the destination does not offer falls back (a name made at run
   // time stays where the named-paper interface is on).
-  auto Validated = [&](const ValueId& kroValue, const SettingIdentifier& kroTarget, const ValueId& kroFallback) {
-    if (kfRunTimeValuesKept && kroValue.GetValueEnum() > NPM::kLastBuiltInValue) return kroValue;
+  auto Validated = [&](const ValueId& kroValue, const SettingIdentifier& kroTarget,
+                       const ValueId& kroFallback) {
+    if (kfRunTimeValuesKept && kroValue.GetValueEnum() > DM::VAL_LAST_BUILT_IN_ENUM_VALUE) return kroValue;
     if (kroValue.GetValueEnum() == DM::VAL_UNSPECIFIED) return kroFallback;
     const OdqUniquePtr<const OptionCapability> kapoCapability =
         roFeatureServices.GetOptionFeature(kroTarget).GetOptionCapabilities();
     if (kapoCapability)
       for (int i = 0; i < kapoCapability->GetNumberOfValues(); ++i)
-        if (kapoCapability->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId() == kroValue) return kroValue;
+        if (kapoCapability->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId() == kroValue)
+          return kroValue;
     return kroFallback;
   };
 
   NamedPaperCopyMassSet oMassSet(roFeatureServices);
 
   // The source's values.
-  const ValueId koName = Option(S.EndsIn(NPV::kMediaColDatabase) ? S.InMediaCol(NPV::kMediaKey)
-                                                                  : S.Member(NPV::kMediaOrMediaKeyName));
-  const ValueId koColor = Option(S.InMediaCol(NPV::kMediaColor));
-  const ValueId koColorDefault = OptionDefault(S.InMediaCol(NPV::kMediaColor));
+  const ValueId koName =
+      Option(S.EndsIn(DM::FEAT_MEDIA_COL_DATABASE) ? S.InMediaCol(DM::FEAT_MEDIA_KEY)
+                                                   : S.Member(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME));
+  const ValueId koColor = Option(S.InMediaCol(DM::FEAT_MEDIA_COLOR));
+  const ValueId koColorDefault = OptionDefault(S.InMediaCol(DM::FEAT_MEDIA_COLOR));
   int iOrderCount = 0;
   const bool kfOrderCountRead =
-      NPM::ReadStoredInteger(GetSettings(), S.InMediaCol(NPV::kMediaOrderCount), iOrderCount) && iOrderCount != 0;
-  const ValueId koHoleCount = Option(S.InMediaCol(NPV::kMediaHoleCount));
+      NPM::ReadStoredInteger(GetSettings(), S.InMediaCol(DM::FEAT_MEDIA_ORDER_COUNT), iOrderCount) &&
+      iOrderCount != 0;
+  const ValueId koHoleCount = Option(S.InMediaCol(DM::FEAT_MEDIA_HOLE_COUNT));
   int iWeight = 0;
-  const bool kfWeightRead = Supported(SettingIdentifier(NPV::kMediaCol, NPV::kMediaWeightMetric)) &&
-                            NPM::ReadStoredInteger(GetSettings(), S.InMediaCol(NPV::kMediaWeightMetric), iWeight);
-  const ValueId koFrontCoating = Option(S.InMediaCol(NPV::kMediaFrontCoating));
-  const ValueId koBackCoating = Option(S.InMediaCol(NPV::kMediaBackCoating));
-  const ValueId koSidesCoated = Option(S.InMediaCol(NPV::kMediaSidesCoated));
-  const bool kfCoated = koSidesCoated.GetValueEnum() != DM::VAL_UNSPECIFIED &&
-                        koSidesCoated.GetValueEnum() != NPM::kUncoated;
-  const ValueId koCoating = kfCoated ? Option(S.InMediaCol(NPV::kMediaCoating)) : ValueId(DM::VAL_UNSPECIFIED);
-  const ValueId koGrain = Option(S.InMediaCol(NPV::kMediaGrain));
-  const ValueId koTooth = Option(S.InMediaCol(NPV::kMediaTooth));
+  const bool kfWeightRead =
+      Supported(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_WEIGHT_METRIC)) &&
+      NPM::ReadStoredInteger(GetSettings(), S.InMediaCol(DM::FEAT_MEDIA_WEIGHT_METRIC), iWeight);
+  const ValueId koFrontCoating = Option(S.InMediaCol(DM::FEAT_MEDIA_FRONT_COATING));
+  const ValueId koBackCoating = Option(S.InMediaCol(DM::FEAT_MEDIA_BACK_COATING));
+  const ValueId koSidesCoated = Option(S.InMediaCol(DM::FEAT_KVND_MEDIA_SIDES_COATED));
+  const bool kfCoated =
+      koSidesCoated.GetValueEnum() != DM::VAL_UNSPECIFIED && koSidesCoated.GetValueEnum() != DM::VAL_UNCOATED;
+  const ValueId koCoating =
+      kfCoated ? Option(S.InMediaCol(DM::FEAT_KVND_MEDIA_COATING)) : ValueId(DM::VAL_UNSPECIFIED);
+  const ValueId koGrain = Option(S.InMediaCol(DM::FEAT_MEDIA_GRAIN));
+  const ValueId koTooth = Option(S.InMediaCol(DM::FEAT_MEDIA_TOOTH));
   CXString csText;
-  if (Supported(SettingIdentifier(NPV::kMediaInfo))) {
-    const SettingIdentifier koTextSource = PathIncludesFeature(kroSource, NPV::kNewEditNamedPaperCol)
-                                               ? SettingIdentifier(NPV::kNewEditNamedPaperCol, NPV::kMediaInfoPriv)
-                                               : S.InMediaCol(NPV::kMediaInfo);
+  if (Supported(SettingIdentifier(DM::FEAT_MEDIA_INFO))) {
+    const SettingIdentifier koTextSource =
+        PathIncludesFeature(kroSource, DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL)
+            ? SettingIdentifier(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL, DM::FEAT_MEDIA_INFO_PRIV)
+            : S.InMediaCol(DM::FEAT_MEDIA_INFO);
     roFeatureServices.GetStringFeature(koTextSource).GetValue(csText, DM::E_UNSUPPORTED_OK);
   }
-  const ValueId koDescription = Option(S.InMediaCol(NPV::kMediaDescription));
-  const ValueId koPrePrinted = Option(S.InMediaCol(NPV::kMediaPrePrinted));
-  ValueId oType = Option(S.InMediaCol(NPV::kMediaType));
-  const ValueId koTypeDefault = OptionDefault(S.InMediaCol(NPV::kMediaType));
-  const ValueId koRecycled = Option(S.InMediaCol(NPV::kMediaRecycled));
+  const ValueId koDescription = Option(S.InMediaCol(DM::FEAT_MEDIA_DESCRIPTION));
+  const ValueId koPrePrinted = Option(S.InMediaCol(DM::FEAT_MEDIA_PRE_PRINTED));
+  ValueId oType = Option(S.InMediaCol(DM::FEAT_MEDIA_TYPE));
+  const ValueId koTypeDefault = OptionDefault(S.InMediaCol(DM::FEAT_MEDIA_TYPE));
+  const ValueId koRecycled = Option(S.InMediaCol(DM::FEAT_MEDIA_RECYCLED));
   // A recycled paper takes the destination's default type.
   if (koRecycled.GetValueEnum() != DM::VAL_UNSPECIFIED) oType = ValueId(DM::VAL_UNSPECIFIED);
   Dimension oWidth, oHeight;
   // A paper without a size has none: no default size is made up for it.
-  const bool kfWidthRead = GetSettings().GetDimensionValue(S.InMediaSize(NPV::kXDimension), oWidth) ==
+  const bool kfWidthRead = GetSettings().GetDimensionValue(S.InMediaSize(DM::FEAT_X_DIMENSION), oWidth) ==
                            Settings::SSET_SPECIFIED;
-  const bool kfHeightRead = GetSettings().GetDimensionValue(S.InMediaSize(NPV::kYDimension), oHeight) ==
+  const bool kfHeightRead = GetSettings().GetDimensionValue(S.InMediaSize(DM::FEAT_Y_DIMENSION), oHeight) ==
                             Settings::SSET_SPECIFIED;
   bool fNameOnly = false;
-  if (!roFeatureServices.GetBooleanFeature(S.Member(NPV::kUseMediaByName)).GetValue(fNameOnly, DM::E_UNSUPPORTED_OK))
+  if (!roFeatureServices.GetBooleanFeature(S.Member(DM::FEAT_KVND_USE_MEDIA_BY_NAME))
+           .GetValue(fNameOnly, DM::E_UNSUPPORTED_OK))
     fNameOnly = NamedPaperItem(GetSettings(), kroSource).IsNameOnly();
-  const ValueId koSizeOption = Option(S.InEffectiveMediaCol(NPV::kMediaSizeOption));
-  const ValueId koEffectiveType = Option(S.InEffectiveMediaCol(NPV::kMediaType));
+  const ValueId koSizeOption = Option(S.InEffectiveMediaCol(DM::FEAT_KVND_MEDIA_SIZE_OPTION));
+  const ValueId koEffectiveType = Option(S.InEffectiveMediaCol(DM::FEAT_MEDIA_TYPE));
 
-  if (Supported(D.Member(NPV::kUseMediaByName)))
-    roFeatureServices.GetBooleanFeature(D.Member(NPV::kUseMediaByName)).SetValue(fNameOnly);
-  if (Supported(D.InMediaCol(NPV::kMediaInfo)))
-    roFeatureServices.GetStringFeature(D.InMediaCol(NPV::kMediaInfo)).SetValue(csText);
-  const SettingIdentifier koEditText(NPV::kNewEditNamedPaperCol, NPV::kMediaInfoPriv);
+  if (Supported(D.Member(DM::FEAT_KVND_USE_MEDIA_BY_NAME)))
+    roFeatureServices.GetBooleanFeature(D.Member(DM::FEAT_KVND_USE_MEDIA_BY_NAME)).SetValue(fNameOnly);
+  if (Supported(D.InMediaCol(DM::FEAT_MEDIA_INFO)))
+    roFeatureServices.GetStringFeature(D.InMediaCol(DM::FEAT_MEDIA_INFO)).SetValue(csText);
+  const SettingIdentifier koEditText(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL, DM::FEAT_MEDIA_INFO_PRIV);
   if (Supported(koEditText)) roFeatureServices.GetStringFeature(koEditText).SetValue(csText);
 
   if (fNameOnly) {
-    if (Supported(D.Member(NPV::kMedia)))
-      SetOption(D.Member(NPV::kMedia), koName);
-    else if (Supported(D.InMediaCol(NPV::kMediaKey)))
-      SetOption(D.InMediaCol(NPV::kMediaKey), koName);
+    if (Supported(D.Member(DM::FEAT_MEDIA)))
+      SetOption(D.Member(DM::FEAT_MEDIA), koName);
+    else if (Supported(D.InMediaCol(DM::FEAT_MEDIA_KEY)))
+      SetOption(D.InMediaCol(DM::FEAT_MEDIA_KEY), koName);
   } else {
     // The job level is always there; a collection below it is marked.
     if (!kroDestination.IsFeatJob())
       roFeatureServices.GetListOfFeatures(kroDestination).SetIsSpecified(true, false);
-    if (Supported(D.InMediaCol(NPV::kMediaKey))) SetOption(D.InMediaCol(NPV::kMediaKey), koName);
-    if (Supported(D.Member(NPV::kMediaOrMediaKeyName))) SetOption(D.Member(NPV::kMediaOrMediaKeyName), koName);
-    if (Supported(D.InMediaCol(NPV::kMediaColor)))
-      SetOption(D.InMediaCol(NPV::kMediaColor), Validated(koColor, D.InMediaCol(NPV::kMediaColor), koColorDefault));
-    if (Supported(D.InMediaCol(NPV::kMediaOrderCount)) && iOrderCount != 0) {
-      IntegerFeatureRef oOrderCount = roFeatureServices.GetIntegerFeature(D.InMediaCol(NPV::kMediaOrderCount));
+    if (Supported(D.InMediaCol(DM::FEAT_MEDIA_KEY))) SetOption(D.InMediaCol(DM::FEAT_MEDIA_KEY), koName);
+    if (Supported(D.Member(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME)))
+      SetOption(D.Member(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), koName);
+    if (Supported(D.InMediaCol(DM::FEAT_MEDIA_COLOR)))
+      SetOption(D.InMediaCol(DM::FEAT_MEDIA_COLOR),
+                Validated(koColor, D.InMediaCol(DM::FEAT_MEDIA_COLOR), koColorDefault));
+    if (Supported(D.InMediaCol(DM::FEAT_MEDIA_ORDER_COUNT)) && iOrderCount != 0) {
+      IntegerFeatureRef oOrderCount =
+          roFeatureServices.GetIntegerFeature(D.InMediaCol(DM::FEAT_MEDIA_ORDER_COUNT));
       if (kfOrderCountRead)
         oOrderCount.SetValue(iOrderCount);
       else
         oOrderCount.SetIsSpecified(false, false);
     }
-    if (Supported(D.InMediaCol(NPV::kMediaHoleCount))) SetOption(D.InMediaCol(NPV::kMediaHoleCount), koHoleCount);
-    if (Supported(D.InMediaCol(NPV::kMediaWeightMetric))) {
-      IntegerFeatureRef oWeight = roFeatureServices.GetIntegerFeature(D.InMediaCol(NPV::kMediaWeightMetric));
+    if (Supported(D.InMediaCol(DM::FEAT_MEDIA_HOLE_COUNT)))
+      SetOption(D.InMediaCol(DM::FEAT_MEDIA_HOLE_COUNT), koHoleCount);
+    if (Supported(D.InMediaCol(DM::FEAT_MEDIA_WEIGHT_METRIC))) {
+      IntegerFeatureRef oWeight =
+          roFeatureServices.GetIntegerFeature(D.InMediaCol(DM::FEAT_MEDIA_WEIGHT_METRIC));
       if (kfWeightRead)
         oWeight.SetValue(iWeight);
       else
         oWeight.SetIsSpecified(false, false);
     }
-    if (Supported(D.InMediaCol(NPV::kMediaSidesCoated))) {
-      SetOption(D.InMediaCol(NPV::kMediaSidesCoated), koSidesCoated);
-      SetOption(D.InMediaCol(NPV::kMediaFrontCoating), koFrontCoating);
-      SetOption(D.InMediaCol(NPV::kMediaBackCoating), koBackCoating);
-      SetOption(D.InMediaCol(NPV::kMediaCoating), koCoating);
+    if (Supported(D.InMediaCol(DM::FEAT_KVND_MEDIA_SIDES_COATED))) {
+      SetOption(D.InMediaCol(DM::FEAT_KVND_MEDIA_SIDES_COATED), koSidesCoated);
+      SetOption(D.InMediaCol(DM::FEAT_MEDIA_FRONT_COATING), koFrontCoating);
+      SetOption(D.InMediaCol(DM::FEAT_MEDIA_BACK_COATING), koBackCoating);
+      SetOption(D.InMediaCol(DM::FEAT_KVND_MEDIA_COATING), koCoating);
     }
-    if (Supported(D.InMediaCol(NPV::kMediaGrain))) SetOption(D.InMediaCol(NPV::kMediaGrain), koGrain);
-    if (Supported(D.InMediaCol(NPV::kMediaTooth))) SetOption(D.InMediaCol(NPV::kMediaTooth), koTooth);
-    if (Supported(D.InMediaCol(NPV::kMediaDescription)))
-      SetOption(D.InMediaCol(NPV::kMediaDescription), koDescription);
-    if (Supported(D.InMediaCol(NPV::kMediaRecycled)) && koRecycled.GetValueEnum() != NPM::kRecycledNone)
-      SetOption(D.InMediaCol(NPV::kMediaRecycled), koRecycled);
-    if (Supported(D.InMediaCol(NPV::kMediaPrePrinted)) && koPrePrinted.GetValueEnum() != NPM::kPrePrintedBlank)
-      SetOption(D.InMediaCol(NPV::kMediaPrePrinted), koPrePrinted);
-    if (Supported(D.InMediaCol(NPV::kMediaType)))
-      SetOption(D.InMediaCol(NPV::kMediaType), Validated(oType, D.InMediaCol(NPV::kMediaType), koTypeDefault));
-    const bool kfSizeSupported = Supported(D.InMediaCol(NPV::kMediaSize));
+    if (Supported(D.InMediaCol(DM::FEAT_MEDIA_GRAIN))) SetOption(D.InMediaCol(DM::FEAT_MEDIA_GRAIN), koGrain);
+    if (Supported(D.InMediaCol(DM::FEAT_MEDIA_TOOTH))) SetOption(D.InMediaCol(DM::FEAT_MEDIA_TOOTH), koTooth);
+    if (Supported(D.InMediaCol(DM::FEAT_MEDIA_DESCRIPTION)))
+      SetOption(D.InMediaCol(DM::FEAT_MEDIA_DESCRIPTION), koDescription);
+    if (Supported(D.InMediaCol(DM::FEAT_MEDIA_RECYCLED)) && koRecycled.GetValueEnum() != DM::VAL_NONE_6911)
+      SetOption(D.InMediaCol(DM::FEAT_MEDIA_RECYCLED), koRecycled);
+    if (Supported(D.InMediaCol(DM::FEAT_MEDIA_PRE_PRINTED)) && koPrePrinted.GetValueEnum() != DM::VAL_BLANK)
+      SetOption(D.InMediaCol(DM::FEAT_MEDIA_PRE_PRINTED), koPrePrinted);
+    if (Supported(D.InMediaCol(DM::FEAT_MEDIA_TYPE)))
+      SetOption(D.InMediaCol(DM::FEAT_MEDIA_TYPE),
+                Validated(oType, D.InMediaCol(DM::FEAT_MEDIA_TYPE), koTypeDefault));
+    const bool kfSizeSupported = Supported(D.InMediaCol(DM::FEAT_MEDIA_SIZE));
     const struct {
       bool fRead;
       const Dimension& kroLength;
       DM::tagFeatureEnum eFeature;
-    } kaSides[] = {{kfWidthRead, oWidth, NPV::kXDimension}, {kfHeightRead, oHeight, NPV::kYDimension}};
+    } kaSides[] = {{kfWidthRead, oWidth, DM::FEAT_X_DIMENSION},
+                   {kfHeightRead, oHeight, DM::FEAT_Y_DIMENSION}};
     for (const auto& kr : kaSides) {
       if (kfSizeSupported && kr.fRead) {
         roFeatureServices.GetDimensionFeature(D.InMediaSize(kr.eFeature)).SetValue(kr.kroLength);
         roFeatureServices.GetDimensionFeature(D.InEffectiveMediaSize(kr.eFeature)).SetValue(kr.kroLength);
-      } else if (Supported(D.InMediaCol(NPV::kMediaSizeOption))) {
-        Unspecify(D.InMediaCol(NPV::kMediaSizeOption));
+      } else if (Supported(D.InMediaCol(DM::FEAT_KVND_MEDIA_SIZE_OPTION))) {
+        Unspecify(D.InMediaCol(DM::FEAT_KVND_MEDIA_SIZE_OPTION));
       }
     }
-    if (Supported(D.InEffectiveMediaCol(NPV::kMediaType))) {
+    if (Supported(D.InEffectiveMediaCol(DM::FEAT_MEDIA_TYPE))) {
       // An ordered stock of the printer's own making stays an ordered stock.
       const bool kfOrdered =
-          koEffectiveType.GetValueEnum() > NPM::kLastBuiltInValue && kfOrderCountRead;
-      SetOption(D.InEffectiveMediaCol(NPV::kMediaType),
-                kfOrdered ? ValueId(NPM::kOrderedStock)
-                          : Validated(koEffectiveType, D.InEffectiveMediaCol(NPV::kMediaType), koTypeDefault));
+          koEffectiveType.GetValueEnum() > DM::VAL_LAST_BUILT_IN_ENUM_VALUE && kfOrderCountRead;
+      SetOption(D.InEffectiveMediaCol(DM::FEAT_MEDIA_TYPE),
+                kfOrdered
+                    ? ValueId(DM::VAL_KVND_ORDERED_STOCK_6865)
+                    : Validated(koEffectiveType, D.InEffectiveMediaCol(DM::FEAT_MEDIA_TYPE), koTypeDefault));
     }
-    if (!D.EndsIn(NPV::kPclTrayTempCol) && koSizeOption.GetValueEnum() != DM::VAL_UNSPECIFIED &&
-        Supported(D.InEffectiveMediaCol(NPV::kMediaSizeOption)))
-      SetOption(D.InEffectiveMediaCol(NPV::kMediaSizeOption), koSizeOption);
+    if (!D.EndsIn(DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL) && koSizeOption.GetValueEnum() != DM::VAL_UNSPECIFIED &&
+        Supported(D.InEffectiveMediaCol(DM::FEAT_KVND_MEDIA_SIZE_OPTION)))
+      SetOption(D.InEffectiveMediaCol(DM::FEAT_KVND_MEDIA_SIZE_OPTION), koSizeOption);
   }
 
   // From which list a paper in a job or a collection came.
-  if (S.EndsIn(NPV::kMediaColDatabase) && !D.EndsIn(NPV::kMediaColDatabase) &&
-      Supported(D.Member(NPV::kNamedPaperListOrigin)))
-    SetOption(D.Member(NPV::kNamedPaperListOrigin),
-              ValueId(PathIncludesFeature(kroSource, NPV::kUserPaperCol) ? NPV::kNamedPaperUser
-                                                                          : NPV::kNamedPaperPrinter));
+  if (S.EndsIn(DM::FEAT_MEDIA_COL_DATABASE) && !D.EndsIn(DM::FEAT_MEDIA_COL_DATABASE) &&
+      Supported(D.Member(DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN)))
+    SetOption(
+        D.Member(DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN),
+        ValueId(PathIncludesFeature(kroSource, DM::FEAT_KVND_USER_PAPER_COL) ? DM::VAL_NAMED_PAPER_USER
+                                                                             : DM::VAL_NAMED_PAPER_PRINTER));
 
   ListOfFeaturesRef oEffective = roFeatureServices.GetListOfFeatures(D.EffectiveMediaCol());
   oEffective.SetIsSpecified(false, false);
   if (!fNameOnly) {
     oEffective.SetIsSpecified(true, false);
-    const SettingIdentifier koEffectiveSize(D.EffectiveMediaCol(), NPV::kMediaSize);
+    const SettingIdentifier koEffectiveSize(D.EffectiveMediaCol(), DM::FEAT_MEDIA_SIZE);
     if ((kfWidthRead || kfHeightRead) && !GetSettings().IsSpecified(koEffectiveSize))
       roFeatureServices.GetListOfFeatures(koEffectiveSize).SetIsSpecified(true, false);
   }

@@ -1,13 +1,12 @@
 #include "NamedPaperItem.h"
 
 #include "AttributeValue.h"
-#include "NamedPaperVocabulary.h"
+#include "DataModelVocabulary.h"
 #include "OptionValue.h"
 #include "OrdanUtilities.h"
 #include "Settings.h"
 
 namespace DM = DataModelIds;
-namespace NPV = NamedPaperVocabulary;
 
 NamedPaperItem::NamedPaperItem(Settings& roSettings, const SettingIdentifier& kroFeatureIdWithContext)
     : m_roSettings(roSettings), m_oFeatureIdWithContext(kroFeatureIdWithContext) {
@@ -60,8 +59,8 @@ OdqUniquePtr<NamedPaperItem> NamedPaperItem::CreateCopyButWithDifferentName(cons
 }
 
 SettingIdentifier NamedPaperItem::GetListFeatureIdWithContext(bool fUserPaper) {
-  return fUserPaper ? SettingIdentifier(NPV::kUserPaperCol, NPV::kMediaColDatabase)
-                    : SettingIdentifier(NPV::kMediaColDatabase);
+  return fUserPaper ? SettingIdentifier(DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_MEDIA_COL_DATABASE)
+                    : SettingIdentifier(DM::FEAT_MEDIA_COL_DATABASE);
 }
 
 SettingIdentifier NamedPaperItem::GetNextEntryOfList(const Settings& kroSettings, bool fUserPaper) {
@@ -71,11 +70,12 @@ SettingIdentifier NamedPaperItem::GetNextEntryOfList(const Settings& kroSettings
 }
 
 SettingIdentifier NamedPaperItem::GetMediaColMember(DM::tagFeatureEnum eFeature) const {
-  return SettingIdentifier(m_oFeatureIdWithContext, NPV::kMediaCol, eFeature);
+  return SettingIdentifier(m_oFeatureIdWithContext, DM::FEAT_MEDIA_COL, eFeature);
 }
 
 SettingIdentifier NamedPaperItem::GetEffectiveMediaColMember(DM::tagFeatureEnum eFeature) const {
-  return SettingIdentifier(m_oFeatureIdWithContext, NPV::kEffectiveCol, NPV::kMediaCol, eFeature);
+  return SettingIdentifier(m_oFeatureIdWithContext, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                           eFeature);
 }
 
 void NamedPaperItem::SetFeatureIdWithContext(const SettingIdentifier& kroFeatureIdWithContext) {
@@ -85,12 +85,13 @@ void NamedPaperItem::SetFeatureIdWithContext(const SettingIdentifier& kroFeature
 
 void NamedPaperItem::SetNameInSettings(const ValueId& kroName) {
   m_oName = kroName;
-  m_roSettings.SetValue(GetMediaColMember(NPV::kMediaKey), OdqUniquePtr<AttributeValue>(new OptionValue(kroName)));
+  m_roSettings.SetValue(GetMediaColMember(DM::FEAT_MEDIA_KEY),
+                        OdqUniquePtr<AttributeValue>(new OptionValue(kroName)));
 }
 
 void NamedPaperItem::ReinitializeFromSettings() {
   ValueId oName;
-  if (m_roSettings.GetOptionValue(GetMediaColMember(NPV::kMediaKey), oName) != Settings::SSET_SPECIFIED)
+  if (m_roSettings.GetOptionValue(GetMediaColMember(DM::FEAT_MEDIA_KEY), oName) != Settings::SSET_SPECIFIED)
     oName = ValueId(DM::VAL_UNSPECIFIED);
   m_oName = oName;
 }
@@ -98,13 +99,15 @@ void NamedPaperItem::ReinitializeFromSettings() {
 bool NamedPaperItem::IsNameOnly() const {
   // The members that describe a paper, in the order they are asked.
   static constexpr DM::tagFeatureEnum kaDescribing[] = {
-      NPV::kMediaColor,        NPV::kMediaHoleCount, NPV::kMediaWeightMetric, NPV::kMediaSidesCoated,
-      NPV::kMediaGrain,        NPV::kMediaTooth,     NPV::kMediaDescription,  NPV::kMediaType,
-      NPV::kMediaRecycled,     NPV::kMediaPrePrinted,
+      DM::FEAT_MEDIA_COLOR,         DM::FEAT_MEDIA_HOLE_COUNT,
+      DM::FEAT_MEDIA_WEIGHT_METRIC, DM::FEAT_KVND_MEDIA_SIDES_COATED,
+      DM::FEAT_MEDIA_GRAIN,         DM::FEAT_MEDIA_TOOTH,
+      DM::FEAT_MEDIA_DESCRIPTION,   DM::FEAT_MEDIA_TYPE,
+      DM::FEAT_MEDIA_RECYCLED,      DM::FEAT_MEDIA_PRE_PRINTED,
   };
   for (DM::tagFeatureEnum eFeature : kaDescribing)
     if (m_roSettings.IsSpecified(GetMediaColMember(eFeature))) return false;
-  return !m_roSettings.IsSpecified(GetEffectiveMediaColMember(NPV::kMediaSizeOption));
+  return !m_roSettings.IsSpecified(GetEffectiveMediaColMember(DM::FEAT_KVND_MEDIA_SIZE_OPTION));
 }
 
 bool NamedPaperItem::ContainsUnsupportedFeatures() const {

@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "DataModelFeatureServices.h"
+#include "DataModelVocabulary.h"
 #include "ListOfValuesItemId.h"
-#include "NamedPaperVocabulary.h"
 #include "OrdanAssert.h"
 #include "SelectedNamedPaperItems.h"
 #include "Settings.h"
 #include "ValueId.h"
-
-namespace NPV = NamedPaperVocabulary;
 
 namespace {
 
@@ -77,7 +75,8 @@ void NamedPaperItemList::ReinitializeFromSettings() {
   for (unsigned int ui = 0; ui < uiEntries; ++ui)
     AddItemToEndOfList(OdqUniquePtr<NamedPaperItem>(new NamedPaperItem(m_roSettings, ui, m_fUserPapers)));
   // A device's paper catalog comes in the device's own order.
-  if (m_fUserPapers || !m_roFeatureServices.IsFeatureSupported(SettingIdentifier(NPV::kPaperCatalog), true))
+  if (m_fUserPapers || !m_roFeatureServices.IsFeatureSupported(
+                           SettingIdentifier(DataModelIds::FEAT_KVND_PRIV_UI_PAPER_CATALOG), true))
     SortList();
 }
 

@@ -2,10 +2,10 @@
 // follow the capabilities and the shown list, write the user's papers when
 // the property sheet closes or applies, fetch the printer's papers anew.
 #include "DataModelFeatureServices.h"
+#include "DataModelVocabulary.h"
 #include "EventNotification.h"
 #include "FeatureChangeNotification.h"
 #include "NamedPaperServices.h"
-#include "NamedPaperVocabulary.h"
 #include "NotificationBundle.h"
 #include "NotificationBundleIterator.h"
 #include "OrdanAssert.h"
@@ -16,7 +16,6 @@
 
 void NamedPaperServices::ProcessNotification(const INotification& kroNotification, unsigned int) {
   namespace DM = DataModelIds;
-  namespace NPV = NamedPaperVocabulary;
   if (const auto* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification)) {
     for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
       const auto* poNotification = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
@@ -26,7 +25,8 @@ void NamedPaperServices::ProcessNotification(const INotification& kroNotificatio
       if (eSettings == DM::SETTINGS_CAPABILITIES)
         UpdateNamedPaperCapabilities();
       else if (eSettings == DM::SETTINGS_CURRENT &&
-               poNotification->GetSettingIdWithContext().GetLeafFeatureEnum() == NPV::kActiveNamedPaperList)
+               poNotification->GetSettingIdWithContext().GetLeafFeatureEnum() ==
+                   DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST)
         SwitchActivePaperList();
     }
     return;
@@ -41,7 +41,7 @@ void NamedPaperServices::ProcessNotification(const INotification& kroNotificatio
       break;
     case DM::EVENT_DRIVER_UI_NAMED_PAPER_REFRESH:
       RefreshPrinterPapers(m_oFeatureRefComponents.GetDataModelFeatureServicesRef().IsFeatureSupported(
-                               SettingIdentifier(NPV::kPaperCatalog), true)
+                               SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG), true)
                                ? DM::EVENT_LOAD_PAPER_CATALOG_FROM_DEVICE
                                : DM::EVENT_LOAD_NAMED_PAPER_FROM_DEVICE);
       break;
@@ -54,16 +54,15 @@ void NamedPaperServices::ProcessNotification(const INotification& kroNotificatio
 // stays as it is.
 void NamedPaperServices::SwitchActivePaperList() {
   namespace DM = DataModelIds;
-  namespace NPV = NamedPaperVocabulary;
   ValueId oActiveList;
   bool fUserList = false;
-  if (GetSettings().GetOptionValue(SettingIdentifier(NPV::kActiveNamedPaperList), oActiveList) !=
+  if (GetSettings().GetOptionValue(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST), oActiveList) !=
       Settings::SSET_SPECIFIED)
     X_UNREACHABLE(
         u"FEAT_ACTIVE_NAMED_PAPER_LIST is inappropriately unspecified. This should always be specified. Please "
         u"contact Dorrin.");
   else
-    fUserList = oActiveList == ValueId(NPV::kNamedPaperUser);
+    fUserList = oActiveList == ValueId(DM::VAL_NAMED_PAPER_USER);
   m_fUserPaperListActive = fUserList;
   m_poActivePaperList = nullptr;
   GetOrCreateNamedPaperItemList();

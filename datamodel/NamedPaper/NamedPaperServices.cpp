@@ -5,6 +5,7 @@
 #include "BasicExecutionContext.h"
 #include "BooleanValue.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelVocabulary.h"
 #include "DvcfTranslator.h"
 #include "EventId.h"
 #include "EventNotification.h"
@@ -13,7 +14,6 @@
 #include "ListOfFeaturesRef.h"
 #include "NamedPaperItem.h"
 #include "NamedPaperItemList.h"
-#include "NamedPaperVocabulary.h"
 #include "OperatingSystem.h"
 #include "OrdanAssert.h"
 #include "OrdanException.h"
@@ -28,7 +28,6 @@
 namespace {
 
 namespace DM = DataModelIds;
-namespace NPV = NamedPaperVocabulary;
 
 // The observations the services keep for their whole life, in registration
 // order: settings first, then the property sheet's events.
@@ -39,8 +38,8 @@ struct NamedPaperSettingObservation {
 };
 constexpr NamedPaperSettingObservation kaNamedPaperSettingObservations[] = {
     {DM::SETTINGS_CAPABILITIES, DM::FEAT_ANY, DM::FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED},
-    {DM::SETTINGS_CURRENT, NPV::kMedia, DM::FEAT_CHANGE_VALUE_CHANGED},
-    {DM::SETTINGS_CURRENT, NPV::kActiveNamedPaperList, DM::FEAT_CHANGE_VALUE_CHANGED},
+    {DM::SETTINGS_CURRENT, DM::FEAT_MEDIA, DM::FEAT_CHANGE_VALUE_CHANGED},
+    {DM::SETTINGS_CURRENT, DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST, DM::FEAT_CHANGE_VALUE_CHANGED},
 };
 
 struct NamedPaperEventObservation {
@@ -59,7 +58,9 @@ SettingIdentifier NamedPaperObservedSetting(DM::tagFeatureEnum eFeature) {
 }
 
 // Every paper's name, wherever it stands.
-SettingIdentifier AnyPaperNameSetting() { return SettingIdentifier(DM::FEAT_ANY, NPV::kMediaOrMediaKeyName); }
+SettingIdentifier AnyPaperNameSetting() {
+  return SettingIdentifier(DM::FEAT_ANY, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME);
+}
 
 }  // namespace
 
@@ -71,9 +72,9 @@ NamedPaperServices::NamedPaperServices(const FeatureRefComponents& kroFeatureRef
       m_apoUserStocksTranslator(std::move(apoUserStocksTranslator)) {
   ValueId oActiveList;
   m_fUserPaperListActive =
-      GetSettings().GetOptionValue(SettingIdentifier(NPV::kActiveNamedPaperList), oActiveList) ==
+      GetSettings().GetOptionValue(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST), oActiveList) ==
           Settings::SSET_SPECIFIED &&
-      oActiveList == ValueId(NPV::kNamedPaperUser);
+      oActiveList == ValueId(DM::VAL_NAMED_PAPER_USER);
 
   DataModelFeatureServices& roFeatureServices = m_oFeatureRefComponents.GetDataModelFeatureServicesRef();
   for (const NamedPaperSettingObservation& kro : kaNamedPaperSettingObservations)
@@ -165,7 +166,7 @@ void NamedPaperServices::InitializeNamedPaperDvcfPaths() {
     OperatingSystem::CreateDirectoryW(csFolder);
 
     CXString csAddress;
-    GetSettings().GetStringValue(SettingIdentifier(NPV::kDeviceBidiIpAddress), csAddress);
+    GetSettings().GetStringValue(SettingIdentifier(DM::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS), csAddress);
     if (csAddress.Find(u'.') < 0 && csAddress.Find(u':') >= 0)
       csAddress.Replace(u':', u'_');
     else
@@ -280,7 +281,7 @@ void NamedPaperServices::UseInJob(const NamedPaperItem& kroItem, const SettingId
 
 void NamedPaperServices::InitializeNewEditNamedPaper(const NamedPaperItem* kpoItem) {
   DataModelFeatureServices& roFeatureServices = m_oFeatureRefComponents.GetDataModelFeatureServicesRef();
-  const SettingIdentifier koEditArea(NPV::kNewEditNamedPaperCol);
+  const SettingIdentifier koEditArea(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL);
   {
     roFeatureServices.BeginMassSet();
     NamedPaperScopeExit oEnd([&roFeatureServices] { roFeatureServices.EndMassSet(); });
@@ -295,7 +296,7 @@ void NamedPaperServices::InitializeNewEditNamedPaper(const NamedPaperItem* kpoIt
 }
 
 void NamedPaperServices::SaveNewEditNamedPaper(const NamedPaperItem* kpoItem) {
-  const SettingIdentifier koEditArea(NPV::kNewEditNamedPaperCol);
+  const SettingIdentifier koEditArea(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL);
   if (kpoItem != nullptr) {
     CopyNamedPaperSettings(koEditArea, kpoItem->GetFeatureIdWithContext());
   } else {
@@ -362,8 +363,9 @@ OdqUniquePtr<NamedPaperItem> NamedPaperServices::CreateTemporaryNamedPaperItem(
     apoItem = kroSelectedItems.AreAnySelected()
                   ? NamedPaperItem::CreateCopyButWithDifferentName(kroSelectedItems.GetFirstSelectedItem(), koUnnamed)
                   : NamedPaperItem::CreateNewItem(GetSettings(), koUnnamed);
-    GetSettings().SetValue(SettingIdentifier(apoItem->GetFeatureIdWithContext(), NPV::kUseMediaByName),
-                           OdqUniquePtr<AttributeValue>(new BooleanValue(false)));
+    GetSettings().SetValue(
+        SettingIdentifier(apoItem->GetFeatureIdWithContext(), DM::FEAT_KVND_USE_MEDIA_BY_NAME),
+        OdqUniquePtr<AttributeValue>(new BooleanValue(false)));
   }
   m_fPaperListStale = true;
   NotifyNamedPaperChanges();

@@ -5,6 +5,7 @@
 
 #include "BasicExecutionContext.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelVocabulary.h"
 #include "DisableSettingsNotifications.h"
 #include "DvcfTranslator.h"
 #include "EventId.h"
@@ -16,7 +17,6 @@
 #include "NamedPaperItemList.h"
 #include "NamedPaperMediaValues.h"
 #include "NamedPaperServices.h"
-#include "NamedPaperVocabulary.h"
 #include "OperatingSystem.h"
 #include "OptionCapability.h"
 #include "OptionFeatureRef.h"
@@ -29,12 +29,9 @@
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
-namespace NPV = NamedPaperVocabulary;
 namespace NPM = NamedPaperMediaValues;
 
 namespace {
-
-constexpr DM::tagFeatureEnum kNamedPaperJobLevel = DM::FEAT_KVND_JOB;  // kvnd-job
 
 // One stock file into the current settings, completed by the import handler
 // inside the import event, without the store's own notifications.
@@ -77,11 +74,11 @@ class NamedPaperImportScope {
 };
 
 SettingIdentifier NamedPaperMediaColMember(const SettingIdentifier& kroContext, DM::tagFeatureEnum eFeature) {
-  return SettingIdentifier(kroContext, NPV::kMediaCol, eFeature);
+  return SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL, eFeature);
 }
 
 SettingIdentifier NamedPaperEffectiveMember(const SettingIdentifier& kroContext, DM::tagFeatureEnum eFeature) {
-  return SettingIdentifier(kroContext, NPV::kEffectiveCol, NPV::kMediaCol, eFeature);
+  return SettingIdentifier(kroContext, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, eFeature);
 }
 
 void ClearNamedPapersUsedInJob(NamedPaperItemList* poList) {
@@ -101,35 +98,38 @@ bool NamedPaperMatchesContext(DataModelFeatureServices& roFeatureServices, const
 
   // A paper without a size fits every size of the job itself, but no
   // special page that asks for one.
-  const ValueId koContextSize = Option(NamedPaperEffectiveMember(kroContext, NPV::kMediaSizeOption));
-  const ValueId koItemSize = Option(NamedPaperEffectiveMember(kroItem, NPV::kMediaSizeOption));
-  const bool kfJobLevel = kroContext.IsFeatJob() || kroContext.GetLeafFeatureEnum() == kNamedPaperJobLevel;
+  const ValueId koContextSize =
+      Option(NamedPaperEffectiveMember(kroContext, DM::FEAT_KVND_MEDIA_SIZE_OPTION));
+  const ValueId koItemSize = Option(NamedPaperEffectiveMember(kroItem, DM::FEAT_KVND_MEDIA_SIZE_OPTION));
+  const bool kfJobLevel = kroContext.IsFeatJob() || kroContext.GetLeafFeatureEnum() == DM::FEAT_KVND_JOB;
   if (koItemSize.GetValueEnum() == DM::VAL_UNSPECIFIED && koContextSize.GetValueEnum() != DM::VAL_UNSPECIFIED &&
       !kfJobLevel)
     return false;
 
-  const ValueId koEffectiveType = Option(NamedPaperEffectiveMember(kroContext, NPV::kMediaType));
-  if (koEffectiveType != Option(NamedPaperEffectiveMember(kroItem, NPV::kMediaType))) return false;
-  if (!SameInMediaCol(NPV::kMediaType)) return false;
+  const ValueId koEffectiveType = Option(NamedPaperEffectiveMember(kroContext, DM::FEAT_MEDIA_TYPE));
+  if (koEffectiveType != Option(NamedPaperEffectiveMember(kroItem, DM::FEAT_MEDIA_TYPE))) return false;
+  if (!SameInMediaCol(DM::FEAT_MEDIA_TYPE)) return false;
   // Tabs and ordered stocks are told apart by their order count.
   const DM::tagValueEnum keEffectiveType = koEffectiveType.GetValueEnum();
-  if (keEffectiveType == NPM::kPreCutTabs || keEffectiveType == NPM::kOrderedStock ||
-      keEffectiveType == NPM::kPreCutTabsTextured || keEffectiveType == NPM::kOrderedTextured) {
+  if (keEffectiveType == DM::VAL_PRE_CUT_TABS_6803 || keEffectiveType == DM::VAL_KVND_ORDERED_STOCK_6865 ||
+      keEffectiveType == DM::VAL_PRE_CUT_TABS_TEXTURED_6879 ||
+      keEffectiveType == DM::VAL_ORDERED_TEXTURED_6881) {
     int iContextCount = 0, iItemCount = 0;
-    const bool kfContextCount =
-        NPM::ReadStoredInteger(kroSettings, NamedPaperMediaColMember(kroContext, NPV::kMediaOrderCount), iContextCount);
-    const bool kfItemCount =
-        NPM::ReadStoredInteger(kroSettings, NamedPaperMediaColMember(kroItem, NPV::kMediaOrderCount), iItemCount);
+    const bool kfContextCount = NPM::ReadStoredInteger(
+        kroSettings, NamedPaperMediaColMember(kroContext, DM::FEAT_MEDIA_ORDER_COUNT), iContextCount);
+    const bool kfItemCount = NPM::ReadStoredInteger(
+        kroSettings, NamedPaperMediaColMember(kroItem, DM::FEAT_MEDIA_ORDER_COUNT), iItemCount);
     if (kfContextCount != kfItemCount || iContextCount != iItemCount) return false;
   }
-  if (!SameInMediaCol(NPV::kMediaColor) || !SameInMediaCol(NPV::kMediaHoleCount) ||
-      !SameInMediaCol(NPV::kMediaSidesCoated))
+  if (!SameInMediaCol(DM::FEAT_MEDIA_COLOR) || !SameInMediaCol(DM::FEAT_MEDIA_HOLE_COUNT) ||
+      !SameInMediaCol(DM::FEAT_KVND_MEDIA_SIDES_COATED))
     return false;
-  const DM::tagValueEnum keSidesCoated = Option(NamedPaperMediaColMember(kroContext, NPV::kMediaSidesCoated)).GetValueEnum();
-  if ((keSidesCoated == NPM::kOneSidedCoated || keSidesCoated == NPM::kTwoSidedCoated) &&
-      !SameInMediaCol(NPV::kMediaCoating))
+  const DM::tagValueEnum keSidesCoated =
+      Option(NamedPaperMediaColMember(kroContext, DM::FEAT_KVND_MEDIA_SIDES_COATED)).GetValueEnum();
+  if ((keSidesCoated == DM::VAL_ONE_SIDED_6981 || keSidesCoated == DM::VAL_TWO_SIDED) &&
+      !SameInMediaCol(DM::FEAT_KVND_MEDIA_COATING))
     return false;
-  for (DM::tagFeatureEnum eFeature : {NPV::kMediaTooth, NPV::kMediaGrain})
+  for (DM::tagFeatureEnum eFeature : {DM::FEAT_MEDIA_TOOTH, DM::FEAT_MEDIA_GRAIN})
     if (roFeatureServices.IsFeatureSupported(NamedPaperMediaColMember(kroContext, eFeature), true) &&
         !SameInMediaCol(eFeature))
       return false;
@@ -190,20 +190,21 @@ void NamedPaperServices::ValidateUserPapersAgainstCurrentDevice() {
 
   // What the device offers, from the job's own media collection.
   const OdqUniquePtr<RangeCapability> kapoOrderCounts =
-      roFeatureServices.GetIntegerFeature(SettingIdentifier(NPV::kMediaCol, NPV::kMediaOrderCount)).GetRangeCapabilities();
+      roFeatureServices.GetIntegerFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_ORDER_COUNT))
+          .GetRangeCapabilities();
   auto Offered = [&](DM::tagFeatureEnum eFeature) {
-    const SettingIdentifier koSetting(NPV::kMediaCol, eFeature);
+    const SettingIdentifier koSetting(DM::FEAT_MEDIA_COL, eFeature);
     return roFeatureServices.IsFeatureSupported(koSetting, true)
                ? roFeatureServices.GetOptionFeature(koSetting).GetOptionCapabilities()
                : OdqUniquePtr<const OptionCapability>();
   };
-  const OdqUniquePtr<const OptionCapability> kapoTypes = Offered(NPV::kMediaType);
-  const OdqUniquePtr<const OptionCapability> kapoColors = Offered(NPV::kMediaColor);
-  const OdqUniquePtr<const OptionCapability> kapoHoleCounts = Offered(NPV::kMediaHoleCount);
-  const OdqUniquePtr<const OptionCapability> kapoSidesCoated = Offered(NPV::kMediaSidesCoated);
-  const OdqUniquePtr<const OptionCapability> kapoCoatings = Offered(NPV::kMediaFrontCoating);
-  const OdqUniquePtr<const OptionCapability> kapoTooth = Offered(NPV::kMediaTooth);
-  const OdqUniquePtr<const OptionCapability> kapoGrain = Offered(NPV::kMediaGrain);
+  const OdqUniquePtr<const OptionCapability> kapoTypes = Offered(DM::FEAT_MEDIA_TYPE);
+  const OdqUniquePtr<const OptionCapability> kapoColors = Offered(DM::FEAT_MEDIA_COLOR);
+  const OdqUniquePtr<const OptionCapability> kapoHoleCounts = Offered(DM::FEAT_MEDIA_HOLE_COUNT);
+  const OdqUniquePtr<const OptionCapability> kapoSidesCoated = Offered(DM::FEAT_KVND_MEDIA_SIDES_COATED);
+  const OdqUniquePtr<const OptionCapability> kapoCoatings = Offered(DM::FEAT_MEDIA_FRONT_COATING);
+  const OdqUniquePtr<const OptionCapability> kapoTooth = Offered(DM::FEAT_MEDIA_TOOTH);
+  const OdqUniquePtr<const OptionCapability> kapoGrain = Offered(DM::FEAT_MEDIA_GRAIN);
 
   m_apoUserPaperList->ResetIndex();
   while (NamedPaperItem* poItem = m_apoUserPaperList->GetNextItemPtr()) {
@@ -211,28 +212,29 @@ void NamedPaperServices::ValidateUserPapersAgainstCurrentDevice() {
     auto Check = [&](const SettingIdentifier& kroSetting, const OdqUniquePtr<const OptionCapability>& krapo) {
       ValidateUserPaperOptionFeature(roFeatureServices, *poItem, kroSetting, krapo.get());
     };
-    Check(NamedPaperEffectiveMember(kroItem, NPV::kMediaType), kapoTypes);
-    Check(NamedPaperMediaColMember(kroItem, NPV::kMediaColor), kapoColors);
-    Check(NamedPaperMediaColMember(kroItem, NPV::kMediaHoleCount), kapoHoleCounts);
-    Check(NamedPaperMediaColMember(kroItem, NPV::kMediaSidesCoated), kapoSidesCoated);
+    Check(NamedPaperEffectiveMember(kroItem, DM::FEAT_MEDIA_TYPE), kapoTypes);
+    Check(NamedPaperMediaColMember(kroItem, DM::FEAT_MEDIA_COLOR), kapoColors);
+    Check(NamedPaperMediaColMember(kroItem, DM::FEAT_MEDIA_HOLE_COUNT), kapoHoleCounts);
+    Check(NamedPaperMediaColMember(kroItem, DM::FEAT_KVND_MEDIA_SIDES_COATED), kapoSidesCoated);
     // A back coating means nothing without a front one.
-    if (roFeatureServices.GetOptionFeature(NamedPaperMediaColMember(kroItem, NPV::kMediaFrontCoating))
+    if (roFeatureServices.GetOptionFeature(NamedPaperMediaColMember(kroItem, DM::FEAT_MEDIA_FRONT_COATING))
             .GetValue()
             .GetValueEnum() != DM::VAL_UNSPECIFIED) {
-      Check(NamedPaperMediaColMember(kroItem, NPV::kMediaFrontCoating), kapoCoatings);
-      Check(NamedPaperMediaColMember(kroItem, NPV::kMediaBackCoating), kapoCoatings);
+      Check(NamedPaperMediaColMember(kroItem, DM::FEAT_MEDIA_FRONT_COATING), kapoCoatings);
+      Check(NamedPaperMediaColMember(kroItem, DM::FEAT_MEDIA_BACK_COATING), kapoCoatings);
     }
-    Check(NamedPaperMediaColMember(kroItem, NPV::kMediaTooth), kapoTooth);
-    Check(NamedPaperMediaColMember(kroItem, NPV::kMediaGrain), kapoGrain);
+    Check(NamedPaperMediaColMember(kroItem, DM::FEAT_MEDIA_TOOTH), kapoTooth);
+    Check(NamedPaperMediaColMember(kroItem, DM::FEAT_MEDIA_GRAIN), kapoGrain);
 
     int iOrderCount = 0;
-    if (NPM::ReadStoredInteger(GetSettings(), NamedPaperMediaColMember(kroItem, NPV::kMediaOrderCount), iOrderCount)) {
+    if (NPM::ReadStoredInteger(GetSettings(), NamedPaperMediaColMember(kroItem, DM::FEAT_MEDIA_ORDER_COUNT),
+                               iOrderCount)) {
       bool fInRange = false;
       for (unsigned int ui = 0; kapoOrderCounts && ui < kapoOrderCounts->GetNumberOfValues() && !fInRange; ++ui) {
         const RangeOfInteger& kroRange = kapoOrderCounts->GetRangeValueByIndex(ui);
         fInRange = kroRange.GetLowerBound() <= iOrderCount && iOrderCount <= kroRange.GetUpperBound();
       }
-      if (!fInRange) poItem->IdentifyFeatureAsHavingAnUnsupportedValue(FeatureId(NPV::kMediaOrderCount));
+      if (!fInRange) poItem->IdentifyFeatureAsHavingAnUnsupportedValue(FeatureId(DM::FEAT_MEDIA_ORDER_COUNT));
     }
   }
 }
@@ -248,7 +250,7 @@ void NamedPaperServices::ValidateUserPaperOptionFeature(FeatureServices&, NamedP
     return;
   }
   bool fAcceptable = false;
-  if (koValue.GetValueEnum() <= NPM::kLastBuiltInValue) {
+  if (koValue.GetValueEnum() <= DM::VAL_LAST_BUILT_IN_ENUM_VALUE) {
     for (int i = 0; i < kpoCapability->GetNumberOfValues() && !fAcceptable; ++i)
       fAcceptable = kpoCapability->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId() == koValue;
   } else {
@@ -267,15 +269,21 @@ void NamedPaperServices::UpdateFlagForNamedPapersCurrentlyUsedInJob() {
 
   DataModelFeatureServices& roFeatureServices = m_oFeatureRefComponents.GetDataModelFeatureServicesRef();
   std::vector<SettingIdentifier> voContexts;
-  roFeatureServices.GetAllContextsForFeature(FeatureId(NPV::kMediaOrMediaKeyName), voContexts);
+  roFeatureServices.GetAllContextsForFeature(FeatureId(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), voContexts);
   for (const SettingIdentifier& koContext : voContexts) {
     const ValueId koPaperName =
-        roFeatureServices.GetOptionFeature(SettingIdentifier(koContext, NPV::kMediaOrMediaKeyName)).GetValue();
+        roFeatureServices
+            .GetOptionFeature(SettingIdentifier(koContext, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME))
+            .GetValue();
     if (koPaperName.GetValueEnum() == DM::VAL_UNSPECIFIED) continue;
     const DM::tagValueEnum keOrigin =
-        roFeatureServices.GetOptionFeature(SettingIdentifier(koContext, NPV::kNamedPaperListOrigin)).GetValue().GetValueEnum();
-    NamedPaperItemList* const kpoList =
-        keOrigin == NPV::kNamedPaperPrinter ? kpoPrinterList : keOrigin == NPV::kNamedPaperUser ? kpoUserList : nullptr;
+        roFeatureServices
+            .GetOptionFeature(SettingIdentifier(koContext, DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN))
+            .GetValue()
+            .GetValueEnum();
+    NamedPaperItemList* const kpoList = keOrigin == DM::VAL_NAMED_PAPER_PRINTER ? kpoPrinterList
+                                        : keOrigin == DM::VAL_NAMED_PAPER_USER  ? kpoUserList
+                                                                                : nullptr;
     if (kpoList == nullptr || kpoList->IsEmpty()) continue;
     kpoList->ResetIndex();
     while (NamedPaperItem* poItem = kpoList->GetNextItemPtr())

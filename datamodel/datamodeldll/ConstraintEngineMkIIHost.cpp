@@ -43,20 +43,15 @@ namespace DM = DataModelIds;
 
 namespace {
 
-// Contexts the host knows by number.
-constexpr DM::tagFeatureEnum kCoverFront = DM::FEAT_COVER_FRONT;
-constexpr DM::tagFeatureEnum kInsertSheet = DM::FEAT_INSERT_SHEET;
-constexpr DM::tagFeatureEnum kNewEditNamedPaper = DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL;
-constexpr DM::tagFeatureEnum kPadPrinting = DM::FEAT_PAD_PRINTING;
-constexpr DM::tagFeatureEnum kUiPageOverridesTemp = DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL;
-constexpr DM::tagFeatureEnum kUiInsertSheetTemp = DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL;
-
 // Cover front, cover back, page overrides, insert sheet.
-bool IsPageLevelContext(DM::tagFeatureEnum eFeature) { return eFeature >= kCoverFront && eFeature <= kInsertSheet; }
+bool IsPageLevelContext(DM::tagFeatureEnum eFeature) {
+  return eFeature >= DM::FEAT_COVER_FRONT && eFeature <= DM::FEAT_INSERT_SHEET;
+}
 
 // The job, a page-level context or the named-paper editing context.
 bool IsContextFeature(DM::tagFeatureEnum eFeature) {
-  return eFeature == DM::FEAT_KVND_JOB || IsPageLevelContext(eFeature) || eFeature == kNewEditNamedPaper;
+  return eFeature == DM::FEAT_KVND_JOB || IsPageLevelContext(eFeature) ||
+         eFeature == DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL;
 }
 
 // An ancestor at the job level or ending in a context feature. A
@@ -290,9 +285,10 @@ OdqSharedPtr<FeatureInfo> ConstraintEngineMkIIHost::GetLinkedPageLevelFeatureInf
   if (kcComponents < 2) return OdqSharedPtr<FeatureInfo>();
   const DM::tagFeatureEnum keFirst = kroSetting.GetFeatIndexPairs().front().first;
   size_t cParentsToRemove = 0;
-  if (IsPageLevelContext(keFirst) || keFirst == kUiPageOverridesTemp || keFirst == kUiInsertSheetTemp)
+  if (IsPageLevelContext(keFirst) || keFirst == DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL ||
+      keFirst == DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL)
     cParentsToRemove = 1;
-  else if (keFirst == kPadPrinting)
+  else if (keFirst == DM::FEAT_PAD_PRINTING)
     cParentsToRemove = kcComponents <= 2 ? 1 : 2;
   else
     return OdqSharedPtr<FeatureInfo>();
@@ -418,7 +414,7 @@ OdqUniquePtr<SettingIdentifier> ConstraintEngineMkIIHost::GetContextFeature(cons
 DM::tagFeatureEnum ConstraintEngineMkIIHost::GetContextFeatureEnum(const SettingIdentifier& kroSetting, int& riFlag) {
   const OdqUniquePtr<SettingIdentifier> kapoContext = GetContextFeature(kroSetting);
   const DM::tagFeatureEnum keContext = kapoContext->GetLeafFeatureEnum();
-  if (keContext == DM::FEAT_KVND_JOB || keContext == kNewEditNamedPaper)
+  if (keContext == DM::FEAT_KVND_JOB || keContext == DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL)
     riFlag = 0;
   else if (IsPageLevelContext(keContext))
     riFlag = 1;
@@ -436,9 +432,7 @@ void ConstraintEngineMkIIHost::EndMassSet() { m_roFeatureServices.EndMassSet(); 
 
 namespace {
 
-constexpr DM::tagFeatureEnum kMkIINotifier = DM::FEAT_KVND_PRIV_MKII_NOTIFIER;
-
-SettingIdentifier NotifierSetting() { return SettingIdentifier(kMkIINotifier); }
+SettingIdentifier NotifierSetting() { return SettingIdentifier(DM::FEAT_KVND_PRIV_MKII_NOTIFIER); }
 
 // The context each branch of the notification processing runs in.
 std::unique_ptr<ExecutionContextBase> ProcessingContext(DWORD dwLine, const CXString& krcsMessage) {
@@ -631,7 +625,7 @@ void ConstraintEngineMkIIHost::ProcessNotifierRings(const NotificationBundle& kr
   while (it.MoreNotifications()) {
     const auto* kpoChange = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
     if (kpoChange == nullptr || kpoChange->GetSettingIdWithContext().IsFeatJob() ||
-        kpoChange->GetSettingIdWithContext().GetLeafFeatureEnum() != kMkIINotifier)
+        kpoChange->GetSettingIdWithContext().GetLeafFeatureEnum() != DM::FEAT_KVND_PRIV_MKII_NOTIFIER)
       continue;
     if (uiPriority == DM::OBSERVER_PRIORITY_FEATURE_READ_ONLY)
       EndCycle();

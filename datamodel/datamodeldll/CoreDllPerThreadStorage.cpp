@@ -67,19 +67,30 @@ const PoolGeometry kaoPoolGeometry[CoreDllPerThreadStorage::POOL_COUNT] = {
     {u"ValueDictionaryEntry", sizeof(ValueDictionaryEntry), 250},
 };
 
-DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
-
 // The constant feature identifiers after FEAT_KVND_JOB.
 const DM::tagFeatureEnum kaeConstantFeatures[CoreDllPerThreadStorage::CONSTANT_FEATURE_COUNT] = {
-    DM::FEAT_ANY, F(DM::FEAT_PAGES), F(DM::FEAT_INSERT_AFTER_PAGE_NUMBER), F(DM::FEAT_COVER_FRONT), F(DM::FEAT_COVER_BACK), F(DM::FEAT_PAGE_OVERRIDES), F(DM::FEAT_INSERT_SHEET), DM::FEAT_MEDIA_COL, DM::FEAT_FAX_OUT_COL,
-    F(DM::FEAT_MEDIA_COL_DATABASE),       F(DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS), F(DM::FEAT_JOB_PASSWORD), F(DM::FEAT_PROOF_PRINT), DM::FEAT_JOB_HOLD_UNTIL_TIME,
+    DM::FEAT_ANY,
+    DM::FEAT_PAGES,
+    DM::FEAT_INSERT_AFTER_PAGE_NUMBER,
+    DM::FEAT_COVER_FRONT,
+    DM::FEAT_COVER_BACK,
+    DM::FEAT_PAGE_OVERRIDES,
+    DM::FEAT_INSERT_SHEET,
+    DM::FEAT_MEDIA_COL,
+    DM::FEAT_FAX_OUT_COL,
+    DM::FEAT_MEDIA_COL_DATABASE,
+    DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS,
+    DM::FEAT_JOB_PASSWORD,
+    DM::FEAT_PROOF_PRINT,
+    DM::FEAT_JOB_HOLD_UNTIL_TIME,
 };
 
 // The constant setting identifiers; row 0 is the job's.
 const DM::tagFeatureEnum kaeConstantSettings[CoreDllPerThreadStorage::CONSTANT_SETTING_COUNT] = {
-    DM::FEAT_KVND_JOB, F(DM::FEAT_PAGES), F(DM::FEAT_INSERT_AFTER_PAGE_NUMBER), F(DM::FEAT_COVER_FRONT), F(DM::FEAT_COVER_BACK), F(DM::FEAT_PAGE_OVERRIDES), F(DM::FEAT_INSERT_SHEET), F(DM::FEAT_KVND_PRINT_JTKF),
+    DM::FEAT_KVND_JOB,     DM::FEAT_PAGES,           DM::FEAT_INSERT_AFTER_PAGE_NUMBER,
+    DM::FEAT_COVER_FRONT,  DM::FEAT_COVER_BACK,      DM::FEAT_PAGE_OVERRIDES,
+    DM::FEAT_INSERT_SHEET, DM::FEAT_KVND_PRINT_JTKF,
 };
-constexpr DM::tagFeatureEnum keFeatPages = DM::FEAT_PAGES;
 
 struct ConstantCapability {
   DM::tagFeatureEnum eFeature;
@@ -87,9 +98,11 @@ struct ConstantCapability {
 };
 // Row 0 is the job's.
 const ConstantCapability kaoConstantCapabilities[CoreDllPerThreadStorage::CONSTANT_CAPABILITY_COUNT] = {
-    {DM::FEAT_KVND_JOB, DM::CAPTYPE_SUPPORTED_FEATURES}, {F(DM::FEAT_SAVE_DISPOSITION), DM::CAPTYPE_SUPPORTED_VALUES},
-    {F(DM::FEAT_JOB_HOLD_UNTIL), DM::CAPTYPE_SUPPORTED_VALUES},         {F(DM::FEAT_MEDIA), DM::CAPTYPE_SUPPORTED_VALUES},
-    {F(DM::FEAT_SAVE_CONTEXT), DM::CAPTYPE_SUPPORTED_VALUES},
+    {DM::FEAT_KVND_JOB, DM::CAPTYPE_SUPPORTED_FEATURES},
+    {DM::FEAT_SAVE_DISPOSITION, DM::CAPTYPE_SUPPORTED_VALUES},
+    {DM::FEAT_JOB_HOLD_UNTIL, DM::CAPTYPE_SUPPORTED_VALUES},
+    {DM::FEAT_MEDIA, DM::CAPTYPE_SUPPORTED_VALUES},
+    {DM::FEAT_SAVE_CONTEXT, DM::CAPTYPE_SUPPORTED_VALUES},
 };
 
 LPCWSTR PhaseName(bool fProcessDetach) { return fProcessDetach ? u"DLL_PROCESS_DETACH" : u"DLL_THREAD_DETACH"; }
@@ -413,8 +426,8 @@ const SettingIdentifier& CoreDllPerThreadStorage::GetConstantSettingIdWithContex
   OdqUniquePtr<SettingIdentifier>& rapoId = m_apoConstantSettingIds[iRow];
   if (!rapoId) {
     const DM::tagFeatureEnum eRowFeature = kaeConstantSettings[iRow];
-    rapoId.reset(eRowFeature == keFeatPages ? new SettingIdentifier(eRowFeature, 0u)
-                                            : new SettingIdentifier(eRowFeature));
+    rapoId.reset(eRowFeature == DM::FEAT_PAGES ? new SettingIdentifier(eRowFeature, 0u)
+                                               : new SettingIdentifier(eRowFeature));
   }
   return *rapoId;
 }

@@ -176,55 +176,8 @@ namespace {
 
 namespace DM = DataModelIds;
 
-// The features of a block, by number.
-enum : int32_t {
-  kFeatRequestingUserName = DM::FEAT_REQUESTING_USER_NAME,
-  kFeatDriverPdl = DM::FEAT_KVND_DRIVER_PDL,
-  kFeatDocumentFormat = DM::FEAT_DOCUMENT_FORMAT,
-  kFeatPrintRatePpm = DM::FEAT_KVND_DEVICE_PRINTRATEPPM,
-  kFeatInBox = DM::FEAT_KVND_INBOX,
-  kFeatJobOriginatingUserName = DM::FEAT_JOB_ORIGINATING_USER_NAME,
-  kFeatControllerFamily = DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY,
-  kFeatModelId = DM::FEAT_KVND_PRINTER_MODEL_ID,
-  kFeatProductUid = DM::FEAT_KVND_PRINTER_PRODUCT_UID,
-  kFeatModelVersion = DM::FEAT_KVND_PRINTER_MODEL_VERSION,
-  kFeatDriverVersionHigh = DM::FEAT_KVND_DRIVER_VERSION_HIGH,
-  kFeatDriverVersionLow = DM::FEAT_KVND_DRIVER_VERSION_LOW,
-  kFeatUniqueFilenameChars = DM::FEAT_KVND_DRIVER_UNIQUE_FILENAME_CHARS,
-  kFeatCompanyName = DM::FEAT_KVND_PRINTER_COMPANY_NAME,
-  kFeatContext = DM::FEAT_CONTEXT,
-  kFeatUserName = DM::FEAT_USER_NAME,
-  kFeatApplications = DM::FEAT_APPLICATIONS,
-  kFeatApplicationsAllBut = DM::FEAT_APPLICATIONS_ALL_BUT,
-  kFeatPrinterName = DM::FEAT_PRINTER_NAME,
-  kFeatPrinterMakeAndModel = DM::FEAT_PRINTER_MAKE_AND_MODEL,
-  kFeatPrinterUri = DM::FEAT_PRINTER_URI,
-  kFeatCreatorNameAttributes = DM::FEAT_CREATOR_NAME_ATTRIBUTES,
-  kFeatCreatorVersionAttributes = DM::FEAT_CREATOR_VERSION_ATTRIBUTES,
-  kFeatCreatorNamePdl = DM::FEAT_CREATOR_NAME_PDL,
-  kFeatCreatorVersionPdl = DM::FEAT_CREATOR_VERSION_PDL,
-  kFeatSaveContext = DM::FEAT_SAVE_CONTEXT,
-  kFeatJobPassword = DM::FEAT_JOB_PASSWORD,
-  kFeatJobPasswordEncryption = DM::FEAT_JOB_PASSWORD_ENCRYPTION,
-  kFeatDriverRenderer = DM::FEAT_KVND_DRIVER_RENDERER,
-  kFeatStatusCode = DM::FEAT_STATUS_CODE,
-  kFeatOperationId = DM::FEAT_OPERATION_ID,
-  kFeatTimeZoneOffset = DM::FEAT_TIME_ZONE_OFFSET,
-  kFeatKmsfMimeType = DM::FEAT_KMSF_MIME_TYPE,
-  kFeatJobOriginatingUserDomain = DM::FEAT_JOB_ORIGINATING_USER_DOMAIN,
-  kFeatDateTimeAtCreation = DM::FEAT_DATE_TIME_AT_CREATION,
-  kFeatSaveLocationMailboxNumber = DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER,
-  kFeatLimit = DM::FEAT_LIMIT,
-  kFeatMyJobs = DM::FEAT_MY_JOBS,
-  kFeatRequestedAttributes = DM::FEAT_REQUESTED_ATTRIBUTES,
-  kFeatWhichJobs = DM::FEAT_WHICH_JOBS,
-  kFeatUserDomain = DM::FEAT_USER_DOMAIN,
-  kFeatUnsupportedRequestedAttributes = DM::FEAT_KVND_UNSUPPORTED_REQUESTED_ATTRIBUTES,
-};
-
-DM::tagFeatureEnum Feat(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
-SettingIdentifier Top(int32_t n) { return SettingIdentifier(Feat(n)); }
-SettingIdentifier InContext(int32_t n) { return SettingIdentifier(Feat(kFeatContext), Feat(n)); }
+SettingIdentifier Top(DM::tagFeatureEnum e) { return SettingIdentifier(e); }
+SettingIdentifier InContext(DM::tagFeatureEnum e) { return SettingIdentifier(DM::FEAT_CONTEXT, e); }
 
 void ReadOption(const Settings& kro, const SettingIdentifier& krsid, ValueId& roValue) {
   ValueId oRead;
@@ -236,9 +189,9 @@ void ReadString(const Settings& kro, const SettingIdentifier& krsid, CXString& r
   if (kro.GetStringValue(krsid, csRead) == Settings::SSET_SPECIFIED) rcs = csRead;
 }
 
-std::unique_ptr<int32_t> ReadInteger(const Settings& kro, int32_t iFeature) {
+std::unique_ptr<int32_t> ReadInteger(const Settings& kro, DM::tagFeatureEnum eFeature) {
   int32_t i = 0;
-  if (kro.GetIntegerValue(Top(iFeature), i) != Settings::SSET_SPECIFIED) return nullptr;
+  if (kro.GetIntegerValue(Top(eFeature), i) != Settings::SSET_SPECIFIED) return nullptr;
   return std::make_unique<int32_t>(i);
 }
 
@@ -250,40 +203,41 @@ void ReadOptions(const Settings& kro, const SettingIdentifier& krsid, std::vecto
 }
 
 // A value number from outside counts only when the dictionary has it.
-void ReadListOption(const AttributeBytesIndexedList& kro, int32_t iFeature, ValueId& roValue) {
+void ReadListOption(const AttributeBytesIndexedList& kro, DM::tagFeatureEnum eFeature, ValueId& roValue) {
   bool fFound = false;
-  const LONG lValue = kro.GetOptionValue(AttributeBytesFeatureId(iFeature), &fFound);
+  const LONG lValue = kro.GetOptionValue(AttributeBytesFeatureId(eFeature), &fFound);
   if (!fFound || lValue == DM::VAL_UNSPECIFIED) return;
   const DM::tagValueEnum eValue = static_cast<DM::tagValueEnum>(lValue);
   if (lValue > 0 && ValueId::DoesValueIdExist(eValue)) roValue = ValueId(eValue);
 }
 
 // A creator: a known value, or the keyword of a new one kept as text.
-void ReadListCreator(const AttributeBytesIndexedList& kro, int32_t iFeature, ValueId& roValue, CXString& rcsKeyword) {
+void ReadListCreator(const AttributeBytesIndexedList& kro, DM::tagFeatureEnum eFeature, ValueId& roValue,
+                     CXString& rcsKeyword) {
   CXString csNewValue;
   bool fFound = false;
-  const LONG lValue = kro.GetOptionValueOrNewId(AttributeBytesFeatureId(iFeature), csNewValue, &fFound);
+  const LONG lValue = kro.GetOptionValueOrNewId(AttributeBytesFeatureId(eFeature), csNewValue, &fFound);
   if (!fFound || lValue == DM::VAL_UNSPECIFIED) return;
-  if (lValue != AttributeBytesIndexedList::kFirstDynamicValue || csNewValue.IsEmpty()) {
-    ReadListOption(kro, iFeature, roValue);
+  if (lValue != DM::VAL_FIRST_DYNAMIC_ENUM_VALUE || csNewValue.IsEmpty()) {
+    ReadListOption(kro, eFeature, roValue);
     return;
   }
-  const FeatureId oFeature(Feat(iFeature));
+  const FeatureId oFeature(eFeature);
   if (ValueId::DoesValueIdExist(oFeature, csNewValue))
     roValue = ValueId(oFeature, csNewValue);
   else
     rcsKeyword = csNewValue;
 }
 
-void ReadListString(const AttributeBytesIndexedList& kro, int32_t iFeature, CXString& rcs) {
+void ReadListString(const AttributeBytesIndexedList& kro, DM::tagFeatureEnum eFeature, CXString& rcs) {
   bool fFound = false;
-  CXString csRead = kro.GetStringValue(AttributeBytesFeatureId(iFeature), &fFound);
+  CXString csRead = kro.GetStringValue(AttributeBytesFeatureId(eFeature), &fFound);
   if (fFound) rcs = csRead;
 }
 
-std::unique_ptr<int32_t> ReadListInteger(const AttributeBytesIndexedList& kro, int32_t iFeature) {
+std::unique_ptr<int32_t> ReadListInteger(const AttributeBytesIndexedList& kro, DM::tagFeatureEnum eFeature) {
   bool fFound = false;
-  const LONG l = kro.GetIntegerValue(AttributeBytesFeatureId(iFeature), &fFound);
+  const LONG l = kro.GetIntegerValue(AttributeBytesFeatureId(eFeature), &fFound);
   return fFound ? std::make_unique<int32_t>(l) : nullptr;
 }
 
@@ -340,56 +294,57 @@ bool IsAttributeGroupName(const CXString& krcs) {
 DriverVersionAttributes::DriverVersionAttributes(const Settings& kroSettings, KindOfDriverDataEnum eKindOfDriverData)
     : m_eKindOfDriverData(eKindOfDriverData) {
   const Settings& s = kroSettings;
-  ReadOption(s, Top(kFeatDriverPdl), m_oDriverPdl);
-  ReadOption(s, Top(kFeatInBox), m_oDriverInBox);
-  ReadOption(s, Top(kFeatDriverRenderer), m_oDriverRenderer);
-  ReadOption(s, Top(kFeatControllerFamily), m_oPrinterControllerFamily);
-  ReadOption(s, Top(kFeatCompanyName), m_oPrinterCompaneyName);
-  ReadOption(s, Top(kFeatCreatorNameAttributes), m_oCreatorNameAttributes);
-  ReadOption(s, Top(kFeatCreatorNamePdl), m_oCreatorNamePdl);
-  ReadString(s, Top(kFeatCreatorVersionAttributes), m_csCreatorVersionAttributes);
-  ReadString(s, Top(kFeatCreatorVersionPdl), m_csCreatorVersionPdl);
-  ReadString(s, Top(kFeatProductUid), m_csPrinterProductUID);
-  ReadString(s, Top(kFeatModelId), m_csPrinterModelId);
-  ReadString(s, Top(kFeatUniqueFilenameChars), m_csDriverUniqueFilenameChars);
-  ReadString(s, Top(kFeatPrinterName), m_csPrinterName);
-  ReadOption(s, Top(kFeatPrinterUri), m_oPrinterUri);
-  ReadString(s, Top(kFeatPrinterMakeAndModel), m_csPrinterMakeAndModel);
-  ReadString(s, Top(kFeatJobOriginatingUserName), m_csJobOriginatingUserName);
-  ReadString(s, Top(kFeatJobOriginatingUserDomain), m_csJobOriginatingUserDomain);
-  ReadString(s, Top(kFeatRequestingUserName), m_csSenderName);
-  ReadOption(s, Top(kFeatStatusCode), m_oOperationStatusCode);
-  ReadOption(s, Top(kFeatKmsfMimeType), m_oKmsfMimeType);
-  ReadString(s, InContext(kFeatUserName), m_csUserNameW);
-  ReadString(s, InContext(kFeatUserDomain), m_csUserDomain);
-  ReadOptions(s, InContext(kFeatApplications), m_voCbrApplicationsAsStrings);
-  ReadOptions(s, InContext(kFeatApplicationsAllBut), m_voCbrApplicationsAllButAsStrings);
-  ReadOption(s, Top(kFeatDocumentFormat), m_oDocumentFormat);
-  ReadOption(s, Top(kFeatJobPasswordEncryption), m_oJobPasswordEncryption);
-  ReadOption(s, Top(kFeatWhichJobs), m_oWhichJobsOpAttr);
-  ReadOption(s, Top(kFeatSaveContext), m_oSaveContext);
-  ReadOption(s, Top(kFeatOperationId), m_oOperationId);
-  m_apSaveLocationMailboxNumber = ReadInteger(s, kFeatSaveLocationMailboxNumber);
-  m_apJobLimitOpAttr = ReadInteger(s, kFeatLimit);
+  ReadOption(s, Top(DM::FEAT_KVND_DRIVER_PDL), m_oDriverPdl);
+  ReadOption(s, Top(DM::FEAT_KVND_INBOX), m_oDriverInBox);
+  ReadOption(s, Top(DM::FEAT_KVND_DRIVER_RENDERER), m_oDriverRenderer);
+  ReadOption(s, Top(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY), m_oPrinterControllerFamily);
+  ReadOption(s, Top(DM::FEAT_KVND_PRINTER_COMPANY_NAME), m_oPrinterCompaneyName);
+  ReadOption(s, Top(DM::FEAT_CREATOR_NAME_ATTRIBUTES), m_oCreatorNameAttributes);
+  ReadOption(s, Top(DM::FEAT_CREATOR_NAME_PDL), m_oCreatorNamePdl);
+  ReadString(s, Top(DM::FEAT_CREATOR_VERSION_ATTRIBUTES), m_csCreatorVersionAttributes);
+  ReadString(s, Top(DM::FEAT_CREATOR_VERSION_PDL), m_csCreatorVersionPdl);
+  ReadString(s, Top(DM::FEAT_KVND_PRINTER_PRODUCT_UID), m_csPrinterProductUID);
+  ReadString(s, Top(DM::FEAT_KVND_PRINTER_MODEL_ID), m_csPrinterModelId);
+  ReadString(s, Top(DM::FEAT_KVND_DRIVER_UNIQUE_FILENAME_CHARS), m_csDriverUniqueFilenameChars);
+  ReadString(s, Top(DM::FEAT_PRINTER_NAME), m_csPrinterName);
+  ReadOption(s, Top(DM::FEAT_PRINTER_URI), m_oPrinterUri);
+  ReadString(s, Top(DM::FEAT_PRINTER_MAKE_AND_MODEL), m_csPrinterMakeAndModel);
+  ReadString(s, Top(DM::FEAT_JOB_ORIGINATING_USER_NAME), m_csJobOriginatingUserName);
+  ReadString(s, Top(DM::FEAT_JOB_ORIGINATING_USER_DOMAIN), m_csJobOriginatingUserDomain);
+  ReadString(s, Top(DM::FEAT_REQUESTING_USER_NAME), m_csSenderName);
+  ReadOption(s, Top(DM::FEAT_STATUS_CODE), m_oOperationStatusCode);
+  ReadOption(s, Top(DM::FEAT_KMSF_MIME_TYPE), m_oKmsfMimeType);
+  ReadString(s, InContext(DM::FEAT_USER_NAME), m_csUserNameW);
+  ReadString(s, InContext(DM::FEAT_USER_DOMAIN), m_csUserDomain);
+  ReadOptions(s, InContext(DM::FEAT_APPLICATIONS), m_voCbrApplicationsAsStrings);
+  ReadOptions(s, InContext(DM::FEAT_APPLICATIONS_ALL_BUT), m_voCbrApplicationsAllButAsStrings);
+  ReadOption(s, Top(DM::FEAT_DOCUMENT_FORMAT), m_oDocumentFormat);
+  ReadOption(s, Top(DM::FEAT_JOB_PASSWORD_ENCRYPTION), m_oJobPasswordEncryption);
+  ReadOption(s, Top(DM::FEAT_WHICH_JOBS), m_oWhichJobsOpAttr);
+  ReadOption(s, Top(DM::FEAT_SAVE_CONTEXT), m_oSaveContext);
+  ReadOption(s, Top(DM::FEAT_OPERATION_ID), m_oOperationId);
+  m_apSaveLocationMailboxNumber = ReadInteger(s, DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER);
+  m_apJobLimitOpAttr = ReadInteger(s, DM::FEAT_LIMIT);
   // Only whether a password came; the password itself is not kept.
-  if (s.IsSpecified(Top(kFeatJobPassword))) m_apJobPasswordSupplied = std::make_unique<bool>(true);
+  if (s.IsSpecified(Top(DM::FEAT_JOB_PASSWORD))) m_apJobPasswordSupplied = std::make_unique<bool>(true);
   bool fMyJobs = false;
-  if (s.GetBooleanValue(Top(kFeatMyJobs), fMyJobs) == Settings::SSET_SPECIFIED)
+  if (s.GetBooleanValue(Top(DM::FEAT_MY_JOBS), fMyJobs) == Settings::SSET_SPECIFIED)
     m_apMyJobOpAttr = std::make_unique<bool>(fMyJobs);
   UtcTime oCreated;
-  if (s.GetDateTimeValue(Top(kFeatDateTimeAtCreation), oCreated) == Settings::SSET_SPECIFIED)
+  if (s.GetDateTimeValue(Top(DM::FEAT_DATE_TIME_AT_CREATION), oCreated) == Settings::SSET_SPECIFIED)
     m_apDateTimeAtCreation = std::make_unique<UtcTime>(oCreated);
-  m_apTimeZoneOffset = ReadInteger(s, kFeatTimeZoneOffset);
-  m_apPrinterModelVersion = ReadInteger(s, kFeatModelVersion);
-  m_apDevCapabilityPrintRatePpm = ReadInteger(s, kFeatPrintRatePpm);
+  m_apTimeZoneOffset = ReadInteger(s, DM::FEAT_TIME_ZONE_OFFSET);
+  m_apPrinterModelVersion = ReadInteger(s, DM::FEAT_KVND_PRINTER_MODEL_VERSION);
+  m_apDevCapabilityPrintRatePpm = ReadInteger(s, DM::FEAT_KVND_DEVICE_PRINTRATEPPM);
   std::vector<CXString> vcs;
-  if (s.GetListOfStringValues(Top(kFeatRequestedAttributes), vcs) == Settings::SSET_SPECIFIED)
+  if (s.GetListOfStringValues(Top(DM::FEAT_REQUESTED_ATTRIBUTES), vcs) == Settings::SSET_SPECIFIED)
     m_vcsRequestedAttributesAsStrings = vcs;
   vcs.clear();
-  if (s.GetListOfStringValues(Top(kFeatUnsupportedRequestedAttributes), vcs) == Settings::SSET_SPECIFIED)
+  if (s.GetListOfStringValues(Top(DM::FEAT_KVND_UNSUPPORTED_REQUESTED_ATTRIBUTES), vcs) ==
+      Settings::SSET_SPECIFIED)
     m_vcsUnsupportedRequestedAttributesAsStrings = vcs;
-  const std::unique_ptr<int32_t> apHigh = ReadInteger(s, kFeatDriverVersionHigh);
-  const std::unique_ptr<int32_t> apLow = ReadInteger(s, kFeatDriverVersionLow);
+  const std::unique_ptr<int32_t> apHigh = ReadInteger(s, DM::FEAT_KVND_DRIVER_VERSION_HIGH);
+  const std::unique_ptr<int32_t> apLow = ReadInteger(s, DM::FEAT_KVND_DRIVER_VERSION_LOW);
   if (apHigh && apLow) m_apDriverVersion = std::make_unique<DriverVersion>(*apHigh, *apLow);
   m_vshpoRequestedAttributes =
       ProcessRequestedAttributeStringsToGetIds(m_vcsRequestedAttributesAsStrings, m_vcsUnsupportedRequestedAttributesAsStrings);
@@ -397,22 +352,23 @@ DriverVersionAttributes::DriverVersionAttributes(const Settings& kroSettings, Ki
 
 DriverVersionAttributes::DriverVersionAttributes(const AttributeBytesIndexedList& kroList)
     : m_eKindOfDriverData(KODD_ATTRIBUTE_BYTES_READ_BACK) {
-  ReadListOption(kroList, kFeatDriverPdl, m_oDriverPdl);
-  ReadListOption(kroList, kFeatInBox, m_oDriverInBox);
-  ReadListOption(kroList, kFeatDriverRenderer, m_oDriverRenderer);
-  ReadListOption(kroList, kFeatControllerFamily, m_oPrinterControllerFamily);
-  ReadListOption(kroList, kFeatCompanyName, m_oPrinterCompaneyName);
-  ReadListCreator(kroList, kFeatCreatorNameAttributes, m_oCreatorNameAttributes, m_csCreatorNameAttributesKeyword);
-  ReadListCreator(kroList, kFeatCreatorNamePdl, m_oCreatorNamePdl, m_csCreatorNamePdlKeyword);
-  ReadListString(kroList, kFeatCreatorVersionAttributes, m_csCreatorVersionAttributes);
-  ReadListString(kroList, kFeatCreatorVersionPdl, m_csCreatorVersionPdl);
-  ReadListString(kroList, kFeatProductUid, m_csPrinterProductUID);
-  ReadListString(kroList, kFeatModelId, m_csPrinterModelId);
-  ReadListString(kroList, kFeatUniqueFilenameChars, m_csDriverUniqueFilenameChars);
-  m_apPrinterModelVersion = ReadListInteger(kroList, kFeatModelVersion);
-  m_apDevCapabilityPrintRatePpm = ReadListInteger(kroList, kFeatPrintRatePpm);
-  const std::unique_ptr<int32_t> apHigh = ReadListInteger(kroList, kFeatDriverVersionHigh);
-  const std::unique_ptr<int32_t> apLow = ReadListInteger(kroList, kFeatDriverVersionLow);
+  ReadListOption(kroList, DM::FEAT_KVND_DRIVER_PDL, m_oDriverPdl);
+  ReadListOption(kroList, DM::FEAT_KVND_INBOX, m_oDriverInBox);
+  ReadListOption(kroList, DM::FEAT_KVND_DRIVER_RENDERER, m_oDriverRenderer);
+  ReadListOption(kroList, DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY, m_oPrinterControllerFamily);
+  ReadListOption(kroList, DM::FEAT_KVND_PRINTER_COMPANY_NAME, m_oPrinterCompaneyName);
+  ReadListCreator(kroList, DM::FEAT_CREATOR_NAME_ATTRIBUTES, m_oCreatorNameAttributes,
+                  m_csCreatorNameAttributesKeyword);
+  ReadListCreator(kroList, DM::FEAT_CREATOR_NAME_PDL, m_oCreatorNamePdl, m_csCreatorNamePdlKeyword);
+  ReadListString(kroList, DM::FEAT_CREATOR_VERSION_ATTRIBUTES, m_csCreatorVersionAttributes);
+  ReadListString(kroList, DM::FEAT_CREATOR_VERSION_PDL, m_csCreatorVersionPdl);
+  ReadListString(kroList, DM::FEAT_KVND_PRINTER_PRODUCT_UID, m_csPrinterProductUID);
+  ReadListString(kroList, DM::FEAT_KVND_PRINTER_MODEL_ID, m_csPrinterModelId);
+  ReadListString(kroList, DM::FEAT_KVND_DRIVER_UNIQUE_FILENAME_CHARS, m_csDriverUniqueFilenameChars);
+  m_apPrinterModelVersion = ReadListInteger(kroList, DM::FEAT_KVND_PRINTER_MODEL_VERSION);
+  m_apDevCapabilityPrintRatePpm = ReadListInteger(kroList, DM::FEAT_KVND_DEVICE_PRINTRATEPPM);
+  const std::unique_ptr<int32_t> apHigh = ReadListInteger(kroList, DM::FEAT_KVND_DRIVER_VERSION_HIGH);
+  const std::unique_ptr<int32_t> apLow = ReadListInteger(kroList, DM::FEAT_KVND_DRIVER_VERSION_LOW);
   if (apHigh && apLow) m_apDriverVersion = std::make_unique<DriverVersion>(*apHigh, *apLow);
 }
 

@@ -10,10 +10,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kFeatKvndEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
-constexpr DM::tagFeatureEnum kFeatContextBasedRestrictions = DM::FEAT_CONTEXT_BASED_RESTRICTIONS;
-constexpr DM::tagFeatureEnum kFeatWebLinkUserRestrictions = DM::FEAT_WEB_LINK_USER_RESTRICTIONS;
-
 const FeatureId& Leaf(const SettingIdentifier& kroSettingId) { return kroSettingId.GetFeatureIdByRef(); }
 
 // The feature a capability belongs to, or the setting's own.
@@ -267,14 +263,14 @@ bool FeaturePolicies::IsSupportForFeatureValidated(const SettingIdentifier& kroS
   const DM::CapabilitiesValidationPolicyEnum e = Leaf(kroSettingId).GetCapabilitiesValidationPolicyEnum();
   if (e == DM::E_CAPABILITIES_FULLY_VALIDATED || e == DM::E_CAPABILITIES_ALL_BUT_VALUE_VALIDATED) return true;
   return e == DM::E_CAPABILITIES_FULLY_VALIDATED_IF_IN_EFFECTIVE_COL &&
-         kroSettingId.Contains(FeatureId::GetFeatureIdRef(kFeatKvndEffectiveCol));
+         kroSettingId.Contains(FeatureId::GetFeatureIdRef(DM::FEAT_KVND_EFFECTIVE_COL));
 }
 
 bool FeaturePolicies::AreValuesForFeatureValidated(const SettingIdentifier& kroSettingId) const {
   const DM::CapabilitiesValidationPolicyEnum e = Leaf(kroSettingId).GetCapabilitiesValidationPolicyEnum();
   if (e == DM::E_CAPABILITIES_FULLY_VALIDATED || e == DM::E_CAPABILITIES_ONLY_CHILDREN_VALIDATED) return true;
   return e == DM::E_CAPABILITIES_FULLY_VALIDATED_IF_IN_EFFECTIVE_COL &&
-         kroSettingId.Contains(FeatureId::GetFeatureIdRef(kFeatKvndEffectiveCol));
+         kroSettingId.Contains(FeatureId::GetFeatureIdRef(DM::FEAT_KVND_EFFECTIVE_COL));
 }
 
 bool FeaturePolicies::IsExportJtkfCapable(const SettingIdentifier& kroSettingId) const {
@@ -297,8 +293,8 @@ bool FeaturePolicies::IsPrintedJtkfCapable_ThisDoesNotConsiderCapabilities(
 }
 
 bool FeaturePolicies::IsSavedInCbrs(const SettingIdentifier& kroSettingId) const {
-  return kroSettingId.StartsWith(SettingIdentifier(kFeatContextBasedRestrictions)) ||
-         kroSettingId == SettingIdentifier(kFeatWebLinkUserRestrictions) ||
+  return kroSettingId.StartsWith(SettingIdentifier(DM::FEAT_CONTEXT_BASED_RESTRICTIONS)) ||
+         kroSettingId == SettingIdentifier(DM::FEAT_WEB_LINK_USER_RESTRICTIONS) ||
          IsSpecialCbrRootFeature(kroSettingId);
 }
 

@@ -1,12 +1,10 @@
 #include "CoverItem.h"
 
 #include "CoreDllPerThreadStorage.h"
+#include "DataModelVocabulary.h"
 #include "OrdanAssert.h"
 #include "Settings.h"
-#include "SpecialPageFeatures.h"
 #include "ValueId.h"
-
-namespace SPF = SpecialPageFeatures;
 
 CoverItem::CoverItem(Settings& roSettings, const SettingIdentifier& kroCover, Which_Cover_Enum eWhichCover)
     : SpecialPageItem(roSettings, kroCover, 0), m_eWhichCover(eWhichCover) {}
@@ -46,12 +44,12 @@ std::unique_ptr<CoverItem> CoverItem::CloneItem() const { return std::make_uniqu
 
 const SettingIdentifier& CoverItem::GetRootFeatureIdWithContext() const {
   return CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetConstantSettingIdWithContext(
-      IsFront() ? SPF::kCoverFront : SPF::kCoverBack);
+      IsFront() ? DataModelIds::FEAT_COVER_FRONT : DataModelIds::FEAT_COVER_BACK);
 }
 
 const FeatureId& CoverItem::GetRootFeatureId() const {
   return CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetConstantFeatureId(
-      IsFront() ? SPF::kCoverFront : SPF::kCoverBack);
+      IsFront() ? DataModelIds::FEAT_COVER_FRONT : DataModelIds::FEAT_COVER_BACK);
 }
 
 const SettingIdentifier& CoverItem::GetLocationFeatureRelativeIdWithContext() const {
@@ -65,10 +63,10 @@ const SettingIdentifier& CoverItem::GetLocationFeatureRelativeIdWithContext() co
 bool CoverItem::IsCoverBlank() const {
   ValueId oType;
   if (GetSettings().GetOptionValue(
-          SettingIdentifier(GetRootFeatureIdWithContext()).PushFeature(SPF::kCoverType), oType) !=
-      Settings::SSET_SPECIFIED)
+          SettingIdentifier(GetRootFeatureIdWithContext()).PushFeature(DataModelIds::FEAT_COVER_TYPE),
+          oType) != Settings::SSET_SPECIFIED)
     return true;
-  return oType.GetValueEnum() == SPF::kPrintNone;
+  return oType.GetValueEnum() == DataModelIds::VAL_PRINT_NONE;
 }
 
 CXString CoverItem::GetDumpDisplayString(Which_Cover_Enum eWhichCover) {

@@ -3,6 +3,7 @@
 #include "BooleanFeatureRef.h"
 #include "CoverSummaryItem.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelVocabulary.h"
 #include "EventNotification.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
@@ -13,21 +14,22 @@
 #include "SetOfSettingIds.h"
 #include "Settings.h"
 #include "SettingsInstanceId.h"
-#include "SpecialPageFeatures.h"
 #include "SpecialPagesSummaryItemList.h"
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
-namespace SPF = SpecialPageFeatures;
 
 namespace {
+
+// The summary's edit contents are shown again.
+constexpr DM::EventEnum kEventUiUpdateSummaryEditContents = static_cast<DM::EventEnum>(21190);
 
 SettingIdentifier CoverId(DM::tagFeatureEnum eFeature) { return SettingIdentifier(eFeature); }
 
 // The three value-change patterns: the options, anything inside either cover.
 SettingIdentifier CoverChangePattern(int iWhich) {
-  if (iWhich == 0) return SettingIdentifier(SPF::kCoverOptions);
-  return SettingIdentifier(iWhich == 1 ? SPF::kCoverFront : SPF::kCoverBack, DM::FEAT_ANY);
+  if (iWhich == 0) return SettingIdentifier(DM::FEAT_KVND_COVER_OPTIONS);
+  return SettingIdentifier(iWhich == 1 ? DM::FEAT_COVER_FRONT : DM::FEAT_COVER_BACK, DM::FEAT_ANY);
 }
 
 }  // namespace
@@ -40,8 +42,8 @@ Covers::Covers(DataModelFeatureServices& roFeatureServices, Settings& roSettings
       m_fFrontCoverSupported(false),
       m_fBackCoverSupported(false),
       m_fCoverOptionsUpdatePending(false),
-      m_oFrontCover(roSettings, SettingIdentifier(SPF::kCoverFront), CoverItem::WHICH_COVER_FRONT),
-      m_oBackCover(roSettings, SettingIdentifier(SPF::kCoverBack), CoverItem::WHICH_COVER_BACK),
+      m_oFrontCover(roSettings, SettingIdentifier(DM::FEAT_COVER_FRONT), CoverItem::WHICH_COVER_FRONT),
+      m_oBackCover(roSettings, SettingIdentifier(DM::FEAT_COVER_BACK), CoverItem::WHICH_COVER_BACK),
       m_oInitialFrontCover(m_oFrontCover),
       m_oInitialBackCover(m_oBackCover) {
   AskSupport();
@@ -81,7 +83,7 @@ Covers& Covers::operator=(const Covers& kroOther) {
 
 // The support registrations end with the object, also in the observer manager.
 Covers::~Covers() {
-  for (DM::tagFeatureEnum eFeature : {SPF::kCoverFront, SPF::kCoverBack, SPF::kCoverOptions})
+  for (DM::tagFeatureEnum eFeature : {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, DM::FEAT_KVND_COVER_OPTIONS})
     m_roFeatureServices.UnregisterObserver(
         *this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), SettingIdentifier(eFeature),
         FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED), DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
@@ -92,9 +94,10 @@ bool Covers::operator==(const Covers& kroOther) const {
 }
 
 void Covers::AskSupport() const {
-  m_fCoverOptionsSupported = m_roFeatureServices.IsFeatureSupported(CoverId(SPF::kCoverOptions), true);
-  m_fFrontCoverSupported = m_roFeatureServices.IsFeatureSupported(CoverId(SPF::kCoverFront), true);
-  m_fBackCoverSupported = m_roFeatureServices.IsFeatureSupported(CoverId(SPF::kCoverBack), true);
+  m_fCoverOptionsSupported =
+      m_roFeatureServices.IsFeatureSupported(CoverId(DM::FEAT_KVND_COVER_OPTIONS), true);
+  m_fFrontCoverSupported = m_roFeatureServices.IsFeatureSupported(CoverId(DM::FEAT_COVER_FRONT), true);
+  m_fBackCoverSupported = m_roFeatureServices.IsFeatureSupported(CoverId(DM::FEAT_COVER_BACK), true);
 }
 
 void Covers::RegisterForChangeNotifications() {
@@ -116,7 +119,7 @@ void Covers::UnregisterForChangeNotifications() {
 }
 
 void Covers::RegisterForFeatureSupportChangeNotifications() {
-  for (DM::tagFeatureEnum eFeature : {SPF::kCoverFront, SPF::kCoverBack, SPF::kCoverOptions})
+  for (DM::tagFeatureEnum eFeature : {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, DM::FEAT_KVND_COVER_OPTIONS})
     m_roFeatureServices.RegisterObserver(
         *this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), SettingIdentifier(eFeature),
         FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED), DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
@@ -124,13 +127,13 @@ void Covers::RegisterForFeatureSupportChangeNotifications() {
 
 bool Covers::IsCoverNamed(bool fFront, bool fUseCachedSupport) const {
   if (!fUseCachedSupport) {
-    m_fFrontCoverSupported = m_roFeatureServices.IsFeatureSupported(CoverId(SPF::kCoverFront), true);
-    m_fBackCoverSupported = m_roFeatureServices.IsFeatureSupported(CoverId(SPF::kCoverBack), true);
+    m_fFrontCoverSupported = m_roFeatureServices.IsFeatureSupported(CoverId(DM::FEAT_COVER_FRONT), true);
+    m_fBackCoverSupported = m_roFeatureServices.IsFeatureSupported(CoverId(DM::FEAT_COVER_BACK), true);
   }
   if (!m_fFrontCoverSupported || !m_fBackCoverSupported) return false;
   ValueId oOptions;
   const Settings::SettingsStateEnum eSettingsState =
-      m_roSettings.GetOptionValue(CoverId(SPF::kCoverOptions), oOptions);
+      m_roSettings.GetOptionValue(CoverId(DM::FEAT_KVND_COVER_OPTIONS), oOptions);
   if (Settings::SSET_NONEXISTENT == eSettingsState) {
     X_ASSERT((Settings::SSET_NONEXISTENT != eSettingsState),
              u"Not expecting not to find the Cover Options feature.");
@@ -138,8 +141,8 @@ bool Covers::IsCoverNamed(bool fFront, bool fUseCachedSupport) const {
   }
   if (eSettingsState != Settings::SSET_SPECIFIED) return false;
   const DM::tagValueEnum eOptions = oOptions.GetValueEnum();
-  if (eOptions == SPF::kCoverBothSame || eOptions == SPF::kCoverBothDifferent) return true;
-  return eOptions == (fFront ? SPF::kCoverFrontOnly : SPF::kCoverBackOnly);
+  if (eOptions == DM::VAL_COVER_BOTH_SAME || eOptions == DM::VAL_COVER_BOTH_DIFFERENT) return true;
+  return eOptions == (fFront ? DM::VAL_COVER_FRONT_ONLY : DM::VAL_COVER_BACK_ONLY);
 }
 
 bool Covers::IsAFrontCover(bool fUseCachedSupport) const { return IsCoverNamed(true, fUseCachedSupport); }
@@ -147,13 +150,13 @@ bool Covers::IsAFrontCover(bool fUseCachedSupport) const { return IsCoverNamed(t
 bool Covers::IsABackCover(bool fUseCachedSupport) const { return IsCoverNamed(false, fUseCachedSupport); }
 
 void Covers::SetCoverOptions(DM::tagValueEnum eValue) {
-  m_roSettings.SetValue(CoverId(SPF::kCoverOptions),
+  m_roSettings.SetValue(CoverId(DM::FEAT_KVND_COVER_OPTIONS),
                         OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(eValue))));
 }
 
 DM::tagValueEnum Covers::ReadCoverOptions() const {
   ValueId oOptions;
-  if (m_roSettings.GetOptionValue(CoverId(SPF::kCoverOptions), oOptions) != Settings::SSET_SPECIFIED)
+  if (m_roSettings.GetOptionValue(CoverId(DM::FEAT_KVND_COVER_OPTIONS), oOptions) != Settings::SSET_SPECIFIED)
     return DM::VAL_UNSPECIFIED;
   return oOptions.GetValueEnum();
 }
@@ -173,21 +176,21 @@ void Covers::DeleteItem(const SpecialPageItem& kroItem) {
   if (kpoCoverItem == nullptr) return;
   const bool fFront = kpoCoverItem->GetWhichCover() == CoverItem::WHICH_COVER_FRONT;
   if (fFront) {
-    RemoveCoverAndSetToDefaults(CoverId(SPF::kCoverFront));
+    RemoveCoverAndSetToDefaults(CoverId(DM::FEAT_COVER_FRONT));
     if (IsABackCover(true)) {
-      SetCoverOptions(SPF::kCoverBackOnly);
+      SetCoverOptions(DM::VAL_COVER_BACK_ONLY);
       m_oFrontCover = m_oInitialFrontCover;
     } else {
-      SetCoverOptions(SPF::kCoverNone);
+      SetCoverOptions(DM::VAL_COVER_NONE);
     }
     return;
   }
-  RemoveCoverAndSetToDefaults(CoverId(SPF::kCoverBack));
+  RemoveCoverAndSetToDefaults(CoverId(DM::FEAT_COVER_BACK));
   if (IsAFrontCover(true)) {
-    SetCoverOptions(SPF::kCoverFrontOnly);
+    SetCoverOptions(DM::VAL_COVER_FRONT_ONLY);
     m_oBackCover = m_oInitialBackCover;
   } else {
-    SetCoverOptions(SPF::kCoverNone);
+    SetCoverOptions(DM::VAL_COVER_NONE);
   }
 }
 
@@ -200,13 +203,14 @@ bool Covers::DeleteItems(const std::vector<const CoverSummaryItem*>& krvRows) {
 void Covers::DeleteAllItems() {
   AskSupport();
   m_fCoverOptionsUpdatePending = false;
-  m_oFrontCover = CoverItem(m_roSettings, SettingIdentifier(SPF::kCoverFront), CoverItem::WHICH_COVER_FRONT);
-  m_oBackCover = CoverItem(m_roSettings, SettingIdentifier(SPF::kCoverBack), CoverItem::WHICH_COVER_BACK);
+  m_oFrontCover =
+      CoverItem(m_roSettings, SettingIdentifier(DM::FEAT_COVER_FRONT), CoverItem::WHICH_COVER_FRONT);
+  m_oBackCover = CoverItem(m_roSettings, SettingIdentifier(DM::FEAT_COVER_BACK), CoverItem::WHICH_COVER_BACK);
   m_oInitialFrontCover = m_oFrontCover;
   m_oInitialBackCover = m_oBackCover;
-  RemoveCoverAndSetToDefaults(CoverId(SPF::kCoverFront));
-  RemoveCoverAndSetToDefaults(CoverId(SPF::kCoverBack));
-  SetCoverOptions(SPF::kCoverNone);
+  RemoveCoverAndSetToDefaults(CoverId(DM::FEAT_COVER_FRONT));
+  RemoveCoverAndSetToDefaults(CoverId(DM::FEAT_COVER_BACK));
+  SetCoverOptions(DM::VAL_COVER_NONE);
 }
 
 void Covers::RemoveCoverAndSetToDefaults(const SettingIdentifier& kroCover) {
@@ -220,16 +224,16 @@ void Covers::RemoveCoverAndSetToDefaults(const SettingIdentifier& kroCover) {
 }
 
 void Covers::AddSummaryItemsToSummaryItemList(SpecialPagesSummaryItemList& roSummary) const {
-  if (m_roSettings.IsSpecified(CoverId(SPF::kCoverFront)))
+  if (m_roSettings.IsSpecified(CoverId(DM::FEAT_COVER_FRONT)))
     roSummary.AddSummaryItem(std::make_unique<CoverSummaryItem>(m_oFrontCover));
-  if (m_roSettings.IsSpecified(CoverId(SPF::kCoverBack)))
+  if (m_roSettings.IsSpecified(CoverId(DM::FEAT_COVER_BACK)))
     roSummary.AddSummaryItem(std::make_unique<CoverSummaryItem>(m_oBackCover));
 }
 
 void Covers::EnsurePaperSizeIsSpecified(const Dimension& kroWidth, const Dimension& kroHeight,
                                         bool fOnlyBlankCovers) {
-  m_fFrontCoverSupported = m_roFeatureServices.IsFeatureSupported(CoverId(SPF::kCoverFront), true);
-  m_fBackCoverSupported = m_roFeatureServices.IsFeatureSupported(CoverId(SPF::kCoverBack), true);
+  m_fFrontCoverSupported = m_roFeatureServices.IsFeatureSupported(CoverId(DM::FEAT_COVER_FRONT), true);
+  m_fBackCoverSupported = m_roFeatureServices.IsFeatureSupported(CoverId(DM::FEAT_COVER_BACK), true);
   if (!m_fFrontCoverSupported || !m_fBackCoverSupported) return;
   if (IsAFrontCover(true) && (!fOnlyBlankCovers || m_oFrontCover.IsCoverBlank()))
     m_oFrontCover.EnsurePaperSizeIsSpecified(kroWidth, kroHeight);
@@ -247,25 +251,26 @@ void Covers::ProcessNotification(const INotification& kroNotification, unsigned 
         const SettingIdentifier& kroSetting = kroChange.GetSettingIdWithContext();
         const DM::SettingsEnum eInstance = kroChange.GetSettingsInstanceId().GetSettingsEnum();
         if (eInstance == DM::SETTINGS_CURRENT) {
-          if (kroSetting == CoverId(SPF::kCoverOptions))
+          if (kroSetting == CoverId(DM::FEAT_KVND_COVER_OPTIONS))
             fOptionsChanged = true;
-          else if (kroSetting.Contains(FeatureId(SPF::kCoverFront)))
+          else if (kroSetting.Contains(FeatureId(DM::FEAT_COVER_FRONT)))
             fFrontChanged = true;
-          else if (kroSetting.Contains(FeatureId(SPF::kCoverBack)))
+          else if (kroSetting.Contains(FeatureId(DM::FEAT_COVER_BACK)))
             fBackChanged = true;
         } else if (eInstance == DM::SETTINGS_CAPABILITIES) {
-          if (kroSetting == CoverId(SPF::kCoverOptions)) fOptionsSupportChanged = true;
-          if (kroSetting == CoverId(SPF::kCoverFront)) fFrontSupportChanged = true;
-          if (kroSetting == CoverId(SPF::kCoverBack)) fBackSupportChanged = true;
+          if (kroSetting == CoverId(DM::FEAT_KVND_COVER_OPTIONS)) fOptionsSupportChanged = true;
+          if (kroSetting == CoverId(DM::FEAT_COVER_FRONT)) fFrontSupportChanged = true;
+          if (kroSetting == CoverId(DM::FEAT_COVER_BACK)) fBackSupportChanged = true;
         }
         return true;
       });
   if (fOptionsSupportChanged)
-    m_fCoverOptionsSupported = m_roFeatureServices.IsFeatureSupported(CoverId(SPF::kCoverOptions), true);
+    m_fCoverOptionsSupported =
+        m_roFeatureServices.IsFeatureSupported(CoverId(DM::FEAT_KVND_COVER_OPTIONS), true);
   if (fFrontSupportChanged)
-    m_fFrontCoverSupported = m_roFeatureServices.IsFeatureSupported(CoverId(SPF::kCoverFront), true);
+    m_fFrontCoverSupported = m_roFeatureServices.IsFeatureSupported(CoverId(DM::FEAT_COVER_FRONT), true);
   if (fBackSupportChanged)
-    m_fBackCoverSupported = m_roFeatureServices.IsFeatureSupported(CoverId(SPF::kCoverBack), true);
+    m_fBackCoverSupported = m_roFeatureServices.IsFeatureSupported(CoverId(DM::FEAT_COVER_BACK), true);
   const bool fSupportChanged = fOptionsSupportChanged || fFrontSupportChanged || fBackSupportChanged;
   if ((fSupportChanged && AllSupported() && m_fCoverOptionsUpdatePending) || fOptionsChanged) {
     ApplyCoverOptionsToCovers();
@@ -273,26 +278,26 @@ void Covers::ProcessNotification(const INotification& kroNotification, unsigned 
     m_fCoverOptionsUpdatePending = false;
     if (AllSupported()) DeriveCoverOptionsFromCovers(fFrontChanged, fBackChanged);
   }
-  m_roFeatureServices.GetBooleanFeature(CoverId(SPF::kPrivUiImportEnabled)).SetValue(false);
+  m_roFeatureServices.GetBooleanFeature(CoverId(DM::FEAT_KVND_PRIV_UI_IMPORT_ENABLED)).SetValue(false);
 }
 
 void Covers::ApplyCoverOptionsToCovers() {
   m_fCoverOptionsUpdatePending = true;
   if (!AllSupported()) return;
-  const SettingIdentifier kroFront = CoverId(SPF::kCoverFront);
-  const SettingIdentifier kroBack = CoverId(SPF::kCoverBack);
+  const SettingIdentifier kroFront = CoverId(DM::FEAT_COVER_FRONT);
+  const SettingIdentifier kroBack = CoverId(DM::FEAT_COVER_BACK);
   bool fFront = false, fBack = false;
   switch (static_cast<int32_t>(ReadCoverOptions())) {
-    case SPF::kCoverFrontOnly:
+    case DM::VAL_COVER_FRONT_ONLY:
       fFront = true;
       break;
-    case SPF::kCoverBackOnly:
+    case DM::VAL_COVER_BACK_ONLY:
       fBack = true;
       break;
-    case SPF::kCoverBothDifferent:
+    case DM::VAL_COVER_BOTH_DIFFERENT:
       fFront = fBack = true;
       break;
-    case SPF::kCoverBothSame:
+    case DM::VAL_COVER_BOTH_SAME:
       fFront = fBack = true;
       if (!m_roSettings.AreEqualValuesExcept(kroFront, kroBack, {})) {
         if (m_roSettings.IsSpecified(kroBack) && !m_roSettings.IsSpecified(kroFront))
@@ -310,36 +315,36 @@ void Covers::ApplyCoverOptionsToCovers() {
 }
 
 void Covers::DeriveCoverOptionsFromCovers(bool fFrontChanged, bool fBackChanged) {
-  const SettingIdentifier kroFront = CoverId(SPF::kCoverFront);
-  const SettingIdentifier kroBack = CoverId(SPF::kCoverBack);
+  const SettingIdentifier kroFront = CoverId(DM::FEAT_COVER_FRONT);
+  const SettingIdentifier kroBack = CoverId(DM::FEAT_COVER_BACK);
   const bool fFront = m_roSettings.IsSpecified(kroFront);
   const bool fBack = m_roSettings.IsSpecified(kroBack);
   DM::tagValueEnum eValue = ReadCoverOptions();
   if (!fFront && !fBack) {
-    eValue = SPF::kCoverNone;
+    eValue = DM::VAL_COVER_NONE;
   } else if (!fFront) {
-    eValue = SPF::kCoverBackOnly;
+    eValue = DM::VAL_COVER_BACK_ONLY;
   } else if (!fBack) {
-    eValue = SPF::kCoverFrontOnly;
+    eValue = DM::VAL_COVER_FRONT_ONLY;
   } else {
     bool fImport = false;
-    if (m_roFeatureServices.IsFeatureSupported(CoverId(SPF::kPrivUiImportEnabled), true))
-      m_roFeatureServices.GetBooleanFeature(CoverId(SPF::kPrivUiImportEnabled))
+    if (m_roFeatureServices.IsFeatureSupported(CoverId(DM::FEAT_KVND_PRIV_UI_IMPORT_ENABLED), true))
+      m_roFeatureServices.GetBooleanFeature(CoverId(DM::FEAT_KVND_PRIV_UI_IMPORT_ENABLED))
           .GetValue(fImport, DM::E_ASSERT_IF_UNSUPPORTED);
     const bool fEqual = m_roSettings.AreEqualValuesExcept(kroFront, kroBack, {});
-    if (fImport) eValue = fEqual ? SPF::kCoverBothSame : SPF::kCoverBothDifferent;
+    if (fImport) eValue = fEqual ? DM::VAL_COVER_BOTH_SAME : DM::VAL_COVER_BOTH_DIFFERENT;
     if (fEqual) {
       if (fFrontChanged && fBackChanged)
-        m_roFeatureServices.ProcessEvent(EventNotification(EventId(SPF::kEventUiUpdateSummaryEditContents)));
-      else if (eValue != SPF::kCoverBothSame)
-        eValue = SPF::kCoverBothDifferent;
-    } else if (eValue == SPF::kCoverBothSame) {
+        m_roFeatureServices.ProcessEvent(EventNotification(EventId(kEventUiUpdateSummaryEditContents)));
+      else if (eValue != DM::VAL_COVER_BOTH_SAME)
+        eValue = DM::VAL_COVER_BOTH_DIFFERENT;
+    } else if (eValue == DM::VAL_COVER_BOTH_SAME) {
       if (fBackChanged && !fFrontChanged)
         CopyCover(kroBack, kroFront);
       else
         CopyCover(kroFront, kroBack);
-    } else if (eValue != SPF::kCoverBothDifferent) {
-      eValue = SPF::kCoverBothDifferent;
+    } else if (eValue != DM::VAL_COVER_BOTH_DIFFERENT) {
+      eValue = DM::VAL_COVER_BOTH_DIFFERENT;
     }
   }
   SetCoverOptions(eValue);

@@ -1,6 +1,7 @@
 #include "ExceptionItem.h"
 
 #include "CoreDllPerThreadStorage.h"
+#include "DataModelVocabulary.h"
 #include "ExceptionClasses.h"
 #include "ExceptionSummaryItem.h"
 #include "FeatureId.h"
@@ -8,10 +9,7 @@
 #include "OrdanAssert.h"
 #include "RangeOfInteger.h"
 #include "Settings.h"
-#include "SpecialPageFeatures.h"
 #include "SpecialPagesSummaryItemList.h"
-
-namespace SPF = SpecialPageFeatures;
 
 namespace {
 
@@ -39,34 +37,34 @@ std::vector<RangeOfInteger> ExceptionRangesToStore(const std::vector<PageRange>&
 }  // namespace
 
 const SettingIdentifier& ExceptionItem::GetRootFeatureIdWithContextRef() {
-  return ExceptionConstants().GetConstantSettingIdWithContext(SPF::kPageOverrides);
+  return ExceptionConstants().GetConstantSettingIdWithContext(DataModelIds::FEAT_PAGE_OVERRIDES);
 }
 
 const FeatureId& ExceptionItem::GetRootFeatureIdRef() {
-  return ExceptionConstants().GetConstantFeatureId(SPF::kPageOverrides);
+  return ExceptionConstants().GetConstantFeatureId(DataModelIds::FEAT_PAGE_OVERRIDES);
 }
 
 const FeatureId* ExceptionItem::GetLocationFeatureIdPtrRef() { return &GetPageRangeFeatureIdRef(); }
 
 const FeatureId& ExceptionItem::GetPageRangeFeatureIdRef() {
-  return ExceptionConstants().GetConstantFeatureId(SPF::kPages);
+  return ExceptionConstants().GetConstantFeatureId(DataModelIds::FEAT_PAGES);
 }
 
 const SettingIdentifier& ExceptionItem::GetLocationFeatureRelativeIdWithContextRef() {
-  return ExceptionConstants().GetConstantSettingIdWithContext(SPF::kPages);
+  return ExceptionConstants().GetConstantSettingIdWithContext(DataModelIds::FEAT_PAGES);
 }
 
 void ExceptionItem::GetFeaturesToObserveRef(std::vector<SettingIdentifier>& rvFeatures) {
   rvFeatures.clear();
   rvFeatures.push_back(SettingIdentifier(GetRootFeatureIdWithContextRef())
                            .PushFeature(DataModelIds::FEAT_ANY)
-                           .PushFeature(SPF::kPages));
+                           .PushFeature(DataModelIds::FEAT_PAGES));
 }
 
 ExceptionItem::ExceptionItem(Settings& roSettings, const SettingIdentifier& kroFeatureIdWithContext)
     : SpecialPageItem(roSettings, kroFeatureIdWithContext,
                       DeriveIndexInSettingsFromFeatureIdWithContext(kroFeatureIdWithContext)) {
-  if (kroFeatureIdWithContext.GetLeafFeatureEnum() != SPF::kPageOverrides)
+  if (kroFeatureIdWithContext.GetLeafFeatureEnum() != DataModelIds::FEAT_PAGE_OVERRIDES)
     X_THROW(ExceptionInappropriateAttributeId,
             u"Expecting a leaf FeatureId of '%s', but received '%s'. Cannot construct the ExceptionItem.",
             GetRootFeatureIdRef().GetDumpDisplayString(true).GetLpcwstr(),

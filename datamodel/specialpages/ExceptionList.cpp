@@ -1,5 +1,6 @@
 #include "ExceptionList.h"
 
+#include "DataModelVocabulary.h"
 #include "ExceptionClasses.h"
 #include "ExceptionSummaryItem.h"
 #include "FeatureId.h"
@@ -8,9 +9,6 @@
 #include "RangeOfInteger.h"
 #include "SelectedSpecialPageItems.h"
 #include "Settings.h"
-#include "SpecialPageFeatures.h"
-
-namespace SPF = SpecialPageFeatures;
 
 ExceptionList::ExceptionList(FeatureServices& roFeatureServices, Settings& roSettings)
     : SpecialPageItemList(roFeatureServices, roSettings) {
@@ -20,7 +18,7 @@ ExceptionList::ExceptionList(FeatureServices& roFeatureServices, Settings& roSet
 ExceptionList::~ExceptionList() = default;
 
 std::vector<OdqSharedPtr<SettingId>> ExceptionList::GetExceptionFeaturesToIgnoreWhenComparing() {
-  return {OdqSharedPtr<SettingId>(new FeatureId(SPF::kPages))};
+  return {OdqSharedPtr<SettingId>(new FeatureId(DataModelIds::FEAT_PAGES))};
 }
 
 void ExceptionList::CreateAndAddSpecialPageItemFromSettings(uint32_t uiIndex) {
@@ -67,7 +65,7 @@ ExceptionItem* ExceptionList::FindItem(const ExceptionItem& kroItem) {
 }
 
 void ExceptionList::AddExceptions(const std::vector<PageRange>& krvRanges) {
-  const SettingIdentifier koTemp(SPF::kPageOverridesTempCol);
+  const SettingIdentifier koTemp(DataModelIds::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL);
   bool fMatched = false;
   for (const OdqSharedPtr<ExceptionItem>& kshpo : m_vItems) {
     if (!kshpo->AreSettingsTheSameExceptFor(koTemp, m_vFeaturesToExcludeFromUICopy)) continue;
@@ -118,7 +116,7 @@ void ExceptionList::EditAndCreateExceptions(SelectedSpecialPageItems& roSelectio
     AddExceptions(krvRanges);
     return;
   }
-  const SettingIdentifier koTemp(SPF::kPageOverridesTempCol);
+  const SettingIdentifier koTemp(DataModelIds::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL);
   Settings& roSettings = GetSettings();
   for (const Row& kroRow : vRows) {
     const uint32_t uiNew = roSettings.GetNumberOfChildren(GetRootFeatureIdWithContext());
@@ -127,14 +125,16 @@ void ExceptionList::EditAndCreateExceptions(SelectedSpecialPageItems& roSelectio
     roSettings.CopyFilteredListOfAttributes(kroSource, koNew, GetExceptionFeaturesToIgnoreWhenComparing());
     roSettings.ApplyFilteredListOfSpecifiedSettings(koTemp, koNew, m_vFeaturesToExcludeFromUICopy);
     const bool fUnspecified = false;
-    if (roSettings.IsSpecified(SettingIdentifier(kroSource).PushFeature(SPF::kMedia)) &&
-        !roSettings.IsSpecified(SettingIdentifier(koTemp).PushFeature(SPF::kMedia)))
-      roSettings.SetValueHelper(SettingIdentifier(koNew).PushFeature(SPF::kMedia),
+    if (roSettings.IsSpecified(SettingIdentifier(kroSource).PushFeature(DataModelIds::FEAT_MEDIA)) &&
+        !roSettings.IsSpecified(SettingIdentifier(koTemp).PushFeature(DataModelIds::FEAT_MEDIA)))
+      roSettings.SetValueHelper(SettingIdentifier(koNew).PushFeature(DataModelIds::FEAT_MEDIA),
                                 OdqUniquePtr<AttributeValue>(), &fUnspecified, false, false, nullptr);
-    if (roSettings.IsSpecified(SettingIdentifier(kroSource).PushFeatures(SPF::kMediaCol, SPF::kInputTray)) &&
-        !roSettings.IsSpecified(SettingIdentifier(koTemp).PushFeature(SPF::kPrivUiTray)))
-      roSettings.SetValueHelper(SettingIdentifier(koNew).PushFeatures(SPF::kMediaCol, SPF::kInputTray),
-                                OdqUniquePtr<AttributeValue>(), &fUnspecified, false, false, nullptr);
+    if (roSettings.IsSpecified(SettingIdentifier(kroSource).PushFeatures(DataModelIds::FEAT_MEDIA_COL,
+                                                                         DataModelIds::FEAT_INPUT_TRAY)) &&
+        !roSettings.IsSpecified(SettingIdentifier(koTemp).PushFeature(DataModelIds::FEAT_KVND_PRIV_UI_TRAY)))
+      roSettings.SetValueHelper(
+          SettingIdentifier(koNew).PushFeatures(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_INPUT_TRAY),
+          OdqUniquePtr<AttributeValue>(), &fUnspecified, false, false, nullptr);
     bool fMatched = false;
     for (const OdqSharedPtr<ExceptionItem>& kshpo : m_vItems) {
       if (!kshpo->AreSettingsTheSameExceptFor(koNew, {})) continue;
@@ -147,7 +147,7 @@ void ExceptionList::EditAndCreateExceptions(SelectedSpecialPageItems& roSelectio
     }
     if (fMatched) continue;
     roSettings.SetListOfRangeValues(
-        SettingIdentifier(koNew).PushFeature(SPF::kPages),
+        SettingIdentifier(koNew).PushFeature(DataModelIds::FEAT_PAGES),
         {RangeOfInteger(static_cast<int>(kroRow.oRange.GetFrom()), static_cast<int>(kroRow.oRange.GetTo()))});
     m_vItems.push_back(OdqSharedPtr<ExceptionItem>(new ExceptionItem(roSettings, uiNew)));
     m_vItems.back()->SetProcessingStatus(SpecialPageItem::PROCESSING_STATUS_NEW);

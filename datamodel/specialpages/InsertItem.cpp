@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CoreDllPerThreadStorage.h"
+#include "DataModelVocabulary.h"
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
 #include "InsertPageMapper.h"
@@ -13,10 +14,7 @@
 #include "SelectedSpecialPageItems.h"
 #include "SettingId.h"
 #include "Settings.h"
-#include "SpecialPageFeatures.h"
 #include "SpecialPagesSummaryItemList.h"
-
-namespace SPF = SpecialPageFeatures;
 
 namespace {
 
@@ -27,28 +25,28 @@ CoreDllPerThreadStorage& InsertConstants() {
 }  // namespace
 
 const SettingIdentifier& InsertItem::GetRootFeatureIdWithContextRef() {
-  return InsertConstants().GetConstantSettingIdWithContext(SPF::kInsertSheet);
+  return InsertConstants().GetConstantSettingIdWithContext(DataModelIds::FEAT_INSERT_SHEET);
 }
 
 const FeatureId& InsertItem::GetRootFeatureIdRef() {
-  return InsertConstants().GetConstantFeatureId(SPF::kInsertSheet);
+  return InsertConstants().GetConstantFeatureId(DataModelIds::FEAT_INSERT_SHEET);
 }
 
 const FeatureId* InsertItem::GetLocationFeatureIdPtrRef() { return &GetAfterPageFeatureIdRef(); }
 
 const FeatureId& InsertItem::GetAfterPageFeatureIdRef() {
-  return InsertConstants().GetConstantFeatureId(SPF::kInsertAfterPageNumber);
+  return InsertConstants().GetConstantFeatureId(DataModelIds::FEAT_INSERT_AFTER_PAGE_NUMBER);
 }
 
 const SettingIdentifier& InsertItem::GetLocationFeatureRelativeIdWithContextRef() {
-  return InsertConstants().GetConstantSettingIdWithContext(SPF::kInsertAfterPageNumber);
+  return InsertConstants().GetConstantSettingIdWithContext(DataModelIds::FEAT_INSERT_AFTER_PAGE_NUMBER);
 }
 
 void InsertItem::GetFeaturesToObserveRef(std::vector<SettingIdentifier>& rvFeatures) {
   rvFeatures.clear();
   rvFeatures.push_back(SettingIdentifier(GetRootFeatureIdWithContextRef())
                            .PushFeature(DataModelIds::FEAT_ANY)
-                           .PushFeature(SPF::kInsertAfterPageNumber));
+                           .PushFeature(DataModelIds::FEAT_INSERT_AFTER_PAGE_NUMBER));
 }
 
 InsertItem::InsertItem(Settings& roSettings, const SettingIdentifier& kroFeatureIdWithContext,
@@ -57,7 +55,7 @@ InsertItem::InsertItem(Settings& roSettings, const SettingIdentifier& kroFeature
                       DeriveIndexInSettingsFromFeatureIdWithContext(kroFeatureIdWithContext)),
       m_roMapper(roMapper) {
   if (kroFeatureIdWithContext.IsFeatJob() ||
-      kroFeatureIdWithContext.GetLeafFeatureEnum() != SPF::kInsertSheet)
+      kroFeatureIdWithContext.GetLeafFeatureEnum() != DataModelIds::FEAT_INSERT_SHEET)
     X_THROW(ExceptionInappropriateAttributeId,
             u"Expecting a leaf FeatureId of '%s', but received '%s'. Cannot construct the InsertItem.",
             GetRootFeatureIdRef().GetDumpDisplayString(true).GetLpcwstr(),
@@ -101,7 +99,8 @@ OdqSharedPtr<InsertItem> InsertItem::CreateCopyButWithDifferentPages(
 }
 
 SettingIdentifier InsertItem::GetPageListId() const {
-  return SettingIdentifier(m_oFeatureIdWithContext).PushFeature(SPF::kPageInsertsPagesCol);
+  return SettingIdentifier(m_oFeatureIdWithContext)
+      .PushFeature(DataModelIds::FEAT_KVND_PAGE_INSERTS_PAGES_COL);
 }
 
 SettingIdentifier InsertItem::GetPageListEntryId(uint32_t uiEntry) const {
@@ -115,21 +114,23 @@ bool InsertItem::ReadPageListEntry(const SettingIdentifier& kroPageList, uint32_
   int32_t iAfterPage = 0;
   int32_t iQuantity = 1;
   int32_t iOrder = InsertPageMappingItem::kUnplaced;
-  if (kroSettings.GetIntegerValue(SettingIdentifier(koEntry).PushFeature(SPF::kInsertAfterPageNumber),
-                                  iAfterPage) != Settings::SSET_SPECIFIED ||
+  if (kroSettings.GetIntegerValue(
+          SettingIdentifier(koEntry).PushFeature(DataModelIds::FEAT_INSERT_AFTER_PAGE_NUMBER), iAfterPage) !=
+          Settings::SSET_SPECIFIED ||
       iAfterPage < 0) {
     X_VERIFY(false, u"Page entry %lu of insert %lu has no after page; it is left out.", uiEntry, uiInsert);
     return false;
   }
-  if (kroSettings.GetIntegerValue(SettingIdentifier(koEntry).PushFeature(SPF::kInsertCount), iQuantity) !=
-      Settings::SSET_SPECIFIED)
+  if (kroSettings.GetIntegerValue(SettingIdentifier(koEntry).PushFeature(DataModelIds::FEAT_INSERT_COUNT),
+                                  iQuantity) != Settings::SSET_SPECIFIED)
     iQuantity = 1;
   if (iQuantity < 0) {
     X_VERIFY(false, u"Page entry %lu of insert %lu has a negative count; it is left out.", uiEntry, uiInsert);
     return false;
   }
-  if (kroSettings.GetIntegerValue(SettingIdentifier(koEntry).PushFeature(SPF::kPageInsertsAfterIndex),
-                                  iOrder) != Settings::SSET_SPECIFIED ||
+  if (kroSettings.GetIntegerValue(
+          SettingIdentifier(koEntry).PushFeature(DataModelIds::FEAT_KVND_PAGE_INSERTS_AFTER_INDEX), iOrder) !=
+          Settings::SSET_SPECIFIED ||
       iOrder < 0)
     iOrder = InsertPageMappingItem::kUnplaced;
   ruiAfterPage = static_cast<uint32_t>(iAfterPage);
@@ -143,16 +144,17 @@ void InsertItem::ReadOlderForm(const SettingIdentifier& kroEntry, uint32_t& ruiA
   int32_t iAfterPage = 0;
   int32_t iQuantity = 0;
   const Settings& kroSettings = GetSettings();
-  if (kroSettings.GetIntegerValue(SettingIdentifier(kroEntry).PushFeature(SPF::kInsertAfterPageNumber),
-                                  iAfterPage) != Settings::SSET_SPECIFIED ||
-      kroSettings.GetIntegerValue(SettingIdentifier(kroEntry).PushFeature(SPF::kInsertCount), iQuantity) !=
-          Settings::SSET_SPECIFIED)
+  if (kroSettings.GetIntegerValue(
+          SettingIdentifier(kroEntry).PushFeature(DataModelIds::FEAT_INSERT_AFTER_PAGE_NUMBER), iAfterPage) !=
+          Settings::SSET_SPECIFIED ||
+      kroSettings.GetIntegerValue(SettingIdentifier(kroEntry).PushFeature(DataModelIds::FEAT_INSERT_COUNT),
+                                  iQuantity) != Settings::SSET_SPECIFIED)
     X_THROW(
         ExceptionFeatureNotFound,
         u"The specified page feature, '%s', can't be found. Can't find the root level after-page and count "
         u"features as a backup, either. Cannot construct the InsertItem.",
         SettingIdentifier(kroEntry)
-            .PushFeature(SPF::kPageInsertsPagesCol)
+            .PushFeature(DataModelIds::FEAT_KVND_PAGE_INSERTS_PAGES_COL)
             .GetDumpDisplayString()
             .GetLpcwstr());
   if (iAfterPage < 0 || iQuantity < 0)
@@ -203,13 +205,14 @@ void InsertItem::WritePageListEntry(uint32_t uiEntry, const InsertPageMappingIte
   const SettingIdentifier koEntry = GetPageListEntryId(uiEntry);
   Settings& roSettings = GetSettings();
   roSettings.SetValue(
-      SettingIdentifier(koEntry).PushFeature(SPF::kInsertAfterPageNumber),
+      SettingIdentifier(koEntry).PushFeature(DataModelIds::FEAT_INSERT_AFTER_PAGE_NUMBER),
       OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int>(kroEntry.GetAfterPage()))));
   roSettings.SetValue(
-      SettingIdentifier(koEntry).PushFeature(SPF::kInsertCount),
+      SettingIdentifier(koEntry).PushFeature(DataModelIds::FEAT_INSERT_COUNT),
       OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int>(kroEntry.GetQuantity()))));
-  roSettings.SetValue(SettingIdentifier(koEntry).PushFeature(SPF::kPageInsertsAfterIndex),
-                      OdqUniquePtr<AttributeValue>(new IntegerValue(kroEntry.GetOrder())));
+  roSettings.SetValue(
+      SettingIdentifier(koEntry).PushFeature(DataModelIds::FEAT_KVND_PAGE_INSERTS_AFTER_INDEX),
+      OdqUniquePtr<AttributeValue>(new IntegerValue(kroEntry.GetOrder())));
 }
 
 void InsertItem::AddPageDataToSettings(EntryPtr shpoEntry) {
@@ -240,18 +243,20 @@ void InsertItem::AddPages(const SelectedSpecialPageItems* kpoSelection, int32_t 
 
 void InsertItem::AddLocationFeaturesForItemInSettings(uint32_t uiIndex) {
   const SettingIdentifier koOther(GetRootFeatureIdRef(), ListOfValuesItemId(uiIndex));
-  const SettingIdentifier koOtherPageList = SettingIdentifier(koOther).PushFeature(SPF::kPageInsertsPagesCol);
+  const SettingIdentifier koOtherPageList =
+      SettingIdentifier(koOther).PushFeature(DataModelIds::FEAT_KVND_PAGE_INSERTS_PAGES_COL);
   Settings& roSettings = GetSettings();
   if (!roSettings.IsSpecified(koOtherPageList)) {
     uint32_t uiAfterPage = 0, uiQuantity = 0;
     ReadOlderForm(koOther, uiAfterPage, uiQuantity);
     const SettingIdentifier koFirst = SettingIdentifier(koOtherPageList).PushListOfValuesItemId(0u);
-    roSettings.SetValue(SettingIdentifier(koFirst).PushFeature(SPF::kInsertAfterPageNumber),
+    roSettings.SetValue(SettingIdentifier(koFirst).PushFeature(DataModelIds::FEAT_INSERT_AFTER_PAGE_NUMBER),
                         OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int>(uiAfterPage))));
-    roSettings.SetValue(SettingIdentifier(koFirst).PushFeature(SPF::kInsertCount),
+    roSettings.SetValue(SettingIdentifier(koFirst).PushFeature(DataModelIds::FEAT_INSERT_COUNT),
                         OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int>(uiQuantity))));
-    roSettings.SetValue(SettingIdentifier(koFirst).PushFeature(SPF::kPageInsertsAfterIndex),
-                        OdqUniquePtr<AttributeValue>(new IntegerValue(0)));
+    roSettings.SetValue(
+        SettingIdentifier(koFirst).PushFeature(DataModelIds::FEAT_KVND_PAGE_INSERTS_AFTER_INDEX),
+        OdqUniquePtr<AttributeValue>(new IntegerValue(0)));
   }
   const uint32_t uiEntries = roSettings.GetNumberOfChildren(koOtherPageList);
   uint32_t uiNext = roSettings.GetNumberOfChildren(GetPageListId());
@@ -268,7 +273,7 @@ void InsertItem::AddLocationFeaturesForItemInSettings(uint32_t uiIndex) {
 
 void InsertItem::UpdatePageIndex(EntryPtr shpoEntry) {
   GetSettings().SetValue(SettingIdentifier(GetPageListEntryId(shpoEntry->GetSettingsIndex()))
-                             .PushFeature(SPF::kPageInsertsAfterIndex),
+                             .PushFeature(DataModelIds::FEAT_KVND_PAGE_INSERTS_AFTER_INDEX),
                          OdqUniquePtr<AttributeValue>(new IntegerValue(shpoEntry->GetOrder())));
   SetProcessingStatus(PROCESSING_STATUS_MODIFIED);
 }
@@ -308,7 +313,8 @@ bool InsertItem::AreSettingsTheSameExceptFor(SettingIdentifier oOther,
   for (const OdqSharedPtr<SettingId>& kshpo : krvFeatures)
     vIgnored.push_back(OdqSharedPtr<SettingId>(new FeatureId(dynamic_cast<const FeatureId&>(*kshpo))));
   for (DataModelIds::tagFeatureEnum e :
-       {SPF::kInsertAfterPageNumber, SPF::kInsertCount, SPF::kPageInsertsPagesCol})
+       {DataModelIds::FEAT_INSERT_AFTER_PAGE_NUMBER, DataModelIds::FEAT_INSERT_COUNT,
+        DataModelIds::FEAT_KVND_PAGE_INSERTS_PAGES_COL})
     vIgnored.push_back(OdqSharedPtr<SettingId>(new FeatureId(e)));
   return GetSettings().AreEqualValuesExcept(m_oFeatureIdWithContext, oOther, vIgnored);
 }

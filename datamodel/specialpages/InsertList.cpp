@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "DataModelVocabulary.h"
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
 #include "InsertSummaryItem.h"
@@ -10,9 +11,6 @@
 #include "OrdanAssert.h"
 #include "SelectedSpecialPageItems.h"
 #include "Settings.h"
-#include "SpecialPageFeatures.h"
-
-namespace SPF = SpecialPageFeatures;
 
 InsertList::InsertList(FeatureServices& roFeatureServices, Settings& roSettings)
     : SpecialPageItemList(roFeatureServices, roSettings) {
@@ -25,9 +23,9 @@ InsertList::~InsertList() {
 }
 
 std::vector<OdqSharedPtr<SettingId>> InsertList::GetInsertFeaturesToIgnoreWhenComparing() {
-  return {OdqSharedPtr<SettingId>(new FeatureId(SPF::kInsertAfterPageNumber)),
-          OdqSharedPtr<SettingId>(new FeatureId(SPF::kInsertCount)),
-          OdqSharedPtr<SettingId>(new FeatureId(SPF::kPageInsertsPagesCol))};
+  return {OdqSharedPtr<SettingId>(new FeatureId(DataModelIds::FEAT_INSERT_AFTER_PAGE_NUMBER)),
+          OdqSharedPtr<SettingId>(new FeatureId(DataModelIds::FEAT_INSERT_COUNT)),
+          OdqSharedPtr<SettingId>(new FeatureId(DataModelIds::FEAT_KVND_PAGE_INSERTS_PAGES_COL))};
 }
 
 void InsertList::CreateAndAddSpecialPageItemFromSettings(uint32_t uiIndex) {
@@ -67,13 +65,14 @@ uint32_t InsertList::GetTotalInserts() const {
 int32_t InsertList::GetTemplateQuantity() const {
   int32_t iQuantity = 1;
   const Settings::SettingsStateEnum eState = GetSettings().GetIntegerValue(
-      SettingIdentifier(SPF::kInsertSheetTempCol, SPF::kInsertCount), iQuantity);
+      SettingIdentifier(DataModelIds::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL, DataModelIds::FEAT_INSERT_COUNT),
+      iQuantity);
   return eState == Settings::SSET_SPECIFIED || eState == Settings::SSET_UNSPECIFIED ? iQuantity : 1;
 }
 
 void InsertList::AddInserts(const std::vector<uint32_t>& krvPages,
                             const SelectedSpecialPageItems* kpoSelection, bool fRebuild) {
-  const SettingIdentifier koTemplate(SPF::kInsertSheetTempCol);
+  const SettingIdentifier koTemplate(DataModelIds::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL);
   const int32_t iQuantity = GetTemplateQuantity();
   bool fMatched = false;
   for (const OdqSharedPtr<InsertItem>& kshpo : m_vItems) {
@@ -207,7 +206,7 @@ void InsertList::EditAndCreateInserts(SelectedSpecialPageItems& roSelection,
     (*it)->GetInsertItem().DeletePageEntry(*it, true);
 
   Settings& roSettings = GetSettings();
-  const SettingIdentifier koTemplate(SPF::kInsertSheetTempCol);
+  const SettingIdentifier koTemplate(DataModelIds::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL);
   if (roSelection.GetNumberSelected() == 1) {
     const EntryPtr shpoRow = lstEntries.empty() ? EntryPtr() : lstEntries.front();
     if (shpoRow && krvPages.size() == 1 && krvPages.front() == shpoRow->GetAfterPage())
@@ -231,18 +230,21 @@ void InsertList::EditAndCreateInserts(SelectedSpecialPageItems& roSelection,
       const SettingIdentifier koNew(GetRootFeatureId(), ListOfValuesItemId(uiNew));
       roSettings.CopyFilteredListOfAttributes(kroSource, koNew, kvLeftOut);
       roSettings.ApplyFilteredListOfSpecifiedSettings(koTemplate, koNew, m_vFeaturesToExcludeFromUICopy);
-      if (roSettings.IsSpecified(SettingIdentifier(kroSource).PushFeature(SPF::kMedia)) &&
-          !roSettings.IsSpecified(SettingIdentifier(koTemplate).PushFeature(SPF::kMedia)))
-        roSettings.SetValueHelper(SettingIdentifier(koNew).PushFeature(SPF::kMedia),
+      if (roSettings.IsSpecified(SettingIdentifier(kroSource).PushFeature(DataModelIds::FEAT_MEDIA)) &&
+          !roSettings.IsSpecified(SettingIdentifier(koTemplate).PushFeature(DataModelIds::FEAT_MEDIA)))
+        roSettings.SetValueHelper(SettingIdentifier(koNew).PushFeature(DataModelIds::FEAT_MEDIA),
                                   OdqUniquePtr<AttributeValue>(), &fUnspecified, false, false, nullptr);
-      if (roSettings.IsSpecified(
-              SettingIdentifier(kroSource).PushFeatures(SPF::kMediaCol, SPF::kInputTray)) &&
-          !roSettings.IsSpecified(SettingIdentifier(koTemplate).PushFeature(SPF::kPrivUiTray)))
-        roSettings.SetValueHelper(SettingIdentifier(koNew).PushFeatures(SPF::kMediaCol, SPF::kInputTray),
+      if (roSettings.IsSpecified(SettingIdentifier(kroSource).PushFeatures(DataModelIds::FEAT_MEDIA_COL,
+                                                                           DataModelIds::FEAT_INPUT_TRAY)) &&
+          !roSettings.IsSpecified(
+              SettingIdentifier(koTemplate).PushFeature(DataModelIds::FEAT_KVND_PRIV_UI_TRAY)))
+        roSettings.SetValueHelper(SettingIdentifier(koNew).PushFeatures(DataModelIds::FEAT_MEDIA_COL,
+                                                                        DataModelIds::FEAT_INPUT_TRAY),
                                   OdqUniquePtr<AttributeValue>(), &fUnspecified, false, false, nullptr);
       int32_t iQuantity = 1;
-      if (roSettings.GetIntegerValue(SettingIdentifier(koTemplate).PushFeature(SPF::kInsertCount),
-                                     iQuantity) == Settings::SSET_NONEXISTENT)
+      if (roSettings.GetIntegerValue(
+              SettingIdentifier(koTemplate).PushFeature(DataModelIds::FEAT_INSERT_COUNT), iQuantity) ==
+          Settings::SSET_NONEXISTENT)
         iQuantity = 1;
       bool fMatched = false;
       for (const OdqSharedPtr<InsertItem>& kshpo : m_vItems) {
@@ -256,15 +258,17 @@ void InsertList::EditAndCreateInserts(SelectedSpecialPageItems& roSelection,
         break;
       }
       if (fMatched) continue;
-      const SettingIdentifier koFirst =
-          SettingIdentifier(koNew).PushFeature(SPF::kPageInsertsPagesCol).PushListOfValuesItemId(0u);
+      const SettingIdentifier koFirst = SettingIdentifier(koNew)
+                                            .PushFeature(DataModelIds::FEAT_KVND_PAGE_INSERTS_PAGES_COL)
+                                            .PushListOfValuesItemId(0u);
       roSettings.SetValue(
-          SettingIdentifier(koFirst).PushFeature(SPF::kInsertAfterPageNumber),
+          SettingIdentifier(koFirst).PushFeature(DataModelIds::FEAT_INSERT_AFTER_PAGE_NUMBER),
           OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int>(kshpoEntry->GetAfterPage()))));
-      roSettings.SetValue(SettingIdentifier(koFirst).PushFeature(SPF::kInsertCount),
+      roSettings.SetValue(SettingIdentifier(koFirst).PushFeature(DataModelIds::FEAT_INSERT_COUNT),
                           OdqUniquePtr<AttributeValue>(new IntegerValue(iQuantity)));
-      roSettings.SetValue(SettingIdentifier(koFirst).PushFeature(SPF::kPageInsertsAfterIndex),
-                          OdqUniquePtr<AttributeValue>(new IntegerValue(kshpoEntry->GetOrder())));
+      roSettings.SetValue(
+          SettingIdentifier(koFirst).PushFeature(DataModelIds::FEAT_KVND_PAGE_INSERTS_AFTER_INDEX),
+          OdqUniquePtr<AttributeValue>(new IntegerValue(kshpoEntry->GetOrder())));
       m_vItems.push_back(OdqSharedPtr<InsertItem>(new InsertItem(roSettings, uiNew, m_oMapper)));
       m_vItems.back()->SetProcessingStatus(SpecialPageItem::PROCESSING_STATUS_NEW);
     }

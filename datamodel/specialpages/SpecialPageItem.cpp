@@ -1,14 +1,12 @@
 #include "SpecialPageItem.h"
 
+#include "DataModelVocabulary.h"
 #include "Dimension.h"
 #include "DimensionValue.h"
 #include "OrdanAssert.h"
 #include "SettingId.h"
 #include "Settings.h"
-#include "SpecialPageFeatures.h"
 #include "ValueId.h"
-
-namespace SPF = SpecialPageFeatures;
 
 SpecialPageItem::SpecialPageItem(Settings& roSettings, const SettingIdentifier& kroFeatureIdWithContext)
     : m_oFeatureIdWithContext(kroFeatureIdWithContext),
@@ -80,13 +78,16 @@ uint32_t SpecialPageItem::DeriveIndexInSettingsFromFeatureIdWithContext() const 
 
 bool SpecialPageItem::EnsurePaperSizeIsSpecified(const Dimension& kroWidth, const Dimension& kroHeight) {
   ValueId oMedia;
-  if (m_roSettings.GetOptionValue(SettingIdentifier(m_oFeatureIdWithContext).PushFeature(SPF::kMedia),
-                                  oMedia) == Settings::SSET_SPECIFIED)
+  if (m_roSettings.GetOptionValue(
+          SettingIdentifier(m_oFeatureIdWithContext).PushFeature(DataModelIds::FEAT_MEDIA), oMedia) ==
+      Settings::SSET_SPECIFIED)
     return true;
   SettingIdentifier oWidth(m_oFeatureIdWithContext);
-  oWidth.PushFeatures(SPF::kMediaCol, SPF::kMediaSize).PushFeature(SPF::kXDimension);
+  oWidth.PushFeatures(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_SIZE)
+      .PushFeature(DataModelIds::FEAT_X_DIMENSION);
   SettingIdentifier oHeight(m_oFeatureIdWithContext);
-  oHeight.PushFeatures(SPF::kMediaCol, SPF::kMediaSize).PushFeature(SPF::kYDimension);
+  oHeight.PushFeatures(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_SIZE)
+      .PushFeature(DataModelIds::FEAT_Y_DIMENSION);
   if (m_roSettings.IsSpecified(oWidth) && m_roSettings.IsSpecified(oHeight)) return true;
   m_roSettings.SetValue(oWidth, OdqUniquePtr<AttributeValue>(new DimensionValue(kroWidth)));
   m_roSettings.SetValue(oHeight, OdqUniquePtr<AttributeValue>(new DimensionValue(kroHeight)));

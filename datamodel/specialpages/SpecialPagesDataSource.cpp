@@ -33,30 +33,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kCoverFront = DM::FEAT_COVER_FRONT;
-constexpr DM::tagFeatureEnum kCoverBack = DM::FEAT_COVER_BACK;
-constexpr DM::tagFeatureEnum kPageOverrides = DM::FEAT_PAGE_OVERRIDES;
-constexpr DM::tagFeatureEnum kInsertSheet = DM::FEAT_INSERT_SHEET;
-constexpr DM::tagFeatureEnum kOneOrMoreExceptions = DM::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS;
-constexpr DM::tagFeatureEnum kOneOrMoreInserts = DM::FEAT_KVND_ONE_OR_MORE_INSERTS;
-constexpr DM::tagFeatureEnum kInsertBeforeOne = DM::FEAT_KVND_INSERT_BEFORE_ONE;
-constexpr DM::tagFeatureEnum kPageInsertsPagesCol = DM::FEAT_KVND_PAGE_INSERTS_PAGES_COL;
-constexpr DM::tagFeatureEnum kInsertCount = DM::FEAT_INSERT_COUNT;
-constexpr DM::tagFeatureEnum kInsertAfterPageNumber = DM::FEAT_INSERT_AFTER_PAGE_NUMBER;
-constexpr DM::tagFeatureEnum kPageInsertsAfterIndex = DM::FEAT_KVND_PAGE_INSERTS_AFTER_INDEX;
-constexpr DM::tagFeatureEnum kCoverOptions = DM::FEAT_KVND_COVER_OPTIONS;
-constexpr DM::tagFeatureEnum kCustomLength = DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH;
-constexpr DM::tagFeatureEnum kCustomWidth = DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH;
-constexpr DM::tagFeatureEnum kCustomUnits = DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS;
-constexpr DM::tagValueEnum kCoverNone = DM::VAL_COVER_NONE;
-constexpr DM::tagValueEnum kCoverFrontOnly = DM::VAL_COVER_FRONT_ONLY;
-constexpr DM::tagValueEnum kCoverBackOnly = DM::VAL_COVER_BACK_ONLY;
-constexpr DM::tagValueEnum kCoverBothSame = DM::VAL_COVER_BOTH_SAME;
-constexpr DM::tagValueEnum kCoverBothDifferent = DM::VAL_COVER_BOTH_DIFFERENT;
-constexpr DM::tagFeatureEnum kInstallableOptionsActualCol = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
-constexpr DM::tagFeatureEnum kInstallableProductivityPackActual = DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL;
-constexpr DM::tagValueEnum kPackNotInstalled = DM::VAL_NOT_INSTALLED_8680;
-constexpr DM::tagValueEnum kPackInstalled = DM::VAL_INSTALLED_8681;
 constexpr int kNoRangeLower = 0;
 constexpr int kNoRangeUpper = 9999999;
 
@@ -81,8 +57,8 @@ SpecialPagesDataSource::~SpecialPagesDataSource() = default;
 
 void SpecialPagesDataSource::RegisterForIntegrateSourceDataChanges(
     DataModelObserverInterfaces& roObserverInterfaces) {
-  const std::initializer_list<DM::tagFeatureEnum> kaFeatures{kPageOverrides, kInsertSheet, kCoverFront,
-                                                             kCoverBack};
+  const std::initializer_list<DM::tagFeatureEnum> kaFeatures{DM::FEAT_PAGE_OVERRIDES, DM::FEAT_INSERT_SHEET,
+                                                             DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK};
   for (DM::tagFeatureEnum eFeature : kaFeatures)
     RegisterSupportedChange(roObserverInterfaces, *this, eFeature, true);
   for (DM::tagFeatureEnum eFeature : kaFeatures) {
@@ -108,15 +84,15 @@ void SpecialPagesDataSource::UnregisterForIntegrateSourceDataChanges(DataModelOb
 // the covers' capability observations stay.
 void SpecialPagesDataSource::RegisterForCurrentSettingsChanges(
     DataModelObserverInterfaces& roObserverInterfaces) {
-  for (DM::tagFeatureEnum eFeature : {kPageOverrides, kInsertSheet})
+  for (DM::tagFeatureEnum eFeature : {DM::FEAT_PAGE_OVERRIDES, DM::FEAT_INSERT_SHEET})
     RegisterSupportedChange(roObserverInterfaces, *this, eFeature, false);
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
-  for (DM::tagFeatureEnum eFeature : {kPageOverrides, kInsertSheet}) {
+  for (DM::tagFeatureEnum eFeature : {DM::FEAT_PAGE_OVERRIDES, DM::FEAT_INSERT_SHEET}) {
     roObserverInterfaces.RegisterObserver(*this, koCurrent, SettingIdentifier(eFeature),
                                           FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
                                           DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   }
-  for (DM::tagFeatureEnum eFeature : {kPageOverrides, kInsertSheet}) {
+  for (DM::tagFeatureEnum eFeature : {DM::FEAT_PAGE_OVERRIDES, DM::FEAT_INSERT_SHEET}) {
     roObserverInterfaces.RegisterUpgradeObserver(*this, koCurrent, SettingIdentifier(eFeature),
                                                  DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   }
@@ -144,8 +120,8 @@ void SpecialPagesDataSource::ProcessNotification(const INotification& kroNotific
         } else if (eChange == DM::FEAT_CHANGE_VALUE_CHANGED && eInstance == DM::SETTINGS_CURRENT) {
           X_ASSERT(0 != m_pFeatureServices);
           if (m_pFeatureServices == nullptr) return true;
-          if (kroSetting.GetLeafFeatureEnum() == kPageOverrides) UpdateOneOrMoreExceptions();
-          if (kroSetting.GetLeafFeatureEnum() == kInsertSheet) UpdateOneOrMoreInserts();
+          if (kroSetting.GetLeafFeatureEnum() == DM::FEAT_PAGE_OVERRIDES) UpdateOneOrMoreExceptions();
+          if (kroSetting.GetLeafFeatureEnum() == DM::FEAT_INSERT_SHEET) UpdateOneOrMoreInserts();
         }
         if (eChange == DM::FEAT_CHANGE_FEATURE_IMPORTED) ProcessImportedSpecialPages(eInstance, kroSetting);
         return true;
@@ -156,73 +132,84 @@ void SpecialPagesDataSource::ProcessSupportedChange(const SettingIdentifier& kro
   X_ASSERT(0 != m_pSourceDataIntegratorInterfaces);
   if (m_pSourceDataIntegratorInterfaces == nullptr) return;
   ICapabilitiesIntegrator& roCapabilities = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
-  if (kroSetting == SettingIdentifier(kPageOverrides)) {
+  if (kroSetting == SettingIdentifier(DM::FEAT_PAGE_OVERRIDES)) {
     if (m_fExceptionsSupported || !roCapabilities.IsSupported(kroSetting, true, true)) return;
     m_fExceptionsSupported = true;
     PublishExceptionFeatures(roCapabilities);
-  } else if (kroSetting == SettingIdentifier(kInsertSheet)) {
+  } else if (kroSetting == SettingIdentifier(DM::FEAT_INSERT_SHEET)) {
     if (m_fInsertsSupported || !roCapabilities.IsSupported(kroSetting, true, true)) return;
     m_fInsertsSupported = true;
     PublishInsertFeatures(roCapabilities);
-  } else if (kroSetting == SettingIdentifier(kCoverFront) || kroSetting == SettingIdentifier(kCoverBack)) {
+  } else if (kroSetting == SettingIdentifier(DM::FEAT_COVER_FRONT) ||
+             kroSetting == SettingIdentifier(DM::FEAT_COVER_BACK)) {
     UpdateCoverOptions(roCapabilities);
   }
 }
 
 void SpecialPagesDataSource::PublishExceptionFeatures(ICapabilitiesIntegrator& roCapabilities) {
-  roCapabilities.AddListOfFeaturesSupportedCapability(SettingIdentifier(),
-                                                      FeatureIdList{kOneOrMoreExceptions}, true);
+  roCapabilities.AddListOfFeaturesSupportedCapability(
+      SettingIdentifier(), FeatureIdList{DM::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS}, true);
   m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
-      .GetBooleanFeature(FeatureId(kOneOrMoreExceptions))
+      .GetBooleanFeature(FeatureId(DM::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS))
       .SetValue(false);
 }
 
 void SpecialPagesDataSource::PublishInsertFeatures(ICapabilitiesIntegrator& roCapabilities) {
   roCapabilities.AddListOfFeaturesSupportedCapability(
-      SettingIdentifier(), FeatureIdList{kOneOrMoreInserts, kInsertBeforeOne}, true);
+      SettingIdentifier(), FeatureIdList{DM::FEAT_KVND_ONE_OR_MORE_INSERTS, DM::FEAT_KVND_INSERT_BEFORE_ONE},
+      true);
   const ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-  oDefaults.GetBooleanFeature(FeatureId(kOneOrMoreInserts)).SetValue(false);
-  oDefaults.GetBooleanFeature(FeatureId(kInsertBeforeOne)).SetValue(false);
+  oDefaults.GetBooleanFeature(FeatureId(DM::FEAT_KVND_ONE_OR_MORE_INSERTS)).SetValue(false);
+  oDefaults.GetBooleanFeature(FeatureId(DM::FEAT_KVND_INSERT_BEFORE_ONE)).SetValue(false);
 
-  const SettingIdentifier koPagesCol(kInsertSheet, kPageInsertsPagesCol);
-  roCapabilities.AddSupportedFeatureCapability(SettingIdentifier(kInsertSheet),
-                                               FeatureId(kPageInsertsPagesCol), true);
+  const SettingIdentifier koPagesCol(DM::FEAT_INSERT_SHEET, DM::FEAT_KVND_PAGE_INSERTS_PAGES_COL);
+  roCapabilities.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_INSERT_SHEET),
+                                               FeatureId(DM::FEAT_KVND_PAGE_INSERTS_PAGES_COL), true);
   roCapabilities.AddListOfFeaturesSupportedCapability(
-      koPagesCol, FeatureIdList{kInsertCount, kInsertAfterPageNumber, kPageInsertsAfterIndex}, false);
+      koPagesCol,
+      FeatureIdList{DM::FEAT_INSERT_COUNT, DM::FEAT_INSERT_AFTER_PAGE_NUMBER,
+                    DM::FEAT_KVND_PAGE_INSERTS_AFTER_INDEX},
+      false);
   int iLower = kNoRangeLower;
   int iUpper = kNoRangeUpper;
-  roCapabilities.GetIntegerRange(SettingIdentifier(koPagesCol, kInsertAfterPageNumber), iLower, iUpper);
-  roCapabilities.AddIntegerRangeCapability(SettingIdentifier(koPagesCol, kPageInsertsAfterIndex), iLower,
-                                           iUpper);
+  roCapabilities.GetIntegerRange(SettingIdentifier(koPagesCol, DM::FEAT_INSERT_AFTER_PAGE_NUMBER), iLower,
+                                 iUpper);
+  roCapabilities.AddIntegerRangeCapability(
+      SettingIdentifier(koPagesCol, DM::FEAT_KVND_PAGE_INSERTS_AFTER_INDEX), iLower, iUpper);
 
   OdqUniquePtr<SettingIdentifier> apoContext = oDefaults.GetAppropriateFeatureForDefaults(koPagesCol);
   const SettingIdentifier koContext = apoContext ? *apoContext : koPagesCol;
-  oDefaults.GetIntegerFeatureFromContext(SettingIdentifier(koContext, kInsertCount)).SetValue(1);
-  oDefaults.GetIntegerFeatureFromContext(SettingIdentifier(koContext, kInsertAfterPageNumber)).SetValue(1);
-  oDefaults.GetIntegerFeatureFromContext(SettingIdentifier(koContext, kPageInsertsAfterIndex)).SetValue(0);
+  oDefaults.GetIntegerFeatureFromContext(SettingIdentifier(koContext, DM::FEAT_INSERT_COUNT)).SetValue(1);
+  oDefaults.GetIntegerFeatureFromContext(SettingIdentifier(koContext, DM::FEAT_INSERT_AFTER_PAGE_NUMBER))
+      .SetValue(1);
+  oDefaults.GetIntegerFeatureFromContext(SettingIdentifier(koContext, DM::FEAT_KVND_PAGE_INSERTS_AFTER_INDEX))
+      .SetValue(0);
 }
 
 void SpecialPagesDataSource::UpdateCoverOptions(ICapabilitiesIntegrator& roCapabilities) {
   const SettingIdentifier koRoot;
-  roCapabilities.AddSupportedFeatureCapability(koRoot, FeatureId(kCoverOptions), true);
-  roCapabilities.AddRequiredFeatureCapability(koRoot, FeatureId(kCoverOptions), true);
-  const bool fFront = roCapabilities.IsSupported(SettingIdentifier(kCoverFront), true, true);
-  const bool fBack = roCapabilities.IsSupported(SettingIdentifier(kCoverBack), true, true);
-  std::vector<ValueId> vOptions{ValueId(kCoverNone)};
-  if (fFront) vOptions.emplace_back(kCoverFrontOnly);
-  if (fBack) vOptions.emplace_back(kCoverBackOnly);
+  roCapabilities.AddSupportedFeatureCapability(koRoot, FeatureId(DM::FEAT_KVND_COVER_OPTIONS), true);
+  roCapabilities.AddRequiredFeatureCapability(koRoot, FeatureId(DM::FEAT_KVND_COVER_OPTIONS), true);
+  const bool fFront = roCapabilities.IsSupported(SettingIdentifier(DM::FEAT_COVER_FRONT), true, true);
+  const bool fBack = roCapabilities.IsSupported(SettingIdentifier(DM::FEAT_COVER_BACK), true, true);
+  std::vector<ValueId> vOptions{ValueId(DM::VAL_COVER_NONE)};
+  if (fFront) vOptions.emplace_back(DM::VAL_COVER_FRONT_ONLY);
+  if (fBack) vOptions.emplace_back(DM::VAL_COVER_BACK_ONLY);
   if (fFront && fBack) {
-    vOptions.emplace_back(kCoverBothSame);
-    vOptions.emplace_back(kCoverBothDifferent);
+    vOptions.emplace_back(DM::VAL_COVER_BOTH_SAME);
+    vOptions.emplace_back(DM::VAL_COVER_BOTH_DIFFERENT);
   }
-  roCapabilities.AddOptionsCapability(SettingIdentifier(kCoverOptions), vOptions, true);
+  roCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_COVER_OPTIONS), vOptions, true);
   m_pSourceDataIntegratorInterfaces->GetDefaultSettings()
-      .GetOptionFeature(FeatureId(kCoverOptions))
-      .SetValue(ValueId(kCoverNone), true, false);
+      .GetOptionFeature(FeatureId(DM::FEAT_KVND_COVER_OPTIONS))
+      .SetValue(ValueId(DM::VAL_COVER_NONE), true, false);
   if (!fFront && !fBack) return;
-  for (DM::tagFeatureEnum eCover : {kCoverFront, kCoverBack}) {
+  for (DM::tagFeatureEnum eCover : {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK}) {
     roCapabilities.AddListOfFeaturesSupportedCapability(
-        SettingIdentifier(eCover), FeatureIdList{kCustomLength, kCustomWidth, kCustomUnits}, true);
+        SettingIdentifier(eCover),
+        FeatureIdList{DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH,
+                      DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS},
+        true);
   }
 }
 
@@ -232,7 +219,8 @@ namespace {
 // exception or insert list follows whether the pack is installed.
 void ApplyProductivityPackRule(DataModelFeatureServices& roFeatureServices, ProductData* poProductData,
                                DM::tagFeatureEnum eList) {
-  const SettingIdentifier koPack(kInstallableOptionsActualCol, kInstallableProductivityPackActual);
+  const SettingIdentifier koPack(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                 DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL);
   if (poProductData == nullptr || !roFeatureServices.IsFeatureSupported(koPack, true)) return;
   if (!ConfiguredProductCodes::IsListed(ConfiguredProductCodes::PRODUCTIVITY_PACK,
                                         poProductData->GetPrinterProductUniqueId()))
@@ -240,8 +228,8 @@ void ApplyProductivityPackRule(DataModelFeatureServices& roFeatureServices, Prod
   const ValueId oPack = roFeatureServices.GetOptionFeature(koPack).GetValue();
   ListOfValuesRef oList = roFeatureServices.GetListOfValues(SettingIdentifier(eList));
   const bool fSpecified = oList.IsSpecified();
-  if (oPack.GetValueEnum() == kPackNotInstalled && fSpecified) oList.SetIsSpecified(false, false);
-  if (oPack.GetValueEnum() == kPackInstalled && !fSpecified) oList.SetIsSpecified(true, false);
+  if (oPack.GetValueEnum() == DM::VAL_NOT_INSTALLED_8680 && fSpecified) oList.SetIsSpecified(false, false);
+  if (oPack.GetValueEnum() == DM::VAL_INSTALLED_8681 && !fSpecified) oList.SetIsSpecified(true, false);
 }
 
 // True exactly when the list of the current settings is specified and holds an item.
@@ -255,20 +243,21 @@ bool HasOneOrMore(DataModelFeatureServices& roFeatureServices, DM::tagFeatureEnu
 void SpecialPagesDataSource::UpdateOneOrMoreExceptions() {
   DataModelFeatureServices* poFeatureServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (poFeatureServices == nullptr) return;
-  ApplyProductivityPackRule(*poFeatureServices, m_pProductData, kPageOverrides);
-  poFeatureServices->GetBooleanFeature(SettingIdentifier(kOneOrMoreExceptions))
-      .SetValue(HasOneOrMore(*poFeatureServices, kPageOverrides));
+  ApplyProductivityPackRule(*poFeatureServices, m_pProductData, DM::FEAT_PAGE_OVERRIDES);
+  poFeatureServices->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS))
+      .SetValue(HasOneOrMore(*poFeatureServices, DM::FEAT_PAGE_OVERRIDES));
 }
 
 void SpecialPagesDataSource::UpdateOneOrMoreInserts() {
   DataModelFeatureServices* poFeatureServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (poFeatureServices == nullptr) return;
-  ApplyProductivityPackRule(*poFeatureServices, m_pProductData, kInsertSheet);
-  const bool fOneOrMore = HasOneOrMore(*poFeatureServices, kInsertSheet);
+  ApplyProductivityPackRule(*poFeatureServices, m_pProductData, DM::FEAT_INSERT_SHEET);
+  const bool fOneOrMore = HasOneOrMore(*poFeatureServices, DM::FEAT_INSERT_SHEET);
   poFeatureServices->GetFeatures()
-      .GetBooleanFeature(FeatureId(kInsertBeforeOne))
+      .GetBooleanFeature(FeatureId(DM::FEAT_KVND_INSERT_BEFORE_ONE))
       .SetValue(poFeatureServices->GetSpecialPagesServices().GetInserts().ArePagesInsertedBeforePageOne());
-  poFeatureServices->GetBooleanFeature(SettingIdentifier(kOneOrMoreInserts)).SetValue(fOneOrMore);
+  poFeatureServices->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_ONE_OR_MORE_INSERTS))
+      .SetValue(fOneOrMore);
 }
 
 namespace {
@@ -323,9 +312,9 @@ void SpecialPagesDataSource::ProcessImportedSpecialPages(DM::SettingsEnum eInsta
            u"pages. This should not happen.");
   if (shpoImportedDriverVersionAttributes && !NeedsSpecialPagesUpgrade(*shpoImportedDriverVersionAttributes))
     return;
-  if (kroSetting == SettingIdentifier(kPageOverrides)) {
+  if (kroSetting == SettingIdentifier(DM::FEAT_PAGE_OVERRIDES)) {
     apoTemporarySpecialPagesServices->UpgradeExceptionsInSettingsAndDoNotNotify();
-  } else if (kroSetting == SettingIdentifier(kInsertSheet)) {
+  } else if (kroSetting == SettingIdentifier(DM::FEAT_INSERT_SHEET)) {
     apoTemporarySpecialPagesServices->UpgradeInsertsInSettingsAndDoNotNotify();
   } else {
     X_UNREACHABLE(u"Unexpected/unimplemented SettingIdWithContext received: %s\r\nIgnoring it.",

@@ -8,6 +8,7 @@
 #include "CoverSummaryItem.h"
 #include "Covers.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelVocabulary.h"
 #include "Dimension.h"
 #include "ExceptionClasses.h"
 #include "ExceptionList.h"
@@ -21,19 +22,13 @@
 #include "PageRange.h"
 #include "SelectedSpecialPageItems.h"
 #include "Settings.h"
-#include "SpecialPageFeatures.h"
 #include "SpecialPagesSummaryItemList.h"
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
-namespace SPF = SpecialPageFeatures;
 
 namespace {
 
-constexpr DM::tagValueEnum kMixedSizes = DM::VAL_MIXED_SIZES;
-constexpr DM::tagValueEnum kAutoScale = DM::VAL_AUTO_SCALE;
-constexpr DM::tagValueEnum kControllerPellor = DM::VAL_KVND_PELLOR;
-constexpr DM::tagValueEnum kShortEdgeNSheetConvex = DM::VAL_SHORT_EDGE_N_SHEET_CONVEX;
 constexpr DM::tagValueEnum kaeBookletFinishings[] = {DM::VAL_111, DM::VAL_110, DM::VAL_1011,
                                                      DM::VAL_1008};
 
@@ -208,7 +203,7 @@ void SpecialPagesServices::InitializeTempCollection(
 void SpecialPagesServices::InitializeTempExceptionCollectionForAddOrEdit(
     SelectedSpecialPageItems& roSelection) {
   const ExceptionList& kroExceptions = GetOrCreateExceptions();
-  const SettingIdentifier koTemp(SPF::kPageOverridesTempCol);
+  const SettingIdentifier koTemp(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL);
   InitializeTempCollection(
       roSelection, koTemp,
       [&](const SpecialPageSummaryItem& kroRow) -> const SpecialPageItem* {
@@ -224,7 +219,7 @@ void SpecialPagesServices::InitializeTempExceptionCollectionForAddOrEdit(
 
 void SpecialPagesServices::InitializeTempInsertCollectionForAddOrEdit(SelectedSpecialPageItems& roSelection) {
   const InsertList& kroInserts = GetOrCreateInserts();
-  const SettingIdentifier koTemp(SPF::kInsertSheetTempCol);
+  const SettingIdentifier koTemp(DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL);
   InitializeTempCollection(
       roSelection, koTemp,
       [&](const SpecialPageSummaryItem& kroRow) -> const SpecialPageItem* {
@@ -235,8 +230,8 @@ void SpecialPagesServices::InitializeTempInsertCollectionForAddOrEdit(SelectedSp
         // The page list stays out; the count is the row's own.
         m_pSettings->CopyFilteredListOfAttributes(
             kroRow.GetSpecialPageItem().GetFeatureIdWithContext(), koTemp,
-            {OdqSharedPtr<SettingId>(new FeatureId(SPF::kPageInsertsPagesCol))});
-        m_pSettings->SetValue(SettingIdentifier(koTemp).PushFeature(SPF::kInsertCount),
+            {OdqSharedPtr<SettingId>(new FeatureId(DM::FEAT_KVND_PAGE_INSERTS_PAGES_COL))});
+        m_pSettings->SetValue(SettingIdentifier(koTemp).PushFeature(DM::FEAT_INSERT_COUNT),
                               OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int>(
                                   static_cast<const InsertSummaryItem&>(kroRow).GetQuantity()))));
       });
@@ -270,7 +265,7 @@ void SpecialPagesServices::AddExceptions(const std::vector<PageRange>& krvRanges
   ExceptionList& roExceptions = GetOrCreateExceptions();
   RunPaused([&] {
     roExceptions.AddExceptions(krvRanges);
-    SetCollectionSpecified(*m_pSettings, SettingIdentifier(SPF::kPageOverridesTempCol), false);
+    SetCollectionSpecified(*m_pSettings, SettingIdentifier(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL), false);
   });
   NotifySpecialPagesChanges();
   if (roExceptions.GetTotalPageRanges() > uiMaximum)
@@ -283,7 +278,7 @@ void SpecialPagesServices::EditAndCreateExceptions(SelectedSpecialPageItems& roS
   ExceptionList& roExceptions = GetOrCreateExceptions();
   RunPaused([&] {
     roExceptions.EditAndCreateExceptions(roSelection, krvRanges);
-    SetCollectionSpecified(*m_pSettings, SettingIdentifier(SPF::kPageOverridesTempCol), false);
+    SetCollectionSpecified(*m_pSettings, SettingIdentifier(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL), false);
   });
   NotifySpecialPagesChanges();
   if (roExceptions.GetTotalPageRanges() > uiMaximum)
@@ -297,7 +292,7 @@ void SpecialPagesServices::AddInserts(const std::vector<uint32_t>& krvPages, uin
     ThrowTooManyInserts(static_cast<uint32_t>(uiExisting), static_cast<uint32_t>(krvPages.size()), uiMaximum);
   RunPaused([&] {
     roInserts.AddInserts(krvPages, nullptr, true);
-    SetCollectionSpecified(*m_pSettings, SettingIdentifier(SPF::kInsertSheetTempCol), false);
+    SetCollectionSpecified(*m_pSettings, SettingIdentifier(DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL), false);
   });
   NotifySpecialPagesChanges();
 }
@@ -312,7 +307,7 @@ void SpecialPagesServices::EditAndCreateInserts(SelectedSpecialPageItems& roSele
     ThrowTooManyInserts(static_cast<uint32_t>(uiExisting), static_cast<uint32_t>(krvPages.size()), uiMaximum);
   RunPaused([&] {
     roInserts.EditAndCreateInserts(roSelection, krvPages);
-    SetCollectionSpecified(*m_pSettings, SettingIdentifier(SPF::kInsertSheetTempCol), false);
+    SetCollectionSpecified(*m_pSettings, SettingIdentifier(DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL), false);
   });
   NotifySpecialPagesChanges();
 }
@@ -422,20 +417,22 @@ void SpecialPagesServices::AddExceptionFeaturesToExcludeFromUICopy(
 
 bool SpecialPagesServices::IsBookletJob() const {
   bool fBooklet = false;
-  if (m_pSettings->GetBooleanValue(SettingIdentifier(SPF::kBooklet), fBooklet) == Settings::SSET_SPECIFIED &&
+  if (m_pSettings->GetBooleanValue(SettingIdentifier(DM::FEAT_KVND_BOOKLET), fBooklet) ==
+          Settings::SSET_SPECIFIED &&
       fBooklet)
     return true;
   ValueId oFinishings;
-  if (m_pSettings->GetOptionValue(SettingIdentifier(SPF::kFinishings), oFinishings) !=
+  if (m_pSettings->GetOptionValue(SettingIdentifier(DM::FEAT_FINISHINGS), oFinishings) !=
       Settings::SSET_NONEXISTENT)
     for (DM::tagValueEnum e : kaeBookletFinishings)
       if (oFinishings.GetValueEnum() == e) return true;
   DM::tagValueEnum eFoldType = DM::VAL_UNSPECIFIED;
-  return m_pSettings->IsSpecified(SettingIdentifier(SPF::kFinishingsCol)) &&
+  return m_pSettings->IsSpecified(SettingIdentifier(DM::FEAT_FINISHINGS_COL)) &&
          ReadSpecifiedOption(
-             *m_pSettings, SettingIdentifier(SPF::kFinishingsCol, SPF::kBookletMaking, SPF::kBookletFoldType),
+             *m_pSettings,
+             SettingIdentifier(DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_BOOKLET_FOLD_TYPE),
              eFoldType) &&
-         eFoldType == kShortEdgeNSheetConvex;
+         eFoldType == DM::VAL_SHORT_EDGE_N_SHEET_CONVEX;
 }
 
 void SpecialPagesServices::MakePrintInstructionAdjustments() {
@@ -445,33 +442,37 @@ void SpecialPagesServices::MakePrintInstructionAdjustments() {
       RunPaused([&] { roCovers.DeleteItem(roCovers.GetBackCover()); });
     }
   }
-  const SettingIdentifier koEffectiveMediaCol(SPF::kEffectiveCol, SPF::kMediaCol);
+  const SettingIdentifier koEffectiveMediaCol(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
   DM::tagValueEnum eSizeOption = DM::VAL_UNSPECIFIED;
   const bool fOneSize =
       ReadSpecifiedOption(*m_pSettings,
-                          SettingIdentifier(koEffectiveMediaCol).PushFeature(SPF::kMediaSizeOption),
+                          SettingIdentifier(koEffectiveMediaCol).PushFeature(DM::FEAT_KVND_MEDIA_SIZE_OPTION),
                           eSizeOption) &&
-      eSizeOption != kMixedSizes;
+      eSizeOption != DM::VAL_MIXED_SIZES;
   Dimension oWidth, oHeight;
   m_pSettings->GetDimensionValue(
-      SettingIdentifier(koEffectiveMediaCol).PushFeatures(SPF::kMediaSize, SPF::kXDimension), oWidth);
+      SettingIdentifier(koEffectiveMediaCol).PushFeatures(DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION), oWidth);
   m_pSettings->GetDimensionValue(
-      SettingIdentifier(koEffectiveMediaCol).PushFeatures(SPF::kMediaSize, SPF::kYDimension), oHeight);
-  const SettingIdentifier koJobMediaSize(SPF::kMediaCol, SPF::kMediaSize);
+      SettingIdentifier(koEffectiveMediaCol).PushFeatures(DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION),
+      oHeight);
+  const SettingIdentifier koJobMediaSize(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE);
   const bool fJobMediaSize = m_pSettings->IsSpecified(koJobMediaSize);
   bool fAdjust = fOneSize;
   if (fAdjust && fJobMediaSize &&
       m_oFeatureRefComponents.GetCapabilitiesRef().IsPrintedJtkfCapable(koJobMediaSize))
     fAdjust = m_oFeatureRefComponents.GetCapabilitiesRef().IsSupported(
-        SettingIdentifier(SPF::kClientDefaultAttributesCol, SPF::kMediaCol, SPF::kMediaSize), true, true);
+        SettingIdentifier(DM::FEAT_CLIENT_DEFAULT_ATTRIBUTES_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE),
+        true, true);
   if (fAdjust) {
     DM::tagValueEnum eValue = DM::VAL_UNSPECIFIED;
     const bool fFitToPageByAutoScale =
-        fJobMediaSize && ReadSpecifiedOption(*m_pSettings, SettingIdentifier(SPF::kFitForceToPage), eValue) &&
-        eValue == kAutoScale;
+        fJobMediaSize &&
+        ReadSpecifiedOption(*m_pSettings, SettingIdentifier(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), eValue) &&
+        eValue == DM::VAL_AUTO_SCALE;
     const bool fPellor =
-        ReadSpecifiedOption(*m_pSettings, SettingIdentifier(SPF::kPrinterControllerFamily), eValue) &&
-        eValue == kControllerPellor;
+        ReadSpecifiedOption(*m_pSettings, SettingIdentifier(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY),
+                            eValue) &&
+        eValue == DM::VAL_KVND_PELLOR;
     InsertList& roInserts = GetOrCreateInserts();
     Covers& roCovers = GetOrCreateCovers();
     if (fFitToPageByAutoScale) GetOrCreateExceptions();
@@ -479,7 +480,9 @@ void SpecialPagesServices::MakePrintInstructionAdjustments() {
       roInserts.EnsurePaperSizeIsSpecified(oWidth, oHeight);
       if (fFitToPageByAutoScale) m_apoExceptionList->EnsurePaperSizeIsSpecified(oWidth, oHeight);
       if (m_oFeatureRefComponents.GetDataModelFeatureServicesRef().IsFeatureSupported(
-              SettingIdentifier(SPF::kCoverFront, SPF::kMediaCol, SPF::kMediaSize, SPF::kXDimension), true) &&
+              SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE,
+                                DM::FEAT_X_DIMENSION),
+              true) &&
           !fPellor)
         roCovers.EnsurePaperSizeIsSpecified(oWidth, oHeight, !fFitToPageByAutoScale);
     });

@@ -34,13 +34,6 @@ class SpecialPagesSummaryItemList;
 
 class HUBMODEL_API SpecialPagesServices {
  public:
-  // The features of exception pages and inserts.
-  static constexpr int32_t kFeaturePages = DataModelIds::FEAT_PAGES;
-  static constexpr int32_t kFeatureInsertAfterPageNumber = DataModelIds::FEAT_INSERT_AFTER_PAGE_NUMBER;
-  static constexpr int32_t kFeatureInsertCount = DataModelIds::FEAT_INSERT_COUNT;
-  static constexpr int32_t kFeaturePageOverrides = DataModelIds::FEAT_PAGE_OVERRIDES;
-  static constexpr int32_t kFeatureInsertSheet = DataModelIds::FEAT_INSERT_SHEET;
-
   // The special pages of the components' settings: the exception list and
   // the insert list (each filled from the settings) and the covers are made.
   explicit SpecialPagesServices(const FeatureRefComponents& kroComponents);

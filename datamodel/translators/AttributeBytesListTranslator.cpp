@@ -565,17 +565,11 @@ std::unique_ptr<AttributeBytesId> AttributeBytesListTranslator::ConvertToAttribu
 
 namespace {
 
-constexpr DataModelIds::tagFeatureEnum kInputTray = DataModelIds::FEAT_INPUT_TRAY;
-constexpr DataModelIds::tagFeatureEnum kMediaCol = DataModelIds::FEAT_MEDIA_COL;
-constexpr DataModelIds::tagFeatureEnum kJobSheets = DataModelIds::FEAT_JOB_SHEETS;
-constexpr DataModelIds::tagFeatureEnum kFormIdFallback = DataModelIds::FEAT_KVND_DEVICE_EXCEL_FORMID_FALLBACK;
-constexpr DataModelIds::tagFeatureEnum kInputTrayNoParent = DataModelIds::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED;
-
 // Features under this are never looked up twice in one import; input-tray's
 // identifier depends on its place.
 bool IsKnownFeatureNumber(LONG lFeature) {
   return lFeature >= 0 && lFeature < SingleSettingsImportState::kKnownFeatureLimit &&
-         lFeature != static_cast<LONG>(kInputTray);
+         lFeature != static_cast<LONG>(DataModelIds::FEAT_INPUT_TRAY);
 }
 
 // The identifier the import made for this feature number before, if any.
@@ -745,10 +739,12 @@ void AttributeBytesListTranslator::ImportAttributeBytesInstance(const ListBeingI
     lNumber = kpoNumbers->lId;
   else if (eIdType == AttributeBytesId::ABIDE_FEATURE)
     lNumber = static_cast<const AttributeBytesFeatureId*>(kpoId)->GetFeatureId();
-  if (eIdType == AttributeBytesId::ABIDE_FEATURE && lNumber == static_cast<LONG>(kJobSheets) &&
-      kroFilter.MayParticipateInImport(SettingIdentifier(kFormIdFallback), false)) {
+  if (eIdType == AttributeBytesId::ABIDE_FEATURE &&
+      lNumber == static_cast<LONG>(DataModelIds::FEAT_JOB_SHEETS) &&
+      kroFilter.MayParticipateInImport(
+          SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_EXCEL_FORMID_FALLBACK), false)) {
     if (AttributeBytesValue::ABVTE_BOOLEAN == eValueType)
-      lNumber = static_cast<LONG>(kFormIdFallback);
+      lNumber = static_cast<LONG>(DataModelIds::FEAT_KVND_DEVICE_EXCEL_FORMID_FALLBACK);
     else
       X_VERIFY(AttributeBytesValue::ABVTE_BOOLEAN == eValueType);
   }
@@ -860,9 +856,10 @@ OdqUniquePtr<AttributeId> AttributeBytesListTranslator::ConvertToAttributeId(con
           static_cast<DataModelIds::tagFeatureEnum>(static_cast<const AttributeBytesFeatureId&>(kroId).GetFeatureId());
       if (FeatureId::IsDeprecatedFeature(eFeature)) return OdqUniquePtr<AttributeId>();
       // input-tray outside media-col took the number 803.
-      if (kpoParentId != nullptr && eFeature == kInputTray &&
-          (kpoParentId->IsFeatJob() || kpoParentId->GetLeafFeatureEnum() != kMediaCol))
-        return OdqUniquePtr<AttributeId>(new FeatureId(kInputTrayNoParent));
+      if (kpoParentId != nullptr && eFeature == DataModelIds::FEAT_INPUT_TRAY &&
+          (kpoParentId->IsFeatJob() || kpoParentId->GetLeafFeatureEnum() != DataModelIds::FEAT_MEDIA_COL))
+        return OdqUniquePtr<AttributeId>(
+            new FeatureId(DataModelIds::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED));
       if (FeatureId::DoesFeatureIdExist(eFeature)) return OdqUniquePtr<AttributeId>(new FeatureId(eFeature));
       const CXString& krcsName = FeatureId::GetFeatureEnumDumpString(eFeature, false);
       X_UNREACHABLE(u"The specified FeatureEnum (%s%s%ld) in the incoming format is not recognized as a valid "

@@ -166,10 +166,8 @@ void RecordNewlySpecifiedParent(SingleSettingsImportState& roState, const Settin
   if (Reports(roState)) roState.m_shpoNewlySpecifiedParents->InsertSetting(kroId);
 }
 
-constexpr DataModelIds::tagFeatureEnum kTimeZoneOffset = DataModelIds::FEAT_TIME_ZONE_OFFSET;
-
 const SettingIdentifier& TimeZoneOffsetIdentifier() {
-  static const SettingIdentifier koId(kTimeZoneOffset);
+  static const SettingIdentifier koId(DataModelIds::FEAT_TIME_ZONE_OFFSET);
   return koId;
 }
 
@@ -179,7 +177,8 @@ void CollectTimeZoneRelatedAttributes(SingleSettingsImportState& roState, const 
   if (poAttribute->GetAttributeValue().GetAttributeValueType() == AttributeValue::AVTE_DATETIME) {
     std::vector<Attribute*>& rv = roState.m_vpoImportedDateTimeAttributes;
     if (std::find(rv.begin(), rv.end(), poAttribute) == rv.end()) rv.push_back(poAttribute);
-  } else if (kroId.GetLeafFeatureEnum() == kTimeZoneOffset && kroId == TimeZoneOffsetIdentifier()) {
+  } else if (kroId.GetLeafFeatureEnum() == DataModelIds::FEAT_TIME_ZONE_OFFSET &&
+             kroId == TimeZoneOffsetIdentifier()) {
     roState.m_poTimeZoneOffsetAttribute = poAttribute;
   }
 }
@@ -490,7 +489,7 @@ bool AttributeTranslator::ImportNewNumber(ImportListOfValuesActionEnum eAction, 
     if (poKept != nullptr) {
       poKept->SetNumber(eValueKind, iNumber, fSpecified);
       // A number is no date: only the time-zone offset setting is collected.
-      if (kroNewId.GetLeafFeatureEnum() == kTimeZoneOffset) {
+      if (kroNewId.GetLeafFeatureEnum() == DataModelIds::FEAT_TIME_ZONE_OFFSET) {
         CollectTimeZoneRelatedAttributes(roState, kroNewId, poKept);
       }
       RecordChanged(roState, kroNewId);

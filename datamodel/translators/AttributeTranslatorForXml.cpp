@@ -48,9 +48,6 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr int32_t kiMediaCol = DM::FEAT_MEDIA_COL;
-constexpr int32_t kiMediaColDatabase = DM::FEAT_MEDIA_COL_DATABASE;
-
 FeatureId Feature(int32_t i) { return FeatureId(static_cast<DM::tagFeatureEnum>(i)); }
 
 CXString WholeNumber(int i) { return Number(i).GetStringValue(0, 0.499999, false, false, true); }
@@ -328,10 +325,9 @@ void AttributeTranslatorForXml::ExportAttributeList(const Settings& kroSettings,
                u"SpecialPagesServices object on construction. Talk to Selvo if you see this assertion.");
     } else if (kroListId.IsFeatureIdentifier() && !kroList.IsEmpty()) {
       const int32_t iLast = kroListId.IsFeatJob() ? DM::FEAT_KVND_JOB : kroListId.GetLeafFeatureEnum();
-      if (iLast == SpecialPagesServices::kFeaturePageOverrides ||
-          iLast == SpecialPagesServices::kFeatureInsertSheet) {
+      if (iLast == DM::FEAT_PAGE_OVERRIDES || iLast == DM::FEAT_INSERT_SHEET) {
         ExportExceptionsOrInserts(kroSettings, kroList, kroFilter, kroListId,
-                                  iLast == SpecialPagesServices::kFeaturePageOverrides
+                                  iLast == DM::FEAT_PAGE_OVERRIDES
                                       ? SpecialPageSummaryItem::ORDER_EXCEPTION
                                       : SpecialPageSummaryItem::ORDER_INSERT,
                                   roWriter, roParent, eConversion, fTopLevel, fEndOfDocument);
@@ -341,13 +337,13 @@ void AttributeTranslatorForXml::ExportAttributeList(const Settings& kroSettings,
   }
 
   std::set<const Attribute*, SortedXmlOutputAttributeComparator> setSorted;
-  const bool fMediaColDatabase =
-      kroListId.IsFeatureIdentifier() && kroListId.GetSetting().GetFeatureEnum() == kiMediaColDatabase;
+  const bool fMediaColDatabase = kroListId.IsFeatureIdentifier() &&
+                                 kroListId.GetSetting().GetFeatureEnum() == DM::FEAT_MEDIA_COL_DATABASE;
   for (auto apoIt = kroList.GetIterator(); kroList.IsValid(*apoIt); kroList.Increment(*apoIt)) {
     const Attribute& kroAttribute = kroList.GetAttribute(*apoIt);
     const AttributeId& kroId = kroAttribute.GetAttributeId();
     if (fMediaColDatabase && kroId.GetAttributeIdType() == AttributeId::AIDTE_FEATURE &&
-        static_cast<const FeatureId&>(kroId).GetFeatureEnum() == kiMediaCol) {
+        static_cast<const FeatureId&>(kroId).GetFeatureEnum() == DM::FEAT_MEDIA_COL) {
       const AttributeValue& kravMediaColValueToAdd = kroAttribute.GetAttributeValue();
       if (kravMediaColValueToAdd.IsList()) {
         const ListValue& kroMembers = kravMediaColValueToAdd.GetListValue();
@@ -564,10 +560,9 @@ void AttributeTranslatorForXml::ExportExceptionsOrInserts(
         X_VERIFY(0 != kpoInsertSummaryItem);
         continue;
       }
-      SetIntegerMember(roCollection, SpecialPagesServices::kFeatureInsertAfterPageNumber,
+      SetIntegerMember(roCollection, DM::FEAT_INSERT_AFTER_PAGE_NUMBER,
                        static_cast<int>(kpoInsertSummaryItem->GetAfterPage()));
-      SetIntegerMember(roCollection, SpecialPagesServices::kFeatureInsertCount,
-                       kpoInsertSummaryItem->GetQuantity());
+      SetIntegerMember(roCollection, DM::FEAT_INSERT_COUNT, kpoInsertSummaryItem->GetQuantity());
     } else {
       const auto* kpoExceptionSummaryItem = dynamic_cast<const ExceptionSummaryItem*>(&kroRow);
       if (kpoExceptionSummaryItem == nullptr) {
@@ -581,12 +576,12 @@ void AttributeTranslatorForXml::ExportExceptionsOrInserts(
       apoPages->GetListValue().AddAttribute(OdqUniquePtr<Attribute>(
           new Attribute(ListOfValuesItemId(0), OdqUniquePtr<AttributeValue>(new RangeOfIntegerValue(
                                                    iFrom < iTo ? iFrom : iTo, iFrom < iTo ? iTo : iFrom)))));
-      Attribute* poPages = roCollection.FindAttribute(Feature(SpecialPagesServices::kFeaturePages));
+      Attribute* poPages = roCollection.FindAttribute(Feature(DM::FEAT_PAGES));
       if (poPages != nullptr) {
         poPages->SetValue(std::move(apoPages));
       } else {
-        roCollection.AddAttribute(OdqUniquePtr<Attribute>(
-            new Attribute(Feature(SpecialPagesServices::kFeaturePages), std::move(apoPages))));
+        roCollection.AddAttribute(
+            OdqUniquePtr<Attribute>(new Attribute(Feature(DM::FEAT_PAGES), std::move(apoPages))));
       }
     }
     ExportAttributeInstance(kroSettings, *pattrCorrespondingChildList, kroFilter, kroListId, roWriter,

@@ -48,12 +48,6 @@ typedef AttributeValue AV;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kInputTraysCol = DM::FEAT_INPUT_TRAYS_COL;
-constexpr DM::tagFeatureEnum kImportMediaCol = DM::FEAT_MEDIA_COL;
-constexpr DM::tagFeatureEnum kImportMediaColDatabase = DM::FEAT_MEDIA_COL_DATABASE;
-constexpr DM::tagFeatureEnum kRequestedAttributes = DM::FEAT_REQUESTED_ATTRIBUTES;
-constexpr DM::tagFeatureEnum kUnsupportedRequestedAttributes = DM::FEAT_KVND_UNSUPPORTED_REQUESTED_ATTRIBUTES;
-
 bool IsNamed(const CXString& krcs, const char16_t* kpsz) { return krcs.Compare(kpsz) == 0; }
 
 // A range bound as the C library reads an int (leading blanks, a sign,
@@ -96,7 +90,7 @@ bool IsNamedInsideMediaColOfList(const SettingIdentifier& kroParentId, const Att
   const SettingIdentifier::FeatIndexPairVector& krvPairs = kroChildId.GetFeatIndexPairs();
   return kroId.GetAttributeIdType() == AttributeId::AIDTE_FEATURE &&
          krvPairs.size() == kroParentId.GetFeatIndexPairs().size() + 2 &&
-         krvPairs[krvPairs.size() - 2].first == kImportMediaCol;
+         krvPairs[krvPairs.size() - 2].first == DM::FEAT_MEDIA_COL;
 }
 
 // The attribute node of that name, or null when the element has none.
@@ -203,10 +197,10 @@ OdqUniquePtr<DriverVersionAttributes> AttributeTranslatorForXml::CollectVersionI
       roRoot.FindNamedChildElementNodeRecursive(CXString(u"unsupported-attributes"), 0);
   if (apoUnsupported->isValid()) {
     std::unique_ptr<XmlDomNode> apoRequested = apoUnsupported->FindNamedChildElementNodeRecursive(
-        FeatureId(kRequestedAttributes).GetUniqueName(), 0);
+        FeatureId(DM::FEAT_REQUESTED_ATTRIBUTES).GetUniqueName(), 0);
     if (apoRequested->isValid() && apoRequested->hasChildNodes()) {
       QtsySyntax oCopySyntax(QtsySyntax::EQTSY_KEYWORD);
-      const FeatureId oCopyFeature(kUnsupportedRequestedAttributes);
+      const FeatureId oCopyFeature(DM::FEAT_KVND_UNSUPPORTED_REQUESTED_ATTRIBUTES);
       std::unique_ptr<XmlDomElement> apoCopy =
           CreateElementNodeForAttribute(roDocument, oCopyFeature, oCopyFeature, ListOfValues(), oCopySyntax);
       std::unique_ptr<XmlDomNode> apoCopyNode = apoCopy->getNode();
@@ -287,7 +281,7 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(
   ConvertingFailures(JtkfParseException::DOMEXCEPTION_DURING_NODE_CONVERSION, [&] {
     CXString csName = TrimmedText(roElement.getNodeName());
     // Inside input-trays-col the trays' feed features carry their other names.
-    if (kroParentId.StartsWith(SettingIdentifier(kInputTraysCol))) {
+    if (kroParentId.StartsWith(SettingIdentifier(DM::FEAT_INPUT_TRAYS_COL))) {
       if (IsNamed(csName, u"tray-feed-supported"))
         csName = CXString(u"tray-feed-allowable");
       else if (IsNamed(csName, u"input-tray-supported"))
@@ -314,9 +308,9 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(
     }
     // The members of a media-col-database item stand in its media-col, unless
     // they already do.
-    const FeatureId oMediaCol(kImportMediaCol);
+    const FeatureId oMediaCol(DM::FEAT_MEDIA_COL);
     if (apoId->GetAttributeIdType() == AttributeId::AIDTE_LISTOFVALUESITEM &&
-        oChild.GetLeafFeatureEnum() == kImportMediaColDatabase &&
+        oChild.GetLeafFeatureEnum() == DM::FEAT_MEDIA_COL_DATABASE &&
         !HoldsOnlyElementNamed(roElement, oMediaCol.GetUniqueName())) {
       QtsySyntax oWrapperSyntax(QtsySyntax::EQTSY_KEYWORD);
       InsertWrapper(roElement, CreateElementNodeForAttribute(roDocument, oMediaCol, oMediaCol, ListOfAttributes(),
@@ -336,7 +330,7 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(
     // media-col, found or made; the document named no collection, so the
     // collection's other members stay as they are.
     if (IsNamedInsideMediaColOfList(kroParentId, *apoId, oChild)) {
-      const FeatureId oMediaColId(kImportMediaCol);
+      const FeatureId oMediaColId(DM::FEAT_MEDIA_COL);
       const SettingIdentifier oMediaColSetting = GetUpdatedContextForAttribute(kroParentId, oMediaColId, false);
       bool fFound = false;
       OdqUniquePtr<AttributeValue> apoNewList;
@@ -353,7 +347,8 @@ void AttributeTranslatorForXml::ImportDomNodeInstance(
         roDestination.SetIsSpecified(true);
       else if (poMediaCol->GetSize() > 0)
         AddImportedNewList(roState, kroParentId, roDestination, oMediaColSetting, fV,
-                           OdqUniquePtr<AttributeId>(new FeatureId(kImportMediaCol)), std::move(apoNewList));
+                           OdqUniquePtr<AttributeId>(new FeatureId(DM::FEAT_MEDIA_COL)),
+                           std::move(apoNewList));
       OdqSharedPtr<SettingIdentifier> shpoKey(new SettingIdentifier(oMediaColSetting));
       roState.m_oParentSettingsToUnspecifyIfNotFound.erase(shpoKey);
       return;

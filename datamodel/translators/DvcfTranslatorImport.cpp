@@ -29,13 +29,6 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr int32_t kAnyOperation = DM::VAL_UNSPECIFIED;
-constexpr int32_t kCancelJob = DM::VAL_8_8749;
-constexpr int32_t kGetJobs = DM::VAL_10;
-constexpr int32_t kGetPrinterAttributes = DM::VAL_11;
-constexpr int32_t kGetCbrs = DM::VAL_16422;
-constexpr int32_t kPrinterUri = DataModelIds::FEAT_PRINTER_URI;
-
 typedef std::vector<OdqSharedPtr<SettingId>> SettingIdVector;
 
 // A custom filter of the requested settings, as a Get-Printer-Attributes
@@ -124,7 +117,8 @@ void DvcfTranslator::PrescanDomTreeToTailorImport(XmlDomDocument&, XmlDomNode&,
   DvcfImportState* poState = ToDvcfImportState(roState);
   if (poState == nullptr) return;
   ValueId oOperation = m_oOperationId;
-  if (static_cast<int32_t>(oOperation.GetValueEnum()) == kAnyOperation) oOperation = kroVersion.GetOperationId();
+  if (static_cast<int32_t>(oOperation.GetValueEnum()) == DM::VAL_UNSPECIFIED)
+    oOperation = kroVersion.GetOperationId();
   const std::vector<CXString>& krvcsRequested =
       m_vcsRequestedAttributes.empty() ? kroVersion.GetRequestedAttributesAsStrings() : m_vcsRequestedAttributes;
   const std::vector<OdqSharedPtr<AttributeId>> kvRequested = DriverVersionAttributes::ProcessRequestedAttributeStringsToGetIds(
@@ -132,7 +126,7 @@ void DvcfTranslator::PrescanDomTreeToTailorImport(XmlDomDocument&, XmlDomNode&,
 
   const int32_t kiOperation = static_cast<int32_t>(oOperation.GetValueEnum());
   switch (kiOperation) {
-    case kAnyOperation:
+    case DM::VAL_UNSPECIFIED:
       if (m_eDvcfContentsType == EDVCF_KMSF) {
         X_ASSERT(false,
                  u"THere's no operation specified for this KMSF document. We count on the document to be "
@@ -144,19 +138,19 @@ void DvcfTranslator::PrescanDomTreeToTailorImport(XmlDomDocument&, XmlDomNode&,
                    static_cast<ULONG>(krvcsRequested.size()));
       }
       return;
-    case kCancelJob:
+    case DM::VAL_8_8749:
       X_UNREACHABLE(u"The operation is VAL_OPERATION_CANCEL_JOB. Not expecting to parse Cancel-Job payload data right "
                     u"now. However, it could be valid to do this in order to get the results of the Cancel-Job "
                     u"operation (status-id, for example). Tell Selvo if you see this.");
       ReportOperationForOtherDocument();
       return;
-    case kGetCbrs:
+    case DM::VAL_16422:
       X_UNREACHABLE(u"The operation is VAL_OPERATION_GET_CBRS. Not expecting to parse CBR payload data with this "
                     u"translator. The caller should be using CbrServices, which will utilize the CbrTranslator "
                     u"class. Tell Selvo if you see this.");
       ReportOperationForOtherDocument();
       return;
-    case kGetJobs: {
+    case DM::VAL_10: {
       ReportOperationForOtherDocument();
       GetJobsAttributeFilter::FeatureIdSet oMembers;
       for (const OdqSharedPtr<AttributeId>& kshpo : kvRequested) {
@@ -169,7 +163,7 @@ void DvcfTranslator::PrescanDomTreeToTailorImport(XmlDomDocument&, XmlDomNode&,
           GetFilterCreator().CreateAttributeFilter(DM::FPE_GET_JOBS_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
       apoFilter->m_eUnspecifiedAttributePolicy = AttributeFilter::E_ALLOW_ONLY_SPECIFIED;
       if (auto* poJobs = dynamic_cast<GetJobsAttributeFilter*>(apoFilter.get())) {
-        poJobs->m_oImportJobLevelFeatures.insert(FeatureId(static_cast<DM::tagFeatureEnum>(kPrinterUri)));
+        poJobs->m_oImportJobLevelFeatures.insert(FeatureId(DM::FEAT_PRINTER_URI));
         poJobs->m_oImportMemberFeatures.insert(oMembers.begin(), oMembers.end());
         poJobs->m_oExportMemberFeatures.insert(oMembers.begin(), oMembers.end());
       } else {
@@ -182,7 +176,7 @@ void DvcfTranslator::PrescanDomTreeToTailorImport(XmlDomDocument&, XmlDomNode&,
       poState->m_fImportSupplementalDefaults = poState->m_fImportPrinterDefaults = false;
       return;
     }
-    case kGetPrinterAttributes: {
+    case DM::VAL_11: {
       ReportOperationForOtherDocument();
       SettingIdVector vFeatures;
       SettingIdVector vCapabilities;

@@ -9,16 +9,15 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kJobObjectAttributes = DM::FEAT_JOB_OBJECT_ATTRIBUTES;
-
 }  // namespace
 
 GetJobsAttributeFilter::GetJobsAttributeFilter(const FeaturePolicies& kroFeaturePolicies,
                                                DM::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
                                                DM::IncludeOrExcludeFeaturesEnum eIncludeOrExcludeFeatures)
-    : AttributeFilter(kroFeaturePolicies, eIncludeOrExcludeContexts, eIncludeOrExcludeFeatures, E_ALLOW_ONLY_SPECIFIED),
-      m_oJobObjectAttributesSettingIdWithContext(kJobObjectAttributes),
-      m_oJobObjectAttributesFeatureId(kJobObjectAttributes) {}
+    : AttributeFilter(kroFeaturePolicies, eIncludeOrExcludeContexts, eIncludeOrExcludeFeatures,
+                      E_ALLOW_ONLY_SPECIFIED),
+      m_oJobObjectAttributesSettingIdWithContext(DM::FEAT_JOB_OBJECT_ATTRIBUTES),
+      m_oJobObjectAttributesFeatureId(DM::FEAT_JOB_OBJECT_ATTRIBUTES) {}
 
 // The identifiers and the FeatureId are built afresh, on the copying thread.
 GetJobsAttributeFilter::GetJobsAttributeFilter(const GetJobsAttributeFilter& kroOther)
@@ -27,8 +26,8 @@ GetJobsAttributeFilter::GetJobsAttributeFilter(const GetJobsAttributeFilter& kro
       m_oImportMemberFeatures(kroOther.m_oImportMemberFeatures),
       m_oExportJobLevelFeatures(kroOther.m_oExportJobLevelFeatures),
       m_oImportJobLevelFeatures(kroOther.m_oImportJobLevelFeatures),
-      m_oJobObjectAttributesSettingIdWithContext(kJobObjectAttributes),
-      m_oJobObjectAttributesFeatureId(kJobObjectAttributes) {}
+      m_oJobObjectAttributesSettingIdWithContext(DM::FEAT_JOB_OBJECT_ATTRIBUTES),
+      m_oJobObjectAttributesFeatureId(DM::FEAT_JOB_OBJECT_ATTRIBUTES) {}
 
 GetJobsAttributeFilter::~GetJobsAttributeFilter() = default;
 

@@ -24,7 +24,6 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr int32_t kClientDefaultAttributesCol = DataModelIds::FEAT_CLIENT_DEFAULT_ATTRIBUTES_COL;
 const char16_t kszClientDefaults[] = u"client-default-attributes-col";
 const char16_t kszJobTemplate[] = u"job-template-attributes";
 const char16_t kszOperation[] = u"jtkf-operation-attributes";
@@ -85,7 +84,7 @@ JtkfTranslator::JtkfTranslator(ICapabilitiesIntegrator& roCapabilities,
       m_roSettings(roSettings) {
   m_oDtdFolder = krcsDataFilesRootPath;
   m_oDtdFolder += u"\\DTDs\\";
-  const SettingIdentifier oClientDefaults(static_cast<DM::tagFeatureEnum>(kClientDefaultAttributesCol));
+  const SettingIdentifier oClientDefaults(DM::FEAT_CLIENT_DEFAULT_ATTRIBUTES_COL);
   if (!roCapabilities.IsSupported(oClientDefaults, true, true)) return;
   m_fClientDefaultsSupported = true;
   m_oClientDefaultFeatures = roCapabilities.GetSupportedFeatures(oClientDefaults, true);
@@ -148,7 +147,7 @@ std::unique_ptr<OrdanDomDocument> JtkfTranslator::CreateOrdanDomDocument(
   if (!m_fClientDefaultsSupported)
     return std::make_unique<JtkfDomDocument>(std::move(apoDocument), fEnhanceXmlLegibility);
   // The collection's element, with its syntax, stands in for a bare category.
-  const FeatureId kroFeature(static_cast<DM::tagFeatureEnum>(kClientDefaultAttributesCol));
+  const FeatureId kroFeature(DM::FEAT_CLIENT_DEFAULT_ATTRIBUTES_COL);
   QtsySyntax oSyntax(QtsySyntax::EQTSY_KEYWORD);
   const ListOfAttributes oEmpty;
   OrdanDomDocument::PremadeCategoryElements mapPremade;

@@ -28,20 +28,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kPrintJtkf = DM::FEAT_KVND_PRINT_JTKF;
-constexpr int32_t kInsertSheet = DM::FEAT_INSERT_SHEET;
-constexpr int32_t kPageOverrides = DM::FEAT_PAGE_OVERRIDES;
-constexpr int32_t kHoldForAuthentication = DataModelIds::FEAT_HOLD_FOR_AUTHENTICATION;
-constexpr int32_t kMediaCol = DM::FEAT_MEDIA_COL;
-constexpr int32_t kMediaOrderCount = DataModelIds::FEAT_MEDIA_ORDER_COUNT;
-constexpr int32_t kOneOrMoreExceptions = DM::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS;
-constexpr int32_t kOneOrMoreInserts = DM::FEAT_KVND_ONE_OR_MORE_INSERTS;
-constexpr int32_t kRequestingUserName = DM::FEAT_REQUESTING_USER_NAME;
-constexpr int32_t kJobOriginatingUserName = DM::FEAT_JOB_ORIGINATING_USER_NAME;
-constexpr int32_t kJobOriginatingUserDomain = DM::FEAT_JOB_ORIGINATING_USER_DOMAIN;
-constexpr DM::tagValueEnum kHoldForUserId = DM::VAL_USER_ID_10221;
-constexpr DM::tagValueEnum kHoldNone = DM::VAL_NONE_10220;
-
 // The three subjects, in registration order.
 struct Subject {
   DM::SettingsEnum eInstance;
@@ -56,7 +42,7 @@ constexpr Subject kSubjects[] = {
 constexpr unsigned int kuiPriority = DM::OBSERVER_PRIORITY_FEATURE_DEFAULT;
 
 SettingIdentifier SubjectSetting(const Subject& kro) {
-  return kro.fPrintJtkf ? SettingIdentifier(kPrintJtkf) : SettingIdentifier();
+  return kro.fPrintJtkf ? SettingIdentifier(DM::FEAT_KVND_PRINT_JTKF) : SettingIdentifier();
 }
 
 ConstrainableFeature Feature(int32_t iFeature) { return ConstrainableFeature(static_cast<DM::tagFeatureEnum>(iFeature)); }
@@ -68,7 +54,7 @@ Condition IsSpecified(const ConstrainableFeature& kroFeature, bool fSpecified) {
   return Condition(kroFeature, fSpecified ? DM::NOT_EQUAL_TO : DM::EQUAL_TO, DM::VAL_UNSPECIFIED);
 }
 
-Condition PrintJtkfIs(bool fValue) { return Is(kPrintJtkf, fValue); }
+Condition PrintJtkfIs(bool fValue) { return Is(DM::FEAT_KVND_PRINT_JTKF, fValue); }
 
 void AddConstraint(IConstraintsIntegratorMkII& roConstraints, const Condition& kroIf, const Condition& kroThen,
                    const ConstraintMkIIOptions& kroOptions) {
@@ -128,7 +114,7 @@ void PrintJtkfDataSource::ProcessNotification(const INotification& kroNotificati
   const NotificationBundle* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
   if (kpoBundle == nullptr) return;
   const SettingIdentifier koJob;
-  const SettingIdentifier koPrintJtkf(kPrintJtkf);
+  const SettingIdentifier koPrintJtkf(DM::FEAT_KVND_PRINT_JTKF);
   for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
     const FeatureChangeNotification* kpoChange = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
     if (kpoChange == nullptr) continue;
@@ -141,7 +127,7 @@ void PrintJtkfDataSource::ProcessNotification(const INotification& kroNotificati
           ProcessPrintJtkfFeatureListNotification();
         break;
       case DM::SETTINGS_DEFAULT:
-        if (kroSetting == SettingIdentifier::GetConstantFeatureIdWithContext(kPrintJtkf))
+        if (kroSetting == SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_KVND_PRINT_JTKF))
           ProcessPrintJtkfDefaultValueNotification();
         break;
       default:
@@ -154,7 +140,7 @@ void PrintJtkfDataSource::ProcessJobLevelSupportedListNotification() {
   X_ASSERT(0 != m_pSourceDataIntegratorInterfaces);
   if (m_pSourceDataIntegratorInterfaces == nullptr) return;
   const bool kfSupported = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().IsSupported(
-      SettingIdentifier(kPrintJtkf), true, true);
+      SettingIdentifier(DM::FEAT_KVND_PRINT_JTKF), true, true);
   if (kfSupported) {
     m_fGotJobLevelSupportedFeatures = true;
     if (m_fPrintJtkfIsSupported) return;
@@ -180,8 +166,8 @@ void PrintJtkfDataSource::ProcessPrintJtkfFeatureListNotification() {
   X_ASSERT(0 != m_pSourceDataIntegratorInterfaces);
   if (m_pSourceDataIntegratorInterfaces == nullptr) return;
   const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpoSets =
-      m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().GetSupportedFeatures(SettingIdentifier(kPrintJtkf),
-                                                                                          true);
+      m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().GetSupportedFeatures(
+          SettingIdentifier(DM::FEAT_KVND_PRINT_JTKF), true);
   FeatureIdSet setAll;
   FeatureIdSet setNewPrintJtkfFeatures;
   FeatureIdSet setRemovedPrintJtkfFeatures;
@@ -228,28 +214,33 @@ void PrintJtkfDataSource::ProcessPrintJtkfFeatureList(const FeatureIdSet& kroNew
   for (const OdqSharedPtr<const FeatureId>& kshpoFeature : kroNewFeatures) {
     const FeatureId& kroFeature = *kshpoFeature;
     switch (static_cast<int32_t>(kroFeature.GetFeatureEnum())) {
-      case kInsertSheet:
-        AddConstraint(roConstraints, Is(kOneOrMoreInserts, true), PrintJtkfIs(true), koRestriction);
-        fnAddNeutral(Is(kOneOrMoreInserts, false));
+      case DM::FEAT_INSERT_SHEET:
+        AddConstraint(roConstraints, Is(DM::FEAT_KVND_ONE_OR_MORE_INSERTS, true), PrintJtkfIs(true),
+                      koRestriction);
+        fnAddNeutral(Is(DM::FEAT_KVND_ONE_OR_MORE_INSERTS, false));
         continue;
-      case kPageOverrides:
-        AddConstraint(roConstraints, Is(kOneOrMoreExceptions, true), PrintJtkfIs(true), koRestriction);
-        fnAddNeutral(Is(kOneOrMoreExceptions, false));
+      case DM::FEAT_PAGE_OVERRIDES:
+        AddConstraint(roConstraints, Is(DM::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS, true), PrintJtkfIs(true),
+                      koRestriction);
+        fnAddNeutral(Is(DM::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS, false));
         continue;
-      case kHoldForAuthentication:
-        AddConstraint(roConstraints, Condition(Feature(kHoldForAuthentication), DM::EQUAL_TO, kHoldForUserId),
-                      PrintJtkfIs(true), koRestriction);
-        fnAddNeutral(Condition(Feature(kHoldForAuthentication), DM::EQUAL_TO, kHoldNone));
+      case DM::FEAT_HOLD_FOR_AUTHENTICATION:
+        AddConstraint(
+            roConstraints,
+            Condition(Feature(DM::FEAT_HOLD_FOR_AUTHENTICATION), DM::EQUAL_TO, DM::VAL_USER_ID_10221),
+            PrintJtkfIs(true), koRestriction);
+        fnAddNeutral(Condition(Feature(DM::FEAT_HOLD_FOR_AUTHENTICATION), DM::EQUAL_TO, DM::VAL_NONE_10220));
         continue;
-      case kMediaCol: {
-        const ConstrainableFeature koOrderCount(SettingIdentifier(DM::FEAT_MEDIA_COL, static_cast<DM::tagFeatureEnum>(kMediaOrderCount)));
+      case DM::FEAT_MEDIA_COL: {
+        const ConstrainableFeature koOrderCount(
+            SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_ORDER_COUNT));
         AddConstraint(roConstraints, IsSpecified(koOrderCount, true), PrintJtkfIs(true), koRestriction);
         fnAddNeutral(IsSpecified(koOrderCount, false));
         continue;
       }
-      case kRequestingUserName:
-      case kJobOriginatingUserName:
-      case kJobOriginatingUserDomain:
+      case DM::FEAT_REQUESTING_USER_NAME:
+      case DM::FEAT_JOB_ORIGINATING_USER_NAME:
+      case DM::FEAT_JOB_ORIGINATING_USER_DOMAIN:
         continue;
       default:
         break;
@@ -276,7 +267,7 @@ void PrintJtkfDataSource::ProcessPrintJtkfDefaultValueNotification() {
   X_ASSERT(0 != m_pSourceDataIntegratorInterfaces);
   if (m_pSourceDataIntegratorInterfaces == nullptr) return;
   const ListOfFeaturesRef koDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-  const BooleanFeatureRef koPrintJtkf = koDefaults.GetBooleanFeature(FeatureId(kPrintJtkf));
+  const BooleanFeatureRef koPrintJtkf = koDefaults.GetBooleanFeature(FeatureId(DM::FEAT_KVND_PRINT_JTKF));
   bool fValue = false;
   PrintJtkfValueEnumType eCurrent = E_PRINT_JTKF_NOT_SUPPORTED;
   if (koPrintJtkf.GetDefaultValue(fValue, DM::E_ASSERT_IF_UNSUPPORTED)) eCurrent = fValue ? E_PRINT_JTKF_ON : E_PRINT_JTKF_OFF;
@@ -301,7 +292,7 @@ void PrintJtkfDataSource::SetPrintJtkfDefaultValue(PrintJtkfValueEnumType eValue
   X_ASSERT(0 != m_pSourceDataIntegratorInterfaces);
   if (m_pSourceDataIntegratorInterfaces != nullptr) {
     const ListOfFeaturesRef koDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
-    BooleanFeatureRef oPrintJtkf = koDefaults.GetBooleanFeature(FeatureId(kPrintJtkf));
+    BooleanFeatureRef oPrintJtkf = koDefaults.GetBooleanFeature(FeatureId(DM::FEAT_KVND_PRINT_JTKF));
     switch (eValue) {
       case E_PRINT_JTKF_NOT_SUPPORTED:
         oPrintJtkf.SetValue(false);

@@ -4,16 +4,7 @@
 
 namespace DM = DataModelIds;
 
-namespace {
-constexpr DM::tagFeatureEnum kApplyFormPages = DM::FEAT_KVND_APPLY_FORM_PAGES;  // kvnd-apply-form-pages
-constexpr DM::tagFeatureEnum kFormsCol = DM::FEAT_FORMS_COL;       // forms-col
-constexpr DM::tagFeatureEnum kFormName = DM::FEAT_FORM_NAME;        // form-name
-constexpr DM::tagFeatureEnum kFormCycleStart = DM::FEAT_FORM_CYCLE_START;  // form-cycle-start
-constexpr DM::tagFeatureEnum kFormsXShift = DM::FEAT_FORMS_X_IMAGE_SHIFT;     // forms-x-image-shift
-constexpr DM::tagFeatureEnum kFormsYShift = DM::FEAT_FORMS_Y_IMAGE_SHIFT;     // forms-y-image-shift
-constexpr DM::tagFeatureEnum kShiftUnits =
-    DM::FEAT_KVND_FORM_IMAGE_SHIFT_UNITS;  // kvnd-form-image-shift-units
-}  // namespace
+namespace {}  // namespace
 
 UsedBackgroundFormAttributeFilter::UsedBackgroundFormAttributeFilter(
     const FeaturePolicies& kroFeaturePolicies, DM::IncludeOrExcludeContextsEnum eIncludeOrExcludeContexts,
@@ -21,12 +12,13 @@ UsedBackgroundFormAttributeFilter::UsedBackgroundFormAttributeFilter(
     : AttributeFilter(kroFeaturePolicies, eIncludeOrExcludeContexts, eIncludeOrExcludeFeatures,
                       E_ALLOW_ONLY_SPECIFIED) {
   m_oUsedBackgroundFormSettings.InsertSetting(SettingIdentifier());
-  m_oUsedBackgroundFormSettings.InsertSetting(SettingIdentifier(kApplyFormPages));
-  m_oUsedBackgroundFormSettings.InsertSetting(SettingIdentifier(kFormsCol));
-  m_oUsedBackgroundFormSettings.InsertSetting(SettingIdentifier(kFormsCol, 0u));
-  for (DM::tagFeatureEnum eMember : {kFormName, kFormCycleStart, kFormsXShift, kFormsYShift})
-    m_oUsedBackgroundFormSettings.InsertSetting(SettingIdentifier(kFormsCol, 0u, eMember));
-  m_oUsedBackgroundFormSettings.InsertSetting(SettingIdentifier(kShiftUnits));
+  m_oUsedBackgroundFormSettings.InsertSetting(SettingIdentifier(DM::FEAT_KVND_APPLY_FORM_PAGES));
+  m_oUsedBackgroundFormSettings.InsertSetting(SettingIdentifier(DM::FEAT_FORMS_COL));
+  m_oUsedBackgroundFormSettings.InsertSetting(SettingIdentifier(DM::FEAT_FORMS_COL, 0u));
+  for (DM::tagFeatureEnum eMember : {DM::FEAT_FORM_NAME, DM::FEAT_FORM_CYCLE_START,
+                                     DM::FEAT_FORMS_X_IMAGE_SHIFT, DM::FEAT_FORMS_Y_IMAGE_SHIFT})
+    m_oUsedBackgroundFormSettings.InsertSetting(SettingIdentifier(DM::FEAT_FORMS_COL, 0u, eMember));
+  m_oUsedBackgroundFormSettings.InsertSetting(SettingIdentifier(DM::FEAT_KVND_FORM_IMAGE_SHIFT_UNITS));
 }
 
 UsedBackgroundFormAttributeFilter::UsedBackgroundFormAttributeFilter(

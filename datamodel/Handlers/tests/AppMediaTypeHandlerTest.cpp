@@ -13,14 +13,13 @@
 namespace mediatests {
 namespace appmediatype {
 
-namespace SV = MediaSyncVocabulary;
 using capabilitiestests::Support;
 
-const SettingIdentifier kEffectiveType(SV::kEffectiveCol, SV::kMediaCol, SV::kMediaType);
-const SettingIdentifier kEffectiveSize(SV::kEffectiveCol, SV::kMediaCol, SV::kMediaSizeOption);
-const SettingIdentifier kState(SV::kMediaTypeState);
-const SettingIdentifier kPrevious(SV::kPrevMediaType);
-constexpr DM::tagValueEnum kEnv10 = static_cast<DM::tagValueEnum>(6441);
+const SettingIdentifier kEffectiveType(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
+const SettingIdentifier kEffectiveSize(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                       DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+const SettingIdentifier kState(DM::FEAT_KVND_MEDIA_TYPE_STATE);
+const SettingIdentifier kPrevious(DM::FEAT_KVND_PREV_MEDIA_TYPE);
 
 class AppMediaTypeHandlerTest : public MediaHandlerFixture {
  protected:
@@ -38,7 +37,8 @@ class AppMediaTypeHandlerTest : public MediaHandlerFixture {
   }
   // "plain" as the media type's keyword gives.
   ValueId Plain() {
-    return m_oModel.m_oCapabilities.GetValueIdForStringValue(FeatureId(SV::kMediaType), CXString(u"plain"));
+    return m_oModel.m_oCapabilities.GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_TYPE),
+                                                             CXString(u"plain"));
   }
 
   AppMediaTypeHandler m_oHandler{&m_oServices};
@@ -47,19 +47,22 @@ class AppMediaTypeHandlerTest : public MediaHandlerFixture {
 TEST_F(AppMediaTypeHandlerTest, ANewModelHasTheStateRequiredSetByTheDriverAndThePreviousTypeAtItsDefault) {
   m_oIntegrator.GetDefaultSettings()
       .GetOptionFeatureFromContext(kEffectiveType)
-      .SetValue(ValueId(SV::kStationery), true, false);
+      .SetValue(ValueId(DM::VAL_STATIONERY_6800), true, false);
   Integrate();
   const std::vector<int32_t> kvRequired =
       portiontests::CapabilityList(m_oModel, SettingIdentifier(), DM::CAPTYPE_REQUIRED_FEATURES);
-  EXPECT_EQ(kvRequired, std::vector<int32_t>{SV::kMediaTypeState});
+  EXPECT_EQ(kvRequired, std::vector<int32_t>{DM::FEAT_KVND_MEDIA_TYPE_STATE});
   EXPECT_EQ(portiontests::SupportedFeatures(m_oModel, SettingIdentifier()),
-            (std::vector<int32_t>{SV::kMediaTypeState, SV::kPrevMediaType}));
-  EXPECT_EQ(Offered(kState), (std::vector<int32_t>{SV::kSetByUser, SV::kSetByApplication, SV::kSetByDriver}));
+            (std::vector<int32_t>{DM::FEAT_KVND_MEDIA_TYPE_STATE, DM::FEAT_KVND_PREV_MEDIA_TYPE}));
+  EXPECT_EQ(Offered(kState),
+            (std::vector<int32_t>{DM::VAL_SET_BY_USER, DM::VAL_SET_BY_APPLICATION, DM::VAL_SET_BY_DRIVER}));
   const ListOfFeaturesRef oDefaults = m_oIntegrator.GetDefaultSettings();
-  EXPECT_EQ(oDefaults.GetOptionFeature(FeatureId(SV::kMediaTypeState)).GetDefaultValue().GetValueEnum(),
-            SV::kSetByDriver);
-  EXPECT_EQ(oDefaults.GetOptionFeature(FeatureId(SV::kPrevMediaType)).GetDefaultValue().GetValueEnum(),
-            SV::kStationery);
+  EXPECT_EQ(
+      oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_MEDIA_TYPE_STATE)).GetDefaultValue().GetValueEnum(),
+      DM::VAL_SET_BY_DRIVER);
+  EXPECT_EQ(
+      oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_PREV_MEDIA_TYPE)).GetDefaultValue().GetValueEnum(),
+      DM::VAL_STATIONERY_6800);
 }
 
 // The previous type follows the effective type's offer from the moment the
@@ -67,16 +70,18 @@ TEST_F(AppMediaTypeHandlerTest, ANewModelHasTheStateRequiredSetByTheDriverAndThe
 TEST_F(AppMediaTypeHandlerTest, ThePreviousTypeOffersWhatTheEffectiveTypeOffersOnceItIsSupported) {
   Start();
   Support(m_oModel.Capabilities(), SettingIdentifier(),
-          {SV::kEffectiveCol, SV::kMediaTypeState, SV::kPrevMediaType});
-  Support(m_oModel.Capabilities(), SettingIdentifier(SV::kEffectiveCol), {SV::kMediaCol});
-  m_oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(SV::kEffectiveCol, SV::kMediaCol),
-                                                         FeatureId(SV::kMediaType), true);
+          {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_MEDIA_TYPE_STATE, DM::FEAT_KVND_PREV_MEDIA_TYPE});
+  Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL), {DM::FEAT_MEDIA_COL});
+  m_oModel.m_oCapabilities.AddSupportedFeatureCapability(
+      SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_MEDIA_TYPE),
+      true);
   m_oModel.m_oFeatureChanges.NotifyObservers();
-  m_oModel.m_oCapabilities.AddOptionsCapability(kEffectiveType,
-                                                {ValueId(SV::kStationery), ValueId(SV::kEnvelope)}, false);
-  EXPECT_EQ(Offered(kPrevious), (std::vector<int32_t>{SV::kStationery, SV::kEnvelope}));
-  m_oModel.m_oCapabilities.AddOptionsCapability(kEffectiveType, {ValueId(SV::kLabels)}, true);
-  EXPECT_EQ(Offered(kPrevious), (std::vector<int32_t>{SV::kStationery, SV::kEnvelope, SV::kLabels}));
+  m_oModel.m_oCapabilities.AddOptionsCapability(
+      kEffectiveType, {ValueId(DM::VAL_STATIONERY_6800), ValueId(DM::VAL_ENVELOPE_6806)}, false);
+  EXPECT_EQ(Offered(kPrevious), (std::vector<int32_t>{DM::VAL_STATIONERY_6800, DM::VAL_ENVELOPE_6806}));
+  m_oModel.m_oCapabilities.AddOptionsCapability(kEffectiveType, {ValueId(DM::VAL_LABELS_6805)}, true);
+  EXPECT_EQ(Offered(kPrevious),
+            (std::vector<int32_t>{DM::VAL_STATIONERY_6800, DM::VAL_ENVELOPE_6806, DM::VAL_LABELS_6805}));
 }
 
 TEST_F(AppMediaTypeHandlerTest,
@@ -92,22 +97,23 @@ TEST_F(AppMediaTypeHandlerTest,
     ValueId oExpectedType;
     DM::tagValueEnum eExpectedState;
   } const kaCases[] = {
-      {"replaced on Letter", SV::kSetByDriver, ValueId(SV::kEnvelope), koPlain, SV::kNaLetter,
-       ValueId(SV::kEnvelope), SV::kSetByUser},
-      {"replaced on an envelope size", SV::kSetByDriver, ValueId(SV::kEnvelope), koPlain, kEnv10, koPlain,
-       SV::kSetByDriver},
-      {"the user's replacement", SV::kSetByUser, ValueId(SV::kEnvelope), koPlain, SV::kNaLetter, koPlain,
-       SV::kSetByUser},
-      {"the application's replacement", SV::kSetByApplication, ValueId(SV::kEnvelope), koPlain, SV::kNaLetter,
-       koPlain, SV::kSetByApplication},
-      {"an envelope replacing plain", SV::kSetByDriver, koPlain, ValueId(SV::kEnvelope), SV::kNaLetter,
-       ValueId(SV::kEnvelope), SV::kSetByDriver},
-      {"the previous type again", SV::kSetByDriver, ValueId(SV::kEnvelope), ValueId(SV::kEnvelope),
-       SV::kNaLetter, ValueId(SV::kEnvelope), SV::kSetByDriver},
+      {"replaced on Letter", DM::VAL_SET_BY_DRIVER, ValueId(DM::VAL_ENVELOPE_6806), koPlain,
+       DM::VAL_NA_LETTER_6430, ValueId(DM::VAL_ENVELOPE_6806), DM::VAL_SET_BY_USER},
+      {"replaced on an envelope size", DM::VAL_SET_BY_DRIVER, ValueId(DM::VAL_ENVELOPE_6806), koPlain,
+       DM::VAL_NA_NUMBER_10_ENVELOPE_6441, koPlain, DM::VAL_SET_BY_DRIVER},
+      {"the user's replacement", DM::VAL_SET_BY_USER, ValueId(DM::VAL_ENVELOPE_6806), koPlain,
+       DM::VAL_NA_LETTER_6430, koPlain, DM::VAL_SET_BY_USER},
+      {"the application's replacement", DM::VAL_SET_BY_APPLICATION, ValueId(DM::VAL_ENVELOPE_6806), koPlain,
+       DM::VAL_NA_LETTER_6430, koPlain, DM::VAL_SET_BY_APPLICATION},
+      {"an envelope replacing plain", DM::VAL_SET_BY_DRIVER, koPlain, ValueId(DM::VAL_ENVELOPE_6806),
+       DM::VAL_NA_LETTER_6430, ValueId(DM::VAL_ENVELOPE_6806), DM::VAL_SET_BY_DRIVER},
+      {"the previous type again", DM::VAL_SET_BY_DRIVER, ValueId(DM::VAL_ENVELOPE_6806),
+       ValueId(DM::VAL_ENVELOPE_6806), DM::VAL_NA_LETTER_6430, ValueId(DM::VAL_ENVELOPE_6806),
+       DM::VAL_SET_BY_DRIVER},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
-    Set(kEffectiveType, SV::kStationery);
+    Set(kEffectiveType, DM::VAL_STATIONERY_6800);
     Set(kState, c.eState);
     m_oModel.GetOptionFeature(kPrevious).SetValue(c.oPrevious, true, false);
     Set(kEffectiveSize, c.eSize);
@@ -124,12 +130,12 @@ TEST_F(AppMediaTypeHandlerTest, WithoutApplicationFeatureServicesTheRuleIsReport
   oHandler.IntegrateSourceData(m_oIntegrator);
   oHandler.RegisterForCurrentSettingsChanges(m_oModel);
   oHandler.UpdateCurrentSettings(m_oModel);
-  Set(kState, SV::kSetByDriver);
-  Set(kPrevious, SV::kEnvelope);
-  Set(kEffectiveSize, SV::kNaLetter);
-  Set(kEffectiveType, SV::kStationery);
-  EXPECT_EQ(Current(kEffectiveType).GetValueEnum(), SV::kStationery);
-  EXPECT_EQ(Current(kState).GetValueEnum(), SV::kSetByDriver);
+  Set(kState, DM::VAL_SET_BY_DRIVER);
+  Set(kPrevious, DM::VAL_ENVELOPE_6806);
+  Set(kEffectiveSize, DM::VAL_NA_LETTER_6430);
+  Set(kEffectiveType, DM::VAL_STATIONERY_6800);
+  EXPECT_EQ(Current(kEffectiveType).GetValueEnum(), DM::VAL_STATIONERY_6800);
+  EXPECT_EQ(Current(kState).GetValueEnum(), DM::VAL_SET_BY_DRIVER);
   EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 1u);
   EXPECT_TRUE(Reported(u"0 != m_pApplicationFeatureServicesBase",
                        u"AppMediaTypeHandler::RestoreEnvelopeReplacedByDriver"));
@@ -138,17 +144,17 @@ TEST_F(AppMediaTypeHandlerTest, WithoutApplicationFeatureServicesTheRuleIsReport
 // An event among the changes is reported and the rest of the bundle still counts.
 TEST_F(AppMediaTypeHandlerTest, AnEventInTheBundleIsReportedAndTheChangesAreStillHandled) {
   Start();
-  Set(kState, SV::kSetByDriver);
-  Set(kPrevious, SV::kEnvelope);
-  Set(kEffectiveSize, SV::kNaLetter);
-  m_oModel.m_oCurrent.SetOptionValue(kEffectiveType, ValueId(SV::kStationery), true);
+  Set(kState, DM::VAL_SET_BY_DRIVER);
+  Set(kPrevious, DM::VAL_ENVELOPE_6806);
+  Set(kEffectiveSize, DM::VAL_NA_LETTER_6430);
+  m_oModel.m_oCurrent.SetOptionValue(kEffectiveType, ValueId(DM::VAL_STATIONERY_6800), true);
   NotificationBundle oBundle;
   oBundle.AddNotification(EventNotification(EventId(DM::EVENT_DRIVER_UI_LOAD)));
   oBundle.AddNotification(FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), kEffectiveType,
                                                     FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
   m_oHandler.ProcessNotification(oBundle, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   EXPECT_EQ(recordedreports::CountReports(u"( pNotification )"), 1u);
-  EXPECT_EQ(Current(kEffectiveType).GetValueEnum(), SV::kEnvelope);
+  EXPECT_EQ(Current(kEffectiveType).GetValueEnum(), DM::VAL_ENVELOPE_6806);
 }
 
 }  // namespace appmediatype

@@ -9,39 +9,38 @@
 namespace mediatests {
 namespace clearmedianame {
 
-namespace SV = MediaSyncVocabulary;
 using capabilitiestests::Support;
 
-constexpr DM::tagValueEnum kPlainPaper = static_cast<DM::tagValueEnum>(9132);
-constexpr DM::tagValueEnum kBlue = static_cast<DM::tagValueEnum>(6754);
-constexpr DM::tagValueEnum kYGrain = static_cast<DM::tagValueEnum>(7050);
-const SettingIdentifier kEffectiveSize(SV::kEffectiveCol, SV::kMediaCol, SV::kMediaSizeOption);
+const SettingIdentifier kEffectiveSize(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                       DM::FEAT_KVND_MEDIA_SIZE_OPTION);
 
 // A model started with the handler; "media" supported or not when the
 // media type's support arrives. The effective size starts unspecified.
 struct ClearRig {
   explicit ClearRig(bool fMediaSupported) {
     Support(m_oModel.Capabilities(), SettingIdentifier(),
-            {SV::kMediaCol, SV::kEffectiveCol, SV::kCoverFront, SV::kMediaOrMediaKeyName});
-    for (const SettingIdentifier& kro : {SettingIdentifier(), SettingIdentifier(SV::kCoverFront)}) {
-      Support(m_oModel.Capabilities(), SettingIdentifier(kro, SV::kMediaCol),
-              {SV::kMediaColor, SV::kMediaGrain});
-      Support(m_oModel.Capabilities(), SettingIdentifier(kro, SV::kEffectiveCol), {SV::kMediaCol});
+            {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_COVER_FRONT,
+             DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME});
+    for (const SettingIdentifier& kro : {SettingIdentifier(), SettingIdentifier(DM::FEAT_COVER_FRONT)}) {
+      Support(m_oModel.Capabilities(), SettingIdentifier(kro, DM::FEAT_MEDIA_COL),
+              {DM::FEAT_MEDIA_COLOR, DM::FEAT_MEDIA_GRAIN});
+      Support(m_oModel.Capabilities(), SettingIdentifier(kro, DM::FEAT_KVND_EFFECTIVE_COL),
+              {DM::FEAT_MEDIA_COL});
     }
-    Support(m_oModel.Capabilities(), SettingIdentifier(SV::kEffectiveCol, SV::kMediaCol),
-            {SV::kMediaSizeOption, SV::kMediaType});
-    Support(m_oModel.Capabilities(), SettingIdentifier(SV::kCoverFront),
-            {SV::kMediaCol, SV::kMediaOrMediaKeyName});
+    Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
+            {DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_TYPE});
+    Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_COVER_FRONT),
+            {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME});
     if (fMediaSupported)
-      m_oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(SV::kMedia),
+      m_oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(DM::FEAT_MEDIA),
                                                              true);
     m_oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
     m_oHandler.IntegrateSourceData(m_oIntegrator);
     m_oHandler.UpdateCurrentSettings(m_oModel);
-    m_oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(SV::kMediaCol),
-                                                           FeatureId(SV::kMediaType), true);
+    m_oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL),
+                                                           FeatureId(DM::FEAT_MEDIA_TYPE), true);
     m_oModel.m_oFeatureChanges.NotifyObservers();
-    Set(kEffectiveSize, SV::kNaLetter);
+    Set(kEffectiveSize, DM::VAL_NA_LETTER_6430);
     m_oModel.GetFeature(kEffectiveSize)->SetIsSpecified(false, false);
     m_oModel.m_oFeatureChanges.NotifyObservers();
   }
@@ -67,13 +66,18 @@ TEST_F(ClearMediaNameIfMediaColAttributeChangedHandlerTest,
     DM::tagValueEnum eValue;
     bool fSpecified;
   } const kaCases[] = {
-      {"job's colour", true, SettingIdentifier(SV::kMediaCol, SV::kMediaColor), kBlue, true},
-      {"cover's grain", true, SettingIdentifier(SV::kCoverFront, SV::kMediaCol, SV::kMediaGrain), kYGrain,
+      {"job's colour", true, SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR), DM::VAL_BLUE_6754,
        true},
-      {"the effective media type", true, SettingIdentifier(SV::kEffectiveCol, SV::kMediaCol, SV::kMediaType),
-       SV::kLabels, false},
-      {"the name itself", true, SettingIdentifier(SV::kMediaOrMediaKeyName), kPlainPaper, false},
-      {"colour without media", false, SettingIdentifier(SV::kMediaCol, SV::kMediaColor), kBlue, false},
+      {"cover's grain", true,
+       SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_GRAIN), DM::VAL_Y_GRAIN,
+       true},
+      {"the effective media type", true,
+       SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
+       DM::VAL_LABELS_6805, false},
+      {"the name itself", true, SettingIdentifier(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), DM::VAL_PLAIN,
+       false},
+      {"colour without media", false, SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR),
+       DM::VAL_BLUE_6754, false},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -88,15 +92,17 @@ TEST_F(ClearMediaNameIfMediaColAttributeChangedHandlerTest,
 // attributes arrive.
 TEST_F(ClearMediaNameIfMediaColAttributeChangedHandlerTest, TheNameOfAContextWhoseAttributesChangedStays) {
   ClearRig r(true);
-  const SettingIdentifier koName(SV::kCoverFront, SV::kMediaOrMediaKeyName);
-  r.Set(koName, kPlainPaper);
+  const SettingIdentifier koName(DM::FEAT_COVER_FRONT, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME);
+  r.Set(koName, DM::VAL_PLAIN);
   r.m_oModel.BeginMassSet();
-  r.m_oModel.GetOptionFeature(SettingIdentifier(SV::kCoverFront, SV::kMediaCol, SV::kMediaColor))
-      .SetValue(ValueId(kBlue), true, false);
-  r.m_oModel.GetOptionFeature(SettingIdentifier(SV::kCoverFront, SV::kMediaCol, SV::kMediaGrain))
-      .SetValue(ValueId(kYGrain), true, false);
+  r.m_oModel
+      .GetOptionFeature(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR))
+      .SetValue(ValueId(DM::VAL_BLUE_6754), true, false);
+  r.m_oModel
+      .GetOptionFeature(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_GRAIN))
+      .SetValue(ValueId(DM::VAL_Y_GRAIN), true, false);
   r.m_oModel.EndMassSet();
-  EXPECT_EQ(r.m_oModel.GetOptionFeature(koName).GetValue().GetValueEnum(), kPlainPaper);
+  EXPECT_EQ(r.m_oModel.GetOptionFeature(koName).GetValue().GetValueEnum(), DM::VAL_PLAIN);
   EXPECT_TRUE(r.EffectiveSizeSpecified());
 }
 

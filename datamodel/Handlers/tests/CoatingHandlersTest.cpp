@@ -10,8 +10,8 @@
 #include "../../datamodeldll/tests/CapabilitiesTestModel.h"
 #include "CoatingCapabilitiesHandler.h"
 #include "ConfiguredProductCodes.h"
+#include "DataModelVocabulary.h"
 #include "FeatureIdList.h"
-#include "HandlerFeatureNumbers.h"
 #include "ICapabilitiesIntegrator.h"
 #include "MediaCoatingChangedSettingsHandler.h"
 #include "OptionFeatureRef.h"
@@ -22,8 +22,6 @@
 namespace {
 
 namespace DM = DataModelIds;
-namespace MV = MediaHandlerVocabulary;
-namespace HFN = HandlerFeatureNumbers;
 using capabilitiestests::CapabilitiesTestModel;
 
 std::vector<int32_t> Numbers(const std::vector<ValueId>& krv) {
@@ -37,26 +35,30 @@ std::vector<int32_t> Numbers(const std::vector<ValueId>& krv) {
 class CoatingRig {
  public:
   explicit CoatingRig(std::initializer_list<int32_t> kaMediaColMembers,
-                      std::initializer_list<int32_t> kaMediaTypes = {MV::kStationery, MV::kCardstockGlossy}) {
+                      std::initializer_list<int32_t> kaMediaTypes = {DM::VAL_STATIONERY_6800,
+                                                                     DM::VAL_CARDSTOCK_GLOSSY_6820}) {
     m_oCapabilitiesHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
     m_oCapabilitiesHandler.IntegrateSourceData(m_oIntegrator);
     m_oSynchronisation.IntegrateSourceData(m_oIntegrator);
     ICapabilitiesIntegrator& ro = m_oModel.m_oCapabilities;
-    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(), FeatureIdList({MV::kPrinterProductUid}), true);
-    for (const SettingIdentifier& kroContext : {SettingIdentifier(), SettingIdentifier(HFN::kCoverFront)}) {
-      const SettingIdentifier koMediaCol(kroContext, MV::kMediaCol);
+    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(),
+                                            FeatureIdList({DM::FEAT_KVND_PRINTER_PRODUCT_UID}), true);
+    for (const SettingIdentifier& kroContext :
+         {SettingIdentifier(), SettingIdentifier(DM::FEAT_COVER_FRONT)}) {
+      const SettingIdentifier koMediaCol(kroContext, DM::FEAT_MEDIA_COL);
       FeatureIdList oMembers;
-      for (int32_t i : kaMediaColMembers) oMembers.AddFeature(MV::F(i));
+      for (int32_t i : kaMediaColMembers) oMembers.AddFeature(static_cast<DM::tagFeatureEnum>(i));
       ro.AddListOfFeaturesSupportedCapability(koMediaCol, oMembers, true);
-      ro.AddOptionsCapability(SettingIdentifier(koMediaCol, MV::kMediaFrontCoating), Coatings(), false);
-      ro.AddOptionsCapability(SettingIdentifier(koMediaCol, MV::kMediaBackCoating), Coatings(), false);
-      ro.AddOptionsCapability(SettingIdentifier(koMediaCol, MV::kMediaType), capabilitiestests::Values(kaMediaTypes),
-                              false);
+      ro.AddOptionsCapability(SettingIdentifier(koMediaCol, DM::FEAT_MEDIA_FRONT_COATING), Coatings(), false);
+      ro.AddOptionsCapability(SettingIdentifier(koMediaCol, DM::FEAT_MEDIA_BACK_COATING), Coatings(), false);
+      ro.AddOptionsCapability(SettingIdentifier(koMediaCol, DM::FEAT_MEDIA_TYPE),
+                              capabilitiestests::Values(kaMediaTypes), false);
     }
     // Making the collections supported is the change the capabilities handler hears of.
-    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(), FeatureIdList({MV::kMediaCol, HFN::kCoverFront}),
-                                            true);
-    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(HFN::kCoverFront), FeatureIdList({MV::kMediaCol}), true);
+    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(),
+                                            FeatureIdList({DM::FEAT_MEDIA_COL, DM::FEAT_COVER_FRONT}), true);
+    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_COVER_FRONT),
+                                            FeatureIdList({DM::FEAT_MEDIA_COL}), true);
     m_oModel.m_oFeatureChanges.NotifyObservers();
   }
   void StartCurrentSettings() {
@@ -64,10 +66,10 @@ class CoatingRig {
     m_oSynchronisation.UpdateCurrentSettings(m_oModel);
   }
   static std::vector<ValueId> Coatings() {
-    return capabilitiestests::Values({HFN::kCoatingNone, MV::kCoatingGlossy, HFN::kCoatingMatte, HFN::kCoatingTreated});
+    return capabilitiestests::Values({DM::VAL_NONE_6930, DM::VAL_GLOSSY, DM::VAL_MATTE, DM::VAL_TREATED});
   }
   static SettingIdentifier Member(const SettingIdentifier& kroContext, DM::tagFeatureEnum e) {
-    return SettingIdentifier(kroContext, MV::kMediaCol, e);
+    return SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL, e);
   }
   void Set(const SettingIdentifier& kro, DM::tagValueEnum e) {
     m_oModel.GetOptionFeature(kro).SetValue(ValueId(e), true, false);
@@ -83,8 +85,8 @@ class CoatingRig {
   MediaCoatingChangedSettingsHandler m_oSynchronisation;
 };
 
-constexpr std::initializer_list<int32_t> kaBothCoatings = {MV::kMediaType, MV::kMediaFrontCoating,
-                                                           MV::kMediaBackCoating};
+constexpr std::initializer_list<int32_t> kaBothCoatings = {DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_FRONT_COATING,
+                                                           DM::FEAT_MEDIA_BACK_COATING};
 
 TEST(CoatingCapabilitiesHandlerTest, TheSimpleFormIsOfferedWhereTheSideCoatingsAreSupported) {
   const struct Case {
@@ -92,17 +94,20 @@ TEST(CoatingCapabilitiesHandlerTest, TheSimpleFormIsOfferedWhereTheSideCoatingsA
     std::initializer_list<int32_t> kaMembers;
     std::vector<int32_t> vSidesCoated;  // none: kvnd-media-sides-coated is not supported
   } kaCases[] = {
-      {"front and back", kaBothCoatings, {HFN::kUncoated, HFN::kOneSided, HFN::kTwoSided}},
-      {"front only", {MV::kMediaType, MV::kMediaFrontCoating}, {HFN::kUncoated, HFN::kOneSided}},
-      {"no coating", {MV::kMediaType}, {}},
+      {"front and back", kaBothCoatings, {DM::VAL_UNCOATED, DM::VAL_ONE_SIDED_6981, DM::VAL_TWO_SIDED}},
+      {"front only",
+       {DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_FRONT_COATING},
+       {DM::VAL_UNCOATED, DM::VAL_ONE_SIDED_6981}},
+      {"no coating", {DM::FEAT_MEDIA_TYPE}, {}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
     CoatingRig oRig(c.kaMembers);
     ICapabilitiesIntegrator& ro = oRig.m_oModel.m_oCapabilities;
-    for (const SettingIdentifier& kroContext : {SettingIdentifier(), SettingIdentifier(HFN::kCoverFront)}) {
-      const SettingIdentifier koSides = CoatingRig::Member(kroContext, MV::kMediaSidesCoated);
-      const SettingIdentifier koCoating = CoatingRig::Member(kroContext, MV::kMediaCoating);
+    for (const SettingIdentifier& kroContext :
+         {SettingIdentifier(), SettingIdentifier(DM::FEAT_COVER_FRONT)}) {
+      const SettingIdentifier koSides = CoatingRig::Member(kroContext, DM::FEAT_KVND_MEDIA_SIDES_COATED);
+      const SettingIdentifier koCoating = CoatingRig::Member(kroContext, DM::FEAT_KVND_MEDIA_COATING);
       EXPECT_EQ(ro.IsSupported(koSides, true, true), !c.vSidesCoated.empty());
       EXPECT_EQ(ro.IsSupported(koCoating, true, true), !c.vSidesCoated.empty());
       if (c.vSidesCoated.empty()) continue;
@@ -116,19 +121,19 @@ TEST(CoatingCapabilitiesHandlerTest, TheSimpleFormIsOfferedWhereTheSideCoatingsA
 }
 
 TEST(CoatingCapabilitiesHandlerTest, TheEffectiveAndApplicationCollectionsGetNoCoatingCapabilities) {
-  CoatingRig oRig({MV::kMediaType});
+  CoatingRig oRig({DM::FEAT_MEDIA_TYPE});
   ICapabilitiesIntegrator& ro = oRig.m_oModel.m_oCapabilities;
-  for (DM::tagFeatureEnum eCopy : {MV::kEffectiveCol, MV::kApplicationCol}) {
+  for (DM::tagFeatureEnum eCopy : {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_APPLICATION_COL}) {
     SCOPED_TRACE(eCopy);
     const SettingIdentifier koCopy(eCopy);
-    const SettingIdentifier koMediaCol(koCopy, MV::kMediaCol);
-    ro.AddListOfFeaturesSupportedCapability(koMediaCol, FeatureIdList({MV::kMediaFrontCoating}), true);
+    const SettingIdentifier koMediaCol(koCopy, DM::FEAT_MEDIA_COL);
+    ro.AddListOfFeaturesSupportedCapability(koMediaCol, FeatureIdList({DM::FEAT_MEDIA_FRONT_COATING}), true);
     ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(), FeatureIdList({eCopy}), true);
-    ro.AddListOfFeaturesSupportedCapability(koCopy, FeatureIdList({MV::kMediaCol}), true);
+    ro.AddListOfFeaturesSupportedCapability(koCopy, FeatureIdList({DM::FEAT_MEDIA_COL}), true);
     oRig.m_oModel.m_oFeatureChanges.NotifyObservers();
-    EXPECT_TRUE(ro.IsSupported(SettingIdentifier(koMediaCol, MV::kMediaFrontCoating), true, true));
-    EXPECT_FALSE(ro.IsSupported(SettingIdentifier(koMediaCol, MV::kMediaSidesCoated), true, true));
-    EXPECT_FALSE(ro.IsSupported(SettingIdentifier(koMediaCol, MV::kMediaCoating), true, true));
+    EXPECT_TRUE(ro.IsSupported(SettingIdentifier(koMediaCol, DM::FEAT_MEDIA_FRONT_COATING), true, true));
+    EXPECT_FALSE(ro.IsSupported(SettingIdentifier(koMediaCol, DM::FEAT_KVND_MEDIA_SIDES_COATED), true, true));
+    EXPECT_FALSE(ro.IsSupported(SettingIdentifier(koMediaCol, DM::FEAT_KVND_MEDIA_COATING), true, true));
   }
 }
 
@@ -143,72 +148,102 @@ struct CoatingStep {
 };
 
 const CoatingStep kaCoatingSteps[] = {
-    {"two-sided glossy", {{MV::kMediaCoating, MV::kCoatingGlossy}}, MV::kMediaSidesCoated, HFN::kTwoSided,
-     HFN::kTwoSided, MV::kCoatingGlossy, MV::kCoatingGlossy, MV::kCoatingGlossy},
-    {"one-sided glossy", {{MV::kMediaCoating, MV::kCoatingGlossy}}, MV::kMediaSidesCoated, HFN::kOneSided,
-     HFN::kOneSided, MV::kCoatingGlossy, MV::kCoatingGlossy, HFN::kCoatingNone},
-    {"uncoated", {{MV::kMediaCoating, MV::kCoatingGlossy}}, MV::kMediaSidesCoated, HFN::kUncoated, HFN::kUncoated,
-     MV::kCoatingGlossy, HFN::kCoatingNone, HFN::kCoatingNone},
+    {"two-sided glossy",
+     {{DM::FEAT_KVND_MEDIA_COATING, DM::VAL_GLOSSY}},
+     DM::FEAT_KVND_MEDIA_SIDES_COATED,
+     DM::VAL_TWO_SIDED,
+     DM::VAL_TWO_SIDED,
+     DM::VAL_GLOSSY,
+     DM::VAL_GLOSSY,
+     DM::VAL_GLOSSY},
+    {"one-sided glossy",
+     {{DM::FEAT_KVND_MEDIA_COATING, DM::VAL_GLOSSY}},
+     DM::FEAT_KVND_MEDIA_SIDES_COATED,
+     DM::VAL_ONE_SIDED_6981,
+     DM::VAL_ONE_SIDED_6981,
+     DM::VAL_GLOSSY,
+     DM::VAL_GLOSSY,
+     DM::VAL_NONE_6930},
+    {"uncoated",
+     {{DM::FEAT_KVND_MEDIA_COATING, DM::VAL_GLOSSY}},
+     DM::FEAT_KVND_MEDIA_SIDES_COATED,
+     DM::VAL_UNCOATED,
+     DM::VAL_UNCOATED,
+     DM::VAL_GLOSSY,
+     DM::VAL_NONE_6930,
+     DM::VAL_NONE_6930},
     {"front matte, then back none",
-     {{MV::kMediaFrontCoating, HFN::kCoatingMatte}},
-     MV::kMediaBackCoating,
-     HFN::kCoatingNone,
-     HFN::kOneSided,
-     HFN::kCoatingMatte,
-     HFN::kCoatingMatte,
-     HFN::kCoatingNone},
+     {{DM::FEAT_MEDIA_FRONT_COATING, DM::VAL_MATTE}},
+     DM::FEAT_MEDIA_BACK_COATING,
+     DM::VAL_NONE_6930,
+     DM::VAL_ONE_SIDED_6981,
+     DM::VAL_MATTE,
+     DM::VAL_MATTE,
+     DM::VAL_NONE_6930},
     {"back matte after front matte",
-     {{MV::kMediaBackCoating, HFN::kCoatingNone}, {MV::kMediaFrontCoating, HFN::kCoatingMatte}},
-     MV::kMediaBackCoating,
-     HFN::kCoatingMatte,
-     HFN::kTwoSided,
-     HFN::kCoatingMatte,
-     HFN::kCoatingMatte,
-     HFN::kCoatingMatte},
-    {"front none", {}, MV::kMediaFrontCoating, HFN::kCoatingNone, HFN::kUncoated, MV::kCoatingGlossy,
-     HFN::kCoatingNone, HFN::kCoatingNone},
+     {{DM::FEAT_MEDIA_BACK_COATING, DM::VAL_NONE_6930}, {DM::FEAT_MEDIA_FRONT_COATING, DM::VAL_MATTE}},
+     DM::FEAT_MEDIA_BACK_COATING,
+     DM::VAL_MATTE,
+     DM::VAL_TWO_SIDED,
+     DM::VAL_MATTE,
+     DM::VAL_MATTE,
+     DM::VAL_MATTE},
+    {"front none",
+     {},
+     DM::FEAT_MEDIA_FRONT_COATING,
+     DM::VAL_NONE_6930,
+     DM::VAL_UNCOATED,
+     DM::VAL_GLOSSY,
+     DM::VAL_NONE_6930,
+     DM::VAL_NONE_6930},
     // Marking the sides unspecified reaches the handler as a change of the
     // sides, which unspecifies both side coatings again.
-    {"back none alone", {}, MV::kMediaBackCoating, HFN::kCoatingNone, DM::VAL_UNSPECIFIED, MV::kCoatingGlossy,
-     DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED},
+    {"back none alone",
+     {},
+     DM::FEAT_MEDIA_BACK_COATING,
+     DM::VAL_NONE_6930,
+     DM::VAL_UNSPECIFIED,
+     DM::VAL_GLOSSY,
+     DM::VAL_UNSPECIFIED,
+     DM::VAL_UNSPECIFIED},
     {"coating changed while two-sided",
-     {{MV::kMediaCoating, MV::kCoatingGlossy}, {MV::kMediaSidesCoated, HFN::kTwoSided}},
-     MV::kMediaCoating,
-     HFN::kCoatingMatte,
-     HFN::kTwoSided,
-     HFN::kCoatingMatte,
-     HFN::kCoatingMatte,
-     HFN::kCoatingMatte},
+     {{DM::FEAT_KVND_MEDIA_COATING, DM::VAL_GLOSSY}, {DM::FEAT_KVND_MEDIA_SIDES_COATED, DM::VAL_TWO_SIDED}},
+     DM::FEAT_KVND_MEDIA_COATING,
+     DM::VAL_MATTE,
+     DM::VAL_TWO_SIDED,
+     DM::VAL_MATTE,
+     DM::VAL_MATTE,
+     DM::VAL_MATTE},
     {"coating changed while uncoated",
-     {{MV::kMediaCoating, MV::kCoatingGlossy}, {MV::kMediaSidesCoated, HFN::kUncoated}},
-     MV::kMediaCoating,
-     HFN::kCoatingMatte,
-     HFN::kUncoated,
-     HFN::kCoatingMatte,
-     HFN::kCoatingNone,
-     HFN::kCoatingNone},
+     {{DM::FEAT_KVND_MEDIA_COATING, DM::VAL_GLOSSY}, {DM::FEAT_KVND_MEDIA_SIDES_COATED, DM::VAL_UNCOATED}},
+     DM::FEAT_KVND_MEDIA_COATING,
+     DM::VAL_MATTE,
+     DM::VAL_UNCOATED,
+     DM::VAL_MATTE,
+     DM::VAL_NONE_6930,
+     DM::VAL_NONE_6930},
     {"sides unspecified",
-     {{MV::kMediaCoating, MV::kCoatingGlossy}, {MV::kMediaSidesCoated, HFN::kTwoSided}},
-     MV::kMediaSidesCoated,
+     {{DM::FEAT_KVND_MEDIA_COATING, DM::VAL_GLOSSY}, {DM::FEAT_KVND_MEDIA_SIDES_COATED, DM::VAL_TWO_SIDED}},
+     DM::FEAT_KVND_MEDIA_SIDES_COATED,
      DM::VAL_UNSPECIFIED,
      DM::VAL_UNSPECIFIED,
-     MV::kCoatingGlossy,
+     DM::VAL_GLOSSY,
      DM::VAL_UNSPECIFIED,
      DM::VAL_UNSPECIFIED},
 };
 
 TEST(MediaCoatingChangedSettingsHandlerTest, TheFormThatChangedWinsInEveryMediaCollection) {
-  for (const SettingIdentifier& kroContext : {SettingIdentifier(), SettingIdentifier(HFN::kCoverFront)}) {
+  for (const SettingIdentifier& kroContext : {SettingIdentifier(), SettingIdentifier(DM::FEAT_COVER_FRONT)}) {
     for (const CoatingStep& s : kaCoatingSteps) {
       SCOPED_TRACE(std::string(s.pszName) + (kroContext.IsFeatJob() ? " (job)" : " (front cover)"));
       CoatingRig oRig(kaBothCoatings);
       oRig.StartCurrentSettings();
       for (const auto& krBefore : s.vBefore) oRig.Set(CoatingRig::Member(kroContext, krBefore.first), krBefore.second);
       oRig.Set(CoatingRig::Member(kroContext, s.eChanged), s.eChangedTo);
-      EXPECT_EQ(oRig.Get(CoatingRig::Member(kroContext, MV::kMediaSidesCoated)), s.eSides);
-      EXPECT_EQ(oRig.Get(CoatingRig::Member(kroContext, MV::kMediaCoating)), s.eCoating);
-      EXPECT_EQ(oRig.Get(CoatingRig::Member(kroContext, MV::kMediaFrontCoating)), s.eFront);
-      EXPECT_EQ(oRig.Get(CoatingRig::Member(kroContext, MV::kMediaBackCoating)), s.eBack);
+      EXPECT_EQ(oRig.Get(CoatingRig::Member(kroContext, DM::FEAT_KVND_MEDIA_SIDES_COATED)), s.eSides);
+      EXPECT_EQ(oRig.Get(CoatingRig::Member(kroContext, DM::FEAT_KVND_MEDIA_COATING)), s.eCoating);
+      EXPECT_EQ(oRig.Get(CoatingRig::Member(kroContext, DM::FEAT_MEDIA_FRONT_COATING)), s.eFront);
+      EXPECT_EQ(oRig.Get(CoatingRig::Member(kroContext, DM::FEAT_MEDIA_BACK_COATING)), s.eBack);
     }
   }
 }
@@ -217,20 +252,22 @@ TEST(MediaCoatingChangedSettingsHandlerTest, FrontAndBackChangedTogetherGiveTheS
   CoatingRig oRig(kaBothCoatings);
   oRig.StartCurrentSettings();
   oRig.m_oModel.BeginMassSet();
-  oRig.Set(CoatingRig::Member(SettingIdentifier(), MV::kMediaFrontCoating), HFN::kCoatingMatte);
-  oRig.Set(CoatingRig::Member(SettingIdentifier(), MV::kMediaBackCoating), HFN::kCoatingNone);
+  oRig.Set(CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_FRONT_COATING), DM::VAL_MATTE);
+  oRig.Set(CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_BACK_COATING), DM::VAL_NONE_6930);
   oRig.m_oModel.EndMassSet();
-  EXPECT_EQ(oRig.Get(CoatingRig::Member(SettingIdentifier(), MV::kMediaSidesCoated)), HFN::kOneSided);
-  EXPECT_EQ(oRig.Get(CoatingRig::Member(SettingIdentifier(), MV::kMediaCoating)), HFN::kCoatingMatte);
-  EXPECT_EQ(oRig.Get(CoatingRig::Member(SettingIdentifier(), MV::kMediaFrontCoating)), HFN::kCoatingMatte);
-  EXPECT_EQ(oRig.Get(CoatingRig::Member(SettingIdentifier(), MV::kMediaBackCoating)), HFN::kCoatingNone);
+  EXPECT_EQ(oRig.Get(CoatingRig::Member(SettingIdentifier(), DM::FEAT_KVND_MEDIA_SIDES_COATED)),
+            DM::VAL_ONE_SIDED_6981);
+  EXPECT_EQ(oRig.Get(CoatingRig::Member(SettingIdentifier(), DM::FEAT_KVND_MEDIA_COATING)), DM::VAL_MATTE);
+  EXPECT_EQ(oRig.Get(CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_FRONT_COATING)), DM::VAL_MATTE);
+  EXPECT_EQ(oRig.Get(CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_BACK_COATING)),
+            DM::VAL_NONE_6930);
 }
 
 TEST(MediaCoatingChangedSettingsHandlerTest, AnUnsetCoatingTakesTheDefaultThatTheJobsCoatingOffers) {
-  const SettingIdentifier koSides = CoatingRig::Member(SettingIdentifier(), MV::kMediaSidesCoated);
-  const SettingIdentifier koCoating = CoatingRig::Member(SettingIdentifier(), MV::kMediaCoating);
-  const SettingIdentifier koFront = CoatingRig::Member(SettingIdentifier(), MV::kMediaFrontCoating);
-  const SettingIdentifier koBack = CoatingRig::Member(SettingIdentifier(), MV::kMediaBackCoating);
+  const SettingIdentifier koSides = CoatingRig::Member(SettingIdentifier(), DM::FEAT_KVND_MEDIA_SIDES_COATED);
+  const SettingIdentifier koCoating = CoatingRig::Member(SettingIdentifier(), DM::FEAT_KVND_MEDIA_COATING);
+  const SettingIdentifier koFront = CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_FRONT_COATING);
+  const SettingIdentifier koBack = CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_BACK_COATING);
   const CXString kcsTreatedCode = ConfiguredProductCodes::GetCodes(ConfiguredProductCodes::COATING_DEFAULT_TREATED);
   ASSERT_EQ(kcsTreatedCode.GetLength(), 4);
   const struct Case {
@@ -240,23 +277,30 @@ TEST(MediaCoatingChangedSettingsHandlerTest, AnUnsetCoatingTakesTheDefaultThatTh
     bool fCoatingWritten;
     DM::tagValueEnum eCoating;  // the default written, and the side coatings of "two-sided"
   } kaCases[] = {
-      {"glossy and treated offered", {HFN::kCoatingNone, MV::kCoatingGlossy, HFN::kCoatingTreated}, u"S5K0", true,
-       MV::kCoatingGlossy},
-      {"the configured product", {HFN::kCoatingNone, MV::kCoatingGlossy, HFN::kCoatingTreated},
-       kcsTreatedCode.GetLpcwstr(), true, HFN::kCoatingTreated},
-      {"treated without glossy", {HFN::kCoatingNone, HFN::kCoatingTreated}, u"S5K0", true, HFN::kCoatingTreated},
-      {"neither", {HFN::kCoatingNone, HFN::kCoatingMatte}, u"S5K0", true, DM::VAL_UNSPECIFIED},
+      {"glossy and treated offered",
+       {DM::VAL_NONE_6930, DM::VAL_GLOSSY, DM::VAL_TREATED},
+       u"S5K0",
+       true,
+       DM::VAL_GLOSSY},
+      {"the configured product",
+       {DM::VAL_NONE_6930, DM::VAL_GLOSSY, DM::VAL_TREATED},
+       kcsTreatedCode.GetLpcwstr(),
+       true,
+       DM::VAL_TREATED},
+      {"treated without glossy", {DM::VAL_NONE_6930, DM::VAL_TREATED}, u"S5K0", true, DM::VAL_TREATED},
+      {"neither", {DM::VAL_NONE_6930, DM::VAL_MATTE}, u"S5K0", true, DM::VAL_UNSPECIFIED},
       {"none offered", {}, u"S5K0", false, DM::VAL_UNSPECIFIED},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
     CoatingRig oRig(kaBothCoatings);
     std::vector<ValueId> vOffered;
-    for (int32_t i : c.vOffered) vOffered.emplace_back(MV::V(i));
+    for (int32_t i : c.vOffered) vOffered.emplace_back(static_cast<DM::tagValueEnum>(i));
     oRig.m_oModel.m_oCapabilities.AddOptionsCapability(koCoating, vOffered, false);
-    oRig.m_oModel.GetStringFeature(SettingIdentifier(MV::kPrinterProductUid)).SetValue(CXString(c.pszProduct));
+    oRig.m_oModel.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRINTER_PRODUCT_UID))
+        .SetValue(CXString(c.pszProduct));
     oRig.StartCurrentSettings();
-    oRig.Set(koSides, HFN::kTwoSided);
+    oRig.Set(koSides, DM::VAL_TWO_SIDED);
     EXPECT_EQ(oRig.Get(koCoating), c.eCoating);
     EXPECT_EQ(oRig.IsSpecified(koCoating), c.fCoatingWritten && c.eCoating != DM::VAL_UNSPECIFIED);
     EXPECT_EQ(oRig.Get(koFront), c.eCoating);
@@ -265,31 +309,35 @@ TEST(MediaCoatingChangedSettingsHandlerTest, AnUnsetCoatingTakesTheDefaultThatTh
 }
 
 TEST(MediaCoatingChangedSettingsHandlerTest, ACollectionWithoutAllFourCoatingSettingsGetsNoDefaultNorSynchronisation) {
-  CoatingRig oRig({MV::kMediaType, MV::kMediaFrontCoating});  // no back coating: two-sided is not offered
-  const SettingIdentifier koFront = CoatingRig::Member(SettingIdentifier(), MV::kMediaFrontCoating);
+  CoatingRig oRig(
+      {DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_FRONT_COATING});  // no back coating: two-sided is not offered
+  const SettingIdentifier koFront = CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_FRONT_COATING);
   oRig.StartCurrentSettings();
-  oRig.Set(CoatingRig::Member(SettingIdentifier(), MV::kMediaSidesCoated), HFN::kOneSided);
-  EXPECT_FALSE(oRig.IsSpecified(CoatingRig::Member(SettingIdentifier(), MV::kMediaCoating)));
+  oRig.Set(CoatingRig::Member(SettingIdentifier(), DM::FEAT_KVND_MEDIA_SIDES_COATED), DM::VAL_ONE_SIDED_6981);
+  EXPECT_FALSE(oRig.IsSpecified(CoatingRig::Member(SettingIdentifier(), DM::FEAT_KVND_MEDIA_COATING)));
   EXPECT_FALSE(oRig.IsSpecified(koFront));
   // With a coating set, the collection is brought into step all the same.
-  oRig.Set(CoatingRig::Member(SettingIdentifier(), MV::kMediaCoating), HFN::kCoatingMatte);
-  EXPECT_EQ(oRig.Get(koFront), HFN::kCoatingMatte);
+  oRig.Set(CoatingRig::Member(SettingIdentifier(), DM::FEAT_KVND_MEDIA_COATING), DM::VAL_MATTE);
+  EXPECT_EQ(oRig.Get(koFront), DM::VAL_MATTE);
 }
 
 TEST(MediaCoatingChangedSettingsHandlerTest, WithoutGlossyCardstockOnlyTheFrontCoatingGoesUnwatched) {
   for (bool fGlossyCardstock : {true, false}) {
     SCOPED_TRACE(fGlossyCardstock);
-    CoatingRig oRig(kaBothCoatings, fGlossyCardstock ? std::initializer_list<int32_t>{MV::kCardstockHeavyweightGlossy}
-                                                     : std::initializer_list<int32_t>{MV::kStationery, MV::kCardstock});
-    const SettingIdentifier koSides = CoatingRig::Member(SettingIdentifier(), MV::kMediaSidesCoated);
+    CoatingRig oRig(kaBothCoatings,
+                    fGlossyCardstock
+                        ? std::initializer_list<int32_t>{DM::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_6860}
+                        : std::initializer_list<int32_t>{DM::VAL_STATIONERY_6800, DM::VAL_CARDSTOCK_6822});
+    const SettingIdentifier koSides =
+        CoatingRig::Member(SettingIdentifier(), DM::FEAT_KVND_MEDIA_SIDES_COATED);
     oRig.StartCurrentSettings();
-    oRig.Set(CoatingRig::Member(SettingIdentifier(), MV::kMediaCoating), MV::kCoatingGlossy);
-    oRig.Set(CoatingRig::Member(SettingIdentifier(), MV::kMediaFrontCoating), HFN::kCoatingMatte);
-    EXPECT_EQ(oRig.Get(koSides), fGlossyCardstock ? HFN::kTwoSided : DM::VAL_UNSPECIFIED);
+    oRig.Set(CoatingRig::Member(SettingIdentifier(), DM::FEAT_KVND_MEDIA_COATING), DM::VAL_GLOSSY);
+    oRig.Set(CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_FRONT_COATING), DM::VAL_MATTE);
+    EXPECT_EQ(oRig.Get(koSides), fGlossyCardstock ? DM::VAL_TWO_SIDED : DM::VAL_UNSPECIFIED);
     // The back coating is still heard, and takes the front coating as it stands.
-    oRig.Set(CoatingRig::Member(SettingIdentifier(), MV::kMediaBackCoating), HFN::kCoatingNone);
-    EXPECT_EQ(oRig.Get(koSides), HFN::kOneSided);
-    EXPECT_EQ(oRig.Get(CoatingRig::Member(SettingIdentifier(), MV::kMediaCoating)), HFN::kCoatingMatte);
+    oRig.Set(CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_BACK_COATING), DM::VAL_NONE_6930);
+    EXPECT_EQ(oRig.Get(koSides), DM::VAL_ONE_SIDED_6981);
+    EXPECT_EQ(oRig.Get(CoatingRig::Member(SettingIdentifier(), DM::FEAT_KVND_MEDIA_COATING)), DM::VAL_MATTE);
   }
 }
 
@@ -298,13 +346,13 @@ class MediaCoatingReportsTest : public recordedreports::RecordingTest {};
 TEST_F(MediaCoatingReportsTest, AnUnknownSidesValueIsReportedAndChangesNothing) {
   CoatingRig oRig(kaBothCoatings);
   oRig.StartCurrentSettings();
-  const SettingIdentifier koFront = CoatingRig::Member(SettingIdentifier(), MV::kMediaFrontCoating);
-  oRig.Set(CoatingRig::Member(SettingIdentifier(), MV::kMediaCoating), MV::kCoatingGlossy);
+  const SettingIdentifier koFront = CoatingRig::Member(SettingIdentifier(), DM::FEAT_MEDIA_FRONT_COATING);
+  oRig.Set(CoatingRig::Member(SettingIdentifier(), DM::FEAT_KVND_MEDIA_COATING), DM::VAL_GLOSSY);
   // A value of the sides coated that a later data source may define.
-  const ValueId koHalfCoated =
-      oRig.m_oModel.m_oCapabilities.GetOrDefineValue(FeatureId(MV::kMediaSidesCoated), CXString(u"half"), nullptr);
+  const ValueId koHalfCoated = oRig.m_oModel.m_oCapabilities.GetOrDefineValue(
+      FeatureId(DM::FEAT_KVND_MEDIA_SIDES_COATED), CXString(u"half"), nullptr);
   recordedreports::ClearReports();
-  oRig.m_oModel.GetOptionFeature(CoatingRig::Member(SettingIdentifier(), MV::kMediaSidesCoated))
+  oRig.m_oModel.GetOptionFeature(CoatingRig::Member(SettingIdentifier(), DM::FEAT_KVND_MEDIA_SIDES_COATED))
       .SetValue(koHalfCoated, true, false);
   EXPECT_EQ(recordedreports::CountReports(u"that it doesn't recognize"), 1u);
   EXPECT_FALSE(oRig.IsSpecified(koFront));
@@ -319,11 +367,13 @@ TEST(MediaCoatingChangedSettingsHandlerTest, ChangesThatTheNamedPaperRuleDoesNot
     SettingIdentifier oSetting;
     bool fUsable;
   } kaCases[] = {
-      {SettingIdentifier(MV::kMediaCol, MV::kMediaFrontCoating), true},
-      {SettingIdentifier(MV::kMediaColDatabase, 0u, MV::kMediaCol, MV::kMediaFrontCoating), false},
-      {SettingIdentifier(MV::kEffectiveCol, MV::kMediaCol, MV::kMediaFrontCoating), false},
-      {SettingIdentifier(MV::kEffectiveCol, MV::kMediaCol, MV::kMediaType), true},
-      {SettingIdentifier(MV::kEffectiveCol, MV::kMediaCol), true},
+      {SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_FRONT_COATING), true},
+      {SettingIdentifier(DM::FEAT_MEDIA_COL_DATABASE, 0u, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_FRONT_COATING),
+       false},
+      {SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_FRONT_COATING),
+       false},
+      {SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), true},
+      {SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL), true},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(capabilitiestests::FeaturePath(c.oSetting));

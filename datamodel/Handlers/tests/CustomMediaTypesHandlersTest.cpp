@@ -2,8 +2,8 @@
 // collection, the recently chosen ones are kept per printer, and the names
 // of user-created media types are recorded once. A source that is not a
 // regular file is never opened.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,11 +20,11 @@
 #include "AdministratorConfiguration.h"
 #include "CustomMediaTypesHandler.h"
 #include "CustomMediaTypesSourceHandler.h"
+#include "DataModelVocabulary.h"
 #include "EventWithFeatureNotification.h"
 #include "ExceptionClasses.h"
 #include "FeatureIdList.h"
 #include "FreshPlatformRoot.h"
-#include "HandlerFeatureNumbers.h"
 #include "ICapabilitiesIntegrator.h"
 #include "ListOfFeaturesRef.h"
 #include "OptionFeatureRef.h"
@@ -41,14 +41,12 @@
 namespace {
 
 namespace DM = DataModelIds;
-namespace MV = MediaHandlerVocabulary;
-namespace HFN = HandlerFeatureNumbers;
 using capabilitiestests::CapabilitiesTestModel;
 using recordedreports::Str;
 
 constexpr char16_t kszCustomTypesPrinter[] = u"Media Room";
-const std::vector<int32_t> kvPrinterMediaTypes = {MV::kStationery, HFN::kMediaTypeCustom1,
-                                                  HFN::kMediaTypeCustom1 + 1, MV::kEnvelope};
+const std::vector<int32_t> kvPrinterMediaTypes = {DM::VAL_STATIONERY_6800, DM::VAL_CUSTOM1_6840,
+                                                  DM::VAL_CUSTOM1_6840 + 1, DM::VAL_ENVELOPE_6806};
 
 std::string Utf16LeBytes(const std::u16string& krText) {
   std::string s;
@@ -134,9 +132,9 @@ class CustomMediaTypesTest : public recordedreports::RecordingTest {
 // "kvnd-printer-name" names the printer: a run-time value shown as its name.
 void NamePrinter(CapabilitiesTestModel& roModel) {
   const CXString kcsName(kszCustomTypesPrinter);
-  const ValueId koPrinter =
-      roModel.m_oCapabilities.GetOrDefineValue(FeatureId(HFN::kPrinterName), CXString(u"the-media-printer"), &kcsName);
-  roModel.GetOptionFeature(SettingIdentifier(HFN::kPrinterName)).SetValue(koPrinter, true, false);
+  const ValueId koPrinter = roModel.m_oCapabilities.GetOrDefineValue(
+      FeatureId(DM::FEAT_KVND_PRINTER_NAME), CXString(u"the-media-printer"), &kcsName);
+  roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRINTER_NAME)).SetValue(koPrinter, true, false);
 }
 
 // A model whose printer offers media types in the job's, the effective, the
@@ -148,20 +146,22 @@ class CustomTypesRig {
     ICapabilitiesIntegrator& ro = m_oModel.m_oCapabilities;
     ro.AddListOfFeaturesSupportedCapability(
         SettingIdentifier(),
-        FeatureIdList({MV::kMediaCol, MV::kEffectiveCol, HFN::kInputTraysCol, HFN::kCoverBack, HFN::kCoverFront,
-                       HFN::kPageOverrides, HFN::kPrinterName}),
+        FeatureIdList({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_INPUT_TRAYS_COL,
+                       DM::FEAT_COVER_BACK, DM::FEAT_COVER_FRONT, DM::FEAT_PAGE_OVERRIDES,
+                       DM::FEAT_KVND_PRINTER_NAME}),
         true);
     for (const CollectionCase& kro : Collections()) {
       const SettingIdentifier koMediaCol = kro.oMediaType.GetContextCopy();
       if (koMediaCol.GetNumberOfComponents() > 1)
-        ro.AddListOfFeaturesSupportedCapability(koMediaCol.GetContextCopy(), FeatureIdList({MV::kMediaCol}), true);
-      ro.AddListOfFeaturesSupportedCapability(koMediaCol, FeatureIdList({MV::kMediaType}), true);
+        ro.AddListOfFeaturesSupportedCapability(koMediaCol.GetContextCopy(),
+                                                FeatureIdList({DM::FEAT_MEDIA_COL}), true);
+      ro.AddListOfFeaturesSupportedCapability(koMediaCol, FeatureIdList({DM::FEAT_MEDIA_TYPE}), true);
       ro.AddOptionsCapability(kro.oMediaType, PrinterTypes(), false);
     }
     NamePrinter(m_oModel);
     if (!krcsDefaultSource.IsEmpty())
       m_oIntegrator.GetDefaultSettings()
-          .GetStringFeature(FeatureId(HFN::kCustomMediaTypesSource))
+          .GetStringFeature(FeatureId(DM::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE))
           .SetValue(krcsDefaultSource);
     m_oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
     m_oHandler.IntegrateSourceData(m_oIntegrator);
@@ -169,16 +169,16 @@ class CustomTypesRig {
     m_oHandler.UpdateCurrentSettings(m_oModel);
   }
   static std::vector<CollectionCase> Collections() {
-    return {{SettingIdentifier(MV::kMediaCol, MV::kMediaType), true},
-            {SettingIdentifier(MV::kEffectiveCol, MV::kMediaCol, MV::kMediaType), true},
-            {SettingIdentifier(HFN::kInputTraysCol, MV::kMediaCol, MV::kMediaType), true},
-            {SettingIdentifier(HFN::kCoverBack, MV::kMediaCol, MV::kMediaType), false},
-            {SettingIdentifier(HFN::kCoverFront, MV::kMediaCol, MV::kMediaType), false},
-            {SettingIdentifier(HFN::kPageOverrides, MV::kMediaCol, MV::kMediaType), false}};
+    return {{SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), true},
+            {SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), true},
+            {SettingIdentifier(DM::FEAT_INPUT_TRAYS_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), true},
+            {SettingIdentifier(DM::FEAT_COVER_BACK, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), false},
+            {SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), false},
+            {SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), false}};
   }
   static std::vector<ValueId> PrinterTypes() {
     std::vector<ValueId> v;
-    for (int32_t i : kvPrinterMediaTypes) v.emplace_back(MV::V(i));
+    for (int32_t i : kvPrinterMediaTypes) v.emplace_back(static_cast<DM::tagValueEnum>(i));
     return v;
   }
   std::vector<std::u16string> Offered(const SettingIdentifier& kroSetting) {
@@ -189,16 +189,20 @@ class CustomTypesRig {
     return v;
   }
   void SetSource(const CXString& krcsPath) {
-    m_oModel.GetStringFeature(SettingIdentifier(HFN::kCustomMediaTypesSource)).SetValue(krcsPath);
+    m_oModel.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE)).SetValue(krcsPath);
   }
-  void Choose(int iNumber, const SettingIdentifier& kroMediaType = SettingIdentifier(MV::kMediaCol, MV::kMediaType)) {
+  void Choose(int iNumber, const SettingIdentifier& kroMediaType = SettingIdentifier(DM::FEAT_MEDIA_COL,
+                                                                                     DM::FEAT_MEDIA_TYPE)) {
     m_oModel.GetOptionFeature(kroMediaType).SetValue(CustomType(iNumber), true, false);
   }
   static ValueId CustomType(int iNumber) {
-    return ValueId(FeatureId(MV::kMediaType), CXString((u"custom-media-type-" + CustomTypeNumberText(iNumber)).c_str()));
+    return ValueId(FeatureId(DM::FEAT_MEDIA_TYPE),
+                   CXString((u"custom-media-type-" + CustomTypeNumberText(iNumber)).c_str()));
   }
   DM::tagValueEnum CurrentRecent() {
-    return m_oModel.GetOptionFeature(SettingIdentifier(HFN::kPrivCustomMediaTypeMru)).GetValue().GetValueEnum();
+    return m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE_MRU))
+        .GetValue()
+        .GetValueEnum();
   }
 
   CapabilitiesTestModel m_oModel;
@@ -214,13 +218,14 @@ TEST_F(CustomMediaTypesTest, VisibleTypesComeFirstInEveryListedCollectionAndTheB
                                              u"custom1", u"custom2", u"envelope"};
   const std::vector<std::u16string> kvWithoutBuiltIn = {u"custom-media-type-3", u"custom-media-type-5",
                                                         u"stationery", u"envelope"};
-  EXPECT_EQ(oRig.Offered(SettingIdentifier(HFN::kPrivCustomMediaType)), kvAll);
+  EXPECT_EQ(oRig.Offered(SettingIdentifier(DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE)), kvAll);
   for (const CollectionCase& c : CustomTypesRig::Collections()) {
     SCOPED_TRACE(capabilitiestests::FeaturePath(c.oMediaType));
     EXPECT_EQ(oRig.Offered(c.oMediaType), c.fBuiltInCustomRemoved ? kvWithoutBuiltIn : kvAll);
   }
   // Inserts do not support a media type: nothing is offered there.
-  EXPECT_TRUE(oRig.Offered(SettingIdentifier(HFN::kInsertSheet, MV::kMediaCol, MV::kMediaType)).empty());
+  EXPECT_TRUE(oRig.Offered(SettingIdentifier(DM::FEAT_INSERT_SHEET, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE))
+                  .empty());
   EXPECT_EQ(Str(CustomTypesRig::CustomType(3).GetDisplayString()), u"Three");
 }
 
@@ -251,16 +256,17 @@ TEST_F(CustomMediaTypesTest, ChosenTypesFormAListOfFiveMostRecentFirst) {
   };
   for (const Step& s : kaSteps) {
     SCOPED_TRACE(s.iChosen);
-    oRig.Choose(s.iChosen, SettingIdentifier(HFN::kCoverFront, MV::kMediaCol, MV::kMediaType));
+    oRig.Choose(s.iChosen, SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE));
     EXPECT_EQ(Recent(), s.vRecent);
     EXPECT_EQ(oRig.CurrentRecent(), CustomTypesRig::CustomType(s.iChosen).GetValueEnum());
   }
-  EXPECT_EQ(oRig.Offered(SettingIdentifier(HFN::kPrivCustomMediaTypeMru)),
-            (std::vector<std::u16string>{u"custom-media-type-6", u"custom-media-type-5", u"custom-media-type-4",
-                                         u"custom-media-type-3", u"custom-media-type-2"}));
+  EXPECT_EQ(
+      oRig.Offered(SettingIdentifier(DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE_MRU)),
+      (std::vector<std::u16string>{u"custom-media-type-6", u"custom-media-type-5", u"custom-media-type-4",
+                                   u"custom-media-type-3", u"custom-media-type-2"}));
   // A built-in media type is not a custom one: the list stays.
-  oRig.m_oModel.GetOptionFeature(SettingIdentifier(MV::kMediaCol, MV::kMediaType))
-      .SetValue(ValueId(MV::kEnvelope), true, false);
+  oRig.m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE))
+      .SetValue(ValueId(DM::VAL_ENVELOPE_6806), true, false);
   EXPECT_EQ(Recent().front(), u"custom-media-type-6|Type 6");
 }
 
@@ -347,8 +353,8 @@ TEST_F(CustomMediaTypesTest, ASourceWithoutVisibleTypesClearsTheListAndAnEntryOf
       csName.Format(u"MRU%d", i);
       EXPECT_FALSE(oUser.DoesUserDataExistInRegistry(MruKey(), csName, true, false)) << i;
     }
-    EXPECT_EQ(oRig.Offered(SettingIdentifier(HFN::kPrivCustomMediaTypeMru)), c.vOfferedRecent);
-    EXPECT_EQ(oRig.Offered(SettingIdentifier(MV::kMediaCol, MV::kMediaType)), c.vJobMediaTypes);
+    EXPECT_EQ(oRig.Offered(SettingIdentifier(DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE_MRU)), c.vOfferedRecent);
+    EXPECT_EQ(oRig.Offered(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE)), c.vJobMediaTypes);
   }
 }
 
@@ -396,22 +402,23 @@ class NameRecordingRig {
  public:
   NameRecordingRig() {
     ICapabilitiesIntegrator& ro = m_oModel.m_oCapabilities;
-    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(), FeatureIdList({MV::kMediaCol, HFN::kPrinterName}),
-                                            true);
-    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(MV::kMediaCol), FeatureIdList({MV::kMediaType}), true);
+    ro.AddListOfFeaturesSupportedCapability(
+        SettingIdentifier(), FeatureIdList({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_PRINTER_NAME}), true);
+    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_MEDIA_COL),
+                                            FeatureIdList({DM::FEAT_MEDIA_TYPE}), true);
     NamePrinter(m_oModel);
     m_oHandler.IntegrateSourceData(m_oIntegrator);
     m_oHandler.RegisterForCurrentSettingsChanges(m_oModel);
     m_oHandler.UpdateCurrentSettings(m_oModel);
   }
   ValueId UserType(const char16_t* pszKeyword, const char16_t* pszName) {
-    const ValueId koValue =
-        m_oModel.m_oCapabilities.GetOrDefineValue(FeatureId(MV::kMediaType), CXString(pszKeyword), nullptr);
+    const ValueId koValue = m_oModel.m_oCapabilities.GetOrDefineValue(FeatureId(DM::FEAT_MEDIA_TYPE),
+                                                                      CXString(pszKeyword), nullptr);
     koValue.ChangeAssociatedDisplayString(CXString(pszName));
     return koValue;
   }
   void Choose(const ValueId& kroValue) { m_oModel.GetOptionFeature(MediaType()).SetValue(kroValue, true, false); }
-  static SettingIdentifier MediaType() { return SettingIdentifier(MV::kMediaCol, MV::kMediaType); }
+  static SettingIdentifier MediaType() { return SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE); }
   static CXString Key() {
     return OrdanUtilities::ConvertPrinterNameToRegistryKey(CXString(kszCustomTypesPrinter), nullptr) +
            CXString(u"\\CustomMediaType");
@@ -444,7 +451,7 @@ TEST_F(CustomMediaTypesTest, AUserCreatedTypesNameIsRecordedOnce) {
     ValueId oChosen;
     std::vector<std::u16string> vNames;
   } kaSteps[] = {
-      {ValueId(MV::kStationery), {}},
+      {ValueId(DM::VAL_STATIONERY_6800), {}},
       {koGlossy, {u"My Glossy"}},
       {koGlossy, {u"My Glossy"}},
       {koMatte, {u"My Glossy", u"My Matte"}},

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "ApplicationFeatureServicesDouble.h"
+#include "DataModelVocabulary.h"
 #include "DimensionFeatureRef.h"
 #include "EffectiveCapabilitiesHandler.h"
 #include "EffectiveColRequiredFeatureCapabilitiesHandler.h"
 #include "FeatureIdList.h"
-#include "HandlerFeatureNumbers.h"
 #include "MediaHandlerFixture.h"
 #include "PageSizeDictionary.h"
 #include "PageSizeDictionaryEntry.h"
@@ -19,8 +19,6 @@
 namespace {
 
 namespace DM = DataModelIds;
-namespace MV = MediaHandlerVocabulary;
-namespace HFN = HandlerFeatureNumbers;
 using capabilitiestests::CapabilitiesTestModel;
 using portiontests::SupportedFeatures;
 
@@ -47,12 +45,13 @@ class EffectiveRig {
     ICapabilitiesIntegrator& ro = m_oModel.m_oCapabilities;
     FeatureIdList oMembers;
     for (DM::tagFeatureEnum e : kaMembers) oMembers.AddFeature(e);
-    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(kroContext, MV::kMediaCol), oMembers, true);
+    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL), oMembers,
+                                            true);
     if (!kroContext.IsFeatJob()) {
       ro.AddListOfFeaturesSupportedCapability(kroContext.GetContextCopy(), FeatureIdList(kroContext.GetLeafFeatureEnum()),
                                               true);
     }
-    ro.AddListOfFeaturesSupportedCapability(kroContext, FeatureIdList(MV::kMediaCol), true);
+    ro.AddListOfFeaturesSupportedCapability(kroContext, FeatureIdList(DM::FEAT_MEDIA_COL), true);
     m_oModel.m_oFeatureChanges.NotifyObservers();
   }
   ValueId DefaultOption(const SettingIdentifier& kro) {
@@ -90,36 +89,48 @@ TEST_F(EffectiveHandlersTest, ASupportedSizeOrTypeGivesTheEffectiveCopyItsMember
     std::initializer_list<DM::tagFeatureEnum> kaMembers;
     std::vector<int32_t> vEffectiveMembers;  // empty: no effective copy
   } kaCases[] = {
-      {"job size", SettingIdentifier(), {MV::kMediaSize}, Sorted({MV::kMediaSize, MV::kMediaSizeOption, MV::kMediaSizeUnits})},
+      {"job size",
+       SettingIdentifier(),
+       {DM::FEAT_MEDIA_SIZE},
+       Sorted({DM::FEAT_MEDIA_SIZE, DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_KVND_MEDIA_SIZE_UNITS})},
       {"front cover size and type",
-       SettingIdentifier(HFN::kCoverFront),
-       {MV::kMediaSize, MV::kMediaSizeOption, MV::kMediaType},
-       Sorted({MV::kMediaSize, MV::kMediaSizeOption, MV::kMediaSizeUnits, MV::kMediaType})},
-      {"type alone", SettingIdentifier(HFN::kCoverBack), {MV::kMediaType}, Sorted({MV::kMediaType})},
-      {"neither", SettingIdentifier(HFN::kPadPrinting), {MV::kMediaColor}, {}},
-      {"inside the application collection", SettingIdentifier(MV::kApplicationCol), {MV::kMediaSize}, {}},
+       SettingIdentifier(DM::FEAT_COVER_FRONT),
+       {DM::FEAT_MEDIA_SIZE, DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_TYPE},
+       Sorted({DM::FEAT_MEDIA_SIZE, DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_KVND_MEDIA_SIZE_UNITS,
+               DM::FEAT_MEDIA_TYPE})},
+      {"type alone",
+       SettingIdentifier(DM::FEAT_COVER_BACK),
+       {DM::FEAT_MEDIA_TYPE},
+       Sorted({DM::FEAT_MEDIA_TYPE})},
+      {"neither", SettingIdentifier(DM::FEAT_PAD_PRINTING), {DM::FEAT_MEDIA_COLOR}, {}},
+      {"inside the application collection",
+       SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL),
+       {DM::FEAT_MEDIA_SIZE},
+       {}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
     EffectiveRig oRig;
     oRig.SupportMediaCol(c.oContext, c.kaMembers);
-    const SettingIdentifier koEffective(c.oContext, MV::kEffectiveCol);
-    const SettingIdentifier koEffectiveMediaCol(koEffective, MV::kMediaCol);
+    const SettingIdentifier koEffective(c.oContext, DM::FEAT_KVND_EFFECTIVE_COL);
+    const SettingIdentifier koEffectiveMediaCol(koEffective, DM::FEAT_MEDIA_COL);
     EXPECT_EQ(oRig.m_oModel.m_oCapabilities.IsSupported(koEffective, true, true), !c.vEffectiveMembers.empty());
     if (c.vEffectiveMembers.empty()) continue;
-    EXPECT_EQ(SupportedFeatures(oRig.m_oModel, koEffective), std::vector<int32_t>{MV::kMediaCol});
+    EXPECT_EQ(SupportedFeatures(oRig.m_oModel, koEffective), std::vector<int32_t>{DM::FEAT_MEDIA_COL});
     // Members the effective copy already answers for (from the collection it
     // copies) are not written again.
-    for (int32_t iMember : {MV::kMediaSize, MV::kMediaSizeOption, MV::kMediaSizeUnits, MV::kMediaType}) {
+    for (int32_t iMember : {DM::FEAT_MEDIA_SIZE, DM::FEAT_KVND_MEDIA_SIZE_OPTION,
+                            DM::FEAT_KVND_MEDIA_SIZE_UNITS, DM::FEAT_MEDIA_TYPE}) {
       SCOPED_TRACE(iMember);
-      EXPECT_EQ(oRig.m_oModel.m_oCapabilities.IsSupported(SettingIdentifier(koEffectiveMediaCol, MV::F(iMember)),
-                                                          true, true),
-                std::find(c.vEffectiveMembers.begin(), c.vEffectiveMembers.end(), iMember) !=
-                    c.vEffectiveMembers.end());
+      EXPECT_EQ(
+          oRig.m_oModel.m_oCapabilities.IsSupported(
+              SettingIdentifier(koEffectiveMediaCol, static_cast<DM::tagFeatureEnum>(iMember)), true, true),
+          std::find(c.vEffectiveMembers.begin(), c.vEffectiveMembers.end(), iMember) !=
+              c.vEffectiveMembers.end());
     }
     // The dimensions come with every pass, the type alone too.
-    EXPECT_EQ(SupportedFeatures(oRig.m_oModel, SettingIdentifier(koEffectiveMediaCol, MV::kMediaSize)),
-              Sorted({MV::kXDimension, MV::kYDimension}));
+    EXPECT_EQ(SupportedFeatures(oRig.m_oModel, SettingIdentifier(koEffectiveMediaCol, DM::FEAT_MEDIA_SIZE)),
+              Sorted({DM::FEAT_X_DIMENSION, DM::FEAT_Y_DIMENSION}));
   }
 }
 
@@ -129,10 +140,10 @@ TEST_F(EffectiveHandlersTest, ARequiredSizeOptionGetsItsDefaultPageSizeAndARequi
     SettingIdentifier oHolder;
     DM::tagValueEnum ePageSize;
   } kaCases[] = {
-      {u"1", SettingIdentifier(), MV::kNaLetter},
-      {u"1", SettingIdentifier(MV::kWrapCoverCol), HFN::kLedger},
-      {u"49", SettingIdentifier(MV::kWrapCoverCol), HFN::kIsoA3},
-      {u"49", SettingIdentifier(HFN::kCoverFront), MV::kIsoA4},
+      {u"1", SettingIdentifier(), DM::VAL_NA_LETTER_6430},
+      {u"1", SettingIdentifier(DM::FEAT_WRAP_COVER_COL), DM::VAL_LEDGER_6431},
+      {u"49", SettingIdentifier(DM::FEAT_WRAP_COVER_COL), DM::VAL_ISO_A3_6435},
+      {u"49", SettingIdentifier(DM::FEAT_COVER_FRONT), DM::VAL_ISO_A4_6436},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(capabilitiestests::FeaturePath(c.oHolder) + " country " + recordedreports::Narrow(c.pszCountry));
@@ -140,37 +151,47 @@ TEST_F(EffectiveHandlersTest, ARequiredSizeOptionGetsItsDefaultPageSizeAndARequi
     EffectiveRig oRig;
     PageSizeDictionary* pDictionary = oRig.m_oServices.GetPageSizeDictionary(true);
     ASSERT_NE(pDictionary, nullptr);
-    oRig.SupportMediaCol(c.oHolder, {MV::kMediaSize, MV::kMediaSizeOption, MV::kMediaType});
-    const SettingIdentifier koMediaCol(c.oHolder, MV::kMediaCol);
-    const SettingIdentifier koEffectiveMediaCol(c.oHolder, MV::kEffectiveCol, MV::kMediaCol);
-    oRig.m_oModel.m_oCapabilities.AddListOfFeaturesRequiredCapability(koMediaCol, FeatureIdList(MV::kMediaSizeOption),
-                                                                      true);
+    oRig.SupportMediaCol(c.oHolder,
+                         {DM::FEAT_MEDIA_SIZE, DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_TYPE});
+    const SettingIdentifier koMediaCol(c.oHolder, DM::FEAT_MEDIA_COL);
+    const SettingIdentifier koEffectiveMediaCol(c.oHolder, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
+    oRig.m_oModel.m_oCapabilities.AddListOfFeaturesRequiredCapability(
+        koMediaCol, FeatureIdList(DM::FEAT_KVND_MEDIA_SIZE_OPTION), true);
     oRig.m_oModel.m_oFeatureChanges.NotifyObservers();
     const PageSizeDictionaryEntry& kroEntry = pDictionary->GetPageSizeEntryRef(ValueId(c.ePageSize));
     for (const SettingIdentifier& kroMediaCol : {koMediaCol, koEffectiveMediaCol}) {
       SCOPED_TRACE(capabilitiestests::FeaturePath(kroMediaCol));
-      EXPECT_EQ(oRig.DefaultOption(SettingIdentifier(kroMediaCol, MV::kMediaSizeOption)).GetValueEnum(), c.ePageSize);
-      EXPECT_EQ(oRig.DefaultDimension(SettingIdentifier(kroMediaCol, MV::kMediaSize, MV::kXDimension)),
-                kroEntry.GetWidth());
-      EXPECT_EQ(oRig.DefaultDimension(SettingIdentifier(kroMediaCol, MV::kMediaSize, MV::kYDimension)),
-                kroEntry.GetLength());
+      EXPECT_EQ(
+          oRig.DefaultOption(SettingIdentifier(kroMediaCol, DM::FEAT_KVND_MEDIA_SIZE_OPTION)).GetValueEnum(),
+          c.ePageSize);
+      EXPECT_EQ(
+          oRig.DefaultDimension(SettingIdentifier(kroMediaCol, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION)),
+          kroEntry.GetWidth());
+      EXPECT_EQ(
+          oRig.DefaultDimension(SettingIdentifier(kroMediaCol, DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION)),
+          kroEntry.GetLength());
     }
-    EXPECT_EQ(oRig.Required(koEffectiveMediaCol), Sorted({MV::kMediaSize, MV::kMediaSizeOption}));
+    EXPECT_EQ(oRig.Required(koEffectiveMediaCol),
+              Sorted({DM::FEAT_MEDIA_SIZE, DM::FEAT_KVND_MEDIA_SIZE_OPTION}));
   }
 }
 
 TEST_F(EffectiveHandlersTest, ARequiredMediaTypeIsRequiredInTheEffectiveCopyButNotTheOtherWayRound) {
   EffectiveRig oRig;
-  oRig.SupportMediaCol(SettingIdentifier(HFN::kCoverBack), {MV::kMediaType});
-  oRig.m_oModel.m_oCapabilities.AddListOfFeaturesRequiredCapability(SettingIdentifier(HFN::kCoverBack, MV::kMediaCol),
-                                                                    FeatureIdList(MV::kMediaType), true);
+  oRig.SupportMediaCol(SettingIdentifier(DM::FEAT_COVER_BACK), {DM::FEAT_MEDIA_TYPE});
+  oRig.m_oModel.m_oCapabilities.AddListOfFeaturesRequiredCapability(
+      SettingIdentifier(DM::FEAT_COVER_BACK, DM::FEAT_MEDIA_COL), FeatureIdList(DM::FEAT_MEDIA_TYPE), true);
   // A size option required in an effective collection writes no defaults.
   oRig.m_oModel.m_oCapabilities.AddListOfFeaturesRequiredCapability(
-      SettingIdentifier(MV::kEffectiveCol, MV::kMediaCol), FeatureIdList(MV::kMediaSizeOption), true);
+      SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
+      FeatureIdList(DM::FEAT_KVND_MEDIA_SIZE_OPTION), true);
   oRig.m_oModel.m_oFeatureChanges.NotifyObservers();
-  EXPECT_EQ(oRig.Required(SettingIdentifier(HFN::kCoverBack, MV::kEffectiveCol, MV::kMediaCol)),
-            std::vector<int32_t>{MV::kMediaType});
-  EXPECT_EQ(oRig.DefaultOption(SettingIdentifier(MV::kEffectiveCol, MV::kMediaCol, MV::kMediaSizeOption)).GetValueEnum(),
+  EXPECT_EQ(
+      oRig.Required(SettingIdentifier(DM::FEAT_COVER_BACK, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL)),
+      std::vector<int32_t>{DM::FEAT_MEDIA_TYPE});
+  EXPECT_EQ(oRig.DefaultOption(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                                 DM::FEAT_KVND_MEDIA_SIZE_OPTION))
+                .GetValueEnum(),
             DM::VAL_UNSPECIFIED);
 }
 
@@ -178,12 +199,15 @@ TEST_F(EffectiveHandlersTest, WithoutThePlugInsServicesARequiredSizeIsReportedAn
   EffectiveRig oRig(false);
   EffectiveColRequiredFeatureCapabilitiesHandler oWithout(nullptr);
   oWithout.IntegrateSourceData(oRig.m_oIntegrator);
-  oRig.SupportMediaCol(SettingIdentifier(), {MV::kMediaSizeOption});
-  oRig.m_oModel.m_oCapabilities.AddListOfFeaturesRequiredCapability(SettingIdentifier(MV::kMediaCol),
-                                                                    FeatureIdList(MV::kMediaSizeOption), false);
+  oRig.SupportMediaCol(SettingIdentifier(), {DM::FEAT_KVND_MEDIA_SIZE_OPTION});
+  oRig.m_oModel.m_oCapabilities.AddListOfFeaturesRequiredCapability(
+      SettingIdentifier(DM::FEAT_MEDIA_COL), FeatureIdList(DM::FEAT_KVND_MEDIA_SIZE_OPTION), false);
   recordedreports::ClearReports();
-  oWithout.SetDefaultValuesForRequiredMediaSizeFeatures(SettingIdentifier(MV::kMediaCol, MV::kMediaSizeOption));
-  EXPECT_EQ(oRig.DefaultOption(SettingIdentifier(MV::kEffectiveCol, MV::kMediaCol, MV::kMediaSizeOption)).GetValueEnum(),
+  oWithout.SetDefaultValuesForRequiredMediaSizeFeatures(
+      SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION));
+  EXPECT_EQ(oRig.DefaultOption(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                                 DM::FEAT_KVND_MEDIA_SIZE_OPTION))
+                .GetValueEnum(),
             DM::VAL_UNSPECIFIED);
   EXPECT_TRUE(Reported(u"m_pApplicationFeatureServicesBase",
                        u"EffectiveColRequiredFeatureCapabilitiesHandler::SetDefaultValuesForRequiredMediaSizeFeatures"));

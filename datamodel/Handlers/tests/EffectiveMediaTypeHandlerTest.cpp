@@ -13,17 +13,16 @@
 namespace mediatests {
 namespace effectivemediatype {
 
-namespace SV = MediaSyncVocabulary;
 using capabilitiestests::Support;
 
 SettingIdentifier MediaColOf(const SettingIdentifier& kroPlace) {
-  return SettingIdentifier(kroPlace, SV::kMediaCol);
+  return SettingIdentifier(kroPlace, DM::FEAT_MEDIA_COL);
 }
 SettingIdentifier TypeOf(const SettingIdentifier& kroPlace) {
-  return SettingIdentifier(kroPlace, SV::kMediaCol, SV::kMediaType);
+  return SettingIdentifier(kroPlace, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
 }
 SettingIdentifier EffectiveTypeOf(const SettingIdentifier& kroPlace) {
-  return SettingIdentifier(kroPlace, SV::kEffectiveCol, SV::kMediaCol, SV::kMediaType);
+  return SettingIdentifier(kroPlace, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
 }
 
 // A model with the handler integrated on it.
@@ -36,15 +35,18 @@ struct EffectiveRig {
   // the media types of both when asked.
   void SupportPlace(const SettingIdentifier& kroPlace, bool fMediaTypes) {
     Support(m_oModel.Capabilities(), SettingIdentifier(),
-            {SV::kMediaCol, SV::kEffectiveCol, SV::kApplicationCol, SV::kCoverFront, SV::kCoverBack,
-             SV::kPaperCatalog});
-    if (!kroPlace.IsFeatJob()) Support(m_oModel.Capabilities(), kroPlace, {SV::kMediaCol, SV::kEffectiveCol});
-    Support(m_oModel.Capabilities(), SettingIdentifier(kroPlace, SV::kEffectiveCol), {SV::kMediaCol});
+            {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_APPLICATION_COL,
+             DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG});
+    if (!kroPlace.IsFeatJob())
+      Support(m_oModel.Capabilities(), kroPlace, {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL});
+    Support(m_oModel.Capabilities(), SettingIdentifier(kroPlace, DM::FEAT_KVND_EFFECTIVE_COL),
+            {DM::FEAT_MEDIA_COL});
     if (!fMediaTypes) return;
-    m_oModel.m_oCapabilities.AddSupportedFeatureCapability(MediaColOf(kroPlace), FeatureId(SV::kMediaType),
-                                                           true);
+    m_oModel.m_oCapabilities.AddSupportedFeatureCapability(MediaColOf(kroPlace),
+                                                           FeatureId(DM::FEAT_MEDIA_TYPE), true);
     m_oModel.m_oCapabilities.AddSupportedFeatureCapability(
-        SettingIdentifier(kroPlace, SV::kEffectiveCol, SV::kMediaCol), FeatureId(SV::kMediaType), true);
+        SettingIdentifier(kroPlace, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
+        FeatureId(DM::FEAT_MEDIA_TYPE), true);
     m_oModel.m_oFeatureChanges.NotifyObservers();
   }
   // Sorted.
@@ -78,60 +80,60 @@ TEST_F(EffectiveMediaTypeHandlerTest, MediaAttributesACollectionSupportsAddTheir
   } const kaCases[] = {
       {"recycled, job",
        SettingIdentifier(),
-       {SV::kMediaRecycled},
+       {DM::FEAT_MEDIA_RECYCLED},
        {},
        false,
        false,
-       {SV::kStationery, SV::kStationeryRecycled}},
+       {DM::VAL_STATIONERY_6800, DM::VAL_STATIONERY_RECYCLED_6839}},
       {"letterhead only, front cover",
-       SettingIdentifier(SV::kCoverFront),
-       {SV::kMediaPrePrinted},
-       {SV::kLetterHead},
+       SettingIdentifier(DM::FEAT_COVER_FRONT),
+       {DM::FEAT_MEDIA_PRE_PRINTED},
+       {DM::VAL_LETTER_HEAD},
        false,
        false,
-       {SV::kStationery, SV::kStationeryLetterhead}},
+       {DM::VAL_STATIONERY_6800, DM::VAL_STATIONERY_LETTERHEAD_6821}},
       {"both pre-printed kinds",
-       SettingIdentifier(SV::kCoverBack),
-       {SV::kMediaPrePrinted},
-       {SV::kPrePrinted, SV::kLetterHead},
+       SettingIdentifier(DM::FEAT_COVER_BACK),
+       {DM::FEAT_MEDIA_PRE_PRINTED},
+       {DM::VAL_PRE_PRINTED_6890, DM::VAL_LETTER_HEAD},
        false,
        false,
-       {SV::kStationery, SV::kStationeryLetterhead, SV::kStationeryPrePrinted}},
+       {DM::VAL_STATIONERY_6800, DM::VAL_STATIONERY_LETTERHEAD_6821, DM::VAL_STATIONERY_PRE_PRINTED_6834}},
       {"ordered stock",
        SettingIdentifier(),
-       {SV::kMediaOrderCount},
+       {DM::FEAT_MEDIA_ORDER_COUNT},
        {},
        true,
        false,
-       {SV::kStationery, SV::kOrderedStock}},
+       {DM::VAL_STATIONERY_6800, DM::VAL_KVND_ORDERED_STOCK_6865}},
       {"ordered stock with the paper catalogue",
        SettingIdentifier(),
-       {SV::kMediaOrderCount},
+       {DM::FEAT_MEDIA_ORDER_COUNT},
        {},
        true,
        true,
-       {SV::kStationery}},
+       {DM::VAL_STATIONERY_6800}},
       {"order count without user-defined types",
        SettingIdentifier(),
-       {SV::kMediaOrderCount},
+       {DM::FEAT_MEDIA_ORDER_COUNT},
        {},
        false,
        false,
-       {SV::kStationery}},
+       {DM::VAL_STATIONERY_6800}},
       {"effective collection",
-       SettingIdentifier(SV::kEffectiveCol),
-       {SV::kMediaRecycled},
+       SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL),
+       {DM::FEAT_MEDIA_RECYCLED},
        {},
        false,
        false,
-       {SV::kStationery}},
+       {DM::VAL_STATIONERY_6800}},
       {"application collection",
-       SettingIdentifier(SV::kApplicationCol),
-       {SV::kMediaRecycled},
+       SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL),
+       {DM::FEAT_MEDIA_RECYCLED},
        {},
        false,
        false,
-       {SV::kStationery}},
+       {DM::VAL_STATIONERY_6800}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -141,20 +143,22 @@ TEST_F(EffectiveMediaTypeHandlerTest, MediaAttributesACollectionSupportsAddTheir
     r.SupportPlace(c.oPlace, false);
     if (!c.fPaperCatalog)
       Support(r.m_oModel.Capabilities(), SettingIdentifier(),
-              {SV::kMediaCol, SV::kEffectiveCol, SV::kApplicationCol, SV::kCoverFront, SV::kCoverBack});
+              {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_APPLICATION_COL,
+               DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK});
     std::vector<ValueId> vPrePrinted;
     for (int32_t i : c.vPrePrinted) vPrePrinted.emplace_back(static_cast<DM::tagValueEnum>(i));
-    r.m_oModel.m_oCapabilities.AddOptionsCapability(SettingIdentifier(koMediaCol, SV::kMediaPrePrinted),
+    r.m_oModel.m_oCapabilities.AddOptionsCapability(SettingIdentifier(koMediaCol, DM::FEAT_MEDIA_PRE_PRINTED),
                                                     vPrePrinted, false);
     if (c.fUserDefined)
       r.m_oModel.m_oCapabilities.AddFeatureSupportingUserDefinedValuesCapability(
-          koMediaCol, FeatureId(SV::kMediaType), true);
-    r.Offer(koType, {SV::kStationery});
+          koMediaCol, FeatureId(DM::FEAT_MEDIA_TYPE), true);
+    r.Offer(koType, {DM::VAL_STATIONERY_6800});
     for (int32_t iAttribute : c.vAttributes)
       r.m_oModel.m_oCapabilities.AddSupportedFeatureCapability(
           koMediaCol, FeatureId(static_cast<DM::tagFeatureEnum>(iAttribute)), true);
     // The attributes are there when "media-type" becomes supported.
-    r.m_oModel.m_oCapabilities.AddSupportedFeatureCapability(koMediaCol, FeatureId(SV::kMediaType), true);
+    r.m_oModel.m_oCapabilities.AddSupportedFeatureCapability(koMediaCol, FeatureId(DM::FEAT_MEDIA_TYPE),
+                                                             true);
     r.m_oModel.m_oFeatureChanges.NotifyObservers();
     EXPECT_EQ(r.Offered(koType), c.vExpected);
   }
@@ -162,36 +166,39 @@ TEST_F(EffectiveMediaTypeHandlerTest, MediaAttributesACollectionSupportsAddTheir
 
 TEST_F(EffectiveMediaTypeHandlerTest, EffectiveMediaTypesAreTheCollectionsWithoutStationery2) {
   EffectiveRig r;
-  for (const SettingIdentifier& kroPlace : {SettingIdentifier(), SettingIdentifier(SV::kCoverFront)}) {
+  for (const SettingIdentifier& kroPlace : {SettingIdentifier(), SettingIdentifier(DM::FEAT_COVER_FRONT)}) {
     SCOPED_TRACE(capabilitiestests::FeaturePath(kroPlace));
     r.SupportPlace(kroPlace, true);
-    r.Offer(EffectiveTypeOf(kroPlace), {SV::kLabels});
-    r.Offer(TypeOf(kroPlace), {SV::kStationery, SV::kStationery2, SV::kEnvelope});
-    EXPECT_EQ(r.Offered(EffectiveTypeOf(kroPlace)), (std::vector<int32_t>{SV::kStationery, SV::kEnvelope}));
+    r.Offer(EffectiveTypeOf(kroPlace), {DM::VAL_LABELS_6805});
+    r.Offer(TypeOf(kroPlace), {DM::VAL_STATIONERY_6800, DM::VAL_STATIONERY2_6862, DM::VAL_ENVELOPE_6806});
+    EXPECT_EQ(r.Offered(EffectiveTypeOf(kroPlace)),
+              (std::vector<int32_t>{DM::VAL_STATIONERY_6800, DM::VAL_ENVELOPE_6806}));
     // Whoever gives the effective type "stationery2" sees it go.
-    r.Offer(EffectiveTypeOf(kroPlace), {SV::kStationery2, SV::kLabels});
-    EXPECT_EQ(r.Offered(EffectiveTypeOf(kroPlace)), (std::vector<int32_t>{SV::kLabels}));
+    r.Offer(EffectiveTypeOf(kroPlace), {DM::VAL_STATIONERY2_6862, DM::VAL_LABELS_6805});
+    EXPECT_EQ(r.Offered(EffectiveTypeOf(kroPlace)), (std::vector<int32_t>{DM::VAL_LABELS_6805}));
   }
 }
 
 TEST_F(EffectiveMediaTypeHandlerTest, ACollectionsDefaultMediaTypeBecomesItsEffectiveDefault) {
   EffectiveRig r;
-  const SettingIdentifier koCover(SV::kCoverBack);
-  r.Defaults().GetOptionFeatureFromContext(TypeOf(koCover)).SetValue(ValueId(SV::kStationery), true, false);
+  const SettingIdentifier koCover(DM::FEAT_COVER_BACK);
+  r.Defaults()
+      .GetOptionFeatureFromContext(TypeOf(koCover))
+      .SetValue(ValueId(DM::VAL_STATIONERY_6800), true, false);
   r.m_oModel.m_oFeatureChanges.NotifyObservers();
   ValueId oDefault;
   EXPECT_TRUE(r.Defaults()
                   .GetOptionFeatureFromContext(EffectiveTypeOf(koCover))
                   .GetDefaultValue(oDefault, DM::E_UNSUPPORTED_OK));
-  EXPECT_EQ(oDefault.GetValueEnum(), SV::kStationery);
+  EXPECT_EQ(oDefault.GetValueEnum(), DM::VAL_STATIONERY_6800);
 
   // A default set inside the effective collection goes nowhere.
   r.Defaults()
       .GetOptionFeatureFromContext(EffectiveTypeOf(koCover))
-      .SetValue(ValueId(SV::kLabels), true, false);
+      .SetValue(ValueId(DM::VAL_LABELS_6805), true, false);
   r.m_oModel.m_oFeatureChanges.NotifyObservers();
   EXPECT_EQ(r.Defaults().GetOptionFeatureFromContext(TypeOf(koCover)).GetDefaultValue().GetValueEnum(),
-            SV::kStationery);
+            DM::VAL_STATIONERY_6800);
 
   // An unspecified default is copied as an unspecified value.
   r.Defaults()

@@ -14,8 +14,9 @@
 #include "CoatingCapabilitiesHandler.h"
 #include "CustomMediaTypesHandler.h"
 #include "CustomMediaTypesSourceHandler.h"
-#include "CustomSizeEventHandler.h"
 #include "CustomSizeDimensionsDefaultHandler.h"
+#include "CustomSizeEventHandler.h"
+#include "DataModelVocabulary.h"
 #include "DimensionValue.h"
 #include "EffectiveCapabilitiesHandler.h"
 #include "EffectiveColRequiredFeatureCapabilitiesHandler.h"
@@ -29,7 +30,6 @@
 #include "JobNotificationHandler.h"
 #include "JtkfImportedMediaColHandler.h"
 #include "MediaCoatingChangedSettingsHandler.h"
-#include "MediaHandlerVocabulary.h"
 #include "MediaNameCapabilitiesHandler.h"
 #include "MediaNameChangedSettingsHandler.h"
 #include "MediaSizeRangeConditionHandler.h"
@@ -126,16 +126,17 @@ TEST(HandlerControllerTest, HandlersAreMadeOnceInCreationOrderAndHandedOverOnEac
 }
 
 TEST(HandlerControllerTest, TheNamedPaperImportHandlerAsksTheApplicationServicesTheControllerWasGiven) {
-  namespace MV = MediaHandlerVocabulary;
   mediasizetests::MediaSizeRig rModel;
   ASSERT_TRUE(rModel.RootEntered());
-  const SettingIdentifier koPrinterList(MV::kMediaColDatabase);
-  rModel.Support(SettingIdentifier(), {MV::kMediaColDatabase});
-  rModel.Support(koPrinterList, {MV::kMediaCol, MV::kEffectiveCol});
-  rModel.Support(SettingIdentifier(koPrinterList, MV::kMediaCol), {MV::kMediaSize});
-  rModel.Support(SettingIdentifier(koPrinterList, MV::kMediaCol, MV::kMediaSize), {MV::kXDimension, MV::kYDimension});
-  SettingIdentifier oSize(namedpapertests::NamedPaperRig::Entry(false, 0), MV::kMediaCol, MV::kMediaSize);
-  for (const auto& kr : {std::pair{MV::kXDimension, 210000}, std::pair{MV::kYDimension, 297000}})
+  const SettingIdentifier koPrinterList(DM::FEAT_MEDIA_COL_DATABASE);
+  rModel.Support(SettingIdentifier(), {DM::FEAT_MEDIA_COL_DATABASE});
+  rModel.Support(koPrinterList, {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL});
+  rModel.Support(SettingIdentifier(koPrinterList, DM::FEAT_MEDIA_COL), {DM::FEAT_MEDIA_SIZE});
+  rModel.Support(SettingIdentifier(koPrinterList, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE),
+                 {DM::FEAT_X_DIMENSION, DM::FEAT_Y_DIMENSION});
+  SettingIdentifier oSize(namedpapertests::NamedPaperRig::Entry(false, 0), DM::FEAT_MEDIA_COL,
+                          DM::FEAT_MEDIA_SIZE);
+  for (const auto& kr : {std::pair{DM::FEAT_X_DIMENSION, 210000}, std::pair{DM::FEAT_Y_DIMENSION, 297000}})
     rModel.m_oModel.m_oCurrent.SetValue(
         SettingIdentifier(oSize, kr.first),
         OdqUniquePtr<AttributeValue>(new DimensionValue(mediasizetests::Thousandths(kr.second))));

@@ -26,32 +26,16 @@
 namespace installableoptionstests {
 
 namespace DM = DataModelIds;
-namespace SV = MediaSyncVocabulary;
 using capabilitiestests::CapabilitiesTestModel;
 using portiontests::SupportedFeatures;
 
-constexpr DM::tagFeatureEnum kIoInsertSheet = DataModelIds::FEAT_INSERT_SHEET;
-// A member of the installed options that the handler does not watch.
-constexpr DM::tagFeatureEnum kIoHardDriveActual = DataModelIds::FEAT_INSTALLABLE_HARD_DRIVE_ACTUAL;
-
-constexpr DM::tagValueEnum kIoHardDriveNotInstalled = DataModelIds::VAL_NOT_INSTALLED_7858;
-constexpr DM::tagValueEnum kIoPostFuserInserter = DataModelIds::VAL_POST_FUSER_INSERTER;
-constexpr DM::tagValueEnum kIoTray1 = DataModelIds::VAL_1_7120;
-constexpr DM::tagValueEnum kIoInserterNotInstalled = DataModelIds::VAL_NOT_INSTALLED_8300;
-constexpr DM::tagValueEnum kIoInserterInstalled = DataModelIds::VAL_INSTALLED_8301;
-constexpr DM::tagValueEnum kIoDualEngine = DataModelIds::VAL_DUAL;
-constexpr DM::tagValueEnum kIoSingleEngine = DataModelIds::VAL_SINGLE;
-constexpr DM::tagValueEnum kIoPackNotInstalled = DataModelIds::VAL_NOT_INSTALLED_8680;
-constexpr DM::tagValueEnum kIoPackInstalled = DataModelIds::VAL_INSTALLED_8681;
-constexpr DM::tagValueEnum kIoProfessionalFinisher = DataModelIds::VAL_PROFESSIONAL_FINISHER;
-constexpr DM::tagValueEnum kIoProfessionalMff = DataModelIds::VAL_PROFESSIONAL_MFF;
-constexpr DM::tagValueEnum kIoProfessionalPlusMff = DataModelIds::VAL_PROFESSIONAL_PLUS_MFF;
-
 const std::vector<int32_t> kvIoMediaColMembers = {
-    SV::kMediaKey,         SV::kMediaSize,        SV::kMediaDescription, SV::kMediaFrontCoating,
-    SV::kMediaBackCoating, SV::kMediaSidesCoated, SV::kMediaCoating};
-const std::vector<int32_t> kvIoContextMembers = {SV::kMedia, SV::kMediaCol, SV::kUseMediaByName,
-                                                 SV::kMediaOrMediaKeyName, SV::kNamedPaperListOrigin};
+    DM::FEAT_MEDIA_KEY,           DM::FEAT_MEDIA_SIZE,         DM::FEAT_MEDIA_DESCRIPTION,
+    DM::FEAT_MEDIA_FRONT_COATING, DM::FEAT_MEDIA_BACK_COATING, DM::FEAT_KVND_MEDIA_SIDES_COATED,
+    DM::FEAT_KVND_MEDIA_COATING};
+const std::vector<int32_t> kvIoContextMembers = {
+    DM::FEAT_MEDIA, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_USE_MEDIA_BY_NAME,
+    DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN};
 
 std::vector<int32_t> Sorted(std::vector<int32_t> v) {
   std::sort(v.begin(), v.end());
@@ -67,7 +51,7 @@ std::vector<int32_t> Without(const std::vector<int32_t>& krv, const std::vector<
 
 FeatureIdList IoList(const std::vector<int32_t>& krv) {
   FeatureIdList o;
-  for (int32_t i : krv) o.AddFeature(SV::F(i));
+  for (int32_t i : krv) o.AddFeature(static_cast<DM::tagFeatureEnum>(i));
   return o;
 }
 
@@ -81,29 +65,32 @@ class InstallableOptionsRig {
     recordedreports::ClearReports();
     ICapabilitiesIntegrator& ro = Capabilities();
     std::vector<int32_t> vJob = kvIoContextMembers;
-    vJob.insert(vJob.end(), {SV::kCoverFront, SV::kInstallableOptionsActualCol, kIoInsertSheet});
-    if (fPaperCatalog) vJob.push_back(SV::kPaperCatalog);
+    vJob.insert(vJob.end(),
+                {DM::FEAT_COVER_FRONT, DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSERT_SHEET});
+    if (fPaperCatalog) vJob.push_back(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG);
     ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(), IoList(vJob), true);
     m_vJobMembers = vJob;
-    std::vector<int32_t> vOptions = {SV::kInserterUnitActual, SV::kOutputDeliveryUnitActual,
-                                     SV::kPrintEngineActual, kIoHardDriveActual};
-    if (fProductivityPackSupported) vOptions.push_back(SV::kProductivityPackActual);
-    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(SV::kInstallableOptionsActualCol),
+    std::vector<int32_t> vOptions = {
+        DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL, DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL,
+        DM::FEAT_INSTALLABLE_PRINT_ENGINE_ACTUAL, DM::FEAT_INSTALLABLE_HARD_DRIVE_ACTUAL};
+    if (fProductivityPackSupported) vOptions.push_back(DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL);
+    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL),
                                             IoList(vOptions), true);
     for (const SettingIdentifier& kroContext : Contexts()) {
       if (!kroContext.IsFeatJob())
         ro.AddListOfFeaturesSupportedCapability(kroContext, IoList(kvIoContextMembers), true);
-      ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(kroContext, SV::kMediaCol),
+      ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL),
                                               IoList(kvIoMediaColMembers), true);
     }
-    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(SV::kMediaCol, SV::kMediaSize),
-                                            IoList({SV::kXDimension, SV::kYDimension}), true);
+    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE),
+                                            IoList({DM::FEAT_X_DIMENSION, DM::FEAT_Y_DIMENSION}), true);
     if (fWidthRange)
       ro.AddDimensionRangeCapability(Width(), Dimension(100.0, Dimension::UNITS_MMS),
                                      Dimension(660.0, Dimension::UNITS_MMS));
     ro.AddDimensionRangeCapability(Height(), Dimension(140.0, Dimension::UNITS_MMS),
                                    Dimension(1300.0, Dimension::UNITS_MMS));
-    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(kIoInsertSheet), IoList({SV::kMedia}), true);
+    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_INSERT_SHEET),
+                                            IoList({DM::FEAT_MEDIA}), true);
     m_oModel.m_oFeatureChanges.NotifyObservers();
 
     m_oHandler.IntegrateSourceData(m_oIntegrator);
@@ -117,16 +104,16 @@ class InstallableOptionsRig {
 
   ICapabilitiesIntegrator& Capabilities() { return m_oModel.m_oCapabilities; }
   static std::vector<SettingIdentifier> Contexts() {
-    return {SettingIdentifier(), SettingIdentifier(SV::kCoverFront)};
+    return {SettingIdentifier(), SettingIdentifier(DM::FEAT_COVER_FRONT)};
   }
   static SettingIdentifier Width() {
-    return SettingIdentifier(SV::kMediaCol, SV::kMediaSize, SV::kXDimension);
+    return SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION);
   }
   static SettingIdentifier Height() {
-    return SettingIdentifier(SV::kMediaCol, SV::kMediaSize, SV::kYDimension);
+    return SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION);
   }
   static SettingIdentifier Option(DM::tagFeatureEnum eMember) {
-    return SettingIdentifier(SV::kInstallableOptionsActualCol, eMember);
+    return SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, eMember);
   }
 
   // The device reports an installed option; the model releases the change.
@@ -142,7 +129,7 @@ class InstallableOptionsRig {
     return SupportedFeatures(m_oModel, kroContext);
   }
   std::vector<int32_t> SupportedInMediaCol(const SettingIdentifier& kroContext) {
-    return Supported(SettingIdentifier(kroContext, SV::kMediaCol));
+    return Supported(SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL));
   }
 
   CapabilitiesTestModel m_oModel;
@@ -159,20 +146,21 @@ TEST(InstallableOptionsCapabilityHandlerTest,
     bool fPackSupported;
     bool fRemoved;
   } kaCases[] = {
-      {"professional-mff", kIoProfessionalMff, true, true},
-      {"professional-plus-mff", kIoProfessionalPlusMff, true, true},
-      {"professional-mff without the pack", kIoProfessionalMff, false, false},
-      {"another unit", kIoProfessionalFinisher, true, false},
+      {"professional-mff", DM::VAL_PROFESSIONAL_MFF, true, true},
+      {"professional-plus-mff", DM::VAL_PROFESSIONAL_PLUS_MFF, true, true},
+      {"professional-mff without the pack", DM::VAL_PROFESSIONAL_MFF, false, false},
+      {"another unit", DM::VAL_PROFESSIONAL_FINISHER, true, false},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
     InstallableOptionsRig r(c.fPackSupported);
-    r.Report(SV::kOutputDeliveryUnitActual, c.eUnit);
+    r.Report(DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL, c.eUnit);
     for (const SettingIdentifier& kroContext : InstallableOptionsRig::Contexts()) {
       SCOPED_TRACE(kroContext.IsFeatJob() ? "job" : "front cover");
       EXPECT_EQ(r.SupportedInMediaCol(kroContext),
-                c.fRemoved ? Without(kvIoMediaColMembers, {SV::kMediaSidesCoated, SV::kMediaFrontCoating,
-                                                           SV::kMediaBackCoating, SV::kMediaCoating})
+                c.fRemoved ? Without(kvIoMediaColMembers,
+                                     {DM::FEAT_KVND_MEDIA_SIDES_COATED, DM::FEAT_MEDIA_FRONT_COATING,
+                                      DM::FEAT_MEDIA_BACK_COATING, DM::FEAT_KVND_MEDIA_COATING})
                            : Sorted(kvIoMediaColMembers));
       EXPECT_EQ(r.Supported(kroContext), r.Members(kroContext));
     }
@@ -186,23 +174,23 @@ TEST(InstallableOptionsCapabilityHandlerTest,
     DM::tagValueEnum ePack;
     bool fRemoved;
   } kaCases[] = {
-      {"installed", kIoPackInstalled, false},
-      {"not-installed", kIoPackNotInstalled, true},
+      {"installed", DM::VAL_INSTALLED_8681, false},
+      {"not-installed", DM::VAL_NOT_INSTALLED_8680, true},
       {"no value", DM::VAL_UNSPECIFIED, true},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
     InstallableOptionsRig r;
-    r.Report(SV::kProductivityPackActual, c.ePack);
+    r.Report(DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL, c.ePack);
     for (const SettingIdentifier& kroContext : InstallableOptionsRig::Contexts()) {
       SCOPED_TRACE(kroContext.IsFeatJob() ? "job" : "front cover");
       EXPECT_EQ(r.Supported(kroContext),
-                c.fRemoved
-                    ? Without(r.Members(kroContext), {SV::kMedia, SV::kUseMediaByName,
-                                                      SV::kMediaOrMediaKeyName, SV::kNamedPaperListOrigin})
-                    : r.Members(kroContext));
+                c.fRemoved ? Without(r.Members(kroContext), {DM::FEAT_MEDIA, DM::FEAT_KVND_USE_MEDIA_BY_NAME,
+                                                             DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME,
+                                                             DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN})
+                           : r.Members(kroContext));
       EXPECT_EQ(r.SupportedInMediaCol(kroContext),
-                c.fRemoved ? Without(kvIoMediaColMembers, {SV::kMediaKey, SV::kMediaDescription})
+                c.fRemoved ? Without(kvIoMediaColMembers, {DM::FEAT_MEDIA_KEY, DM::FEAT_MEDIA_DESCRIPTION})
                            : Sorted(kvIoMediaColMembers));
     }
   }
@@ -215,10 +203,10 @@ TEST(InstallableOptionsCapabilityHandlerTest, ASingleEngineCapsTheJobWidthAt491M
     double dMaximumBeforeMm;
     double dMaximumAfterMm;
   } kaCases[] = {
-      {"single", kIoSingleEngine, 660.0, 491.0},
-      {"dual", kIoDualEngine, 660.0, 660.0},
+      {"single", DM::VAL_SINGLE, 660.0, 491.0},
+      {"dual", DM::VAL_DUAL, 660.0, 660.0},
       // Never widened past what the model offers.
-      {"single on narrower media", kIoSingleEngine, 330.0, 330.0},
+      {"single on narrower media", DM::VAL_SINGLE, 330.0, 330.0},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
@@ -226,7 +214,7 @@ TEST(InstallableOptionsCapabilityHandlerTest, ASingleEngineCapsTheJobWidthAt491M
     r.Capabilities().AddDimensionRangeCapability(InstallableOptionsRig::Width(),
                                                  Dimension(100.0, Dimension::UNITS_MMS),
                                                  Dimension(c.dMaximumBeforeMm, Dimension::UNITS_MMS));
-    r.Report(SV::kPrintEngineActual, c.eEngine);
+    r.Report(DM::FEAT_INSTALLABLE_PRINT_ENGINE_ACTUAL, c.eEngine);
     Dimension oLeast, oGreatest;
     ASSERT_TRUE(r.Capabilities().GetDimensionRange(InstallableOptionsRig::Width(), oLeast, oGreatest, true));
     EXPECT_EQ(oLeast, Dimension(100.0, Dimension::UNITS_MMS));
@@ -241,7 +229,7 @@ TEST(InstallableOptionsCapabilityHandlerTest, ASingleEngineCapsTheJobWidthAt491M
 // engine's limit is written above a zero minimum.
 TEST(InstallableOptionsCapabilityHandlerTest, ASingleEngineWithoutAWidthRangeWritesTheEngineLimit) {
   InstallableOptionsRig r(true, false, false);
-  r.Report(SV::kPrintEngineActual, kIoSingleEngine);
+  r.Report(DM::FEAT_INSTALLABLE_PRINT_ENGINE_ACTUAL, DM::VAL_SINGLE);
   EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 1u);
   recordedreports::ClearReports();
   Dimension oLeast, oGreatest;
@@ -257,23 +245,23 @@ TEST(InstallableOptionsCapabilityHandlerTest,
     DM::tagValueEnum eInserter;
     bool fMoved;  // the job's post-fuser media
   } kaCases[] = {
-      {"not-installed", kIoInserterNotInstalled, true},
-      {"installed", kIoInserterInstalled, false},
+      {"not-installed", DM::VAL_NOT_INSTALLED_8300, true},
+      {"installed", DM::VAL_INSTALLED_8301, false},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
     InstallableOptionsRig r(true, true);
-    const SettingIdentifier koJobMedia(SV::kMedia);
-    const SettingIdentifier koCoverMedia(SV::kCoverFront, SV::kMedia);
-    r.m_oModel.GetOptionFeature(koJobMedia).SetValue(ValueId(kIoPostFuserInserter), true, false);
-    r.m_oModel.GetOptionFeature(koCoverMedia).SetValue(ValueId(kIoTray1), true, false);
+    const SettingIdentifier koJobMedia(DM::FEAT_MEDIA);
+    const SettingIdentifier koCoverMedia(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA);
+    r.m_oModel.GetOptionFeature(koJobMedia).SetValue(ValueId(DM::VAL_POST_FUSER_INSERTER), true, false);
+    r.m_oModel.GetOptionFeature(koCoverMedia).SetValue(ValueId(DM::VAL_1_7120), true, false);
     r.m_oModel.m_oFeatureChanges.NotifyObservers();
 
-    r.Report(SV::kInserterUnitActual, c.eInserter);
-    EXPECT_EQ(r.m_oModel.GetListOfFeatures(SettingIdentifier(SV::kMediaCol)).IsSpecified(), c.fMoved);
+    r.Report(DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL, c.eInserter);
+    EXPECT_EQ(r.m_oModel.GetListOfFeatures(SettingIdentifier(DM::FEAT_MEDIA_COL)).IsSpecified(), c.fMoved);
     EXPECT_EQ(r.m_oModel.GetOptionFeature(koJobMedia).IsSpecified(), !c.fMoved);
-    EXPECT_FALSE(
-        r.m_oModel.GetListOfFeatures(SettingIdentifier(SV::kCoverFront, SV::kMediaCol)).IsSpecified());
+    EXPECT_FALSE(r.m_oModel.GetListOfFeatures(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL))
+                     .IsSpecified());
     EXPECT_TRUE(r.m_oModel.GetOptionFeature(koCoverMedia).IsSpecified());
     // The capabilities stay as they were.
     for (const SettingIdentifier& kroContext : InstallableOptionsRig::Contexts()) {
@@ -295,28 +283,32 @@ TEST(InstallableOptionsCapabilityHandlerTest,
     std::vector<int32_t> vGone;  // from the job and the front cover
   } kaCases[] = {
       {"not installed",
-       {kIoTray1, kIoPostFuserInserter},
-       {kIoInserterNotInstalled},
-       {SV::kMedia, SV::kMediaOrMediaKeyName}},
-      {"installed", {kIoPostFuserInserter}, {kIoInserterInstalled}, {SV::kMediaOrMediaKeyName}},
+       {DM::VAL_1_7120, DM::VAL_POST_FUSER_INSERTER},
+       {DM::VAL_NOT_INSTALLED_8300},
+       {DM::FEAT_MEDIA, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME}},
+      {"installed",
+       {DM::VAL_POST_FUSER_INSERTER},
+       {DM::VAL_INSTALLED_8301},
+       {DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME}},
       {"installed, then not installed",
-       {kIoPostFuserInserter},
-       {kIoInserterInstalled, kIoInserterNotInstalled},
-       {SV::kMediaOrMediaKeyName}},
+       {DM::VAL_POST_FUSER_INSERTER},
+       {DM::VAL_INSTALLED_8301, DM::VAL_NOT_INSTALLED_8300},
+       {DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME}},
       // The second run finds "media" gone and takes by-name away too.
       {"not installed twice",
-       {kIoPostFuserInserter},
-       {kIoInserterNotInstalled, kIoInserterInstalled},
-       {SV::kMedia, SV::kMediaOrMediaKeyName, SV::kUseMediaByName}},
-      {"inserts without the post-fuser inserter", {kIoTray1}, {kIoInserterNotInstalled}, {}},
+       {DM::VAL_POST_FUSER_INSERTER},
+       {DM::VAL_NOT_INSTALLED_8300, DM::VAL_INSTALLED_8301},
+       {DM::FEAT_MEDIA, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_KVND_USE_MEDIA_BY_NAME}},
+      {"inserts without the post-fuser inserter", {DM::VAL_1_7120}, {DM::VAL_NOT_INSTALLED_8300}, {}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
     InstallableOptionsRig r;
     std::vector<ValueId> vInsertMedia;
-    for (int32_t i : c.vInsertMedia) vInsertMedia.emplace_back(SV::V(i));
-    r.Capabilities().AddOptionsCapability(SettingIdentifier(kIoInsertSheet, SV::kMedia), vInsertMedia, false);
-    for (DM::tagValueEnum eReport : c.vReports) r.Report(SV::kInserterUnitActual, eReport);
+    for (int32_t i : c.vInsertMedia) vInsertMedia.emplace_back(static_cast<DM::tagValueEnum>(i));
+    r.Capabilities().AddOptionsCapability(SettingIdentifier(DM::FEAT_INSERT_SHEET, DM::FEAT_MEDIA),
+                                          vInsertMedia, false);
+    for (DM::tagValueEnum eReport : c.vReports) r.Report(DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL, eReport);
     for (const SettingIdentifier& kroContext : InstallableOptionsRig::Contexts()) {
       SCOPED_TRACE(kroContext.IsFeatJob() ? "job" : "front cover");
       EXPECT_EQ(r.Supported(kroContext), Without(r.Members(kroContext), c.vGone));
@@ -331,26 +323,27 @@ TEST(InstallableOptionsCapabilityHandlerTest, OnlyTheFourWatchedMembersAreDelive
 
   // Another member is never delivered; delivered by hand, it does nothing,
   // and neither does an event in the bundle.
-  r.Report(kIoHardDriveActual, kIoHardDriveNotInstalled);
+  r.Report(DM::FEAT_INSTALLABLE_HARD_DRIVE_ACTUAL, DM::VAL_NOT_INSTALLED_7858);
   NotificationBundle oBundle;
   oBundle.AddNotification(EventNotification(EventId(DM::EVENT_USER_CHANGED_DATA_MODEL)));
-  oBundle.AddNotification(FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CURRENT),
-                                                    InstallableOptionsRig::Option(kIoHardDriveActual),
-                                                    FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
+  oBundle.AddNotification(
+      FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                InstallableOptionsRig::Option(DM::FEAT_INSTALLABLE_HARD_DRIVE_ACTUAL),
+                                FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
   r.m_oHandler.ProcessNotification(oBundle, DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
   EXPECT_EQ(r.Supported(SettingIdentifier()), kvJob);
 
   // Unregistered, the handler hears nothing more.
   r.m_oHandler.UnregisterForCurrentSettingsChanges(r.m_oModel);
-  r.Report(SV::kProductivityPackActual, kIoPackNotInstalled);
+  r.Report(DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL, DM::VAL_NOT_INSTALLED_8680);
   EXPECT_EQ(r.Supported(SettingIdentifier()), kvJob);
 
   // Registered again, it does.
   r.m_oHandler.RegisterForCurrentSettingsChanges(r.m_oModel);
-  r.Report(SV::kProductivityPackActual, DM::VAL_UNSPECIFIED);
-  EXPECT_EQ(
-      r.Supported(SettingIdentifier()),
-      Without(kvJob, {SV::kMedia, SV::kUseMediaByName, SV::kMediaOrMediaKeyName, SV::kNamedPaperListOrigin}));
+  r.Report(DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL, DM::VAL_UNSPECIFIED);
+  EXPECT_EQ(r.Supported(SettingIdentifier()),
+            Without(kvJob, {DM::FEAT_MEDIA, DM::FEAT_KVND_USE_MEDIA_BY_NAME,
+                            DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN}));
 }
 
 // A model that notes the current-settings observations made on it.
@@ -397,13 +390,14 @@ TEST(InstallableOptionsCapabilityHandlerTest,
   std::vector<ObservationRecordingModel::Observation> vExpected;
   for (bool fRegister : {true, false}) {
     for (const auto& krMember : std::vector<std::pair<int32_t, unsigned int>>{
-             {SV::kInserterUnitActual, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
-             {SV::kOutputDeliveryUnitActual, DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC},
-             {SV::kProductivityPackActual, DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC},
-             {SV::kPrintEngineActual, DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC}})
+             {DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL, DM::OBSERVER_PRIORITY_FEATURE_SYNC},
+             {DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL,
+              DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC},
+             {DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL, DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC},
+             {DM::FEAT_INSTALLABLE_PRINT_ENGINE_ACTUAL, DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC}})
       vExpected.push_back({fRegister,
                            DM::SETTINGS_CURRENT,
-                           {SV::kInstallableOptionsActualCol, krMember.first},
+                           {DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, krMember.first},
                            krMember.second});
   }
   EXPECT_EQ(oModel.m_vObservations, vExpected);

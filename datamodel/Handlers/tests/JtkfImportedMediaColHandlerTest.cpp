@@ -12,21 +12,18 @@
 namespace mediatests {
 namespace jtkfimportedmediacol {
 
-namespace SV = MediaSyncVocabulary;
 using capabilitiestests::Support;
-
-constexpr DM::tagValueEnum kPlainPaper = static_cast<DM::tagValueEnum>(9132);
-constexpr DM::tagValueEnum kStationeryPaper = static_cast<DM::tagValueEnum>(9148);
 
 class JtkfImportedMediaColHandlerTest : public MediaHandlerFixture {
  protected:
   void SetUp() override {
     MediaHandlerFixture::SetUp();
     Support(m_oModel.Capabilities(), SettingIdentifier(),
-            {SV::kMedia, SV::kMediaCol, SV::kUseMediaByName, SV::kCoverFront, SV::kCoverBack});
-    for (DM::tagFeatureEnum e : {SV::kCoverFront, SV::kCoverBack})
+            {DM::FEAT_MEDIA, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_USE_MEDIA_BY_NAME, DM::FEAT_COVER_FRONT,
+             DM::FEAT_COVER_BACK});
+    for (DM::tagFeatureEnum e : {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK})
       Support(m_oModel.Capabilities(), SettingIdentifier(e),
-              {SV::kMedia, SV::kMediaCol, SV::kUseMediaByName});
+              {DM::FEAT_MEDIA, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_USE_MEDIA_BY_NAME});
     m_oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
     m_oHandler.IntegrateSourceData(m_oIntegrator);
     m_oHandler.RegisterForCurrentSettingsChanges(m_oModel);
@@ -35,19 +32,19 @@ class JtkfImportedMediaColHandlerTest : public MediaHandlerFixture {
   void Event(DM::EventEnum e) { m_oModel.ProcessEvent(EventNotification(EventId(e))); }
   // A ticket's paper of a context: its media collection, and its named paper when given.
   void Import(const SettingIdentifier& kroContext, DM::tagValueEnum eMedia) {
-    m_oModel.GetOptionFeature(SettingIdentifier(kroContext, SV::kMediaCol, SV::kMediaKey))
-        .SetValue(ValueId(kPlainPaper), true, false);
-    m_oModel.GetOptionFeature(SettingIdentifier(kroContext, SV::kMedia))
+    m_oModel.GetOptionFeature(SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_KEY))
+        .SetValue(ValueId(DM::VAL_PLAIN), true, false);
+    m_oModel.GetOptionFeature(SettingIdentifier(kroContext, DM::FEAT_MEDIA))
         .SetValue(ValueId(eMedia), eMedia != DM::VAL_UNSPECIFIED, false);
   }
   bool ByName(const SettingIdentifier& kroContext) {
     bool f = false;
-    m_oModel.GetBooleanFeature(SettingIdentifier(kroContext, SV::kUseMediaByName))
+    m_oModel.GetBooleanFeature(SettingIdentifier(kroContext, DM::FEAT_KVND_USE_MEDIA_BY_NAME))
         .GetValue(f, DM::E_UNSUPPORTED_OK);
     return f;
   }
   bool MediaColSpecified(const SettingIdentifier& kroContext) {
-    return m_oModel.GetFeature(SettingIdentifier(kroContext, SV::kMediaCol))->IsSpecified();
+    return m_oModel.GetFeature(SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL))->IsSpecified();
   }
 
   JtkfImportedMediaColHandler m_oHandler;
@@ -60,9 +57,9 @@ TEST_F(JtkfImportedMediaColHandlerTest, AnImportedNamedPaperWinsOverItsMediaColI
     DM::tagValueEnum eMedia;
     bool fByName;
   } const kaCases[] = {
-      {"front cover named", SettingIdentifier(SV::kCoverFront), kPlainPaper, true},
-      {"job named", SettingIdentifier(), kPlainPaper, true},
-      {"back cover without a name", SettingIdentifier(SV::kCoverBack), DM::VAL_UNSPECIFIED, false},
+      {"front cover named", SettingIdentifier(DM::FEAT_COVER_FRONT), DM::VAL_PLAIN, true},
+      {"job named", SettingIdentifier(), DM::VAL_PLAIN, true},
+      {"back cover without a name", SettingIdentifier(DM::FEAT_COVER_BACK), DM::VAL_UNSPECIFIED, false},
   };
   Event(DM::EVENT_PRE_IMPORT_Jtkf);
   // One import bundle for all contexts.
@@ -78,25 +75,26 @@ TEST_F(JtkfImportedMediaColHandlerTest, AnImportedNamedPaperWinsOverItsMediaColI
 }
 
 TEST_F(JtkfImportedMediaColHandlerTest, ANamedPaperOutsideAnImportIsNotSeen) {
-  const SettingIdentifier koCover(SV::kCoverFront);
-  Import(koCover, kPlainPaper);
+  const SettingIdentifier koCover(DM::FEAT_COVER_FRONT);
+  Import(koCover, DM::VAL_PLAIN);
   EXPECT_FALSE(ByName(koCover));
   EXPECT_TRUE(MediaColSpecified(koCover));
 
   // Nor once the import has ended.
   Event(DM::EVENT_PRE_IMPORT_Jtkf);
   Event(DM::EVENT_POST_IMPORT_Jtkf);
-  Import(SettingIdentifier(SV::kCoverBack), kPlainPaper);
-  EXPECT_FALSE(ByName(SettingIdentifier(SV::kCoverBack)));
+  Import(SettingIdentifier(DM::FEAT_COVER_BACK), DM::VAL_PLAIN);
+  EXPECT_FALSE(ByName(SettingIdentifier(DM::FEAT_COVER_BACK)));
 }
 
 // With the name synchronisation of ordinary changes beside it, the imported
 // name also becomes the context's displayed name.
 TEST_F(JtkfImportedMediaColHandlerTest, BesideTheNameSynchronisationTheImportedNameIsShown) {
-  const SettingIdentifier koCover(SV::kCoverFront);
-  m_oModel.m_oCapabilities.AddSupportedFeatureCapability(koCover, FeatureId(SV::kMediaOrMediaKeyName), true);
-  m_oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(),
-                                                         FeatureId(SV::kMediaOrMediaKeyName), true);
+  const SettingIdentifier koCover(DM::FEAT_COVER_FRONT);
+  m_oModel.m_oCapabilities.AddSupportedFeatureCapability(
+      koCover, FeatureId(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), true);
+  m_oModel.m_oCapabilities.AddSupportedFeatureCapability(
+      SettingIdentifier(), FeatureId(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), true);
   MediaNameChangedSettingsHandler oNames;
   oNames.RegisterForIntegrateSourceDataChanges(m_oModel);
   oNames.IntegrateSourceData(m_oIntegrator);
@@ -104,17 +102,17 @@ TEST_F(JtkfImportedMediaColHandlerTest, BesideTheNameSynchronisationTheImportedN
   oNames.UpdateCurrentSettings(m_oModel);
   Event(DM::EVENT_PRE_IMPORT_Jtkf);
   m_oModel.BeginMassSet();
-  Import(koCover, kStationeryPaper);
+  Import(koCover, DM::VAL_STATIONERY_9148);
   m_oModel.EndMassSet();
   Event(DM::EVENT_POST_IMPORT_Jtkf);
   EXPECT_TRUE(ByName(koCover));
   EXPECT_FALSE(MediaColSpecified(koCover));
-  EXPECT_EQ(m_oModel.GetOptionFeature(SettingIdentifier(koCover, SV::kMedia)).GetValue().GetValueEnum(),
-            kStationeryPaper);
-  EXPECT_EQ(m_oModel.GetOptionFeature(SettingIdentifier(koCover, SV::kMediaOrMediaKeyName))
+  EXPECT_EQ(m_oModel.GetOptionFeature(SettingIdentifier(koCover, DM::FEAT_MEDIA)).GetValue().GetValueEnum(),
+            DM::VAL_STATIONERY_9148);
+  EXPECT_EQ(m_oModel.GetOptionFeature(SettingIdentifier(koCover, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME))
                 .GetValue()
                 .GetValueEnum(),
-            kStationeryPaper);
+            DM::VAL_STATIONERY_9148);
 }
 
 }  // namespace jtkfimportedmediacol

@@ -3,28 +3,27 @@
 // clashes of custom sizes, and the generic custom size of the default units.
 #include <string>
 
+#include "DataModelVocabulary.h"
 #include "DimensionFeatureRef.h"
 #include "ICapabilitiesIntegrator.h"
 #include "MediaHandlerFixture.h"
-#include "MediaHandlerVocabulary.h"
 #include "PageSizeDictionary.h"
 
 namespace mediatests {
 namespace {
 
-namespace MV = MediaHandlerVocabulary;
 using capabilitiestests::Support;
 
 class CustomSizeTest : public MediaHandlerFixture {
  protected:
   void SetUp() override {
     MediaHandlerFixture::SetUp();
-    Support(m_oModel.Capabilities(), SettingIdentifier(), {ordantest::kMediaCol, 994});
+    Support(m_oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_MEDIA_COL, 994});
     Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL),
-            {ordantest::kMediaSize, ordantest::kMediaSizeOption});
-    Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL, kFeatMediaSize),
-            {kFeatXDimension, kFeatYDimension});
-    Support(m_oModel.Capabilities(), SettingIdentifier(MV::kWrapCoverCol), {434, 435});
+            {DM::FEAT_MEDIA_SIZE, DM::FEAT_KVND_MEDIA_SIZE_OPTION});
+    Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE),
+            {DM::FEAT_X_DIMENSION, DM::FEAT_Y_DIMENSION});
+    Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_WRAP_COVER_COL), {434, 435});
     SetRanges(100, 300, 100, 450);
   }
   void Start(MediaHandler& roHandler) {
@@ -43,16 +42,16 @@ class CustomSizeTest : public MediaHandlerFixture {
     return portiontests::ApplicationFeatureServicesDouble::Text(o);
   }
 
-  const SettingIdentifier m_oWidth{DM::FEAT_MEDIA_COL, kFeatMediaSize, kFeatXDimension};
-  const SettingIdentifier m_oLength{DM::FEAT_MEDIA_COL, kFeatMediaSize, kFeatYDimension};
+  const SettingIdentifier m_oWidth{DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION};
+  const SettingIdentifier m_oLength{DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION};
 };
 
 TEST_F(CustomSizeTest, ASizeIsInRangeWhenOfferedOrWhenItsSidesFitEitherWayRound) {
   MediaHandler oHandler(m_oLoader, m_oModel, m_oModel.m_oFeatureChanges, &m_oServices);
   Start(oHandler);
   m_oModel.m_oCapabilities.AddOptionsCapability(
-      SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION), {ValueId(kNaLetter)}, true);
-  constexpr DM::tagValueEnum kIsoA3 = static_cast<DM::tagValueEnum>(6435);
+      SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+      {ValueId(DM::VAL_NA_LETTER_6430)}, true);
   const struct Case {
     const char* pszWhat;
     DM::tagValueEnum eSize;
@@ -60,20 +59,20 @@ TEST_F(CustomSizeTest, ASizeIsInRangeWhenOfferedOrWhenItsSidesFitEitherWayRound)
     bool fInRange;
   } kaCases[] = {
       {"unspecified", DM::VAL_UNSPECIFIED, {1, 2, 1, 2}, true},
-      {"Mixed_Sizes", kMixedSizes, {1, 2, 1, 2}, true},
-      {"an offered standard size beyond the ranges", kNaLetter, {100, 150, 100, 150}, true},
-      {"A4 within the ranges", kIsoA4, {100, 300, 100, 450}, true},
-      {"A4 on its bounds", kIsoA4, {210, 210, 297, 297}, true},
-      {"A4 only when turned", kIsoA4, {280, 450, 200, 220}, true},
-      {"A3 beyond the length", kIsoA3, {100, 300, 100, 400}, false},
-      {"A4 too narrow a sheet", kIsoA4, {220, 300, 300, 450}, false},
+      {"Mixed_Sizes", DM::VAL_MIXED_SIZES, {1, 2, 1, 2}, true},
+      {"an offered standard size beyond the ranges", DM::VAL_NA_LETTER_6430, {100, 150, 100, 150}, true},
+      {"A4 within the ranges", DM::VAL_ISO_A4_6436, {100, 300, 100, 450}, true},
+      {"A4 on its bounds", DM::VAL_ISO_A4_6436, {210, 210, 297, 297}, true},
+      {"A4 only when turned", DM::VAL_ISO_A4_6436, {280, 450, 200, 220}, true},
+      {"A3 beyond the length", DM::VAL_ISO_A3_6435, {100, 300, 100, 400}, false},
+      {"A4 too narrow a sheet", DM::VAL_ISO_A4_6436, {220, 300, 300, 450}, false},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     SetRanges(c.adRanges[0], c.adRanges[1], c.adRanges[2], c.adRanges[3]);
     m_oServices.ClearCalls();
     EXPECT_EQ(oHandler.IsMediaSizeInRange(ValueId(c.eSize)), c.fInRange);
-    if (c.eSize == DM::VAL_UNSPECIFIED || c.eSize == kMixedSizes) {
+    if (c.eSize == DM::VAL_UNSPECIFIED || c.eSize == DM::VAL_MIXED_SIZES) {
       EXPECT_TRUE(m_oServices.Calls().empty());
     }
   }
@@ -82,7 +81,7 @@ TEST_F(CustomSizeTest, ASizeIsInRangeWhenOfferedOrWhenItsSidesFitEitherWayRound)
 TEST_F(CustomSizeTest, ACustomSizeWithinARoundingOfItsRangeIsValidAndMovedOntoTheBound) {
   MediaHandler oHandler(m_oLoader, m_oModel, m_oModel.m_oFeatureChanges, &m_oServices);
   Start(oHandler);
-  const SettingIdentifier koWrapCover(MV::kWrapCoverCol);
+  const SettingIdentifier koWrapCover(DM::FEAT_WRAP_COVER_COL);
   const struct Case {
     const char* pszWhat;
     SettingIdentifier oParent;
@@ -102,8 +101,8 @@ TEST_F(CustomSizeTest, ACustomSizeWithinARoundingOfItsRangeIsValidAndMovedOntoTh
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
-    const SettingIdentifier koWidth(c.oParent, MV::kMediaSizeCustomWidth);
-    const SettingIdentifier koLength(c.oParent, MV::kMediaSizeCustomLength);
+    const SettingIdentifier koWidth(c.oParent, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH);
+    const SettingIdentifier koLength(c.oParent, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH);
     m_oModel.GetDimensionFeature(koWidth).SetValue(Mm(c.dWidth));
     m_oModel.GetDimensionFeature(koLength).SetValue(Mm(c.dLength));
     EXPECT_EQ(oHandler.IsCustomSizeValid(c.oParent), c.fValid);
@@ -186,22 +185,26 @@ TEST_F(CustomSizeTest,
     oHandler.DefaultCustomSizeUnitsChanged(ValueId(c.eUnits));
     const ListOfFeaturesRef oDefaults = oIntegrator.GetDefaultSettings();
     Dimension oWidth, oLength;
-    EXPECT_TRUE(oDefaults.GetDimensionFeature(FeatureId(MV::kMediaSizeCustomWidth))
+    EXPECT_TRUE(oDefaults.GetDimensionFeature(FeatureId(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH))
                     .GetValue(oWidth, DM::E_UNSUPPORTED_OK));
-    EXPECT_TRUE(oDefaults.GetDimensionFeature(FeatureId(MV::kMediaSizeCustomLength))
+    EXPECT_TRUE(oDefaults.GetDimensionFeature(FeatureId(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH))
                     .GetValue(oLength, DM::E_UNSUPPORTED_OK));
     EXPECT_EQ(portiontests::ApplicationFeatureServicesDouble::Text(oWidth), c.pszWidth);
     EXPECT_EQ(portiontests::ApplicationFeatureServicesDouble::Text(oLength), c.pszLength);
-    EXPECT_EQ(oDefaults.GetOptionFeature(FeatureId(MV::kMediaSizeCustomUnits)).GetValue().GetValueEnum(),
+    EXPECT_EQ(oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS))
+                  .GetValue()
+                  .GetValueEnum(),
               c.eUnits);
-    const bool kfCurrentWritten = oModel.GetDimensionFeature(SettingIdentifier(MV::kMediaSizeCustomWidth))
-                                      .GetValue(oWidth, DM::E_UNSUPPORTED_OK);
+    const bool kfCurrentWritten =
+        oModel.GetDimensionFeature(SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH))
+            .GetValue(oWidth, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(kfCurrentWritten, c.fStarted);
     if (c.fStarted) {
       EXPECT_EQ(portiontests::ApplicationFeatureServicesDouble::Text(oWidth), c.pszWidth);
-      EXPECT_EQ(
-          oModel.GetOptionFeature(SettingIdentifier(MV::kMediaSizeCustomUnits)).GetValue().GetValueEnum(),
-          c.eUnits);
+      EXPECT_EQ(oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS))
+                    .GetValue()
+                    .GetValueEnum(),
+                c.eUnits);
     }
   }
 }
@@ -214,7 +217,7 @@ TEST_F(CustomSizeTest, WithoutServicesTheDictionaryMembersReportAndChangeNothing
       Reported(u"m_pApplicationFeatureServicesBase", u"MediaHandler::DoesCustomSizeNameAlreadyExist"));
   oHandler.DefaultCustomSizeUnitsChanged(ValueId(DM::VAL_DRV_UNITS_INCHES));
   EXPECT_TRUE(Reported(u"m_pApplicationFeatureServicesBase", u"MediaHandler::DefaultCustomSizeUnitsChanged"));
-  EXPECT_FALSE(m_oModel.GetFeature(SettingIdentifier(MV::kMediaSizeCustomUnits))->IsSpecified());
+  EXPECT_FALSE(m_oModel.GetFeature(SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS))->IsSpecified());
 }
 
 }  // namespace

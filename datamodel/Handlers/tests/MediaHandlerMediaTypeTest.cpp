@@ -8,16 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "DataModelVocabulary.h"
 #include "EventNotification.h"
 #include "ICapabilitiesIntegrator.h"
 #include "IntegerFeatureRef.h"
 #include "MediaHandlerFixture.h"
-#include "MediaHandlerVocabulary.h"
 
 namespace mediatests {
 namespace {
 
-namespace MV = MediaHandlerVocabulary;
 using capabilitiestests::Support;
 
 // A model whose printer offers the given media types, with every media
@@ -27,15 +26,15 @@ class MediaTypeRig {
  public:
   MediaTypeRig(ProductStringLoader& roLoader, std::initializer_list<int32_t> kaTypes) {
     const std::initializer_list<int32_t> kaAttributes = {175, 176, 178, 179, 180, 182, 184, 185};
-    Support(m_oModel.Capabilities(), SettingIdentifier(), {ordantest::kMediaCol, kFeatEffectiveCol});
-    Support(m_oModel.Capabilities(), SettingIdentifier(kFeatEffectiveCol), {ordantest::kMediaCol});
+    Support(m_oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL});
+    Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL), {DM::FEAT_MEDIA_COL});
     Support(m_oModel.Capabilities(), m_oAttributes, kaAttributes);
     Support(m_oModel.Capabilities(), m_oEffective, kaAttributes);
-    m_oModel.m_oCapabilities.AddOptionsCapability(Member(MV::kMediaType), capabilitiestests::Values(kaTypes),
-                                                  false);
+    m_oModel.m_oCapabilities.AddOptionsCapability(Member(DM::FEAT_MEDIA_TYPE),
+                                                  capabilitiestests::Values(kaTypes), false);
     m_oModel.m_oCapabilities.AddOptionsCapability(EffectiveType(), capabilitiestests::Values(kaTypes), false);
     // Both types exist, unspecified, as a started model's do.
-    m_oModel.GetFeature(Member(MV::kMediaType))->SetIsSpecified(false, false);
+    m_oModel.GetFeature(Member(DM::FEAT_MEDIA_TYPE))->SetIsSpecified(false, false);
     m_oModel.GetFeature(EffectiveType())->SetIsSpecified(false, false);
     m_apoHandler =
         std::make_unique<MediaHandler>(roLoader, m_oModel, m_oModel.m_oFeatureChanges, &m_oServices);
@@ -55,7 +54,7 @@ class MediaTypeRig {
   }
 
   SettingIdentifier Member(DM::tagFeatureEnum e) const { return SettingIdentifier(m_oAttributes, e); }
-  SettingIdentifier EffectiveType() const { return SettingIdentifier(m_oEffective, MV::kMediaType); }
+  SettingIdentifier EffectiveType() const { return SettingIdentifier(m_oEffective, DM::FEAT_MEDIA_TYPE); }
   void Set(const SettingIdentifier& kro, DM::tagValueEnum e) {
     m_oModel.GetOptionFeature(kro).SetValue(ValueId(e), true, false);
   }
@@ -80,7 +79,7 @@ class MediaTypeRig {
   portiontests::ApplicationFeatureServicesDouble m_oServices;
   std::unique_ptr<MediaHandler> m_apoHandler;
   const SettingIdentifier m_oAttributes{DM::FEAT_MEDIA_COL};
-  const SettingIdentifier m_oEffective{kFeatEffectiveCol, DM::FEAT_MEDIA_COL};
+  const SettingIdentifier m_oEffective{DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL};
 };
 
 // Every media type the rig's printer offers (all the attributes follow the type).
@@ -100,46 +99,48 @@ TEST_F(MediaTypeTest, TheAttributesGiveTheEffectiveMediaType) {
     DM::tagValueEnum eValue;
     DM::tagValueEnum eEffective;
   } kaCases[] = {
-      {"stationery at 95", kaEveryKind, MV::kStationery, 95, MV::kMediaTooth, DM::VAL_UNSPECIFIED,
-       MV::kStationeryHeavyweight},
-      {"stationery at 350", kaEveryKind, MV::kStationery, 350, MV::kMediaTooth, DM::VAL_UNSPECIFIED,
-       MV::kStationery},
-      {"stationery at 89", kaEveryKind, MV::kStationery, 89, MV::kMediaTooth, DM::VAL_UNSPECIFIED,
-       MV::kStationery},
-      {"stationery at 104", kaEveryKind, MV::kStationery, 104, MV::kMediaTooth, DM::VAL_UNSPECIFIED,
-       MV::kStationeryHeavyweight},
-      {"stationery at 105", kaEveryKind, MV::kStationery, 105, MV::kMediaTooth, DM::VAL_UNSPECIFIED,
-       MV::kCardstockLightweight},
-      {"stationery at 219", kaEveryKind, MV::kStationery, 219, MV::kMediaTooth, DM::VAL_UNSPECIFIED,
-       MV::kCardstock},
-      {"glossy stationery at 219", kaEveryKind, MV::kStationery, 219, MV::kMediaFrontCoating,
-       MV::kCoatingGlossy, MV::kCardstockGlossy},
-      {"stationery at 300", kaEveryKind, MV::kStationery, 300, MV::kMediaTooth, DM::VAL_UNSPECIFIED,
-       MV::kCardstockHeavyweight},
-      {"glossy stationery without weight", kaEveryKind, MV::kStationery, 0, MV::kMediaFrontCoating,
-       MV::kCoatingGlossy, MV::kCardstockLightweightGlossy},
-      {"glossy stationery at 95, weights not followed", kaNoWeights, MV::kStationery, 95,
-       MV::kMediaFrontCoating, MV::kCoatingGlossy, MV::kCardstockLightweightGlossy},
-      {"punched stationery at 219", kaEveryKind, MV::kStationery, 219, MV::kMediaHoleCount, MV::kHoleCount3,
-       MV::kStationeryPrePunched},
-      {"coarse stationery", kaEveryKind, MV::kStationery, 0, MV::kMediaTooth, MV::kToothCoarse,
-       MV::kStationeryRoughSurface},
-      {"stationery2 at 200", kaEveryKind, MV::kStationery2, 200, MV::kMediaTooth, DM::VAL_UNSPECIFIED,
-       MV::kCardstockReloaded},
-      {"stationery2 at 104", kaEveryKind, MV::kStationery2, 104, MV::kMediaTooth, DM::VAL_UNSPECIFIED,
-       MV::kStationery2},
-      {"labels at 220", kaEveryKind, MV::kLabels, 220, MV::kMediaTooth, DM::VAL_UNSPECIFIED, MV::kLabels},
-      {"labels at 219", kaEveryKind, MV::kLabels, 219, MV::kMediaTooth, DM::VAL_UNSPECIFIED,
-       MV::kLabelsHeavyweight},
-      {"labels at 229", kaEveryKind, MV::kLabels, 229, MV::kMediaTooth, DM::VAL_UNSPECIFIED,
-       MV::kLabelsExtraHeavyweight},
-      {"pre-printed paper", kaEveryKind, DM::VAL_UNSPECIFIED, 0, MV::kMediaPrePrinted, MV::kPrePrinted,
-       MV::kStationeryPrePrinted},
-      {"letter-head paper", kaEveryKind, DM::VAL_UNSPECIFIED, 0, MV::kMediaPrePrinted, MV::kLetterHead,
-       MV::kStationeryLetterhead},
-      {"recycled paper", kaEveryKind, DM::VAL_UNSPECIFIED, 0, MV::kMediaRecycled, MV::kRecycledStandard,
-       MV::kStationeryRecycled},
-      {"an envelope", kaEveryKind, MV::kEnvelope, 0, MV::kMediaTooth, DM::VAL_UNSPECIFIED, MV::kEnvelope},
+      {"stationery at 95", kaEveryKind, DM::VAL_STATIONERY_6800, 95, DM::FEAT_MEDIA_TOOTH,
+       DM::VAL_UNSPECIFIED, DM::VAL_STATIONERY_HEAVYWEIGHT_6807},
+      {"stationery at 350", kaEveryKind, DM::VAL_STATIONERY_6800, 350, DM::FEAT_MEDIA_TOOTH,
+       DM::VAL_UNSPECIFIED, DM::VAL_STATIONERY_6800},
+      {"stationery at 89", kaEveryKind, DM::VAL_STATIONERY_6800, 89, DM::FEAT_MEDIA_TOOTH,
+       DM::VAL_UNSPECIFIED, DM::VAL_STATIONERY_6800},
+      {"stationery at 104", kaEveryKind, DM::VAL_STATIONERY_6800, 104, DM::FEAT_MEDIA_TOOTH,
+       DM::VAL_UNSPECIFIED, DM::VAL_STATIONERY_HEAVYWEIGHT_6807},
+      {"stationery at 105", kaEveryKind, DM::VAL_STATIONERY_6800, 105, DM::FEAT_MEDIA_TOOTH,
+       DM::VAL_UNSPECIFIED, DM::VAL_CARDSTOCK_LIGHTWEIGHT_6814},
+      {"stationery at 219", kaEveryKind, DM::VAL_STATIONERY_6800, 219, DM::FEAT_MEDIA_TOOTH,
+       DM::VAL_UNSPECIFIED, DM::VAL_CARDSTOCK_6822},
+      {"glossy stationery at 219", kaEveryKind, DM::VAL_STATIONERY_6800, 219, DM::FEAT_MEDIA_FRONT_COATING,
+       DM::VAL_GLOSSY, DM::VAL_CARDSTOCK_GLOSSY_6820},
+      {"stationery at 300", kaEveryKind, DM::VAL_STATIONERY_6800, 300, DM::FEAT_MEDIA_TOOTH,
+       DM::VAL_UNSPECIFIED, DM::VAL_CARDSTOCK_HEAVYWEIGHT_6878},
+      {"glossy stationery without weight", kaEveryKind, DM::VAL_STATIONERY_6800, 0,
+       DM::FEAT_MEDIA_FRONT_COATING, DM::VAL_GLOSSY, DM::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_6856},
+      {"glossy stationery at 95, weights not followed", kaNoWeights, DM::VAL_STATIONERY_6800, 95,
+       DM::FEAT_MEDIA_FRONT_COATING, DM::VAL_GLOSSY, DM::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_6856},
+      {"punched stationery at 219", kaEveryKind, DM::VAL_STATIONERY_6800, 219, DM::FEAT_MEDIA_HOLE_COUNT,
+       DM::VAL_3_6921, DM::VAL_STATIONERY_PRE_PUNCHED_6833},
+      {"coarse stationery", kaEveryKind, DM::VAL_STATIONERY_6800, 0, DM::FEAT_MEDIA_TOOTH, DM::VAL_COARSE,
+       DM::VAL_STATIONERY_ROUGH_SURFACE_6864},
+      {"stationery2 at 200", kaEveryKind, DM::VAL_STATIONERY2_6862, 200, DM::FEAT_MEDIA_TOOTH,
+       DM::VAL_UNSPECIFIED, DM::VAL_CARDSTOCK_RELOADED_6851},
+      {"stationery2 at 104", kaEveryKind, DM::VAL_STATIONERY2_6862, 104, DM::FEAT_MEDIA_TOOTH,
+       DM::VAL_UNSPECIFIED, DM::VAL_STATIONERY2_6862},
+      {"labels at 220", kaEveryKind, DM::VAL_LABELS_6805, 220, DM::FEAT_MEDIA_TOOTH, DM::VAL_UNSPECIFIED,
+       DM::VAL_LABELS_6805},
+      {"labels at 219", kaEveryKind, DM::VAL_LABELS_6805, 219, DM::FEAT_MEDIA_TOOTH, DM::VAL_UNSPECIFIED,
+       DM::VAL_LABELS_HEAVYWEIGHT_6854},
+      {"labels at 229", kaEveryKind, DM::VAL_LABELS_6805, 229, DM::FEAT_MEDIA_TOOTH, DM::VAL_UNSPECIFIED,
+       DM::VAL_LABELS_EXTRA_HEAVYWEIGHT_6855},
+      {"pre-printed paper", kaEveryKind, DM::VAL_UNSPECIFIED, 0, DM::FEAT_MEDIA_PRE_PRINTED,
+       DM::VAL_PRE_PRINTED_6890, DM::VAL_STATIONERY_PRE_PRINTED_6834},
+      {"letter-head paper", kaEveryKind, DM::VAL_UNSPECIFIED, 0, DM::FEAT_MEDIA_PRE_PRINTED,
+       DM::VAL_LETTER_HEAD, DM::VAL_STATIONERY_LETTERHEAD_6821},
+      {"recycled paper", kaEveryKind, DM::VAL_UNSPECIFIED, 0, DM::FEAT_MEDIA_RECYCLED, DM::VAL_STANDARD_6910,
+       DM::VAL_STATIONERY_RECYCLED_6839},
+      {"an envelope", kaEveryKind, DM::VAL_ENVELOPE_6806, 0, DM::FEAT_MEDIA_TOOTH, DM::VAL_UNSPECIFIED,
+       DM::VAL_ENVELOPE_6806},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -147,8 +148,8 @@ TEST_F(MediaTypeTest, TheAttributesGiveTheEffectiveMediaType) {
     oRig.Start();
     // Attributes first, the type last: the last change decides.
     if (c.eValue != DM::VAL_UNSPECIFIED) oRig.Set(c.eMember, c.eValue);
-    if (c.iWeight != 0) oRig.SetInteger(MV::kMediaWeightMetric, c.iWeight);
-    if (c.eType != DM::VAL_UNSPECIFIED) oRig.Set(MV::kMediaType, c.eType);
+    if (c.iWeight != 0) oRig.SetInteger(DM::FEAT_MEDIA_WEIGHT_METRIC, c.iWeight);
+    if (c.eType != DM::VAL_UNSPECIFIED) oRig.Set(DM::FEAT_MEDIA_TYPE, c.eType);
     EXPECT_EQ(oRig.Effective(), c.eEffective);
   }
 }
@@ -162,43 +163,45 @@ TEST_F(MediaTypeTest, AChosenEffectiveMediaTypeWritesItsAttributesAndDerivingBac
     DM::tagFeatureEnum eMember;
     DM::tagValueEnum eValue;  // the member's value afterwards
   } kaCases[] = {
-      {"cardstock", MV::kCardstock, MV::kStationery, 219, MV::kMediaTooth, DM::VAL_UNSPECIFIED},
-      {"heavyweight stationery", MV::kStationeryHeavyweight, MV::kStationery, 97, MV::kMediaTooth,
+      {"cardstock", DM::VAL_CARDSTOCK_6822, DM::VAL_STATIONERY_6800, 219, DM::FEAT_MEDIA_TOOTH,
        DM::VAL_UNSPECIFIED},
-      {"glossy cardstock", MV::kCardstockGlossy, MV::kStationery, 219, MV::kMediaFrontCoating,
-       MV::kCoatingGlossy},
-      {"light glossy cardstock", MV::kCardstockLightweightGlossy, MV::kStationery, -1, MV::kMediaFrontCoating,
-       MV::kCoatingGlossy},
-      {"pre-printed stationery", MV::kStationeryPrePrinted, DM::VAL_UNSPECIFIED, -1, MV::kMediaPrePrinted,
-       MV::kPrePrinted},
-      {"pre-punched stationery", MV::kStationeryPrePunched, MV::kStationery, -1, MV::kMediaHoleCount,
-       MV::kHoleCount3},
-      {"rough stationery", MV::kStationeryRoughSurface, MV::kStationery, -1, MV::kMediaTooth,
-       MV::kToothCoarse},
-      {"an envelope", MV::kEnvelope, MV::kEnvelope, -1, MV::kMediaTooth, DM::VAL_UNSPECIFIED},
+      {"heavyweight stationery", DM::VAL_STATIONERY_HEAVYWEIGHT_6807, DM::VAL_STATIONERY_6800, 97,
+       DM::FEAT_MEDIA_TOOTH, DM::VAL_UNSPECIFIED},
+      {"glossy cardstock", DM::VAL_CARDSTOCK_GLOSSY_6820, DM::VAL_STATIONERY_6800, 219,
+       DM::FEAT_MEDIA_FRONT_COATING, DM::VAL_GLOSSY},
+      {"light glossy cardstock", DM::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_6856, DM::VAL_STATIONERY_6800, -1,
+       DM::FEAT_MEDIA_FRONT_COATING, DM::VAL_GLOSSY},
+      {"pre-printed stationery", DM::VAL_STATIONERY_PRE_PRINTED_6834, DM::VAL_UNSPECIFIED, -1,
+       DM::FEAT_MEDIA_PRE_PRINTED, DM::VAL_PRE_PRINTED_6890},
+      {"pre-punched stationery", DM::VAL_STATIONERY_PRE_PUNCHED_6833, DM::VAL_STATIONERY_6800, -1,
+       DM::FEAT_MEDIA_HOLE_COUNT, DM::VAL_3_6921},
+      {"rough stationery", DM::VAL_STATIONERY_ROUGH_SURFACE_6864, DM::VAL_STATIONERY_6800, -1,
+       DM::FEAT_MEDIA_TOOTH, DM::VAL_COARSE},
+      {"an envelope", DM::VAL_ENVELOPE_6806, DM::VAL_ENVELOPE_6806, -1, DM::FEAT_MEDIA_TOOTH,
+       DM::VAL_UNSPECIFIED},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     MediaTypeRig oRig(m_oLoader, kaEveryKind);
     oRig.Start();
     // Attributes that the chosen type does not stand for go.
-    oRig.SetInteger(MV::kMediaWeightMetric, 150);
-    oRig.Set(MV::kMediaHoleCount, MV::kHoleCount3);
-    oRig.Set(MV::kMediaTooth, MV::kToothCoarse);
-    oRig.SetInteger(MV::kMediaOrderCount, 4);
+    oRig.SetInteger(DM::FEAT_MEDIA_WEIGHT_METRIC, 150);
+    oRig.Set(DM::FEAT_MEDIA_HOLE_COUNT, DM::VAL_3_6921);
+    oRig.Set(DM::FEAT_MEDIA_TOOTH, DM::VAL_COARSE);
+    oRig.SetInteger(DM::FEAT_MEDIA_ORDER_COUNT, 4);
     oRig.Set(oRig.EffectiveType(), c.eEffective);
-    EXPECT_EQ(oRig.Get(MV::kMediaType), c.eType);
-    EXPECT_EQ(oRig.Integer(MV::kMediaWeightMetric), c.iWeight);
+    EXPECT_EQ(oRig.Get(DM::FEAT_MEDIA_TYPE), c.eType);
+    EXPECT_EQ(oRig.Integer(DM::FEAT_MEDIA_WEIGHT_METRIC), c.iWeight);
     EXPECT_EQ(oRig.Get(c.eMember), c.eValue);
-    EXPECT_EQ(oRig.Integer(MV::kMediaOrderCount), -1);
+    EXPECT_EQ(oRig.Integer(DM::FEAT_MEDIA_ORDER_COUNT), -1);
     EXPECT_EQ(oRig.Effective(), c.eEffective);
 
     // Deriving back from what was written gives the chosen type again.
     MediaTypeRig oBack(m_oLoader, kaEveryKind);
     oBack.Start();
     if (c.eValue != DM::VAL_UNSPECIFIED) oBack.Set(c.eMember, c.eValue);
-    if (c.iWeight != -1) oBack.SetInteger(MV::kMediaWeightMetric, c.iWeight);
-    if (c.eType != DM::VAL_UNSPECIFIED) oBack.Set(MV::kMediaType, c.eType);
+    if (c.iWeight != -1) oBack.SetInteger(DM::FEAT_MEDIA_WEIGHT_METRIC, c.iWeight);
+    if (c.eType != DM::VAL_UNSPECIFIED) oBack.Set(DM::FEAT_MEDIA_TYPE, c.eType);
     EXPECT_EQ(oBack.Effective(), c.eEffective);
   }
 }
@@ -209,20 +212,21 @@ TEST_F(MediaTypeTest, AnOrderOfAUsersOwnMediaTypeIsOrderedStock) {
     bool fOwnType;
     DM::tagValueEnum eEffective;  // unspecified: the user's own type
     int iOrderCountAfter;
-  } kaCases[] = {
-      {2, true, MV::kOrderedStock, 2}, {0, true, DM::VAL_UNSPECIFIED, 0}, {2, false, MV::kStationery, -1}};
+  } kaCases[] = {{2, true, DM::VAL_KVND_ORDERED_STOCK_6865, 2},
+                 {0, true, DM::VAL_UNSPECIFIED, 0},
+                 {2, false, DM::VAL_STATIONERY_6800, -1}};
   for (const Case& c : kaCases) {
     SCOPED_TRACE(std::to_string(c.iOrderCount) + (c.fOwnType ? " own type" : " stationery"));
     MediaTypeRig oRig(m_oLoader, kaEveryKind);
     const ValueId koOwn = oRig.m_oModel.m_oCapabilities.GetOrDefineValue(FeatureId(DM::FEAT_MEDIA_TYPE),
                                                                          CXString(u"my-own-stock"), nullptr);
     ASSERT_TRUE(koOwn.IsDynamicallyGeneratedAttributeId());
-    oRig.m_oModel.m_oCapabilities.AddOptionsCapability(oRig.Member(MV::kMediaType), {koOwn}, true);
+    oRig.m_oModel.m_oCapabilities.AddOptionsCapability(oRig.Member(DM::FEAT_MEDIA_TYPE), {koOwn}, true);
     oRig.Start();
-    oRig.SetInteger(MV::kMediaOrderCount, c.iOrderCount);
-    oRig.Set(MV::kMediaType, c.fOwnType ? koOwn.GetValueEnum() : MV::kStationery);
+    oRig.SetInteger(DM::FEAT_MEDIA_ORDER_COUNT, c.iOrderCount);
+    oRig.Set(DM::FEAT_MEDIA_TYPE, c.fOwnType ? koOwn.GetValueEnum() : DM::VAL_STATIONERY_6800);
     EXPECT_EQ(oRig.Effective(), c.eEffective == DM::VAL_UNSPECIFIED ? koOwn.GetValueEnum() : c.eEffective);
-    EXPECT_EQ(oRig.Integer(MV::kMediaOrderCount), c.iOrderCountAfter);
+    EXPECT_EQ(oRig.Integer(DM::FEAT_MEDIA_ORDER_COUNT), c.iOrderCountAfter);
   }
 }
 
@@ -232,11 +236,11 @@ TEST_F(MediaTypeTest, ARequiredEffectiveTypeTakesItsDefaultForATypeItDoesNotOffe
                              {175});
   oRig.m_oIntegrator.GetDefaultSettings()
       .GetOptionFeatureFromContext(oRig.EffectiveType())
-      .SetValue(ValueId(MV::kCardstock), true, false);
+      .SetValue(ValueId(DM::VAL_CARDSTOCK_6822), true, false);
   oRig.Start();
-  oRig.SetInteger(MV::kMediaWeightMetric, 95);
-  oRig.Set(MV::kMediaType, MV::kStationery);
-  EXPECT_EQ(oRig.Effective(), MV::kCardstock);
+  oRig.SetInteger(DM::FEAT_MEDIA_WEIGHT_METRIC, 95);
+  oRig.Set(DM::FEAT_MEDIA_TYPE, DM::VAL_STATIONERY_6800);
+  EXPECT_EQ(oRig.Effective(), DM::VAL_CARDSTOCK_6822);
 }
 
 TEST_F(MediaTypeTest, UntilTheStartUpEndsEvenAChosenEffectiveTypeIsDerivedFromTheAttributes) {
@@ -244,9 +248,9 @@ TEST_F(MediaTypeTest, UntilTheStartUpEndsEvenAChosenEffectiveTypeIsDerivedFromTh
     SCOPED_TRACE(kfStartUpEnded ? "after the start-up" : "in the start-up");
     MediaTypeRig oRig(m_oLoader, kaEveryKind);
     oRig.Start(kfStartUpEnded);
-    oRig.Set(oRig.EffectiveType(), MV::kCardstock);
-    EXPECT_EQ(oRig.Get(MV::kMediaType), kfStartUpEnded ? MV::kStationery : DM::VAL_UNSPECIFIED);
-    EXPECT_EQ(oRig.Effective(), kfStartUpEnded ? MV::kCardstock : DM::VAL_UNSPECIFIED);
+    oRig.Set(oRig.EffectiveType(), DM::VAL_CARDSTOCK_6822);
+    EXPECT_EQ(oRig.Get(DM::FEAT_MEDIA_TYPE), kfStartUpEnded ? DM::VAL_STATIONERY_6800 : DM::VAL_UNSPECIFIED);
+    EXPECT_EQ(oRig.Effective(), kfStartUpEnded ? DM::VAL_CARDSTOCK_6822 : DM::VAL_UNSPECIFIED);
   }
 }
 
@@ -255,25 +259,25 @@ TEST_F(MediaTypeTest, AttributesOfTheEffectiveCollectionAreNotGatheredThoseOfThe
     SCOPED_TRACE(kfInEffective ? "effective" : "job");
     MediaTypeRig oRig(m_oLoader, kaEveryKind);
     oRig.Start();
-    oRig.Set(MV::kMediaType, MV::kStationery);
-    ASSERT_EQ(oRig.Effective(), MV::kStationery);
+    oRig.Set(DM::FEAT_MEDIA_TYPE, DM::VAL_STATIONERY_6800);
+    ASSERT_EQ(oRig.Effective(), DM::VAL_STATIONERY_6800);
     const SettingIdentifier koWeight(kfInEffective ? oRig.m_oEffective : oRig.m_oAttributes,
-                                     MV::kMediaWeightMetric);
+                                     DM::FEAT_MEDIA_WEIGHT_METRIC);
     oRig.m_oModel.GetIntegerFeature(koWeight).SetValue(219);
-    EXPECT_EQ(oRig.Effective(), kfInEffective ? MV::kStationery : MV::kCardstock);
+    EXPECT_EQ(oRig.Effective(), kfInEffective ? DM::VAL_STATIONERY_6800 : DM::VAL_CARDSTOCK_6822);
   }
 }
 
 TEST_F(MediaTypeTest, AMediaTypeNoRowNamesIsReportedAndWrittenAsItIs) {
   MediaTypeRig oRig(m_oLoader, {6800, 6824});  // thick-cardstock
   oRig.Start();
-  oRig.SetInteger(MV::kMediaOrderCount, 3);
-  oRig.Set(oRig.EffectiveType(), static_cast<DM::tagValueEnum>(6824));
+  oRig.SetInteger(DM::FEAT_MEDIA_ORDER_COUNT, 3);
+  oRig.Set(oRig.EffectiveType(), DM::VAL_THICK_CARDSTOCK_6824);
   EXPECT_EQ(recordedreports::CountReports(
                 u"ValueId(eMediaTypeEffectiveOption).IsDynamicallyGeneratedAttributeId()"),
             1u);
-  EXPECT_EQ(oRig.Get(MV::kMediaType), static_cast<DM::tagValueEnum>(6824));
-  EXPECT_EQ(oRig.Integer(MV::kMediaOrderCount), -1);
+  EXPECT_EQ(oRig.Get(DM::FEAT_MEDIA_TYPE), DM::VAL_THICK_CARDSTOCK_6824);
+  EXPECT_EQ(oRig.Integer(DM::FEAT_MEDIA_ORDER_COUNT), -1);
 }
 
 // The rows of the writing rule name media types by number; their keywords

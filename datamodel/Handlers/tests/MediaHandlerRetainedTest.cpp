@@ -15,9 +15,9 @@
 #include "BooleanFeatureRef.h"
 #include "ConfiguredProductCodes.h"
 #include "CustomSizeEventHandler.h"
+#include "DataModelVocabulary.h"
 #include "DimensionValue.h"
 #include "FeatureRef.h"
-#include "HandlerFeatureNumbers.h"
 #include "ListOfFeaturesRef.h"
 #include "MediaHandlerFixture.h"
 #include "MediaSyncTestSupport.h"
@@ -65,36 +65,36 @@ class MediaHandlerRetainedTestAccess {
 namespace mediatests {
 namespace retained {
 
-namespace SV = MediaSyncVocabulary;
-namespace HFN = HandlerFeatureNumbers;
 using capabilitiestests::Support;
 using Access = MediaHandlerRetainedTestAccess;
 
-constexpr DM::tagValueEnum kU = DM::VAL_UNSPECIFIED;
-constexpr DM::tagValueEnum kPlain = static_cast<DM::tagValueEnum>(9132);
-constexpr DM::tagValueEnum kEnvelopePaper = static_cast<DM::tagValueEnum>(9149);
 const SettingIdentifier kJob;
-const SettingIdentifier kCover(SV::kCoverFront);
+const SettingIdentifier kCover(DM::FEAT_COVER_FRONT);
 
 class MediaHandlerRetainedTest : public MediaHandlerFixture {
  protected:
   // Job and front cover choose their paper by name or by attributes and
   // carry the coatings; the back cover has no "media".
   void SupportPapers() {
-    const std::initializer_list<int32_t> kaContext = {SV::kMedia, SV::kMediaCol, SV::kEffectiveCol,
-                                                      SV::kUseMediaByName, SV::kMediaOrMediaKeyName};
+    const std::initializer_list<int32_t> kaContext = {
+        DM::FEAT_MEDIA, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_USE_MEDIA_BY_NAME,
+        DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME};
     Support(m_oModel.Capabilities(), kJob,
-            {SV::kMedia, SV::kMediaCol, SV::kEffectiveCol, SV::kUseMediaByName, SV::kMediaOrMediaKeyName,
-             SV::kCoverFront, SV::kCoverBack, SV::kPrinterProductUid, SV::kMediaColDatabase});
+            {DM::FEAT_MEDIA, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_USE_MEDIA_BY_NAME,
+             DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK,
+             DM::FEAT_KVND_PRINTER_PRODUCT_UID, DM::FEAT_MEDIA_COL_DATABASE});
     Support(m_oModel.Capabilities(), kCover, kaContext);
-    Support(m_oModel.Capabilities(), SettingIdentifier(SV::kCoverBack), {SV::kMediaCol});
-    for (const SettingIdentifier& kro : {kJob, kCover, SettingIdentifier(SV::kMediaColDatabase)}) {
-      Support(m_oModel.Capabilities(), SettingIdentifier(kro, SV::kMediaCol),
-              {SV::kMediaKey, SV::kMediaType, SV::kMediaColor, SV::kMediaSidesCoated, SV::kMediaCoating,
-               SV::kMediaFrontCoating, SV::kMediaBackCoating, SV::kMediaPrePrinted, SV::kMediaRecycled});
-      Support(m_oModel.Capabilities(), SettingIdentifier(kro, SV::kEffectiveCol), {SV::kMediaCol});
-      Support(m_oModel.Capabilities(), SettingIdentifier(kro, SV::kEffectiveCol, SV::kMediaCol),
-              {SV::kMediaSizeOption, SV::kMediaType});
+    Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_COVER_BACK), {DM::FEAT_MEDIA_COL});
+    for (const SettingIdentifier& kro : {kJob, kCover, SettingIdentifier(DM::FEAT_MEDIA_COL_DATABASE)}) {
+      Support(m_oModel.Capabilities(), SettingIdentifier(kro, DM::FEAT_MEDIA_COL),
+              {DM::FEAT_MEDIA_KEY, DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_COLOR,
+               DM::FEAT_KVND_MEDIA_SIDES_COATED, DM::FEAT_KVND_MEDIA_COATING, DM::FEAT_MEDIA_FRONT_COATING,
+               DM::FEAT_MEDIA_BACK_COATING, DM::FEAT_MEDIA_PRE_PRINTED, DM::FEAT_MEDIA_RECYCLED});
+      Support(m_oModel.Capabilities(), SettingIdentifier(kro, DM::FEAT_KVND_EFFECTIVE_COL),
+              {DM::FEAT_MEDIA_COL});
+      Support(m_oModel.Capabilities(),
+              SettingIdentifier(kro, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
+              {DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_TYPE});
     }
   }
   // The model's start-up as far as the members need it; the handler does
@@ -112,19 +112,21 @@ class MediaHandlerRetainedTest : public MediaHandlerFixture {
   }
   // The context's paper as nobody chose it yet (the cases of a table share the model).
   void Reset(const SettingIdentifier& kroContext) {
-    for (const SettingIdentifier& kro : {In(kroContext, SV::kMedia), In(kroContext, SV::kMediaCol),
-                                         SettingIdentifier(kroContext, SV::kEffectiveCol, SV::kMediaCol)})
+    for (const SettingIdentifier& kro :
+         {In(kroContext, DM::FEAT_MEDIA), In(kroContext, DM::FEAT_MEDIA_COL),
+          SettingIdentifier(kroContext, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL)})
       m_oModel.GetFeature(kro)->SetIsSpecified(false, false);
-    for (DM::tagFeatureEnum e : {SV::kMediaKey, SV::kMediaCoating, SV::kMediaSidesCoated, SV::kMediaFrontCoating,
-                                 SV::kMediaBackCoating})
-      Store(Col(kroContext, e), kU);
-    Store(In(kroContext, SV::kMediaOrMediaKeyName), kPlain);
+    for (DM::tagFeatureEnum e :
+         {DM::FEAT_MEDIA_KEY, DM::FEAT_KVND_MEDIA_COATING, DM::FEAT_KVND_MEDIA_SIDES_COATED,
+          DM::FEAT_MEDIA_FRONT_COATING, DM::FEAT_MEDIA_BACK_COATING})
+      Store(Col(kroContext, e), DM::VAL_UNSPECIFIED);
+    Store(In(kroContext, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), DM::VAL_PLAIN);
   }
   static SettingIdentifier In(const SettingIdentifier& kroContext, DM::tagFeatureEnum e) {
     return SettingIdentifier(kroContext, e);
   }
   static SettingIdentifier Col(const SettingIdentifier& kroContext, DM::tagFeatureEnum e) {
-    return SettingIdentifier(kroContext, SV::kMediaCol, e);
+    return SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL, e);
   }
 
   std::unique_ptr<MediaHandler> m_apoHandler;
@@ -149,22 +151,26 @@ TEST_F(MediaHandlerRetainedTest, TheDefaultCustomSizeNameIsTheCustomSizeEventHan
 
 TEST_F(MediaHandlerRetainedTest, TheInserterMemberChangesNothing) {
   Start();
-  const SettingIdentifier kaWatched[] = {In(kJob, SV::kMedia), Col(kJob, SV::kMediaColor),
-                                         Col(SettingIdentifier(SV::kEffectiveCol), SV::kMediaSizeOption),
-                                         Col(SettingIdentifier(SV::kEffectiveCol), SV::kMediaType),
-                                         In(kCover, SV::kMedia), Col(kCover, SV::kMediaColor)};
-  Store(In(kJob, SV::kMedia), kPlain);
-  Store(Col(kJob, SV::kMediaColor), static_cast<DM::tagValueEnum>(6753));
-  Store(Col(SettingIdentifier(SV::kEffectiveCol), SV::kMediaType), MediaHandlerVocabulary::kStationery);
+  const SettingIdentifier kaWatched[] = {
+      In(kJob, DM::FEAT_MEDIA),
+      Col(kJob, DM::FEAT_MEDIA_COLOR),
+      Col(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL), DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+      Col(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL), DM::FEAT_MEDIA_TYPE),
+      In(kCover, DM::FEAT_MEDIA),
+      Col(kCover, DM::FEAT_MEDIA_COLOR)};
+  Store(In(kJob, DM::FEAT_MEDIA), DM::VAL_PLAIN);
+  Store(Col(kJob, DM::FEAT_MEDIA_COLOR), DM::VAL_YELLOW_6753);
+  Store(Col(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL), DM::FEAT_MEDIA_TYPE), DM::VAL_STATIONERY_6800);
   std::vector<DM::tagValueEnum> vBefore;
   for (const SettingIdentifier& kro : kaWatched) vBefore.push_back(Get(kro));
   mediasynctests::LeafRecorder oRecorder;
   for (const SettingIdentifier& kro : kaWatched)
     m_oModel.RegisterObserver(oRecorder, SettingsInstanceId(DM::SETTINGS_CURRENT), kro,
                               FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
-  Access::Inserter(*m_apoHandler, {In(kJob, SV::kMedia), Col(kJob, SV::kMediaColor), In(kCover, SV::kMedia),
-                                   Col(SettingIdentifier(kCover, SV::kEffectiveCol), SV::kMediaType),
-                                   SettingIdentifier(SV::kCoverBack)});
+  Access::Inserter(*m_apoHandler,
+                   {In(kJob, DM::FEAT_MEDIA), Col(kJob, DM::FEAT_MEDIA_COLOR), In(kCover, DM::FEAT_MEDIA),
+                    Col(SettingIdentifier(kCover, DM::FEAT_KVND_EFFECTIVE_COL), DM::FEAT_MEDIA_TYPE),
+                    SettingIdentifier(DM::FEAT_COVER_BACK)});
   std::vector<DM::tagValueEnum> vAfter;
   for (const SettingIdentifier& kro : kaWatched) vAfter.push_back(Get(kro));
   EXPECT_EQ(vAfter, vBefore);
@@ -178,36 +184,47 @@ TEST_F(MediaHandlerRetainedTest, TheNameSynchronisationNeverWritesTheDisplayedNa
     bool fByName, fMediaCol, fEffective;  // after
   } kaCases[] = {
       // The media handler's difference: "media" wins although no media-col is specified.
-      {"media chosen", {{In(kJob, SV::kMedia), kPlain}}, true, false, false},
-      {"media-col chosen", {{In(kJob, SV::kMediaCol), kU}, {Col(kJob, SV::kMediaKey), kEnvelopePaper}}, false, true,
+      {"media chosen", {{In(kJob, DM::FEAT_MEDIA), DM::VAL_PLAIN}}, true, false, false},
+      {"media-col chosen",
+       {{In(kJob, DM::FEAT_MEDIA_COL), DM::VAL_UNSPECIFIED},
+        {Col(kJob, DM::FEAT_MEDIA_KEY), DM::VAL_ENVELOPE_9149}},
+       false,
+       true,
        true},
-      {"name changed", {{In(kJob, SV::kMediaOrMediaKeyName), kEnvelopePaper}}, false, false, false},
-      {"media key changed", {{Col(kJob, SV::kMediaKey), kEnvelopePaper}}, false, false, false},
+      {"name changed",
+       {{In(kJob, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), DM::VAL_ENVELOPE_9149}},
+       false,
+       false,
+       false},
+      {"media key changed", {{Col(kJob, DM::FEAT_MEDIA_KEY), DM::VAL_ENVELOPE_9149}}, false, false, false},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     Start();
     Reset(kJob);
-    m_oModel.GetBooleanFeature(In(kJob, SV::kUseMediaByName)).SetValue(false);
+    m_oModel.GetBooleanFeature(In(kJob, DM::FEAT_KVND_USE_MEDIA_BY_NAME)).SetValue(false);
     std::vector<SettingIdentifier> vChanged;
     for (const auto& kr : c.vChanges) {
-      if (kr.first.GetLeafFeatureEnum() == SV::kMediaCol)
+      if (kr.first.GetLeafFeatureEnum() == DM::FEAT_MEDIA_COL)
         m_oModel.GetListOfFeatures(kr.first).SetIsSpecified(true, false);
       else
         Store(kr.first, kr.second);
       vChanged.push_back(kr.first);
     }
     Access::NamesOf(*m_apoHandler, vChanged);
-    EXPECT_EQ(Get(In(kJob, SV::kMediaOrMediaKeyName)), c.vChanges.front().first.GetLeafFeatureEnum() ==
-                                                               SV::kMediaOrMediaKeyName
-                                                           ? kEnvelopePaper
-                                                           : kPlain);
+    EXPECT_EQ(Get(In(kJob, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME)),
+              c.vChanges.front().first.GetLeafFeatureEnum() == DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME
+                  ? DM::VAL_ENVELOPE_9149
+                  : DM::VAL_PLAIN);
     bool fByName = false;
-    m_oModel.GetBooleanFeature(In(kJob, SV::kUseMediaByName)).GetValue(fByName, DM::E_UNSUPPORTED_OK);
+    m_oModel.GetBooleanFeature(In(kJob, DM::FEAT_KVND_USE_MEDIA_BY_NAME))
+        .GetValue(fByName, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(fByName, c.fByName);
-    EXPECT_EQ(m_oModel.GetListOfFeatures(In(kJob, SV::kMediaCol)).IsSpecified(), c.fMediaCol);
-    EXPECT_EQ(m_oModel.GetListOfFeatures(SettingIdentifier(kJob, SV::kEffectiveCol, SV::kMediaCol)).IsSpecified(),
-              c.fEffective);
+    EXPECT_EQ(m_oModel.GetListOfFeatures(In(kJob, DM::FEAT_MEDIA_COL)).IsSpecified(), c.fMediaCol);
+    EXPECT_EQ(
+        m_oModel.GetListOfFeatures(SettingIdentifier(kJob, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL))
+            .IsSpecified(),
+        c.fEffective);
   }
 }
 
@@ -218,23 +235,24 @@ TEST_F(MediaHandlerRetainedTest, AnUnsetCoatingDefaultsByProductWhateverIsOffere
     const char16_t* pszProduct;
     DM::tagValueEnum eCoating;
   } kaCases[] = {
-      {"another product", u"S5K0", SV::kCoatingGlossy},
-      {"the configured product", kcsTreatedCode.GetLpcwstr(), HFN::kCoatingTreated},
+      {"another product", u"S5K0", DM::VAL_GLOSSY},
+      {"the configured product", kcsTreatedCode.GetLpcwstr(), DM::VAL_TREATED},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     Start();
     Reset(kJob);
-    m_oModel.GetListOfFeatures(In(kJob, SV::kMediaCol)).SetIsSpecified(true, false);
+    m_oModel.GetListOfFeatures(In(kJob, DM::FEAT_MEDIA_COL)).SetIsSpecified(true, false);
     // Only treated is offered: the media handler does not look.
-    m_oModel.m_oCapabilities.AddOptionsCapability(Col(kJob, SV::kMediaCoating), {ValueId(HFN::kCoatingTreated)},
-                                                  false);
-    m_oModel.GetStringFeature(SettingIdentifier(SV::kPrinterProductUid)).SetValue(CXString(c.pszProduct));
-    Store(Col(kJob, SV::kMediaSidesCoated), HFN::kTwoSided);
-    Access::Coatings(*m_apoHandler, {Col(kJob, SV::kMediaSidesCoated)});
-    EXPECT_EQ(Get(Col(kJob, SV::kMediaCoating)), c.eCoating);
-    EXPECT_EQ(Get(Col(kJob, SV::kMediaFrontCoating)), c.eCoating);
-    EXPECT_EQ(Get(Col(kJob, SV::kMediaBackCoating)), c.eCoating);
+    m_oModel.m_oCapabilities.AddOptionsCapability(Col(kJob, DM::FEAT_KVND_MEDIA_COATING),
+                                                  {ValueId(DM::VAL_TREATED)}, false);
+    m_oModel.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRINTER_PRODUCT_UID))
+        .SetValue(CXString(c.pszProduct));
+    Store(Col(kJob, DM::FEAT_KVND_MEDIA_SIDES_COATED), DM::VAL_TWO_SIDED);
+    Access::Coatings(*m_apoHandler, {Col(kJob, DM::FEAT_KVND_MEDIA_SIDES_COATED)});
+    EXPECT_EQ(Get(Col(kJob, DM::FEAT_KVND_MEDIA_COATING)), c.eCoating);
+    EXPECT_EQ(Get(Col(kJob, DM::FEAT_MEDIA_FRONT_COATING)), c.eCoating);
+    EXPECT_EQ(Get(Col(kJob, DM::FEAT_MEDIA_BACK_COATING)), c.eCoating);
   }
 }
 
@@ -244,39 +262,41 @@ TEST_F(MediaHandlerRetainedTest, AChangedAttributeClearsANameThatNoLongerFits) {
     bool fNameChangedToo, fMediaChosen;
     DM::tagValueEnum eNameAfter;
   } kaCases[] = {
-      {"colour changed", false, false, kU},
-      {"name changed with it", true, false, kPlain},
-      {"paper chosen by media", false, true, kPlain},
+      {"colour changed", false, false, DM::VAL_UNSPECIFIED},
+      {"name changed with it", true, false, DM::VAL_PLAIN},
+      {"paper chosen by media", false, true, DM::VAL_PLAIN},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     Start();
     Reset(kCover);
-    if (c.fMediaChosen) Store(In(kCover, SV::kMedia), kPlain);
-    Store(Col(kCover, SV::kMediaColor), static_cast<DM::tagValueEnum>(6753));
+    if (c.fMediaChosen) Store(In(kCover, DM::FEAT_MEDIA), DM::VAL_PLAIN);
+    Store(Col(kCover, DM::FEAT_MEDIA_COLOR), DM::VAL_YELLOW_6753);
     if (c.fNameChangedToo)
-      Access::ClearName(*m_apoHandler, {Col(kCover, SV::kMediaColor), In(kCover, SV::kMediaOrMediaKeyName)});
+      Access::ClearName(*m_apoHandler, {Col(kCover, DM::FEAT_MEDIA_COLOR),
+                                        In(kCover, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME)});
     else
-      Access::ClearName(*m_apoHandler, {Col(kCover, SV::kMediaColor)});
-    EXPECT_EQ(Get(In(kCover, SV::kMediaOrMediaKeyName)), c.eNameAfter);
+      Access::ClearName(*m_apoHandler, {Col(kCover, DM::FEAT_MEDIA_COLOR)});
+    EXPECT_EQ(Get(In(kCover, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME)), c.eNameAfter);
   }
 }
 
 TEST_F(MediaHandlerRetainedTest, AStreamlinedImportKeepsThePapersOwnMediaType) {
   Start();
   const SettingIdentifier oEntry = namedpapertests::NamedPaperRig::Entry(false, 0);
-  Store(Col(oEntry, SV::kMediaType), MediaHandlerVocabulary::kStationery);
-  Store(Col(oEntry, SV::kMediaPrePrinted), MediaHandlerVocabulary::kPrePrinted);
+  Store(Col(oEntry, DM::FEAT_MEDIA_TYPE), DM::VAL_STATIONERY_6800);
+  Store(Col(oEntry, DM::FEAT_MEDIA_PRE_PRINTED), DM::VAL_PRE_PRINTED_6890);
   Access::Streamline(*m_apoHandler, true);
-  EXPECT_EQ(Get(SettingIdentifier(SettingIdentifier(oEntry, SV::kEffectiveCol, SV::kMediaCol), SV::kMediaType)),
-            MediaHandlerVocabulary::kStationery);
+  EXPECT_EQ(Get(SettingIdentifier(SettingIdentifier(oEntry, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
+                                  DM::FEAT_MEDIA_TYPE)),
+            DM::VAL_STATIONERY_6800);
 }
 
 TEST_F(MediaHandlerRetainedTest, UseMediaByNameIsRequiredWhereMediaIsSupported) {
   Start();
   EXPECT_TRUE(Access::ByNameSupported(*m_apoHandler, kJob));
   EXPECT_TRUE(Access::ByNameSupported(*m_apoHandler, kCover));
-  EXPECT_FALSE(Access::ByNameSupported(*m_apoHandler, SettingIdentifier(SV::kCoverBack)));
+  EXPECT_FALSE(Access::ByNameSupported(*m_apoHandler, SettingIdentifier(DM::FEAT_COVER_BACK)));
 }
 
 }  // namespace retained
@@ -285,7 +305,6 @@ namespace retainedpagesize {
 
 namespace PSC = pagesizechangetests;
 using Access = MediaHandlerRetainedTestAccess;
-using retained::kU;
 
 class MediaHandlerRetainedPageSizeTest : public recordedreports::RecordingTest {};
 
@@ -314,32 +333,44 @@ TEST_F(MediaHandlerRetainedPageSizeTest, ItSearchesAZeroWidthKeepsWhatASearchMis
     bool fOptionChanged;  // else media-size
     PageSizeOutcome oHandler, oRetained;
   } kaCases[] = {
-      {"a zero width", &PSC::kJob,
+      {"a zero width",
+       &PSC::kJob,
        [](PSC::PageSizeRig& r) {
          r.SetOption(PSC::kJob.oOption, PSC::kLetter);
          r.SetSides(PSC::kJob, 0, 279400);
        },
-       false, {false, kU, false, kU, false}, {true, PSC::kLetter, true, kU, false}},
-      {"a search that finds nothing", &PSC::kJob,
+       false,
+       {false, DM::VAL_UNSPECIFIED, false, DM::VAL_UNSPECIFIED, false},
+       {true, PSC::kLetter, true, DM::VAL_UNSPECIFIED, false}},
+      {"a search that finds nothing",
+       &PSC::kJob,
        [](PSC::PageSizeRig& r) {
          r.SetOption(PSC::kJob.oOption, PSC::kLetter);
          r.SetSides(PSC::kJob, 123456, 234567);
        },
-       false, {true, kU, false, kU, false}, {true, PSC::kLetter, true, kU, false}},
-      {"an effective cover paper just selected", &PSC::kCoverEffective,
+       false,
+       {true, DM::VAL_UNSPECIFIED, false, DM::VAL_UNSPECIFIED, false},
+       {true, PSC::kLetter, true, DM::VAL_UNSPECIFIED, false}},
+      {"an effective cover paper just selected",
+       &PSC::kCoverEffective,
        [&](PSC::PageSizeRig& r) {
          r.SetOption(PSC::kCover.oOption, PSC::kLetter);
          r.m_oModel.GetBooleanFeature(koSelected).SetValue(true);
          r.SetOption(PSC::kCoverEffective.oOption, PSC::kA4);
        },
-       true, {false, PSC::kA4, true, PSC::kA4, false}, {false, PSC::kA4, true, PSC::kLetter, true}},
-      {"an effective cover paper without a size", &PSC::kCoverEffective,
+       true,
+       {false, PSC::kA4, true, PSC::kA4, false},
+       {false, PSC::kA4, true, PSC::kLetter, true}},
+      {"an effective cover paper without a size",
+       &PSC::kCoverEffective,
        [](PSC::PageSizeRig& r) {
          r.SetOption(PSC::kCover.oOption, PSC::kLetter);
          r.SetSides(PSC::kCoverEffective, 210000, 297000);
          r.m_oModel.GetOptionFeature(PSC::kCoverEffective.oOption).SetIsSpecified(false, false);
        },
-       true, {false, kU, false, kU, false}, {false, kU, false, PSC::kLetter, false}},
+       true,
+       {false, DM::VAL_UNSPECIFIED, false, DM::VAL_UNSPECIFIED, false},
+       {false, DM::VAL_UNSPECIFIED, false, PSC::kLetter, false}},
   };
   for (const Case& c : kaCases) {
     for (const bool kfRetained : {false, true}) {

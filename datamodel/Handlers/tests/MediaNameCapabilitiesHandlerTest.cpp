@@ -14,24 +14,22 @@
 namespace mediatests {
 namespace medianamecaps {
 
-namespace SV = MediaSyncVocabulary;
 using capabilitiestests::Support;
 using portiontests::SupportedFeatures;
-
-constexpr DM::tagFeatureEnum kInsertSheet = static_cast<DM::tagFeatureEnum>(ordantest::kInsertSheet);
 
 class MediaNameCapabilitiesHandlerTest : public MediaHandlerFixture {
  protected:
   void SetUp() override {
     MediaHandlerFixture::SetUp();
     Support(m_oModel.Capabilities(), SettingIdentifier(),
-            {SV::kMediaCol, SV::kCoverFront, SV::kEffectiveCol, SV::kApplicationCol, SV::kPadPrinting});
-    Support(m_oModel.Capabilities(), SettingIdentifier(SV::kPadPrinting), {SV::kCoverBackPad});
+            {DM::FEAT_MEDIA_COL, DM::FEAT_COVER_FRONT, DM::FEAT_KVND_EFFECTIVE_COL,
+             DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_PAD_PRINTING});
+    Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_PAD_PRINTING), {DM::FEAT_COVER_BACK_PAD});
     m_oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
     m_oHandler.IntegrateSourceData(m_oIntegrator);
   }
   void SupportMedia(const SettingIdentifier& kroContext) {
-    m_oModel.m_oCapabilities.AddSupportedFeatureCapability(kroContext, FeatureId(SV::kMedia), true);
+    m_oModel.m_oCapabilities.AddSupportedFeatureCapability(kroContext, FeatureId(DM::FEAT_MEDIA), true);
     m_oModel.m_oFeatureChanges.NotifyObservers();
   }
   std::vector<int32_t> Offered(const SettingIdentifier& kro) {
@@ -41,7 +39,8 @@ class MediaNameCapabilitiesHandlerTest : public MediaHandlerFixture {
   int ByNameDefault(const SettingIdentifier& kroContext) {
     bool f = true;
     return m_oIntegrator.GetSupplementalDefaultSettings()
-                   .GetBooleanFeatureFromContext(SettingIdentifier(kroContext, SV::kUseMediaByName))
+                   .GetBooleanFeatureFromContext(
+                       SettingIdentifier(kroContext, DM::FEAT_KVND_USE_MEDIA_BY_NAME))
                    .GetValue(f, DM::E_UNSUPPORTED_OK)
                ? f
                : -1;
@@ -52,26 +51,28 @@ class MediaNameCapabilitiesHandlerTest : public MediaHandlerFixture {
 
 TEST_F(MediaNameCapabilitiesHandlerTest,
        MediaSupportedInAContextBringsTheNameFeaturesWithBothOriginsAndByNameFalse) {
-  const SettingIdentifier koCover(SV::kCoverFront);
+  const SettingIdentifier koCover(DM::FEAT_COVER_FRONT);
   SupportMedia(koCover);
-  EXPECT_EQ(SupportedFeatures(m_oModel, koCover),
-            (std::vector<int32_t>{SV::kMedia, SV::kUseMediaByName, SV::kMediaOrMediaKeyName,
-                                  SV::kNamedPaperListOrigin}));
-  const SettingIdentifier koOrigin(koCover, SV::kNamedPaperListOrigin);
-  EXPECT_EQ(Offered(koOrigin), (std::vector<int32_t>{SV::kNamedPaperPrinter, SV::kNamedPaperUser}));
+  EXPECT_EQ(
+      SupportedFeatures(m_oModel, koCover),
+      (std::vector<int32_t>{DM::FEAT_MEDIA, DM::FEAT_KVND_USE_MEDIA_BY_NAME,
+                            DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN}));
+  const SettingIdentifier koOrigin(koCover, DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN);
+  EXPECT_EQ(Offered(koOrigin), (std::vector<int32_t>{DM::VAL_NAMED_PAPER_PRINTER, DM::VAL_NAMED_PAPER_USER}));
   EXPECT_EQ(ByNameDefault(koCover), 0);
 
   // A second notice adds no feature, merges the origins again and sets the default again.
-  m_oModel.m_oCapabilities.AddOptionsCapability(koOrigin, {ValueId(SV::kNamedPaperUser)}, false);
+  m_oModel.m_oCapabilities.AddOptionsCapability(koOrigin, {ValueId(DM::VAL_NAMED_PAPER_USER)}, false);
   m_oIntegrator.GetSupplementalDefaultSettings()
-      .GetBooleanFeatureFromContext(SettingIdentifier(koCover, SV::kUseMediaByName))
+      .GetBooleanFeatureFromContext(SettingIdentifier(koCover, DM::FEAT_KVND_USE_MEDIA_BY_NAME))
       .SetValue(true);
-  m_oModel.m_oCapabilities.RemoveFeatureCapability(SettingIdentifier(koCover, SV::kMedia));
+  m_oModel.m_oCapabilities.RemoveFeatureCapability(SettingIdentifier(koCover, DM::FEAT_MEDIA));
   SupportMedia(koCover);
-  EXPECT_EQ(SupportedFeatures(m_oModel, koCover),
-            (std::vector<int32_t>{SV::kMedia, SV::kUseMediaByName, SV::kMediaOrMediaKeyName,
-                                  SV::kNamedPaperListOrigin}));
-  EXPECT_EQ(Offered(koOrigin), (std::vector<int32_t>{SV::kNamedPaperUser, SV::kNamedPaperPrinter}));
+  EXPECT_EQ(
+      SupportedFeatures(m_oModel, koCover),
+      (std::vector<int32_t>{DM::FEAT_MEDIA, DM::FEAT_KVND_USE_MEDIA_BY_NAME,
+                            DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN}));
+  EXPECT_EQ(Offered(koOrigin), (std::vector<int32_t>{DM::VAL_NAMED_PAPER_USER, DM::VAL_NAMED_PAPER_PRINTER}));
   EXPECT_EQ(ByNameDefault(koCover), 0);
 }
 
@@ -82,12 +83,12 @@ TEST_F(MediaNameCapabilitiesHandlerTest,
     SettingIdentifier oContext;
     std::vector<int32_t> vExpected;
   } const kaCases[] = {
-      {"effective collection", SettingIdentifier(SV::kEffectiveCol), {SV::kMedia}},
-      {"application collection", SettingIdentifier(SV::kApplicationCol), {SV::kMedia}},
+      {"effective collection", SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL), {DM::FEAT_MEDIA}},
+      {"application collection", SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL), {DM::FEAT_MEDIA}},
       // "media" is listed there, but the cover itself is not supported.
       {"a context the job does not support",
-       SettingIdentifier(SV::kCoverBack),
-       {SV::kMedia, SV::kMediaOrMediaKeyName, SV::kNamedPaperListOrigin}},
+       SettingIdentifier(DM::FEAT_COVER_BACK),
+       {DM::FEAT_MEDIA, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -97,33 +98,35 @@ TEST_F(MediaNameCapabilitiesHandlerTest,
 }
 
 TEST_F(MediaNameCapabilitiesHandlerTest, MediaLosingSupportTakesTheNameFeaturesAwayInOrder) {
-  const SettingIdentifier koCover(SV::kCoverFront);
+  const SettingIdentifier koCover(DM::FEAT_COVER_FRONT);
   SupportMedia(koCover);
   mediasynctests::LeafRecorder oChanges;
-  for (DM::tagFeatureEnum e : {SV::kUseMediaByName, SV::kMediaOrMediaKeyName, SV::kNamedPaperListOrigin})
+  for (DM::tagFeatureEnum e : {DM::FEAT_KVND_USE_MEDIA_BY_NAME, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME,
+                               DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN})
     m_oModel.RegisterObserver(
         oChanges, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), SettingIdentifier(koCover, e),
         FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED), DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
-  m_oModel.m_oCapabilities.RemoveFeatureCapability(SettingIdentifier(koCover, SV::kMedia));
+  m_oModel.m_oCapabilities.RemoveFeatureCapability(SettingIdentifier(koCover, DM::FEAT_MEDIA));
   m_oModel.m_oFeatureChanges.NotifyObservers();
   EXPECT_TRUE(SupportedFeatures(m_oModel, koCover).empty());
   EXPECT_EQ(oChanges.vLeaves,
-            (std::vector<int32_t>{SV::kMediaOrMediaKeyName, SV::kNamedPaperListOrigin, SV::kUseMediaByName}));
+            (std::vector<int32_t>{DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME,
+                                  DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN, DM::FEAT_KVND_USE_MEDIA_BY_NAME}));
 }
 
 TEST_F(MediaNameCapabilitiesHandlerTest,
        ABackCoverPadSpecifiesItsMediaColAndUnspecifiesThePadPrintingDefaults) {
-  const SettingIdentifier koPad(SV::kPadPrinting, SV::kCoverBackPad);
+  const SettingIdentifier koPad(DM::FEAT_PAD_PRINTING, DM::FEAT_COVER_BACK_PAD);
   const ListOfFeaturesRef oDefaults = m_oIntegrator.GetDefaultSettings();
-  oDefaults.GetFeatureFromContext(SettingIdentifier(SV::kPadPrinting))->SetIsSpecified(true, false);
+  oDefaults.GetFeatureFromContext(SettingIdentifier(DM::FEAT_PAD_PRINTING))->SetIsSpecified(true, false);
   oDefaults.GetFeatureFromContext(koPad)->SetIsSpecified(true, false);
   SupportMedia(koPad);
   EXPECT_FALSE(oDefaults.GetFeatureFromContext(koPad)->IsSpecified());
-  EXPECT_FALSE(oDefaults.GetFeatureFromContext(SettingIdentifier(SV::kPadPrinting))->IsSpecified());
+  EXPECT_FALSE(oDefaults.GetFeatureFromContext(SettingIdentifier(DM::FEAT_PAD_PRINTING))->IsSpecified());
   // The pad's media-col kept its own mark below the unspecified pad.
-  oDefaults.GetFeatureFromContext(SettingIdentifier(SV::kPadPrinting))->SetIsSpecified(true, false);
+  oDefaults.GetFeatureFromContext(SettingIdentifier(DM::FEAT_PAD_PRINTING))->SetIsSpecified(true, false);
   oDefaults.GetFeatureFromContext(koPad)->SetIsSpecified(true, false);
-  EXPECT_TRUE(oDefaults.GetFeatureFromContext(SettingIdentifier(koPad, SV::kMediaCol))->IsSpecified());
+  EXPECT_TRUE(oDefaults.GetFeatureFromContext(SettingIdentifier(koPad, DM::FEAT_MEDIA_COL))->IsSpecified());
   EXPECT_EQ(ByNameDefault(koPad), 0);
 }
 
@@ -134,16 +137,19 @@ TEST(MediaColContextTest, ASettingAtOrBelowAMediaCollectionGivesItsContext) {
     SettingIdentifier oContext;
   } const kaCases[] = {
       {"root", SettingIdentifier(), SettingIdentifier()},
-      {"media", SettingIdentifier(SV::kMedia), SettingIdentifier()},
-      {"media-col/media-type", SettingIdentifier(SV::kMediaCol, SV::kMediaType), SettingIdentifier()},
-      {"effective media type", SettingIdentifier(SV::kEffectiveCol, SV::kMediaCol, SV::kMediaType),
-       SettingIdentifier(SV::kEffectiveCol)},
-      {"cover's media-col", SettingIdentifier(SV::kCoverFront, SV::kMediaCol),
-       SettingIdentifier(SV::kCoverFront)},
-      {"another feature of a cover", SettingIdentifier(SV::kCoverFront, SV::kUseMediaByName),
+      {"media", SettingIdentifier(DM::FEAT_MEDIA), SettingIdentifier()},
+      {"media-col/media-type", SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
        SettingIdentifier()},
-      {"an insert's media colour", SettingIdentifier(kInsertSheet, 2, SV::kMediaCol, SV::kMediaColor),
-       SettingIdentifier(kInsertSheet, 2)},
+      {"effective media type",
+       SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
+       SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL)},
+      {"cover's media-col", SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL),
+       SettingIdentifier(DM::FEAT_COVER_FRONT)},
+      {"another feature of a cover", SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_KVND_USE_MEDIA_BY_NAME),
+       SettingIdentifier()},
+      {"an insert's media colour",
+       SettingIdentifier(DM::FEAT_INSERT_SHEET, 2, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR),
+       SettingIdentifier(DM::FEAT_INSERT_SHEET, 2)},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);

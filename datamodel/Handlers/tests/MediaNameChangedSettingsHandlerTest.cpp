@@ -14,48 +14,45 @@
 namespace mediatests {
 namespace medianamesync {
 
-namespace SV = MediaSyncVocabulary;
 using capabilitiestests::Support;
-
-constexpr DM::tagValueEnum kPlain = static_cast<DM::tagValueEnum>(9132);
-constexpr DM::tagValueEnum kStationeryPaper = static_cast<DM::tagValueEnum>(9148);
-constexpr DM::tagValueEnum kEnvelopePaper = static_cast<DM::tagValueEnum>(9149);
-constexpr DM::tagValueEnum kCoverBothDifferent = static_cast<DM::tagValueEnum>(7764);
-constexpr DM::tagValueEnum kU = DM::VAL_UNSPECIFIED;
 
 // A started model whose job and front cover choose their paper by name or
 // by attributes, and the handler on it.
 struct NameRig {
   explicit NameRig(bool fPaperCatalog = false) {
     Support(m_oModel.Capabilities(), SettingIdentifier(),
-            {SV::kMedia, SV::kMediaCol, SV::kEffectiveCol, SV::kUseMediaByName, SV::kMediaOrMediaKeyName,
-             SV::kCoverFront, SV::kCoverBack, SV::kCoverOptions});
-    Support(m_oModel.Capabilities(), SettingIdentifier(SV::kCoverFront),
-            {SV::kMedia, SV::kMediaCol, SV::kEffectiveCol, SV::kUseMediaByName, SV::kMediaOrMediaKeyName});
-    Support(m_oModel.Capabilities(), SettingIdentifier(SV::kCoverBack), {SV::kMedia, SV::kMediaCol});
-    for (const SettingIdentifier& kro :
-         {SettingIdentifier(), SettingIdentifier(SV::kCoverFront), SettingIdentifier(SV::kCoverBack)}) {
-      Support(m_oModel.Capabilities(), SettingIdentifier(kro, SV::kMediaCol),
-              {SV::kMediaKey, SV::kMediaType});
-      Support(m_oModel.Capabilities(), SettingIdentifier(kro, SV::kEffectiveCol), {SV::kMediaCol});
+            {DM::FEAT_MEDIA, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_USE_MEDIA_BY_NAME,
+             DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK,
+             DM::FEAT_KVND_COVER_OPTIONS});
+    Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_COVER_FRONT),
+            {DM::FEAT_MEDIA, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_USE_MEDIA_BY_NAME,
+             DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME});
+    Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_COVER_BACK),
+            {DM::FEAT_MEDIA, DM::FEAT_MEDIA_COL});
+    for (const SettingIdentifier& kro : {SettingIdentifier(), SettingIdentifier(DM::FEAT_COVER_FRONT),
+                                         SettingIdentifier(DM::FEAT_COVER_BACK)}) {
+      Support(m_oModel.Capabilities(), SettingIdentifier(kro, DM::FEAT_MEDIA_COL),
+              {DM::FEAT_MEDIA_KEY, DM::FEAT_MEDIA_TYPE});
+      Support(m_oModel.Capabilities(), SettingIdentifier(kro, DM::FEAT_KVND_EFFECTIVE_COL),
+              {DM::FEAT_MEDIA_COL});
     }
     if (fPaperCatalog)
-      m_oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(),
-                                                             FeatureId(SV::kPaperCatalog), true);
+      m_oModel.m_oCapabilities.AddSupportedFeatureCapability(
+          SettingIdentifier(), FeatureId(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG), true);
     m_oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
     m_oHandler.IntegrateSourceData(m_oIntegrator);
     m_oHandler.RegisterForCurrentSettingsChanges(m_oModel);
     m_oHandler.UpdateCurrentSettings(m_oModel);
   }
   void Set(const SettingIdentifier& kro, DM::tagValueEnum e) {
-    m_oModel.GetOptionFeature(kro).SetValue(ValueId(e), e != kU, false);
+    m_oModel.GetOptionFeature(kro).SetValue(ValueId(e), e != DM::VAL_UNSPECIFIED, false);
     m_oModel.m_oFeatureChanges.NotifyObservers();
   }
   // The user describes the paper: the media-col specified with its key, in one change.
   void SetMediaCol(const SettingIdentifier& kroContext, DM::tagValueEnum eKey) {
     m_oModel.BeginMassSet();
-    m_oModel.GetListOfFeatures(SettingIdentifier(kroContext, SV::kMediaCol)).SetIsSpecified(true, false);
-    m_oModel.GetOptionFeature(SettingIdentifier(kroContext, SV::kMediaCol, SV::kMediaKey))
+    m_oModel.GetListOfFeatures(SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL)).SetIsSpecified(true, false);
+    m_oModel.GetOptionFeature(SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_KEY))
         .SetValue(ValueId(eKey), true, false);
     m_oModel.EndMassSet();
   }
@@ -65,7 +62,7 @@ struct NameRig {
   bool Specified(const SettingIdentifier& kro) { return m_oModel.GetFeature(kro)->IsSpecified(); }
   bool ByName(const SettingIdentifier& kroContext) {
     bool f = false;
-    m_oModel.GetBooleanFeature(SettingIdentifier(kroContext, SV::kUseMediaByName))
+    m_oModel.GetBooleanFeature(SettingIdentifier(kroContext, DM::FEAT_KVND_USE_MEDIA_BY_NAME))
         .GetValue(f, DM::E_UNSUPPORTED_OK);
     return f;
   }
@@ -91,11 +88,11 @@ std::string Text(const State& kro) {
 
 State StateOf(NameRig& r, const SettingIdentifier& kroContext) {
   return State{r.ByName(kroContext),
-               r.Specified(SettingIdentifier(kroContext, SV::kMediaCol)),
-               r.Specified(SettingIdentifier(kroContext, SV::kEffectiveCol, SV::kMediaCol)),
-               r.Specified(SettingIdentifier(kroContext, SV::kMedia)),
-               r.Get(SettingIdentifier(kroContext, SV::kMedia)),
-               r.Get(SettingIdentifier(kroContext, SV::kMediaOrMediaKeyName))};
+               r.Specified(SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL)),
+               r.Specified(SettingIdentifier(kroContext, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL)),
+               r.Specified(SettingIdentifier(kroContext, DM::FEAT_MEDIA)),
+               r.Get(SettingIdentifier(kroContext, DM::FEAT_MEDIA)),
+               r.Get(SettingIdentifier(kroContext, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME))};
 }
 
 class MediaNameChangedSettingsHandlerTest : public MediaHandlerFixture {};
@@ -111,17 +108,17 @@ TEST_F(MediaNameChangedSettingsHandlerTest, TheSideTheUserChangedWinsAndItsNameI
     // clang-format off
   } const kaSteps[] = {
       // what, changed, value, {by-name, media-col, effective, media specified, media, name}, media key
-      {"described by attributes", kMediaKeyOfMediaCol, kPlain, {false, true, true, false, kU, kPlain}, kPlain},
-      {"a named paper picked", kMediaByName, kStationeryPaper,
-       {true, false, false, true, kStationeryPaper, kStationeryPaper}, kU},
-      {"the named paper taken away", kMediaByName, kU, {true, false, false, false, kU, kStationeryPaper}, kU},
-      {"a name while by name", kName, kEnvelopePaper, {true, false, false, true, kEnvelopePaper, kEnvelopePaper}, kU},
-      {"the attributes changed", kMediaKeyOfMediaCol, kStationeryPaper,
-       {false, true, true, false, kU, kStationeryPaper}, kStationeryPaper},
-      {"a name while by attributes", kName, kPlain, {false, true, true, false, kU, kPlain}, kPlain},
+      {"described by attributes", kMediaKeyOfMediaCol, DM::VAL_PLAIN, {false, true, true, false, DM::VAL_UNSPECIFIED, DM::VAL_PLAIN}, DM::VAL_PLAIN},
+      {"a named paper picked", kMediaByName, DM::VAL_STATIONERY_9148,
+       {true, false, false, true, DM::VAL_STATIONERY_9148, DM::VAL_STATIONERY_9148}, DM::VAL_UNSPECIFIED},
+      {"the named paper taken away", kMediaByName, DM::VAL_UNSPECIFIED, {true, false, false, false, DM::VAL_UNSPECIFIED, DM::VAL_STATIONERY_9148}, DM::VAL_UNSPECIFIED},
+      {"a name while by name", kName, DM::VAL_ENVELOPE_9149, {true, false, false, true, DM::VAL_ENVELOPE_9149, DM::VAL_ENVELOPE_9149}, DM::VAL_UNSPECIFIED},
+      {"the attributes changed", kMediaKeyOfMediaCol, DM::VAL_STATIONERY_9148,
+       {false, true, true, false, DM::VAL_UNSPECIFIED, DM::VAL_STATIONERY_9148}, DM::VAL_STATIONERY_9148},
+      {"a name while by attributes", kName, DM::VAL_PLAIN, {false, true, true, false, DM::VAL_UNSPECIFIED, DM::VAL_PLAIN}, DM::VAL_PLAIN},
   };
   // clang-format on
-  for (const SettingIdentifier& kroContext : {SettingIdentifier(), SettingIdentifier(SV::kCoverFront)}) {
+  for (const SettingIdentifier& kroContext : {SettingIdentifier(), SettingIdentifier(DM::FEAT_COVER_FRONT)}) {
     SCOPED_TRACE(capabilitiestests::FeaturePath(kroContext));
     NameRig r;
     for (const Step& s : kaSteps) {
@@ -130,10 +127,11 @@ TEST_F(MediaNameChangedSettingsHandlerTest, TheSideTheUserChangedWinsAndItsNameI
         r.SetMediaCol(kroContext, s.eValue);
       else
         r.Set(
-            SettingIdentifier(kroContext, s.eChanged == kMediaByName ? SV::kMedia : SV::kMediaOrMediaKeyName),
+            SettingIdentifier(kroContext, s.eChanged == kMediaByName ? DM::FEAT_MEDIA
+                                                                     : DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME),
             s.eValue);
       EXPECT_EQ(Text(StateOf(r, kroContext)), Text(s.oExpected));
-      EXPECT_EQ(r.Get(SettingIdentifier(kroContext, SV::kMediaCol, SV::kMediaKey)), s.eMediaKey);
+      EXPECT_EQ(r.Get(SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_KEY)), s.eMediaKey);
     }
   }
   EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u);
@@ -142,26 +140,28 @@ TEST_F(MediaNameChangedSettingsHandlerTest, TheSideTheUserChangedWinsAndItsNameI
 // Switching back to the choice by name brings back the named paper that the
 // attributes had set aside (kept, but no longer specified).
 TEST_F(MediaNameChangedSettingsHandlerTest, ChoosingByNameAgainBringsBackTheNamedPaperSetAside) {
-  for (const SettingIdentifier& kroContext : {SettingIdentifier(), SettingIdentifier(SV::kCoverFront)}) {
+  for (const SettingIdentifier& kroContext : {SettingIdentifier(), SettingIdentifier(DM::FEAT_COVER_FRONT)}) {
     SCOPED_TRACE(capabilitiestests::FeaturePath(kroContext));
     NameRig r;
-    r.SetMediaCol(kroContext, kPlain);
-    r.Set(SettingIdentifier(kroContext, SV::kMedia), kStationeryPaper);
-    r.SetMediaCol(kroContext, kEnvelopePaper);
-    ASSERT_EQ(Text(StateOf(r, kroContext)), Text(State{false, true, true, false, kU, kEnvelopePaper}));
-    r.m_oModel.GetBooleanFeature(SettingIdentifier(kroContext, SV::kUseMediaByName)).SetValue(true);
+    r.SetMediaCol(kroContext, DM::VAL_PLAIN);
+    r.Set(SettingIdentifier(kroContext, DM::FEAT_MEDIA), DM::VAL_STATIONERY_9148);
+    r.SetMediaCol(kroContext, DM::VAL_ENVELOPE_9149);
+    ASSERT_EQ(Text(StateOf(r, kroContext)),
+              Text(State{false, true, true, false, DM::VAL_UNSPECIFIED, DM::VAL_ENVELOPE_9149}));
+    r.m_oModel.GetBooleanFeature(SettingIdentifier(kroContext, DM::FEAT_KVND_USE_MEDIA_BY_NAME))
+        .SetValue(true);
     r.m_oModel.m_oFeatureChanges.NotifyObservers();
     EXPECT_EQ(Text(StateOf(r, kroContext)),
-              Text(State{true, false, false, true, kStationeryPaper, kStationeryPaper}));
+              Text(State{true, false, false, true, DM::VAL_STATIONERY_9148, DM::VAL_STATIONERY_9148}));
   }
 }
 
 TEST_F(MediaNameChangedSettingsHandlerTest, WithThePaperCatalogueANamedPaperIsNotCopiedIntoTheName) {
   NameRig r(true);
-  r.SetMediaCol(SettingIdentifier(), kPlain);
-  r.Set(SettingIdentifier(SV::kMedia), kStationeryPaper);
+  r.SetMediaCol(SettingIdentifier(), DM::VAL_PLAIN);
+  r.Set(SettingIdentifier(DM::FEAT_MEDIA), DM::VAL_STATIONERY_9148);
   EXPECT_EQ(Text(StateOf(r, SettingIdentifier())),
-            Text(State{true, false, false, true, kStationeryPaper, kPlain}));
+            Text(State{true, false, false, true, DM::VAL_STATIONERY_9148, DM::VAL_PLAIN}));
 }
 
 // Covers that are the same while the paper catalogue is supported keep
@@ -173,48 +173,52 @@ TEST_F(MediaNameChangedSettingsHandlerTest, ANameGoesIntoACoversMediaUnlessTheCa
     DM::tagValueEnum eCovers;
     DM::tagValueEnum eMedia;
   } const kaCases[] = {
-      {"same covers, catalogue", true, SV::kCoverBothSame, kStationeryPaper},
-      {"different covers, catalogue", true, kCoverBothDifferent, kEnvelopePaper},
-      {"same covers, no catalogue", false, SV::kCoverBothSame, kEnvelopePaper},
+      {"same covers, catalogue", true, DM::VAL_COVER_BOTH_SAME, DM::VAL_STATIONERY_9148},
+      {"different covers, catalogue", true, DM::VAL_COVER_BOTH_DIFFERENT, DM::VAL_ENVELOPE_9149},
+      {"same covers, no catalogue", false, DM::VAL_COVER_BOTH_SAME, DM::VAL_ENVELOPE_9149},
   };
-  const SettingIdentifier koCover(SV::kCoverFront);
+  const SettingIdentifier koCover(DM::FEAT_COVER_FRONT);
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     NameRig r(c.fPaperCatalog);
-    r.Set(SettingIdentifier(SV::kCoverOptions), c.eCovers);
-    r.SetMediaCol(koCover, kPlain);
-    r.Set(SettingIdentifier(koCover, SV::kMedia), kStationeryPaper);
+    r.Set(SettingIdentifier(DM::FEAT_KVND_COVER_OPTIONS), c.eCovers);
+    r.SetMediaCol(koCover, DM::VAL_PLAIN);
+    r.Set(SettingIdentifier(koCover, DM::FEAT_MEDIA), DM::VAL_STATIONERY_9148);
     ASSERT_TRUE(r.ByName(koCover));
-    r.Set(SettingIdentifier(koCover, SV::kMediaOrMediaKeyName), kEnvelopePaper);
-    EXPECT_EQ(r.Get(SettingIdentifier(koCover, SV::kMedia)), c.eMedia);
+    r.Set(SettingIdentifier(koCover, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), DM::VAL_ENVELOPE_9149);
+    EXPECT_EQ(r.Get(SettingIdentifier(koCover, DM::FEAT_MEDIA)), c.eMedia);
   }
 }
 
 TEST_F(MediaNameChangedSettingsHandlerTest, AContextWithoutAChoiceByNameIsLeftAlone) {
   NameRig r;
-  const SettingIdentifier koCover(SV::kCoverBack);
-  r.SetMediaCol(koCover, kPlain);
-  r.Set(SettingIdentifier(koCover, SV::kMedia), kStationeryPaper);
-  EXPECT_TRUE(r.Specified(SettingIdentifier(koCover, SV::kMediaCol)));
-  EXPECT_TRUE(r.Specified(SettingIdentifier(koCover, SV::kMedia)));
+  const SettingIdentifier koCover(DM::FEAT_COVER_BACK);
+  r.SetMediaCol(koCover, DM::VAL_PLAIN);
+  r.Set(SettingIdentifier(koCover, DM::FEAT_MEDIA), DM::VAL_STATIONERY_9148);
+  EXPECT_TRUE(r.Specified(SettingIdentifier(koCover, DM::FEAT_MEDIA_COL)));
+  EXPECT_TRUE(r.Specified(SettingIdentifier(koCover, DM::FEAT_MEDIA)));
 }
 
 TEST_F(MediaNameChangedSettingsHandlerTest,
        ChangesInsideTheDatabaseAndMostOfTheEffectiveCollectionAreNotUsable) {
-  const DM::tagFeatureEnum kMediaColor = SV::kMediaColor;
   struct Case {
     const char* pszWhat;
     SettingIdentifier oSetting;
     bool fUsable;
   } const kaCases[] = {
-      {"media", SettingIdentifier(SV::kMedia), true},
-      {"a cover's media-col member", SettingIdentifier(SV::kCoverFront, SV::kMediaCol, kMediaColor), true},
-      {"database", SettingIdentifier(SV::kMediaColDatabase, 0, SV::kMediaCol, SV::kMediaKey), false},
-      {"effective size option", SettingIdentifier(SV::kEffectiveCol, SV::kMediaCol, SV::kMediaSizeOption),
+      {"media", SettingIdentifier(DM::FEAT_MEDIA), true},
+      {"a cover's media-col member",
+       SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR), true},
+      {"database", SettingIdentifier(DM::FEAT_MEDIA_COL_DATABASE, 0, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_KEY),
+       false},
+      {"effective size option",
+       SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
        true},
-      {"effective media type", SettingIdentifier(SV::kEffectiveCol, SV::kMediaCol, SV::kMediaType), true},
-      {"effective media-col", SettingIdentifier(SV::kEffectiveCol, SV::kMediaCol), true},
-      {"effective colour", SettingIdentifier(SV::kEffectiveCol, SV::kMediaCol, kMediaColor), false},
+      {"effective media type",
+       SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), true},
+      {"effective media-col", SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL), true},
+      {"effective colour",
+       SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR), false},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);

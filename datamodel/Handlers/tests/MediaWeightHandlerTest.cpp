@@ -9,11 +9,11 @@
 
 #include "../../datamodeldll/tests/CapabilitiesTestModel.h"
 #include "ConfiguredProductCodes.h"
+#include "DataModelVocabulary.h"
 #include "EventNotification.h"
 #include "ExceptionClasses.h"
 #include "FeatureIdList.h"
 #include "FreshPlatformRoot.h"
-#include "HandlerFeatureNumbers.h"
 #include "ICapabilitiesIntegrator.h"
 #include "IntegerFeatureRef.h"
 #include "ListOfFeaturesRef.h"
@@ -30,8 +30,6 @@
 namespace {
 
 namespace DM = DataModelIds;
-namespace MV = MediaHandlerVocabulary;
-namespace HFN = HandlerFeatureNumbers;
 using capabilitiestests::CapabilitiesTestModel;
 
 const CXString& GroupsProduct() {
@@ -48,20 +46,28 @@ class WeightRigOf {
     ICapabilitiesIntegrator& ro = m_oModel.m_oCapabilities;
     ro.AddListOfFeaturesSupportedCapability(
         SettingIdentifier(),
-        FeatureIdList({MV::kMediaCol, HFN::kCoverFront, MV::kPrinterProductUid, MV::kInstallableOptionsActualCol}),
+        FeatureIdList({DM::FEAT_MEDIA_COL, DM::FEAT_COVER_FRONT, DM::FEAT_KVND_PRINTER_PRODUCT_UID,
+                       DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL}),
         true);
-    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(HFN::kCoverFront), FeatureIdList({MV::kMediaCol}), true);
-    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(MV::kMediaCol), FeatureIdList({MV::kMediaWeightMetric}),
+    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_COVER_FRONT),
+                                            FeatureIdList({DM::FEAT_MEDIA_COL}), true);
+    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_MEDIA_COL),
+                                            FeatureIdList({DM::FEAT_MEDIA_WEIGHT_METRIC}), true);
+    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL),
+                                            FeatureIdList({DM::FEAT_MEDIA_WEIGHT_METRIC}), true);
+    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL),
+                                            FeatureIdList({DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL,
+                                                           DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL}),
                                             true);
-    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(HFN::kCoverFront, MV::kMediaCol),
-                                            FeatureIdList({MV::kMediaWeightMetric}), true);
-    ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(MV::kInstallableOptionsActualCol),
-                                            FeatureIdList({MV::kProductivityPackActual, MV::kOutputDeliveryUnitActual}),
-                                            true);
-    ro.AddListOfRangesCapability(SettingIdentifier(MV::kMediaCol, MV::kMediaWeightMetric), vWeights, false);
+    ro.AddListOfRangesCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_WEIGHT_METRIC),
+                                 vWeights, false);
     m_oModel.m_oFeatureChanges.NotifyObservers();
-    Set(SettingIdentifier(MV::kInstallableOptionsActualCol, MV::kProductivityPackActual), ePack);
-    Set(SettingIdentifier(MV::kInstallableOptionsActualCol, MV::kOutputDeliveryUnitActual), eDeliveryUnit);
+    Set(SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                          DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL),
+        ePack);
+    Set(SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                          DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL),
+        eDeliveryUnit);
 
     m_oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
     m_oHandler.IntegrateSourceData(m_oIntegrator);
@@ -69,13 +75,13 @@ class WeightRigOf {
     m_oHandler.UpdateCurrentSettings(m_oModel);
   }
   void SetProduct(const CXString& krcsCode) {
-    m_oModel.GetStringFeature(SettingIdentifier(MV::kPrinterProductUid)).SetValue(krcsCode);
+    m_oModel.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRINTER_PRODUCT_UID)).SetValue(krcsCode);
   }
   static SettingIdentifier Weight(const SettingIdentifier& kroContext = SettingIdentifier()) {
-    return SettingIdentifier(kroContext, MV::kMediaCol, MV::kMediaWeightMetric);
+    return SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_WEIGHT_METRIC);
   }
   static SettingIdentifier Option(const SettingIdentifier& kroContext = SettingIdentifier()) {
-    return SettingIdentifier(kroContext, MV::kMediaCol, HFN::kMediaWeightOption);
+    return SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_WEIGHT_OPTION);
   }
   void Set(const SettingIdentifier& kro, DM::tagValueEnum e) {
     m_oModel.GetOptionFeature(kro).SetValue(ValueId(e), true, false);
@@ -112,7 +118,8 @@ using WeightRig = WeightRigOf<>;
 class RefusingWeightOptionModel : public CapabilitiesTestModel {
  public:
   OptionFeatureRef GetOptionFeature(const SettingIdentifier& kroSetting) override {
-    if (m_fRefuse && static_cast<int32_t>(kroSetting.GetLeafFeatureEnum()) == HFN::kMediaWeightOption)
+    if (m_fRefuse &&
+        static_cast<int32_t>(kroSetting.GetLeafFeatureEnum()) == DM::FEAT_KVND_MEDIA_WEIGHT_OPTION)
       X_THROW(ExceptionFeatureIsOfADifferentType, u"No reference for the weight option");
     return CapabilitiesTestModel::GetOptionFeature(kroSetting);
   }
@@ -142,17 +149,22 @@ TEST_F(MediaWeightHandlerTest, InWeightGroupsAWeightTakesItsGroupsWeightAndName)
     int iWeight;
     DM::tagValueEnum eOption;
   } kaCases[] = {
-      {90, 100, HFN::kWeightMedium}, {52, 75, HFN::kWeightLight},   {84, 75, HFN::kWeightLight},
-      {200, 199, HFN::kWeightHeavy}, {106, 199, HFN::kWeightHeavy},
+      {90, 100, DM::VAL_WEIGHT_MEDIUM},
+      {52, 75, DM::VAL_WEIGHT_LIGHT},
+      {84, 75, DM::VAL_WEIGHT_LIGHT},
+      {200, 199, DM::VAL_WEIGHT_HEAVY},
+      {106, 199, DM::VAL_WEIGHT_HEAVY},
       // Outside every group: the weight's and the option's defaults.
-      {230, 100, HFN::kWeightMedium}, {20, 100, HFN::kWeightMedium},
+      {230, 100, DM::VAL_WEIGHT_MEDIUM},
+      {20, 100, DM::VAL_WEIGHT_MEDIUM},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.iSet);
-    WeightRig oRig({RangeOfInteger(60, 300)}, HFN::kProductivityPackNotInstalled, DM::VAL_UNSPECIFIED);
+    WeightRig oRig({RangeOfInteger(60, 300)}, DM::VAL_NOT_INSTALLED_8680, DM::VAL_UNSPECIFIED);
     const ListOfFeaturesRef oDefaults = oRig.m_oIntegrator.GetDefaultSettings();
     oDefaults.GetIntegerFeatureFromContext(WeightRig::Weight()).SetValue(100);
-    oDefaults.GetOptionFeatureFromContext(WeightRig::Option()).SetValue(ValueId(HFN::kWeightMedium), true, false);
+    oDefaults.GetOptionFeatureFromContext(WeightRig::Option())
+        .SetValue(ValueId(DM::VAL_WEIGHT_MEDIUM), true, false);
     oRig.SetProduct(GroupsProduct());
     ASSERT_TRUE(oRig.m_oHandler.IsUsingWeightGroups());
     EXPECT_EQ(oRig.OfferedOptionNames(), (std::vector<std::u16string>{u"weight-light", u"weight-medium",
@@ -164,14 +176,16 @@ TEST_F(MediaWeightHandlerTest, InWeightGroupsAWeightTakesItsGroupsWeightAndName)
 }
 
 TEST_F(MediaWeightHandlerTest, InWeightGroupsAChosenGroupSetsItsWeightAndTheGroupsAreNamedWithTheirBounds) {
-  WeightRig oRig({RangeOfInteger(60, 300)}, HFN::kProductivityPackNotInstalled, DM::VAL_UNSPECIFIED);
+  WeightRig oRig({RangeOfInteger(60, 300)}, DM::VAL_NOT_INSTALLED_8680, DM::VAL_UNSPECIFIED);
   oRig.SetProduct(GroupsProduct());
-  for (const auto& kr : {std::make_pair(HFN::kWeightHeavy, 199), std::make_pair(HFN::kWeightLight, 75)}) {
+  for (const auto& kr :
+       {std::make_pair(DM::VAL_WEIGHT_HEAVY, 199), std::make_pair(DM::VAL_WEIGHT_LIGHT, 75)}) {
     SCOPED_TRACE(kr.second);
     oRig.Set(WeightRig::Option(), kr.first);
     EXPECT_EQ(oRig.GetWeight(), kr.second);
   }
-  EXPECT_EQ(recordedreports::Str(oRig.m_oLoader.GetStringForValue(HFN::kWeightMedium)), u"Medium (85-105 g/m²)");
+  EXPECT_EQ(recordedreports::Str(oRig.m_oLoader.GetStringForValue(DM::VAL_WEIGHT_MEDIUM)),
+            u"Medium (85-105 g/m²)");
 }
 
 TEST_F(MediaWeightHandlerTest, WithoutGroupsTheOptionNamesTheWeight) {
@@ -180,10 +194,11 @@ TEST_F(MediaWeightHandlerTest, WithoutGroupsTheOptionNamesTheWeight) {
   oRig.SetProduct(CXString(u"S5K0"));
   EXPECT_FALSE(oRig.m_oHandler.IsUsingWeightGroups());
   EXPECT_EQ(oRig.OfferedOptionNames(), (std::vector<std::u16string>{u"75", u"90"}));
-  for (const SettingIdentifier& kroContext : {SettingIdentifier(), SettingIdentifier(HFN::kCoverFront)}) {
+  for (const SettingIdentifier& kroContext : {SettingIdentifier(), SettingIdentifier(DM::FEAT_COVER_FRONT)}) {
     SCOPED_TRACE(capabilitiestests::FeaturePath(kroContext));
     EXPECT_TRUE(oRig.m_oModel.m_oCapabilities.AreUserDefinedValuesSupportedInContext(
-        SettingIdentifier(kroContext, MV::kMediaCol), FeatureId(HFN::kMediaWeightOption), true));
+        SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_KVND_MEDIA_WEIGHT_OPTION),
+        true));
     oRig.SetWeight(120, kroContext);
     EXPECT_EQ(recordedreports::Str(oRig.GetOption(kroContext).GetValueName()), u"120");
     EXPECT_EQ(recordedreports::Str(oRig.GetOption(kroContext).GetDisplayString()), u"120 g/m²");
@@ -193,8 +208,8 @@ TEST_F(MediaWeightHandlerTest, WithoutGroupsTheOptionNamesTheWeight) {
 }
 
 TEST_F(MediaWeightHandlerTest, AProfessionalDeliveryUnitBoundsTheJobsOwnWeight) {
-  WeightRig oRig({RangeOfInteger(75, 75), RangeOfInteger(60, 300)}, DataModelIds::VAL_INSTALLED_8681  /* installed */,
-                 HFN::kOutputDeliveryProfessionalMff);
+  WeightRig oRig({RangeOfInteger(75, 75), RangeOfInteger(60, 300)},
+                 DM::VAL_INSTALLED_8681 /* installed */, DM::VAL_PROFESSIONAL_MFF);
   oRig.SetProduct(GroupsProduct());
   EXPECT_FALSE(oRig.m_oHandler.IsUsingWeightGroups());
   std::vector<RangeOfInteger> vRanges;
@@ -212,8 +227,8 @@ TEST_F(MediaWeightHandlerTest, AProfessionalDeliveryUnitBoundsTheJobsOwnWeight) 
     EXPECT_EQ(oRig.GetWeight(), c.iJob);
     EXPECT_EQ(recordedreports::Str(oRig.GetOption().GetValueName()), c.iJob < 0 ? u"unspecified" : c.pszJob);
     // A nested collection keeps any weight.
-    oRig.SetWeight(c.iSet, SettingIdentifier(HFN::kCoverFront));
-    EXPECT_EQ(oRig.GetWeight(SettingIdentifier(HFN::kCoverFront)), c.iSet);
+    oRig.SetWeight(c.iSet, SettingIdentifier(DM::FEAT_COVER_FRONT));
+    EXPECT_EQ(oRig.GetWeight(SettingIdentifier(DM::FEAT_COVER_FRONT)), c.iSet);
   }
 }
 
@@ -221,7 +236,7 @@ TEST_F(MediaWeightHandlerTest, UnspecifyingOneUnspecifiesTheOtherInASpecifiedCol
   WeightRig oRig({RangeOfInteger(60, 300)}, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED);
   oRig.SetProduct(CXString(u"S5K0"));
   oRig.SetWeight(120);
-  ASSERT_TRUE(oRig.m_oModel.GetListOfFeatures(SettingIdentifier(MV::kMediaCol)).IsSpecified());
+  ASSERT_TRUE(oRig.m_oModel.GetListOfFeatures(SettingIdentifier(DM::FEAT_MEDIA_COL)).IsSpecified());
   oRig.m_oModel.GetOptionFeature(WeightRig::Option()).SetIsSpecified(false, false);
   EXPECT_EQ(oRig.GetWeight(), -1);
   oRig.SetWeight(130);
@@ -244,13 +259,13 @@ TEST_F(MediaWeightHandlerTest, WeightAndOptionChangedTogetherLetTheWeightLead) {
 TEST_F(MediaWeightHandlerTest, ANewlySupportedWeightGetsItsOptionInStep) {
   WeightRig oRig({RangeOfInteger(60, 300)}, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED);
   oRig.SetProduct(CXString(u"S5K0"));
-  const SettingIdentifier koBack(HFN::kCoverBack);
+  const SettingIdentifier koBack(DM::FEAT_COVER_BACK);
   ICapabilitiesIntegrator& ro = oRig.m_oModel.m_oCapabilities;
   oRig.m_oModel.BeginMassSet();
-  ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(), FeatureIdList({HFN::kCoverBack}), true);
-  ro.AddListOfFeaturesSupportedCapability(koBack, FeatureIdList({MV::kMediaCol}), true);
-  ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(koBack, MV::kMediaCol),
-                                          FeatureIdList({MV::kMediaWeightMetric}), true);
+  ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(), FeatureIdList({DM::FEAT_COVER_BACK}), true);
+  ro.AddListOfFeaturesSupportedCapability(koBack, FeatureIdList({DM::FEAT_MEDIA_COL}), true);
+  ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(koBack, DM::FEAT_MEDIA_COL),
+                                          FeatureIdList({DM::FEAT_MEDIA_WEIGHT_METRIC}), true);
   oRig.SetWeight(170, koBack);
   oRig.m_oModel.EndMassSet();
   EXPECT_TRUE(ro.IsSupported(WeightRig::Option(koBack), true, true));
@@ -265,7 +280,7 @@ TEST_F(MediaWeightHandlerTest, AnEventIsReportedAndIgnored) {
 }
 
 TEST_F(MediaWeightHandlerTest, AnOptionOutsideTheGroupsIsReportedAndGivesTheDefaultWeight) {
-  WeightRig oRig({RangeOfInteger(60, 300)}, HFN::kProductivityPackNotInstalled, DM::VAL_UNSPECIFIED);
+  WeightRig oRig({RangeOfInteger(60, 300)}, DM::VAL_NOT_INSTALLED_8680, DM::VAL_UNSPECIFIED);
   oRig.SetProduct(GroupsProduct());
   const ListOfFeaturesRef oDefaults = oRig.m_oIntegrator.GetDefaultSettings();
   for (int iDefault : {0, 180}) {

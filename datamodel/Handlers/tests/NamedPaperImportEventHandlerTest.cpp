@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "../../NamedPaper/tests/NamedPaperTestRig.h"
+#include "DataModelVocabulary.h"
 #include "DimensionValue.h"
 #include "EventNotification.h"
-#include "HandlerFeatureNumbers.h"
 #include "MediaSizeTestRig.h"
 #include "NamedPaperImportEventHandler.h"
 #include "NamedPaperItem.h"
@@ -24,27 +24,18 @@
 namespace namedpaperimporttests {
 
 using namespace mediasizetests;
-namespace MV = MediaHandlerVocabulary;
-namespace HFN = HandlerFeatureNumbers;
 
-constexpr DM::tagValueEnum kU = DM::VAL_UNSPECIFIED;
-constexpr DM::tagValueEnum kWhite = DataModelIds::VAL_WHITE_6751;
-constexpr DM::tagValueEnum kPink = DataModelIds::VAL_PINK;
-constexpr DM::tagValueEnum kYellow = DataModelIds::VAL_YELLOW_6753;
 // Stand for values a stock file brought that the dictionaries did not know;
 // the rig defines them at run time.
-constexpr DM::tagValueEnum kUserColour = MV::V(-1);
-constexpr DM::tagValueEnum kUserType = MV::V(-2);
-constexpr DM::tagValueEnum kRecycledNone = DataModelIds::VAL_NONE_6911;
-constexpr DM::tagValueEnum kHoleCount3 = MV::kHoleCount3;
-constexpr DM::tagValueEnum kNone = HFN::kCoatingNone;
-constexpr DM::tagValueEnum kMatte = HFN::kCoatingMatte;
-constexpr DM::tagValueEnum kGlossy = MV::kCoatingGlossy;
+constexpr DM::tagValueEnum kUserColour = static_cast<DM::tagValueEnum>(-1);
+constexpr DM::tagValueEnum kUserType = static_cast<DM::tagValueEnum>(-2);
 
 // The imported paper's attributes, as a stock file leaves them.
 struct Imported {
-  DM::tagValueEnum eType = kU, eColour = kU, ePrePrinted = kU, eRecycled = kU, eHoles = kU;
-  DM::tagValueEnum eFront = kU, eBack = kU;
+  DM::tagValueEnum eType = DM::VAL_UNSPECIFIED, eColour = DM::VAL_UNSPECIFIED,
+                   ePrePrinted = DM::VAL_UNSPECIFIED, eRecycled = DM::VAL_UNSPECIFIED,
+                   eHoles = DM::VAL_UNSPECIFIED;
+  DM::tagValueEnum eFront = DM::VAL_UNSPECIFIED, eBack = DM::VAL_UNSPECIFIED;
   int iWidth = -1, iLength = -1;  // thousandths of a millimetre; -1: not given
 };
 
@@ -52,52 +43,67 @@ struct Imported {
 // with the job's media-col offering a few colours and media types.
 struct ImportRig : MediaSizeRig {
   explicit ImportRig(bool fPaperCatalog = false, bool fHoleCount = true) {
-    const SettingIdentifier koPrinterList(MV::kMediaColDatabase);
+    const SettingIdentifier koPrinterList(DM::FEAT_MEDIA_COL_DATABASE);
     const SettingIdentifier koUserCol(DataModelIds::FEAT_KVND_USER_PAPER_COL);
-    const SettingIdentifier koUserList(koUserCol, MV::kMediaColDatabase);
+    const SettingIdentifier koUserList(koUserCol, DM::FEAT_MEDIA_COL_DATABASE);
     if (fPaperCatalog)
-      Support(SettingIdentifier(), {MV::kMediaColDatabase, 569, MV::kMediaCol, MV::kEffectiveCol, 2465});
+      Support(SettingIdentifier(),
+              {DM::FEAT_MEDIA_COL_DATABASE, 569, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL, 2465});
     else
-      Support(SettingIdentifier(), {MV::kMediaColDatabase, 569, MV::kMediaCol, MV::kEffectiveCol});
-    Support(koUserCol, {MV::kMediaColDatabase});
+      Support(SettingIdentifier(),
+              {DM::FEAT_MEDIA_COL_DATABASE, 569, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL});
+    Support(koUserCol, {DM::FEAT_MEDIA_COL_DATABASE});
     for (const SettingIdentifier& kroList : {koPrinterList, koUserList, SettingIdentifier()}) {
-      if (!kroList.IsFeatJob()) Support(kroList, {MV::kMediaCol, MV::kEffectiveCol});
-      const SettingIdentifier koMediaCol(kroList, MV::kMediaCol);
+      if (!kroList.IsFeatJob()) Support(kroList, {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL});
+      const SettingIdentifier koMediaCol(kroList, DM::FEAT_MEDIA_COL);
       if (fHoleCount)
-        Support(koMediaCol, {MV::kMediaType, MV::kMediaColor, MV::kMediaPrePrinted, MV::kMediaRecycled,
-                             MV::kMediaFrontCoating, MV::kMediaBackCoating, MV::kMediaSidesCoated, MV::kMediaCoating,
-                             HFN::kMediaWeightOption, MV::kMediaSize, MV::kMediaHoleCount});
+        Support(koMediaCol,
+                {DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_COLOR, DM::FEAT_MEDIA_PRE_PRINTED,
+                 DM::FEAT_MEDIA_RECYCLED, DM::FEAT_MEDIA_FRONT_COATING, DM::FEAT_MEDIA_BACK_COATING,
+                 DM::FEAT_KVND_MEDIA_SIDES_COATED, DM::FEAT_KVND_MEDIA_COATING,
+                 DM::FEAT_KVND_MEDIA_WEIGHT_OPTION, DM::FEAT_MEDIA_SIZE, DM::FEAT_MEDIA_HOLE_COUNT});
       else
-        Support(koMediaCol, {MV::kMediaType, MV::kMediaColor, MV::kMediaPrePrinted, MV::kMediaRecycled,
-                             MV::kMediaFrontCoating, MV::kMediaBackCoating, MV::kMediaSidesCoated, MV::kMediaCoating,
-                             HFN::kMediaWeightOption, MV::kMediaSize});
-      Support(SettingIdentifier(kroList, MV::kMediaCol, MV::kMediaSize), {MV::kXDimension, MV::kYDimension});
-      Support(SettingIdentifier(kroList, MV::kEffectiveCol), {MV::kMediaCol});
-      Support(SettingIdentifier(kroList, MV::kEffectiveCol, MV::kMediaCol), {MV::kMediaSizeOption, MV::kMediaType});
+        Support(
+            koMediaCol,
+            {DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_COLOR, DM::FEAT_MEDIA_PRE_PRINTED, DM::FEAT_MEDIA_RECYCLED,
+             DM::FEAT_MEDIA_FRONT_COATING, DM::FEAT_MEDIA_BACK_COATING, DM::FEAT_KVND_MEDIA_SIDES_COATED,
+             DM::FEAT_KVND_MEDIA_COATING, DM::FEAT_KVND_MEDIA_WEIGHT_OPTION, DM::FEAT_MEDIA_SIZE});
+      Support(SettingIdentifier(kroList, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE),
+              {DM::FEAT_X_DIMENSION, DM::FEAT_Y_DIMENSION});
+      Support(SettingIdentifier(kroList, DM::FEAT_KVND_EFFECTIVE_COL), {DM::FEAT_MEDIA_COL});
+      Support(SettingIdentifier(kroList, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
+              {DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_TYPE});
     }
     ICapabilitiesIntegrator& ro = m_oModel.m_oCapabilities;
-    ro.AddOptionsCapability(SettingIdentifier(MV::kMediaCol, MV::kMediaColor), {ValueId(kWhite), ValueId(kYellow)},
-                            false);
-    ro.AddOptionsCapability(SettingIdentifier(MV::kMediaCol, MV::kMediaType),
-                            {ValueId(MV::kStationery), ValueId(MV::kCardstock)}, false);
+    ro.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR),
+                            {ValueId(DM::VAL_WHITE_6751), ValueId(DM::VAL_YELLOW_6753)}, false);
+    ro.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
+                            {ValueId(DM::VAL_STATIONERY_6800), ValueId(DM::VAL_CARDSTOCK_6822)}, false);
     const auto kfnOffer = [&ro](DM::tagFeatureEnum eMember, const std::vector<ValueId>& krvValues) {
-      ro.AddOptionsCapability(SettingIdentifier(MV::kMediaCol, eMember), krvValues, false);
+      ro.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, eMember), krvValues, false);
     };
-    kfnOffer(MV::kMediaPrePrinted, {ValueId(MV::kPrePrinted)});
-    kfnOffer(MV::kMediaRecycled, {ValueId(MV::kRecycledStandard), ValueId(kRecycledNone)});
-    kfnOffer(MV::kMediaHoleCount, {ValueId(kHoleCount3)});
-    for (DM::tagFeatureEnum e : {MV::kMediaFrontCoating, MV::kMediaBackCoating, MV::kMediaCoating})
-      kfnOffer(e, {ValueId(kNone), ValueId(kMatte), ValueId(kGlossy)});
-    kfnOffer(MV::kMediaSidesCoated, {ValueId(HFN::kUncoated), ValueId(HFN::kOneSided), ValueId(HFN::kTwoSided)});
-    kfnOffer(HFN::kMediaWeightOption, {ValueId(HFN::kWeightLight)});
-    ro.AddOptionsCapability(SettingIdentifier(SettingIdentifier(MV::kEffectiveCol, MV::kMediaCol), MV::kMediaSizeOption),
-                            {ValueId(MV::kIsoA4)}, false);
-    m_oModel.m_oStandard.SetValue(SettingIdentifier(MV::kMediaCol, MV::kMediaColor),
-                                  OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(kWhite))));
-    m_oModel.m_oStandard.SetValue(SettingIdentifier(MV::kMediaCol, MV::kMediaType),
-                                  OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(MV::kStationery))));
-    m_eUserColour = ro.GetOrDefineValue(FeatureId(MV::kMediaColor), CXString(u"sunset"), nullptr).GetValueEnum();
-    m_eUserType = ro.GetOrDefineValue(FeatureId(MV::kMediaType), CXString(u"heavy gloss"), nullptr).GetValueEnum();
+    kfnOffer(DM::FEAT_MEDIA_PRE_PRINTED, {ValueId(DM::VAL_PRE_PRINTED_6890)});
+    kfnOffer(DM::FEAT_MEDIA_RECYCLED, {ValueId(DM::VAL_STANDARD_6910), ValueId(DM::VAL_NONE_6911)});
+    kfnOffer(DM::FEAT_MEDIA_HOLE_COUNT, {ValueId(DM::VAL_3_6921)});
+    for (DM::tagFeatureEnum e :
+         {DM::FEAT_MEDIA_FRONT_COATING, DM::FEAT_MEDIA_BACK_COATING, DM::FEAT_KVND_MEDIA_COATING})
+      kfnOffer(e, {ValueId(DM::VAL_NONE_6930), ValueId(DM::VAL_MATTE), ValueId(DM::VAL_GLOSSY)});
+    kfnOffer(DM::FEAT_KVND_MEDIA_SIDES_COATED,
+             {ValueId(DM::VAL_UNCOATED), ValueId(DM::VAL_ONE_SIDED_6981), ValueId(DM::VAL_TWO_SIDED)});
+    kfnOffer(DM::FEAT_KVND_MEDIA_WEIGHT_OPTION, {ValueId(DM::VAL_WEIGHT_LIGHT)});
+    ro.AddOptionsCapability(
+        SettingIdentifier(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
+                          DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+        {ValueId(DM::VAL_ISO_A4_6436)}, false);
+    m_oModel.m_oStandard.SetValue(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR),
+                                  OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_WHITE_6751))));
+    m_oModel.m_oStandard.SetValue(
+        SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
+        OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_STATIONERY_6800))));
+    m_eUserColour =
+        ro.GetOrDefineValue(FeatureId(DM::FEAT_MEDIA_COLOR), CXString(u"sunset"), nullptr).GetValueEnum();
+    m_eUserType =
+        ro.GetOrDefineValue(FeatureId(DM::FEAT_MEDIA_TYPE), CXString(u"heavy gloss"), nullptr).GetValueEnum();
   }
   // The value a table names.
   DM::tagValueEnum Real(DM::tagValueEnum e) const {
@@ -114,37 +120,43 @@ struct ImportRig : MediaSizeRig {
     return namedpapertests::NamedPaperRig::Entry(fUserPaper, uiIndex);
   }
   static SettingIdentifier Member(const SettingIdentifier& kroEntry, DM::tagFeatureEnum e) {
-    return SettingIdentifier(kroEntry, MV::kMediaCol, e);
+    return SettingIdentifier(kroEntry, DM::FEAT_MEDIA_COL, e);
   }
   static SettingIdentifier Effective(const SettingIdentifier& kroEntry, DM::tagFeatureEnum e) {
-    return SettingIdentifier(SettingIdentifier(kroEntry, MV::kEffectiveCol, MV::kMediaCol), e);
+    return SettingIdentifier(SettingIdentifier(kroEntry, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL), e);
   }
   static SettingIdentifier Side(const SettingIdentifier& kroEntry, DM::tagFeatureEnum e) {
-    return SettingIdentifier(SettingIdentifier(kroEntry, MV::kMediaCol, MV::kMediaSize), e);
+    return SettingIdentifier(SettingIdentifier(kroEntry, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE), e);
   }
   // The paper as the import writes it, straight into the store.
   void Store(const SettingIdentifier& kroEntry, const Imported& kro) {
     const std::pair<DM::tagFeatureEnum, DM::tagValueEnum> kaOptions[] = {
-        {MV::kMediaType, kro.eType},         {MV::kMediaColor, kro.eColour},         {MV::kMediaPrePrinted, kro.ePrePrinted},
-        {MV::kMediaRecycled, kro.eRecycled}, {MV::kMediaHoleCount, kro.eHoles},       {MV::kMediaFrontCoating, kro.eFront},
-        {MV::kMediaBackCoating, kro.eBack},  {HFN::kMediaWeightOption, HFN::kWeightLight}};
+        {DM::FEAT_MEDIA_TYPE, kro.eType},
+        {DM::FEAT_MEDIA_COLOR, kro.eColour},
+        {DM::FEAT_MEDIA_PRE_PRINTED, kro.ePrePrinted},
+        {DM::FEAT_MEDIA_RECYCLED, kro.eRecycled},
+        {DM::FEAT_MEDIA_HOLE_COUNT, kro.eHoles},
+        {DM::FEAT_MEDIA_FRONT_COATING, kro.eFront},
+        {DM::FEAT_MEDIA_BACK_COATING, kro.eBack},
+        {DM::FEAT_KVND_MEDIA_WEIGHT_OPTION, DM::VAL_WEIGHT_LIGHT}};
     for (const auto& kr : kaOptions)
-      if (kr.second != kU)
+      if (kr.second != DM::VAL_UNSPECIFIED)
         m_oModel.m_oCurrent.SetValue(Member(kroEntry, kr.first),
                                      OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(Real(kr.second)))));
     if (kro.iWidth >= 0)
-      m_oModel.m_oCurrent.SetValue(Side(kroEntry, MV::kXDimension),
+      m_oModel.m_oCurrent.SetValue(Side(kroEntry, DM::FEAT_X_DIMENSION),
                                    OdqUniquePtr<AttributeValue>(new DimensionValue(Thousandths(kro.iWidth))));
     if (kro.iLength >= 0)
-      m_oModel.m_oCurrent.SetValue(Side(kroEntry, MV::kYDimension),
-                                   OdqUniquePtr<AttributeValue>(new DimensionValue(Thousandths(kro.iLength))));
+      m_oModel.m_oCurrent.SetValue(
+          Side(kroEntry, DM::FEAT_Y_DIMENSION),
+          OdqUniquePtr<AttributeValue>(new DimensionValue(Thousandths(kro.iLength))));
   }
   unsigned int Papers(bool fUserPaper) {
     return m_oModel.m_oCurrent.GetNumberOfChildren(NamedPaperItem::GetListFeatureIdWithContext(fUserPaper));
   }
 
   NamedPaperImportEventHandler m_oHandler{&m_oServices};
-  DM::tagValueEnum m_eUserColour = kU, m_eUserType = kU;
+  DM::tagValueEnum m_eUserColour = DM::VAL_UNSPECIFIED, m_eUserType = DM::VAL_UNSPECIFIED;
 };
 
 // What a completion leaves of one paper.
@@ -153,9 +165,10 @@ struct Completed {
 };
 
 Completed Read(ImportRig& r, const SettingIdentifier& kroEntry) {
-  return {r.Option(ImportRig::Member(kroEntry, MV::kMediaColor)), r.Option(ImportRig::Member(kroEntry, MV::kMediaHoleCount)),
-          r.Option(ImportRig::Member(kroEntry, MV::kMediaRecycled)),
-          r.Option(ImportRig::Effective(kroEntry, MV::kMediaType))};
+  return {r.Option(ImportRig::Member(kroEntry, DM::FEAT_MEDIA_COLOR)),
+          r.Option(ImportRig::Member(kroEntry, DM::FEAT_MEDIA_HOLE_COUNT)),
+          r.Option(ImportRig::Member(kroEntry, DM::FEAT_MEDIA_RECYCLED)),
+          r.Option(ImportRig::Effective(kroEntry, DM::FEAT_MEDIA_TYPE))};
 }
 
 void ExpectCompleted(const ImportRig& r, const Completed& kroGot, const Completed& kroExpected) {
@@ -171,15 +184,15 @@ TEST_F(NamedPaperImportEventHandlerTest, TheSidesCoatedAndTheCoatingFollowTheFro
   const struct Case {
     DM::tagValueEnum eFront, eBack, eSides, eCoating;
   } kaCases[] = {
-      {kU, kU, kU, kU},
-      {kU, kNone, HFN::kOneSided, kU},
-      {kU, kMatte, HFN::kOneSided, kU},
-      {kNone, kNone, HFN::kUncoated, kU},
-      {kNone, kU, HFN::kOneSided, kNone},
-      {kNone, kMatte, HFN::kOneSided, kNone},
-      {kGlossy, kU, HFN::kOneSided, kGlossy},
-      {kGlossy, kNone, HFN::kOneSided, kGlossy},
-      {kGlossy, kMatte, HFN::kTwoSided, kGlossy},
+      {DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED},
+      {DM::VAL_UNSPECIFIED, DM::VAL_NONE_6930, DM::VAL_ONE_SIDED_6981, DM::VAL_UNSPECIFIED},
+      {DM::VAL_UNSPECIFIED, DM::VAL_MATTE, DM::VAL_ONE_SIDED_6981, DM::VAL_UNSPECIFIED},
+      {DM::VAL_NONE_6930, DM::VAL_NONE_6930, DM::VAL_UNCOATED, DM::VAL_UNSPECIFIED},
+      {DM::VAL_NONE_6930, DM::VAL_UNSPECIFIED, DM::VAL_ONE_SIDED_6981, DM::VAL_NONE_6930},
+      {DM::VAL_NONE_6930, DM::VAL_MATTE, DM::VAL_ONE_SIDED_6981, DM::VAL_NONE_6930},
+      {DM::VAL_GLOSSY, DM::VAL_UNSPECIFIED, DM::VAL_ONE_SIDED_6981, DM::VAL_GLOSSY},
+      {DM::VAL_GLOSSY, DM::VAL_NONE_6930, DM::VAL_ONE_SIDED_6981, DM::VAL_GLOSSY},
+      {DM::VAL_GLOSSY, DM::VAL_MATTE, DM::VAL_TWO_SIDED, DM::VAL_GLOSSY},
   };
   ImportRig r;
   ASSERT_TRUE(r.RootEntered());
@@ -191,12 +204,12 @@ TEST_F(NamedPaperImportEventHandlerTest, TheSidesCoatedAndTheCoatingFollowTheFro
     const Case& c = kaCases[ui];
     SCOPED_TRACE(std::to_string(c.eFront) + " / " + std::to_string(c.eBack));
     const SettingIdentifier koEntry = ImportRig::Entry(false, ui);
-    EXPECT_EQ(r.Option(ImportRig::Member(koEntry, MV::kMediaSidesCoated)), c.eSides);
-    EXPECT_EQ(r.Option(ImportRig::Member(koEntry, MV::kMediaCoating)), c.eCoating);
+    EXPECT_EQ(r.Option(ImportRig::Member(koEntry, DM::FEAT_KVND_MEDIA_SIDES_COATED)), c.eSides);
+    EXPECT_EQ(r.Option(ImportRig::Member(koEntry, DM::FEAT_KVND_MEDIA_COATING)), c.eCoating);
     // The weight option is always cleared; the side coatings stay.
-    EXPECT_EQ(r.Option(ImportRig::Member(koEntry, HFN::kMediaWeightOption)), kU);
-    EXPECT_EQ(r.Option(ImportRig::Member(koEntry, MV::kMediaFrontCoating)), c.eFront);
-    EXPECT_EQ(r.Option(ImportRig::Member(koEntry, MV::kMediaBackCoating)), c.eBack);
+    EXPECT_EQ(r.Option(ImportRig::Member(koEntry, DM::FEAT_KVND_MEDIA_WEIGHT_OPTION)), DM::VAL_UNSPECIFIED);
+    EXPECT_EQ(r.Option(ImportRig::Member(koEntry, DM::FEAT_MEDIA_FRONT_COATING)), c.eFront);
+    EXPECT_EQ(r.Option(ImportRig::Member(koEntry, DM::FEAT_MEDIA_BACK_COATING)), c.eBack);
   }
   EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u);
 }
@@ -212,36 +225,98 @@ struct PaperCase {
 };
 
 const PaperCase kaPaperCases[] = {
-    {"an offered colour stays", false, true, {.eType = MV::kCardstock, .eColour = kYellow},
-     {kYellow, kU, kU, MV::kCardstock}, {kYellow, kU, kU, MV::kCardstock}},
-    {"a colour not offered becomes the default", false, true, {.eType = MV::kCardstock, .eColour = kPink},
-     {kWhite, kU, kU, MV::kCardstock}, {kPink, kU, kU, MV::kCardstock}},
-    {"a user's colour and type stay without a paper catalogue", false, true,
-     {.eType = kUserType, .eColour = kUserColour}, {kUserColour, kU, kU, kUserType}, {kUserColour, kU, kU, kUserType}},
-    {"with a paper catalogue they become the defaults", true, true, {.eType = kUserType, .eColour = kUserColour},
-     {kWhite, kU, kU, MV::kStationery}, {kUserColour, kU, kU, kUserType}},
-    {"with a paper catalogue an offered colour stays", true, true, {.eColour = kYellow},
-     {kYellow, kU, kU, MV::kStationery}, {kYellow, kU, kU, kU}},
-    {"hole count kept where supported", false, true, {.eType = MV::kCardstock, .eHoles = kHoleCount3},
-     {kWhite, kHoleCount3, kU, MV::kCardstock}, {kU, kHoleCount3, kU, MV::kCardstock}},
-    {"hole count cleared where unsupported", false, false, {.eType = MV::kCardstock, .eHoles = kHoleCount3},
-     {kWhite, kU, kU, MV::kCardstock}, {kU, kHoleCount3, kU, MV::kCardstock}},
-    {"pre-printed wins over recycled and the type", false, true,
-     {.eType = MV::kCardstock, .ePrePrinted = MV::kPrePrinted, .eRecycled = MV::kRecycledStandard},
-     {kWhite, kU, MV::kRecycledStandard, MV::kStationeryPrePrinted}, {kU, kU, MV::kRecycledStandard, MV::kCardstock}},
-    {"stationery pre-printed", false, true, {.eType = MV::kStationery, .ePrePrinted = MV::kPrePrinted},
-     {kWhite, kU, kU, MV::kStationeryPrePrinted}, {kU, kU, kU, MV::kStationery}},
-    {"recycled standard", false, true, {.eType = MV::kCardstock, .eRecycled = MV::kRecycledStandard},
-     {kWhite, kU, MV::kRecycledStandard, MV::kStationeryRecycled}, {kU, kU, MV::kRecycledStandard, MV::kCardstock}},
-    {"pre-printed without a type", false, true, {.ePrePrinted = MV::kPrePrinted},
-     {kWhite, kU, kU, MV::kStationeryPrePrinted}, {kU, kU, kU, MV::kStationeryPrePrinted}},
-    {"recycled without a type", false, true, {.eRecycled = MV::kRecycledStandard},
-     {kWhite, kU, MV::kRecycledStandard, MV::kStationeryRecycled}, {kU, kU, MV::kRecycledStandard, MV::kStationeryRecycled}},
-    {"recycled none is cleared, the type stays", false, true, {.eType = MV::kCardstock, .eRecycled = kRecycledNone},
-     {kWhite, kU, kU, MV::kCardstock}, {kU, kU, kRecycledNone, MV::kCardstock}},
-    {"no type: the default", false, true, {}, {kWhite, kU, kU, MV::kStationery}, {kU, kU, kU, kU}},
-    {"a type not offered: the default", false, true, {.eType = MV::kLabels}, {kWhite, kU, kU, MV::kStationery},
-     {kU, kU, kU, MV::kLabels}},
+    {"an offered colour stays",
+     false,
+     true,
+     {.eType = DM::VAL_CARDSTOCK_6822, .eColour = DM::VAL_YELLOW_6753},
+     {DM::VAL_YELLOW_6753, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_CARDSTOCK_6822},
+     {DM::VAL_YELLOW_6753, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_CARDSTOCK_6822}},
+    {"a colour not offered becomes the default",
+     false,
+     true,
+     {.eType = DM::VAL_CARDSTOCK_6822, .eColour = DM::VAL_PINK},
+     {DM::VAL_WHITE_6751, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_CARDSTOCK_6822},
+     {DM::VAL_PINK, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_CARDSTOCK_6822}},
+    {"a user's colour and type stay without a paper catalogue",
+     false,
+     true,
+     {.eType = kUserType, .eColour = kUserColour},
+     {kUserColour, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, kUserType},
+     {kUserColour, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, kUserType}},
+    {"with a paper catalogue they become the defaults",
+     true,
+     true,
+     {.eType = kUserType, .eColour = kUserColour},
+     {DM::VAL_WHITE_6751, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_STATIONERY_6800},
+     {kUserColour, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, kUserType}},
+    {"with a paper catalogue an offered colour stays",
+     true,
+     true,
+     {.eColour = DM::VAL_YELLOW_6753},
+     {DM::VAL_YELLOW_6753, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_STATIONERY_6800},
+     {DM::VAL_YELLOW_6753, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED}},
+    {"hole count kept where supported",
+     false,
+     true,
+     {.eType = DM::VAL_CARDSTOCK_6822, .eHoles = DM::VAL_3_6921},
+     {DM::VAL_WHITE_6751, DM::VAL_3_6921, DM::VAL_UNSPECIFIED, DM::VAL_CARDSTOCK_6822},
+     {DM::VAL_UNSPECIFIED, DM::VAL_3_6921, DM::VAL_UNSPECIFIED, DM::VAL_CARDSTOCK_6822}},
+    {"hole count cleared where unsupported",
+     false,
+     false,
+     {.eType = DM::VAL_CARDSTOCK_6822, .eHoles = DM::VAL_3_6921},
+     {DM::VAL_WHITE_6751, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_CARDSTOCK_6822},
+     {DM::VAL_UNSPECIFIED, DM::VAL_3_6921, DM::VAL_UNSPECIFIED, DM::VAL_CARDSTOCK_6822}},
+    {"pre-printed wins over recycled and the type",
+     false,
+     true,
+     {.eType = DM::VAL_CARDSTOCK_6822,
+      .ePrePrinted = DM::VAL_PRE_PRINTED_6890,
+      .eRecycled = DM::VAL_STANDARD_6910},
+     {DM::VAL_WHITE_6751, DM::VAL_UNSPECIFIED, DM::VAL_STANDARD_6910, DM::VAL_STATIONERY_PRE_PRINTED_6834},
+     {DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_STANDARD_6910, DM::VAL_CARDSTOCK_6822}},
+    {"stationery pre-printed",
+     false,
+     true,
+     {.eType = DM::VAL_STATIONERY_6800, .ePrePrinted = DM::VAL_PRE_PRINTED_6890},
+     {DM::VAL_WHITE_6751, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_STATIONERY_PRE_PRINTED_6834},
+     {DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_STATIONERY_6800}},
+    {"recycled standard",
+     false,
+     true,
+     {.eType = DM::VAL_CARDSTOCK_6822, .eRecycled = DM::VAL_STANDARD_6910},
+     {DM::VAL_WHITE_6751, DM::VAL_UNSPECIFIED, DM::VAL_STANDARD_6910, DM::VAL_STATIONERY_RECYCLED_6839},
+     {DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_STANDARD_6910, DM::VAL_CARDSTOCK_6822}},
+    {"pre-printed without a type",
+     false,
+     true,
+     {.ePrePrinted = DM::VAL_PRE_PRINTED_6890},
+     {DM::VAL_WHITE_6751, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_STATIONERY_PRE_PRINTED_6834},
+     {DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_STATIONERY_PRE_PRINTED_6834}},
+    {"recycled without a type",
+     false,
+     true,
+     {.eRecycled = DM::VAL_STANDARD_6910},
+     {DM::VAL_WHITE_6751, DM::VAL_UNSPECIFIED, DM::VAL_STANDARD_6910, DM::VAL_STATIONERY_RECYCLED_6839},
+     {DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_STANDARD_6910, DM::VAL_STATIONERY_RECYCLED_6839}},
+    {"recycled none is cleared, the type stays",
+     false,
+     true,
+     {.eType = DM::VAL_CARDSTOCK_6822, .eRecycled = DM::VAL_NONE_6911},
+     {DM::VAL_WHITE_6751, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_CARDSTOCK_6822},
+     {DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_NONE_6911, DM::VAL_CARDSTOCK_6822}},
+    {"no type: the default",
+     false,
+     true,
+     {},
+     {DM::VAL_WHITE_6751, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_STATIONERY_6800},
+     {DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED}},
+    {"a type not offered: the default",
+     false,
+     true,
+     {.eType = DM::VAL_LABELS_6805},
+     {DM::VAL_WHITE_6751, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_STATIONERY_6800},
+     {DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_LABELS_6805}},
 };
 
 // Run-time values enter the dictionaries of the thread that makes them: each
@@ -283,18 +358,23 @@ TEST_F(NamedPaperImportEventHandlerTest, APaperWithAWidthGetsTheBestMatchingSize
     DM::tagValueEnum eSize;
     std::vector<std::string> vAsked;
   } kaCases[] = {
-      {"A4's sides", 210000, 297000, MV::kIsoA4, {"GetBestMatchPageSize(210000, 297000, 6822, false, null)"}},
-      {"a length alone", -1, 297000, kU, {}},
-      {"no sides", -1, -1, kU, {}},
+      {"A4's sides",
+       210000,
+       297000,
+       DM::VAL_ISO_A4_6436,
+       {"GetBestMatchPageSize(210000, 297000, 6822, false, null)"}},
+      {"a length alone", -1, 297000, DM::VAL_UNSPECIFIED, {}},
+      {"no sides", -1, -1, DM::VAL_UNSPECIFIED, {}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     ImportRig r;
     ASSERT_TRUE(r.RootEntered());
     const SettingIdentifier koEntry = ImportRig::Entry(false, 0);
-    r.Store(koEntry, Imported{.eType = MV::kCardstock, .iWidth = c.iWidth, .iLength = c.iLength});
-    r.m_oModel.m_oCapabilities.AddOptionsCapability(ImportRig::Effective(koEntry, MV::kMediaSizeOption),
-                                                    {ValueId(MV::kIsoA4)}, false);
+    r.Store(koEntry, Imported{.eType = DM::VAL_CARDSTOCK_6822, .iWidth = c.iWidth, .iLength = c.iLength});
+    r.m_oModel.m_oCapabilities.AddOptionsCapability(
+        ImportRig::Effective(koEntry, DM::FEAT_KVND_MEDIA_SIZE_OPTION), {ValueId(DM::VAL_ISO_A4_6436)},
+        false);
     r.StartUp();
     r.m_oServices.ClearCalls();
     r.m_oModel.ProcessEvent(DM::EVENT_PRINTER_PAPER_IMPORT);
@@ -302,7 +382,7 @@ TEST_F(NamedPaperImportEventHandlerTest, APaperWithAWidthGetsTheBestMatchingSize
     for (const std::string& krs : r.m_oServices.Calls())
       if (krs.rfind("GetBestMatchPageSize", 0) == 0) vAsked.push_back(krs);
     EXPECT_EQ(vAsked, c.vAsked);
-    EXPECT_EQ(r.Option(ImportRig::Effective(koEntry, MV::kMediaSizeOption)), c.eSize);
+    EXPECT_EQ(r.Option(ImportRig::Effective(koEntry, DM::FEAT_KVND_MEDIA_SIZE_OPTION)), c.eSize);
   }
 }
 
@@ -322,7 +402,8 @@ TEST_F(NamedPaperImportEventHandlerTest, EachImportEventCompletesItsOwnListAndOt
     ASSERT_TRUE(r.RootEntered());
     for (bool fUser : {false, true})
       for (unsigned int ui = 0; ui < 2; ++ui)
-        r.Store(ImportRig::Entry(fUser, ui), Imported{.eFront = kNone, .eBack = kNone});
+        r.Store(ImportRig::Entry(fUser, ui),
+                Imported{.eFront = DM::VAL_NONE_6930, .eBack = DM::VAL_NONE_6930});
     r.StartUp();
     r.m_oModel.ProcessEvent(c.eEvent);
     for (bool fUser : {false, true}) {
@@ -330,8 +411,10 @@ TEST_F(NamedPaperImportEventHandlerTest, EachImportEventCompletesItsOwnListAndOt
       EXPECT_EQ(r.Papers(fUser), 2u);
       for (unsigned int ui = 0; ui < 2; ++ui) {
         const SettingIdentifier koEntry = ImportRig::Entry(fUser, ui);
-        EXPECT_EQ(r.Option(ImportRig::Member(koEntry, MV::kMediaSidesCoated)), kfCompleted ? HFN::kUncoated : kU);
-        EXPECT_EQ(r.Option(ImportRig::Member(koEntry, HFN::kMediaWeightOption)), kfCompleted ? kU : HFN::kWeightLight);
+        EXPECT_EQ(r.Option(ImportRig::Member(koEntry, DM::FEAT_KVND_MEDIA_SIDES_COATED)),
+                  kfCompleted ? DM::VAL_UNCOATED : DM::VAL_UNSPECIFIED);
+        EXPECT_EQ(r.Option(ImportRig::Member(koEntry, DM::FEAT_KVND_MEDIA_WEIGHT_OPTION)),
+                  kfCompleted ? DM::VAL_UNSPECIFIED : DM::VAL_WEIGHT_LIGHT);
       }
     }
   }
@@ -358,7 +441,8 @@ TEST_F(NamedPaperImportEventHandlerTest, WithoutApplicationServicesAPaperWithAWi
   r.m_oModel.ProcessEvent(DM::EVENT_PRINTER_PAPER_IMPORT);
   EXPECT_EQ(recordedreports::CountReports(u"m_pApplicationFeatureServicesBase"), 1u);
   EXPECT_EQ(recordedreports::CountReports(u"NamedPaperImportEventHandler::GetBestMatchPageSize"), 1u);
-  EXPECT_EQ(r.Option(ImportRig::Effective(ImportRig::Entry(false, 0), MV::kMediaSizeOption)), kU);
+  EXPECT_EQ(r.Option(ImportRig::Effective(ImportRig::Entry(false, 0), DM::FEAT_KVND_MEDIA_SIZE_OPTION)),
+            DM::VAL_UNSPECIFIED);
 }
 
 }  // namespace namedpaperimporttests

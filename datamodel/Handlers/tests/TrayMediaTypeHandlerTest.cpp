@@ -17,33 +17,31 @@
 namespace mediatests {
 namespace traymediatype {
 
-namespace SV = MediaSyncVocabulary;
-
-const SettingIdentifier kTray(SV::kMediaCol, SV::kInputTray);
-const SettingIdentifier kCoverTray(SV::kCoverFront, SV::kMediaCol, SV::kInputTray);
-const SettingIdentifier kEffectiveType(SV::kEffectiveCol, SV::kMediaCol, SV::kMediaType);
-const SettingIdentifier kState(SV::kMediaTypeState);
-constexpr DM::tagValueEnum kTray1 = static_cast<DM::tagValueEnum>(7120);
-constexpr DM::tagValueEnum kTray2 = static_cast<DM::tagValueEnum>(7121);
-constexpr DM::tagValueEnum kPlainTray = static_cast<DM::tagValueEnum>(9132);
-constexpr DM::tagValueEnum kEnvelopeTray = static_cast<DM::tagValueEnum>(9149);
+const SettingIdentifier kTray(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY);
+const SettingIdentifier kCoverTray(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY);
+const SettingIdentifier kEffectiveType(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
+const SettingIdentifier kState(DM::FEAT_KVND_MEDIA_TYPE_STATE);
 
 // A started model whose job offers two drawers and three media-type trays
 // ("use-ready" among them) and the handler on it.
 struct TrayRig {
   explicit TrayRig(bool fWithServices = true) : m_oHandler(fWithServices ? &m_oServices : nullptr) {
-    m_oServices.AddTray(1, kTray1, CXString(u"Tray 1"));
-    m_oServices.AddTray(2, kTray2, CXString(u"Tray 2"));
-    m_oServices.AddTray(20, kPlainTray, CXString(u"Plain"), SV::kStationery);
-    m_oServices.AddTray(21, kEnvelopeTray, CXString(u"Envelope"), SV::kEnvelope);
-    m_oServices.AddTray(22, SV::kUseReadyTray, CXString(u"Ready"), SV::kStationery);
+    m_oServices.AddTray(1, DM::VAL_1_7120, CXString(u"Tray 1"));
+    m_oServices.AddTray(2, DM::VAL_2_7121, CXString(u"Tray 2"));
+    m_oServices.AddTray(20, DM::VAL_PLAIN, CXString(u"Plain"), DM::VAL_STATIONERY_6800);
+    m_oServices.AddTray(21, DM::VAL_ENVELOPE_9149, CXString(u"Envelope"), DM::VAL_ENVELOPE_6806);
+    m_oServices.AddTray(22, DM::VAL_USE_READY_9287, CXString(u"Ready"), DM::VAL_STATIONERY_6800);
     capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(),
-                               {SV::kMediaCol, SV::kCoverFront});
-    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(SV::kMediaCol), {SV::kInputTray});
-    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(SV::kCoverFront), {SV::kMediaCol});
-    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(SV::kCoverFront, SV::kMediaCol),
-                               {SV::kInputTray});
-    Offer(kTray, {kTray1, kTray2, kPlainTray, kEnvelopeTray, SV::kUseReadyTray, DM::VAL_UNSPECIFIED});
+                               {DM::FEAT_MEDIA_COL, DM::FEAT_COVER_FRONT});
+    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL),
+                               {DM::FEAT_INPUT_TRAY});
+    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_COVER_FRONT),
+                               {DM::FEAT_MEDIA_COL});
+    capabilitiestests::Support(m_oModel.Capabilities(),
+                               SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL),
+                               {DM::FEAT_INPUT_TRAY});
+    Offer(kTray, {DM::VAL_1_7120, DM::VAL_2_7121, DM::VAL_PLAIN, DM::VAL_ENVELOPE_9149,
+                  DM::VAL_USE_READY_9287, DM::VAL_UNSPECIFIED});
     m_oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
     m_oHandler.IntegrateSourceData(m_oIntegrator);
     m_oHandler.RegisterForCurrentSettingsChanges(m_oModel);
@@ -61,8 +59,8 @@ struct TrayRig {
   }
   // The effective media type's offer changes, as the media handlers change it.
   void ChangeMediaTypes() {
-    m_oModel.m_oCapabilities.AddOptionsCapability(kEffectiveType,
-                                                  {ValueId(SV::kStationery), ValueId(SV::kLabels)}, false);
+    m_oModel.m_oCapabilities.AddOptionsCapability(
+        kEffectiveType, {ValueId(DM::VAL_STATIONERY_6800), ValueId(DM::VAL_LABELS_6805)}, false);
     m_oModel.m_oFeatureChanges.NotifyObservers();
   }
   size_t TrayUpdates() const {
@@ -88,23 +86,23 @@ TEST_F(TrayMediaTypeHandlerTest, AMediaTypeTraySetsTheEffectiveTypeThenTheStateA
     std::vector<int32_t> vOrder;
   } const kaCases[] = {
       {"plain paper tray",
-       kPlainTray,
-       SV::kStationery,
-       SV::kSetByApplication,
-       {SV::kMediaType, SV::kMediaTypeState}},
+       DM::VAL_PLAIN,
+       DM::VAL_STATIONERY_6800,
+       DM::VAL_SET_BY_APPLICATION,
+       {DM::FEAT_MEDIA_TYPE, DM::FEAT_KVND_MEDIA_TYPE_STATE}},
       {"envelope tray",
-       kEnvelopeTray,
-       SV::kEnvelope,
-       SV::kSetByApplication,
-       {SV::kMediaType, SV::kMediaTypeState}},
-      {"use-ready", SV::kUseReadyTray, SV::kLabels, SV::kSetByDriver, {}},
-      {"a drawer", kTray2, SV::kLabels, SV::kSetByDriver, {}},
+       DM::VAL_ENVELOPE_9149,
+       DM::VAL_ENVELOPE_6806,
+       DM::VAL_SET_BY_APPLICATION,
+       {DM::FEAT_MEDIA_TYPE, DM::FEAT_KVND_MEDIA_TYPE_STATE}},
+      {"use-ready", DM::VAL_USE_READY_9287, DM::VAL_LABELS_6805, DM::VAL_SET_BY_DRIVER, {}},
+      {"a drawer", DM::VAL_2_7121, DM::VAL_LABELS_6805, DM::VAL_SET_BY_DRIVER, {}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     TrayRig r;
-    r.Set(kEffectiveType, SV::kLabels);
-    r.Set(kState, SV::kSetByDriver);
+    r.Set(kEffectiveType, DM::VAL_LABELS_6805);
+    r.Set(kState, DM::VAL_SET_BY_DRIVER);
     mediasynctests::LeafRecorder oOrder;
     for (const SettingIdentifier* kpo : {&kEffectiveType, &kState})
       r.m_oModel.RegisterObserver(oOrder, SettingsInstanceId(DM::SETTINGS_CURRENT), *kpo,
@@ -122,24 +120,24 @@ TEST_F(TrayMediaTypeHandlerTest, AfterTheFirstTrayChangeNeitherTraysNorMediaType
   TrayRig r;
   r.ChangeMediaTypes();
   EXPECT_EQ(r.TrayUpdates(), 1u) << "before any tray change";
-  r.Set(kEffectiveType, SV::kLabels);
-  r.Set(kTray, kTray1);
-  r.Set(kTray, kPlainTray);
-  EXPECT_EQ(r.Get(kEffectiveType), SV::kLabels);
+  r.Set(kEffectiveType, DM::VAL_LABELS_6805);
+  r.Set(kTray, DM::VAL_1_7120);
+  r.Set(kTray, DM::VAL_PLAIN);
+  EXPECT_EQ(r.Get(kEffectiveType), DM::VAL_LABELS_6805);
   r.ChangeMediaTypes();
   EXPECT_EQ(r.TrayUpdates(), 1u);
 }
 
 TEST_F(TrayMediaTypeHandlerTest, WithoutApplicationServicesATrayChangeIsReportedOnceAndChangesNothing) {
   TrayRig r(false);
-  r.Set(kEffectiveType, SV::kLabels);
+  r.Set(kEffectiveType, DM::VAL_LABELS_6805);
   recordedreports::ClearReports();
-  r.Set(kTray, kPlainTray);
-  EXPECT_EQ(r.Get(kEffectiveType), SV::kLabels);
+  r.Set(kTray, DM::VAL_PLAIN);
+  EXPECT_EQ(r.Get(kEffectiveType), DM::VAL_LABELS_6805);
   EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 1u);
   EXPECT_TRUE(Reported(u"m_pApplicationFeatureServicesBase",
                        u"TrayMediaTypeHandler::UpdateEffectiveMediaTypeToReflectTrayChange"));
-  EXPECT_EQ(r.m_oHandler.GetTrayMediaType(ValueId(kPlainTray)), DM::VAL_UNSPECIFIED);
+  EXPECT_EQ(r.m_oHandler.GetTrayMediaType(ValueId(DM::VAL_PLAIN)), DM::VAL_UNSPECIFIED);
   EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 2u);
 }
 
@@ -169,7 +167,6 @@ const ConditionOptions kOrUnspecified(ConditionOptions::OR_VALUE_IS_UNSPECIFIED)
 const ConditionOptions kAndNotUnspecified(ConditionOptions::AND_VALUE_IS_NOT_UNSPECIFIED);
 
 TEST_F(TrayMediaTypeHandlerTest, ConditionsHoldTheSupportedTraysOfTheirTypeAndUnspecifiedByTheirRule) {
-  constexpr int32_t kU = DM::VAL_UNSPECIFIED;
   struct Case {
     const char* pszWhat;
     int32_t iType;
@@ -178,13 +175,14 @@ TEST_F(TrayMediaTypeHandlerTest, ConditionsHoldTheSupportedTraysOfTheirTypeAndUn
     ValSet oExpected;
   } const kaCases[] = {
       {"media-type trays, equal, or unspecified", 0, DM::EQUAL_TO, &kOrUnspecified,
-       Trays({kPlainTray, kEnvelopeTray, SV::kUseReadyTray, kU})},
+       Trays({DM::VAL_PLAIN, DM::VAL_ENVELOPE_9149, DM::VAL_USE_READY_9287, DM::VAL_UNSPECIFIED})},
       {"media-type trays, equal, and not unspecified", 0, DM::EQUAL_TO, &kAndNotUnspecified,
-       Trays({kPlainTray, kEnvelopeTray, SV::kUseReadyTray})},
-      {"drawers, equal, no option", 1, DM::EQUAL_TO, nullptr, Trays({kTray1, kTray2})},
-      {"drawers, not equal, or unspecified", 1, DM::NOT_EQUAL_TO, &kOrUnspecified, Trays({kTray1, kTray2})},
+       Trays({DM::VAL_PLAIN, DM::VAL_ENVELOPE_9149, DM::VAL_USE_READY_9287})},
+      {"drawers, equal, no option", 1, DM::EQUAL_TO, nullptr, Trays({DM::VAL_1_7120, DM::VAL_2_7121})},
+      {"drawers, not equal, or unspecified", 1, DM::NOT_EQUAL_TO, &kOrUnspecified,
+       Trays({DM::VAL_1_7120, DM::VAL_2_7121})},
       {"drawers, not equal, and not unspecified", 1, DM::NOT_EQUAL_TO, &kAndNotUnspecified,
-       Trays({kTray1, kTray2, kU})},
+       Trays({DM::VAL_1_7120, DM::VAL_2_7121, DM::VAL_UNSPECIFIED})},
       {"another tray type", 2, DM::EQUAL_TO, &kAndNotUnspecified, Trays({})},
   };
   TrayRig r;
@@ -217,19 +215,19 @@ TEST_F(TrayMediaTypeHandlerTest, ConditionsOfOneKeyShareOneSetAndOthersKeepTheir
 // recomputes the sets on the job's tray alone, with the rule applied again.
 TEST_F(TrayMediaTypeHandlerTest, AMediaTypeChangeRecomputesTheJobsTraySetsWithTheirUnspecifiedRule) {
   TrayRig r;
-  r.Offer(kCoverTray, {kTray1, kPlainTray});
+  r.Offer(kCoverTray, {DM::VAL_1_7120, DM::VAL_PLAIN});
   ConditionRig oJob(r);
   ConditionRig oCover(r, kCoverTray);
   const ValSet& kroJob = oJob.Add(0, DM::EQUAL_TO, kOrUnspecified);
   const ValSet& kroCover = oCover.Add(0, DM::EQUAL_TO, kOrUnspecified);
-  ASSERT_TRUE(kroCover == Trays({kPlainTray, DM::VAL_UNSPECIFIED}));
+  ASSERT_TRUE(kroCover == Trays({DM::VAL_PLAIN, DM::VAL_UNSPECIFIED}));
 
-  r.Offer(kTray, {kTray1, kEnvelopeTray});
-  r.Offer(kCoverTray, {kTray1, kEnvelopeTray});
+  r.Offer(kTray, {DM::VAL_1_7120, DM::VAL_ENVELOPE_9149});
+  r.Offer(kCoverTray, {DM::VAL_1_7120, DM::VAL_ENVELOPE_9149});
   r.ChangeMediaTypes();
   EXPECT_EQ(r.TrayUpdates(), 1u);
-  EXPECT_TRUE(kroJob == Trays({kEnvelopeTray, DM::VAL_UNSPECIFIED}));
-  EXPECT_TRUE(kroCover == Trays({kPlainTray, DM::VAL_UNSPECIFIED}))
+  EXPECT_TRUE(kroJob == Trays({DM::VAL_ENVELOPE_9149, DM::VAL_UNSPECIFIED}));
+  EXPECT_TRUE(kroCover == Trays({DM::VAL_PLAIN, DM::VAL_UNSPECIFIED}))
       << "another tray setting is not recomputed";
 }
 

@@ -10,14 +10,10 @@ using namespace namedpapermodeltests;
 
 namespace {
 
-constexpr DM::tagValueEnum kCapsOrderedStock = DataModelIds::VAL_KVND_ORDERED_STOCK_6865;
-constexpr DM::tagValueEnum kCapsStationeryPrePrinted = DataModelIds::VAL_STATIONERY_PRE_PRINTED_6834;
-constexpr DM::tagValueEnum kCapsStationeryRecycled = DataModelIds::VAL_STATIONERY_RECYCLED_6839;
-
 // The three places a paper lives: printer entries, user entries, the edit area.
-SettingIdentifier CapsPrinterPapers() { return SettingIdentifier(NPV::kMediaColDatabase); }
+SettingIdentifier CapsPrinterPapers() { return SettingIdentifier(DM::FEAT_MEDIA_COL_DATABASE); }
 SettingIdentifier CapsUserPapers() { return NamedPaperItem::GetListFeatureIdWithContext(true); }
-SettingIdentifier CapsEditArea() { return SettingIdentifier(NPV::kNewEditNamedPaperCol); }
+SettingIdentifier CapsEditArea() { return SettingIdentifier(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL); }
 
 class NamedPaperCapabilitiesTest : public NamedPaperServicesTest {
  protected:
@@ -44,18 +40,19 @@ TEST_F(NamedPaperCapabilitiesTest, WithoutMediaNothingIsDeclared) {
   oPrinter.fMedia = false;
   Model(oPrinter);
   EXPECT_FALSE(Access::IsMediaSupported(Paper()));
-  EXPECT_FALSE(Supported(SettingIdentifier(), NPV::kMediaColDatabase));
-  EXPECT_FALSE(Supported(SettingIdentifier(), NPV::kUserPaperCol));
-  EXPECT_FALSE(Supported(SettingIdentifier(), NPV::kNewEditNamedPaperCol));
-  EXPECT_TRUE(Offered(SettingIdentifier(NPV::kActiveNamedPaperList)).empty());
+  EXPECT_FALSE(Supported(SettingIdentifier(), DM::FEAT_MEDIA_COL_DATABASE));
+  EXPECT_FALSE(Supported(SettingIdentifier(), DM::FEAT_KVND_USER_PAPER_COL));
+  EXPECT_FALSE(Supported(SettingIdentifier(), DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL));
+  EXPECT_TRUE(Offered(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST)).empty());
 }
 
 TEST_F(NamedPaperCapabilitiesTest, APaperHoldsTheMembersTheDevicesMediaCollectionHolds) {
-  const std::vector<DM::tagFeatureEnum> kvBase{NPV::kMediaKey, NPV::kMediaType, NPV::kMediaColor, NPV::kMediaSize,
-                                               NPV::kMediaOrderCount};
+  const std::vector<DM::tagFeatureEnum> kvBase{DM::FEAT_MEDIA_KEY, DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_COLOR,
+                                               DM::FEAT_MEDIA_SIZE, DM::FEAT_MEDIA_ORDER_COUNT};
   std::vector<DM::tagFeatureEnum> vFull = kvBase;
-  for (DM::tagFeatureEnum e : {NPV::kMediaWeightMetric, NPV::kMediaInfo, NPV::kMediaCoating, NPV::kMediaPrePrinted,
-                               NPV::kMediaRecycled, NPV::kMediaDescription, NPV::kMediaTooth})
+  for (DM::tagFeatureEnum e : {DM::FEAT_MEDIA_WEIGHT_METRIC, DM::FEAT_MEDIA_INFO, DM::FEAT_KVND_MEDIA_COATING,
+                               DM::FEAT_MEDIA_PRE_PRINTED, DM::FEAT_MEDIA_RECYCLED,
+                               DM::FEAT_MEDIA_DESCRIPTION, DM::FEAT_MEDIA_TOOTH})
     vFull.push_back(e);
   const struct {
     const char* pszCase;
@@ -70,37 +67,42 @@ TEST_F(NamedPaperCapabilitiesTest, APaperHoldsTheMembersTheDevicesMediaCollectio
     Paper();
     for (const SettingIdentifier& koPlace : {CapsPrinterPapers(), CapsUserPapers(), CapsEditArea()}) {
       SCOPED_TRACE(recordedreports::Narrow(recordedreports::Str(koPlace.GetDumpDisplayString())));
-      const SettingIdentifier koMediaCol(koPlace, NPV::kMediaCol);
-      for (DM::tagFeatureEnum e : {NPV::kMediaKey, NPV::kMediaSizeOption, NPV::kMediaSize, NPV::kMediaSizeUnits,
-                                   NPV::kMediaColor, NPV::kMediaType, NPV::kMediaOrderCount})
+      const SettingIdentifier koMediaCol(koPlace, DM::FEAT_MEDIA_COL);
+      for (DM::tagFeatureEnum e : {DM::FEAT_MEDIA_KEY, DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_SIZE,
+                                   DM::FEAT_KVND_MEDIA_SIZE_UNITS, DM::FEAT_MEDIA_COLOR, DM::FEAT_MEDIA_TYPE,
+                                   DM::FEAT_MEDIA_ORDER_COUNT})
         EXPECT_TRUE(Supported(koMediaCol, e)) << e;
       // Both weight features follow the weight, both coatings the coating.
-      for (DM::tagFeatureEnum e : {NPV::kMediaWeightMetric, NPV::kMediaWeightOption, NPV::kMediaInfo,
-                                   NPV::kMediaCoating, NPV::kMediaFrontCoating, NPV::kMediaBackCoating,
-                                   NPV::kMediaPrePrinted, NPV::kMediaRecycled, NPV::kMediaDescription,
-                                   NPV::kMediaTooth})
+      for (DM::tagFeatureEnum e :
+           {DM::FEAT_MEDIA_WEIGHT_METRIC, DM::FEAT_KVND_MEDIA_WEIGHT_OPTION, DM::FEAT_MEDIA_INFO,
+            DM::FEAT_KVND_MEDIA_COATING, DM::FEAT_MEDIA_FRONT_COATING, DM::FEAT_MEDIA_BACK_COATING,
+            DM::FEAT_MEDIA_PRE_PRINTED, DM::FEAT_MEDIA_RECYCLED, DM::FEAT_MEDIA_DESCRIPTION,
+            DM::FEAT_MEDIA_TOOTH})
         EXPECT_EQ(Supported(koMediaCol, e), kr.fOptional) << e;
-      EXPECT_FALSE(Supported(koMediaCol, NPV::kMediaGrain));
-      EXPECT_TRUE(Supported(SettingIdentifier(koMediaCol, NPV::kMediaSize), NPV::kXDimension));
-      const SettingIdentifier koEffective(koPlace, NPV::kEffectiveCol, NPV::kMediaCol);
-      for (DM::tagFeatureEnum e : {NPV::kMediaSize, NPV::kMediaType, NPV::kMediaSizeOption, NPV::kMediaSizeUnits})
+      EXPECT_FALSE(Supported(koMediaCol, DM::FEAT_MEDIA_GRAIN));
+      EXPECT_TRUE(Supported(SettingIdentifier(koMediaCol, DM::FEAT_MEDIA_SIZE), DM::FEAT_X_DIMENSION));
+      const SettingIdentifier koEffective(koPlace, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
+      for (DM::tagFeatureEnum e : {DM::FEAT_MEDIA_SIZE, DM::FEAT_MEDIA_TYPE, DM::FEAT_KVND_MEDIA_SIZE_OPTION,
+                                   DM::FEAT_KVND_MEDIA_SIZE_UNITS})
         EXPECT_TRUE(Supported(koEffective, e)) << e;
-      EXPECT_EQ(Supported(koEffective, NPV::kMediaRecycled), kr.fOptional);
-      EXPECT_TRUE(Supported(SettingIdentifier(koEffective, NPV::kMediaSize), NPV::kYDimension));
+      EXPECT_EQ(Supported(koEffective, DM::FEAT_MEDIA_RECYCLED), kr.fOptional);
+      EXPECT_TRUE(Supported(SettingIdentifier(koEffective, DM::FEAT_MEDIA_SIZE), DM::FEAT_Y_DIMENSION));
     }
-    EXPECT_EQ(Supported(CapsEditArea(), NPV::kMediaInfoPriv), kr.fOptional);
-    for (DM::tagFeatureEnum e : {NPV::kMedia, NPV::kUseMediaByName, NPV::kMediaSizeCustomWidth})
+    EXPECT_EQ(Supported(CapsEditArea(), DM::FEAT_MEDIA_INFO_PRIV), kr.fOptional);
+    for (DM::tagFeatureEnum e :
+         {DM::FEAT_MEDIA, DM::FEAT_KVND_USE_MEDIA_BY_NAME, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH})
       EXPECT_TRUE(Supported(CapsEditArea(), e)) << e;
-    EXPECT_FALSE(Supported(CapsUserPapers(), NPV::kUseMediaByName));
+    EXPECT_FALSE(Supported(CapsUserPapers(), DM::FEAT_KVND_USE_MEDIA_BY_NAME));
 
-    const std::vector<int32_t> kvEffectiveTypes =
-        Offered(SettingIdentifier(CapsUserPapers(), NPV::kEffectiveCol, NPV::kMediaCol, NPV::kMediaType));
-    EXPECT_TRUE(Has(kvEffectiveTypes, kCapsOrderedStock));
-    EXPECT_EQ(Has(kvEffectiveTypes, kCapsStationeryPrePrinted), kr.fOptional);
-    EXPECT_EQ(Has(kvEffectiveTypes, kCapsStationeryRecycled), kr.fOptional);
+    const std::vector<int32_t> kvEffectiveTypes = Offered(SettingIdentifier(
+        CapsUserPapers(), DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE));
+    EXPECT_TRUE(Has(kvEffectiveTypes, DM::VAL_KVND_ORDERED_STOCK_6865));
+    EXPECT_EQ(Has(kvEffectiveTypes, DM::VAL_STATIONERY_PRE_PRINTED_6834), kr.fOptional);
+    EXPECT_EQ(Has(kvEffectiveTypes, DM::VAL_STATIONERY_RECYCLED_6839), kr.fOptional);
     // Printer papers get no effective-type options of their own.
-    EXPECT_FALSE(Has(Offered(SettingIdentifier(CapsPrinterPapers(), NPV::kEffectiveCol, NPV::kMediaCol, NPV::kMediaType)),
-                     kCapsStationeryPrePrinted));
+    EXPECT_FALSE(Has(Offered(SettingIdentifier(CapsPrinterPapers(), DM::FEAT_KVND_EFFECTIVE_COL,
+                                               DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE)),
+                     DM::VAL_STATIONERY_PRE_PRINTED_6834));
   }
 }
 
@@ -111,9 +113,9 @@ TEST_F(NamedPaperCapabilitiesTest, WithThePaperCatalogNoOrderedStockIsOffered) {
     oPrinter.fPaperCatalog = fCatalog;
     Model(oPrinter);
     Paper();
-    const std::vector<int32_t> kv =
-        Offered(SettingIdentifier(CapsUserPapers(), NPV::kEffectiveCol, NPV::kMediaCol, NPV::kMediaType));
-    EXPECT_EQ(Has(kv, kCapsOrderedStock), !fCatalog);
+    const std::vector<int32_t> kv = Offered(SettingIdentifier(CapsUserPapers(), DM::FEAT_KVND_EFFECTIVE_COL,
+                                                              DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE));
+    EXPECT_EQ(Has(kv, DM::VAL_KVND_ORDERED_STOCK_6865), !fCatalog);
     EXPECT_EQ(kv.size(), fCatalog ? 12u : 13u);
   }
 }
@@ -123,41 +125,43 @@ TEST_F(NamedPaperCapabilitiesTest, InventedNamesAndTypesAreAcceptedWhereTheDevic
     SCOPED_TRACE(fUserTypes ? "user-defined media types" : "offered media types only");
     PaperPrinter oPrinter;
     oPrinter.fUserDefinedMediaTypes = fUserTypes;
-    oPrinter.vMediaColMembers.push_back(NPV::kMediaDescription);
+    oPrinter.vMediaColMembers.push_back(DM::FEAT_MEDIA_DESCRIPTION);
     Model(oPrinter);
     Paper();
     for (const SettingIdentifier& koList : {CapsPrinterPapers(), CapsUserPapers()}) {
-      const SettingIdentifier koMediaCol(koList, NPV::kMediaCol);
-      for (DM::tagFeatureEnum e :
-           {NPV::kMediaType, NPV::kMediaSizeOption, NPV::kMediaDescription, NPV::kMediaKey, NPV::kMediaColor})
+      const SettingIdentifier koMediaCol(koList, DM::FEAT_MEDIA_COL);
+      for (DM::tagFeatureEnum e : {DM::FEAT_MEDIA_TYPE, DM::FEAT_KVND_MEDIA_SIZE_OPTION,
+                                   DM::FEAT_MEDIA_DESCRIPTION, DM::FEAT_MEDIA_KEY, DM::FEAT_MEDIA_COLOR})
         EXPECT_TRUE(UserDefinable(koMediaCol, e)) << e;
-      EXPECT_TRUE(UserDefinable(SettingIdentifier(koList, NPV::kEffectiveCol, NPV::kMediaCol), NPV::kMediaType));
-      EXPECT_TRUE(UserDefinable(koList, NPV::kMedia));
+      EXPECT_TRUE(UserDefinable(SettingIdentifier(koList, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
+                                DM::FEAT_MEDIA_TYPE));
+      EXPECT_TRUE(UserDefinable(koList, DM::FEAT_MEDIA));
     }
-    const SettingIdentifier koEditCol(CapsEditArea(), NPV::kMediaCol);
-    EXPECT_TRUE(UserDefinable(koEditCol, NPV::kMediaType));
-    EXPECT_TRUE(UserDefinable(koEditCol, NPV::kMediaKey));
-    EXPECT_EQ(UserDefinable(koEditCol, NPV::kMediaColor), fUserTypes);
-    const SettingIdentifier koEditEffective(CapsEditArea(), NPV::kEffectiveCol, NPV::kMediaCol);
-    EXPECT_TRUE(UserDefinable(koEditEffective, NPV::kMediaSizeOption));
-    EXPECT_EQ(UserDefinable(koEditEffective, NPV::kMediaType), fUserTypes);
-    EXPECT_TRUE(UserDefinable(CapsEditArea(), NPV::kMediaOrMediaKeyName));
+    const SettingIdentifier koEditCol(CapsEditArea(), DM::FEAT_MEDIA_COL);
+    EXPECT_TRUE(UserDefinable(koEditCol, DM::FEAT_MEDIA_TYPE));
+    EXPECT_TRUE(UserDefinable(koEditCol, DM::FEAT_MEDIA_KEY));
+    EXPECT_EQ(UserDefinable(koEditCol, DM::FEAT_MEDIA_COLOR), fUserTypes);
+    const SettingIdentifier koEditEffective(CapsEditArea(), DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
+    EXPECT_TRUE(UserDefinable(koEditEffective, DM::FEAT_KVND_MEDIA_SIZE_OPTION));
+    EXPECT_EQ(UserDefinable(koEditEffective, DM::FEAT_MEDIA_TYPE), fUserTypes);
+    EXPECT_TRUE(UserDefinable(CapsEditArea(), DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME));
   }
 }
 
 TEST_F(NamedPaperCapabilitiesTest, UserPapersTakeTheDevicesWholeOrderCountSpanPrinterPapersTheirRecycledOptions) {
   PaperPrinter oPrinter;
   oPrinter.vOrderCounts = {RangeOfInteger(20, 30), RangeOfInteger(1, 10)};
-  oPrinter.vMediaColMembers.push_back(NPV::kMediaRecycled);
+  oPrinter.vMediaColMembers.push_back(DM::FEAT_MEDIA_RECYCLED);
   Model(oPrinter);
   Paper();
   for (const SettingIdentifier& koPlace : {CapsUserPapers(), CapsEditArea()}) {
     std::vector<RangeOfInteger> v;
-    ASSERT_TRUE(Caps().GetListOfRanges(SettingIdentifier(koPlace, NPV::kMediaCol, NPV::kMediaOrderCount), v, true));
+    ASSERT_TRUE(Caps().GetListOfRanges(
+        SettingIdentifier(koPlace, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_ORDER_COUNT), v, true));
     ASSERT_EQ(v.size(), 1u);
     EXPECT_EQ(v[0].GetLowerBound(), 1);
     EXPECT_EQ(v[0].GetUpperBound(), 30);
   }
-  EXPECT_EQ(Offered(SettingIdentifier(CapsPrinterPapers(), NPV::kMediaCol, NPV::kMediaRecycled)),
+  EXPECT_EQ(Offered(SettingIdentifier(CapsPrinterPapers(), DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_RECYCLED)),
             (std::vector<int32_t>{6910, 6911}));
 }

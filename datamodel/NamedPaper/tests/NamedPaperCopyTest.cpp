@@ -32,8 +32,9 @@ class UserChangeRecorder : public IObserver {
   void ProcessNotification(const INotification& kroNotification, unsigned int) override {
     const auto* kpo = dynamic_cast<const EventNotification*>(&kroNotification);
     if (kpo == nullptr || kpo->GetEventId().GetEventEnum() != DM::EVENT_USER_CHANGED_DATA_MODEL) return;
-    vNamesSeen.push_back(
-        Str(m_ro.GetOptionFeature(SettingIdentifier(NPV::kMediaCol, NPV::kMediaKey)).GetValue().GetDisplayString()));
+    vNamesSeen.push_back(Str(m_ro.GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_KEY))
+                                 .GetValue()
+                                 .GetDisplayString()));
   }
   std::vector<std::u16string> vNamesSeen;
 
@@ -56,31 +57,31 @@ TEST_F(NamedPaperCopyTest, APaperGoesWhereItIsPutWithWhatTheDestinationOffers) {
   const Case kaCases[] = {
       {"printer paper to the job", false, false,
        [](NamedPaperCopyTest& r, const SettingIdentifier& k) {
-         r.SetOption(InMediaCol(k, NPV::kMediaColor), ValueId(kPink));
-         r.SetOption(InMediaCol(k, NPV::kMediaType), ValueId(kLabels));
+         r.SetOption(InMediaCol(k, DM::FEAT_MEDIA_COLOR), ValueId(DM::VAL_PINK));
+         r.SetOption(InMediaCol(k, DM::FEAT_MEDIA_TYPE), ValueId(DM::VAL_LABELS_6805));
        },
-       NPV::kNamedPaperPrinter, kPink, kLabels},
+       DM::VAL_NAMED_PAPER_PRINTER, DM::VAL_PINK, DM::VAL_LABELS_6805},
       {"user paper to the job", true, false,
        [](NamedPaperCopyTest& r, const SettingIdentifier& k) {
-         r.SetOption(InMediaCol(k, NPV::kMediaColor), ValueId(kPink));
+         r.SetOption(InMediaCol(k, DM::FEAT_MEDIA_COLOR), ValueId(DM::VAL_PINK));
        },
-       NPV::kNamedPaperUser, kPink, DM::VAL_UNSPECIFIED},
+       DM::VAL_NAMED_PAPER_USER, DM::VAL_PINK, DM::VAL_UNSPECIFIED},
       {"printer paper to the user list", false, true,
        [](NamedPaperCopyTest& r, const SettingIdentifier& k) {
-         r.SetOption(InMediaCol(k, NPV::kMediaColor), ValueId(kPink));
+         r.SetOption(InMediaCol(k, DM::FEAT_MEDIA_COLOR), ValueId(DM::VAL_PINK));
        },
-       DM::VAL_UNSPECIFIED, kPink, DM::VAL_UNSPECIFIED},
+       DM::VAL_UNSPECIFIED, DM::VAL_PINK, DM::VAL_UNSPECIFIED},
       {"an unoffered colour", false, false,
        [](NamedPaperCopyTest& r, const SettingIdentifier& k) {
-         r.SetOption(InMediaCol(k, NPV::kMediaColor), ValueId(kBlue));
+         r.SetOption(InMediaCol(k, DM::FEAT_MEDIA_COLOR), ValueId(DM::VAL_BLUE_6754));
        },
-       NPV::kNamedPaperPrinter, static_cast<DM::tagValueEnum>(0), DM::VAL_UNSPECIFIED},
+       DM::VAL_NAMED_PAPER_PRINTER, static_cast<DM::tagValueEnum>(0), DM::VAL_UNSPECIFIED},
       {"a recycled paper", false, false,
        [](NamedPaperCopyTest& r, const SettingIdentifier& k) {
-         r.SetOption(InMediaCol(k, NPV::kMediaType), ValueId(kTransparency));
-         r.SetOption(InMediaCol(k, NPV::kMediaRecycled), ValueId(kRecycledStandard));
+         r.SetOption(InMediaCol(k, DM::FEAT_MEDIA_TYPE), ValueId(DM::VAL_TRANSPARENCY_6801));
+         r.SetOption(InMediaCol(k, DM::FEAT_MEDIA_RECYCLED), ValueId(DM::VAL_STANDARD_6910));
        },
-       NPV::kNamedPaperPrinter, static_cast<DM::tagValueEnum>(0), static_cast<DM::tagValueEnum>(0)},
+       DM::VAL_NAMED_PAPER_PRINTER, static_cast<DM::tagValueEnum>(0), static_cast<DM::tagValueEnum>(0)},
   };
   for (const Case& kr : kaCases) {
     SCOPED_TRACE(kr.pszCase);
@@ -94,15 +95,18 @@ TEST_F(NamedPaperCopyTest, APaperGoesWhereItIsPutWithWhatTheDestinationOffers) {
       for (int i = 0; i < 5; ++i) AddPaper(true, u"filler");
     NPA::CopyNamedPaperSettings(Papers(), koSource, koDestination);
 
-    EXPECT_EQ(Option(SettingIdentifier(koDestination, NPV::kNamedPaperListOrigin)).GetValueEnum(), kr.eOrigin);
-    EXPECT_EQ(Str(Option(InMediaCol(koDestination, NPV::kMediaKey)).GetDisplayString()), u"Bond");
-    const ValueId koColorDefault = Services().GetOptionFeature(InMediaCol(koSource, NPV::kMediaColor)).GetDefaultValue();
-    const ValueId koTypeDefault = Services().GetOptionFeature(InMediaCol(koSource, NPV::kMediaType)).GetDefaultValue();
-    EXPECT_EQ(Option(InMediaCol(koDestination, NPV::kMediaColor)).GetValueEnum(),
+    EXPECT_EQ(Option(SettingIdentifier(koDestination, DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN)).GetValueEnum(),
+              kr.eOrigin);
+    EXPECT_EQ(Str(Option(InMediaCol(koDestination, DM::FEAT_MEDIA_KEY)).GetDisplayString()), u"Bond");
+    const ValueId koColorDefault =
+        Services().GetOptionFeature(InMediaCol(koSource, DM::FEAT_MEDIA_COLOR)).GetDefaultValue();
+    const ValueId koTypeDefault =
+        Services().GetOptionFeature(InMediaCol(koSource, DM::FEAT_MEDIA_TYPE)).GetDefaultValue();
+    EXPECT_EQ(Option(InMediaCol(koDestination, DM::FEAT_MEDIA_COLOR)).GetValueEnum(),
               kr.eColor == 0 ? koColorDefault.GetValueEnum() : kr.eColor);
-    EXPECT_NE(Option(InMediaCol(koDestination, NPV::kMediaColor)).GetValueEnum(), kBlue);
+    EXPECT_NE(Option(InMediaCol(koDestination, DM::FEAT_MEDIA_COLOR)).GetValueEnum(), DM::VAL_BLUE_6754);
     if (kr.eType != DM::VAL_UNSPECIFIED) {
-      EXPECT_EQ(Option(InMediaCol(koDestination, NPV::kMediaType)).GetValueEnum(),
+      EXPECT_EQ(Option(InMediaCol(koDestination, DM::FEAT_MEDIA_TYPE)).GetValueEnum(),
                 kr.eType == 0 ? koTypeDefault.GetValueEnum() : kr.eType);
     }
     EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u) << FailedChecks();
@@ -122,17 +126,22 @@ TEST_F(NamedPaperCopyTest, RunTimeTypesTheTrayBeingEditedTheEditAreaAndAPaperWit
     bool fSizeOptionWritten;       // the effective size option reaches the destination
     DM::tagValueEnum eOrigin;
   };
-  const DM::tagValueEnum U = DM::VAL_UNSPECIFIED, P = NPV::kNamedPaperPrinter;
   const Case kaCases[] = {
-      {"a run-time type nothing keeps", false, false, false, false, true, false, true, true, P},
-      {"a run-time type the named-paper interface keeps", true, false, false, false, true, true, true, true, P},
-      {"a run-time type the job offers", false, true, false, false, true, true, true, true, P},
-      {"an offered type", false, false, false, false, false, true, true, true, P},
-      {"into the tray being edited", false, false, false, true, false, true, true, false, P},
-      {"from the edit area", false, false, true, false, false, true, true, true, U},
-      {"a paper without a size", false, false, false, false, false, true, false, true, P},
+      {"a run-time type nothing keeps", false, false, false, false, true, false, true, true,
+       DM::VAL_NAMED_PAPER_PRINTER},
+      {"a run-time type the named-paper interface keeps", true, false, false, false, true, true, true, true,
+       DM::VAL_NAMED_PAPER_PRINTER},
+      {"a run-time type the job offers", false, true, false, false, true, true, true, true,
+       DM::VAL_NAMED_PAPER_PRINTER},
+      {"an offered type", false, false, false, false, false, true, true, true, DM::VAL_NAMED_PAPER_PRINTER},
+      {"into the tray being edited", false, false, false, true, false, true, true, false,
+       DM::VAL_NAMED_PAPER_PRINTER},
+      {"from the edit area", false, false, true, false, false, true, true, true, DM::VAL_UNSPECIFIED},
+      {"a paper without a size", false, false, false, false, false, true, false, true,
+       DM::VAL_NAMED_PAPER_PRINTER},
   };
-  const ValueId koHouseTabs = ValueId::GetValueIdForStringValue(FeatureId(NPV::kMediaType), CXString(u"house-tabs"));
+  const ValueId koHouseTabs =
+      ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_TYPE), CXString(u"house-tabs"));
   ASSERT_GT(koHouseTabs.GetValueEnum(), 11341);
   const Dimension koOldWidth(100.0, Dimension::UNITS_MMS), koOldHeight(200.0, Dimension::UNITS_MMS);
   const Dimension koWidth(210.0, Dimension::UNITS_MMS), koHeight(297.0, Dimension::UNITS_MMS);
@@ -144,41 +153,49 @@ TEST_F(NamedPaperCopyTest, RunTimeTypesTheTrayBeingEditedTheEditAreaAndAPaperWit
     oPrinter.fPrivUiNamedPaper = kr.fPrivUiNamedPaper;
     if (kr.fJobOffersHouseTabs) oPrinter.vRunTimeTypes = {u"house-tabs"};
     Build(oPrinter);
-    const SettingIdentifier koSource = kr.fFromEditArea ? SettingIdentifier(NPV::kNewEditNamedPaperCol)
-                                                        : AddPaper(false, u"Bond");
-    const SettingIdentifier koDestination = kr.fToTray ? SettingIdentifier(NPV::kPclTrayTempCol) : SettingIdentifier();
-    SetOption(InMediaCol(koSource, NPV::kMediaColor), ValueId(kPink));
-    SetOption(InMediaCol(koSource, NPV::kMediaType), kr.fRunTimeType ? koHouseTabs : ValueId(kLabels));
-    SetOption(InEffective(koSource, NPV::kMediaSizeOption), ValueId(kIsoA4));
-    auto SetSize = [this](const SettingIdentifier& kroCol, const Dimension& kroWidth, const Dimension& kroHeight) {
-      const SettingIdentifier koSize = InMediaCol(kroCol, NPV::kMediaSize);
-      Services().GetDimensionFeature(SettingIdentifier(koSize, NPV::kXDimension)).SetValue(kroWidth);
-      Services().GetDimensionFeature(SettingIdentifier(koSize, NPV::kYDimension)).SetValue(kroHeight);
+    const SettingIdentifier koSource = kr.fFromEditArea
+                                           ? SettingIdentifier(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL)
+                                           : AddPaper(false, u"Bond");
+    const SettingIdentifier koDestination =
+        kr.fToTray ? SettingIdentifier(DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL) : SettingIdentifier();
+    SetOption(InMediaCol(koSource, DM::FEAT_MEDIA_COLOR), ValueId(DM::VAL_PINK));
+    SetOption(InMediaCol(koSource, DM::FEAT_MEDIA_TYPE),
+              kr.fRunTimeType ? koHouseTabs : ValueId(DM::VAL_LABELS_6805));
+    SetOption(InEffective(koSource, DM::FEAT_KVND_MEDIA_SIZE_OPTION), ValueId(DM::VAL_ISO_A4_6436));
+    auto SetSize = [this](const SettingIdentifier& kroCol, const Dimension& kroWidth,
+                          const Dimension& kroHeight) {
+      const SettingIdentifier koSize = InMediaCol(kroCol, DM::FEAT_MEDIA_SIZE);
+      Services().GetDimensionFeature(SettingIdentifier(koSize, DM::FEAT_X_DIMENSION)).SetValue(kroWidth);
+      Services().GetDimensionFeature(SettingIdentifier(koSize, DM::FEAT_Y_DIMENSION)).SetValue(kroHeight);
     };
     if (kr.fSized) SetSize(koSource, koWidth, koHeight);
     // What the destination held before.
     SetSize(koDestination, koOldWidth, koOldHeight);
-    const SettingIdentifier koDestinationSize = InMediaCol(koDestination, NPV::kMediaSize);
-    SetOption(InMediaCol(koDestination, NPV::kMediaSizeOption), ValueId(kNaLetter));
-    ASSERT_EQ(Option(InEffective(koDestination, NPV::kMediaSizeOption)).GetValueEnum(), DM::VAL_UNSPECIFIED);
-    const ValueId koTypeDefault = Services().GetOptionFeature(InMediaCol(koSource, NPV::kMediaType)).GetDefaultValue();
+    const SettingIdentifier koDestinationSize = InMediaCol(koDestination, DM::FEAT_MEDIA_SIZE);
+    SetOption(InMediaCol(koDestination, DM::FEAT_KVND_MEDIA_SIZE_OPTION), ValueId(DM::VAL_NA_LETTER_6430));
+    ASSERT_EQ(Option(InEffective(koDestination, DM::FEAT_KVND_MEDIA_SIZE_OPTION)).GetValueEnum(),
+              DM::VAL_UNSPECIFIED);
+    const ValueId koTypeDefault =
+        Services().GetOptionFeature(InMediaCol(koSource, DM::FEAT_MEDIA_TYPE)).GetDefaultValue();
     recordedreports::ClearReports();
 
     NPA::CopyNamedPaperSettings(Papers(), koSource, koDestination);
 
-    EXPECT_EQ(Option(InMediaCol(koDestination, NPV::kMediaColor)).GetValueEnum(), kPink);
-    const ValueId koSourceType = kr.fRunTimeType ? koHouseTabs : ValueId(kLabels);
-    EXPECT_EQ(Option(InMediaCol(koDestination, NPV::kMediaType)), kr.fTypeKept ? koSourceType : koTypeDefault);
+    EXPECT_EQ(Option(InMediaCol(koDestination, DM::FEAT_MEDIA_COLOR)).GetValueEnum(), DM::VAL_PINK);
+    const ValueId koSourceType = kr.fRunTimeType ? koHouseTabs : ValueId(DM::VAL_LABELS_6805);
+    EXPECT_EQ(Option(InMediaCol(koDestination, DM::FEAT_MEDIA_TYPE)),
+              kr.fTypeKept ? koSourceType : koTypeDefault);
     Dimension oWidth, oHeight;
-    Current().GetDimensionValue(SettingIdentifier(koDestinationSize, NPV::kXDimension), oWidth);
-    Current().GetDimensionValue(SettingIdentifier(koDestinationSize, NPV::kYDimension), oHeight);
+    Current().GetDimensionValue(SettingIdentifier(koDestinationSize, DM::FEAT_X_DIMENSION), oWidth);
+    Current().GetDimensionValue(SettingIdentifier(koDestinationSize, DM::FEAT_Y_DIMENSION), oHeight);
     EXPECT_EQ(oWidth, kr.fSized ? koWidth : koOldWidth);
     EXPECT_EQ(oHeight, kr.fSized ? koHeight : koOldHeight);
-    EXPECT_EQ(Option(InMediaCol(koDestination, NPV::kMediaSizeOption)).GetValueEnum(),
-              kr.fSized ? kNaLetter : DM::VAL_UNSPECIFIED);
-    EXPECT_EQ(Option(InEffective(koDestination, NPV::kMediaSizeOption)).GetValueEnum(),
-              kr.fSizeOptionWritten ? kIsoA4 : DM::VAL_UNSPECIFIED);
-    EXPECT_EQ(Option(SettingIdentifier(koDestination, NPV::kNamedPaperListOrigin)).GetValueEnum(), kr.eOrigin);
+    EXPECT_EQ(Option(InMediaCol(koDestination, DM::FEAT_KVND_MEDIA_SIZE_OPTION)).GetValueEnum(),
+              kr.fSized ? DM::VAL_NA_LETTER_6430 : DM::VAL_UNSPECIFIED);
+    EXPECT_EQ(Option(InEffective(koDestination, DM::FEAT_KVND_MEDIA_SIZE_OPTION)).GetValueEnum(),
+              kr.fSizeOptionWritten ? DM::VAL_ISO_A4_6436 : DM::VAL_UNSPECIFIED);
+    EXPECT_EQ(Option(SettingIdentifier(koDestination, DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN)).GetValueEnum(),
+              kr.eOrigin);
     EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u) << FailedChecks();
   }
 }
@@ -187,37 +204,44 @@ TEST_F(NamedPaperCopyTest, ANameOnlyPaperCarriesItsNameAndLeavesTheEffectiveColl
   Build();
   const SettingIdentifier koSource = AddPaper(false, u"Just a name");
   NPA::CopyNamedPaperSettings(Papers(), koSource, SettingIdentifier());
-  EXPECT_EQ(Str(Option(SettingIdentifier(NPV::kMedia)).GetDisplayString()), u"Just a name");
-  EXPECT_FALSE(Current().IsSpecified(SettingIdentifier(NPV::kEffectiveCol, NPV::kMediaCol)));
-  EXPECT_EQ(Option(SettingIdentifier(NPV::kNamedPaperListOrigin)).GetValueEnum(), NPV::kNamedPaperPrinter);
+  EXPECT_EQ(Str(Option(SettingIdentifier(DM::FEAT_MEDIA)).GetDisplayString()), u"Just a name");
+  EXPECT_FALSE(Current().IsSpecified(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL)));
+  EXPECT_EQ(Option(SettingIdentifier(DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN)).GetValueEnum(),
+            DM::VAL_NAMED_PAPER_PRINTER);
   bool fByName = false;
-  EXPECT_TRUE(Services().GetBooleanFeature(SettingIdentifier(NPV::kUseMediaByName)).GetValue(fByName, DM::E_UNSUPPORTED_OK));
+  EXPECT_TRUE(Services()
+                  .GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_USE_MEDIA_BY_NAME))
+                  .GetValue(fByName, DM::E_UNSUPPORTED_OK));
   EXPECT_TRUE(fByName);
   // A described paper specifies the effective collection again.
-  const SettingIdentifier koDescribed = AddPaper(false, u"Described", {{NPV::kMediaColor, ValueId(kWhite)}});
+  const SettingIdentifier koDescribed =
+      AddPaper(false, u"Described", {{DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_WHITE_6751)}});
   NPA::CopyNamedPaperSettings(Papers(), koDescribed, SettingIdentifier());
-  EXPECT_TRUE(Current().IsSpecified(SettingIdentifier(NPV::kEffectiveCol, NPV::kMediaCol)));
+  EXPECT_TRUE(Current().IsSpecified(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL)));
   EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u) << FailedChecks();
 }
 
 TEST_F(NamedPaperCopyTest, AnOrderCountOfNoneLeavesTheDestinationsAndAPrintersOrderedStockStaysOrdered) {
   Build();
-  const SettingIdentifier koJobCount(NPV::kMediaCol, NPV::kMediaOrderCount);
+  const SettingIdentifier koJobCount(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_ORDER_COUNT);
   Services().GetIntegerFeature(koJobCount).SetValue(4);
-  const SettingIdentifier koNone = AddPaper(false, u"Plain", {{NPV::kMediaColor, ValueId(kWhite)}});
+  const SettingIdentifier koNone =
+      AddPaper(false, u"Plain", {{DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_WHITE_6751)}});
   NPA::CopyNamedPaperSettings(Papers(), koNone, SettingIdentifier());
   int i = 0;
   EXPECT_TRUE(Services().GetIntegerFeature(koJobCount).GetValue(i, DM::E_UNSUPPORTED_OK));
   EXPECT_EQ(i, 4);
 
-  const SettingIdentifier koOrdered = AddPaper(false, u"Tabs", {{NPV::kMediaColor, ValueId(kWhite)}});
+  const SettingIdentifier koOrdered =
+      AddPaper(false, u"Tabs", {{DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_WHITE_6751)}});
   SetOrderCount(koOrdered, 5);
-  SetOption(InEffective(koOrdered, NPV::kMediaType),
-            ValueId::GetValueIdForStringValue(FeatureId(NPV::kMediaType), CXString(u"house-tabs")));
+  SetOption(InEffective(koOrdered, DM::FEAT_MEDIA_TYPE),
+            ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_TYPE), CXString(u"house-tabs")));
   NPA::CopyNamedPaperSettings(Papers(), koOrdered, SettingIdentifier());
   EXPECT_TRUE(Services().GetIntegerFeature(koJobCount).GetValue(i, DM::E_UNSUPPORTED_OK));
   EXPECT_EQ(i, 5);
-  EXPECT_EQ(Option(InEffective(SettingIdentifier(), NPV::kMediaType)).GetValueEnum(), static_cast<DM::tagValueEnum>(6865));
+  EXPECT_EQ(Option(InEffective(SettingIdentifier(), DM::FEAT_MEDIA_TYPE)).GetValueEnum(),
+            DM::VAL_KVND_ORDERED_STOCK_6865);
   EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u) << FailedChecks();
 }
 
@@ -241,7 +265,7 @@ TEST_F(NamedPaperCopyTest, SelectedPrinterPapersAreAppendedToTheUserListInSelect
     Build();
     for (const std::u16string& krstr : kr.vUserPapers) AddPaper(true, krstr);
     for (const char16_t* psz : {u"Plain", u"Glossy", u"Bond", u"Card"})
-      AddPaper(false, psz, {{NPV::kMediaColor, ValueId(kPink)}});
+      AddPaper(false, psz, {{DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_PINK)}});
     NamedPaperItemList& roPrinterList = PrinterList();
     SelectedNamedPaperItems oSelection;
     for (const std::u16string& krstr : kr.vSelected) oSelection.AddSelectedItem(namedpapertests::FindByName(roPrinterList, krstr));
@@ -251,9 +275,10 @@ TEST_F(NamedPaperCopyTest, SelectedPrinterPapersAreAppendedToTheUserListInSelect
     EXPECT_EQ(StoredNames(false), (std::vector<std::u16string>{u"Plain", u"Glossy", u"Bond", u"Card"}));
     for (size_t i = kr.vUserPapers.size(); i < kr.vStored.size(); ++i) {
       const SettingIdentifier koCopy = Entry(true, static_cast<unsigned int>(i));
-      EXPECT_EQ(Option(InMediaCol(koCopy, NPV::kMediaColor)).GetValueEnum(), kPink);
+      EXPECT_EQ(Option(InMediaCol(koCopy, DM::FEAT_MEDIA_COLOR)).GetValueEnum(), DM::VAL_PINK);
       // A copy within the lists records no origin.
-      EXPECT_EQ(Option(SettingIdentifier(koCopy, NPV::kNamedPaperListOrigin)).GetValueEnum(), DM::VAL_UNSPECIFIED);
+      EXPECT_EQ(Option(SettingIdentifier(koCopy, DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN)).GetValueEnum(),
+                DM::VAL_UNSPECIFIED);
     }
     ASSERT_NE(NPA::UserList(Papers()), nullptr);
     EXPECT_EQ(namedpapertests::ListNames(*NPA::UserList(Papers())), kr.vListed);
@@ -266,7 +291,9 @@ TEST_F(NamedPaperCopyTest, SelectedPrinterPapersAreAppendedToTheUserListInSelect
 
 TEST_F(NamedPaperCopyTest, APrinterPaperUsedInTheJobIsOneChangeAnnouncedAsTheUsers) {
   Build();
-  AddPaper(false, u"Plain", {{NPV::kMediaColor, ValueId(kPink)}, {NPV::kMediaType, ValueId(kLabels)}});
+  AddPaper(
+      false, u"Plain",
+      {{DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_PINK)}, {DM::FEAT_MEDIA_TYPE, ValueId(DM::VAL_LABELS_6805)}});
   const NamedPaperItem* kpoPaper = namedpapertests::FindByName(PrinterList(), u"Plain");
   ASSERT_NE(kpoPaper, nullptr);
   UserChangeRecorder oRecorder(Services());
@@ -275,18 +302,20 @@ TEST_F(NamedPaperCopyTest, APrinterPaperUsedInTheJobIsOneChangeAnnouncedAsTheUse
 
   Papers().UseInJob(*kpoPaper, SettingIdentifier());
   Services().UnregisterObserver(oRecorder, EventId(DM::EVENT_USER_CHANGED_DATA_MODEL), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
-  EXPECT_EQ(Option(SettingIdentifier(NPV::kNamedPaperListOrigin)).GetValueEnum(), NPV::kNamedPaperPrinter);
-  EXPECT_EQ(Str(Option(InMediaCol(SettingIdentifier(), NPV::kMediaKey)).GetDisplayString()), u"Plain");
-  EXPECT_EQ(Option(InMediaCol(SettingIdentifier(), NPV::kMediaColor)).GetValueEnum(), kPink);
+  EXPECT_EQ(Option(SettingIdentifier(DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN)).GetValueEnum(),
+            DM::VAL_NAMED_PAPER_PRINTER);
+  EXPECT_EQ(Str(Option(InMediaCol(SettingIdentifier(), DM::FEAT_MEDIA_KEY)).GetDisplayString()), u"Plain");
+  EXPECT_EQ(Option(InMediaCol(SettingIdentifier(), DM::FEAT_MEDIA_COLOR)).GetValueEnum(), DM::VAL_PINK);
   // Sent once, after the copy.
   EXPECT_EQ(oRecorder.vNamesSeen, std::vector<std::u16string>{u"Plain"});
   EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u) << FailedChecks();
   // One undo takes the whole paper back out of the job.
   ASSERT_TRUE(Services().CanUndo());
   Services().UndoLastTransaction();
-  EXPECT_EQ(Option(SettingIdentifier(NPV::kNamedPaperListOrigin)).GetValueEnum(), DM::VAL_UNSPECIFIED);
-  EXPECT_EQ(Option(InMediaCol(SettingIdentifier(), NPV::kMediaKey)).GetValueEnum(), DM::VAL_UNSPECIFIED);
-  EXPECT_NE(Option(InMediaCol(SettingIdentifier(), NPV::kMediaColor)).GetValueEnum(), kPink);
+  EXPECT_EQ(Option(SettingIdentifier(DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN)).GetValueEnum(),
+            DM::VAL_UNSPECIFIED);
+  EXPECT_EQ(Option(InMediaCol(SettingIdentifier(), DM::FEAT_MEDIA_KEY)).GetValueEnum(), DM::VAL_UNSPECIFIED);
+  EXPECT_NE(Option(InMediaCol(SettingIdentifier(), DM::FEAT_MEDIA_COLOR)).GetValueEnum(), DM::VAL_PINK);
   EXPECT_FALSE(Services().CanUndo());
 }
 

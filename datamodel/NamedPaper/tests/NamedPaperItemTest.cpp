@@ -47,12 +47,12 @@ TEST(NamedPaperItemTest, ACopyUnderAnotherNameIsAUserPaperWithTheSourcesAttribut
       r.AddEntries(true, {u"mine"});
       r.AddEntries(false, {u"p0"});
       const SettingIdentifier oSource = r.AddEntry(fSourceIsUserPaper, u"source");
-      const ValueId oType = r.OptionOf(NPV::kMediaType, u"stationery");
-      r.SetOption(r.MediaColMember(oSource, NPV::kMediaType), oType);
+      const ValueId oType = r.OptionOf(DM::FEAT_MEDIA_TYPE, u"stationery");
+      r.SetOption(r.MediaColMember(oSource, DM::FEAT_MEDIA_TYPE), oType);
       NamedPaperItem oSourceItem(r.Store(), oSource);
       oSourceItem.SetIsTemporary(true);
       oSourceItem.SetIsUsedInJob(true);
-      oSourceItem.IdentifyFeatureAsUnsupported(FeatureId(NPV::kMediaType));
+      oSourceItem.IdentifyFeatureAsUnsupported(FeatureId(DM::FEAT_MEDIA_TYPE));
 
       OdqUniquePtr<NamedPaperItem> apo = NamedPaperItem::CreateCopyButWithDifferentName(oSourceItem, r.Name(u"copy"));
       const SettingIdentifier oExpected = r.Entry(true, fSourceIsUserPaper ? 2 : 1);
@@ -60,7 +60,7 @@ TEST(NamedPaperItemTest, ACopyUnderAnotherNameIsAUserPaperWithTheSourcesAttribut
       EXPECT_EQ(r.StoredName(oExpected), u"copy");
       EXPECT_EQ(r.StoredName(oSource), u"source");
       ValueId oCopiedType;
-      EXPECT_EQ(r.Store().GetOptionValue(r.MediaColMember(oExpected, NPV::kMediaType), oCopiedType),
+      EXPECT_EQ(r.Store().GetOptionValue(r.MediaColMember(oExpected, DM::FEAT_MEDIA_TYPE), oCopiedType),
                 Settings::SSET_SPECIFIED);
       EXPECT_EQ(oCopiedType, oType);
       EXPECT_TRUE(apo->IsTemporary());
@@ -76,8 +76,8 @@ TEST(NamedPaperItemTest, ACopyKeepsPathNameAndTemporaryButNotTheDeviceFindings) 
     r.AddEntries(false, {u"p0", u"p1"});
     NamedPaperItem oItem(r.Store(), 1u, false);
     oItem.SetIsUsedInJob(true);
-    oItem.IdentifyFeatureAsUnsupported(FeatureId(NPV::kMediaType));
-    oItem.IdentifyFeatureAsHavingAnUnsupportedValue(FeatureId(NPV::kMediaColor));
+    oItem.IdentifyFeatureAsUnsupported(FeatureId(DM::FEAT_MEDIA_TYPE));
+    oItem.IdentifyFeatureAsHavingAnUnsupportedValue(FeatureId(DM::FEAT_MEDIA_COLOR));
     for (bool fTemporary : {false, true}) {
       SCOPED_TRACE(fTemporary);
       oItem.SetIsTemporary(fTemporary);
@@ -97,7 +97,8 @@ TEST(NamedPaperItemTest, AnItemReadsItsNameFromItsEntry) {
     NamedPaperRig r;
     r.AddEntries(true, {u"u0", u"u1"});
     // An entry without a name.
-    r.SetOption(r.MediaColMember(r.Entry(true, 2), NPV::kMediaType), r.OptionOf(NPV::kMediaType, u"stationery"));
+    r.SetOption(r.MediaColMember(r.Entry(true, 2), DM::FEAT_MEDIA_TYPE),
+                r.OptionOf(DM::FEAT_MEDIA_TYPE, u"stationery"));
     EXPECT_EQ(Str(NamedPaperItem(r.Store(), 1u, true).GetName().GetDisplayString()), u"u1");
     EXPECT_EQ(Str(NamedPaperItem(r.Store(), r.Entry(true, 0)).GetName().GetDisplayString()), u"u0");
     EXPECT_EQ(NamedPaperItem(r.Store(), 2u, true).GetName(), ValueId(DM::VAL_UNSPECIFIED));
@@ -125,7 +126,8 @@ TEST(NamedPaperItemTest, OnlyTheDescribingMembersMakeAPaperMoreThanAName) {
       };
     };
     const Setter kEffectiveSize = [](NamedPaperRig& r, const SettingIdentifier& kroEntry) {
-      r.SetOption(SettingIdentifier(kroEntry, NPV::kEffectiveCol, NPV::kMediaCol, NPV::kMediaSizeOption),
+      r.SetOption(SettingIdentifier(kroEntry, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                    DM::FEAT_KVND_MEDIA_SIZE_OPTION),
                   ValueId(DM::VAL_NA_LETTER_6430));
     };
     const Setter kSize = [](NamedPaperRig& r, const SettingIdentifier& kroEntry) {
@@ -139,16 +141,16 @@ TEST(NamedPaperItemTest, OnlyTheDescribingMembersMakeAPaperMoreThanAName) {
       bool fNameOnly;
     } kaCases[] = {
         {"name alone", [](NamedPaperRig&, const SettingIdentifier&) {}, true},
-        {"media-type", Option(NPV::kMediaType), false},
-        {"media-color", Option(NPV::kMediaColor), false},
-        {"media-hole-count", Option(NPV::kMediaHoleCount), false},
-        {"media-weight-metric", Integer(NPV::kMediaWeightMetric), false},
-        {"kvnd-media-sides-coated", Option(NPV::kMediaSidesCoated), false},
-        {"media-grain", Option(NPV::kMediaGrain), false},
-        {"media-tooth", Option(NPV::kMediaTooth), false},
-        {"media-description", Option(NPV::kMediaDescription), false},
-        {"media-recycled", Option(NPV::kMediaRecycled), false},
-        {"media-pre-printed", Option(NPV::kMediaPrePrinted), false},
+        {"media-type", Option(DM::FEAT_MEDIA_TYPE), false},
+        {"media-color", Option(DM::FEAT_MEDIA_COLOR), false},
+        {"media-hole-count", Option(DM::FEAT_MEDIA_HOLE_COUNT), false},
+        {"media-weight-metric", Integer(DM::FEAT_MEDIA_WEIGHT_METRIC), false},
+        {"kvnd-media-sides-coated", Option(DM::FEAT_KVND_MEDIA_SIDES_COATED), false},
+        {"media-grain", Option(DM::FEAT_MEDIA_GRAIN), false},
+        {"media-tooth", Option(DM::FEAT_MEDIA_TOOTH), false},
+        {"media-description", Option(DM::FEAT_MEDIA_DESCRIPTION), false},
+        {"media-recycled", Option(DM::FEAT_MEDIA_RECYCLED), false},
+        {"media-pre-printed", Option(DM::FEAT_MEDIA_PRE_PRINTED), false},
         {"effective kvnd-media-size-option", kEffectiveSize, false},
         // Not looked at.
         {"media-size", kSize, true},
@@ -175,8 +177,8 @@ TEST(NamedPaperItemTest, DeviceFindingsAreAbsentUntilMarkedAndEmptiedByTheNextCh
     EXPECT_FALSE(oItem.ContainsUnsupportedFeatures());
     EXPECT_FALSE(oItem.ContainsUnsupportedValues());
 
-    oItem.IdentifyFeatureAsUnsupported(FeatureId(NPV::kMediaType));
-    oItem.IdentifyFeatureAsUnsupported(FeatureId(NPV::kMediaType));
+    oItem.IdentifyFeatureAsUnsupported(FeatureId(DM::FEAT_MEDIA_TYPE));
+    oItem.IdentifyFeatureAsUnsupported(FeatureId(DM::FEAT_MEDIA_TYPE));
     ASSERT_NE(oItem.GetUnsupportedFeatures(), nullptr);
     EXPECT_EQ(oItem.GetUnsupportedFeatures()->size(), 2u);
     EXPECT_TRUE(oItem.ContainsUnsupportedFeatures());
@@ -254,8 +256,9 @@ TEST(NamedPaperItemTest, TheDumpEndsWithTheMarksThatApply) {
       r.AddEntries(true, {u"Plain"});
       NamedPaperItem oItem(r.Store(), 0u, true);
       oItem.SetIsUsedInJob(kr.fUsedInJob);
-      if (kr.fUnsupportedFeature) oItem.IdentifyFeatureAsUnsupported(FeatureId(NPV::kMediaType));
-      if (kr.fUnsupportedValue) oItem.IdentifyFeatureAsHavingAnUnsupportedValue(FeatureId(NPV::kMediaColor));
+      if (kr.fUnsupportedFeature) oItem.IdentifyFeatureAsUnsupported(FeatureId(DM::FEAT_MEDIA_TYPE));
+      if (kr.fUnsupportedValue)
+        oItem.IdentifyFeatureAsHavingAnUnsupportedValue(FeatureId(DM::FEAT_MEDIA_COLOR));
       EXPECT_EQ(Str(oItem.GetDumpDisplayString(true)),
                 u"Name: Plain, FeatureIdWithContext: " + Str(oItem.GetFeatureIdWithContext().GetDumpDisplayString()) +
                     u", " + kr.strMarks);

@@ -16,6 +16,7 @@
 #include "AttributeValue.h"
 #include "CapabilitiesManager.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelVocabulary.h"
 #include "DataSource.h"
 #include "FeatureIdList.h"
 #include "ICapabilitiesIntegrator.h"
@@ -25,7 +26,6 @@
 #include "NamedPaperServices.h"
 #include "NamedPaperServicesTestAccess.h"
 #include "NamedPaperTestRig.h"
-#include "NamedPaperVocabulary.h"
 #include "OptionValue.h"
 #include "PlatformPath.h"
 #include "RangeOfInteger.h"
@@ -38,7 +38,6 @@
 namespace namedpapermodeltests {
 
 namespace DM = DataModelIds;
-namespace NPV = NamedPaperVocabulary;
 using Access = NamedPaperServicesTestAccess;
 using namedpapertests::FindByName;
 using namedpapertests::ListNames;
@@ -46,8 +45,9 @@ using namedpapertests::ListNames;
 // What the small printer offers for named papers.
 struct PaperPrinter {
   bool fMedia = true;
-  std::vector<DM::tagFeatureEnum> vMediaColMembers{NPV::kMediaKey, NPV::kMediaType, NPV::kMediaColor,
-                                                   NPV::kMediaSize, NPV::kMediaOrderCount};
+  std::vector<DM::tagFeatureEnum> vMediaColMembers{DM::FEAT_MEDIA_KEY, DM::FEAT_MEDIA_TYPE,
+                                                   DM::FEAT_MEDIA_COLOR, DM::FEAT_MEDIA_SIZE,
+                                                   DM::FEAT_MEDIA_ORDER_COUNT};
   bool fPaperCatalog = false;
   bool fUserDefinedMediaTypes = true;
   std::vector<RangeOfInteger> vOrderCounts{RangeOfInteger(1, 10)};
@@ -58,22 +58,22 @@ class PaperPrinterSource : public DataSource {
   explicit PaperPrinterSource(const PaperPrinter& kro) : m_oPrinter(kro) {}
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
-    FeatureIdList oJob({NPV::kMediaCol, NPV::kDeviceBidiIpAddress});
-    if (m_oPrinter.fMedia) oJob.AddFeature(NPV::kMedia);
-    if (m_oPrinter.fPaperCatalog) oJob.AddFeature(NPV::kPaperCatalog);
+    FeatureIdList oJob({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS});
+    if (m_oPrinter.fMedia) oJob.AddFeature(DM::FEAT_MEDIA);
+    if (m_oPrinter.fPaperCatalog) oJob.AddFeature(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
     FeatureIdList oMembers;
     for (DM::tagFeatureEnum e : m_oPrinter.vMediaColMembers) oMembers.AddFeature(e);
-    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(NPV::kMediaCol), oMembers, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(NPV::kMediaCol, NPV::kMediaType),
-                                {ValueId(static_cast<DM::tagValueEnum>(6800)), ValueId(static_cast<DM::tagValueEnum>(6801))},
-                                true);
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), oMembers, true);
+    roCaps.AddOptionsCapability(
+        SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
+        {ValueId(static_cast<DM::tagValueEnum>(6800)), ValueId(static_cast<DM::tagValueEnum>(6801))}, true);
     if (m_oPrinter.fUserDefinedMediaTypes)
-      roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(SettingIdentifier(NPV::kMediaCol),
-                                                                    FeatureIdList(NPV::kMediaType), true);
+      roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(SettingIdentifier(DM::FEAT_MEDIA_COL),
+                                                                    FeatureIdList(DM::FEAT_MEDIA_TYPE), true);
     for (DM::tagFeatureEnum e : m_oPrinter.vMediaColMembers)
-      if (e == NPV::kMediaOrderCount)
-        roCaps.AddListOfRangesCapability(SettingIdentifier(NPV::kMediaCol, NPV::kMediaOrderCount),
+      if (e == DM::FEAT_MEDIA_ORDER_COUNT)
+        roCaps.AddListOfRangesCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_ORDER_COUNT),
                                          m_oPrinter.vOrderCounts, false);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
@@ -116,7 +116,7 @@ class NamedPaperServicesTest : public managerimporttests::ManagerImportTest {
   CapabilitiesManager& Caps() { return Paper().GetFeatureRefComponents().GetCapabilitiesRef(); }
 
   static ValueId Name(const std::u16string& krstrName) {
-    return ValueId::GetValueIdForStringValue(FeatureId(NPV::kMediaKey), CXString(krstrName.c_str()));
+    return ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_KEY), CXString(krstrName.c_str()));
   }
   static SettingIdentifier Entry(bool fUserPaper, unsigned int uiIndex) {
     SettingIdentifier o = NamedPaperItem::GetListFeatureIdWithContext(fUserPaper);
@@ -131,29 +131,31 @@ class NamedPaperServicesTest : public managerimporttests::ManagerImportTest {
     for (const std::u16string& krstr : krvNames) {
       const SettingIdentifier koEntry = Entry(
           fUserPaper, CurrentStore().GetNumberOfChildren(NamedPaperItem::GetListFeatureIdWithContext(fUserPaper)));
-      SetOption(SettingIdentifier(koEntry, NPV::kMediaCol, NPV::kMediaKey), Name(krstr));
+      SetOption(SettingIdentifier(koEntry, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_KEY), Name(krstr));
     }
   }
   void SetAddress(const std::u16string& krstrAddress) {
-    CurrentStore().SetValue(SettingIdentifier(NPV::kDeviceBidiIpAddress),
+    CurrentStore().SetValue(SettingIdentifier(DM::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS),
                             OdqUniquePtr<AttributeValue>(new StringValue(CXString(krstrAddress.c_str()))));
   }
   // The user list is shown when the services are made (before any is made:
   // the change is announced to nobody).
   void ShowUserListFromTheStart() {
-    SetOption(SettingIdentifier(NPV::kActiveNamedPaperList), ValueId(NPV::kNamedPaperUser));
+    SetOption(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST), ValueId(DM::VAL_NAMED_PAPER_USER));
     Features().NotifyObservers();
   }
   // Shows the list by a value change of the current settings, as the user
   // interface does.
   void ShowList(DM::tagValueEnum eList) {
-    Features().GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetValue(ValueId(eList), true, false);
+    Features()
+        .GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
+        .SetValue(ValueId(eList), true, false);
   }
 
   std::u16string StoredName(const SettingIdentifier& kroEntry) {
     ValueId oName;
-    if (CurrentStore().GetOptionValue(SettingIdentifier(kroEntry, NPV::kMediaCol, NPV::kMediaKey), oName) !=
-        Settings::SSET_SPECIFIED)
+    if (CurrentStore().GetOptionValue(SettingIdentifier(kroEntry, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_KEY),
+                                      oName) != Settings::SSET_SPECIFIED)
       return u"";
     return recordedreports::Str(oName.GetDisplayString());
   }

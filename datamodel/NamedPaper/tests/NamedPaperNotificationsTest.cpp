@@ -59,12 +59,12 @@ TEST_F(NamedPaperNotificationsTest, TheDeclarationsFollowTheDevicesSupportedFeat
   Model(oPrinter);
   NamedPaperServices& ro = Paper();
   ASSERT_FALSE(Access::IsMediaSupported(ro));
-  Caps().AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(NPV::kMedia), true);
+  Caps().AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(DM::FEAT_MEDIA), true);
   Features().NotifyObservers();
   EXPECT_TRUE(Access::IsMediaSupported(ro));
-  EXPECT_TRUE(Caps().IsSupported(SettingIdentifier(), FeatureId(NPV::kMediaColDatabase), true, true));
+  EXPECT_TRUE(Caps().IsSupported(SettingIdentifier(), FeatureId(DM::FEAT_MEDIA_COL_DATABASE), true, true));
   std::vector<ValueId> v;
-  Caps().GetSupportedValues(SettingIdentifier(NPV::kActiveNamedPaperList), v);
+  Caps().GetSupportedValues(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST), v);
   EXPECT_EQ(v.size(), 2u);
 }
 
@@ -73,7 +73,7 @@ TEST_F(NamedPaperNotificationsTest, ShowingAListBuildsAFreshObjectOfItAndReadsIt
   NamedPaperServices& ro = Paper();
   const NamedPaperItemList* kpoFirstPrinterList = Access::PrinterList(ro);
 
-  ShowList(NPV::kNamedPaperUser);
+  ShowList(DM::VAL_NAMED_PAPER_USER);
   EXPECT_TRUE(Access::UserListActive(ro));
   ASSERT_NE(Access::UserList(ro), nullptr);
   EXPECT_EQ(Access::ActiveListObject(ro), Access::UserList(ro));
@@ -82,7 +82,7 @@ TEST_F(NamedPaperNotificationsTest, ShowingAListBuildsAFreshObjectOfItAndReadsIt
   EXPECT_EQ(Access::PrinterList(ro), kpoFirstPrinterList);
   const NamedPaperItemList* kpoUserList = Access::UserList(ro);
 
-  ShowList(NPV::kNamedPaperPrinter);
+  ShowList(DM::VAL_NAMED_PAPER_PRINTER);
   EXPECT_FALSE(Access::UserListActive(ro));
   EXPECT_NE(Access::PrinterList(ro), kpoFirstPrinterList);
   EXPECT_EQ(Access::ActiveListObject(ro), Access::PrinterList(ro));
@@ -96,7 +96,8 @@ TEST_F(NamedPaperNotificationsTest, ShowingTheUserListChecksItAgainstTheDeviceGo
   NamedPaperServices& ro = Paper();
   // Labels, which the device does not offer, on a paper of each list.
   for (bool fUser : {true, false})
-    SetOption(SettingIdentifier(Entry(fUser, 0), NPV::kEffectiveCol, NPV::kMediaCol, NPV::kMediaType),
+    SetOption(SettingIdentifier(Entry(fUser, 0), DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                DM::FEAT_MEDIA_TYPE),
               ValueId(static_cast<DM::tagValueEnum>(6805)));
   const struct {
     const char* pszStep;
@@ -104,15 +105,15 @@ TEST_F(NamedPaperNotificationsTest, ShowingTheUserListChecksItAgainstTheDeviceGo
     std::u16string strPaper;
     std::vector<int32_t> vMarked;
   } kaSteps[] = {
-      {"to the user list", NPV::kNamedPaperUser, u"beta", {NPV::kMediaType}},
-      {"back to the printer list", NPV::kNamedPaperPrinter, u"Plain", {}},
+      {"to the user list", DM::VAL_NAMED_PAPER_USER, u"beta", {DM::FEAT_MEDIA_TYPE}},
+      {"back to the printer list", DM::VAL_NAMED_PAPER_PRINTER, u"Plain", {}},
   };
   for (const auto& kr : kaSteps) {
     SCOPED_TRACE(kr.pszStep);
     ShowList(kr.eShown);
     NamedPaperItemList* poShown = const_cast<NamedPaperItemList*>(Access::ActiveListObject(ro));
     ASSERT_NE(poShown, nullptr);
-    EXPECT_EQ(poShown->IsUserPaperList(), kr.eShown == NPV::kNamedPaperUser);
+    EXPECT_EQ(poShown->IsUserPaperList(), kr.eShown == DM::VAL_NAMED_PAPER_USER);
     const NamedPaperItem* kpoPaper = FindByName(*poShown, kr.strPaper);
     ASSERT_NE(kpoPaper, nullptr);
     std::vector<int32_t> vMarked;
@@ -132,9 +133,9 @@ TEST_F(NamedPaperNotificationsTest, ChangesOfTheMediaAndOfAPapersNameChangeNothi
   const NamedPaperItemList* kpoPrinterList = Access::PrinterList(ro);
   const NamedPaperItemList* kpoUserList = Access::UserList(ro);
 
-  SetOption(SettingIdentifier(NPV::kMedia), Name(u"Glossy"));
-  SetOption(SettingIdentifier(NPV::kMediaOrMediaKeyName), Name(u"Glossy"));
-  SetOption(SettingIdentifier(Entry(true, 0), NPV::kMediaOrMediaKeyName), Name(u"beta"));
+  SetOption(SettingIdentifier(DM::FEAT_MEDIA), Name(u"Glossy"));
+  SetOption(SettingIdentifier(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), Name(u"Glossy"));
+  SetOption(SettingIdentifier(Entry(true, 0), DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), Name(u"beta"));
   Features().NotifyObservers();
   EXPECT_EQ(Access::PrinterList(ro), kpoPrinterList);
   EXPECT_EQ(Access::UserList(ro), kpoUserList);
@@ -143,7 +144,7 @@ TEST_F(NamedPaperNotificationsTest, ChangesOfTheMediaAndOfAPapersNameChangeNothi
   EXPECT_FALSE(Access::UserPapersChanged(ro));
 
   // The same way of writing does reach the services.
-  SetOption(SettingIdentifier(NPV::kActiveNamedPaperList), ValueId(NPV::kNamedPaperUser));
+  SetOption(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST), ValueId(DM::VAL_NAMED_PAPER_USER));
   Features().NotifyObservers();
   EXPECT_EQ(Access::ActiveListObject(ro), Access::UserList(ro));
 }
@@ -193,7 +194,9 @@ TEST_F(NamedPaperNotificationsTest, AnUnspecifiedShownListIsReportedAndThePrinte
   NamedPaperServices& ro = Paper();
   ASSERT_TRUE(ro.GetNamedPaperItemList().IsUserPaperList());
   recordedreports::ClearReports();
-  Features().GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetIsSpecified(false, false);
+  Features()
+      .GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
+      .SetIsSpecified(false, false);
   EXPECT_EQ(CountReports(kUnspecifiedListReport), 1u);
   EXPECT_FALSE(Access::UserListActive(ro));
   ASSERT_NE(Access::PrinterList(ro), nullptr);
@@ -204,7 +207,9 @@ TEST_F(NamedPaperNotificationsTest, AnUnspecifiedShownListIsReportedAndThePrinte
 TEST_F(NamedPaperNotificationsTest, ABundleIsHandledInItsOwnOrderSkippingWhatIsNotAFeatureChange) {
   Model();
   NamedPaperServices& ro = Paper();
-  Features().GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetIsSpecified(false, false);
+  Features()
+      .GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
+      .SetIsSpecified(false, false);
 
   // A capability change, a change of the shown list and, not a feature
   // change, an event: the bundle orders them its own way.
@@ -212,7 +217,7 @@ TEST_F(NamedPaperNotificationsTest, ABundleIsHandledInItsOwnOrderSkippingWhatIsN
   oBundle.AddNotification(FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CAPABILITIES), SettingIdentifier(),
                                                     FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED)));
   oBundle.AddNotification(FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CURRENT),
-                                                    SettingIdentifier(NPV::kActiveNamedPaperList),
+                                                    SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST),
                                                     FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
   oBundle.AddNotification(EventNotification(EventId(DM::EVENT_DRIVER_UI_LOAD)));
   std::vector<const char16_t*> vExpected;
@@ -268,9 +273,11 @@ TEST_F(NamedPaperNotificationsTest, ADestroyedServiceIsReachedByNoButtonAndNoCha
   for (DM::EventEnum e : {DM::EVENT_DRIVER_UI_MAIN_OK, DM::EVENT_DRIVER_UI_MAIN_CANCEL, DM::EVENT_DRIVER_UI_MAIN_APPLY,
                           DM::EVENT_DRIVER_UI_NAMED_PAPER_REFRESH})
     Features().ProcessEvent(EventNotification(EventId(e)));
-  ShowList(NPV::kNamedPaperUser);
-  ShowList(NPV::kNamedPaperPrinter);
-  Features().GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetIsSpecified(false, false);
+  ShowList(DM::VAL_NAMED_PAPER_USER);
+  ShowList(DM::VAL_NAMED_PAPER_PRINTER);
+  Features()
+      .GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
+      .SetIsSpecified(false, false);
   Features().NotifyObservers();
   EXPECT_FALSE(std::filesystem::exists(ksUserFile));
   EXPECT_EQ(CountReports(kUnspecifiedListReport), 0u);

@@ -16,36 +16,21 @@
 #include "NamedPaperItemList.h"
 #include "NamedPaperServices.h"
 #include "NamedPaperServicesTestAccess.h"
-#include "NamedPaperVocabulary.h"
 #include "RangeOfInteger.h"
 #include "SettingIdentifier.h"
 #include "SourceDataIntegratorInterfaces.h"
 #include "ValueId.h"
 
-
 namespace namedpaperservicestests {
 
 namespace DM = DataModelIds;
-namespace NPV = NamedPaperVocabulary;
-
-constexpr DM::tagFeatureEnum NpsFeature(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
-constexpr DM::tagValueEnum NpsValue(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
-
-// Values of the built-in dictionary the tests name.
-constexpr DM::tagValueEnum kWhite = DataModelIds::VAL_WHITE_6751, kPink = DataModelIds::VAL_PINK, kYellow = DataModelIds::VAL_YELLOW_6753, kBlue = DataModelIds::VAL_BLUE_6754;
-constexpr DM::tagValueEnum kStationery = DataModelIds::VAL_STATIONERY_6800, kTransparency = DataModelIds::VAL_TRANSPARENCY_6801, kLabels = DataModelIds::VAL_LABELS_6805;
-constexpr DM::tagValueEnum kRecycledStandard = DataModelIds::VAL_STANDARD_6910, kRecycledNone = DataModelIds::VAL_NONE_6911;
-constexpr DM::tagValueEnum kUncoated = DataModelIds::VAL_UNCOATED, kOneSided = DataModelIds::VAL_ONE_SIDED_6981;
-constexpr DM::tagValueEnum kGlossy = DataModelIds::VAL_GLOSSY, kHighGloss = DataModelIds::VAL_HIGH_GLOSS_6932;
-constexpr DM::tagValueEnum kNaLetter = DM::VAL_NA_LETTER_6430, kIsoA4 = DataModelIds::VAL_ISO_A4_6436;
-constexpr DM::tagFeatureEnum kCoverFront = DataModelIds::FEAT_COVER_FRONT;
 
 // What the printer offers; every test picks its own.
 struct NamedPaperPrinter {
   bool fMedia = true;
   bool fPrivUiNamedPaper = false;
   bool fHoleCount = true;
-  std::vector<DM::tagValueEnum> vColors{kWhite, kPink};
+  std::vector<DM::tagValueEnum> vColors{DM::VAL_WHITE_6751, DM::VAL_PINK};
   bool fUserDefinedColors = false;
   std::vector<RangeOfInteger> vOrderCounts{RangeOfInteger(1, 10)};
   const char16_t* pszAddress = u"10.1.2.3";
@@ -65,93 +50,115 @@ class NamedPaperPrinterSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     const SettingIdentifier koRoot;
-    FeatureIdList oRoot = NamedPaperFeatures({NPV::kMediaCol, NPV::kEffectiveCol, NPV::kMediaOrMediaKeyName,
-                                              NPV::kNamedPaperListOrigin, NPV::kDeviceBidiIpAddress, kCoverFront,
-                                              NPV::kMediaColDatabase, NPV::kUserPaperCol, NPV::kActiveNamedPaperList,
-                                              NPV::kNewEditNamedPaperCol, NPV::kUseMediaByName, NPV::kPclTrayTempCol});
-    if (m_ko.fMedia) oRoot.AddFeature(NPV::kMedia);
-    if (m_ko.fPrivUiNamedPaper) oRoot.AddFeature(NPV::kPrivUiNamedPaper);
+    FeatureIdList oRoot = NamedPaperFeatures(
+        {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME,
+         DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN, DM::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS, DM::FEAT_COVER_FRONT,
+         DM::FEAT_MEDIA_COL_DATABASE, DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST,
+         DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL, DM::FEAT_KVND_USE_MEDIA_BY_NAME,
+         DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL});
+    if (m_ko.fMedia) oRoot.AddFeature(DM::FEAT_MEDIA);
+    if (m_ko.fPrivUiNamedPaper) oRoot.AddFeature(DM::FEAT_KVND_PRIV_UI_NAMED_PAPER);
     roCaps.AddListOfFeaturesSupportedCapability(koRoot, oRoot, true);
     // A cover is a special page that names its paper.
     roCaps.AddListOfFeaturesSupportedCapability(
-        SettingIdentifier(kCoverFront),
-        NamedPaperFeatures({NPV::kMediaCol, NPV::kEffectiveCol, NPV::kMediaOrMediaKeyName, NPV::kNamedPaperListOrigin}),
+        SettingIdentifier(DM::FEAT_COVER_FRONT),
+        NamedPaperFeatures({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL,
+                            DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN}),
         true);
     // The tray being edited names its paper too.
     roCaps.AddListOfFeaturesSupportedCapability(
-        SettingIdentifier(NPV::kPclTrayTempCol),
-        NamedPaperFeatures({NPV::kMediaCol, NPV::kEffectiveCol, NPV::kNamedPaperListOrigin}), true);
+        SettingIdentifier(DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL),
+        NamedPaperFeatures(
+            {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN}),
+        true);
     // The collections of the job, of a cover, of the tray being edited and
     // of the papers alike.
-    const SettingIdentifier koPrinterPapers(NPV::kMediaColDatabase);
-    const SettingIdentifier koUserPapers(NPV::kUserPaperCol, NPV::kMediaColDatabase);
-    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(NPV::kUserPaperCol),
-                                                NamedPaperFeatures({NPV::kMediaColDatabase}), true);
-    FeatureIdList oMediaCol =
-        NamedPaperFeatures({NPV::kMediaKey, NPV::kMediaType, NPV::kMediaColor, NPV::kMediaOrderCount,
-                            NPV::kMediaSize, NPV::kMediaSizeOption, NPV::kMediaSidesCoated, NPV::kMediaCoating,
-                            NPV::kMediaFrontCoating, NPV::kMediaBackCoating, NPV::kMediaRecycled});
-    if (m_ko.fHoleCount) oMediaCol.AddFeature(NPV::kMediaHoleCount);
-    const SettingIdentifier koTray(NPV::kPclTrayTempCol);
+    const SettingIdentifier koPrinterPapers(DM::FEAT_MEDIA_COL_DATABASE);
+    const SettingIdentifier koUserPapers(DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_MEDIA_COL_DATABASE);
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_USER_PAPER_COL),
+                                                NamedPaperFeatures({DM::FEAT_MEDIA_COL_DATABASE}), true);
+    FeatureIdList oMediaCol = NamedPaperFeatures(
+        {DM::FEAT_MEDIA_KEY, DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_COLOR, DM::FEAT_MEDIA_ORDER_COUNT,
+         DM::FEAT_MEDIA_SIZE, DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_KVND_MEDIA_SIDES_COATED,
+         DM::FEAT_KVND_MEDIA_COATING, DM::FEAT_MEDIA_FRONT_COATING, DM::FEAT_MEDIA_BACK_COATING,
+         DM::FEAT_MEDIA_RECYCLED});
+    if (m_ko.fHoleCount) oMediaCol.AddFeature(DM::FEAT_MEDIA_HOLE_COUNT);
+    const SettingIdentifier koTray(DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL);
     for (const SettingIdentifier& kroContext :
-         {koRoot, SettingIdentifier(kCoverFront), koTray, koPrinterPapers, koUserPapers}) {
-      if (!kroContext.IsFeatJob() && kroContext.GetLeafFeatureEnum() == NPV::kMediaColDatabase)
-        roCaps.AddListOfFeaturesSupportedCapability(kroContext, NamedPaperFeatures({NPV::kMediaCol, NPV::kEffectiveCol}),
-                                                    true);
-      roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(kroContext, NPV::kMediaCol), oMediaCol, true);
-      roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(kroContext, NPV::kMediaCol, NPV::kMediaSize),
-                                                  NamedPaperFeatures({NPV::kXDimension, NPV::kYDimension}), true);
-      roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(kroContext, NPV::kEffectiveCol),
-                                                  NamedPaperFeatures({NPV::kMediaCol}), true);
-      const SettingIdentifier koEffective(kroContext, NPV::kEffectiveCol, NPV::kMediaCol);
+         {koRoot, SettingIdentifier(DM::FEAT_COVER_FRONT), koTray, koPrinterPapers, koUserPapers}) {
+      if (!kroContext.IsFeatJob() && kroContext.GetLeafFeatureEnum() == DM::FEAT_MEDIA_COL_DATABASE)
+        roCaps.AddListOfFeaturesSupportedCapability(
+            kroContext, NamedPaperFeatures({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL}), true);
+      roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL),
+                                                  oMediaCol, true);
       roCaps.AddListOfFeaturesSupportedCapability(
-          koEffective, NamedPaperFeatures({NPV::kMediaSize, NPV::kMediaType, NPV::kMediaSizeOption}), true);
-      roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(koEffective, NPV::kMediaSize),
-                                                  NamedPaperFeatures({NPV::kXDimension, NPV::kYDimension}), true);
+          SettingIdentifier(kroContext, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE),
+          NamedPaperFeatures({DM::FEAT_X_DIMENSION, DM::FEAT_Y_DIMENSION}), true);
+      roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(kroContext, DM::FEAT_KVND_EFFECTIVE_COL),
+                                                  NamedPaperFeatures({DM::FEAT_MEDIA_COL}), true);
+      const SettingIdentifier koEffective(kroContext, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
+      roCaps.AddListOfFeaturesSupportedCapability(
+          koEffective,
+          NamedPaperFeatures({DM::FEAT_MEDIA_SIZE, DM::FEAT_MEDIA_TYPE, DM::FEAT_KVND_MEDIA_SIZE_OPTION}),
+          true);
+      roCaps.AddListOfFeaturesSupportedCapability(
+          SettingIdentifier(koEffective, DM::FEAT_MEDIA_SIZE),
+          NamedPaperFeatures({DM::FEAT_X_DIMENSION, DM::FEAT_Y_DIMENSION}), true);
     }
     // Names and effective values the printer or the user make.
     for (const SettingIdentifier& kroList : {koPrinterPapers, koUserPapers}) {
       roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(
-          SettingIdentifier(kroList, NPV::kMediaCol),
-          NamedPaperFeatures({NPV::kMediaType, NPV::kMediaSizeOption, NPV::kMediaKey, NPV::kMediaColor}), true);
+          SettingIdentifier(kroList, DM::FEAT_MEDIA_COL),
+          NamedPaperFeatures({DM::FEAT_MEDIA_TYPE, DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_KEY,
+                              DM::FEAT_MEDIA_COLOR}),
+          true);
       roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(
-          SettingIdentifier(kroList, NPV::kEffectiveCol, NPV::kMediaCol),
-          NamedPaperFeatures({NPV::kMediaType, NPV::kMediaSizeOption}), true);
+          SettingIdentifier(kroList, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
+          NamedPaperFeatures({DM::FEAT_MEDIA_TYPE, DM::FEAT_KVND_MEDIA_SIZE_OPTION}), true);
     }
-    roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(koRoot, NamedPaperFeatures({NPV::kMediaOrMediaKeyName}),
-                                                                  true);
     roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(
-        SettingIdentifier(kCoverFront), NamedPaperFeatures({NPV::kMediaOrMediaKeyName}), true);
+        koRoot, NamedPaperFeatures({DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME}), true);
+    roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(
+        SettingIdentifier(DM::FEAT_COVER_FRONT), NamedPaperFeatures({DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME}),
+        true);
     if (m_ko.fUserDefinedColors)
-      roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(SettingIdentifier(NPV::kMediaCol),
-                                                                    NamedPaperFeatures({NPV::kMediaColor}), true);
+      roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(
+          SettingIdentifier(DM::FEAT_MEDIA_COL), NamedPaperFeatures({DM::FEAT_MEDIA_COLOR}), true);
 
     // The device's offers.
     std::vector<ValueId> vColors;
     for (DM::tagValueEnum e : m_ko.vColors) vColors.emplace_back(e);
-    roCaps.AddOptionsCapability(SettingIdentifier(NPV::kMediaCol, NPV::kMediaColor), vColors, true);
-    std::vector<ValueId> vTypes{ValueId(kStationery), ValueId(kTransparency), ValueId(kLabels)};
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR), vColors, true);
+    std::vector<ValueId> vTypes{ValueId(DM::VAL_STATIONERY_6800), ValueId(DM::VAL_TRANSPARENCY_6801),
+                                ValueId(DM::VAL_LABELS_6805)};
     for (const char16_t* psz : m_ko.vRunTimeTypes)
-      vTypes.push_back(ValueId::GetValueIdForStringValue(FeatureId(NPV::kMediaType), CXString(psz)));
-    roCaps.AddOptionsCapability(SettingIdentifier(NPV::kMediaCol, NPV::kMediaType), vTypes, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(NPV::kMediaCol, NPV::kMediaSidesCoated),
-                                {ValueId(kUncoated), ValueId(kOneSided)}, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(NPV::kMediaCol, NPV::kMediaFrontCoating), {ValueId(kGlossy)}, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(NPV::kMediaCol, NPV::kMediaRecycled),
-                                {ValueId(kRecycledStandard), ValueId(kRecycledNone)}, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(NPV::kActiveNamedPaperList),
-                                {ValueId(NPV::kNamedPaperPrinter), ValueId(NPV::kNamedPaperUser)}, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(NPV::kNamedPaperListOrigin),
-                                {ValueId(NPV::kNamedPaperPrinter), ValueId(NPV::kNamedPaperUser)}, true);
-    for (const SettingIdentifier& kroOrigin : {SettingIdentifier(kCoverFront, NPV::kNamedPaperListOrigin),
-                                                SettingIdentifier(NPV::kPclTrayTempCol, NPV::kNamedPaperListOrigin)})
-      roCaps.AddOptionsCapability(kroOrigin, {ValueId(NPV::kNamedPaperPrinter), ValueId(NPV::kNamedPaperUser)}, true);
-    roCaps.AddListOfRangesCapability(SettingIdentifier(NPV::kMediaCol, NPV::kMediaOrderCount), m_ko.vOrderCounts, true);
-    for (const SettingIdentifier& kroContext : {koRoot, SettingIdentifier(kCoverFront)})
-      roCaps.AddOptionsCapability(SettingIdentifier(kroContext, NPV::kEffectiveCol, NPV::kMediaCol, NPV::kMediaType),
-                                  {ValueId(kStationery), ValueId(kTransparency), ValueId(kLabels),
-                                   ValueId(DataModelIds::VAL_KVND_ORDERED_STOCK_6865)},
-                                  true);
+      vTypes.push_back(ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_TYPE), CXString(psz)));
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), vTypes, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIDES_COATED),
+                                {ValueId(DM::VAL_UNCOATED), ValueId(DM::VAL_ONE_SIDED_6981)}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_FRONT_COATING),
+                                {ValueId(DM::VAL_GLOSSY)}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_RECYCLED),
+                                {ValueId(DM::VAL_STANDARD_6910), ValueId(DM::VAL_NONE_6911)}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST),
+                                {ValueId(DM::VAL_NAMED_PAPER_PRINTER), ValueId(DM::VAL_NAMED_PAPER_USER)},
+                                true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN),
+                                {ValueId(DM::VAL_NAMED_PAPER_PRINTER), ValueId(DM::VAL_NAMED_PAPER_USER)},
+                                true);
+    for (const SettingIdentifier& kroOrigin :
+         {SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN),
+          SettingIdentifier(DM::FEAT_KVND_UI_PCL_TRAY_TEMP_COL, DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN)})
+      roCaps.AddOptionsCapability(
+          kroOrigin, {ValueId(DM::VAL_NAMED_PAPER_PRINTER), ValueId(DM::VAL_NAMED_PAPER_USER)}, true);
+    roCaps.AddListOfRangesCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_ORDER_COUNT),
+                                     m_ko.vOrderCounts, true);
+    for (const SettingIdentifier& kroContext : {koRoot, SettingIdentifier(DM::FEAT_COVER_FRONT)})
+      roCaps.AddOptionsCapability(
+          SettingIdentifier(kroContext, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
+          {ValueId(DM::VAL_STATIONERY_6800), ValueId(DM::VAL_TRANSPARENCY_6801), ValueId(DM::VAL_LABELS_6805),
+           ValueId(DM::VAL_KVND_ORDERED_STOCK_6865)},
+          true);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 

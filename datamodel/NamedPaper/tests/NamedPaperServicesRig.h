@@ -15,6 +15,7 @@
 #include "CXString.h"
 #include "DataModelFeatureServices.h"
 #include "DataModelManager.h"
+#include "DataModelVocabulary.h"
 #include "DataSource.h"
 #include "DimensionFeatureRef.h"
 #include "DvcfTranslator.h"
@@ -30,8 +31,9 @@
 #include "ListOfFeaturesRef.h"
 #include "NamedPaperItem.h"
 #include "NamedPaperItemList.h"
+#include "NamedPaperPrinterSource.h"
 #include "NamedPaperServices.h"
-#include "NamedPaperVocabulary.h"
+#include "NamedPaperTestRig.h"
 #include "OptionFeatureRef.h"
 #include "PlatformPath.h"
 #include "ProductData.h"
@@ -46,9 +48,6 @@
 #include "UiCursors.h"
 #include "User.h"
 #include "ValueId.h"
-
-#include "NamedPaperPrinterSource.h"
-#include "NamedPaperTestRig.h"
 
 namespace namedpaperservicestests {
 
@@ -113,9 +112,12 @@ class NamedPaperServicesFixture : public recordedreports::RecordingTest {
     std::vector<DataSource*> vpo{m_apoSource.get(), &m_apoImport->Source()};
     m_apoManager->PopulateFromSourceData(vpo, false);
     if (kroPrinter.pszAddress != nullptr)
-      Services().GetStringFeature(SettingIdentifier(NPV::kDeviceBidiIpAddress)).SetValue(CXString(kroPrinter.pszAddress));
-    Services().GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList))
-        .SetValue(ValueId(NPV::kNamedPaperPrinter), true, false);
+      Services()
+          .GetStringFeature(SettingIdentifier(DM::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS))
+          .SetValue(CXString(kroPrinter.pszAddress));
+    Services()
+        .GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
+        .SetValue(ValueId(DM::VAL_NAMED_PAPER_PRINTER), true, false);
     Papers();
     return *m_apoManager;
   }
@@ -144,14 +146,14 @@ class NamedPaperServicesFixture : public recordedreports::RecordingTest {
 
   // Papers in the store.
   static ValueId Name(const std::u16string& krstr) {
-    return ValueId::GetValueIdForStringValue(FeatureId(NPV::kMediaKey), CXString(krstr.c_str()));
+    return ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_KEY), CXString(krstr.c_str()));
   }
   static SettingIdentifier Entry(bool fUser, unsigned int ui) { return namedpapertests::NamedPaperRig::Entry(fUser, ui); }
   static SettingIdentifier InMediaCol(const SettingIdentifier& kro, DM::tagFeatureEnum e) {
-    return SettingIdentifier(kro, NPV::kMediaCol, e);
+    return SettingIdentifier(kro, DM::FEAT_MEDIA_COL, e);
   }
   static SettingIdentifier InEffective(const SettingIdentifier& kro, DM::tagFeatureEnum e) {
-    return SettingIdentifier(kro, NPV::kEffectiveCol, NPV::kMediaCol, e);
+    return SettingIdentifier(kro, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, e);
   }
   void SetOption(const SettingIdentifier& kro, const ValueId& kroValue) {
     Services().GetOptionFeature(kro).SetValue(kroValue, true, false);
@@ -162,13 +164,14 @@ class NamedPaperServicesFixture : public recordedreports::RecordingTest {
                              std::initializer_list<std::pair<DM::tagFeatureEnum, ValueId>> kOptions = {}) {
     const SettingIdentifier koEntry =
         Entry(fUser, Current().GetNumberOfChildren(NamedPaperItem::GetListFeatureIdWithContext(fUser)));
-    SetOption(InMediaCol(koEntry, NPV::kMediaKey), Name(krstrName));
+    SetOption(InMediaCol(koEntry, DM::FEAT_MEDIA_KEY), Name(krstrName));
     for (const auto& kr : kOptions) SetOption(InMediaCol(koEntry, kr.first), kr.second);
     return koEntry;
   }
   // Straight into the store, as a stock file's import writes it.
   void SetOrderCount(const SettingIdentifier& kroEntry, int i) {
-    Current().SetValue(InMediaCol(kroEntry, NPV::kMediaOrderCount), OdqUniquePtr<AttributeValue>(new IntegerValue(i)));
+    Current().SetValue(InMediaCol(kroEntry, DM::FEAT_MEDIA_ORDER_COUNT),
+                       OdqUniquePtr<AttributeValue>(new IntegerValue(i)));
   }
   // Writes the list of the store to its stock file (the printer's at the
   // address given), then empties the list, so that only a read brings it back.
@@ -182,7 +185,8 @@ class NamedPaperServicesFixture : public recordedreports::RecordingTest {
     std::vector<std::u16string> v;
     const unsigned int kuiCount = Current().GetNumberOfChildren(NamedPaperItem::GetListFeatureIdWithContext(fUser));
     for (unsigned int ui = 0; ui < kuiCount; ++ui)
-      v.push_back(recordedreports::Str(Option(InMediaCol(Entry(fUser, ui), NPV::kMediaKey)).GetDisplayString()));
+      v.push_back(
+          recordedreports::Str(Option(InMediaCol(Entry(fUser, ui), DM::FEAT_MEDIA_KEY)).GetDisplayString()));
     return v;
   }
 

@@ -275,7 +275,7 @@ TEST_F(NamedPaperEditingTest, ATemporaryPaperIsANewUnnamedUserEntryNotUsedByName
   for (bool fFromSelection : {false, true}) {
     SCOPED_TRACE(fFromSelection ? "copy of the selected" : "empty");
     NamedPaperItemList& roPrinterList = PrinterListShown();
-    const SettingIdentifier koType(Entry(false, 1), NPV::kMediaCol, NPV::kMediaType);
+    const SettingIdentifier koType(Entry(false, 1), DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
     SetOption(koType, ValueId(static_cast<DM::tagValueEnum>(6801)));
     SelectedNamedPaperItems oSelection;
     if (fFromSelection) oSelection.AddSelectedItem(FindByName(roPrinterList, u"Glossy"));
@@ -285,11 +285,13 @@ TEST_F(NamedPaperEditingTest, ATemporaryPaperIsANewUnnamedUserEntryNotUsedByName
     EXPECT_EQ(kapo->GetName().GetValueEnum(), DM::VAL_UNSPECIFIED);
     EXPECT_EQ(StoredNames(true), (std::vector<std::u16string>{u"delta", u"beta", u""}));
     bool fByName = true;
-    EXPECT_EQ(CurrentStore().GetBooleanValue(SettingIdentifier(Entry(true, 2), NPV::kUseMediaByName), fByName),
+    EXPECT_EQ(CurrentStore().GetBooleanValue(
+                  SettingIdentifier(Entry(true, 2), DM::FEAT_KVND_USE_MEDIA_BY_NAME), fByName),
               Settings::SSET_SPECIFIED);
     EXPECT_FALSE(fByName);
     ValueId oType;
-    CurrentStore().GetOptionValue(SettingIdentifier(Entry(true, 2), NPV::kMediaCol, NPV::kMediaType), oType);
+    CurrentStore().GetOptionValue(SettingIdentifier(Entry(true, 2), DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
+                                  oType);
     EXPECT_EQ(oType.GetValueEnum(), fFromSelection ? 6801 : DM::VAL_UNSPECIFIED);
     EXPECT_TRUE(Access::ListStale(Paper()));
     EXPECT_FALSE(Access::UserPapersChanged(Paper()));
@@ -338,7 +340,7 @@ TEST_F(NamedPaperEditingTest, TheShownListIsReadAgainOnRequestAndBuiltAnewInANew
 
 TEST_F(NamedPaperEditingTest, TheEditAreaIsMadeReadyAndGivenUp) {
   NamedPaperItemList& roList = UserListShown();
-  const SettingIdentifier koEditArea(NPV::kNewEditNamedPaperCol);
+  const SettingIdentifier koEditArea(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL);
   Paper().InitializeNewEditNamedPaper(nullptr);
   EXPECT_TRUE(CurrentStore().IsSpecified(koEditArea));
   Paper().SaveNewEditNamedPaper(FindByName(roList, u"beta"));
@@ -348,8 +350,8 @@ TEST_F(NamedPaperEditingTest, TheEditAreaIsMadeReadyAndGivenUp) {
 }
 
 TEST_F(NamedPaperEditingTest, TheEditAreaIsFilledFromAPaperOrPutBackToItsDefault) {
-  const SettingIdentifier koEditArea(NPV::kNewEditNamedPaperCol);
-  const SettingIdentifier koEditKey(koEditArea, NPV::kMediaCol, NPV::kMediaKey);
+  const SettingIdentifier koEditArea(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL);
+  const SettingIdentifier koEditKey(koEditArea, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_KEY);
   const struct {
     const char* pszCase;
     const char16_t* pszPaper;  // null: none
@@ -365,7 +367,7 @@ TEST_F(NamedPaperEditingTest, TheEditAreaIsFilledFromAPaperOrPutBackToItsDefault
     SCOPED_TRACE(kr.pszCase);
     NamedPaperItemList& roList = UserListShown();
     if (kr.fDescribed)
-      SetOption(SettingIdentifier(Entry(true, 1), NPV::kMediaCol, NPV::kMediaType),
+      SetOption(SettingIdentifier(Entry(true, 1), DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
                 ValueId(static_cast<DM::tagValueEnum>(6801)));
     ASSERT_FALSE(Access::ListStale(Paper()));
     // What an earlier edit left.
@@ -374,10 +376,10 @@ TEST_F(NamedPaperEditingTest, TheEditAreaIsFilledFromAPaperOrPutBackToItsDefault
     EXPECT_TRUE(CurrentStore().IsSpecified(koEditArea));
     EXPECT_EQ(StoredName(koEditArea), kr.strKey);
     ValueId oMedia;
-    CurrentStore().GetOptionValue(SettingIdentifier(koEditArea, NPV::kMedia), oMedia);
+    CurrentStore().GetOptionValue(SettingIdentifier(koEditArea, DM::FEAT_MEDIA), oMedia);
     EXPECT_EQ(kr.strMedia.empty() ? std::u16string() : Str(oMedia.GetDisplayString()), kr.strMedia);
     bool fByName = false;
-    CurrentStore().GetBooleanValue(SettingIdentifier(koEditArea, NPV::kUseMediaByName), fByName);
+    CurrentStore().GetBooleanValue(SettingIdentifier(koEditArea, DM::FEAT_KVND_USE_MEDIA_BY_NAME), fByName);
     EXPECT_EQ(fByName, kr.fByName);
     EXPECT_EQ(Access::ListStale(Paper()), kr.fStale);
     EXPECT_EQ(StoredNames(true), (std::vector<std::u16string>{u"delta", u"beta", u"Alpha", u"gamma"}));
@@ -385,7 +387,7 @@ TEST_F(NamedPaperEditingTest, TheEditAreaIsFilledFromAPaperOrPutBackToItsDefault
 }
 
 TEST_F(NamedPaperEditingTest, TheEditAreaIsSavedAsANewPaperAfterTheLastOrIntoThePaperEdited) {
-  const SettingIdentifier koEditArea(NPV::kNewEditNamedPaperCol);
+  const SettingIdentifier koEditArea(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL);
   const struct {
     const char* pszCase;
     const char16_t* pszEdited;  // null: a new paper
@@ -408,7 +410,7 @@ TEST_F(NamedPaperEditingTest, TheEditAreaIsSavedAsANewPaperAfterTheLastOrIntoThe
     NamedPaperItem* poEdited = kr.pszEdited != nullptr ? FindByName(roList, kr.pszEdited) : nullptr;
     Paper().InitializeNewEditNamedPaper(poEdited);
     // The user names the paper in the edit area.
-    SetOption(SettingIdentifier(koEditArea, NPV::kMediaOrMediaKeyName), Name(u"charlie"));
+    SetOption(SettingIdentifier(koEditArea, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), Name(u"charlie"));
     Paper().SaveNewEditNamedPaper(poEdited);
     EXPECT_EQ(StoredNames(true), kr.vStored);
     EXPECT_EQ(StoredNames(false), std::vector<std::u16string>{u"Plain"});

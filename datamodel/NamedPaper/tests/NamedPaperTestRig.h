@@ -10,9 +10,9 @@
 
 #include "../../datamodeldll/tests/CapabilitiesTestModel.h"
 #include "AttributeValue.h"
+#include "DataModelVocabulary.h"
 #include "NamedPaperItem.h"
 #include "NamedPaperItemList.h"
-#include "NamedPaperVocabulary.h"
 #include "OptionValue.h"
 #include "RecordedReports.h"
 #include "Settings.h"
@@ -21,7 +21,6 @@
 namespace namedpapertests {
 
 namespace DM = DataModelIds;
-namespace NPV = NamedPaperVocabulary;
 
 // A list walked from the start: its names.
 inline std::vector<std::u16string> ListNames(const NamedPaperItemList& kroList) {
@@ -45,7 +44,7 @@ struct NamedPaperRig {
   Settings& Store() { return m_oModel.m_oCurrent; }
 
   static ValueId Name(const std::u16string& krstrName) {
-    return ValueId::GetValueIdForStringValue(FeatureId(NPV::kMediaKey), CXString(krstrName.c_str()));
+    return ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_KEY), CXString(krstrName.c_str()));
   }
   static ValueId OptionOf(DM::tagFeatureEnum eFeature, const char16_t* pszKeyword) {
     return ValueId::GetValueIdForStringValue(FeatureId(eFeature), CXString(pszKeyword));
@@ -56,7 +55,7 @@ struct NamedPaperRig {
     return o;
   }
   static SettingIdentifier MediaColMember(const SettingIdentifier& kroEntry, DM::tagFeatureEnum eFeature) {
-    return SettingIdentifier(kroEntry, NPV::kMediaCol, eFeature);
+    return SettingIdentifier(kroEntry, DM::FEAT_MEDIA_COL, eFeature);
   }
 
   void SetOption(const SettingIdentifier& kroSetting, const ValueId& kroValue) {
@@ -66,7 +65,7 @@ struct NamedPaperRig {
   SettingIdentifier AddEntry(bool fUserPaper, const std::u16string& krstrName) {
     const SettingIdentifier oEntry =
         Entry(fUserPaper, Store().GetNumberOfChildren(NamedPaperItem::GetListFeatureIdWithContext(fUserPaper)));
-    SetOption(MediaColMember(oEntry, NPV::kMediaKey), Name(krstrName));
+    SetOption(MediaColMember(oEntry, DM::FEAT_MEDIA_KEY), Name(krstrName));
     return oEntry;
   }
   void AddEntries(bool fUserPaper, const std::vector<std::u16string>& krvNames) {
@@ -75,7 +74,8 @@ struct NamedPaperRig {
   // The name the store holds at the entry ("" when none).
   std::u16string StoredName(const SettingIdentifier& kroEntry) {
     ValueId oName;
-    if (Store().GetOptionValue(MediaColMember(kroEntry, NPV::kMediaKey), oName) != Settings::SSET_SPECIFIED)
+    if (Store().GetOptionValue(MediaColMember(kroEntry, DM::FEAT_MEDIA_KEY), oName) !=
+        Settings::SSET_SPECIFIED)
       return u"";
     return recordedreports::Str(oName.GetDisplayString());
   }
@@ -86,7 +86,8 @@ struct NamedPaperRig {
     return v;
   }
   void OfferPaperCatalog() {
-    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(), {NPV::kPaperCatalog});
+    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(),
+                               {DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG});
   }
 
   capabilitiestests::CapabilitiesTestModel m_oModel;

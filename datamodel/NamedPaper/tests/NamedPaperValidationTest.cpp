@@ -32,7 +32,7 @@ class NamedPaperValidationTest : public NamedPaperServicesFixture {
 
 TEST_F(NamedPaperValidationTest, TheStockFilesAreReadOncePerLoadingPeriod) {
   Build();
-  AddPaper(true, u"Letterhead", {{NPV::kMediaColor, ValueId(kWhite)}});
+  AddPaper(true, u"Letterhead", {{DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_WHITE_6751)}});
   AddPaper(true, u"Bond");
   WriteStockFile(true, UserStocksPath());
   AddPaper(false, u"Tray stock");
@@ -48,21 +48,28 @@ TEST_F(NamedPaperValidationTest, TheStockFilesAreReadOncePerLoadingPeriod) {
 }
 
 TEST_F(NamedPaperValidationTest, WhatTheStockFilesBringIsCompletedByTheImportHandler) {
-  const DM::tagValueEnum kCoatingNone = NpsValue(6930);
   const struct {
     const char* pszCase;
     bool fUser;
     std::initializer_list<std::pair<DM::tagFeatureEnum, ValueId>> kOptions;
     DM::tagValueEnum eEffectiveType, eSidesCoated;
   } kaCases[] = {
-      {"a user paper of an offered type", true, {{NPV::kMediaType, ValueId(kLabels)}}, kLabels, DM::VAL_UNSPECIFIED},
-      {"a printer paper of an offered type", false, {{NPV::kMediaType, ValueId(kTransparency)}}, kTransparency,
+      {"a user paper of an offered type",
+       true,
+       {{DM::FEAT_MEDIA_TYPE, ValueId(DM::VAL_LABELS_6805)}},
+       DM::VAL_LABELS_6805,
+       DM::VAL_UNSPECIFIED},
+      {"a printer paper of an offered type",
+       false,
+       {{DM::FEAT_MEDIA_TYPE, ValueId(DM::VAL_TRANSPARENCY_6801)}},
+       DM::VAL_TRANSPARENCY_6801,
        DM::VAL_UNSPECIFIED},
       {"an uncoated user paper",
        true,
-       {{NPV::kMediaFrontCoating, ValueId(kCoatingNone)}, {NPV::kMediaBackCoating, ValueId(kCoatingNone)}},
+       {{DM::FEAT_MEDIA_FRONT_COATING, ValueId(DM::VAL_NONE_6930)},
+        {DM::FEAT_MEDIA_BACK_COATING, ValueId(DM::VAL_NONE_6930)}},
        DM::VAL_UNSPECIFIED,
-       kUncoated},
+       DM::VAL_UNCOATED},
   };
   for (const auto& kr : kaCases) {
     SCOPED_TRACE(kr.pszCase);
@@ -73,8 +80,8 @@ TEST_F(NamedPaperValidationTest, WhatTheStockFilesBringIsCompletedByTheImportHan
     WriteStockFile(kr.fUser, kr.fUser ? UserStocksPath() : PrinterStocksPath(u"10_1_2_3"));
     NPA::ValidateNamedPapersImported(Papers());
     ASSERT_EQ(StoredNames(kr.fUser), std::vector<std::u16string>{u"Read"});
-    EXPECT_EQ(Option(InEffective(koEntry, NPV::kMediaType)).GetValueEnum(), kr.eEffectiveType);
-    EXPECT_EQ(Option(InMediaCol(koEntry, NPV::kMediaSidesCoated)).GetValueEnum(), kr.eSidesCoated);
+    EXPECT_EQ(Option(InEffective(koEntry, DM::FEAT_MEDIA_TYPE)).GetValueEnum(), kr.eEffectiveType);
+    EXPECT_EQ(Option(InMediaCol(koEntry, DM::FEAT_KVND_MEDIA_SIDES_COATED)).GetValueEnum(), kr.eSidesCoated);
     EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u) << FailedChecks();
   }
 }
@@ -165,7 +172,7 @@ TEST_F(NamedPaperValidationTest, UserPapersAreMarkedWhereTheDeviceCannotProduceT
     std::vector<int32_t> vUnsupported, vUnsupportedValues;
   };
   const ValueId koRunTimeColor =
-      ValueId::GetValueIdForStringValue(FeatureId(NPV::kMediaColor), CXString(u"sunset-orange"));
+      ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_COLOR), CXString(u"sunset-orange"));
   auto Set = [](DM::tagFeatureEnum e, const ValueId& kro) {
     return [e, kro](NamedPaperValidationTest& r, const SettingIdentifier& kroEntry) {
       r.SetOption(InMediaCol(kroEntry, e), kro);
@@ -177,28 +184,53 @@ TEST_F(NamedPaperValidationTest, UserPapersAreMarkedWhereTheDeviceCannotProduceT
   oNoHoles.fHoleCount = false;
   const Case kaCases[] = {
       {"nothing set", {}, [](NamedPaperValidationTest&, const SettingIdentifier&) {}, {}, {}},
-      {"an offered colour", {}, Set(NPV::kMediaColor, ValueId(kPink)), {}, {}},
-      {"a built-in colour not offered", {}, Set(NPV::kMediaColor, ValueId(kBlue)), {}, {NPV::kMediaColor}},
-      {"a run-time colour, no user colours", {}, Set(NPV::kMediaColor, koRunTimeColor), {}, {NPV::kMediaColor}},
-      {"a run-time colour, user colours", oUserColors, Set(NPV::kMediaColor, koRunTimeColor), {}, {}},
-      {"holes where the device has none", oNoHoles, Set(NPV::kMediaHoleCount, ValueId(NpsValue(6921))), {NPV::kMediaHoleCount}, {}},
-      {"front unspecified, back set", {}, Set(NPV::kMediaBackCoating, ValueId(kHighGloss)), {}, {}},
+      {"an offered colour", {}, Set(DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_PINK)), {}, {}},
+      {"a built-in colour not offered",
+       {},
+       Set(DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_BLUE_6754)),
+       {},
+       {DM::FEAT_MEDIA_COLOR}},
+      {"a run-time colour, no user colours",
+       {},
+       Set(DM::FEAT_MEDIA_COLOR, koRunTimeColor),
+       {},
+       {DM::FEAT_MEDIA_COLOR}},
+      {"a run-time colour, user colours", oUserColors, Set(DM::FEAT_MEDIA_COLOR, koRunTimeColor), {}, {}},
+      {"holes where the device has none",
+       oNoHoles,
+       Set(DM::FEAT_MEDIA_HOLE_COUNT, ValueId(DM::VAL_3_6921)),
+       {DM::FEAT_MEDIA_HOLE_COUNT},
+       {}},
+      {"front unspecified, back set",
+       {},
+       Set(DM::FEAT_MEDIA_BACK_COATING, ValueId(DM::VAL_HIGH_GLOSS_6932)),
+       {},
+       {}},
       {"front and back set, back not offered",
        {},
        [](NamedPaperValidationTest& r, const SettingIdentifier& kroEntry) {
-         r.SetOption(InMediaCol(kroEntry, NPV::kMediaFrontCoating), ValueId(kGlossy));
-         r.SetOption(InMediaCol(kroEntry, NPV::kMediaBackCoating), ValueId(kHighGloss));
+         r.SetOption(InMediaCol(kroEntry, DM::FEAT_MEDIA_FRONT_COATING), ValueId(DM::VAL_GLOSSY));
+         r.SetOption(InMediaCol(kroEntry, DM::FEAT_MEDIA_BACK_COATING), ValueId(DM::VAL_HIGH_GLOSS_6932));
        },
        {},
-       {NPV::kMediaBackCoating}},
-      {"order count 12 against 1-10", {}, [](NamedPaperValidationTest& r, const SettingIdentifier& kroEntry) { r.SetOrderCount(kroEntry, 12); }, {}, {NPV::kMediaOrderCount}},
-      {"order count 10 against 1-10", {}, [](NamedPaperValidationTest& r, const SettingIdentifier& kroEntry) { r.SetOrderCount(kroEntry, 10); }, {}, {}},
-      {"an effective type not offered", {},
+       {DM::FEAT_MEDIA_BACK_COATING}},
+      {"order count 12 against 1-10",
+       {},
+       [](NamedPaperValidationTest& r, const SettingIdentifier& kroEntry) { r.SetOrderCount(kroEntry, 12); },
+       {},
+       {DM::FEAT_MEDIA_ORDER_COUNT}},
+      {"order count 10 against 1-10",
+       {},
+       [](NamedPaperValidationTest& r, const SettingIdentifier& kroEntry) { r.SetOrderCount(kroEntry, 10); },
+       {},
+       {}},
+      {"an effective type not offered",
+       {},
        [](NamedPaperValidationTest& r, const SettingIdentifier& kroEntry) {
-         r.SetOption(InEffective(kroEntry, NPV::kMediaType), ValueId(NpsValue(6879)));
+         r.SetOption(InEffective(kroEntry, DM::FEAT_MEDIA_TYPE), ValueId(DM::VAL_PRE_CUT_TABS_TEXTURED_6879));
        },
        {},
-       {NPV::kMediaType}},
+       {DM::FEAT_MEDIA_TYPE}},
   };
   for (const Case& kr : kaCases) {
     SCOPED_TRACE(kr.pszCase);
@@ -233,28 +265,55 @@ TEST_F(NamedPaperValidationTest, PapersTheJobUsesAreMarked) {
     std::vector<bool> vUsed;          // user papers: Bond (letter), Bond (no size), Other
   };
   const Case kaCases[] = {
-      {"job level, any size matches", false, NPV::kNamedPaperUser, kIsoA4, kWhite, {true, true, false}},
-      {"a cover with a size: the sizeless paper does not match", true, NPV::kNamedPaperUser, kIsoA4, kWhite, {true, false, false}},
-      {"another colour", false, NPV::kNamedPaperUser, kNaLetter, kPink, {false, false, false}},
-      {"from the printer's list", false, NPV::kNamedPaperPrinter, kNaLetter, kWhite, {false, false, false}},
-      {"no origin", false, DM::VAL_UNSPECIFIED, kNaLetter, kWhite, {false, false, false}},
+      {"job level, any size matches",
+       false,
+       DM::VAL_NAMED_PAPER_USER,
+       DM::VAL_ISO_A4_6436,
+       DM::VAL_WHITE_6751,
+       {true, true, false}},
+      {"a cover with a size: the sizeless paper does not match",
+       true,
+       DM::VAL_NAMED_PAPER_USER,
+       DM::VAL_ISO_A4_6436,
+       DM::VAL_WHITE_6751,
+       {true, false, false}},
+      {"another colour",
+       false,
+       DM::VAL_NAMED_PAPER_USER,
+       DM::VAL_NA_LETTER_6430,
+       DM::VAL_PINK,
+       {false, false, false}},
+      {"from the printer's list",
+       false,
+       DM::VAL_NAMED_PAPER_PRINTER,
+       DM::VAL_NA_LETTER_6430,
+       DM::VAL_WHITE_6751,
+       {false, false, false}},
+      {"no origin",
+       false,
+       DM::VAL_UNSPECIFIED,
+       DM::VAL_NA_LETTER_6430,
+       DM::VAL_WHITE_6751,
+       {false, false, false}},
   };
   for (const Case& kr : kaCases) {
     SCOPED_TRACE(kr.pszCase);
     TearDown();
     SetUp();
     Build();
-    const SettingIdentifier koSized = AddPaper(true, u"Bond", {{NPV::kMediaColor, ValueId(kWhite)}});
-    SetOption(InEffective(koSized, NPV::kMediaSizeOption), ValueId(kNaLetter));
-    AddPaper(true, u"Bond", {{NPV::kMediaColor, ValueId(kWhite)}});
-    AddPaper(true, u"Other", {{NPV::kMediaColor, ValueId(kWhite)}});
-    AddPaper(false, u"Bond", {{NPV::kMediaColor, ValueId(kPink)}});
-    const SettingIdentifier koJob = kr.fCover ? SettingIdentifier(kCoverFront) : SettingIdentifier();
-    SetOption(SettingIdentifier(koJob, NPV::kMediaOrMediaKeyName),
-              ValueId::GetValueIdForStringValue(FeatureId(NPV::kMediaOrMediaKeyName), CXString(u"Bond")));
-    SetOption(SettingIdentifier(koJob, NPV::kNamedPaperListOrigin), ValueId(kr.eOrigin));
-    SetOption(InEffective(koJob, NPV::kMediaSizeOption), ValueId(kr.eJobSize));
-    SetOption(InMediaCol(koJob, NPV::kMediaColor), ValueId(kr.eJobColor));
+    const SettingIdentifier koSized =
+        AddPaper(true, u"Bond", {{DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_WHITE_6751)}});
+    SetOption(InEffective(koSized, DM::FEAT_KVND_MEDIA_SIZE_OPTION), ValueId(DM::VAL_NA_LETTER_6430));
+    AddPaper(true, u"Bond", {{DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_WHITE_6751)}});
+    AddPaper(true, u"Other", {{DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_WHITE_6751)}});
+    AddPaper(false, u"Bond", {{DM::FEAT_MEDIA_COLOR, ValueId(DM::VAL_PINK)}});
+    const SettingIdentifier koJob = kr.fCover ? SettingIdentifier(DM::FEAT_COVER_FRONT) : SettingIdentifier();
+    SetOption(SettingIdentifier(koJob, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME),
+              ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME),
+                                                CXString(u"Bond")));
+    SetOption(SettingIdentifier(koJob, DM::FEAT_KVND_NAMED_PAPER_LIST_ORIGIN), ValueId(kr.eOrigin));
+    SetOption(InEffective(koJob, DM::FEAT_KVND_MEDIA_SIZE_OPTION), ValueId(kr.eJobSize));
+    SetOption(InMediaCol(koJob, DM::FEAT_MEDIA_COLOR), ValueId(kr.eJobColor));
     NPA::ShowList(Papers(), false);
     NPA::ActiveList(Papers());
     NPA::ShowList(Papers(), true);

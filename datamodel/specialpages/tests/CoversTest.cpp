@@ -25,10 +25,12 @@ struct CoverModel {
     if (!apoCovers) apoCovers = std::make_unique<Covers>(oModel, oModel.Current());
     return *apoCovers;
   }
-  void SetOptions(int32_t iOptions) { SetOption(Current(), SettingIdentifier(SPF::kCoverOptions), iOptions); }
+  void SetOptions(int32_t iOptions) {
+    SetOption(Current(), SettingIdentifier(DataModelIds::FEAT_KVND_COVER_OPTIONS), iOptions);
+  }
   // A cover collection with its type: specified.
   void SetCover(DataModelIds::tagFeatureEnum eCover, int32_t iType) {
-    SetOption(Current(), SettingIdentifier(eCover, SPF::kCoverType), iType);
+    SetOption(Current(), SettingIdentifier(eCover, DataModelIds::FEAT_COVER_TYPE), iType);
   }
   void Unspecify(DataModelIds::tagFeatureEnum eCover) {
     const bool f = false;
@@ -39,32 +41,33 @@ struct CoverModel {
   std::string State() {
     ValueId oValue;
     std::string s = "?";
-    if (Current().GetOptionValue(SettingIdentifier(SPF::kCoverOptions), oValue) == Settings::SSET_SPECIFIED) {
+    if (Current().GetOptionValue(SettingIdentifier(DataModelIds::FEAT_KVND_COVER_OPTIONS), oValue) ==
+        Settings::SSET_SPECIFIED) {
       switch (static_cast<int32_t>(oValue.GetValueEnum())) {
-        case SPF::kCoverNone:
+        case DataModelIds::VAL_COVER_NONE:
           s = "none";
           break;
-        case SPF::kCoverFrontOnly:
+        case DataModelIds::VAL_COVER_FRONT_ONLY:
           s = "front-only";
           break;
-        case SPF::kCoverBackOnly:
+        case DataModelIds::VAL_COVER_BACK_ONLY:
           s = "back-only";
           break;
-        case SPF::kCoverBothSame:
+        case DataModelIds::VAL_COVER_BOTH_SAME:
           s = "both-same";
           break;
-        case SPF::kCoverBothDifferent:
+        case DataModelIds::VAL_COVER_BOTH_DIFFERENT:
           s = "both-different";
           break;
       }
     }
-    s += Current().IsSpecified(SettingIdentifier(SPF::kCoverFront)) ? " F" : " -";
-    s += Current().IsSpecified(SettingIdentifier(SPF::kCoverBack)) ? "B" : "-";
+    s += Current().IsSpecified(SettingIdentifier(DataModelIds::FEAT_COVER_FRONT)) ? " F" : " -";
+    s += Current().IsSpecified(SettingIdentifier(DataModelIds::FEAT_COVER_BACK)) ? "B" : "-";
     return s;
   }
   std::string CoverType(DataModelIds::tagFeatureEnum eCover) {
     ValueId oValue;
-    if (Current().GetOptionValue(SettingIdentifier(eCover, SPF::kCoverType), oValue) ==
+    if (Current().GetOptionValue(SettingIdentifier(eCover, DataModelIds::FEAT_COVER_TYPE), oValue) ==
         Settings::SSET_NONEXISTENT)
       return "none";
     return std::to_string(static_cast<int32_t>(oValue.GetValueEnum()));
@@ -83,17 +86,17 @@ TEST_F(CoversTest, TheCoverOptionsSpecifyTheCoverCollections) {
     int32_t iOptions;
     const char* pszState;
   } kaCases[] = {
-      {"front only", true, true, SPF::kCoverFrontOnly, "front-only F-"},
-      {"back only", true, false, SPF::kCoverBackOnly, "back-only -B"},
-      {"none", true, true, SPF::kCoverNone, "none --"},
-      {"both different", false, false, SPF::kCoverBothDifferent, "both-different FB"},
-      {"both same from the back", false, true, SPF::kCoverBothSame, "both-same FB"},
+      {"front only", true, true, DataModelIds::VAL_COVER_FRONT_ONLY, "front-only F-"},
+      {"back only", true, false, DataModelIds::VAL_COVER_BACK_ONLY, "back-only -B"},
+      {"none", true, true, DataModelIds::VAL_COVER_NONE, "none --"},
+      {"both different", false, false, DataModelIds::VAL_COVER_BOTH_DIFFERENT, "both-different FB"},
+      {"both same from the back", false, true, DataModelIds::VAL_COVER_BOTH_SAME, "both-same FB"},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     CoverModel o;
-    if (c.fFront) o.SetCover(SPF::kCoverFront, kPrintFront);
-    if (c.fBack) o.SetCover(SPF::kCoverBack, kPrintBack);
+    if (c.fFront) o.SetCover(DataModelIds::FEAT_COVER_FRONT, kPrintFront);
+    if (c.fBack) o.SetCover(DataModelIds::FEAT_COVER_BACK, kPrintBack);
     o.oModel.NotifyObservers();
     o.TheCovers();
     o.SetOptions(c.iOptions);
@@ -102,19 +105,19 @@ TEST_F(CoversTest, TheCoverOptionsSpecifyTheCoverCollections) {
   }
   // "cover-both-same" with only the back cover copies it into the front.
   CoverModel o;
-  o.SetCover(SPF::kCoverBack, kPrintBack);
+  o.SetCover(DataModelIds::FEAT_COVER_BACK, kPrintBack);
   o.TheCovers();
-  o.SetOptions(SPF::kCoverBothSame);
+  o.SetOptions(DataModelIds::VAL_COVER_BOTH_SAME);
   o.oModel.NotifyObservers();
-  EXPECT_EQ(o.CoverType(SPF::kCoverFront), std::to_string(kPrintBack));
+  EXPECT_EQ(o.CoverType(DataModelIds::FEAT_COVER_FRONT), std::to_string(kPrintBack));
 }
 
 TEST_F(CoversTest, OptionsSetWhileABackCoverIsUnsupportedWaitForItsSupport) {
   CoverModel o({272, 197, 2426});
-  o.SetCover(SPF::kCoverFront, kPrintFront);
+  o.SetCover(DataModelIds::FEAT_COVER_FRONT, kPrintFront);
   o.TheCovers();
   o.oModel.NotifyObservers();
-  o.SetOptions(SPF::kCoverBackOnly);
+  o.SetOptions(DataModelIds::VAL_COVER_BACK_ONLY);
   o.oModel.NotifyObservers();
   EXPECT_EQ(o.State(), "back-only F-");
   EXPECT_TRUE(o.TheCovers().IsCoverOptionsUpdatePending());
@@ -132,14 +135,15 @@ TEST_F(CoversTest, TheCoverOptionsFollowTheCoverCollections) {
     bool fImport;
     const char* pszState;
   } kaCases[] = {
-      {"front only", SPF::kCoverNone, kPrintFront, 0, false, "front-only F-"},
-      {"back only", SPF::kCoverNone, 0, kPrintBack, false, "back-only -B"},
-      {"different while front only", SPF::kCoverFrontOnly, kPrintFront, kPrintBack, false,
+      {"front only", DataModelIds::VAL_COVER_NONE, kPrintFront, 0, false, "front-only F-"},
+      {"back only", DataModelIds::VAL_COVER_NONE, 0, kPrintBack, false, "back-only -B"},
+      {"different while front only", DataModelIds::VAL_COVER_FRONT_ONLY, kPrintFront, kPrintBack, false,
        "both-different FB"},
-      {"equal while both different", SPF::kCoverBothDifferent, kPrintFront, kPrintFront, false,
+      {"equal while both different", DataModelIds::VAL_COVER_BOTH_DIFFERENT, kPrintFront, kPrintFront, false,
        "both-different FB"},
-      {"imported equal", SPF::kCoverFrontOnly, kPrintFront, kPrintFront, true, "both-same FB"},
-      {"imported different", SPF::kCoverBothSame, kPrintFront, kPrintBack, true, "both-different FB"},
+      {"imported equal", DataModelIds::VAL_COVER_FRONT_ONLY, kPrintFront, kPrintFront, true, "both-same FB"},
+      {"imported different", DataModelIds::VAL_COVER_BOTH_SAME, kPrintFront, kPrintBack, true,
+       "both-different FB"},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -148,28 +152,28 @@ TEST_F(CoversTest, TheCoverOptionsFollowTheCoverCollections) {
     o.TheCovers();
     o.oModel.NotifyObservers();
     if (c.fImport)
-      o.Current().SetValue(SettingIdentifier(SPF::kPrivUiImportEnabled),
+      o.Current().SetValue(SettingIdentifier(DataModelIds::FEAT_KVND_PRIV_UI_IMPORT_ENABLED),
                            OdqUniquePtr<AttributeValue>(new BooleanValue(true)));
-    if (c.iFront != 0) o.SetCover(SPF::kCoverFront, c.iFront);
-    if (c.iBack != 0) o.SetCover(SPF::kCoverBack, c.iBack);
+    if (c.iFront != 0) o.SetCover(DataModelIds::FEAT_COVER_FRONT, c.iFront);
+    if (c.iBack != 0) o.SetCover(DataModelIds::FEAT_COVER_BACK, c.iBack);
     o.oModel.NotifyObservers();
     EXPECT_EQ(o.State(), c.pszState);
     bool fImport = true;
-    o.Current().GetBooleanValue(SettingIdentifier(SPF::kPrivUiImportEnabled), fImport);
+    o.Current().GetBooleanValue(SettingIdentifier(DataModelIds::FEAT_KVND_PRIV_UI_IMPORT_ENABLED), fImport);
     EXPECT_FALSE(fImport);
   }
   // "cover-both-same" keeps the covers the same: a change inside the back
   // cover alone is copied into the front one.
   CoverModel o;
-  o.SetCover(SPF::kCoverFront, kPrintFront);
-  o.SetCover(SPF::kCoverBack, kPrintFront);
-  o.SetOptions(SPF::kCoverBothSame);
+  o.SetCover(DataModelIds::FEAT_COVER_FRONT, kPrintFront);
+  o.SetCover(DataModelIds::FEAT_COVER_BACK, kPrintFront);
+  o.SetOptions(DataModelIds::VAL_COVER_BOTH_SAME);
   o.TheCovers();
   o.oModel.NotifyObservers();
-  o.SetCover(SPF::kCoverBack, kPrintBack);
+  o.SetCover(DataModelIds::FEAT_COVER_BACK, kPrintBack);
   o.oModel.NotifyObservers();
   EXPECT_EQ(o.State(), "both-same FB");
-  EXPECT_EQ(o.CoverType(SPF::kCoverFront), std::to_string(kPrintBack));
+  EXPECT_EQ(o.CoverType(DataModelIds::FEAT_COVER_FRONT), std::to_string(kPrintBack));
 }
 
 TEST_F(CoversTest, DeletingACoverResetsItAndNamesTheOtherInTheOptions) {
@@ -179,35 +183,35 @@ TEST_F(CoversTest, DeletingACoverResetsItAndNamesTheOtherInTheOptions) {
     bool fDeleteFront;
     const char* pszState;
   } kaCases[] = {
-      {"front of both different", SPF::kCoverBothDifferent, true, "back-only -B"},
-      {"back of both same", SPF::kCoverBothSame, false, "front-only F-"},
-      {"the only front", SPF::kCoverFrontOnly, true, "none --"},
+      {"front of both different", DataModelIds::VAL_COVER_BOTH_DIFFERENT, true, "back-only -B"},
+      {"back of both same", DataModelIds::VAL_COVER_BOTH_SAME, false, "front-only F-"},
+      {"the only front", DataModelIds::VAL_COVER_FRONT_ONLY, true, "none --"},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     CoverModel o;
-    o.SetCover(SPF::kCoverFront, kPrintFront);
-    o.SetCover(SPF::kCoverBack, kPrintBack);
+    o.SetCover(DataModelIds::FEAT_COVER_FRONT, kPrintFront);
+    o.SetCover(DataModelIds::FEAT_COVER_BACK, kPrintBack);
     o.SetOptions(c.iOptions);
     Covers& roCovers = o.TheCovers();
     roCovers.UnregisterForChangeNotifications();
     roCovers.DeleteItem(c.fDeleteFront ? roCovers.GetFrontCover() : roCovers.GetBackCover());
-    if (c.iOptions == SPF::kCoverFrontOnly) o.Unspecify(SPF::kCoverBack);
+    if (c.iOptions == DataModelIds::VAL_COVER_FRONT_ONLY) o.Unspecify(DataModelIds::FEAT_COVER_BACK);
     EXPECT_EQ(o.State(), c.pszState);
   }
   CoverModel o;
-  o.SetCover(SPF::kCoverFront, kPrintFront);
-  o.SetCover(SPF::kCoverBack, kPrintBack);
-  o.SetOptions(SPF::kCoverBothDifferent);
+  o.SetCover(DataModelIds::FEAT_COVER_FRONT, kPrintFront);
+  o.SetCover(DataModelIds::FEAT_COVER_BACK, kPrintBack);
+  o.SetOptions(DataModelIds::VAL_COVER_BOTH_DIFFERENT);
   o.TheCovers().UnregisterForChangeNotifications();
   o.TheCovers().DeleteAllItems();
   EXPECT_EQ(o.State(), "none --");
   // An item that is no cover changes nothing.
   StoreException(o.Current(), 0, kPaperX, {RangeOfInteger(1, 1)});
-  o.SetCover(SPF::kCoverFront, kPrintFront);
+  o.SetCover(DataModelIds::FEAT_COVER_FRONT, kPrintFront);
   o.TheCovers().DeleteItem(ExceptionItem(o.Current(), 0u));
   EXPECT_EQ(CountReports(u"0 != kpoCoverItem"), 1u);
-  EXPECT_EQ(o.CoverType(SPF::kCoverFront), std::to_string(kPrintFront));
+  EXPECT_EQ(o.CoverType(DataModelIds::FEAT_COVER_FRONT), std::to_string(kPrintFront));
 }
 
 TEST_F(CoversTest, WhichCoversTheOptionsNameNeedsBothCoversSupported) {
@@ -216,10 +220,10 @@ TEST_F(CoversTest, WhichCoversTheOptionsNameNeedsBothCoversSupported) {
     int32_t iOptions;
     bool fFront, fBack;
   } kaCases[] = {
-      {{272, 197, 198}, SPF::kCoverBothSame, true, true},
-      {{272, 197, 198}, SPF::kCoverBackOnly, false, true},
-      {{272, 197, 198}, SPF::kCoverFrontOnly, true, false},
-      {{272, 197}, SPF::kCoverBothSame, false, false},
+      {{272, 197, 198}, DataModelIds::VAL_COVER_BOTH_SAME, true, true},
+      {{272, 197, 198}, DataModelIds::VAL_COVER_BACK_ONLY, false, true},
+      {{272, 197, 198}, DataModelIds::VAL_COVER_FRONT_ONLY, true, false},
+      {{272, 197}, DataModelIds::VAL_COVER_BOTH_SAME, false, false},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.iOptions);
@@ -232,9 +236,9 @@ TEST_F(CoversTest, WhichCoversTheOptionsNameNeedsBothCoversSupported) {
 
 TEST_F(CoversTest, RowsFollowTheSpecifiedCollectionsAndBlankCoversGetThePaperSize) {
   CoverModel o;
-  o.SetCover(SPF::kCoverBack, kPrintBack);
-  o.SetOptions(SPF::kCoverFrontOnly);
-  o.SetCover(SPF::kCoverFront, SPF::kPrintNone);
+  o.SetCover(DataModelIds::FEAT_COVER_BACK, kPrintBack);
+  o.SetOptions(DataModelIds::VAL_COVER_FRONT_ONLY);
+  o.SetCover(DataModelIds::FEAT_COVER_FRONT, DataModelIds::VAL_PRINT_NONE);
   SpecialPagesSummaryItemList oSummary;
   o.TheCovers().AddSummaryItemsToSummaryItemList(oSummary);
   ASSERT_EQ(oSummary.GetSize(), 2u);
@@ -252,15 +256,16 @@ TEST_F(CoversTest, RowsFollowTheSpecifiedCollectionsAndBlankCoversGetThePaperSiz
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.fOnlyBlank);
     CoverModel oBoth;
-    oBoth.SetCover(SPF::kCoverFront, SPF::kPrintNone);
-    oBoth.SetCover(SPF::kCoverBack, kPrintBack);
-    oBoth.SetOptions(SPF::kCoverBothDifferent);
+    oBoth.SetCover(DataModelIds::FEAT_COVER_FRONT, DataModelIds::VAL_PRINT_NONE);
+    oBoth.SetCover(DataModelIds::FEAT_COVER_BACK, kPrintBack);
+    oBoth.SetOptions(DataModelIds::VAL_COVER_BOTH_DIFFERENT);
     oBoth.TheCovers().EnsurePaperSizeIsSpecified(Dimension(21000.0, Dimension::UNITS_HUNDREDTHS_OF_MMS),
                                                  Dimension(29700.0, Dimension::UNITS_HUNDREDTHS_OF_MMS),
                                                  c.fOnlyBlank);
     for (bool fFront : {true, false}) {
-      const SettingIdentifier koWidth(fFront ? SPF::kCoverFront : SPF::kCoverBack, SPF::kMediaCol,
-                                      SPF::kMediaSize, SPF::kXDimension);
+      const SettingIdentifier koWidth(fFront ? DataModelIds::FEAT_COVER_FRONT : DataModelIds::FEAT_COVER_BACK,
+                                      DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_SIZE,
+                                      DataModelIds::FEAT_X_DIMENSION);
       EXPECT_EQ(oBoth.Current().IsSpecified(koWidth), fFront ? c.fFront : c.fBack);
     }
   }

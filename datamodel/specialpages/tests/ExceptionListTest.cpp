@@ -70,7 +70,7 @@ TEST_F(ExceptionListTest, AddedPagesLeaveTheOtherExceptionsAndJoinOneWithTheSame
     EXPECT_EQ(o.Stored(), c.pszStored);
     // The list was rebuilt from what is stored.
     EXPECT_EQ(o.List().GetSize(),
-              o.oModel.Current().GetNumberOfChildren(SettingIdentifier(SPF::kPageOverrides)));
+              o.oModel.Current().GetNumberOfChildren(SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES)));
     for (const OdqSharedPtr<ExceptionItem>& kshpo : o.List().GetItems())
       EXPECT_EQ(kshpo->GetProcessingStatus(), SpecialPageItem::PROCESSING_STATUS_UNCHANGED);
   }
@@ -117,7 +117,8 @@ TEST_F(ExceptionListTest, EditingRowsReplacesTheirRangesOrMovesThemToTheEditedSe
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     ExceptionModel o;
-    o.oModel.Current().SetListOfRangeValues(SettingIdentifier(SPF::kPageOverrides, 0u, SPF::kPages), c.vA);
+    o.oModel.Current().SetListOfRangeValues(
+        SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES, 0u, DataModelIds::FEAT_PAGES), c.vA);
     SetTemporaryException(o.oModel.Current(), c.iPaper);
     SelectedSpecialPageItems oSelection = o.Select(c.vRows);
     ASSERT_EQ(oSelection.GetNumberSelected(), c.vRows.size());
@@ -128,8 +129,9 @@ TEST_F(ExceptionListTest, EditingRowsReplacesTheirRangesOrMovesThemToTheEditedSe
 
 TEST_F(ExceptionListTest, DeletingRowsRemovesTheirRangesAndEmptyExceptions) {
   ExceptionModel o;
-  o.oModel.Current().SetListOfRangeValues(SettingIdentifier(SPF::kPageOverrides, 0u, SPF::kPages),
-                                          {RangeOfInteger(1, 3), RangeOfInteger(5, 5)});
+  o.oModel.Current().SetListOfRangeValues(
+      SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES, 0u, DataModelIds::FEAT_PAGES),
+      {RangeOfInteger(1, 3), RangeOfInteger(5, 5)});
   StoreException(o.oModel.Current(), 1, kPaperY, {RangeOfInteger(7, 9)});
   EXPECT_EQ(o.List().GetTotalPageRanges(), 3u);
 
@@ -181,22 +183,26 @@ TEST_F(ExceptionListTest, StoredExceptionsWhosePagesCannotBeReadAreLeftOut) {
     recordedreports::ClearReports();
     ExceptionModel o;
     if (c.vPages.empty()) {
-      SetOption(o.oModel.Current(), SettingIdentifier(SPF::kPageOverrides, 2u, SPF::kMedia), kPaperZ);
+      SetOption(o.oModel.Current(),
+                SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES, 2u, DataModelIds::FEAT_MEDIA), kPaperZ);
     } else {
-      SetOption(o.oModel.Current(), SettingIdentifier(SPF::kPageOverrides, 2u, SPF::kMedia), kPaperZ);
-      o.oModel.Current().SetListOfRangeValues(SettingIdentifier(SPF::kPageOverrides, 2u, SPF::kPages),
-                                              c.vPages);
+      SetOption(o.oModel.Current(),
+                SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES, 2u, DataModelIds::FEAT_MEDIA), kPaperZ);
+      o.oModel.Current().SetListOfRangeValues(
+          SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES, 2u, DataModelIds::FEAT_PAGES), c.vPages);
     }
     EXPECT_EQ(Items(o.List()), "0:1-10 1:20");
     EXPECT_EQ(CountReports(u"The pages of exception 2 cannot be read; it is left out of the list."),
               c.fReported ? 1u : 0u);
     // It stays in the settings.
-    EXPECT_EQ(o.oModel.Current().GetNumberOfChildren(SettingIdentifier(SPF::kPageOverrides)), 3u);
+    EXPECT_EQ(o.oModel.Current().GetNumberOfChildren(SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES)),
+              3u);
   }
   // A range stored inverted is kept in order by the store, and read so.
   ExceptionModel o;
-  o.oModel.Current().SetListOfRangeValues(SettingIdentifier(SPF::kPageOverrides, 1u, SPF::kPages),
-                                          {RangeOfInteger(9, 3)});
+  o.oModel.Current().SetListOfRangeValues(
+      SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES, 1u, DataModelIds::FEAT_PAGES),
+      {RangeOfInteger(9, 3)});
   EXPECT_EQ(Items(o.List()), "0:1-10 1:3-9");
 }
 

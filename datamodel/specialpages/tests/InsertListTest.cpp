@@ -144,8 +144,11 @@ TEST_F(InsertListTest, BothStoredFormsAreReadAndWhatCannotBeReadIsLeftOut) {
   InsertModel o;
   StoreOlderInsert(o.Current(), 0, kPaperY, 4, 2);
   o.List();
-  EXPECT_EQ(StoredInteger(o.Current(), SettingIdentifier(SPF::kInsertSheet, 0u, SPF::kInsertCount)), "2");
-  EXPECT_EQ(StoredInteger(o.Current(), SettingIdentifier(SPF::kInsertSheet, 0u, SPF::kInsertAfterPageNumber)),
+  EXPECT_EQ(StoredInteger(o.Current(), SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 0u,
+                                                         DataModelIds::FEAT_INSERT_COUNT)),
+            "2");
+  EXPECT_EQ(StoredInteger(o.Current(), SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 0u,
+                                                         DataModelIds::FEAT_INSERT_AFTER_PAGE_NUMBER)),
             "4");
 }
 
@@ -168,7 +171,8 @@ TEST_F(InsertListTest, AddedPagesGoLastAfterTheirPageInANewOrAnEqualInsert) {
     SetTemplateInsert(o.Current(), c.iPaper, c.iCount);
     o.List().AddInserts(c.vPages);
     EXPECT_EQ(StoredInserts(o.Current()), c.pszStored);
-    EXPECT_EQ(o.List().GetSize(), o.Current().GetNumberOfChildren(SettingIdentifier(SPF::kInsertSheet)));
+    EXPECT_EQ(o.List().GetSize(),
+              o.Current().GetNumberOfChildren(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET)));
   }
 }
 

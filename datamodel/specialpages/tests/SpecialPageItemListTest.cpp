@@ -46,11 +46,11 @@ TEST_F(SpecialPageItemListTest, DuplicatesNameTheFirstItemOfTheirGroup) {
     SCOPED_TRACE(c.pszWhat);
     FeatureRefTestModel oModel;
     for (uint32_t i = 0; i < c.vPapers.size(); ++i) {
-      oModel.Current().SetValue(SettingIdentifier(SPF::kPageOverrides, i, SPF::kMedia),
+      oModel.Current().SetValue(SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, i, DM::FEAT_MEDIA),
                                 OdqUniquePtr<AttributeValue>(new OptionValue(ordantest::VI(c.vPapers[i]))));
       // The pages differ and do not count.
       oModel.Current().SetListOfRangeValues(
-          SettingIdentifier(SPF::kPageOverrides, i, SPF::kPages),
+          SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, i, DM::FEAT_PAGES),
           {RangeOfInteger(static_cast<int>(i) * 10 + 1, static_cast<int>(i) * 10 + 2)});
     }
     CountingExceptionList oList(oModel, oModel.Current());
@@ -102,7 +102,7 @@ TEST_F(SpecialPageItemListTest, ARootValueChangeInABundleRebuildsTheList) {
   oBundle.AddNotification(
       FeatureChangeNotification(koCurrent, ExceptionItem::GetRootFeatureIdWithContextRef(), koValue));
   oBundle.AddNotification(
-      FeatureChangeNotification(koCurrent, SettingIdentifier(SPF::kInsertSheet), koValue));
+      FeatureChangeNotification(koCurrent, SettingIdentifier(DM::FEAT_INSERT_SHEET), koValue));
   oBundle.AddNotification(FeatureChangeNotification(
       SettingsInstanceId(DM::SETTINGS_DEFAULT), ExceptionItem::GetRootFeatureIdWithContextRef(), koValue));
   oList.ProcessNotification(oBundle, DM::OBSERVER_PRIORITY_PRIVILEGED);
@@ -139,16 +139,16 @@ TEST_F(SpecialPageItemListTest, AnItemWithoutAPaperSizeGetsTheDimensions) {
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     FeatureRefTestModel oModel;
-    const SettingIdentifier koItem(SPF::kPageOverrides, 0u);
-    oModel.Current().SetListOfRangeValues(SettingIdentifier(koItem).PushFeature(SPF::kPages),
+    const SettingIdentifier koItem(DM::FEAT_PAGE_OVERRIDES, 0u);
+    oModel.Current().SetListOfRangeValues(SettingIdentifier(koItem).PushFeature(DM::FEAT_PAGES),
                                           {RangeOfInteger(1, 1)});
     if (c.fMedia)
-      oModel.Current().SetValue(SettingIdentifier(koItem).PushFeature(SPF::kMedia),
+      oModel.Current().SetValue(SettingIdentifier(koItem).PushFeature(DM::FEAT_MEDIA),
                                 OdqUniquePtr<AttributeValue>(new OptionValue(ordantest::VI(kPaperX))));
     const SettingIdentifier koWidth =
-        SettingIdentifier(koItem).PushFeatures(SPF::kMediaCol, SPF::kMediaSize, SPF::kXDimension);
+        SettingIdentifier(koItem).PushFeatures(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION);
     const SettingIdentifier koHeight =
-        SettingIdentifier(koItem).PushFeatures(SPF::kMediaCol, SPF::kMediaSize, SPF::kYDimension);
+        SettingIdentifier(koItem).PushFeatures(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION);
     if (c.fWidth)
       oModel.Current().SetValue(koWidth, OdqUniquePtr<AttributeValue>(new DimensionValue(
                                              Dimension(1000.0, Dimension::UNITS_HUNDREDTHS_OF_MMS))));
@@ -172,7 +172,7 @@ TEST_F(SpecialPageItemListTest, AnItemWithoutAPaperSizeGetsTheDimensions) {
 TEST_F(SpecialPageItemListTest, AnItemNamesItsIndexAndStatus) {
   StoreException(0, kPaperX, {RangeOfInteger(1, 1)});
   StoreException(1, kPaperX, {RangeOfInteger(3, 3)});
-  ExceptionItem oItem(Current(), SettingIdentifier(SPF::kPageOverrides, 1u));
+  ExceptionItem oItem(Current(), SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 1u));
   EXPECT_EQ(oItem.GetIndexInSettings(), 1u);
   EXPECT_EQ(oItem.GetProcessingStatus(), SpecialPageItem::PROCESSING_STATUS_UNCHANGED);
   EXPECT_NE(Narrow(oItem.GetDumpDisplayString(true)).find("Settings Index: 1,  [UNCHANGED]"),
@@ -180,11 +180,11 @@ TEST_F(SpecialPageItemListTest, AnItemNamesItsIndexAndStatus) {
   oItem.SetProcessingStatus(SpecialPageItem::PROCESSING_STATUS_TO_BE_DELETED);
   EXPECT_NE(Narrow(oItem.GetDumpDisplayString(true)).find("[TO BE DELETED]"), std::string::npos);
 
-  EXPECT_THROW(ExceptionItem(Current(), SettingIdentifier(SPF::kInsertSheet, 0u)),
+  EXPECT_THROW(ExceptionItem(Current(), SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u)),
                ExceptionInappropriateAttributeId);
-  EXPECT_EQ(
-      SpecialPageItem::DeriveIndexInSettingsFromFeatureIdWithContext(SettingIdentifier(SPF::kPageOverrides)),
-      0u);
+  EXPECT_EQ(SpecialPageItem::DeriveIndexInSettingsFromFeatureIdWithContext(
+                SettingIdentifier(DM::FEAT_PAGE_OVERRIDES)),
+            0u);
   EXPECT_EQ(CountReports(u"The leaf attribute is NOT a ListOfValuesItemId."), 1u);
 }
 

@@ -75,11 +75,11 @@ TEST_F(SpecialPagesServicesTest, TooManyInsertsThrowBeforeAnyChange) {
               u"the specified")
               .substr(0, 99));
       EXPECT_EQ(StoredInserts(Current()), sBefore);
-      EXPECT_TRUE(Current().IsSpecified(SettingIdentifier(SPF::kInsertSheetTempCol)));
+      EXPECT_TRUE(Current().IsSpecified(SettingIdentifier(DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL)));
     } else {
       Services().AddInserts(c.vPages, c.uiMaximum);
       EXPECT_EQ(StoredInserts(Current()), "X:3/1@0,4/1@0 Y:5/1@0");
-      EXPECT_FALSE(Current().IsSpecified(SettingIdentifier(SPF::kInsertSheetTempCol)));
+      EXPECT_FALSE(Current().IsSpecified(SettingIdentifier(DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL)));
     }
   }
   EXPECT_EQ(Services().GetInserts().GetTotalInserts(), 3u);
@@ -104,9 +104,9 @@ TEST_F(SpecialPagesServicesTest, TooManyExceptionsThrowAfterTheChangeAndTheCalle
 }
 
 TEST_F(SpecialPagesServicesTest, DeletingRowsOfEveryKindNotifiesOnce) {
-  SetOption(Current(), SettingIdentifier(SPF::kCoverFront, SPF::kCoverType), 5951);
-  SetOption(Current(), SettingIdentifier(SPF::kCoverBack, SPF::kCoverType), 5952);
-  SetOption(Current(), SettingIdentifier(SPF::kCoverOptions), SPF::kCoverBothDifferent);
+  SetOption(Current(), SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_COVER_TYPE), 5951);
+  SetOption(Current(), SettingIdentifier(DM::FEAT_COVER_BACK, DM::FEAT_COVER_TYPE), 5952);
+  SetOption(Current(), SettingIdentifier(DM::FEAT_KVND_COVER_OPTIONS), DM::VAL_COVER_BOTH_DIFFERENT);
   StoreException(0, kPaperX, {RangeOfInteger(1, 2), RangeOfInteger(5, 5)});
   StoreInsert(Current(), 0, kPaperY, {{3, 1, 0}, {3, 1, 1}});
   m_oModel.NotifyObservers();
@@ -118,8 +118,8 @@ TEST_F(SpecialPagesServicesTest, DeletingRowsOfEveryKindNotifiesOnce) {
   EXPECT_EQ(StoredExceptions(), "X:5");
   EXPECT_EQ(StoredInserts(Current()), "Y:3/1@0");
   ValueId oOptions;
-  Current().GetOptionValue(SettingIdentifier(SPF::kCoverOptions), oOptions);
-  EXPECT_EQ(oOptions.GetValueEnum(), SPF::kCoverFrontOnly);
+  Current().GetOptionValue(SettingIdentifier(DM::FEAT_KVND_COVER_OPTIONS), oOptions);
+  EXPECT_EQ(oOptions.GetValueEnum(), DM::VAL_COVER_FRONT_ONLY);
 
   m_vDeliveries.clear();
   Services().DeleteAllItems();
@@ -130,26 +130,27 @@ TEST_F(SpecialPagesServicesTest, DeletingRowsOfEveryKindNotifiesOnce) {
 
 TEST_F(SpecialPagesServicesTest, TheTemporaryCollectionsHoldWhatTheSelectedSpecialPagesShare) {
   StoreException(0, kPaperX, {RangeOfInteger(1, 2)});
-  SetOption(Current(), SettingIdentifier(SPF::kPageOverrides, 0u, SPF::kInputTray), 7121);
+  SetOption(Current(), SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 0u, DM::FEAT_INPUT_TRAY), 7121);
   StoreException(1, kPaperX, {RangeOfInteger(5, 5)});
-  SetOption(Current(), SettingIdentifier(SPF::kPageOverrides, 1u, SPF::kInputTray), 7122);
+  SetOption(Current(), SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 1u, DM::FEAT_INPUT_TRAY), 7122);
   StoreInsert(Current(), 0, kPaperY, {{3, 3, 0}});
-  const SettingIdentifier koExceptionTemp(SPF::kPageOverridesTempCol);
-  const SettingIdentifier koInsertTemp(SPF::kInsertSheetTempCol);
+  const SettingIdentifier koExceptionTemp(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL);
+  const SettingIdentifier koInsertTemp(DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL);
 
   SelectedSpecialPageItems oTwo = Select({0, 2});  // 1-2 insert3 5
   Services().InitializeTempExceptionCollectionForAddOrEdit(oTwo);
   EXPECT_TRUE(Current().IsSpecified(koExceptionTemp));
   EXPECT_EQ(StoredPaper(Current(), koExceptionTemp), kPaperX);
-  EXPECT_FALSE(Current().IsSpecified(SettingIdentifier(koExceptionTemp).PushFeature(SPF::kInputTray)));
+  EXPECT_FALSE(Current().IsSpecified(SettingIdentifier(koExceptionTemp).PushFeature(DM::FEAT_INPUT_TRAY)));
 
   SelectedSpecialPageItems oInsert = Select({1});
   Services().InitializeTempInsertCollectionForAddOrEdit(oInsert);
   EXPECT_EQ(StoredPaper(Current(), koInsertTemp), kPaperY);
-  EXPECT_EQ(StoredInteger(Current(), SettingIdentifier(koInsertTemp).PushFeature(SPF::kInsertCount)), "3");
-  EXPECT_EQ(
-      Current().GetNumberOfChildren(SettingIdentifier(koInsertTemp).PushFeature(SPF::kPageInsertsPagesCol)),
-      0u);
+  EXPECT_EQ(StoredInteger(Current(), SettingIdentifier(koInsertTemp).PushFeature(DM::FEAT_INSERT_COUNT)),
+            "3");
+  EXPECT_EQ(Current().GetNumberOfChildren(
+                SettingIdentifier(koInsertTemp).PushFeature(DM::FEAT_KVND_PAGE_INSERTS_PAGES_COL)),
+            0u);
 
   SelectedSpecialPageItems oNone;
   Services().InitializeTempExceptionCollectionForAddOrEdit(oNone);
@@ -227,9 +228,9 @@ TEST_F(SpecialPagesServicesTest, UndoBringsBackEveryDeletedRowAlsoAfterADiscarde
     FeatureRefTestModel oModel;
     oModel.Support({272, 197, 198});
     Settings& ro = oModel.Current();
-    SetOption(ro, SettingIdentifier(SPF::kCoverFront, SPF::kCoverType), 5951);
-    SetOption(ro, SettingIdentifier(SPF::kCoverBack, SPF::kCoverType), 5952);
-    SetOption(ro, SettingIdentifier(SPF::kCoverOptions), SPF::kCoverBothDifferent);
+    SetOption(ro, SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_COVER_TYPE), 5951);
+    SetOption(ro, SettingIdentifier(DM::FEAT_COVER_BACK, DM::FEAT_COVER_TYPE), 5952);
+    SetOption(ro, SettingIdentifier(DM::FEAT_KVND_COVER_OPTIONS), DM::VAL_COVER_BOTH_DIFFERENT);
     specialpagestests::StoreException(ro, 0, kPaperX, {RangeOfInteger(1, 2), RangeOfInteger(5, 5)});
     specialpagestests::StoreException(ro, 1, kPaperY, {RangeOfInteger(8, 8)});
     StoreInsert(ro, 0, kPaperZ, {{3, 1, 0}});
@@ -246,13 +247,13 @@ TEST_F(SpecialPagesServicesTest, UndoBringsBackEveryDeletedRowAlsoAfterADiscarde
       oServices.DeleteAllItems();
     else
       oServices.DeleteItems(oSelection);
-    SetInteger(ro, SettingIdentifier(SPF::kInsertCount), 1);  // a new member of the root
+    SetInteger(ro, SettingIdentifier(DM::FEAT_INSERT_COUNT), 1);  // a new member of the root
     apoTransaction->Close(true);
     EXPECT_EQ(specialpagestests::StoredExceptions(ro), k.pszExceptions);
     if (k.fDiscardedLater) {
       apoTransaction = oModel.GetOpenTransactionRef();
       SetTemporaryException(kPaperW);
-      SetInteger(ro, SettingIdentifier(SPF::kInsertAfterPageNumber), 4);
+      SetInteger(ro, SettingIdentifier(DM::FEAT_INSERT_AFTER_PAGE_NUMBER), 4);
       apoTransaction->Close(false);
       EXPECT_EQ(specialpagestests::StoredExceptions(ro), k.pszExceptions);
     }
@@ -264,7 +265,7 @@ TEST_F(SpecialPagesServicesTest, UndoBringsBackEveryDeletedRowAlsoAfterADiscarde
     EXPECT_EQ(oServices.GetInserts().GetTotalInserts(), 1u);
     EXPECT_TRUE(oServices.GetCovers().IsAFrontCover(false));
     EXPECT_TRUE(oServices.GetCovers().IsABackCover(false));
-    EXPECT_FALSE(ro.IsSpecified(SettingIdentifier(SPF::kInsertCount)));
+    EXPECT_FALSE(ro.IsSpecified(SettingIdentifier(DM::FEAT_INSERT_COUNT)));
   }
 }
 
@@ -275,23 +276,23 @@ TEST_F(SpecialPagesServicesTest, ABookletJobLosesItsBackCover) {
     int32_t iOptions;
     int32_t iAfter;
   } kaCases[] = {
-      {"booklet, both covers", true, SPF::kCoverBothDifferent, SPF::kCoverFrontOnly},
-      {"booklet, back only", true, SPF::kCoverBackOnly, SPF::kCoverBackOnly},
-      {"no booklet", false, SPF::kCoverBothDifferent, SPF::kCoverBothDifferent},
+      {"booklet, both covers", true, DM::VAL_COVER_BOTH_DIFFERENT, DM::VAL_COVER_FRONT_ONLY},
+      {"booklet, back only", true, DM::VAL_COVER_BACK_ONLY, DM::VAL_COVER_BACK_ONLY},
+      {"no booklet", false, DM::VAL_COVER_BOTH_DIFFERENT, DM::VAL_COVER_BOTH_DIFFERENT},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     FeatureRefTestModel oModel;
     oModel.Support({272, 197, 198});
-    SetOption(oModel.Current(), SettingIdentifier(SPF::kCoverFront, SPF::kCoverType), 5951);
-    SetOption(oModel.Current(), SettingIdentifier(SPF::kCoverBack, SPF::kCoverType), 5952);
-    SetOption(oModel.Current(), SettingIdentifier(SPF::kCoverOptions), c.iOptions);
-    oModel.Current().SetValue(SettingIdentifier(SPF::kBooklet),
+    SetOption(oModel.Current(), SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_COVER_TYPE), 5951);
+    SetOption(oModel.Current(), SettingIdentifier(DM::FEAT_COVER_BACK, DM::FEAT_COVER_TYPE), 5952);
+    SetOption(oModel.Current(), SettingIdentifier(DM::FEAT_KVND_COVER_OPTIONS), c.iOptions);
+    oModel.Current().SetValue(SettingIdentifier(DM::FEAT_KVND_BOOKLET),
                               OdqUniquePtr<AttributeValue>(new BooleanValue(c.fBooklet)));
     SpecialPagesServices oServices(oModel.GetFeatureRefComponents());
     oServices.MakePrintInstructionAdjustments();
     ValueId oOptions;
-    oModel.Current().GetOptionValue(SettingIdentifier(SPF::kCoverOptions), oOptions);
+    oModel.Current().GetOptionValue(SettingIdentifier(DM::FEAT_KVND_COVER_OPTIONS), oOptions);
     EXPECT_EQ(oOptions.GetValueEnum(), c.iAfter);
   }
 }
@@ -306,15 +307,17 @@ TEST_F(SpecialPagesServicesTest, InsertsGetTheJobsPaperSizeOnlyWhenItHasOne) {
     SCOPED_TRACE(c.pszWhat);
     FeatureRefTestModel oModel;
     StoreInsert(oModel.Current(), 0, 0, {{3, 1, 0}});
-    const SettingIdentifier koEffective(SPF::kEffectiveCol, SPF::kMediaCol);
-    SetOption(oModel.Current(), SettingIdentifier(koEffective).PushFeature(SPF::kMediaSizeOption),
+    const SettingIdentifier koEffective(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
+    SetOption(oModel.Current(), SettingIdentifier(koEffective).PushFeature(DM::FEAT_KVND_MEDIA_SIZE_OPTION),
               c.iSizeOption);
-    oModel.Current().SetValue(SettingIdentifier(koEffective).PushFeatures(SPF::kMediaSize, SPF::kXDimension),
-                              OdqUniquePtr<AttributeValue>(new DimensionValue(
-                                  Dimension(21000.0, Dimension::UNITS_HUNDREDTHS_OF_MMS))));
-    oModel.Current().SetValue(SettingIdentifier(koEffective).PushFeatures(SPF::kMediaSize, SPF::kYDimension),
-                              OdqUniquePtr<AttributeValue>(new DimensionValue(
-                                  Dimension(29700.0, Dimension::UNITS_HUNDREDTHS_OF_MMS))));
+    oModel.Current().SetValue(
+        SettingIdentifier(koEffective).PushFeatures(DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION),
+        OdqUniquePtr<AttributeValue>(
+            new DimensionValue(Dimension(21000.0, Dimension::UNITS_HUNDREDTHS_OF_MMS))));
+    oModel.Current().SetValue(
+        SettingIdentifier(koEffective).PushFeatures(DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION),
+        OdqUniquePtr<AttributeValue>(
+            new DimensionValue(Dimension(29700.0, Dimension::UNITS_HUNDREDTHS_OF_MMS))));
     SpecialPagesServices oServices(oModel.GetFeatureRefComponents());
     oModel.NotifyObservers();
     std::vector<notificationtests::Delivery> vDeliveries;
@@ -323,8 +326,8 @@ TEST_F(SpecialPagesServicesTest, InsertsGetTheJobsPaperSizeOnlyWhenItHasOne) {
                             SettingIdentifier(DM::FEAT_ANY), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
                             DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
     oServices.MakePrintInstructionAdjustments();
-    EXPECT_EQ(oModel.Current().IsSpecified(SettingIdentifier(SPF::kInsertSheet, 0u, SPF::kMediaCol)
-                                               .PushFeatures(SPF::kMediaSize, SPF::kXDimension)),
+    EXPECT_EQ(oModel.Current().IsSpecified(SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_MEDIA_COL)
+                                               .PushFeatures(DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION)),
               c.fSized);
     EXPECT_EQ(vDeliveries.size(), c.fSized ? 1u : 0u);
   }

@@ -46,11 +46,13 @@ class SpecialPagesSummaryTest : public SpecialPagesTest {
   }
   // A front cover, exceptions 1-2 and 3-5, an insert after page 3, a back cover.
   void StoreAllKinds() {
-    SetOption(Current(), SettingIdentifier(SPF::kCoverBack, SPF::kCoverType), 5952);
+    SetOption(Current(), SettingIdentifier(DataModelIds::FEAT_COVER_BACK, DataModelIds::FEAT_COVER_TYPE),
+              5952);
     StoreInsert(Current(), 0, kPaperX, {{3, 1, 0}});
     StoreException(0, kPaperY, {RangeOfInteger(3, 5)});
     StoreException(1, kPaperZ, {RangeOfInteger(1, 2)});
-    SetOption(Current(), SettingIdentifier(SPF::kCoverFront, SPF::kCoverType), 5951);
+    SetOption(Current(), SettingIdentifier(DataModelIds::FEAT_COVER_FRONT, DataModelIds::FEAT_COVER_TYPE),
+              5951);
   }
   SpecialPagesServices& Services() {
     if (!m_apoServices)
@@ -89,7 +91,7 @@ TEST_F(SpecialPagesSummaryTest, RowsOfTheChosenKindsStandInJobOrder) {
 }
 
 TEST_F(SpecialPagesSummaryTest, OnlyABackCoverGivesOneRow) {
-  SetOption(Current(), SettingIdentifier(SPF::kCoverBack, SPF::kCoverType), 5952);
+  SetOption(Current(), SettingIdentifier(DataModelIds::FEAT_COVER_BACK, DataModelIds::FEAT_COVER_TYPE), 5952);
   SpecialPagesSummaryItemList oSummary;
   oSummary.PopulateFromSpecialPages(Services(), true, false, false);
   EXPECT_EQ(Rows(oSummary), "back");
@@ -107,8 +109,8 @@ TEST_F(SpecialPagesSummaryTest, TheJobTicketReadsOneKindAtATimeFromTemporaryServ
                                                       SpecialPageSummaryItem::ORDER_EXCEPTION, oSummary);
   EXPECT_EQ(Rows(oSummary), "1-2 3-5");
   // The settings are read, not changed (the older insert keeps its form).
-  EXPECT_TRUE(
-      Current().AreEqualValues(SettingIdentifier(SPF::kInsertSheet), SettingIdentifier(SPF::kInsertSheet)));
+  EXPECT_TRUE(Current().AreEqualValues(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET),
+                                       SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET)));
   EXPECT_EQ(StoredInserts(Current()), "X:3/1@0 Y:(3/2)");
   apoKeep = SpecialPagesServices::PopulateSummaryList(Services(), Current(),
                                                       SpecialPageSummaryItem::ORDER_FRONT_COVER, oSummary);

@@ -11,16 +11,15 @@
 
 #include "../../../testsupport/RecordedReports.h"
 #include "../../FeatureRef/tests/FeatureRefTestModel.h"
+#include "DataModelVocabulary.h"
 #include "ExceptionList.h"
 #include "InsertList.h"
 #include "IntegerValue.h"
 #include "OptionValue.h"
 #include "RangeOfInteger.h"
-#include "SpecialPageFeatures.h"
 
 namespace specialpagestests {
 
-namespace SPF = SpecialPageFeatures;
 using featurereftests::FeatureRefTestModel;
 using recordedreports::CountReports;
 using recordedreports::Narrow;
@@ -54,16 +53,19 @@ inline void SetInteger(Settings& ro, const SettingIdentifier& kro, int32_t iValu
 // Exception i: its paper ("media") and its ranges.
 inline void StoreException(Settings& ro, uint32_t i, int32_t iPaper,
                            std::initializer_list<RangeOfInteger> kRanges) {
-  SetOption(ro, SettingIdentifier(SPF::kPageOverrides, i, SPF::kMedia), iPaper);
-  ro.SetListOfRangeValues(SettingIdentifier(SPF::kPageOverrides, i, SPF::kPages), kRanges);
+  SetOption(ro, SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES, i, DataModelIds::FEAT_MEDIA), iPaper);
+  ro.SetListOfRangeValues(SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES, i, DataModelIds::FEAT_PAGES),
+                          kRanges);
 }
 // The paper of the dialog's temporary exception collection.
 inline void SetTemporaryException(Settings& ro, int32_t iPaper) {
-  SetOption(ro, SettingIdentifier(SPF::kPageOverridesTempCol, SPF::kMedia), iPaper);
+  SetOption(ro,
+            SettingIdentifier(DataModelIds::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, DataModelIds::FEAT_MEDIA),
+            iPaper);
 }
 inline int32_t StoredPaper(const Settings& kro, const SettingIdentifier& kroItem) {
   ValueId oValue;
-  if (kro.GetOptionValue(SettingIdentifier(kroItem).PushFeature(SPF::kMedia), oValue) !=
+  if (kro.GetOptionValue(SettingIdentifier(kroItem).PushFeature(DataModelIds::FEAT_MEDIA), oValue) !=
       Settings::SSET_SPECIFIED)
     return 0;
   return oValue.GetValueEnum();
@@ -71,11 +73,11 @@ inline int32_t StoredPaper(const Settings& kro, const SettingIdentifier& kroItem
 // "X:1-4,7-10 Y:5-6,20": the stored exceptions in settings order.
 inline std::string StoredExceptions(const Settings& kro) {
   std::string s;
-  const uint32_t uiItems = kro.GetNumberOfChildren(SettingIdentifier(SPF::kPageOverrides));
+  const uint32_t uiItems = kro.GetNumberOfChildren(SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES));
   for (uint32_t i = 0; i < uiItems; ++i) {
-    const SettingIdentifier koItem(SPF::kPageOverrides, i);
+    const SettingIdentifier koItem(DataModelIds::FEAT_PAGE_OVERRIDES, i);
     std::vector<RangeOfInteger> vRanges;
-    kro.GetListOfRangeValues(SettingIdentifier(koItem).PushFeature(SPF::kPages), vRanges);
+    kro.GetListOfRangeValues(SettingIdentifier(koItem).PushFeature(DataModelIds::FEAT_PAGES), vRanges);
     s += (s.empty() ? "" : " ") + PaperName(StoredPaper(kro, koItem)) + ":";
     for (size_t j = 0; j < vRanges.size(); ++j) {
       s += j == 0 ? "" : ",";
@@ -110,31 +112,44 @@ constexpr int kMissing = -1000;
 // Insert i in the page-list form: its paper and its page entries.
 // Paper 0: no "media".
 inline void StoreInsert(Settings& ro, uint32_t i, int32_t iPaper, std::initializer_list<PageEntry> kEntries) {
-  if (iPaper != 0) SetOption(ro, SettingIdentifier(SPF::kInsertSheet, i, SPF::kMedia), iPaper);
+  if (iPaper != 0)
+    SetOption(ro, SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, i, DataModelIds::FEAT_MEDIA), iPaper);
   uint32_t j = 0;
   for (const PageEntry& k : kEntries) {
     const SettingIdentifier koEntry =
-        SettingIdentifier(SPF::kInsertSheet, i, SPF::kPageInsertsPagesCol).PushListOfValuesItemId(j++);
+        SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, i, DataModelIds::FEAT_KVND_PAGE_INSERTS_PAGES_COL)
+            .PushListOfValuesItemId(j++);
     if (k.iAfterPage != kMissing)
-      SetInteger(ro, SettingIdentifier(koEntry).PushFeature(SPF::kInsertAfterPageNumber), k.iAfterPage);
+      SetInteger(ro, SettingIdentifier(koEntry).PushFeature(DataModelIds::FEAT_INSERT_AFTER_PAGE_NUMBER),
+                 k.iAfterPage);
     if (k.iCount != kMissing)
-      SetInteger(ro, SettingIdentifier(koEntry).PushFeature(SPF::kInsertCount), k.iCount);
+      SetInteger(ro, SettingIdentifier(koEntry).PushFeature(DataModelIds::FEAT_INSERT_COUNT), k.iCount);
     if (k.iPosition != kMissing)
-      SetInteger(ro, SettingIdentifier(koEntry).PushFeature(SPF::kPageInsertsAfterIndex), k.iPosition);
+      SetInteger(ro, SettingIdentifier(koEntry).PushFeature(DataModelIds::FEAT_KVND_PAGE_INSERTS_AFTER_INDEX),
+                 k.iPosition);
   }
 }
 // Insert i in the older form: after page and count at its root.
 inline void StoreOlderInsert(Settings& ro, uint32_t i, int32_t iPaper, int iAfterPage, int iCount) {
-  SetOption(ro, SettingIdentifier(SPF::kInsertSheet, i, SPF::kMedia), iPaper);
+  SetOption(ro, SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, i, DataModelIds::FEAT_MEDIA), iPaper);
   if (iAfterPage != kMissing)
-    SetInteger(ro, SettingIdentifier(SPF::kInsertSheet, i, SPF::kInsertAfterPageNumber), iAfterPage);
-  if (iCount != kMissing) SetInteger(ro, SettingIdentifier(SPF::kInsertSheet, i, SPF::kInsertCount), iCount);
+    SetInteger(
+        ro,
+        SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, i, DataModelIds::FEAT_INSERT_AFTER_PAGE_NUMBER),
+        iAfterPage);
+  if (iCount != kMissing)
+    SetInteger(ro, SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, i, DataModelIds::FEAT_INSERT_COUNT),
+               iCount);
 }
 // The paper of the dialog's template insert, and its count when given.
 inline void SetTemplateInsert(Settings& ro, int32_t iPaper, int iCount = kMissing) {
-  SetOption(ro, SettingIdentifier(SPF::kInsertSheetTempCol, SPF::kMedia), iPaper);
+  SetOption(ro, SettingIdentifier(DataModelIds::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL, DataModelIds::FEAT_MEDIA),
+            iPaper);
   if (iCount != kMissing)
-    SetInteger(ro, SettingIdentifier(SPF::kInsertSheetTempCol, SPF::kInsertCount), iCount);
+    SetInteger(
+        ro,
+        SettingIdentifier(DataModelIds::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL, DataModelIds::FEAT_INSERT_COUNT),
+        iCount);
 }
 inline std::string StoredInteger(const Settings& kro, const SettingIdentifier& krsid) {
   int32_t i = 0;
@@ -144,21 +159,28 @@ inline std::string StoredInteger(const Settings& kro, const SettingIdentifier& k
 // page/count@position); an insert without page list shows "(4/2)".
 inline std::string StoredInserts(const Settings& kro) {
   std::string s;
-  const uint32_t uiItems = kro.GetNumberOfChildren(SettingIdentifier(SPF::kInsertSheet));
+  const uint32_t uiItems = kro.GetNumberOfChildren(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET));
   for (uint32_t i = 0; i < uiItems; ++i) {
-    const SettingIdentifier koItem(SPF::kInsertSheet, i);
+    const SettingIdentifier koItem(DataModelIds::FEAT_INSERT_SHEET, i);
     s += (s.empty() ? "" : " ") + PaperName(StoredPaper(kro, koItem)) + ":";
-    const SettingIdentifier koList = SettingIdentifier(koItem).PushFeature(SPF::kPageInsertsPagesCol);
+    const SettingIdentifier koList =
+        SettingIdentifier(koItem).PushFeature(DataModelIds::FEAT_KVND_PAGE_INSERTS_PAGES_COL);
     const uint32_t uiEntries = kro.GetNumberOfChildren(koList);
     if (uiEntries == 0)
-      s += "(" + StoredInteger(kro, SettingIdentifier(koItem).PushFeature(SPF::kInsertAfterPageNumber)) +
-           "/" + StoredInteger(kro, SettingIdentifier(koItem).PushFeature(SPF::kInsertCount)) + ")";
+      s += "(" +
+           StoredInteger(kro,
+                         SettingIdentifier(koItem).PushFeature(DataModelIds::FEAT_INSERT_AFTER_PAGE_NUMBER)) +
+           "/" + StoredInteger(kro, SettingIdentifier(koItem).PushFeature(DataModelIds::FEAT_INSERT_COUNT)) +
+           ")";
     for (uint32_t j = 0; j < uiEntries; ++j) {
       const SettingIdentifier koEntry = SettingIdentifier(koList).PushListOfValuesItemId(j);
       s += (j == 0 ? "" : ",") +
-           StoredInteger(kro, SettingIdentifier(koEntry).PushFeature(SPF::kInsertAfterPageNumber)) + "/" +
-           StoredInteger(kro, SettingIdentifier(koEntry).PushFeature(SPF::kInsertCount)) + "@" +
-           StoredInteger(kro, SettingIdentifier(koEntry).PushFeature(SPF::kPageInsertsAfterIndex));
+           StoredInteger(
+               kro, SettingIdentifier(koEntry).PushFeature(DataModelIds::FEAT_INSERT_AFTER_PAGE_NUMBER)) +
+           "/" + StoredInteger(kro, SettingIdentifier(koEntry).PushFeature(DataModelIds::FEAT_INSERT_COUNT)) +
+           "@" +
+           StoredInteger(
+               kro, SettingIdentifier(koEntry).PushFeature(DataModelIds::FEAT_KVND_PAGE_INSERTS_AFTER_INDEX));
     }
   }
   return s;

@@ -113,19 +113,17 @@ class RuleSource : public DataSource {
   std::function<void(ListOfFeaturesRef&)> m_fnMore;
 };
 
-constexpr int32_t kFeatPrinter = 255;
-constexpr int32_t kConnection = 421, kFamily = 285, kSendTicket = 58, kPrintWithPasscode = 2156, kMode = 797;
-constexpr int32_t kWatermark = 155, kSavedSettings = 220, kAdminOverride = 487, kAdminLocation = 488;
-
 RuleSource StandardSource(std::map<int32_t, int32_t> mapDefaults, std::function<void(ListOfFeaturesRef&)> fnMore = nullptr) {
-  return RuleSource({{kConnection, {8200, 8201, 8202, 8203}},
-                     {kFamily, {8434, 11322, 8432}},
-                     {kSendTicket, {5500, 5501}},
-                     {kMode, {9775, 9776, 9777}},
-                     {kWatermark, {}},
-                     {kSavedSettings, {7280}},
-                     {kAdminOverride, {8625}}},
-                    {kPrintWithPasscode, kAdminLocation, 257}, std::move(mapDefaults), std::move(fnMore));
+  return RuleSource(
+      {{DM::FEAT_KVND_DEVICE_CONNECTION, {8200, 8201, 8202, 8203}},
+       {DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY, {8434, 11322, 8432}},
+       {DM::FEAT_KVND_SEND_ORDAN_JOB_TICKET, {5500, 5501}},
+       {DM::FEAT_KVND_SETTINGS_MODE, {9775, 9776, 9777}},
+       {DM::FEAT_KVND_WATERMARK, {}},
+       {DM::FEAT_KVND_SAVED_SETTINGS, {7280}},
+       {DM::FEAT_KVND_DEVICE_ADMIN_OVR_DEF, {8625}}},
+      {DM::FEAT_KVND_PRIV_PRINT_WITH_PASSCODE, DM::FEAT_KVND_DEVICE_ADMIN_OVR_DEF_CFG_LOCATION, 257},
+      std::move(mapDefaults), std::move(fnMore));
 }
 
 TEST(UIEventProcessorRulesTest, ARequestStandsForTheDialogTheModelAsksFor) {
@@ -136,18 +134,26 @@ TEST(UIEventProcessorRulesTest, ARequestStandsForTheDialogTheModelAsksFor) {
     int32_t iRequested;
     int32_t iShown;  // 0: nothing is shown
   } const kaCases[] = {
-      {"41 connected shows 42", {{kConnection, 8201}}, false, 41, 42},
-      {"41 connected with data shows 41", {{kConnection, 8202}}, false, 41, 41},
-      {"45 disconnected shows 46", {{kConnection, 8203}}, false, 45, 46},
-      {"72 on darevi shows nothing", {{kFamily, 11322}}, false, 72, 0},
-      {"72 elsewhere with the ticket off shows nothing", {{kSendTicket, 5501}}, false, 72, 0},
-      {"83 with the ticket on shows 83", {{kSendTicket, 5500}}, false, 83, 83},
-      {"86 with the ticket off shows nothing", {{kSendTicket, 5501}}, false, 86, 0},
+      {"41 connected shows 42", {{DM::FEAT_KVND_DEVICE_CONNECTION, 8201}}, false, 41, 42},
+      {"41 connected with data shows 41", {{DM::FEAT_KVND_DEVICE_CONNECTION, 8202}}, false, 41, 41},
+      {"45 disconnected shows 46", {{DM::FEAT_KVND_DEVICE_CONNECTION, 8203}}, false, 45, 46},
+      {"72 on darevi shows nothing", {{DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY, 11322}}, false, 72, 0},
+      {"72 elsewhere with the ticket off shows nothing",
+       {{DM::FEAT_KVND_SEND_ORDAN_JOB_TICKET, 5501}},
+       false,
+       72,
+       0},
+      {"83 with the ticket on shows 83", {{DM::FEAT_KVND_SEND_ORDAN_JOB_TICKET, 5500}}, false, 83, 83},
+      {"86 with the ticket off shows nothing", {{DM::FEAT_KVND_SEND_ORDAN_JOB_TICKET, 5501}}, false, 86, 0},
       {"90 with passcode bytes shows nothing", {}, true, 90, 0},
       {"90 without shows 90", {}, false, 90, 90},
-      {"224 in the administrator's defaults shows 225", {{kMode, 9775}}, false, 224, 225},
-      {"224 in the user's defaults shows 225", {{kMode, 9776}}, false, 224, 225},
-      {"224 in the application shows 224", {{kMode, 9777}}, false, 224, 224},
+      {"224 in the administrator's defaults shows 225",
+       {{DM::FEAT_KVND_SETTINGS_MODE, 9775}},
+       false,
+       224,
+       225},
+      {"224 in the user's defaults shows 225", {{DM::FEAT_KVND_SETTINGS_MODE, 9776}}, false, 224, 225},
+      {"224 in the application shows 224", {{DM::FEAT_KVND_SETTINGS_MODE, 9777}}, false, 224, 224},
       {"127 outside the page overrides shows nothing", {}, false, 127, 0},
       {"238 on another product shows nothing", {}, false, 238, 0},
       {"an id without a rule shows itself", {}, false, 500, 500},
@@ -156,7 +162,8 @@ TEST(UIEventProcessorRulesTest, ARequestStandsForTheDialogTheModelAsksFor) {
     SCOPED_TRACE(k.pszName);
     UiModelFixture oFixture;
     RuleSource oSource = StandardSource(k.mapDefaults, [&](ListOfFeaturesRef& ro) {
-      if (k.fPasscodeBytes) ro.GetBytesFeature(FeatureId(F(kPrintWithPasscode))).SetValue(ByteBuffer(3, 0x31));
+      if (k.fPasscodeBytes)
+        ro.GetBytesFeature(FeatureId(DM::FEAT_KVND_PRIV_PRINT_WITH_PASSCODE)).SetValue(ByteBuffer(3, 0x31));
     });
     DataModelManager& roModel = oFixture.Build({&oSource});
     UIEventProcessor oEvents(nullptr, &roModel, &oFixture.Product(), nullptr);
@@ -174,26 +181,28 @@ class CoverSource : public DataSource {
   explicit CoverSource(int32_t iMore) : m_iMore(iMore) {}
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
-    constexpr int32_t kCoverOptions = 272, kFront = 197, kBack = 198, kMediaCol = 210, kColor = 174, kType = 175;
     FeatureIdList oRoot;
-    for (int32_t i : {kCoverOptions, kFront, kBack}) oRoot.AddFeature(F(i));
+    for (int32_t i : {DM::FEAT_KVND_COVER_OPTIONS, DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK})
+      oRoot.AddFeature(F(i));
     if (m_iMore != 0) oRoot.AddFeature(F(m_iMore));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oRoot, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(F(kCoverOptions)), {ValueId(DataModelIds::VAL_COVER_NONE), ValueId(DataModelIds::VAL_COVER_BOTH_DIFFERENT)}, true);
-    std::vector<int32_t> vSides = {kFront, kBack};
+    roCaps.AddOptionsCapability(
+        SettingIdentifier(DM::FEAT_KVND_COVER_OPTIONS),
+        {ValueId(DM::VAL_COVER_NONE), ValueId(DM::VAL_COVER_BOTH_DIFFERENT)}, true);
+    std::vector<int32_t> vSides = {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK};
     if (m_iMore != 0) vSides.push_back(m_iMore);
     for (int32_t iSide : vSides) {
       FeatureIdList oSide, oMedia;
-      oSide.AddFeature(F(kMediaCol));
+      oSide.AddFeature(DM::FEAT_MEDIA_COL);
       roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(F(iSide)), oSide, true);
-      oMedia.AddFeature(F(kColor));
-      oMedia.AddFeature(F(kType));
+      oMedia.AddFeature(DM::FEAT_MEDIA_COLOR);
+      oMedia.AddFeature(DM::FEAT_MEDIA_TYPE);
       SettingIdentifier oCol(F(iSide));
-      oCol.PushFeature(F(kMediaCol));
+      oCol.PushFeature(DM::FEAT_MEDIA_COL);
       roCaps.AddListOfFeaturesSupportedCapability(oCol, oMedia, true);
       SettingIdentifier oColor = oCol, oType = oCol;
-      oColor.PushFeature(F(kColor));
-      oType.PushFeature(F(kType));
+      oColor.PushFeature(DM::FEAT_MEDIA_COLOR);
+      oType.PushFeature(DM::FEAT_MEDIA_TYPE);
       roCaps.AddOptionsCapability(oColor, {ValueId(DataModelIds::VAL_NO_COLOR)}, true);
       roCaps.AddOptionsCapability(oType, {ValueId(DataModelIds::VAL_STATIONERY_6800)}, true);
     }
@@ -205,8 +214,9 @@ class CoverSource : public DataSource {
 };
 
 TEST(UIEventProcessorRulesTest, InsertsOrPageOverridesTakeTheFullCoversDialog) {
-  constexpr int32_t kPageOverrides = 199, kInsertSheet = 200;
-  for (const auto& [kiMore, kiShown] : {std::pair{0, 130}, std::pair{kPageOverrides, 145}, std::pair{kInsertSheet, 145}}) {
+  for (const auto& [kiMore, kiShown] :
+       {std::pair{0, 130}, std::pair{static_cast<int>(DM::FEAT_PAGE_OVERRIDES), 145},
+        std::pair{static_cast<int>(DM::FEAT_INSERT_SHEET), 145}}) {
     SCOPED_TRACE(kiMore);
     UiModelFixture oFixture;
     CoverSource oSource(kiMore);
@@ -222,7 +232,7 @@ TEST(UIEventProcessorRulesTest, ButtonActionsSendTheirEventsAndARemovalAsksOnlyF
   RuleSource oSource = StandardSource({});
   DataModelManager& roModel = oFixture.Build({&oSource});
   UIEventProcessor oEvents(nullptr, &roModel, &oFixture.Product(), nullptr);
-  const SettingIdentifier kJobName(F(paneltest::kJobName));
+  const SettingIdentifier kJobName(DM::FEAT_JOB_NAME);
   struct Row {
     int32_t iAction;
     int32_t iEvent;
@@ -243,7 +253,7 @@ TEST(UIEventProcessorRulesTest, ButtonActionsSendTheirEventsAndARemovalAsksOnlyF
   }
   EXPECT_EQ(iBoxes, 0) << "a removal of another feature asks nothing";
   // Removing the watermark asks; No sends nothing, Yes the removal.
-  const SettingIdentifier kWatermarkSetting(F(kWatermark));
+  const SettingIdentifier kWatermarkSetting(DM::FEAT_KVND_WATERMARK);
   const int iRemovals = oFixture.Events().Count(21008);
   oEvents.notifyDataModel(static_cast<ButtonAction>(17), kWatermarkSetting, const_cast<CXString*>(&csParameter));
   EXPECT_EQ(oFixture.Events().Count(21008), iRemovals);
@@ -297,14 +307,14 @@ TEST(UIEventProcessorRulesTest, ActionSeventeenRemovesOnlyWhatTheUserConfirmed) 
     int iBoxes;
     int iOks;          // OK sent to the window
   } const kCases[] = {
-      {"watermark, no", kWatermark, false, IDNO, 0, 1, 0},
-      {"watermark, yes", kWatermark, false, IDYES, 1, 1, 0},
-      {"watermark with the window, yes", kWatermark, true, IDYES, 1, 1, 0},
-      {"saved settings, no", kSavedSettings, true, IDNO, 0, 1, 0},
-      {"saved settings, yes: the page takes OK", kSavedSettings, true, IDYES, 1, 1, 1},
-      {"saved settings, dismissed", kSavedSettings, true, IDCANCEL, 0, 1, 0},
+      {"watermark, no", DM::FEAT_KVND_WATERMARK, false, IDNO, 0, 1, 0},
+      {"watermark, yes", DM::FEAT_KVND_WATERMARK, false, IDYES, 1, 1, 0},
+      {"watermark with the window, yes", DM::FEAT_KVND_WATERMARK, true, IDYES, 1, 1, 0},
+      {"saved settings, no", DM::FEAT_KVND_SAVED_SETTINGS, true, IDNO, 0, 1, 0},
+      {"saved settings, yes: the page takes OK", DM::FEAT_KVND_SAVED_SETTINGS, true, IDYES, 1, 1, 1},
+      {"saved settings, dismissed", DM::FEAT_KVND_SAVED_SETTINGS, true, IDCANCEL, 0, 1, 0},
       {"one-touch presets, yes", 2464, true, IDYES, 1, 1, 1},
-      {"another feature asks nothing", paneltest::kJobName, true, IDNO, 1, 0, 0},
+      {"another feature asks nothing", DM::FEAT_JOB_NAME, true, IDNO, 1, 0, 0},
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
@@ -436,10 +446,12 @@ TEST(UIEventProcessorRulesTest, TheConfigurationFileDialogLocksTheNameToTheChose
   EXPECT_FALSE(fNameEnabledAfterType);
   EXPECT_FALSE(fRecentEnabled);
   CXString csLocation;
-  roModel.GetStringFeature(SettingIdentifier(F(kAdminLocation))).GetValue(csLocation, DM::E_UNSUPPORTED_OK);
+  roModel.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_DEVICE_ADMIN_OVR_DEF_CFG_LOCATION))
+      .GetValue(csLocation, DM::E_UNSUPPORTED_OK);
   EXPECT_EQ(recordedreports::Str(csLocation), u"C:\\Configs\\family.fam");
   ValueId oOverride;
-  roModel.GetOptionFeature(SettingIdentifier(F(kAdminOverride))).GetValue(oOverride, DM::E_UNSUPPORTED_OK);
+  roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_DEVICE_ADMIN_OVR_DEF))
+      .GetValue(oOverride, DM::E_UNSUPPORTED_OK);
   EXPECT_EQ(oOverride.GetValueEnum(), DataModelIds::VAL_ADMIN_OVR_DEFAULTS_ENABLED);
 }
 
@@ -477,7 +489,7 @@ class LauncherFixture {
 
 CXString JobName(DataModelManager& ro) {
   CXString cs;
-  ro.GetStringFeature(SettingIdentifier(F(paneltest::kJobName))).GetValue(cs, DM::E_UNSUPPORTED_OK);
+  ro.GetStringFeature(SettingIdentifier(DM::FEAT_JOB_NAME)).GetValue(cs, DM::E_UNSUPPORTED_OK);
   return cs;
 }
 
@@ -508,7 +520,7 @@ TEST(UIPopupLauncherTest, OkKeepsWhatTheDialogChangedAndCancelOrTheCloseBoxUndoe
     robot.OnDialogShown([&](HWND hDlg, UINT uId) {
       uShown = uId;
       strCaption = robot.Text(hDlg);
-      oLaunch.Current()->updateStringValue(SettingIdentifier(F(paneltest::kJobName)), CXString(u"changed"), true);
+      oLaunch.Current()->updateStringValue(SettingIdentifier(DM::FEAT_JOB_NAME), CXString(u"changed"), true);
       if (k.iEnd == 0)
         robot.CloseBox(hDlg);
       else if (k.iEnd == 1000)
@@ -551,7 +563,7 @@ TEST(UIPopupLauncherTest, APopupSheetKeepsOrUndoesWhatChangedAndSaysHowItEnded) 
       if (uTemplate != 0) return;
       ++iSheets;
       strCaption = robot.Text(hSheet);
-      roModel.GetStringFeature(SettingIdentifier(F(paneltest::kJobName))).SetValue(CXString(u"changed"));
+      roModel.GetStringFeature(SettingIdentifier(DM::FEAT_JOB_NAME)).SetValue(CXString(u"changed"));
       SendMessageW(hSheet, WM_COMMAND, MAKEWPARAM(k.iEnd, BN_CLICKED), 0);
     });
     const bool kfOk = oLaunch.Launcher().launchPropertySheet(k.iSheet, roModel.GetFeatures(), nullptr, nullptr);
@@ -951,17 +963,14 @@ TEST(UINamedPaperDialogTest, WithoutParametersItReportsAndWithoutANameOkKeepsThe
 
 }  // namespace
 
+#include "DataModelVocabulary.h"
 #include "FeatureIdList.h"
 #include "ICapabilitiesIntegrator.h"
 #include "NamedPaperItem.h"
 #include "NamedPaperServices.h"
-#include "NamedPaperVocabulary.h"
 #include "SourceDataIntegratorInterfaces.h"
 
 namespace {
-
-namespace NPV = NamedPaperVocabulary;
-constexpr int32_t kPaperName = 573, kNewName = 2002;
 
 // The user's paper list and the name the new-or-edit dialog writes; the
 // name takes the user's texts.
@@ -974,32 +983,35 @@ class UserPaperSource : public DataSource {
       for (DataModelIds::tagFeatureEnum e : k) o.AddFeature(e);
       return o;
     };
-    const SettingIdentifier koUserPapers(NPV::kUserPaperCol, NPV::kMediaColDatabase);
-    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(NPV::kUserPaperCol), List({NPV::kMediaColDatabase}), true);
-    roCaps.AddListOfFeaturesSupportedCapability(koUserPapers, List({NPV::kMediaCol, NPV::kEffectiveCol}), true);
-    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(koUserPapers, NPV::kMediaCol), List({NPV::kMediaKey}), true);
-    roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(SettingIdentifier(koUserPapers, NPV::kMediaCol),
-                                                                  List({NPV::kMediaKey}), true);
-    roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(SettingIdentifier(), List({NPV::kMediaOrMediaKeyName}),
-                                                                  true);
+    const SettingIdentifier koUserPapers(DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_MEDIA_COL_DATABASE);
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_USER_PAPER_COL),
+                                                List({DM::FEAT_MEDIA_COL_DATABASE}), true);
+    roCaps.AddListOfFeaturesSupportedCapability(
+        koUserPapers, List({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL}), true);
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(koUserPapers, DM::FEAT_MEDIA_COL),
+                                                List({DM::FEAT_MEDIA_KEY}), true);
+    roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(
+        SettingIdentifier(koUserPapers, DM::FEAT_MEDIA_COL), List({DM::FEAT_MEDIA_KEY}), true);
+    roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(
+        SettingIdentifier(), List({DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME}), true);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
 
 ValueId PaperName(const char16_t* psz) {
-  return ValueId::GetValueIdForStringValue(FeatureId(F(kPaperName)), CXString(psz));
+  return ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), CXString(psz));
 }
 
 void AddUserPaper(DataModelManager& ro, unsigned int uiIndex, const char16_t* psz) {
   SettingIdentifier oEntry = NamedPaperItem::GetListFeatureIdWithContext(true);
   oEntry.PushListOfValuesItemId(uiIndex);
-  ro.GetOptionFeature(SettingIdentifier(oEntry, NPV::kMediaCol, NPV::kMediaKey))
-      .SetValue(ValueId::GetValueIdForStringValue(FeatureId(NPV::kMediaKey), CXString(psz)), true, false);
+  ro.GetOptionFeature(SettingIdentifier(oEntry, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_KEY))
+      .SetValue(ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_KEY), CXString(psz)), true, false);
 }
 
 CXString NewName(DataModelManager& ro) {
   CXString cs;
-  ro.GetStringFeature(SettingIdentifier(F(kNewName))).GetValue(cs, DM::E_UNSUPPORTED_OK);
+  ro.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_NEW_NAME)).GetValue(cs, DM::E_UNSUPPORTED_OK);
   return cs;
 }
 
@@ -1024,24 +1036,28 @@ TEST(UINamedPaperDialogTest, ANameAnotherUserPaperHasAsksBeforeReplacingAndADecl
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
-    UiModelFixture oFixture(paneltest::kAppDefaults, {NPV::kUserPaperCol, kPaperName, kNewName});
+    UiModelFixture oFixture(paneltest::kAppDefaults,
+                            {DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME,
+                             DM::FEAT_KVND_PRIV_UI_NEW_NAME});
     UserPaperSource oPapers;
     DataModelManager& roModel = oFixture.Build({&oPapers});
     roModel.RecordTransactions();
-    ASSERT_TRUE(roModel.IsFeatureSupported(SettingIdentifier(F(kNewName)), true));
+    ASSERT_TRUE(roModel.IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_NEW_NAME), true));
     AddUserPaper(roModel, 0, u"alpha");
     AddUserPaper(roModel, 1, u"beta");
     NamedPaperServices& roServices = roModel.GetNamedPaperServices();
     ASSERT_NE(roServices.FindUserDefinedPaper(PaperName(u"beta")), nullptr) << "the name matches the user paper";
     LauncherFixture oLaunch(oFixture, roModel);
     if (*k.pszInitial != 0)
-      roModel.GetOptionFeature(SettingIdentifier(F(kPaperName))).SetValue(PaperName(k.pszInitial), true, false);
+      roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME))
+          .SetValue(PaperName(k.pszInitial), true, false);
     UINamedPaperDialogParameters oParameters;
     oParameters.fEdit = k.fEdit;
     UIPopupDialogParams oParams{&roModel, nullptr, roModel.GetFeatures(), nullptr, nullptr, &oLaunch.Events(), nullptr,
                                 &oParameters, true, false, nullptr};
     UINamedPaperDialog oDialog(oParams);
-    roModel.GetOptionFeature(SettingIdentifier(F(kPaperName))).SetValue(PaperName(k.pszName2), true, false);
+    roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME))
+        .SetValue(PaperName(k.pszName2), true, false);
     plat::DialogRobot robot;
     int iAsked = 0;
     std::u16string strCaption, strNewNameMeanwhile;
@@ -1083,7 +1099,8 @@ TEST(UINamedPaperSummaryDialogTest, EveryWayOutWritesTheUserPapersAndEndsAsOk) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
     // With the media feature the services import the paper files and know their paths.
-    UiModelFixture oFixture(paneltest::kAppDefaults, {NPV::kUserPaperCol, kPaperName, NPV::kMedia});
+    UiModelFixture oFixture(paneltest::kAppDefaults, {DM::FEAT_KVND_USER_PAPER_COL,
+                                                      DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_MEDIA});
     UserPaperSource oPapers;
     DataModelManager& roModel = oFixture.Build({&oPapers});
     roModel.RecordTransactions();
@@ -1144,7 +1161,9 @@ TEST(UINamedPaperDialogTest, TheLauncherOpensEachNamedPaperDialogFromItsDefiniti
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.iDialog);
-    UiModelFixture oFixture(paneltest::kAppDefaults, {NPV::kUserPaperCol, kPaperName, kNewName, NPV::kMedia});
+    UiModelFixture oFixture(paneltest::kAppDefaults,
+                            {DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME,
+                             DM::FEAT_KVND_PRIV_UI_NEW_NAME, DM::FEAT_MEDIA});
     UserPaperSource oPapers;
     DataModelManager& roModel = oFixture.Build({&oPapers});
     AddUserPaper(roModel, 0, u"alpha");
@@ -1194,7 +1213,8 @@ TEST(UINamedPaperDialogTest, TheLauncherOpensEachNamedPaperDialogFromItsDefiniti
       EXPECT_EQ(iQuestions, 1);
       EXPECT_EQ(iOks, 2);
       ValueId oName;
-      roModel.GetOptionFeature(SettingIdentifier(F(kPaperName))).GetValue(oName, DM::E_UNSUPPORTED_OK);
+      roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME))
+          .GetValue(oName, DM::E_UNSUPPORTED_OK);
       EXPECT_EQ(recordedreports::Str(oName.GetDisplayString()), u"gamma");
     }
     EXPECT_NE(roServices.FindUserDefinedPaper(PaperName(u"alpha")), nullptr);
@@ -1251,10 +1271,6 @@ class BoxRecorder {
 
 std::u16string TextOf(UINT u) { return recordedreports::Str(TextResourceLoader::LoadStringW(u)); }
 
-constexpr int32_t kEnvelopeWarningOff = 1111, kFaxOut = 332, kFaxUserPassword = 1019, kFaxPasscodeOption = 1048,
-                  kFaxPasscodeEnable = 11022, kFaxPasscodeDisable = 11023, kSysObjId = 878,
-                  kFaxPasscode = 2407;
-
 // The features of the fax pre-check: the fax passcode under the fax
 // collection (when asked) and the passcode option.
 class FaxSource : public DataSource {
@@ -1263,18 +1279,21 @@ class FaxSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oRoot;
-    oRoot.AddFeature(F(kFaxOut));
-    oRoot.AddFeature(F(kFaxPasscodeOption));
-    oRoot.AddFeature(F(kFaxPasscode));
+    oRoot.AddFeature(DM::FEAT_FAX_OUT_COL);
+    oRoot.AddFeature(DM::FEAT_KVND_UI_INSTALLABLE_FAX_PASSCODE);
+    oRoot.AddFeature(DM::FEAT_KVND_PRIV_UI_ZEVOZE_PASSCODE);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oRoot, true);
     if (m_fPassword) {
       FeatureIdList oFax;
-      oFax.AddFeature(F(kFaxUserPassword));
-      roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(F(kFaxOut)), oFax, true);
+      oFax.AddFeature(DM::FEAT_JOB_ORIGINATING_USER_PASSWORD);
+      roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_FAX_OUT_COL), oFax, true);
     }
-    roCaps.AddOptionsCapability(SettingIdentifier(F(kFaxPasscodeOption)),
-                                {ValueId(V(kFaxPasscodeEnable)), ValueId(V(kFaxPasscodeDisable))}, true);
-    ro.GetDefaultSettings().GetOptionFeature(FeatureId(F(kFaxPasscodeOption))).SetValue(ValueId(V(m_iOption)), true, false);
+    roCaps.AddOptionsCapability(
+        SettingIdentifier(DM::FEAT_KVND_UI_INSTALLABLE_FAX_PASSCODE),
+        {ValueId(DM::VAL_KVND_UI_FAX_PASSCODE_ENABLE), ValueId(DM::VAL_KVND_UI_FAX_PASSCODE_DISABLE)}, true);
+    ro.GetDefaultSettings()
+        .GetOptionFeature(FeatureId(DM::FEAT_KVND_UI_INSTALLABLE_FAX_PASSCODE))
+        .SetValue(ValueId(V(m_iOption)), true, false);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 
@@ -1294,16 +1313,18 @@ TEST(UIPopupLauncherFaxTest, ThePasscodeDialogComesWhenTheProductAndTheOptionAsk
     int iShown;
     int iUpdated;  // events 21189
   } const kaCases[] = {
-      {"no fax passcode: nothing", false, u"DEVICEADDRESSBOOK=yes;", kFaxPasscodeEnable, IDOK, true, 0, 0},
-      {"no address book: once, Cancel ignored", true, u"OTHER=1;", kFaxPasscodeEnable, IDCANCEL, true, 1, 1},
-      {"an address book with Qlnk: once", true, u"DEVICEADDRESSBOOK=yes;Qlnk_SUPPORT=1;", kFaxPasscodeDisable, IDOK,
-       true, 1, 1},
-      {"address book, option off: nothing shown", true, u"DEVICEADDRESSBOOK=yes;", kFaxPasscodeDisable, IDOK, true, 0,
-       1},
+      {"no fax passcode: nothing", false, u"DEVICEADDRESSBOOK=yes;", DM::VAL_KVND_UI_FAX_PASSCODE_ENABLE,
+       IDOK, true, 0, 0},
+      {"no address book: once, Cancel ignored", true, u"OTHER=1;", DM::VAL_KVND_UI_FAX_PASSCODE_ENABLE,
+       IDCANCEL, true, 1, 1},
+      {"an address book with Qlnk: once", true, u"DEVICEADDRESSBOOK=yes;Qlnk_SUPPORT=1;",
+       DM::VAL_KVND_UI_FAX_PASSCODE_DISABLE, IDOK, true, 1, 1},
+      {"address book, option off: nothing shown", true, u"DEVICEADDRESSBOOK=yes;",
+       DM::VAL_KVND_UI_FAX_PASSCODE_DISABLE, IDOK, true, 0, 1},
       {"address book, option on, OK: an unreachable device accepts", true, u"DEVICEADDRESSBOOK=yes;",
-       kFaxPasscodeEnable, IDOK, true, 1, 1},
-      {"address book, option on, Cancel: the sheet stays closed", true, u"DEVICEADDRESSBOOK=yes;", kFaxPasscodeEnable,
-       IDCANCEL, false, 1, 0},
+       DM::VAL_KVND_UI_FAX_PASSCODE_ENABLE, IDOK, true, 1, 1},
+      {"address book, option on, Cancel: the sheet stays closed", true, u"DEVICEADDRESSBOOK=yes;",
+       DM::VAL_KVND_UI_FAX_PASSCODE_ENABLE, IDCANCEL, false, 1, 0},
   };
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.pszName);
@@ -1350,7 +1371,7 @@ TEST(UIPopupLauncherFaxTest, ARejectedPasscodeBringsTheDialogBackUntilTheDeviceA
     SCOPED_TRACE(k.pszName);
     UiModelFixture oFixture;
     MappedProduct oProduct(u"DEVICEADDRESSBOOK=yes;");
-    FaxSource oSource(true, kFaxPasscodeEnable);
+    FaxSource oSource(true, DM::VAL_KVND_UI_FAX_PASSCODE_ENABLE);
     DataModelManager& roModel = oFixture.Build({&oSource});
     LauncherFixture oLaunch(oFixture, roModel, &oProduct.Product());
     // The printer has no name here, so no address: the device answers there.
@@ -1367,7 +1388,8 @@ TEST(UIPopupLauncherFaxTest, ARejectedPasscodeBringsTheDialogBackUntilTheDeviceA
       const char16_t* psz = nShown < k.vpszEntered.size() ? k.vpszEntered[nShown] : nullptr;
       ++nShown;
       if (psz != nullptr)
-        roModel.GetStringFeature(SettingIdentifier(F(kFaxPasscode))).SetValue(CXString(psz));
+        roModel.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_ZEVOZE_PASSCODE))
+            .SetValue(CXString(psz));
       SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(psz != nullptr ? IDOK : IDCANCEL, BN_CLICKED), 0);
       if (IsWindowVisible(hDlg)) EndDialog(hDlg, psz != nullptr ? 1 : 0);
     });
@@ -1397,7 +1419,7 @@ TEST(UIPopupLauncherFaxTest, ThePasscodeTypedIntoTheDialogIsTheOneTheDeviceCheck
     SCOPED_TRACE(k.pszName);
     UiModelFixture oFixture;
     MappedProduct oProduct(u"DEVICEADDRESSBOOK=yes;");
-    FaxSource oSource(true, kFaxPasscodeEnable);
+    FaxSource oSource(true, DM::VAL_KVND_UI_FAX_PASSCODE_ENABLE);
     DataModelManager& roModel = oFixture.Build({&oSource});
     LauncherFixture oLaunch(oFixture, roModel, &oProduct.Product());
     const plat::SimulatedDeviceService koDevice{true, true, u"2468"};
@@ -1427,7 +1449,8 @@ TEST(UIPopupLauncherFaxTest, ThePasscodeTypedIntoTheDialogIsTheOneTheDeviceCheck
     EXPECT_EQ(vEdits.size(), 1u) << "the dialog holds one edit";
     EXPECT_EQ(std::count(vMasked.begin(), vMasked.end(), true), std::ptrdiff_t(nShown)) << "the passcode shows masked";
     CXString csKept;
-    roModel.GetStringFeature(SettingIdentifier(F(kFaxPasscode))).GetValue(csKept, DM::E_UNSUPPORTED_OK);
+    roModel.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_ZEVOZE_PASSCODE))
+        .GetValue(csKept, DM::E_UNSUPPORTED_OK);
     // Each dialog runs in its own transaction: what was typed last with OK
     // stays, a typing cancelled is undone.
     std::u16string strLastOk;
@@ -1458,7 +1481,7 @@ TEST(UIManagerRunTest, ThePrintTimeSheetShowsOnlyAfterTheFaxPreCheck) {
                                                   WORKFLOW_DEFAULT, Application::APP_DEFAULTS_CONTEXT);
     std::vector<DataSource*> v;
     apoManager->addDataSources(v);
-    FaxSource oSource(k.fPassword, kFaxPasscodeEnable);
+    FaxSource oSource(k.fPassword, DM::VAL_KVND_UI_FAX_PASSCODE_ENABLE);
     v.push_back(&oSource);
     DataModelManager& roModel = oFixture.Build(v);
     plat::DialogRobot robot;
@@ -1489,7 +1512,7 @@ TEST(UIPopupTabManagerTest, TheOkButtonFollowsTheValidityOfEveryTab) {
     DataModelManager& roModel = oFixture.Build();
     const UIEditRecord koEdit{100, 11, 40, 0, UIEditMolecule::EDIT_OPT_REQUIRED, UITextField{0}, nullptr, UITextField{0}};
     const UIControlRecord kaControls[] = {
-        UIControlRecord{9, static_cast<UIFeatureReference>(paneltest::kJobName), &koEdit}};
+        UIControlRecord{9, static_cast<UIFeatureReference>(DM::FEAT_JOB_NAME), &koEdit}};
     const UIMoleculeRecord kaMolecules[] = {UIMoleculeRecord{41, 0, 0, 1, 0, 0, 0, kaControls, 1, nullptr, 0, nullptr}};
     const UIColumnRecord kaColumns[] = {UIColumnRecord{kaMolecules, 1}};
     const UIContainerRecord koTab{901, reinterpret_cast<UITextField>(u"Required"), u"", 200, 100, 7, 7, iValidation,
@@ -1520,7 +1543,7 @@ TEST(UIPopupTabManagerTest, TheOkButtonFollowsTheValidityOfEveryTab) {
       HWND hOk = GetDlgItem(hSheet, IDOK);
       vEnabled.push_back(hOk != nullptr && IsWindowEnabled(hOk));
       // Typed into the model: the edit follows, then the model validates.
-      roModel.GetStringFeature(SettingIdentifier(F(paneltest::kJobName))).SetValue(CXString(u"Report"));
+      roModel.GetStringFeature(SettingIdentifier(DM::FEAT_JOB_NAME)).SetValue(CXString(u"Report"));
       oEvents.notifyDataModel(DM::EVENT_DRIVER_UI_VALIDATE, nullptr);
       vEnabled.push_back(hOk != nullptr && IsWindowEnabled(hOk));
       SendMessageW(hSheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
@@ -1535,9 +1558,9 @@ TEST(UIPopupTabManagerTest, TheOkButtonFollowsTheValidityOfEveryTab) {
 // PSN_APPLY of a pop-up sheet, except the one right after the model's
 // automatic colour event.
 TEST(UIPopupTabManagerTest, OneApplyAfterTheAutomaticColourSkipsTheValidator) {
-  constexpr int32_t kJobType = 36, kJobTypeSave = 7895, kJobTypePrint = 7890;
   UiModelFixture oFixture;
-  RuleSource oSource({{kJobType, {kJobTypePrint, kJobTypeSave}}}, {}, {{kJobType, kJobTypeSave}});
+  RuleSource oSource({{DM::FEAT_KVND_JOB_TYPE, {DM::VAL_NORMAL_PRINT, DM::VAL_SAVE}}}, {},
+                     {{DM::FEAT_KVND_JOB_TYPE, DM::VAL_SAVE}});
   DataModelManager& roModel = oFixture.Build({&oSource});
   const UITextRecord koText{0, 0, 10, 0, reinterpret_cast<UITextField>(u"Apply"), 0, 0};
   const UIControlRecord kaControls[] = {UIControlRecord{12, 1, &koText}};
@@ -1591,26 +1614,27 @@ TEST(UIPopupTabManagerTest, OneApplyAfterTheAutomaticColourSkipsTheValidator) {
 // reports its count of invalid molecules. Events for another window leave
 // it alone.
 TEST(UIPopupDialogTest, ItRestoresItsDefaultsOpensItsHelpAndReportsItsValidity) {
-  constexpr int32_t kHelpPath = 696;
   for (bool fDefaultSettings : {false, true}) {
     SCOPED_TRACE(fDefaultSettings);
     UiModelFixture oFixture;
     const std::filesystem::path kHelpFile(plat::ToHostPath(u"C:\\Help\\db_job_name.htm"));
     std::filesystem::create_directories(kHelpFile.parent_path());
     std::ofstream(kHelpFile) << "<html></html>";
-    RuleSource oSource(fDefaultSettings ? std::vector<RuleSource::Option>{{kSavedSettings, {7280}}}
-                                        : std::vector<RuleSource::Option>{},
-                       {kHelpPath},
-                       fDefaultSettings ? std::map<int32_t, int32_t>{{kSavedSettings, 7280}} : std::map<int32_t, int32_t>{},
-                       [](ListOfFeaturesRef& ro) {
-                         ro.GetStringFeature(FeatureId(F(kHelpPath))).SetValue(CXString(u"C:\\Help\\%s.htm"));
-                         ro.GetStringFeature(FeatureId(F(paneltest::kJobName))).SetValue(CXString(u"Untitled"));
-                       });
+    RuleSource oSource(
+        fDefaultSettings ? std::vector<RuleSource::Option>{{DM::FEAT_KVND_SAVED_SETTINGS, {7280}}}
+                         : std::vector<RuleSource::Option>{},
+        {DM::FEAT_KVND_HELP_PATH},
+        fDefaultSettings ? std::map<int32_t, int32_t>{{DM::FEAT_KVND_SAVED_SETTINGS, 7280}}
+                         : std::map<int32_t, int32_t>{},
+        [](ListOfFeaturesRef& ro) {
+          ro.GetStringFeature(FeatureId(DM::FEAT_KVND_HELP_PATH)).SetValue(CXString(u"C:\\Help\\%s.htm"));
+          ro.GetStringFeature(FeatureId(DM::FEAT_JOB_NAME)).SetValue(CXString(u"Untitled"));
+        });
     DataModelManager& roModel = oFixture.Build({&oSource});
     LauncherFixture oLaunch(oFixture, roModel);
     const UIEditRecord koEdit{100, 11, 40, 0, UIEditMolecule::EDIT_OPT_REQUIRED, UITextField{0}, nullptr, UITextField{0}};
     const UIControlRecord kaControls[] = {
-        UIControlRecord{9, static_cast<UIFeatureReference>(paneltest::kJobName), &koEdit}};
+        UIControlRecord{9, static_cast<UIFeatureReference>(DM::FEAT_JOB_NAME), &koEdit}};
     const UIMoleculeRecord kaMolecules[] = {UIMoleculeRecord{41, 0, 0, 1, 0, 0, 0, kaControls, 1, nullptr, 0, nullptr}};
     const UIColumnRecord kaColumns[] = {UIColumnRecord{kaMolecules, 1}};
     const UIContainerRecord koRecord{903, reinterpret_cast<UITextField>(u"Job Name"), u"db_job_name", 200, 60, 7, 7, 0,
@@ -1622,7 +1646,7 @@ TEST(UIPopupDialogTest, ItRestoresItsDefaultsOpensItsHelpAndReportsItsValidity) 
     UIPopupDialog oDialog(oParams);
     UIMessageManager oMessages;
     oMessages.addDialogHandler(&oDialog);
-    const SettingIdentifier koJobName(F(paneltest::kJobName));
+    const SettingIdentifier koJobName(DM::FEAT_JOB_NAME);
     plat::TakeShellExecutions();
     plat::DialogRobot robot;
     std::u16string strAfterOther, strAfterDefault;
@@ -1670,9 +1694,13 @@ TEST(UIPopupLauncherTest, TheEnvelopeWarningShowsOnlyWhenTheProductAsksAndTheUse
     SCOPED_TRACE(k.pszName);
     UiModelFixture oFixture;
     MappedProduct oProduct(k.pszMapData);
-    RuleSource oSource({}, k.iOff >= 0 ? std::vector<int32_t>{kEnvelopeWarningOff} : std::vector<int32_t>{}, {},
-                       [&](ListOfFeaturesRef& ro) {
-                         if (k.iOff >= 0) ro.GetBooleanFeature(FeatureId(F(kEnvelopeWarningOff))).SetValue(k.iOff == 1);
+    RuleSource oSource({},
+                       k.iOff >= 0 ? std::vector<int32_t>{DM::FEAT_KVND_DO_NOT_SHOW_AGAIN_ENVELOPE_WARNING}
+                                   : std::vector<int32_t>{},
+                       {}, [&](ListOfFeaturesRef& ro) {
+                         if (k.iOff >= 0)
+                           ro.GetBooleanFeature(FeatureId(DM::FEAT_KVND_DO_NOT_SHOW_AGAIN_ENVELOPE_WARNING))
+                               .SetValue(k.iOff == 1);
                        });
     DataModelManager& roModel = oFixture.Build({&oSource});
     LauncherFixture oLaunch(oFixture, roModel, &oProduct.Product());
@@ -1703,7 +1731,7 @@ TEST(UIEventProcessorActionsTest, WithoutAConnectedDeviceTheMonitorStartsNothing
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.pszName);
     UiModelFixture oFixture;
-    RuleSource oSource = StandardSource({{kConnection, k.iConnection}});
+    RuleSource oSource = StandardSource({{DM::FEAT_KVND_DEVICE_CONNECTION, k.iConnection}});
     DataModelManager& roModel = oFixture.Build({&oSource});
     UIEventProcessor oEvents(nullptr, &roModel, &oFixture.Product(), nullptr);
     BoxRecorder oBoxes;
@@ -1741,12 +1769,18 @@ TEST(UIEventProcessorActionsTest, TheMonitorStartsWithThePrinterAndTheDeviceAddr
   HANDLE hPrinter = ordantest::AddTestPrinter(kstrPrinter.c_str(), u"LPT1:", u"Monitor Test Driver");
   plat::Identity::SetProcess(plat::Identity::Account(u"tester", false));
   ASSERT_NE(hPrinter, nullptr);
-  RuleSource oSource({{kConnection, {8200, 8201, 8202, 8203}}}, {kFeatPrinter, 257}, {{kConnection, 8202}},
-                     [&](ListOfFeaturesRef& ro) { ro.GetStringFeature(FeatureId(DataModelIds::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS)).SetValue(CXString(u"fe80::7")); });
+  RuleSource oSource({{DM::FEAT_KVND_DEVICE_CONNECTION, {8200, 8201, 8202, 8203}}},
+                     {DM::FEAT_KVND_PRINTER_NAME, 257}, {{DM::FEAT_KVND_DEVICE_CONNECTION, 8202}},
+                     [&](ListOfFeaturesRef& ro) {
+                       ro.GetStringFeature(FeatureId(DM::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS))
+                           .SetValue(CXString(u"fe80::7"));
+                     });
   DataModelManager& roModel = oFixture.Build({&oSource});
   // The printer's name is a name value of its own, made at run time.
-  roModel.GetOptionFeature(SettingIdentifier(F(kFeatPrinter)))
-      .SetValue(ValueId::GetValueIdForStringValue(FeatureId(F(kFeatPrinter)), CXString(kstrPrinter.c_str())), true, false);
+  roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRINTER_NAME))
+      .SetValue(ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_KVND_PRINTER_NAME),
+                                                  CXString(kstrPrinter.c_str())),
+                true, false);
   UIEventProcessor oEvents(nullptr, &roModel, &oFixture.Product(), nullptr);
   BoxRecorder oBoxes;
   // The monitor starts in the user's documents folder, which a user has.
@@ -1780,10 +1814,12 @@ TEST(UIEventProcessorActionsTest, AnUpdateWithoutADeviceIdOnAnotherProductIsRefu
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.pszName);
     UiModelFixture oFixture;
-    RuleSource oSource({}, k.fSupported ? std::vector<int32_t>{kSysObjId} : std::vector<int32_t>{}, {},
-                       [&](ListOfFeaturesRef& ro) {
-                         if (k.fSupported) ro.GetStringFeature(FeatureId(F(kSysObjId))).SetValue(CXString(k.pszObjectId));
-                       });
+    RuleSource oSource(
+        {}, k.fSupported ? std::vector<int32_t>{DM::FEAT_SYS_OBJ_ID} : std::vector<int32_t>{}, {},
+        [&](ListOfFeaturesRef& ro) {
+          if (k.fSupported)
+            ro.GetStringFeature(FeatureId(DM::FEAT_SYS_OBJ_ID)).SetValue(CXString(k.pszObjectId));
+        });
     DataModelManager& roModel = oFixture.Build({&oSource});
     UIEventProcessor oEvents(nullptr, &roModel, &oFixture.Product(), nullptr);
     BoxRecorder oBoxes;
@@ -1838,8 +1874,9 @@ TEST(UIEventProcessorActionsTest, AnInstalledUpdateIsReportedAndChangesThePort) 
         CXString(u"Ordan Update Test"), CXString(u"FAMPATH=TST;DCPVERSION=1.0.0.0;"));
     ProductData oProduct(hPrinter, CXString(u"Ordan Update Test"), ProductData::MT_MODEL_NAME_ONLY, CXString());
     ASSERT_TRUE(oProduct.IsValidated());
-    RuleSource oSource({}, {kSysObjId}, {},
-                       [&](ListOfFeaturesRef& ro) { ro.GetStringFeature(FeatureId(F(kSysObjId))).SetValue(CXString(kszDevice)); });
+    RuleSource oSource({}, {DM::FEAT_SYS_OBJ_ID}, {}, [&](ListOfFeaturesRef& ro) {
+      ro.GetStringFeature(FeatureId(DM::FEAT_SYS_OBJ_ID)).SetValue(CXString(kszDevice));
+    });
     DataModelManager& roModel = oFixture.Build({&oSource});
     UIEventProcessor oEvents(nullptr, &roModel, &oProduct, nullptr);
     BoxRecorder oBoxes;
@@ -1887,7 +1924,9 @@ TEST(UIEventProcessorActionsTest, AnUpdateWithoutADeviceIdAsksThePrintersOwnProd
       CXString(u"Ordan Other Model"), CXString(u"FAMPATH=TST;DCPVERSION=1.0.0.0;"));
   ProductData oSheetProduct(hPrinter, CXString(u"Ordan Other Model"), ProductData::MT_MODEL_NAME_ONLY, CXString());
   ASSERT_EQ(oSheetProduct.GetPrinterProductUniqueId().CompareNoCase(u"TST"), 0);
-  RuleSource oSource({}, {kSysObjId}, {}, [&](ListOfFeaturesRef& ro) { ro.GetStringFeature(FeatureId(F(kSysObjId))).SetValue(CXString(u"")); });
+  RuleSource oSource({}, {DM::FEAT_SYS_OBJ_ID}, {}, [&](ListOfFeaturesRef& ro) {
+    ro.GetStringFeature(FeatureId(DM::FEAT_SYS_OBJ_ID)).SetValue(CXString(u""));
+  });
   DataModelManager& roModel = oFixture.Build({&oSource});
   UIEventProcessor oEvents(nullptr, &roModel, &oSheetProduct, nullptr);
   BoxRecorder oBoxes;
@@ -1908,11 +1947,14 @@ namespace {
 // The named-paper summary (50) shows the papers of the user's list in its
 // list view, a column per shown property, with the user list's buttons.
 TEST(UINamedPaperSummaryDialogTest, TheSummaryShowsTheUsersPapersInItsList) {
-  UiModelFixture oFixture(paneltest::kAppDefaults, {NPV::kUserPaperCol, kPaperName, NPV::kMedia});
+  UiModelFixture oFixture(paneltest::kAppDefaults, {DM::FEAT_KVND_USER_PAPER_COL,
+                                                    DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_MEDIA});
   UserPaperSource oPapers;
   DataModelManager& roModel = oFixture.Build({&oPapers});
-  roModel.GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetValue(ValueId(NPV::kNamedPaperPrinter), true, false);
-  roModel.GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetValue(ValueId(NPV::kNamedPaperUser), true, false);
+  roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
+      .SetValue(ValueId(DM::VAL_NAMED_PAPER_PRINTER), true, false);
+  roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
+      .SetValue(ValueId(DM::VAL_NAMED_PAPER_USER), true, false);
   NamedPaperServices& roServices = roModel.GetNamedPaperServices();
   roServices.GetNamedPaperItemList();
   AddUserPaper(roModel, 0, u"beta");
@@ -1995,11 +2037,14 @@ void FindListAndButtons(HWND hDlg, HWND& rhList, std::vector<HWND>& rvButtons) {
 // (52, 53, 54), Edit and Copy only with one paper selected; a cancelled
 // dialog leaves the list as it was.
 TEST(UINamedPaperSummaryDialogTest, NewEditAndCopyOpenTheirPaperDialogsOverTheSummary) {
-  UiModelFixture oFixture(paneltest::kAppDefaults, {NPV::kUserPaperCol, kPaperName, NPV::kMedia});
+  UiModelFixture oFixture(paneltest::kAppDefaults, {DM::FEAT_KVND_USER_PAPER_COL,
+                                                    DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_MEDIA});
   UserPaperSource oPapers;
   DataModelManager& roModel = oFixture.Build({&oPapers});
-  roModel.GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetValue(ValueId(NPV::kNamedPaperPrinter), true, false);
-  roModel.GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetValue(ValueId(NPV::kNamedPaperUser), true, false);
+  roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
+      .SetValue(ValueId(DM::VAL_NAMED_PAPER_PRINTER), true, false);
+  roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
+      .SetValue(ValueId(DM::VAL_NAMED_PAPER_USER), true, false);
   NamedPaperServices& roServices = roModel.GetNamedPaperServices();
   AddUserPaper(roModel, 0, u"alpha");
   AddUserPaper(roModel, 1, u"beta");
@@ -2052,9 +2097,11 @@ class UserAndJobPaperSource : public UserPaperSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     UserPaperSource::IntegrateSourceData(ro);
     FeatureIdList o;
-    o.AddFeature(NPV::kMediaKey);
-    ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(NPV::kMediaCol), o, true);
-    ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(SettingIdentifier(NPV::kMediaCol), o, true);
+    o.AddFeature(DM::FEAT_MEDIA_KEY);
+    ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_MEDIA_COL),
+                                                                        o, true);
+    ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(
+        SettingIdentifier(DM::FEAT_MEDIA_COL), o, true);
   }
 };
 
@@ -2097,26 +2144,33 @@ TEST(UINamedPaperSummaryDialogTest, EditOkReplacesThePaperThatWasEditedAndNoOthe
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
-    UiModelFixture oFixture(paneltest::kAppDefaults, {NPV::kUserPaperCol, kPaperName, NPV::kMedia, NPV::kMediaCol, DataModelIds::FEAT_KVND_PRIV_UI_NAMED_PAPER_FILTER});
+    UiModelFixture oFixture(
+        paneltest::kAppDefaults,
+        {DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_MEDIA,
+         DM::FEAT_MEDIA_COL, DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_FILTER});
     UserAndJobPaperSource oPapers;
     DataModelManager& roModel = oFixture.Build({&oPapers});
-    roModel.GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetValue(ValueId(NPV::kNamedPaperPrinter), true, false);
-    roModel.GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetValue(ValueId(NPV::kNamedPaperUser), true, false);
+    roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
+        .SetValue(ValueId(DM::VAL_NAMED_PAPER_PRINTER), true, false);
+    roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
+        .SetValue(ValueId(DM::VAL_NAMED_PAPER_USER), true, false);
     NamedPaperServices& roServices = roModel.GetNamedPaperServices();
     AddUserPaper(roModel, 0, u"alpha");
     AddUserPaper(roModel, 1, u"beta");
     AddUserPaper(roModel, 2, u"gamma");
     if (k.pszJobPaper != nullptr) {
-      const SettingIdentifier koJobKey(NPV::kMediaCol, NPV::kMediaKey);
+      const SettingIdentifier koJobKey(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_KEY);
       ASSERT_TRUE(roModel.IsFeatureSupported(koJobKey, true));
-      roModel.GetOptionFeature(koJobKey).SetValue(ValueId::GetValueIdForStringValue(FeatureId(NPV::kMediaKey), CXString(k.pszJobPaper)),
-                                                  true, false);
+      roModel.GetOptionFeature(koJobKey).SetValue(
+          ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_KEY), CXString(k.pszJobPaper)), true,
+          false);
     }
     LauncherFixture oLaunch(oFixture, roModel);
     // The save empties the edit area; that change refills the list here.
     SaveRefillsTheList oRefill(roModel);
     const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
-    roModel.RegisterObserver(oRefill, koCurrent, SettingIdentifier(NPV::kNewEditNamedPaperCol), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+    roModel.RegisterObserver(oRefill, koCurrent, SettingIdentifier(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL),
+                             DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
     plat::DialogRobot robot;
     std::vector<std::u16string> vOpened;
     robot.OnDialogShown([&](HWND hDlg, UINT) {
@@ -2163,15 +2217,14 @@ TEST(UINamedPaperSummaryDialogTest, EditOkReplacesThePaperThatWasEditedAndNoOthe
                 std::find(k.vKept.begin(), k.vKept.end(), std::u16string(psz)) != k.vKept.end())
           << ordantest::Narrow(psz);
     EXPECT_GT(oRefill.cRefills, 0) << "the list was refilled by the save";
-    roModel.UnregisterObserver(oRefill, koCurrent, SettingIdentifier(NPV::kNewEditNamedPaperCol), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+    roModel.UnregisterObserver(oRefill, koCurrent, SettingIdentifier(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL),
+                               DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   }
 }
 
 }  // namespace
 
 namespace {
-
-constexpr int32_t kMediaColor = 174, kMediaType = 175, kMediaWeight = 483;
 
 // The edit area offers a colour, a type and a weight (the type under the
 // effective collection); the user list as before.
@@ -2190,17 +2243,25 @@ class EditAreaSource : public UserPaperSource {
       for (int32_t i : k) v.push_back(ValueId(V(i)));
       return v;
     };
-    const SettingIdentifier koArea(NPV::kNewEditNamedPaperCol);
-    const SettingIdentifier koMedia(koArea, NPV::kMediaCol);
-    const SettingIdentifier koEffective(SettingIdentifier(koArea, NPV::kEffectiveCol), NPV::kMediaCol);
-    roCaps.AddListOfFeaturesSupportedCapability(koArea, List({NPV::kMediaCol, NPV::kEffectiveCol, kPaperName}), true);
-    roCaps.AddListOfFeaturesSupportedCapability(koMedia, List({kMediaColor, kMediaWeight}), true);
-    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(koArea, NPV::kEffectiveCol), List({NPV::kMediaCol}), true);
-    roCaps.AddListOfFeaturesSupportedCapability(koEffective, List({kMediaType}), true);
-    roCaps.AddOptionsCapability(SettingIdentifier(koMedia, F(kMediaColor)), Values({6751, 6754}), true);
-    roCaps.AddOptionsCapability(SettingIdentifier(koMedia, F(kMediaWeight)), Values({8510, 8511, 8512}), true);
-    roCaps.AddOptionsCapability(SettingIdentifier(koEffective, F(kMediaType)), Values({6800, 6822}), true);
-    roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(koArea, List({kPaperName}), true);
+    const SettingIdentifier koArea(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL);
+    const SettingIdentifier koMedia(koArea, DM::FEAT_MEDIA_COL);
+    const SettingIdentifier koEffective(SettingIdentifier(koArea, DM::FEAT_KVND_EFFECTIVE_COL),
+                                        DM::FEAT_MEDIA_COL);
+    roCaps.AddListOfFeaturesSupportedCapability(
+        koArea,
+        List({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME}), true);
+    roCaps.AddListOfFeaturesSupportedCapability(
+        koMedia, List({DM::FEAT_MEDIA_COLOR, DM::FEAT_KVND_MEDIA_WEIGHT_OPTION}), true);
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(koArea, DM::FEAT_KVND_EFFECTIVE_COL),
+                                                List({DM::FEAT_MEDIA_COL}), true);
+    roCaps.AddListOfFeaturesSupportedCapability(koEffective, List({DM::FEAT_MEDIA_TYPE}), true);
+    roCaps.AddOptionsCapability(SettingIdentifier(koMedia, DM::FEAT_MEDIA_COLOR), Values({6751, 6754}), true);
+    roCaps.AddOptionsCapability(SettingIdentifier(koMedia, DM::FEAT_KVND_MEDIA_WEIGHT_OPTION),
+                                Values({8510, 8511, 8512}), true);
+    roCaps.AddOptionsCapability(SettingIdentifier(koEffective, DM::FEAT_MEDIA_TYPE), Values({6800, 6822}),
+                                true);
+    roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(
+        koArea, List({DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME}), true);
   }
 };
 
@@ -2248,11 +2309,13 @@ TEST(UINamedPaperDialogTest, EachPaperDialogHoldsTheNameAndTheAttributesTheEditA
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.iDialog);
-    UiModelFixture oFixture(paneltest::kAppDefaults, {NPV::kUserPaperCol, NPV::kNewEditNamedPaperCol, kPaperName, kNewName});
+    UiModelFixture oFixture(paneltest::kAppDefaults,
+                            {DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL,
+                             DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_KVND_PRIV_UI_NEW_NAME});
     EditAreaSource oPapers;
     DataModelManager& roModel = oFixture.Build({&oPapers});
-    const SettingIdentifier koArea(NPV::kNewEditNamedPaperCol);
-    const SettingIdentifier koColor(SettingIdentifier(koArea, NPV::kMediaCol), F(kMediaColor));
+    const SettingIdentifier koArea(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL);
+    const SettingIdentifier koColor(SettingIdentifier(koArea, DM::FEAT_MEDIA_COL), DM::FEAT_MEDIA_COLOR);
     roModel.GetOptionFeature(koColor).SetValue(ValueId(DataModelIds::VAL_WHITE_6751), true, false);
     LauncherFixture oLaunch(oFixture, roModel);
     UINamedPaperDialogParameters oParameters;
@@ -2310,13 +2373,16 @@ TEST(UINamedPaperSummaryDialogTest, WithAPaperCatalogNewEditAndCopyOpenTheCatalo
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.iSummary + (k.fCatalog ? 1000 : 0));
-    std::vector<int32_t> viMore{NPV::kUserPaperCol, NPV::kNewEditNamedPaperCol, kPaperName, NPV::kMedia};
-    if (k.fCatalog) viMore.push_back(NPV::kPaperCatalog);
+    std::vector<int32_t> viMore{DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL,
+                                DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_MEDIA};
+    if (k.fCatalog) viMore.push_back(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG);
     UiModelFixture oFixture(paneltest::kAppDefaults, viMore);
     EditAreaSource oPapers;
     DataModelManager& roModel = oFixture.Build({&oPapers});
-    roModel.GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetValue(ValueId(NPV::kNamedPaperPrinter), true, false);
-    roModel.GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetValue(ValueId(NPV::kNamedPaperUser), true, false);
+    roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
+        .SetValue(ValueId(DM::VAL_NAMED_PAPER_PRINTER), true, false);
+    roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
+        .SetValue(ValueId(DM::VAL_NAMED_PAPER_USER), true, false);
     AddUserPaper(roModel, 0, u"alpha");
     LauncherFixture oLaunch(oFixture, roModel);
     plat::DialogRobot robot;
@@ -2368,8 +2434,6 @@ TEST(UINamedPaperSummaryDialogTest, WithAPaperCatalogNewEditAndCopyOpenTheCatalo
 
 namespace {
 
-constexpr int32_t kColorPreference = 582;
-
 // The summary's list count of columns.
 int ListColumns(HWND hList) {
   int c = 0;
@@ -2385,11 +2449,13 @@ int ListColumns(HWND hList) {
 TEST(UINamedPaperSummaryDialogTest, ThePreferencesDialogRebuildsTheColumnsAfterAChangedPreference) {
   for (bool fOk : {true, false}) {
     SCOPED_TRACE(fOk);
-    UiModelFixture oFixture(paneltest::kAppDefaults,
-                            {NPV::kUserPaperCol, NPV::kNewEditNamedPaperCol, kPaperName, NPV::kMedia, kColorPreference});
+    UiModelFixture oFixture(
+        paneltest::kAppDefaults,
+        {DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL,
+         DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_MEDIA, DM::FEAT_KVND_NAMED_PAPER_COLOR_PREFERENCE});
     EditAreaSource oPapers;
     DataModelManager& roModel = oFixture.Build({&oPapers});
-    roModel.GetBooleanFeature(SettingIdentifier(F(kColorPreference))).SetValue(true);
+    roModel.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_NAMED_PAPER_COLOR_PREFERENCE)).SetValue(true);
     AddUserPaper(roModel, 0, u"alpha");
     LauncherFixture oLaunch(oFixture, roModel);
     plat::DialogRobot robot;
@@ -2436,10 +2502,12 @@ TEST(UINamedPaperSummaryDialogTest, ThePreferencesDialogRebuildsTheColumnsAfterA
 // printer's list shown they are hidden, and switching to the user's list
 // while the summary is open shows them.
 TEST(UINamedPaperSummaryDialogTest, ThePaperButtonsShowOnlyWithTheUsersList) {
-  UiModelFixture oFixture(paneltest::kAppDefaults, {NPV::kUserPaperCol, kPaperName, NPV::kMedia});
+  UiModelFixture oFixture(paneltest::kAppDefaults, {DM::FEAT_KVND_USER_PAPER_COL,
+                                                    DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_MEDIA});
   UserPaperSource oPapers;
   DataModelManager& roModel = oFixture.Build({&oPapers});
-  roModel.GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetValue(ValueId(NPV::kNamedPaperPrinter), true, false);
+  roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
+      .SetValue(ValueId(DM::VAL_NAMED_PAPER_PRINTER), true, false);
   AddUserPaper(roModel, 0, u"alpha");
   LauncherFixture oLaunch(oFixture, roModel);
   plat::DialogRobot robot;
@@ -2457,7 +2525,8 @@ TEST(UINamedPaperSummaryDialogTest, ThePaperButtonsShowOnlyWithTheUsersList) {
       return c;
     };
     vcShown.push_back(shown());
-    roModel.GetOptionFeature(SettingIdentifier(NPV::kActiveNamedPaperList)).SetValue(ValueId(NPV::kNamedPaperUser), true, false);
+    roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
+        .SetValue(ValueId(DM::VAL_NAMED_PAPER_USER), true, false);
     vcShown.push_back(shown());
     CancelDialog(hDlg, 0);
   });

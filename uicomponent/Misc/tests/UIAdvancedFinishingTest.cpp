@@ -638,16 +638,17 @@ TEST(UIAdvancedFinishingHelper, FinishingValuesMapToTheirInterfaceValues) {
   const auto kfnMap = [&](const char16_t* psz, DataModelIds::tagFeatureEnum e) {
     return static_cast<int>(ro.getUIValueForFinishingValue(Val(u"finishings", psz), e));
   };
-  const DataModelIds::tagFeatureEnum keAny = DataModelIds::FEAT_ANY;
-  EXPECT_EQ(kfnMap(u"1011", keAny), o.V(u"kvnd-ui-finshing-fold", u"kvnd-1008"));
+  EXPECT_EQ(kfnMap(u"1011", DataModelIds::FEAT_ANY), o.V(u"kvnd-ui-finshing-fold", u"kvnd-1008"));
   EXPECT_EQ(kfnMap(u"1008", FID::kFold), o.V(u"kvnd-ui-finshing-fold", u"kvnd-1011"));
-  EXPECT_EQ(kfnMap(u"45", keAny), 5001);
+  EXPECT_EQ(kfnMap(u"45", DataModelIds::FEAT_ANY), 5001);
   EXPECT_EQ(kfnMap(u"111", FID::kFold), o.V(u"kvnd-ui-finshing-fold", u"kvnd-bifold-multi-staple"));
-  EXPECT_EQ(kfnMap(u"111", keAny), o.V(u"kvnd-ui-finshing-booklet", u"kvnd-111"));  // no services yet
+  EXPECT_EQ(kfnMap(u"111", DataModelIds::FEAT_ANY),
+            o.V(u"kvnd-ui-finshing-booklet", u"kvnd-111"));  // no services yet
   o.Initialize();
-  EXPECT_EQ(kfnMap(u"111", keAny), o.V(u"kvnd-ui-finshing-fold", u"kvnd-bifold-multi-staple"));
+  EXPECT_EQ(kfnMap(u"111", DataModelIds::FEAT_ANY),
+            o.V(u"kvnd-ui-finshing-fold", u"kvnd-bifold-multi-staple"));
   o.m_oModel.SetOption(u"kvnd-ui-finshing-booklet", u"kvnd-booklet-layout");
-  EXPECT_EQ(kfnMap(u"111", keAny), o.V(u"kvnd-ui-finshing-booklet", u"kvnd-111"));
+  EXPECT_EQ(kfnMap(u"111", DataModelIds::FEAT_ANY), o.V(u"kvnd-ui-finshing-booklet", u"kvnd-111"));
 }
 
 // The learned printer's finisher is of the kind the test drives, and its

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "RecordedReports.h"
 #include "BooleanFeatureRef.h"
+#include "DataModelVocabulary.h"
 #include "EventId.h"
 #include "FeatureIdList.h"
 #include "ICapabilitiesIntegrator.h"
@@ -17,22 +17,22 @@
 #include "IntegerFeatureRef.h"
 #include "NamedPaperItem.h"
 #include "NamedPaperServices.h"
-#include "NamedPaperVocabulary.h"
 #include "OptionFeatureRef.h"
 #include "PaperMoleculeHost.h"
+#include "RecordedReports.h"
 #include "StringFeatureRef.h"
 #include "TestText.h"
-#include "ToolTipText.h"
 #include "TextResourceLoader.h"
+#include "ToolTipText.h"
 #include "UIEntryDefinitionRecords.h"
 #include "UINamedPaperSummaryMolecule.h"
-#include "UITextControl.h"
-#include "UiListView.h"
 #include "UIServices.h"
+#include "UITextControl.h"
 #include "UIToolTips.h"
+#include "UiDialogs.h"
+#include "UiListView.h"
 #include "UiMouseTracking.h"
 #include "UiPainting.h"
-#include "UiDialogs.h"
 #include "UiWindows.h"
 
 namespace {
@@ -41,7 +41,6 @@ using papertest::PaperHost;
 using papertest::Path;
 using papertest::Supported;
 namespace DM = DataModelIds;
-namespace NPV = NamedPaperVocabulary;
 using Np = UINamedPaperSummaryMolecule;
 
 const UIListColumnRecord kaNpsColumns[] = {
@@ -88,8 +87,8 @@ class NpsPage {
                                 u"kvnd-priv-ui-selected-item-state-unsupported-attributes"});
           handlertest::Options(r, u"kvnd-user-paper-col/media-col-database/media-col/media-color", {u"white", u"blue"});
           handlertest::Options(r, u"media-col/media-color", {u"white", u"blue"});
-          NpsUserDefined(r, Path(u"kvnd-user-paper-col/media-col-database/media-col"), NPV::kMediaKey);
-          NpsUserDefined(r, Path(u"media-col"), NPV::kMediaKey);
+          NpsUserDefined(r, Path(u"kvnd-user-paper-col/media-col-database/media-col"), DM::FEAT_MEDIA_KEY);
+          NpsUserDefined(r, Path(u"media-col"), DM::FEAT_MEDIA_KEY);
         }) {
     Model().GetOptionFeature(Path(u"kvnd-active-named-paper-list"))
         .SetValue(handlertest::Val(u"kvnd-active-named-paper-list", u"named-paper-user"), true, false);
@@ -131,18 +130,24 @@ class NpsPage {
   void Add(const char16_t* pszName, const char16_t* pszColor = nullptr, const char16_t* pszComment = nullptr) {
     SettingIdentifier oEntry = NamedPaperItem::GetListFeatureIdWithContext(true);
     oEntry.PushListOfValuesItemId(m_uiNext++);
-    const SettingIdentifier koMedia(oEntry, NPV::kMediaCol);
-    Model().GetOptionFeature(SettingIdentifier(koMedia, NPV::kMediaKey))
-        .SetValue(ValueId::GetValueIdForStringValue(FeatureId(NPV::kMediaKey), CXString(pszName)), true, false);
+    const SettingIdentifier koMedia(oEntry, DM::FEAT_MEDIA_COL);
+    Model()
+        .GetOptionFeature(SettingIdentifier(koMedia, DM::FEAT_MEDIA_KEY))
+        .SetValue(ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_KEY), CXString(pszName)), true,
+                  false);
     if (pszColor != nullptr)
-      Model().GetOptionFeature(SettingIdentifier(koMedia, NPV::kMediaColor))
+      Model()
+          .GetOptionFeature(SettingIdentifier(koMedia, DM::FEAT_MEDIA_COLOR))
           .SetValue(handlertest::Val(u"media-color", pszColor), true, false);
     if (pszComment != nullptr)
-      Model().GetStringFeature(SettingIdentifier(koMedia, NPV::kMediaInfo)).SetValue(CXString(pszComment));
+      Model()
+          .GetStringFeature(SettingIdentifier(koMedia, DM::FEAT_MEDIA_INFO))
+          .SetValue(CXString(pszComment));
   }
   // The shown list's paper (the molecule reads the list anew when it is activated).
   NamedPaperItem* Item(const char16_t* pszName) {
-    return Papers().FindUserDefinedPaper(ValueId::GetValueIdForStringValue(FeatureId(NPV::kMediaKey), CXString(pszName)));
+    return Papers().FindUserDefinedPaper(
+        ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_KEY), CXString(pszName)));
   }
   // Marks found by a device check, then a refill.
   void Mark(Np& ro, std::initializer_list<std::pair<const char16_t*, bool>> il, const char16_t* pszInJob = nullptr) {
@@ -151,17 +156,19 @@ class NpsPage {
       NamedPaperItem* p = Item(kpsz);
       ASSERT_NE(p, nullptr) << ordantest::Narrow(kpsz);
       if (kfValue)
-        p->IdentifyFeatureAsHavingAnUnsupportedValue(FeatureId(NPV::kMediaColor));
+        p->IdentifyFeatureAsHavingAnUnsupportedValue(FeatureId(DM::FEAT_MEDIA_COLOR));
       else
-        p->IdentifyFeatureAsUnsupported(FeatureId(NPV::kMediaColor));
+        p->IdentifyFeatureAsUnsupported(FeatureId(DM::FEAT_MEDIA_COLOR));
     }
     SetFilter(CXString(u"x"));
     SetFilter(TextResourceLoader::LoadStringW(312));
     (void)ro;
   }
   void UseInJob(const char16_t* pszName) {
-    Model().GetOptionFeature(SettingIdentifier(NPV::kMediaCol, NPV::kMediaKey))
-        .SetValue(ValueId::GetValueIdForStringValue(FeatureId(NPV::kMediaKey), CXString(pszName)), true, false);
+    Model()
+        .GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_KEY))
+        .SetValue(ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_KEY), CXString(pszName)), true,
+                  false);
   }
 
  private:
@@ -376,7 +383,9 @@ TEST(UINamedPaperSummaryMolecule, DeleteAndUseInJobArriveAsEventsAndDeactivateEn
   NpsSelectOnly(ro, {1});
   o.Model().ProcessEvent(21078);  // use in job
   ValueId oJob;
-  o.Model().GetOptionFeature(SettingIdentifier(NPV::kMediaCol, NPV::kMediaKey)).GetValue(oJob, DM::E_UNSUPPORTED_OK);
+  o.Model()
+      .GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_KEY))
+      .GetValue(oJob, DM::E_UNSUPPORTED_OK);
   EXPECT_EQ(std::u16string(oJob.GetDisplayString().GetLpcwstr()), u"Gamma");
   p->deactivate();
   NpsSelectOnly(ro, {0});
