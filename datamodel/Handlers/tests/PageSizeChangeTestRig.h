@@ -17,22 +17,6 @@ namespace pagesizechangetests {
 
 using namespace mediasizetests;
 
-constexpr DM::tagValueEnum kLetter = DM::VAL_NA_LETTER_6430;
-constexpr DM::tagValueEnum kLegal = static_cast<DM::tagValueEnum>(6432);
-constexpr DM::tagValueEnum kA4 = static_cast<DM::tagValueEnum>(6436);
-constexpr DM::tagValueEnum kMixed = static_cast<DM::tagValueEnum>(6732);
-// Two sizes of 176 x 250 mm: an envelope and the standard B5.
-constexpr DM::tagValueEnum kEnvelopeB5 = static_cast<DM::tagValueEnum>(6446);
-constexpr DM::tagValueEnum kStandardB5 = static_cast<DM::tagValueEnum>(6455);
-constexpr DM::tagValueEnum kEnvelopeType = static_cast<DM::tagValueEnum>(6806);
-constexpr DM::tagFeatureEnum kMediaSize = static_cast<DM::tagFeatureEnum>(164);
-constexpr DM::tagFeatureEnum kX = static_cast<DM::tagFeatureEnum>(172);
-constexpr DM::tagFeatureEnum kY = static_cast<DM::tagFeatureEnum>(173);
-constexpr DM::tagFeatureEnum kCoverFront = static_cast<DM::tagFeatureEnum>(197);
-constexpr DM::tagFeatureEnum kEffective = static_cast<DM::tagFeatureEnum>(477);
-constexpr DM::tagFeatureEnum kDatabase = static_cast<DM::tagFeatureEnum>(567);
-constexpr DM::tagFeatureEnum kUiMediaSelected = static_cast<DM::tagFeatureEnum>(2452);
-
 // One paper: its option, "media-size" and sides under a context.
 struct Paper {
   explicit Paper(const SettingIdentifier& kroContext)

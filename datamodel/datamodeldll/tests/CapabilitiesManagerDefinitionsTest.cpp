@@ -153,28 +153,41 @@ TEST_F(CapabilitiesManagerDefinitionsTest, ANameOrNumberInUseGivesTheExistingFea
         {"same name, wildcard number", [&] { return DefinePrivate(ro, u"kvnd-priv-once"); }, 3200, nullptr},
         {"same name, same number", [&] { return DefinePrivate(ro, u"kvnd-priv-once", 3200); }, 3200, nullptr},
         {"same name, free number", [&] { return DefinePrivate(ro, u"kvnd-priv-once", 3201); }, 3200,
-         u"The caller specified both a feature name (kvnd-priv-once) and FeatureEnum (3201, 0xc81). A feature with "
-         u"that name exists, but it corresponds to 3200 (0xc80). The a feature with the specified enum does NOT exist "
+         u"The caller specified both a feature name (kvnd-priv-once) and FeatureEnum (3201, 0xc81). A "
+         u"feature with "
+         u"that name exists, but it corresponds to 3200 (0xc80). The a feature with the specified enum does "
+         u"NOT exist "
          u"(n/a)."},
-        {"same name, a built-in number", [&] { return DefinePrivate(ro, u"kvnd-priv-once", kCopies); }, 3200,
-         u"The caller specified both a feature name (kvnd-priv-once) and FeatureEnum (43, 0x2b). A feature with that "
-         u"name exists, but it corresponds to 3200 (0xc80). The a feature with the specified enum does exist (copies)."},
-        {"another name, a built-in number", [&] { return DefinePrivate(ro, u"kvnd-priv-other", kCopies); }, kCopies,
+        {"same name, a built-in number",
+         [&] { return DefinePrivate(ro, u"kvnd-priv-once", DM::FEAT_COPIES); }, 3200,
+         u"The caller specified both a feature name (kvnd-priv-once) and FeatureEnum (43, 0x2b). A feature "
+         u"with that "
+         u"name exists, but it corresponds to 3200 (0xc80). The a feature with the specified enum does exist "
+         u"(copies)."},
+        {"another name, a built-in number",
+         [&] { return DefinePrivate(ro, u"kvnd-priv-other", DM::FEAT_COPIES); }, DM::FEAT_COPIES,
          u"A feature (copies) exists with the specified enum value of 43 (0x2b), but the specified name "
          u"(kvnd-priv-other) doesn't match."},
         {"state-only, known name, other number",
-         [&] { return ro.DefineStateOnlyFeature(CXString(u"kvnd-priv-once"), F(3202), DM::DM_MODE_DOCUMENT, false); },
+         [&] {
+           return ro.DefineStateOnlyFeature(CXString(u"kvnd-priv-once"), F(3202), DM::DM_MODE_DOCUMENT,
+                                            false);
+         },
          3202, u"The caller specified both a feature name (kvnd-priv-once) and FeatureEnum (3202, 0xc82)."},
         {"state-only, new name, a built-in number",
-         [&] { return ro.DefineStateOnlyFeature(CXString(u"kvnd-priv-new"), F(kCopies), DM::DM_MODE_DOCUMENT, false); },
-         kCopies, u"A feature (copies) exists with the specified enum value of 43 (0x2b), but the specified name "
-                  u"(kvnd-priv-new) doesn't match."},
+         [&] {
+           return ro.DefineStateOnlyFeature(CXString(u"kvnd-priv-new"), DM::FEAT_COPIES, DM::DM_MODE_DOCUMENT,
+                                            false);
+         },
+         DM::FEAT_COPIES,
+         u"A feature (copies) exists with the specified enum value of 43 (0x2b), but the specified name "
+         u"(kvnd-priv-new) doesn't match."},
         {"public, known name",
          [&] {
            return ro.DefineFeature(CXString(u"copies"), AttributeValue::AVTE_STRING, Qtsy(), DM::DM_MODE_DEVICE,
                                    false);
          },
-         kCopies, nullptr},
+         DM::FEAT_COPIES, nullptr},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.what);
@@ -233,7 +246,7 @@ TEST_F(CapabilitiesManagerDefinitionsTest, TheJobFlagMakesTheFeaturesSupportedAt
   OnNewThread([] {
     CapabilitiesTestModel oModel;
     CapabilitiesManager& ro = oModel.m_oCapabilities;
-    Support(oModel.Capabilities(), SettingIdentifier(), {kCopies});
+    Support(oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_COPIES});
     ro.DefineStateOnlyFeatures({{CXString(u"kvnd-priv-a"), DM::FEAT_ANY}, {CXString(u"kvnd-priv-b"), F(3300)}},
                                DM::DM_MODE_DOCUMENT, true);
     // With the wildcard number the answer is the wildcard; the name gives the feature.
@@ -244,9 +257,12 @@ TEST_F(CapabilitiesManagerDefinitionsTest, TheJobFlagMakesTheFeaturesSupportedAt
                                                QtsySyntax(QtsySyntax::EQTSY_NO_MORE_ENUMS), DM::DM_MODE_DOCUMENT, true);
     const FeatureId oQuiet = ro.DefineFeature(CXString(u"kvnd-quiet"), AttributeValue::AVTE_INTEGER,
                                               QtsySyntax(QtsySyntax::EQTSY_NO_MORE_ENUMS), DM::DM_MODE_DOCUMENT, false);
-    const std::pair<FeatureId, bool> kaExpected[] = {
-        {FeatureId(CXString(u"kvnd-priv-a")), true}, {FeatureId(F(3300)), true}, {oUnlisted, false},
-        {oPublic, true}, {oQuiet, false}, {FeatureId(F(kCopies)), true}};
+    const std::pair<FeatureId, bool> kaExpected[] = {{FeatureId(CXString(u"kvnd-priv-a")), true},
+                                                     {FeatureId(F(3300)), true},
+                                                     {oUnlisted, false},
+                                                     {oPublic, true},
+                                                     {oQuiet, false},
+                                                     {FeatureId(DM::FEAT_COPIES), true}};
     for (const auto& kr : kaExpected) {
       SCOPED_TRACE(kr.first.GetFeatureEnum());
       EXPECT_EQ(SupportedAtJobLevel(ro, kr.first), kr.second);
@@ -329,7 +345,7 @@ TEST_F(CapabilitiesManagerDefinitionsTest, GetOrDefineValueMakesValuesOnlyForOpt
     CapabilitiesTestModel oModel;
     CapabilitiesManager& ro = oModel.m_oCapabilities;
     const FeatureId oColor(DM::FEAT_MEDIA_COLOR);
-    const FeatureId oName(F(kJobName));
+    const FeatureId oName(DM::FEAT_JOB_NAME);
     const CXString kcsShown(u"Light grey");
     const ValueId oFirst = ro.GetOrDefineValue(oColor, CXString(u"light-grey"), &kcsShown);
     const ValueId oSecond = ro.GetOrDefineValue(oName, CXString(u"Quarterly report"), nullptr);
@@ -349,7 +365,8 @@ TEST_F(CapabilitiesManagerDefinitionsTest, GetOrDefineValueMakesValuesOnlyForOpt
     EXPECT_EQ(Str(oFirst.GetDisplayString()), u"Grey");
     EXPECT_EQ(ValueEntries(), uiEntries);
 
-    EXPECT_THROW(ro.GetOrDefineValue(FeatureId(F(kCopies)), CXString(u"many"), nullptr), ExceptionUnknownKeyRequest);
+    EXPECT_THROW(ro.GetOrDefineValue(FeatureId(DM::FEAT_COPIES), CXString(u"many"), nullptr),
+                 ExceptionUnknownKeyRequest);
     EXPECT_EQ(ValueEntries(), uiEntries);
     EXPECT_EQ(CountReports(u"Failure!"), 0u);
   });

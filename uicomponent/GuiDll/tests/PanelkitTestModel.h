@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "../../../testsupport/FeatureNumbers.h"
 #include "../../../testsupport/FreshPlatformRoot.h"
 #include "../../../testsupport/TestIds.h"
 #include "BooleanFeatureRef.h"
@@ -39,7 +38,6 @@ using ordantest::V;
 constexpr int32_t kControllerFamily = 285, kMorvel = 8434;
 constexpr int32_t kSettingsMode = 797, kAppDefaults = 9777, kExplorerAppDefaults = 9778, kUserDefaultsMode = 9776;
 constexpr int32_t kOneTouchActivated = 2455;
-constexpr int32_t kJobName = ordantest::kJobName;
 constexpr int32_t kMpdPrinterDisplay = 695;
 
 class UiModelSource : public DataSource {
