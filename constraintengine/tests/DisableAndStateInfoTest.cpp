@@ -13,6 +13,8 @@
 #include "ValSet.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 
 namespace disableandstateinfotest {

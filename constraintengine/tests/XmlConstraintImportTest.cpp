@@ -136,8 +136,7 @@ TEST_F(XmlConstraintImportTest, TestValuesBecomeTheConditionsOfTheirSyntax) {
              "<lower-bound>10</lower-bound><upper-bound>2</upper-bound>"),
        Condition(ConstrainableFeature(DM::FEAT_COPIES), DM::EQUAL_TO, RangeOfInteger(2, 10))},
       {"text", Value("job-name", "equal-to", "text", "report"),
-       Condition(ConstrainableFeature(static_cast<DM::tagFeatureEnum>(78)), DM::EQUAL_TO,
-                 CXString(u"report"))},
+       Condition(ConstrainableFeature(DM::FEAT_JOB_NAME), DM::EQUAL_TO, CXString(u"report"))},
       {"absent", "<attribute attribute-name=\"sides\"/><operation test-value=\"absent\"/>",
        Condition(ConstrainableFeature(DM::FEAT_SIDES), DM::EQUAL_TO, DM::VAL_UNSPECIFIED)},
   };

@@ -14,6 +14,8 @@
 #include "StringCapability.h"
 #include "StringValue.h"
 
+namespace DM = DataModelIds;
+
 namespace capabilitiesnodetest {
 
 using namespace featurereftests;

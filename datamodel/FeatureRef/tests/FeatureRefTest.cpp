@@ -31,6 +31,8 @@
 #include "StringFeatureRef.h"
 #include "StringValue.h"
 
+namespace DM = DataModelIds;
+
 namespace featurereftest {
 
 using namespace featurereftests;

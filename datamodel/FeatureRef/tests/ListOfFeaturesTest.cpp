@@ -27,6 +27,8 @@
 #include "StringValue.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 namespace listoffeaturestest {
 
 using namespace featurereftests;

@@ -27,6 +27,8 @@
 #include "StringValue.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 namespace listofvaluesreftest {
 
 using namespace featurereftests;

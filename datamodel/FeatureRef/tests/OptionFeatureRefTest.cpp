@@ -14,6 +14,8 @@
 #include "OptionValue.h"
 #include "RecordedReports.h"
 
+namespace DM = DataModelIds;
+
 namespace optionfeaturereftest {
 
 using namespace featurereftests;

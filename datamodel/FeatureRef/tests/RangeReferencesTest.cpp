@@ -31,6 +31,8 @@
 #include "TestDimensions.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 namespace rangereferencestest {
 
 using namespace featurereftests;

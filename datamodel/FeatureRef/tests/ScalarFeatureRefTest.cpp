@@ -27,6 +27,8 @@
 #include "StringValue.h"
 #include "UtcTime.h"
 
+namespace DM = DataModelIds;
+
 namespace scalarfeaturereftest {
 
 using namespace featurereftests;

@@ -24,6 +24,8 @@
 #include "StringFeatureRef.h"
 #include "User.h"
 
+namespace DM = DataModelIds;
+
 namespace customsizeeventtests {
 
 using namespace mediasizetests;

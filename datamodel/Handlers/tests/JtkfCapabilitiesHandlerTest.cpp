@@ -12,6 +12,8 @@
 #include "PortionTestIntegrator.h"
 #include "ProductData.h"
 
+namespace DM = DataModelIds;
+
 using capabilitiestests::CapabilitiesTestModel;
 using capabilitiestests::F;
 using portiontests::SupportedFeatures;

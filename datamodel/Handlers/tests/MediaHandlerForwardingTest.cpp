@@ -8,6 +8,8 @@
 #include "Dimension.h"
 #include "MediaHandlerFixture.h"
 
+namespace DM = DataModelIds;
+
 namespace mediatests {
 namespace {
 
@@ -46,9 +48,8 @@ TEST_F(ForwardingTest, WithoutServicesEveryForwardedMemberReportsItsMethodAndAns
       {u"AddNewMsForm",
        [&] {
          return std::to_string(oHandler
-                                   .AddNewMsForm(Mm(100), Mm(200),
-                                                 ValueId(static_cast<DM::tagValueEnum>(7490)), true, 300,
-                                                 CXString(u"Form"))
+                                   .AddNewMsForm(Mm(100), Mm(200), ValueId(DM::VAL_DRV_UNITS_SYSTEM_DEFAULT),
+                                                 true, 300, CXString(u"Form"))
                                    .GetValueId()
                                    .GetValueEnum());
        },
@@ -140,8 +141,7 @@ TEST_F(ForwardingTest, WithoutServicesEveryForwardedMemberReportsItsMethodAndAns
 }
 
 TEST_F(ForwardingTest, WithServicesEveryMemberCallsItsNamesakeWithItsArgumentsAndAnswersItsAnswer) {
-  m_oServices.AddTray(260, static_cast<DM::tagValueEnum>(7166), CXString(u"Tray 1"),
-                      static_cast<DM::tagValueEnum>(6800));
+  m_oServices.AddTray(260, static_cast<DM::tagValueEnum>(7166), CXString(u"Tray 1"), DM::VAL_STATIONERY_6800);
   m_oServices.AddMappingEntry(3, static_cast<DM::tagValueEnum>(7166), u"Bin 3");
   MediaHandler oHandler(m_oLoader, m_oModel, m_oModel.m_oFeatureChanges, &m_oServices);
   const ValueId koTray(static_cast<DM::tagValueEnum>(7166));
@@ -171,19 +171,16 @@ TEST_F(ForwardingTest, WithServicesEveryMemberCallsItsNamesakeWithItsArgumentsAn
        },
        "GetPageSize(6430)", "6430"},
       {[&] {
-         return std::to_string(oHandler
-                                   .GetBestMatchPageSize(Mm(210), Mm(297),
-                                                         ValueId(static_cast<DM::tagValueEnum>(6806)), true,
-                                                         nullptr)
-                                   .GetValueId()
-                                   .GetValueEnum());
+         return std::to_string(
+             oHandler.GetBestMatchPageSize(Mm(210), Mm(297), ValueId(DM::VAL_ENVELOPE_6806), true, nullptr)
+                 .GetValueId()
+                 .GetValueEnum());
        },
        "GetBestMatchPageSize(210000, 297000, 6806, true, null)", "6436"},
       {[&] {
          return std::to_string(oHandler
-                                   .AddNewMsForm(Mm(100), Mm(200),
-                                                 ValueId(static_cast<DM::tagValueEnum>(7490)), true, 300,
-                                                 CXString(u"Form 300"))
+                                   .AddNewMsForm(Mm(100), Mm(200), ValueId(DM::VAL_DRV_UNITS_SYSTEM_DEFAULT),
+                                                 true, 300, CXString(u"Form 300"))
                                    .GetType());
        },
        "AddNewMsForm(100000, 200000, 7490, true, 300, 'Form 300')", "25005"},

@@ -11,6 +11,8 @@
 #include "NotificationBundle.h"
 #include "StringFeatureRef.h"
 
+namespace DM = DataModelIds;
+
 namespace mediatests {
 namespace {
 
@@ -131,7 +133,8 @@ TEST_F(NotificationTest, OnlyBundlesOfOtherPrioritiesAndEventsAreTakenInAnything
 
 TEST_F(NotificationTest, TheStartUpRegistrationsDeliverCapabilityAndInstalledOptionChangesAtTheirPriorities) {
   Support(m_oModel.Capabilities(), SettingIdentifier(), {926});
-  Support(m_oModel.Capabilities(), SettingIdentifier(static_cast<DM::tagFeatureEnum>(926)), {263, 494, 492});
+  Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL),
+          {263, 494, 492});
   Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL), {DM::FEAT_MEDIA_TYPE});
   RecordingMediaHandler oHandler(m_oLoader, m_oModel, m_oModel.m_oFeatureChanges, &m_oServices);
   oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
@@ -142,7 +145,7 @@ TEST_F(NotificationTest, TheStartUpRegistrationsDeliverCapabilityAndInstalledOpt
   const struct Option { int32_t iFeature, iValue; } kaOptions[] = {{263, 7787}, {494, 8681}, {492, 8660}};
   for (const Option& o : kaOptions) {
     SCOPED_TRACE(o.iFeature);
-    const SettingIdentifier koOption(static_cast<DM::tagFeatureEnum>(926),
+    const SettingIdentifier koOption(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                      static_cast<DM::tagFeatureEnum>(o.iFeature));
     m_oModel.GetOptionFeature(koOption).SetValue(ValueId(static_cast<DM::tagValueEnum>(o.iValue)), true,
                                                  false);

@@ -14,6 +14,8 @@
 #include "MediaHandlerFixture.h"
 #include "PageSizeDictionary.h"
 
+namespace DM = DataModelIds;
+
 namespace mediatests {
 namespace {
 
@@ -107,10 +109,9 @@ TEST_F(StartupTest, TheRegionsPaperIsTheDefaultOfBothCollectionsAndOfTheSuppleme
     }
     EXPECT_EQ(
         oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_HONOR_OUTPUT_SIZE)).GetValue().GetValueEnum(),
-        static_cast<DM::tagValueEnum>(9686));
-    EXPECT_EQ(
-        oDefaults.GetOptionFeature(FeatureId(static_cast<DM::tagFeatureEnum>(161))).GetValue().GetValueEnum(),
-        static_cast<DM::tagValueEnum>(7467));
+        DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE);
+    EXPECT_EQ(oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_ANCHOR_POINT)).GetValue().GetValueEnum(),
+              DM::VAL_DRV_ANCHOR_POINT_CENTER);
   }
 }
 
@@ -152,7 +153,7 @@ TEST_F(StartupTest, TheMediaCollectionsGetTheirFeaturesRangesAndUnits) {
       {SettingIdentifier(koApplicationMediaCol, DM::FEAT_KVND_MEDIA_SIZE_UNITS), true},
       {SettingIdentifier(koEffectiveMediaCol, DM::FEAT_KVND_MEDIA_SIZE_OPTION), true},
       {SettingIdentifier(koEffectiveMediaCol, DM::FEAT_KVND_MEDIA_SIZE_UNITS), true},
-      {SettingIdentifier(DM::FEAT_MEDIA_COL, static_cast<DM::tagFeatureEnum>(161)), true},
+      {SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_ANCHOR_POINT), true},
   };
   for (const Required& r : kaRequired) {
     SCOPED_TRACE(capabilitiestests::FeaturePath(r.oSetting));
@@ -161,14 +162,14 @@ TEST_F(StartupTest, TheMediaCollectionsGetTheirFeaturesRangesAndUnits) {
   EXPECT_TRUE(roCapabilities.AreUserDefinedValuesSupported(
       SettingIdentifier(koApplicationMediaCol, DM::FEAT_KVND_MEDIA_SIZE_OPTION), false));
   std::vector<ValueId> vValues;
-  roCapabilities.GetSupportedValues(SettingIdentifier(static_cast<DM::tagFeatureEnum>(436)), vValues);
+  roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS), vValues);
   EXPECT_EQ(Numbers(vValues), (std::vector<int32_t>{7492, 7491}));
   roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_UNITS),
                                     vValues);
   EXPECT_EQ(Numbers(vValues), (std::vector<int32_t>{7492, 7491}));
   roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), vValues);
   EXPECT_EQ(Numbers(vValues), (std::vector<int32_t>{9685, 9686}));
-  roCapabilities.GetSupportedValues(SettingIdentifier(static_cast<DM::tagFeatureEnum>(161)), vValues);
+  roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_KVND_ANCHOR_POINT), vValues);
   EXPECT_EQ(Numbers(vValues), (std::vector<int32_t>{7460, 7461, 7462, 7463, 7464, 7465, 7466, 7467, 7468}));
   int iLower = 0, iUpper = 0;
   EXPECT_TRUE(roCapabilities.GetIntegerRange(SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_NAME), iLower,
@@ -228,17 +229,15 @@ TEST_F(StartupTest, TheOfferedMediaTypesDecideWhichAttributesFollowAndWhichChang
       DM::tagFeatureEnum eMember;
       int32_t iValue;  // an option value, or the weight
       bool fArrives;
-    } kaChanges[] = {{static_cast<DM::tagFeatureEnum>(178), 6921, c.fHoleCount},
-                     {static_cast<DM::tagFeatureEnum>(182), 7032, c.fTooth},
-                     {static_cast<DM::tagFeatureEnum>(180), 6931, c.fCoating},
-                     {static_cast<DM::tagFeatureEnum>(179), 100, c.fWeight},
-                     {static_cast<DM::tagFeatureEnum>(184), 6890, true},
-                     {static_cast<DM::tagFeatureEnum>(185), 6910, true}};
+    } kaChanges[] = {
+        {DM::FEAT_MEDIA_HOLE_COUNT, 6921, c.fHoleCount},  {DM::FEAT_MEDIA_TOOTH, 7032, c.fTooth},
+        {DM::FEAT_MEDIA_FRONT_COATING, 6931, c.fCoating}, {DM::FEAT_MEDIA_WEIGHT_METRIC, 100, c.fWeight},
+        {DM::FEAT_MEDIA_PRE_PRINTED, 6890, true},         {DM::FEAT_MEDIA_RECYCLED, 6910, true}};
     for (const Change& k : kaChanges) {
       SCOPED_TRACE(k.eMember);
       oHandler.vLeaves.clear();
       const SettingIdentifier koMember(DM::FEAT_MEDIA_COL, k.eMember);
-      if (k.eMember == static_cast<DM::tagFeatureEnum>(179))
+      if (k.eMember == DM::FEAT_MEDIA_WEIGHT_METRIC)
         oModel.GetIntegerFeature(koMember).SetValue(k.iValue);
       else
         oModel.GetOptionFeature(koMember).SetValue(ValueId(static_cast<DM::tagValueEnum>(k.iValue)), true,
@@ -264,10 +263,10 @@ TEST_F(StartupTest, TheOutputSizeIsAnnouncedAndTheInserterServesTheStartUpAlone)
                               SettingIdentifier(DM::FEAT_KVND_HONOR_OUTPUT_SIZE),
                               DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 
-  const SettingIdentifier koInserter(static_cast<DM::tagFeatureEnum>(926),
-                                     static_cast<DM::tagFeatureEnum>(458));
+  const SettingIdentifier koInserter(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                     DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL);
   const SettingIdentifier koUnits(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_UNITS);
-  const SettingIdentifier koHoleCount(DM::FEAT_MEDIA_COL, static_cast<DM::tagFeatureEnum>(178));
+  const SettingIdentifier koHoleCount(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_HOLE_COUNT);
   for (const bool kfAfterStartUp : {false, true}) {
     SCOPED_TRACE(kfAfterStartUp ? "after the start-up" : "during the start-up");
     if (kfAfterStartUp) oHandler.UnregisterForCurrentSettingsChanges(m_oModel);
@@ -278,9 +277,9 @@ TEST_F(StartupTest, TheOutputSizeIsAnnouncedAndTheInserterServesTheStartUpAlone)
         ValueId(kfAfterStartUp ? DM::VAL_DRV_UNITS_INCHES : DM::VAL_DRV_UNITS_MILLIMETERS), true, false);
     m_oModel.GetOptionFeature(koHoleCount)
         .SetValue(ValueId(static_cast<DM::tagValueEnum>(kfAfterStartUp ? 6920 : 6921)), true, false);
-    EXPECT_EQ(oHandler.Received(static_cast<DM::tagFeatureEnum>(458)), !kfAfterStartUp);
+    EXPECT_EQ(oHandler.Received(DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL), !kfAfterStartUp);
     EXPECT_TRUE(oHandler.Received(DM::FEAT_KVND_MEDIA_SIZE_UNITS));
-    EXPECT_TRUE(oHandler.Received(static_cast<DM::tagFeatureEnum>(178)));
+    EXPECT_TRUE(oHandler.Received(DM::FEAT_MEDIA_HOLE_COUNT));
   }
 }
 

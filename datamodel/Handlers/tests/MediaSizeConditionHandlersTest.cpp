@@ -18,6 +18,8 @@
 #include "RecordedReports.h"
 #include "ValSet.h"
 
+namespace DM = DataModelIds;
+
 namespace mediasizeconditiontests {
 
 using namespace mediasizetests;

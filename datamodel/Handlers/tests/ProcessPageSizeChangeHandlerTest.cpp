@@ -14,6 +14,8 @@
 #include "PageSizeDictionary.h"
 #include "RecordedReports.h"
 
+namespace DM = DataModelIds;
+
 namespace pagesizechangetests {
 
 class ProcessPageSizeChangeHandlerTest : public recordedreports::RecordingTest {};

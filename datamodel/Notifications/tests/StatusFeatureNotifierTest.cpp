@@ -15,6 +15,8 @@
 #include "SetOfSettingIds.h"
 #include "StatusFeatureNotifier.h"
 
+namespace DM = DataModelIds;
+
 using namespace notificationtests;
 using namespace recordedreports;
 

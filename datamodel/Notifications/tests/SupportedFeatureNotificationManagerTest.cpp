@@ -29,6 +29,8 @@
 #include "SupportedFeatureNotificationManager.h"
 #include "TestIds.h"
 
+namespace DM = DataModelIds;
+
 using namespace capabilitiestests;
 using namespace recordedreports;
 

@@ -28,6 +28,8 @@
 #include "TransactionRef.h"
 #include "Transactor.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 
 namespace {
@@ -229,11 +231,12 @@ TEST_F(TransactionTest, AChangeWithoutTransactionIsReportedAndRecordedNowhereOrI
 }
 
 TEST_F(TransactionTest, UndoRestoresRecordingWhenARestoreThrows) {
-  Settings().AddAttribute(Attribute(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(44)), FragileValue(1)));
+  Settings().AddAttribute(Attribute(FeatureId(DM::FEAT_KVND_COPIES_SELECTION), FragileValue(1)));
   m_apoManager->RecordTransactions();
   {
     TransactionRef oRef(*m_apoManager, false);
-    static_cast<IntegerValue&>(Settings().FindAttribute(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(44)))->GetAttributeValue())
+    static_cast<IntegerValue&>(
+        Settings().FindAttribute(FeatureId(DM::FEAT_KVND_COPIES_SELECTION))->GetAttributeValue())
         .SetValue(2);
     oRef.Close(true);
   }

@@ -21,6 +21,8 @@
 #include "TestIds.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 using namespace capabilitiestests;
 using namespace recordedreports;
 

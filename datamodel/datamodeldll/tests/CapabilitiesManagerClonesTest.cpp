@@ -16,6 +16,8 @@
 #include "Resolution.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 using namespace capabilitiestests;
 using namespace recordedreports;
 

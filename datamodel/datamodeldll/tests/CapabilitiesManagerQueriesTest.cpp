@@ -23,6 +23,8 @@
 #include "FeatureChangeUnregisterOperator.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 using namespace capabilitiestests;
 using namespace recordedreports;
 

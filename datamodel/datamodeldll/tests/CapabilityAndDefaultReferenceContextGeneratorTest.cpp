@@ -11,6 +11,8 @@
 #include "DataModelVocabulary.h"
 #include "RecordedReports.h"
 
+namespace DM = DataModelIds;
+
 using namespace capabilitiestests;
 using namespace recordedreports;
 

@@ -34,6 +34,8 @@
 #include "Transactor.h"
 #include "TranslatorUpgradeServices.h"
 
+namespace DM = DataModelIds;
+
 using namespace notificationtests;
 using namespace recordedreports;
 

@@ -18,6 +18,8 @@
 #include "PersistentAttributes.h"
 #include "RegistryKey.h"
 
+namespace DM = DataModelIds;
+
 using namespace managerimporttests;
 using namespace recordedreports;
 

@@ -17,6 +17,8 @@
 #include "RecordedReports.h"
 #include "SupportedFeatureNotificationManager.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 
 namespace {

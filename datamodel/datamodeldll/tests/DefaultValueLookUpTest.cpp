@@ -9,6 +9,8 @@
 #include "IntegerValue.h"
 #include "RecordedReports.h"
 
+namespace DM = DataModelIds;
+
 using namespace capabilitiestests;
 using namespace recordedreports;
 

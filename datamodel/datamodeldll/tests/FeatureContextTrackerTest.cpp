@@ -13,6 +13,8 @@
 #include "OptionFeatureRef.h"
 #include "RecordedReports.h"
 
+namespace DM = DataModelIds;
+
 using namespace capabilitiestests;
 using namespace recordedreports;
 
@@ -114,7 +116,7 @@ TEST_F(FeatureContextTrackerTest, AContextInsideAListOfCollectionsFollowsTheList
     for (unsigned int n = oInserts.GetNumItems(); n < c.uiItems; ++n)
       oInserts.CreateListOfFeatures()
           .GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE))
-          .SetValue(ValueId(static_cast<DM::tagValueEnum>(DM::VAL_STATIONERY_6800)), true, false);
+          .SetValue(ValueId(DM::VAL_STATIONERY_6800), true, false);
     for (unsigned int n = oInserts.GetNumItems(); n > c.uiItems; --n) oInserts.DeleteItem(n - 1);
     ASSERT_EQ(oInserts.GetNumItems(), c.uiItems);
     m_oModel.NotifyObservers();

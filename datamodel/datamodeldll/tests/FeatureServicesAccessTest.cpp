@@ -21,6 +21,8 @@
 #include "SettingsInstanceId.h"
 #include "StringFeatureRef.h"
 
+namespace DM = DataModelIds;
+
 using namespace capabilitiestests;
 using namespace recordedreports;
 

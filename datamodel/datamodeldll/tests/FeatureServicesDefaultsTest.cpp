@@ -17,6 +17,8 @@
 #include "SetOfSettingIds.h"
 #include "FeatureRef.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 
 namespace {

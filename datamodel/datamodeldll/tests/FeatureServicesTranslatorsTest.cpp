@@ -15,6 +15,8 @@
 #include "JtkfTranslator.h"
 #include "RecordedReports.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 
 namespace {

@@ -23,6 +23,8 @@
 #include "NotificationBundleIterator.h"
 #include "SettingsInstanceId.h"
 
+namespace DM = DataModelIds;
+
 using namespace managerimporttests;
 using namespace recordedreports;
 

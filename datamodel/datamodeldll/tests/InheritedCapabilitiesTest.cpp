@@ -13,6 +13,8 @@
 #include "RangeValuesCapabilitiesHelper.h"
 #include "RecordedReports.h"
 
+namespace DM = DataModelIds;
+
 using namespace capabilitiestests;
 using namespace recordedreports;
 

@@ -10,6 +10,8 @@
 #include "SettingsTestSupport.h"
 #include "StringValue.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 using namespace settingstests;
 

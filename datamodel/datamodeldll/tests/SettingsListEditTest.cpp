@@ -16,6 +16,8 @@
 #include "SettingsTestSupport.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 using namespace settingstests;
 

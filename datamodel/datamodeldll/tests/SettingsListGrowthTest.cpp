@@ -6,6 +6,8 @@
 #include "DataModelVocabulary.h"
 #include "SettingsTestSupport.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 using namespace settingstests;
 

@@ -18,6 +18,8 @@
 #include "StringValue.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 using namespace settingstests;
 

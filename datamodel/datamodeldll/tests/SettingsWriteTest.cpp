@@ -20,6 +20,8 @@
 #include "Transactor.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 using namespace settingstests;
 
@@ -246,21 +248,21 @@ TEST_F(SettingsTest, SpecifyingAMissingSettingCreatesItFromItsDefault) {
 TEST_F(SettingsTest, SettingAListReplacesItsItemsAndReportsTheDeletedOnes) {
   Settings oSettings(Context());
   const SettingIdentifier oList(DM::FEAT_FINISHINGS);
-  EXPECT_TRUE(oSettings.SetListOfOptions(oList, {ValueId(DM::tagValueEnum(6250)), ValueId(DM::tagValueEnum(6251)),
-                                                 ValueId(DM::tagValueEnum(6252)), ValueId(DM::tagValueEnum(6253)),
-                                                 ValueId(DM::tagValueEnum(6254))}));
+  EXPECT_TRUE(oSettings.SetListOfOptions(
+      oList, {ValueId(DM::VAL_3_6250), ValueId(DM::VAL_7_6251), ValueId(DM::VAL_13), ValueId(DM::VAL_14),
+              ValueId(DM::VAL_20_6254)}));
   Seen();
   m_oEventRecorder.vEvents.clear();
-  EXPECT_TRUE(oSettings.SetListOfOptions(oList, {ValueId(DM::tagValueEnum(6254)), ValueId(DM::tagValueEnum(6253)),
-                                                 ValueId(DM::tagValueEnum(6252))}));
+  EXPECT_TRUE(oSettings.SetListOfOptions(
+      oList, {ValueId(DM::VAL_20_6254), ValueId(DM::VAL_14), ValueId(DM::VAL_13)}));
   EXPECT_EQ(CheckedOptionsOf(oSettings, oList), (std::vector<int32_t>{6254, 6253, 6252}));
   // The deleted items 3 and 4 are announced to the event observers.
   EXPECT_EQ(m_oEventRecorder.vEvents, (std::vector<int32_t>{DM::EVENT_SETTINGS_LIST_ITEMS_DELETED}));
   EXPECT_EQ(Seen(), (std::vector<SeenChange>{{oList, DM::FEAT_CHANGE_VALUE_CHANGED}}));
   // Merging what is there changes nothing; merging something new appends it.
-  EXPECT_FALSE(oSettings.MergeListOfOptions(oList, {ValueId(DM::tagValueEnum(6252))}));
+  EXPECT_FALSE(oSettings.MergeListOfOptions(oList, {ValueId(DM::VAL_13)}));
   EXPECT_TRUE(Seen().empty());
-  EXPECT_TRUE(oSettings.MergeListOfOptions(oList, {ValueId(DM::tagValueEnum(6252)), ValueId(DM::tagValueEnum(6250))}));
+  EXPECT_TRUE(oSettings.MergeListOfOptions(oList, {ValueId(DM::VAL_13), ValueId(DM::VAL_3_6250)}));
   EXPECT_EQ(CheckedOptionsOf(oSettings, oList), (std::vector<int32_t>{6254, 6253, 6252, 6250}));
   // A value of another syntax anywhere in the vector refuses all of it.
   std::vector<OdqUniquePtr<AttributeValue>> vapValues;
@@ -271,7 +273,7 @@ TEST_F(SettingsTest, SettingAListReplacesItsItemsAndReportsTheDeletedOnes) {
   EXPECT_EQ(CheckedOptionsOf(oSettings, oList).size(), 4u);
   // A list given as one value goes the same way.
   OdqUniquePtr<AttributeValue> apList(new ListOfValues());
-  static_cast<ListOfValues&>(*apList).AddValue(OptionValue(ValueId(DM::tagValueEnum(6251))));
+  static_cast<ListOfValues&>(*apList).AddValue(OptionValue(ValueId(DM::VAL_7_6251)));
   oSettings.SetValue(oList, std::move(apList));
   EXPECT_EQ(CheckedOptionsOf(oSettings, oList), (std::vector<int32_t>{6251}));
 }
@@ -279,7 +281,7 @@ TEST_F(SettingsTest, SettingAListReplacesItsItemsAndReportsTheDeletedOnes) {
 TEST_F(SettingsTest, AnItemOfAPlainListIsReportedWithTheWholeList) {
   Settings oSettings(Context());
   const SettingIdentifier oList(DM::FEAT_FINISHINGS);
-  oSettings.SetListOfOptions(oList, {ValueId(DM::tagValueEnum(6250)), ValueId(DM::tagValueEnum(6251))});
+  oSettings.SetListOfOptions(oList, {ValueId(DM::VAL_3_6250), ValueId(DM::VAL_7_6251)});
   Seen();
   oSettings.SetValue(SettingIdentifier(DM::FEAT_FINISHINGS, 1u), OptionValueOf(6254));
   EXPECT_EQ(CheckedOptionsOf(oSettings, oList), (std::vector<int32_t>{6250, 6254}));

@@ -35,6 +35,8 @@
 #include "TestFeaturePolicies.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 using namespace notificationtests;
 using namespace recordedreports;
 
@@ -225,7 +227,7 @@ TEST_F(StatusFeatureManagerTest, StatusValuesFoldIntoAnIntegerRange) {
   const StringValue oAbc(CXString(u"abc"));
   const BYTE kab[] = {1, 2, 3, 4};
   const BytesValue oBytes(ByteBuffer(kab, 4));
-  const OptionValue oPrint{ValueId(static_cast<DM::tagValueEnum>(9950))};  // "print"
+  const OptionValue oPrint{ValueId(DM::VAL_PRINT)};  // "print"
   const OptionValue oWildcard{ValueId(DM::VAL_UNSPECIFIED)};
   const BooleanValue oTrue(true);
   const DimensionValue oDimension(Dimension(1.0, Dimension::UnitsEnum(7)));

@@ -138,7 +138,7 @@ TEST_F(SpecialPagesDataSourceTest, TheCoverOptionsFollowTheSupportedCovers) {
                   .GetOptionFeature(FeatureId(DM::FEAT_KVND_COVER_OPTIONS))
                   .GetValue()
                   .GetValueEnum(),
-              static_cast<DM::tagValueEnum>(7760));
+              DM::VAL_COVER_NONE);
     for (DM::tagFeatureEnum eCover : {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK})
       EXPECT_EQ(SupportedFeatures(oModel, SettingIdentifier(eCover)), (std::vector<int32_t>{434, 435, 436}));
   }
@@ -208,8 +208,8 @@ struct SpecialPagesSourceModel {
     if (kpoVersion != nullptr) {
       LONG lHigh = 0, lLow = 0;
       kpoVersion->GetLongComponents(lHigh, lLow);
-      specialpagestests::SetInteger(oVersion, SettingIdentifier(static_cast<DM::tagFeatureEnum>(594)), lHigh);
-      specialpagestests::SetInteger(oVersion, SettingIdentifier(static_cast<DM::tagFeatureEnum>(595)), lLow);
+      specialpagestests::SetInteger(oVersion, SettingIdentifier(DM::FEAT_KVND_DRIVER_VERSION_HIGH), lHigh);
+      specialpagestests::SetInteger(oVersion, SettingIdentifier(DM::FEAT_KVND_DRIVER_VERSION_LOW), lLow);
     }
     oModel.m_oUpgradeServices.GetDriverVersionAttributes(eKind) = DriverVersionAttributes(oVersion, eKind);
   }
@@ -303,14 +303,14 @@ TEST_F(SpecialPagesDataSourceTest, OnTheProductWithThePackTheListsFollowWhetherI
     SpecialPagesSourceModel o;
     o.oSource.SetProductData(&oProduct);
     o.oModel.m_oCapabilities.AddSupportedFeatureCapability(
-        SettingIdentifier(), FeatureId(static_cast<DM::tagFeatureEnum>(926)), true);
+        SettingIdentifier(), FeatureId(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), true);
     o.oModel.m_oCapabilities.AddSupportedFeatureCapability(
-        SettingIdentifier(static_cast<DM::tagFeatureEnum>(926)),
-        FeatureId(static_cast<DM::tagFeatureEnum>(494)), true);
-    specialpagestests::SetOption(
-        o.oModel.m_oCurrent,
-        SettingIdentifier(static_cast<DM::tagFeatureEnum>(926), static_cast<DM::tagFeatureEnum>(494)),
-        c.iPack);
+        SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL),
+        FeatureId(DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL), true);
+    specialpagestests::SetOption(o.oModel.m_oCurrent,
+                                 SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                                   DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL),
+                                 c.iPack);
     for (DM::tagFeatureEnum eList : {DM::FEAT_PAGE_OVERRIDES, DM::FEAT_INSERT_SHEET}) {
       SCOPED_TRACE(static_cast<int>(eList));
       ListOfValuesRef oList = o.oModel.GetListOfValues(SettingIdentifier(eList));

@@ -38,6 +38,8 @@
 #include "TestIds.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 namespace attributebyteslisttranslatortest {
 
 using namespace settingstests;
@@ -210,7 +212,8 @@ TEST_F(AttributeBytesListTranslatorTest, TheSettingsFilteredWithOrWithoutIdentif
       OdqUniquePtr<AttributeValue>(new BytesValue(ByteBuffer(reinterpret_cast<const BYTE*>("pw"), 2u))));
   Root(oSettings).SetAttribute(FeatureId(DM::FEAT_ADJUST_CUSTOM_COLOR_COL_CONTEXT), Int(1));
   AddUnspecifiedMediaColAndTwoItems(oSettings);
-  oSettings.SetOptionValue(SettingIdentifier(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE), ValueId(static_cast<DM::tagValueEnum>(7070)), true);
+  oSettings.SetOptionValue(SettingIdentifier(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE),
+                           ValueId(DM::VAL_NORMAL_7070), true);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszName);
     AttributeBytesListTranslator oTranslator(
@@ -239,7 +242,8 @@ TEST_F(AttributeBytesListTranslatorTest, EveryPolicyGivesTheSameBytesWithOrWitho
   OdqUniquePtr<AttributeValue> apoBoolean(new BooleanValue(true));
   apoBoolean->SetIsSpecified(false);
   Root(oSettings).SetAttribute(FeatureId(DataModelIds::FEAT_REQUESTED_ATTRIBUTES), std::move(apoBoolean));
-  oSettings.SetOptionValue(SettingIdentifier(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE), ValueId(static_cast<DM::tagValueEnum>(7070)), true);
+  oSettings.SetOptionValue(SettingIdentifier(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE),
+                           ValueId(DM::VAL_NORMAL_7070), true);
   oSettings.SetValue(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_COPIES), Int(6, false));
   oSettings.SetValue(SettingIdentifier(DM::FEAT_MEDIA_COL, DataModelIds::FEAT_ADJUST_LIGHTNESS), Int(7));
   Root(oSettings).FindAttribute(FeatureId(DM::FEAT_MEDIA_COL))->GetAttributeValue().SetIsSpecified(false);
@@ -334,7 +338,8 @@ TEST_F(AttributeBytesListTranslatorTest, RunTimeFeaturesAndValuesTravelByName) {
     const ValueId oValue = ValueId::CreateNewValue(oFeature, CXString(u"staple-twice"), DM::VAL_UNSPECIFIED);
     Settings oSettings(Context());
     oSettings.SetOptionValue(SettingIdentifier(oFeature), oValue, true);
-    oSettings.SetOptionValue(SettingIdentifier(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE), ValueId(static_cast<DM::tagValueEnum>(7070)), true);
+    oSettings.SetOptionValue(SettingIdentifier(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE),
+                             ValueId(DM::VAL_NORMAL_7070), true);
     EXPECT_EQ(Narrow(Export(oSettings, AllFeatures(AttributeFilter::E_ALLOW_ONLY_SPECIFIED))),
               "NF:x-finisher-mode=(NV:staple-twice);F151=(V7070)");
   });

@@ -15,6 +15,8 @@
 #include "IntegerValue.h"
 #include "TestIds.h"
 
+namespace DM = DataModelIds;
+
 namespace attributebytesroundtriptest {
 
 using namespace settingstests;

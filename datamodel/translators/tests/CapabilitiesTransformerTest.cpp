@@ -16,6 +16,8 @@
 #include "SettingCapability.h"
 #include "TestIds.h"
 
+namespace DM = DataModelIds;
+
 namespace capabilitiestransformertest {
 
 using namespace capabilitiestests;

@@ -30,6 +30,8 @@
 #include "XmlDomNode.h"
 #include "XmlExportTestSupport.h"
 
+namespace DM = DataModelIds;
+
 namespace dvcftranslatortest {
 
 using namespace capabilitiestests;

@@ -28,6 +28,8 @@
 #include "TextResourceLoader.h"
 #include "XmlExportTestSupport.h"
 
+namespace DM = DataModelIds;
+
 namespace jtkftranslatortest {
 
 using namespace capabilitiestests;

@@ -34,6 +34,8 @@
 #include "SpecialPagesServices.h"
 #include "TestIds.h"
 
+namespace DM = DataModelIds;
+
 namespace printjtkfdatasourcetest {
 
 using namespace capabilitiestests;

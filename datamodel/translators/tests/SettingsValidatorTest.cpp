@@ -31,6 +31,8 @@
 #include "StringValue.h"
 #include "TestIds.h"
 
+namespace DM = DataModelIds;
+
 namespace settingsvalidatortest {
 
 using namespace capabilitiestests;

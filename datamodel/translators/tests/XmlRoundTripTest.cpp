@@ -27,6 +27,8 @@
 #include "TextResourceLoader.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 namespace xmlroundtriptest {
 
 using namespace capabilitiestests;
@@ -84,17 +86,15 @@ class XmlRoundTripTest : public ::testing::Test {
       }
       roRoot.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(oFeature, OdqUniquePtr<AttributeValue>(poValue))));
     }
-    roRoot.AddAttribute(OdqUniquePtr<Attribute>(
-        new Attribute(FeatureId(static_cast<DM::tagFeatureEnum>(DM::FEAT_SIDES)),
-                      OdqUniquePtr<AttributeValue>(
-                          new OptionValue(ValueId(static_cast<DM::tagValueEnum>(kTwoSidedLongEdge)))))));
+    roRoot.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(
+        FeatureId(DM::FEAT_SIDES), OdqUniquePtr<AttributeValue>(new OptionValue(
+                                       ValueId(static_cast<DM::tagValueEnum>(kTwoSidedLongEdge)))))));
     auto* poRanges = new ListOfValues();
     for (uint32_t i = 0; i < 3; ++i)
       poRanges->AddAttribute(OdqUniquePtr<Attribute>(new Attribute(
           ListOfValuesItemId(i), OdqUniquePtr<AttributeValue>(new RangeOfIntegerValue(10 * i + 1, 10 * i + 5)))));
     roRoot.AddAttribute(OdqUniquePtr<Attribute>(
-        new Attribute(FeatureId(static_cast<DM::tagFeatureEnum>(DM::FEAT_PAGE_RANGES)),
-                      OdqUniquePtr<AttributeValue>(poRanges))));
+        new Attribute(FeatureId(DM::FEAT_PAGE_RANGES), OdqUniquePtr<AttributeValue>(poRanges))));
   }
 
   CapabilitiesTestModel m_oModel;
