@@ -111,7 +111,7 @@ class TestFinishingHelper : public UIFinishingHelper {
   DM::tagValueEnum getUIValueForFinishingValue(ValueId oFinishing, DM::tagFeatureEnum) override {
     if (oFinishing.GetValueEnum() == ValueId(FeatureId(UIFinishingFeatureIds::kFinishings), CXString(u"3")).GetValueEnum())
       return DM::VAL_UNSPECIFIED;
-    return static_cast<DM::tagValueEnum>(8061);
+    return DM::VAL_KVND_20_8061;
   }
 };
 
@@ -314,9 +314,7 @@ TEST_F(UIFinishingCapabilityManagerTest, OnlyASupportedFeatureWithAnotherValueIs
   capabilitiestests::CapabilitiesTestModel& ro = m_oInterfaces.m_oModel;
   ro.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(FID::kSimpleStaple), true);
   ro.m_oCapabilities.AddOptionsCapability(SettingIdentifier(FID::kSimpleStaple),
-                                          {ValueId(static_cast<DM::tagValueEnum>(8061)),
-                                           ValueId(static_cast<DM::tagValueEnum>(8066))},
-                                          true);
+                                          {ValueId(DM::VAL_KVND_20_8061), ValueId(DM::VAL_KVND_2002)}, true);
   ro.m_oFeatureChanges.NotifyObservers();
   m_oManager.Helper().setFeatureServices(ro);
   FinishingChangeCounter oChanges;

@@ -12,6 +12,8 @@
 #include "UIPickOneControlData.h"
 #include "UiListNotifications.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using namespace pickonetest;
