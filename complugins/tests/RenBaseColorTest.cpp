@@ -9,6 +9,8 @@
 #include "DataModelIds.h"
 #include "RenBaseRulesTestSupport.h"
 
+namespace DM = DataModelIds;
+
 namespace rencolortest {
 
 using namespace renrulestest;

@@ -10,6 +10,8 @@
 #include "PrintDriver.h"
 #include "RenBaseRulesTestSupport.h"
 
+namespace DM = DataModelIds;
+
 namespace renjobtypetest {
 
 using namespace renrulestest;

@@ -13,6 +13,8 @@
 #include "Number.h"
 #include "RenBaseRulesTestSupport.h"
 
+namespace DM = DataModelIds;
+
 namespace renlayouttest {
 
 using namespace renrulestest;
