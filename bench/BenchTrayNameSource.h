@@ -16,8 +16,6 @@
 
 namespace bench {
 
-constexpr int32_t kBenchTrayName = 710;
-
 // cValues dictionary values from 5400 on (fewer when the dictionary has fewer).
 inline std::vector<int32_t> DictionaryValuesFrom5400(size_t cValues) {
   std::vector<int32_t> v;
@@ -37,17 +35,17 @@ class TrayNameSource : public DataSource {
   TrayNameSource(const std::vector<int32_t>& krvValues, size_t iCurrent) : m_rvValues(krvValues), m_iCurrent(iCurrent) {}
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     FeatureIdList oJob;
-    oJob.AddFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kBenchTrayName)));
+    oJob.AddFeature(FeatureId(DataModelIds::FEAT_TRAY_NAME));
     ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
     std::vector<ValueId> v;
     for (int32_t i : m_rvValues) v.emplace_back(static_cast<DataModelIds::tagValueEnum>(i));
     ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-        SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(kBenchTrayName)), v, true);
+        SettingIdentifier(DataModelIds::FEAT_TRAY_NAME), v, true);
   }
   void UpdateCurrentSettings(FeatureServices& ro) override {
     if (m_iCurrent >= m_rvValues.size()) return;
     static_cast<DataModelFeatureServices&>(ro)
-        .GetOptionFeature(SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(kBenchTrayName)))
+        .GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_TRAY_NAME))
         .SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(m_rvValues[m_iCurrent])), true, false);
   }
 

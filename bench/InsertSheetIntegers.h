@@ -8,16 +8,18 @@
 
 namespace insertsheetintegers {
 
-constexpr int32_t kInsertSheet = 200;
-constexpr int32_t kMediaCol = 210;
-constexpr int32_t kaIntegers[] = {43, 120, 121, 122, 140, 141, 142};
+constexpr DataModelIds::tagFeatureEnum kaIntegers[] = {DataModelIds::FEAT_COPIES,
+                                                       DataModelIds::FEAT_ADJUST_LIGHTNESS,
+                                                       DataModelIds::FEAT_ADJUST_CONTRAST,
+                                                       DataModelIds::FEAT_ADJUST_SATURATION,
+                                                       DataModelIds::FEAT_ADJUST_CYAN_RED,
+                                                       DataModelIds::FEAT_ADJUST_MAGENTA_GREEN,
+                                                       DataModelIds::FEAT_ADJUST_YELLOW_BLUE};
 constexpr unsigned kItems = 143;
 
-inline DataModelIds::tagFeatureEnum F(int32_t n) { return static_cast<DataModelIds::tagFeatureEnum>(n); }
-
 // The setting of one integer feature in one item.
-inline SettingIdentifier Setting(unsigned uiItem, int32_t iFeature) {
-  return SettingIdentifier(F(kInsertSheet), uiItem, F(kMediaCol), F(iFeature));
+inline SettingIdentifier Setting(unsigned uiItem, DataModelIds::tagFeatureEnum eFeature) {
+  return SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, uiItem, DataModelIds::FEAT_MEDIA_COL, eFeature);
 }
 // The value the benchmarks store there.
 inline int Value(unsigned uiItem, int32_t iFeature) { return static_cast<int>(uiItem) * 1000 + iFeature; }

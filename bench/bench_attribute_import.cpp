@@ -49,7 +49,7 @@ void BM_AttributeBytesListExportImport(benchmark::State& state) {
   bench::BenchFeaturePolicies oPolicies;
   Settings oSource(Context(oChanges, oEvents)), oTarget(Context(oChanges, oEvents));
   for (unsigned i = 0; i < kItems; ++i)
-    for (int32_t n : kaIntegers)
+    for (DataModelIds::tagFeatureEnum n : kaIntegers)
       oSource.SetValue(Setting(i, n),
                        OdqUniquePtr<AttributeValue>(new IntegerValue(Value(i, n))));
   AttributeBytesListTranslator oExporter(
@@ -75,7 +75,8 @@ void BM_HandWrittenTriplesWriteRead(benchmark::State& state) {
   };
   std::vector<Triple> vSource;
   for (unsigned i = 0; i < kItems; ++i)
-    for (int32_t n : kaIntegers) vSource.push_back({static_cast<int32_t>(i) << 16 | n, 3, Value(i, n)});
+    for (DataModelIds::tagFeatureEnum n : kaIntegers)
+      vSource.push_back({static_cast<int32_t>(i) << 16 | n, 3, Value(i, n)});
   std::unordered_map<int32_t, int32_t> mapTarget;
   for (auto _ : state) {
     std::vector<uint8_t> vBytes;

@@ -171,13 +171,15 @@ void BM_ConstraintEngineChangeTouching3RulesAmongRules(benchmark::State& state) 
   ResolveOneChangeWith3Conflicts(state, RulesAmongOthers(static_cast<int>(state.range(0))));
 }
 
-// Two values of any option: the engine compares numbers only.
-constexpr DM::tagValueEnum kOn = DM::VAL_COLOR, kOff = DM::VAL_MONOCHROME_GRAYSCALE_5971;
-
 void BM_ConstraintEngineResolvesOneOptionChangeWith3Conflicts(benchmark::State& state) {
   RuleEngine o(
-      AttributeValue::AVTE_OPTION, [](const ConstrainableFeature& kro) { return Condition{kro, DM::EQUAL_TO, kOn}; },
-      [](const ConstrainableFeature& kro) { return Condition{kro, DM::EQUAL_TO, kOff}; });
+      AttributeValue::AVTE_OPTION,
+      [](const ConstrainableFeature& kro) {
+        return Condition{kro, DM::EQUAL_TO, DM::VAL_COLOR};
+      },
+      [](const ConstrainableFeature& kro) {
+        return Condition{kro, DM::EQUAL_TO, DM::VAL_MONOCHROME_GRAYSCALE_5971};
+      });
   auto set = [&](int i, DM::tagValueEnum eValue) {
     o.poHost->SetValue(o.Setting(i), OdqSharedPtr<AttributeValue>(new OptionValue(ValueId(eValue))));
   };
@@ -186,24 +188,27 @@ void BM_ConstraintEngineResolvesOneOptionChangeWith3Conflicts(benchmark::State& 
     o.poHost->RunPass({o.Setting(i)});
   };
   for (int i = 0; i < kFeatures; ++i) {
-    o.poHost->SetSupportedValues(o.Setting(i), {ValueId(kOn), ValueId(kOff)});
+    o.poHost->SetSupportedValues(o.Setting(i),
+                                 {ValueId(DM::VAL_COLOR), ValueId(DM::VAL_MONOCHROME_GRAYSCALE_5971)});
     o.poHost->SetRequired(o.Setting(i), true);
-    set(i, IsInitiallyPresent(i) ? kOn : kOff);
+    set(i, IsInitiallyPresent(i) ? DM::VAL_COLOR : DM::VAL_MONOCHROME_GRAYSCALE_5971);
   }
   o.oEngine.InitializeConstraints();
   o.TimeChanges(
-      state, [&] { change(kChanged, kOn); },
+      state, [&] { change(kChanged, DM::VAL_COLOR); },
       [&] {
         for (int i : kaiConflicting) {
           const OdqSharedPtr<AttributeValue> shpo = o.poHost->GetCurrentValue(o.Setting(i));
-          if (!shpo || static_cast<const OptionValue&>(*shpo).GetValueIdValueIncludeUnspecified().GetValueEnum() != kOff)
+          if (!shpo ||
+              static_cast<const OptionValue&>(*shpo).GetValueIdValueIncludeUnspecified().GetValueEnum() !=
+                  DM::VAL_MONOCHROME_GRAYSCALE_5971)
             return false;
         }
         return true;
       },
       [&] {
-        change(kChanged, kOff);
-        for (int i : kaiConflicting) change(i, kOn);
+        change(kChanged, DM::VAL_MONOCHROME_GRAYSCALE_5971);
+        for (int i : kaiConflicting) change(i, DM::VAL_COLOR);
       });
 }
 

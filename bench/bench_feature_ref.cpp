@@ -17,24 +17,28 @@
 
 namespace {
 
-using featurereftests::F;
 using featurereftests::FeatureRefTestModel;
 namespace DM = DataModelIds;
 
-constexpr int32_t kInsertSheet = 200;
-constexpr int32_t kMediaCol = 210;
-constexpr int32_t kaIntegers[] = {43, 120, 121, 122, 140, 141, 142};
+constexpr DM::tagFeatureEnum kaIntegers[] = {DM::FEAT_COPIES,
+                                             DM::FEAT_ADJUST_LIGHTNESS,
+                                             DM::FEAT_ADJUST_CONTRAST,
+                                             DM::FEAT_ADJUST_SATURATION,
+                                             DM::FEAT_ADJUST_CYAN_RED,
+                                             DM::FEAT_ADJUST_MAGENTA_GREEN,
+                                             DM::FEAT_ADJUST_YELLOW_BLUE};
 constexpr unsigned kItems = 10;
 
 void Fill(FeatureRefTestModel& roModel) {
   for (unsigned i = 0; i < kItems; ++i)
-    for (int32_t n : kaIntegers)
-      roModel.Store(SettingIdentifier(F(kInsertSheet), i, F(kMediaCol), F(n)),
+    for (DM::tagFeatureEnum n : kaIntegers)
+      roModel.Store(SettingIdentifier(DM::FEAT_INSERT_SHEET, i, DM::FEAT_MEDIA_COL, n),
                     OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int>(i) * 1000 + n)));
 }
 
 const SettingIdentifier& Path() {
-  static const SettingIdentifier koPath(F(kInsertSheet), 2u, F(kMediaCol), DataModelIds::FEAT_COPIES);
+  static const SettingIdentifier koPath(DM::FEAT_INSERT_SHEET, 2u, DM::FEAT_MEDIA_COL,
+                                        DM::FEAT_COPIES);
   return koPath;
 }
 

@@ -53,7 +53,6 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr DM::tagFeatureEnum BenchF(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
 constexpr ULONGLONG kullXpsPdl = 0x400;
 
 // copies 1..999, sheet-collate, sides; a default job: one copy, uncollated,
@@ -63,7 +62,7 @@ class BenchDevice : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oJob;
-    for (int32_t n : {43, 45, 46}) oJob.AddFeature(BenchF(n));
+    for (DM::tagFeatureEnum e : {DM::FEAT_COPIES, DM::FEAT_SHEET_COLLATE, DM::FEAT_SIDES}) oJob.AddFeature(e);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
     roCaps.AddIntegerRangeCapability(SettingIdentifier(DataModelIds::FEAT_COPIES), 1, 999);
     roCaps.AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_SHEET_COLLATE), {ValueId(DataModelIds::VAL_COLLATED), ValueId(DataModelIds::VAL_UNCOLLATED)}, true);

@@ -57,7 +57,7 @@ void BM_ModelStateExportImport(benchmark::State& state) {
   std::unique_ptr<BenchManager> apoFrom = Populated(oLoader, oSource);
   std::unique_ptr<BenchManager> apoTo = Populated(oLoader, oSource);
   for (unsigned i = 0; i < kItems; ++i)
-    for (int32_t n : kaIntegers)
+    for (DataModelIds::tagFeatureEnum n : kaIntegers)
       apoFrom->GetCurrentSettingsRef().SetValue(Setting(i, n),
                                                 OdqUniquePtr<AttributeValue>(new IntegerValue(Value(i, n))));
   for (auto _ : state) {
@@ -73,7 +73,8 @@ void BM_ModelStateExportImport(benchmark::State& state) {
 void BM_SQLiteInMemoryWriteRead(benchmark::State& state) {
   std::vector<std::pair<int64_t, int64_t>> vSource;
   for (unsigned i = 0; i < kItems; ++i)
-    for (int32_t n : kaIntegers) vSource.emplace_back(static_cast<int64_t>(i) << 16 | n, Value(i, n));
+    for (DataModelIds::tagFeatureEnum n : kaIntegers)
+      vSource.emplace_back(static_cast<int64_t>(i) << 16 | n, Value(i, n));
   sqlite3* poDb = nullptr;
   sqlite3_open(":memory:", &poDb);
   sqlite3_exec(poDb, "CREATE TABLE s(setting INTEGER PRIMARY KEY, value INTEGER)", nullptr, nullptr, nullptr);

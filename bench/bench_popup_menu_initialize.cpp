@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr int32_t kMenuTrayName = bench::kBenchTrayName;
 constexpr int kMenuValues = 200;
 
 const std::vector<int32_t>& MenuValues() {
@@ -50,7 +49,7 @@ struct MenuRecords {
       dTexts.push_back(u"Tray " + std::u16string(std::to_string(i).begin(), std::to_string(i).end()));
       UIMenuItemRecord o{};
       o.iKind = 0;
-      o.feature = static_cast<UIFeatureReference>(kMenuTrayName);
+      o.feature = static_cast<UIFeatureReference>(DataModelIds::FEAT_TRAY_NAME);
       o.value = static_cast<uint64_t>(i);
       o.text = static_cast<UITextField>(reinterpret_cast<uintptr_t>(dTexts.back().c_str()));
       vValues.push_back(o);

@@ -29,12 +29,14 @@ namespace {
 namespace DM = DataModelIds;
 using Path = std::vector<std::pair<int32_t, int16_t>>;
 
-constexpr int32_t kInsertSheet = 200;
-constexpr int32_t kMediaCol = 210;
-constexpr int32_t kaIntegers[] = {43, 120, 121, 122, 140, 141, 142};
+constexpr DM::tagFeatureEnum kaIntegers[] = {DM::FEAT_COPIES,
+                                             DM::FEAT_ADJUST_LIGHTNESS,
+                                             DM::FEAT_ADJUST_CONTRAST,
+                                             DM::FEAT_ADJUST_SATURATION,
+                                             DM::FEAT_ADJUST_CYAN_RED,
+                                             DM::FEAT_ADJUST_MAGENTA_GREEN,
+                                             DM::FEAT_ADJUST_YELLOW_BLUE};
 constexpr unsigned kItems = 10;
-
-DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
 
 void BM_SettingsGetIntegerValue(benchmark::State& state) {
   FeatureChangeObserverManager oFeatureChanges(CXString(u"DataModelFeatureChangeObserverManager"), true);
@@ -44,10 +46,10 @@ void BM_SettingsGetIntegerValue(benchmark::State& state) {
                                  DefaultSettings::DEFAULT_SETTINGS_ACTIVE);
   Settings oSettings(oContext);
   for (unsigned i = 0; i < kItems; ++i)
-    for (int32_t n : kaIntegers)
-      oSettings.SetValue(SettingIdentifier(F(kInsertSheet), i, F(kMediaCol), F(n)),
+    for (DM::tagFeatureEnum n : kaIntegers)
+      oSettings.SetValue(SettingIdentifier(DM::FEAT_INSERT_SHEET, i, DM::FEAT_MEDIA_COL, n),
                          OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int>(i) * 1000 + n)));
-  const SettingIdentifier oPath(F(kInsertSheet), 2u, F(kMediaCol), DataModelIds::FEAT_COPIES);
+  const SettingIdentifier oPath(DM::FEAT_INSERT_SHEET, 2u, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES);
   for (auto _ : state) {
     int32_t iValue = 0;
     benchmark::DoNotOptimize(oSettings.GetIntegerValue(oPath, iValue));
@@ -58,9 +60,10 @@ void BM_SettingsGetIntegerValue(benchmark::State& state) {
 void BM_StdMapOfPathsFind(benchmark::State& state) {
   std::map<Path, int> mapValues;
   for (unsigned i = 0; i < kItems; ++i)
-    for (int32_t n : kaIntegers)
-      mapValues[Path{{kInsertSheet, static_cast<int16_t>(i)}, {kMediaCol, -1}, {n, -1}}] = static_cast<int>(i) * 1000 + n;
-  const Path oPath{{kInsertSheet, 2}, {kMediaCol, -1}, {43, -1}};
+    for (DM::tagFeatureEnum n : kaIntegers)
+      mapValues[Path{{DM::FEAT_INSERT_SHEET, static_cast<int16_t>(i)}, {DM::FEAT_MEDIA_COL, -1}, {n, -1}}] =
+          static_cast<int>(i) * 1000 + n;
+  const Path oPath{{DM::FEAT_INSERT_SHEET, 2}, {DM::FEAT_MEDIA_COL, -1}, {DM::FEAT_COPIES, -1}};
   for (auto _ : state) {
     auto it = mapValues.find(oPath);
     benchmark::DoNotOptimize(it->second);

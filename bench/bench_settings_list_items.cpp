@@ -29,8 +29,6 @@ namespace DM = DataModelIds;
 
 using namespace insertsheetintegers;
 
-constexpr int32_t kCopies = 43;
-
 void BM_SettingsListItemsSetValue(benchmark::State& state) {
   const unsigned cItems = static_cast<unsigned>(state.range(0));
   FeatureChangeObserverManager oFeatureChanges(CXString(u"DataModelFeatureChangeObserverManager"), true);
@@ -40,11 +38,12 @@ void BM_SettingsListItemsSetValue(benchmark::State& state) {
                                  DefaultSettings::DEFAULT_SETTINGS_ACTIVE);
   std::vector<SettingIdentifier> vPaths;
   vPaths.reserve(cItems);
-  for (unsigned i = 0; i < cItems; ++i) vPaths.push_back(Setting(i, kCopies));
+  for (unsigned i = 0; i < cItems; ++i) vPaths.push_back(Setting(i, DM::FEAT_COPIES));
   for (auto _ : state) {
     auto apoSettings = std::make_unique<Settings>(oContext);
     for (unsigned i = 0; i < cItems; ++i)
-      apoSettings->SetValue(vPaths[i], OdqUniquePtr<AttributeValue>(new IntegerValue(Value(i, kCopies))));
+      apoSettings->SetValue(
+          vPaths[i], OdqUniquePtr<AttributeValue>(new IntegerValue(Value(i, DM::FEAT_COPIES))));
     state.PauseTiming();
     apoSettings.reset();
     state.ResumeTiming();
@@ -56,7 +55,7 @@ void BM_StdVectorPushBack(benchmark::State& state) {
   const unsigned cItems = static_cast<unsigned>(state.range(0));
   for (auto _ : state) {
     auto apv = std::make_unique<std::vector<int>>();
-    for (unsigned i = 0; i < cItems; ++i) apv->push_back(Value(i, kCopies));
+    for (unsigned i = 0; i < cItems; ++i) apv->push_back(Value(i, DM::FEAT_COPIES));
     benchmark::DoNotOptimize(apv->data());
     state.PauseTiming();
     apv.reset();

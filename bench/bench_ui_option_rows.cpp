@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr int32_t kRowsTrayName = bench::kBenchTrayName;
 constexpr int kRowsValues = 300;
 
 const std::vector<int32_t>& RowsValues() {
@@ -61,7 +60,7 @@ void WithRowsModel(benchmark::State& state, Body body) {
     DataModelManager oModel(DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), oLoader, nullptr, false, false);
     std::vector<DataSource*> vpoSources{&oSource};
     oModel.PopulateFromSourceData(vpoSources, false);
-    const SettingIdentifier koFeature(static_cast<DataModelIds::tagFeatureEnum>(kRowsTrayName));
+    const SettingIdentifier koFeature(DataModelIds::FEAT_TRAY_NAME);
     UIOptionCapabilityCache oCache(koFeature, oModel);
     UIDataDrivenStringGenerator oStrings(&oModel, &oLoader, &oProduct);
     if (oCache.getOptionCapability() == nullptr || oCache.getOptionCapability()->GetNumberOfValues() != kRowsValues) {

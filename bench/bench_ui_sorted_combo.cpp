@@ -36,21 +36,22 @@
 
 namespace {
 
-constexpr int32_t kTrayName = 710, kFirstTray = 7120;
 constexpr int kValues = 500;
 
-DataModelIds::tagValueEnum Tray(int i) { return static_cast<DataModelIds::tagValueEnum>(kFirstTray + i); }
+DataModelIds::tagValueEnum Tray(int i) {
+  return static_cast<DataModelIds::tagValueEnum>(DataModelIds::VAL_1_7120 + i);
+}
 
 class TraySource : public DataSource {
  public:
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     FeatureIdList oJob;
-    oJob.AddFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kTrayName)));
+    oJob.AddFeature(FeatureId(DataModelIds::FEAT_TRAY_NAME));
     ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
     std::vector<ValueId> v;
     for (int i = 0; i < kValues; ++i) v.emplace_back(Tray(i));
     ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-        SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(kTrayName)), v, true);
+        SettingIdentifier(DataModelIds::FEAT_TRAY_NAME), v, true);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
@@ -105,10 +106,11 @@ static void BM_SortedComboAddOptions(benchmark::State& state) {
     const std::vector<std::u16string> kvTexts = Texts();
     std::vector<UIOptionDataRecord> vOptions;
     for (int i = 0; i < kValues; ++i)
-      vOptions.push_back(UIOptionDataRecord{kFirstTray + i, reinterpret_cast<UITextField>(kvTexts[static_cast<size_t>(i)].c_str()),
-                                            0, 0, 0, 0, 0});
+      vOptions.push_back(UIOptionDataRecord{
+          DataModelIds::VAL_1_7120 + i,
+          reinterpret_cast<UITextField>(kvTexts[static_cast<size_t>(i)].c_str()), 0, 0, 0, 0, 0});
     const UIComboRecord oCombo{vOptions.data(), kValues, 0, 0, 1, 0};
-    const UIControlRecord oControl{1, static_cast<UIFeatureReference>(kTrayName), &oCombo};
+    const UIControlRecord oControl{1, static_cast<UIFeatureReference>(DataModelIds::FEAT_TRAY_NAME), &oCombo};
     const UIMoleculeRecord oRecord{5, 6, 0, 1, 0, 0, 0, &oControl, 1, nullptr, 0, nullptr};
     UIMoleculeData oData(&oRecord);
     UIControlIdGenerator oIds;

@@ -48,7 +48,6 @@ namespace DM = DataModelIds;
 using upgradeprinter::F;
 using upgradeprinter::V;
 
-constexpr int32_t kEntries = 192;  // input-trays-col, a list of collections
 constexpr int32_t kaIntegers[] = {43, 120, 121, 122, 140, 141, 142};
 constexpr unsigned kSettings = 500;
 
@@ -58,10 +57,10 @@ class BenchPrinterSource : public upgradeprinter::UpgradePrinterSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     UpgradePrinterSource::IntegrateSourceData(ro);
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
-    roCaps.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(F(kEntries)), true);
+    roCaps.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(DM::FEAT_INPUT_TRAYS_COL), true);
     FeatureIdList oMembers;
     for (int32_t i : kaIntegers) oMembers.AddFeature(F(i));
-    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(F(kEntries)), oMembers, true);
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_INPUT_TRAYS_COL), oMembers, true);
   }
 };
 
@@ -105,7 +104,8 @@ AttributeBytesIndexedList OlderDriversSettings() {
   Integer(SettingIdentifier(DataModelIds::FEAT_KVND_DRIVER_VERSION_LOW), 0);
   for (unsigned uiEntry = 0; cSettings < kSettings; ++uiEntry)
     for (int32_t iMember : kaIntegers)
-      if (cSettings < kSettings) Integer(SettingIdentifier(F(kEntries), uiEntry, F(iMember)), iMember);
+      if (cSettings < kSettings)
+        Integer(SettingIdentifier(DM::FEAT_INPUT_TRAYS_COL, uiEntry, F(iMember)), iMember);
   AttributeBytesListTranslator oExporter(OdqUniquePtr<AttributeFilter>(new AllFeaturesAttributeFilter(
                                              oPolicies, DM::IOECONTEXT_INCLUSIVE, false)),
                                          oSettings);
@@ -172,8 +172,9 @@ void ImportOlderSettings(benchmark::State& state, bool fWithUpgradeObservers) {
   // when there is an upgrade pass.
   Import();
   int iLast = 0;
-  const bool kfLanded = oModel.GetIntegerFeature(SettingIdentifier(F(kEntries), 68u, F(kaIntegers[0])))
-                            .GetValue(iLast, DM::E_UNSUPPORTED_OK);
+  const bool kfLanded =
+      oModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_INPUT_TRAYS_COL, 68u, F(kaIntegers[0])))
+          .GetValue(iLast, DM::E_UNSUPPORTED_OK);
   const bool kfUpgraded =
       oModel.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_JOB_SHEETS)).GetValue().GetValueEnum() == DataModelIds::VAL_JOB_START_SHEET;
   if (!kfLanded || kfUpgraded != fWithUpgradeObservers) {

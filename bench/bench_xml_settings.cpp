@@ -45,7 +45,6 @@ namespace {
 using namespace capabilitiestests;
 
 constexpr unsigned int kAttributes = 300;
-constexpr int32_t kPageRanges = 60;
 
 // The model, the settings of 300 attributes and the job-ticket translator.
 struct Fixture {
@@ -66,7 +65,7 @@ struct Fixture {
     unsigned int uiCount = 0;
     for (int32_t n = 3; n < 1176 && uiCount < kAttributes - 2; ++n) {
       const auto eFeature = static_cast<DM::tagFeatureEnum>(n);
-      if (!FeatureId::DoesFeatureIdExist(eFeature) || n == kPageRanges) continue;
+      if (!FeatureId::DoesFeatureIdExist(eFeature) || n == DM::FEAT_PAGE_RANGES) continue;
       const FeatureId oFeature(eFeature);
       if (apoTranslator->GetJTKFCategory(oFeature.GetUniqueName()) == JtkfTranslator::E_JTKF_CATEGORY_NONE)
         continue;
@@ -97,7 +96,7 @@ struct Fixture {
           new Attribute(ListOfValuesItemId(i),
                         OdqUniquePtr<AttributeValue>(new RangeOfIntegerValue(2 * i + 1, 2 * i + 2)))));
     roRoot.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(
-        FeatureId(static_cast<DM::tagFeatureEnum>(kPageRanges)), OdqUniquePtr<AttributeValue>(poRanges))));
+        FeatureId(DM::FEAT_PAGE_RANGES), OdqUniquePtr<AttributeValue>(poRanges))));
   }
 };
 

@@ -28,7 +28,7 @@ bool IsNotEqualOrDoesNotContain(DM::tagComparisonEnum eComparison) {
   return eComparison == DM::NOT_EQUAL_TO || eComparison == DM::DOES_NOT_CONTAIN;
 }
 
-// The option value id of a condition value, VAL_UNSPECIFIED for an
+// The option value id of a condition value, DM::VAL_UNSPECIFIED for an
 // unspecified option.
 ValueId OptionIdOf(const AttributeValue& kroValue) {
   return static_cast<const OptionValue&>(kroValue).GetValueIdValueIncludeUnspecified();
@@ -67,8 +67,6 @@ OdqSharedPtr<AttributeValue> ListOfValuesOf(const ValSet& kroValues) {
     roList.AddAttribute(Attribute(ListOfValuesItemId(roList.GetSize()), OptionValue(it.GetItemThenIncrement())));
   return shpoList;
 }
-
-constexpr DM::tagValueEnum VAL_UNSPECIFIED = DM::VAL_UNSPECIFIED;
 
 }  // namespace
 
@@ -200,10 +198,11 @@ FeatureInfo::ConditionSatisfiedEnum MultiOptionFeatureInfo::IsConditionSatisfied
     return CONDITION_SATISFIED;
   }
   const ValueId vidCondition = OptionIdOf(*kpConditionOptionValue);
-  X_ASSERT((vidCondition.GetValueEnum() == VAL_UNSPECIFIED ||
-            (eComparison == DM::CONTAINS || eComparison == DM::DOES_NOT_CONTAIN)),
-           u"Conditions involving ListOfValues features must use 'CONTAINS' or DOES_NOT_CONTAIN' \nwhen comparing "
-           u"against a ValueId other than VAL_UNSPECIFIED.\n To use other operators, a ValSet is required.");
+  X_ASSERT(
+      (vidCondition.GetValueEnum() == DM::VAL_UNSPECIFIED ||
+       (eComparison == DM::CONTAINS || eComparison == DM::DOES_NOT_CONTAIN)),
+      u"Conditions involving ListOfValues features must use 'CONTAINS' or DOES_NOT_CONTAIN' \nwhen comparing "
+      u"against a ValueId other than VAL_UNSPECIFIED.\n To use other operators, a ValSet is required.");
   OdqSharedPtr<ValSet> shpoValues(new ValSet());
   shpoValues->Add(vidCondition);
   return IsConditionSatisfied(eComparison, OdqSharedPtr<const ValSet>::StaticCastFrom(shpoValues), kroOptions);

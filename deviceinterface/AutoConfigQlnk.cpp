@@ -23,7 +23,6 @@ namespace {
 
 const char16_t kszUnitOpen[] = u"<installable-output-delivery-unit-actual syntax=\"keyword\">";
 const char16_t kszUnitClose[] = u"</installable-output-delivery-unit-actual>";
-constexpr DataModelIds::tagValueEnum keAutoConfigWildcardOperation = DataModelIds::VAL_UNSPECIFIED;
 
 CXString CurrentLanguage() {
   if (TextResourceLoader::GetCurrentLanguage().IsEmpty()) TextResourceLoader::InitializeByUsingFirstAvailableThreadData();
@@ -144,9 +143,9 @@ bool AutoConfigQlnk::Import(const ByteBuffer& krbufAnswer, const char16_t* pszMe
     return false;
   }
   if (krbufAnswer.empty()) return fEmptyAnswer;
-  pIntegrator->ImportKmsfDocument(krbufAnswer, false, std::vector<CXString>(), ValueId(keAutoConfigWildcardOperation),
-                                  AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
-                                  AttributeTranslator::E_ACTION_REPLACE);
+  pIntegrator->ImportKmsfDocument(
+      krbufAnswer, false, std::vector<CXString>(), ValueId(DataModelIds::VAL_UNSPECIFIED),
+      AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, AttributeTranslator::E_ACTION_REPLACE);
   return true;
 }
 

@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr DataModelIds::tagValueEnum keDevCapsWildcardOperation = DataModelIds::VAL_UNSPECIFIED;
-
 CXString DeviceCapabilitiesLanguage() {
   if (TextResourceLoader::GetCurrentLanguage().IsEmpty()) TextResourceLoader::InitializeByUsingFirstAvailableThreadData();
   return TextResourceLoader::GetCurrentLanguage();
@@ -124,7 +122,7 @@ void DeviceCapabilitiesQlnk::UpdateCurrentSettings(FeatureServices& roFeatureSer
 
 void DeviceCapabilitiesQlnk::ImportAnswer(const ByteBuffer& krbufAnswer) {
   m_pSourceDataIntegratorInterfaces.load()->ImportKmsfDocument(
-      krbufAnswer, false, std::vector<CXString>(), ValueId(keDevCapsWildcardOperation),
+      krbufAnswer, false, std::vector<CXString>(), ValueId(DataModelIds::VAL_UNSPECIFIED),
       AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, AttributeTranslator::E_ACTION_MERGE);
 }
 

@@ -28,8 +28,6 @@ namespace {
 
 constexpr int32_t kiEventObtainZevozeRegistryValues = 21052;
 constexpr int32_t kiEventBidiAttemptsFailed = 21053;
-constexpr int32_t kiBrandingGlinterSmart = DM::VAL_GLINTER_SMART;
-constexpr int32_t kiBrandingKelvarine = DataModelIds::VAL_SMART_TALLORIN;
 
 SettingIdentifier CurSetting(const char16_t* psz) { return SettingIdentifier(FeatureId(CXString(psz))); }
 SettingIdentifier CurPath(const char16_t* psz1, const char16_t* psz2, const char16_t* psz3) {
@@ -100,9 +98,9 @@ void DeviceInterface::UpdateCurrentSettings(FeatureServices& roFeatureServices) 
       roServices.GetOptionFeature(CurSetting(u"web-link-support-branding")).GetValue(oBranding, DM::E_UNSUPPORTED_OK);
       CXString csLink;
       // By number: the second branding's keyword differs between sources.
-      if (oBranding.GetValueEnum() == kiBrandingGlinterSmart)
+      if (oBranding.GetValueEnum() == DM::VAL_GLINTER_SMART)
         csLink = CXString::FormatString(u"http://%s/ordan_upr_tech_post", kcsWrapped.GetLpcwstr());
-      else if (oBranding.GetValueEnum() == kiBrandingKelvarine)
+      else if (oBranding.GetValueEnum() == DM::VAL_SMART_TALLORIN)
         csLink = CXString::FormatString(u"http://%s/support/ma", kcsWrapped.GetLpcwstr());
       fnSetLink(u"web-link-support", csLink);
     }

@@ -39,7 +39,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagValueEnum kNotifQuillonFamily = DM::VAL_KVND_QUILLON;
 constexpr int kiNotifRefreshUnitMs = 6000;
 
 // The installable options each kept in step with its entry of the options
@@ -282,7 +281,7 @@ void DeviceInterface::ProcessInstallableOptionsUpgradeInParticularSettings(ListO
 
 void DeviceInterface::InitializeDriverColorFeatures() {
   X_ASSERT(m_pProductData);
-  if (m_pProductData == nullptr || m_pProductData->GetControllerFamily(true) == kNotifQuillonFamily) return;
+  if (m_pProductData == nullptr || m_pProductData->GetControllerFamily(true) == DM::VAL_KVND_QUILLON) return;
   auto* pServices = static_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (pServices == nullptr) return;
   auto fnSupported = [&](const char16_t* psz) { return pServices->IsFeatureSupported(NotifSetting(psz), true); };

@@ -35,18 +35,6 @@ const char16_t kszHrDeviceStatus[] = u"1.3.6.1.2.1.25.3.2.1.5.1";
 const char16_t kszHrPrinterStatus[] = u"1.3.6.1.2.1.25.3.5.1.1.1";
 const char16_t kszHrPrinterErrorState[] = u"1.3.6.1.2.1.25.3.5.1.2.1";
 
-constexpr DM::tagValueEnum keCritical = DM::VAL_CRITICAL;
-constexpr DM::tagValueEnum keWarning = DM::VAL_WARNING;
-constexpr DM::tagValueEnum keInfo = DM::VAL_INFO;
-constexpr DM::tagValueEnum keTarvos = DM::VAL_KVND_TARVOS;
-constexpr DM::tagValueEnum kePellor = DM::VAL_KVND_PELLOR;
-constexpr DM::tagValueEnum keQuillon = DM::VAL_KVND_QUILLON;
-constexpr DM::tagValueEnum keFennick = DM::VAL_KVND_FENNICK;
-constexpr DM::tagValueEnum keDiscovery = DM::VAL_KVND_SORVANE;
-constexpr DM::tagValueEnum keFerrow = DM::VAL_KVND_TIDEWICK;
-constexpr DM::tagValueEnum keA1 = DM::VAL_KVND_A1;
-constexpr DM::tagValueEnum keDarevi = DM::VAL_KVND_DAREVI;
-
 // The device's language tag of the loaded resources' three-letter code.
 const char16_t* TarvosLanguageTag(const CXString& krcsResourceLanguage) {
   static const struct {
@@ -80,7 +68,9 @@ long SnmpLastArc(const WCHAR* kpszOid) {
   return std::strtol(str.c_str() + kiDot + 1, nullptr, 10);
 }
 
-DM::tagValueEnum SnmpSeverityOfCode(int iCode) { return iCode == 3 ? keCritical : iCode > 3 ? keWarning : keInfo; }
+DM::tagValueEnum SnmpSeverityOfCode(int iCode) {
+  return iCode == 3 ? DM::VAL_CRITICAL : iCode > 3 ? DM::VAL_WARNING : DM::VAL_INFO;
+}
 
 }  // namespace
 
@@ -108,17 +98,17 @@ void DeviceStatusSNMP::PrepareTransaction(CSNMPTransaction& roTransaction) const
 void DeviceStatusSNMP::DeriveControllerFamily() {
   const DM::tagValueEnum keFamily = m_oProductData.GetControllerFamily(true);
   switch (keFamily) {
-    case keTarvos:
-    case keDiscovery:
-    case keQuillon:
-    case keFerrow:
-    case keA1:
-    case keDarevi:
-    case kePellor:
+    case DM::VAL_KVND_TARVOS:
+    case DM::VAL_KVND_SORVANE:
+    case DM::VAL_KVND_QUILLON:
+    case DM::VAL_KVND_TIDEWICK:
+    case DM::VAL_KVND_A1:
+    case DM::VAL_KVND_DAREVI:
+    case DM::VAL_KVND_PELLOR:
       m_eControllerFamily = keFamily;
       return;
-    case keFennick:
-      m_eControllerFamily = kePellor;
+    case DM::VAL_KVND_FENNICK:
+      m_eControllerFamily = DM::VAL_KVND_PELLOR;
       return;
     default:
       X_ASSERT(0, u"Need to handle new products family for our FEAT_PRINTER_CONTROLLER_FAMILY feature:  SysObjectId:%s",
@@ -134,13 +124,13 @@ bool DeviceStatusSNMP::IsSilentProduct() {
 
 bool DeviceStatusSNMP::UpdateStatusString() {
   std::vector<_AlertInfo> vAlerts;
-  const bool kfTarvos = m_eControllerFamily == keTarvos;
+  const bool kfTarvos = m_eControllerFamily == DM::VAL_KVND_TARVOS;
   bool kfSucceeded = false;
   if (kfTarvos) {
     kfSucceeded = GetTarvosStatusStrings(vAlerts);
   } else {
     kfSucceeded = GetPellorProductionStatus(vAlerts);
-    if (m_eControllerFamily != keQuillon) GetTarvosDeviceLocation();
+    if (m_eControllerFamily != DM::VAL_KVND_QUILLON) GetTarvosDeviceLocation();
   }
   if (!kfSucceeded) return false;
   bool fDiffer = vAlerts.size() != m_voAlerts.size();
@@ -177,7 +167,7 @@ bool DeviceStatusSNMP::GetTarvosStatusStrings(std::vector<_AlertInfo>& rvAlerts)
                  [&](const SimpleOID& kroRow) {
                    m_iTarvosStatusState = kroRow.iValue == 8 ? 2 : kroRow.iValue == 2 ? 1 : 0;
                    if (m_iTarvosStatusState == 0) {
-                     rvAlerts.push_back({keInfo, m_sInfoStatusText, CXString()});
+                     rvAlerts.push_back({DM::VAL_INFO, m_sInfoStatusText, CXString()});
                      return true;
                    }
                    const long klRow = SnmpLastArc(kroRow.szOID);
@@ -196,11 +186,12 @@ bool DeviceStatusSNMP::GetTarvosStatusStrings(std::vector<_AlertInfo>& rvAlerts)
                      csText = TarvosUtf8Text(pText->szValue);
                      csUri = CXString(pUri->szValue);
                    }
-                   rvAlerts.push_back({m_iTarvosStatusState == 2 ? keCritical : keWarning, csText, csUri});
+                   rvAlerts.push_back(
+                       {m_iTarvosStatusState == 2 ? DM::VAL_CRITICAL : DM::VAL_WARNING, csText, csUri});
                    return true;
                  },
                  SimpleOID::ANSWER_NUMBER);
-  if (rvAlerts.empty()) rvAlerts.push_back({keInfo, CXString(), CXString(u"blank")});
+  if (rvAlerts.empty()) rvAlerts.push_back({DM::VAL_INFO, CXString(), CXString(u"blank")});
   GetTarvosDeviceLocation();
   return true;
 }
@@ -208,7 +199,7 @@ bool DeviceStatusSNMP::GetTarvosStatusStrings(std::vector<_AlertInfo>& rvAlerts)
 bool DeviceStatusSNMP::GetPellorProductionStatus(std::vector<_AlertInfo>& rvAlerts) {
   CSNMPTransaction oSnmp(m_hStopEvent);
   PrepareTransaction(oSnmp);
-  DM::tagValueEnum eOverall = keInfo;
+  DM::tagValueEnum eOverall = DM::VAL_INFO;
   bool fParsed = true;
   SnmpWalk::Walk(oSnmp, m_sPort, CXString(kszAlertSeverity), [&](const SimpleOID& kroRow) {
     const long klIndex = SnmpLastArc(kroRow.szOID);
@@ -220,9 +211,9 @@ bool DeviceStatusSNMP::GetPellorProductionStatus(std::vector<_AlertInfo>& rvAler
     // answer's value again).
     const int kiCode = kroRow.iLength;
     if (kiCode == 3)
-      eOverall = keCritical;
-    else if (kiCode > 3 && eOverall == keInfo)
-      eOverall = keWarning;
+      eOverall = DM::VAL_CRITICAL;
+    else if (kiCode > 3 && eOverall == DM::VAL_INFO)
+      eOverall = DM::VAL_WARNING;
     CSimpleOIDList oList;
     const int kiIndex = static_cast<int>(klIndex);
     oList.AddOID(CXString::FormatString(u"%s.%d", kszAlertGroup, kiIndex).GetLpcwstr());
@@ -234,20 +225,20 @@ bool DeviceStatusSNMP::GetPellorProductionStatus(std::vector<_AlertInfo>& rvAler
     return true;
   }, SimpleOID::ANSWER_NUMBER);
   if (!fParsed) return false;
-  if (eOverall != keInfo) return true;
+  if (eOverall != DM::VAL_INFO) return true;
   CSimpleOIDList oList;
   const SimpleOID* kpDevice = oList.AddOID(kszHrDeviceStatus, SimpleOID::ANSWER_NUMBER);
   const SimpleOID* kpPrinter = oList.AddOID(kszHrPrinterStatus, SimpleOID::ANSWER_NUMBER);
   const SimpleOID* kpErrors = oList.AddOID(kszHrPrinterErrorState, SimpleOID::ANSWER_TEXT);
   oSnmp.ExecuteMultOID(m_sPort.GetLpcwstr(), &oList);
   const int kiDevice = kpDevice->iLength, kiPrinter = kpPrinter->iLength;
-  DM::tagValueEnum eSeverity = keInfo;
+  DM::tagValueEnum eSeverity = DM::VAL_INFO;
   if (kiDevice == 1)
-    eSeverity = kiPrinter == 6 ? keCritical : keInfo;
+    eSeverity = kiPrinter == 6 ? DM::VAL_CRITICAL : DM::VAL_INFO;
   else if (kiDevice == 3 || kiDevice == 4)
-    eSeverity = (kiPrinter >= 3 && kiPrinter <= 5) ? keWarning : keInfo;
+    eSeverity = (kiPrinter >= 3 && kiPrinter <= 5) ? DM::VAL_WARNING : DM::VAL_INFO;
   else if (kiDevice == 5)
-    eSeverity = keCritical;
+    eSeverity = DM::VAL_CRITICAL;
   rvAlerts.push_back({eSeverity, CXString(), CXString()});
   // hrPrinterDetectedErrorState: bit 0 is the high bit of the first octet;
   // the octets arrive one per unit.
@@ -259,13 +250,13 @@ bool DeviceStatusSNMP::GetPellorProductionStatus(std::vector<_AlertInfo>& rvAler
     bool fSet;
     DM::tagValueEnum eSeverity;
   } kaConditions[] = {
-      {isSet(1) || isSet(13), keWarning},  // noPaper, inputTrayEmpty
-      {isSet(6), keCritical},              // offline
-      {isSet(3), keWarning},               // noToner
-      {isSet(4), keCritical},              // doorOpen
-      {isSet(5), keCritical},              // jammed
-      {isSet(8), keWarning},               // inputTrayMissing
-      {isSet(12), keCritical},             // outputFull
+      {isSet(1) || isSet(13), DM::VAL_WARNING},  // noPaper, inputTrayEmpty
+      {isSet(6), DM::VAL_CRITICAL},              // offline
+      {isSet(3), DM::VAL_WARNING},               // noToner
+      {isSet(4), DM::VAL_CRITICAL},              // doorOpen
+      {isSet(5), DM::VAL_CRITICAL},              // jammed
+      {isSet(8), DM::VAL_WARNING},               // inputTrayMissing
+      {isSet(12), DM::VAL_CRITICAL},             // outputFull
   };
   for (const auto& kr : kaConditions)
     if (kr.fSet) rvAlerts.push_back({kr.eSeverity, CXString(), CXString()});
@@ -466,14 +457,16 @@ DM::tagValueEnum DeviceStatusSNMP::ConvertSNMPTypeToTrayType(CXString sMediaType
     if (it == s_mValues.end()) it = s_mValues.emplace(psz, SnmpMediaTypeValue(psz)).first;
     return it->second;
   };
-  if (kstrUpper == u"COATED") return value(family() == keFennick ? u"cardstock-lightweight-glossy" : u"cardstock-glossy");
+  if (kstrUpper == u"COATED")
+    return value(family() == DM::VAL_KVND_FENNICK ? u"cardstock-lightweight-glossy" : u"cardstock-glossy");
   if (kstrUpper == u"COATED2")
     return value(listed(ConfiguredProductCodes::SNMP_MEDIA_LIST_A) ? u"cardstock-lightweight-glossy" : u"cardstock-glossy");
   if (kstrUpper == u"HEAVYWEIGHT2")
     return value(listed(ConfiguredProductCodes::SNMP_MEDIA_LIST_A) ? u"cardstock-heavyweight" : u"cardstock");
   if (kstrUpper == u"HEAVYWEIGHT")
-    return value(listed(ConfiguredProductCodes::SNMP_MEDIA_LIST_B) || family() == keTarvos ? u"stationery-heavyweight"
-                                                                                            : u"cardstock-lightweight");
+    return value(listed(ConfiguredProductCodes::SNMP_MEDIA_LIST_B) || family() == DM::VAL_KVND_TARVOS
+                     ? u"stationery-heavyweight"
+                     : u"cardstock-lightweight");
   if (kstrUpper == u"HEAVYWEIGHT(REVERSE)")
     return value(listed(ConfiguredProductCodes::SNMP_MEDIA_LIST_B) ? u"stationery-heavyweight-reloaded"
                                                                    : u"cardstock-lightweight-reloaded");
@@ -533,7 +526,9 @@ bool DeviceStatusSNMP::GetLDAPServerData() {
     OwnedCriticalResource oLock(m_oCriticalResource);
     InitializeLDAPData();
   }
-  if (m_sPort.IsEmpty() || m_eControllerFamily == keTarvos || m_eControllerFamily == keQuillon) return false;
+  if (m_sPort.IsEmpty() || m_eControllerFamily == DM::VAL_KVND_TARVOS ||
+      m_eControllerFamily == DM::VAL_KVND_QUILLON)
+    return false;
   CSNMPTransaction oSnmp(m_hStopEvent);
   PrepareTransaction(oSnmp);
   auto oid = [](const char16_t* pszSuffix) { return CXString::FormatString(u"%s.%s", kszLdapBase, pszSuffix); };
@@ -622,12 +617,14 @@ void DeviceStatusSNMP::UpdateSavedJobAbilities() {
   auto value = [](const char16_t* psz) {
     return ValueId(FeatureId(CXString(u"kvnd-saved-job-disk-avail")), CXString(psz)).GetValueEnum();
   };
-  if (m_eControllerFamily == keTarvos) {
+  if (m_eControllerFamily == DM::VAL_KVND_TARVOS) {
     m_eSavedJobDiskAvailability = value(u"disk-space-ample");
     return;
   }
   m_eSavedJobDiskAvailability = DM::VAL_UNSPECIFIED;
-  if (m_eControllerFamily == keQuillon || m_oProductData.GetControllerFamily(true) == keFennick) return;
+  if (m_eControllerFamily == DM::VAL_KVND_QUILLON ||
+      m_oProductData.GetControllerFamily(true) == DM::VAL_KVND_FENNICK)
+    return;
   CSNMPTransaction oSnmp(m_hStopEvent);
   PrepareTransaction(oSnmp);
   SimpleOID oLevel;
@@ -639,8 +636,6 @@ void DeviceStatusSNMP::UpdateSavedJobAbilities() {
 }
 
 namespace {
-
-constexpr DM::tagValueEnum keUnspecifiedLevel = DM::VAL_UNSPECIFIED;
 
 DM::tagValueEnum SnmpTrayStatus(const char16_t* psz) {
   return ValueId(FeatureId(CXString(u"tray-status")), CXString(psz)).GetValueEnum();
@@ -679,7 +674,7 @@ void DeviceStatusSNMP::StoreLevel(int& riMember, int iLevel) {
 }
 
 bool DeviceStatusSNMP::UpdateTonerLevels() {
-  if (m_eControllerFamily == keTarvos) return Get36TarvosTonerLevels() || GetTarvosTonerLevels();
+  if (m_eControllerFamily == DM::VAL_KVND_TARVOS) return Get36TarvosTonerLevels() || GetTarvosTonerLevels();
   return GetTonerLevels();
 }
 
@@ -744,7 +739,7 @@ bool DeviceStatusSNMP::GetTonerLevels() {
     }
   } else {
     const int ki = koBlack1.kpLevel->iValue;
-    StoreLevel(m_iBlackTonerLevel, ki == -3 || ki == 0 ? ki : keUnspecifiedLevel);
+    StoreLevel(m_iBlackTonerLevel, ki == -3 || ki == 0 ? ki : DM::VAL_UNSPECIFIED);
   }
   const struct {
     const Supply& kro;
@@ -754,7 +749,7 @@ bool DeviceStatusSNMP::GetTonerLevels() {
     if (kr.kro.kpLevel == nullptr) continue;
     const int kiLevel = kr.kro.kpLevel->iValue;
     if (!kpOrder->fCapacity) {
-      StoreLevel(kr.ri, kiLevel == -3 || kiLevel == 0 ? kiLevel : keUnspecifiedLevel);
+      StoreLevel(kr.ri, kiLevel == -3 || kiLevel == 0 ? kiLevel : DM::VAL_UNSPECIFIED);
       continue;
     }
     const int kiCapacity = kr.kro.kpCapacity->iValue;
@@ -837,10 +832,11 @@ bool DeviceStatusSNMP::GetTarvosTonerLevels() {
 bool DeviceStatusSNMP::UpdateTrayStatus() {
   std::vector<_TrayState> vTrays;
   bool fWalked = false;
-  if (m_eControllerFamily == keTarvos) {
+  if (m_eControllerFamily == DM::VAL_KVND_TARVOS) {
     fWalked = GetTarvosTrayStatus(vTrays);
-  } else if (m_eControllerFamily == kePellor || m_eControllerFamily == keQuillon || m_eControllerFamily == keDiscovery ||
-             m_eControllerFamily == keFerrow || m_eControllerFamily == keA1 || m_eControllerFamily == keDarevi) {
+  } else if (m_eControllerFamily == DM::VAL_KVND_PELLOR || m_eControllerFamily == DM::VAL_KVND_QUILLON ||
+             m_eControllerFamily == DM::VAL_KVND_SORVANE || m_eControllerFamily == DM::VAL_KVND_TIDEWICK ||
+             m_eControllerFamily == DM::VAL_KVND_A1 || m_eControllerFamily == DM::VAL_KVND_DAREVI) {
     fWalked = GetPellor4TrayStatus(vTrays);
   } else {
     X_ASSERT(0, u"Need to handle new products family %s in SNMPStatus code", m_sSysObjectId.GetLpcwstr());
@@ -957,9 +953,10 @@ bool DeviceStatusSNMP::GetPellor4TrayStatus(std::vector<_TrayState>& rvTrays) {
       o.iLevel = kuLevel > 0 ? -3 : 0;  // a level without capacity: some, amount unknown
     else
       o.iLevel = static_cast<int>(static_cast<double>(kuLevel) / kuCapacity * 100.0);
-    const bool kfNotReady = (m_eControllerFamily == keQuillon && S >= 2 && S <= 4) ||
-                            (m_eControllerFamily == kePellor && ((S >= 16 && S <= 31) || (S >= 48 && S <= 63))) ||
-                            (m_eControllerFamily == keDarevi && S >= 16 && S <= 31);
+    const bool kfNotReady =
+        (m_eControllerFamily == DM::VAL_KVND_QUILLON && S >= 2 && S <= 4) ||
+        (m_eControllerFamily == DM::VAL_KVND_PELLOR && ((S >= 16 && S <= 31) || (S >= 48 && S <= 63))) ||
+        (m_eControllerFamily == DM::VAL_KVND_DAREVI && S >= 16 && S <= 31);
     o.eTrayStatus = SnmpTrayStatus(kfNotReady           ? u"not-ready"
                                    : L == 0              ? u"empty"
                                    : o.iLevel >= 1 && o.iLevel <= 14 ? u"low"
@@ -972,11 +969,12 @@ bool DeviceStatusSNMP::GetPellor4TrayStatus(std::vector<_TrayState>& rvTrays) {
     if (!csType.IsEmpty()) {
       o.sOriginalDeviceTrayType = csType;
       o.eMediaType = ConvertSNMPTypeToTrayType(csType);
-      if (m_eControllerFamily == keQuillon && csType.CompareNoCase(u"Unknown") != 0) o.sMediaTypeName = csType;
+      if (m_eControllerFamily == DM::VAL_KVND_QUILLON && csType.CompareNoCase(u"Unknown") != 0)
+        o.sMediaTypeName = csType;
     }
     const CXString csColor(oRow.kpColor->szValue);
     if (!csColor.IsEmpty()) o.eMediaColor = ConvertSNMPColorToTrayColor(csColor);
-    if (m_eControllerFamily == keQuillon) o.iMediaWeight = oRow.kpWeight->iValue;
+    if (m_eControllerFamily == DM::VAL_KVND_QUILLON) o.iMediaWeight = oRow.kpWeight->iValue;
     SnmpTrayDimensions(oRow, o);
     for (int i : {o.iMediaWidth, o.iMediaLength})
       if (i == 0 || i == -2 || i == -3) o.eMediaSize = DM::VAL_UNSPECIFIED;

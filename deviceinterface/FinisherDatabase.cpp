@@ -26,10 +26,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kFinisherDbFinishings = DM::FEAT_FINISHINGS;
-constexpr DM::tagFeatureEnum kFinisherDbOutputUnit = DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL;
-constexpr DM::tagFeatureEnum kFinisherDbPunchUnit = DM::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL;
-
 // The built-in document: resource 100 of type "XMLFILE" of this library.
 constexpr UINT kFinisherDbResourceId = 100;
 
@@ -52,7 +48,7 @@ void FinisherDbForEachFinishing(XmlDomNode& roUnit, Add add) {
   for (std::unique_ptr<XmlDomNode> apoValue = apoList->getFirstChild(); apoValue && apoValue->isValid();
        XmlDomNode::StepToNextSibling(apoValue)) {
     if (apoValue->isElementNode() && CXString::CXStringEqualsWideString(apoValue->getNodeName(), u"value"))
-      add(FinisherDbResolve(kFinisherDbFinishings, apoValue->GetTextValue()));
+      add(FinisherDbResolve(DM::FEAT_FINISHINGS, apoValue->GetTextValue()));
   }
 }
 
@@ -178,14 +174,16 @@ void FinisherDatabase::buildFinisherDBEntries(XmlDomNode& roDocumentElement) {
     if (!apoName->isValid()) continue;
     const CXString csUnit = apoName->GetTextValue();
     if (fOutputUnit) {
-      const DM::tagValueEnum eFinisher = FinisherDbResolve(kFinisherDbOutputUnit, csUnit);
+      const DM::tagValueEnum eFinisher =
+          FinisherDbResolve(DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL, csUnit);
       auto apoEntry = std::make_unique<FinisherDBEntry>(eFinisher);
       FinisherDbForEachFinishing(*apoUnit, [&](DM::tagValueEnum eValue) { apoEntry->addFinishingValue(eValue); });
       if (apoUnit->FindNamedChildElementNode(CXString(u"finishing-template"))->isValid())
         apoEntry->setSupportForCustomFinishing();
       m_mFinishers.try_emplace(eFinisher, std::move(apoEntry));
     } else {
-      const DM::tagValueEnum ePuncher = FinisherDbResolve(kFinisherDbPunchUnit, csUnit);
+      const DM::tagValueEnum ePuncher =
+          FinisherDbResolve(DM::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL, csUnit);
       auto apoEntry = std::make_unique<FinisherDBPunchEntry>(ePuncher);
       FinisherDbForEachFinishing(*apoUnit, [&](DM::tagValueEnum eValue) { apoEntry->addFinishingValue(eValue); });
       m_mPunchers.try_emplace(ePuncher, std::move(apoEntry));

@@ -35,13 +35,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-// "job-state" values (keywords "4" to "9").
-constexpr DM::tagValueEnum keJsState4 = DM::VAL_4_8354;
-constexpr DM::tagValueEnum keJsState5 = DM::VAL_5_8355;
-constexpr DM::tagValueEnum keJsState7 = DM::VAL_7_8357;
-constexpr DM::tagValueEnum keJsState8 = DM::VAL_8_8358;
-constexpr DM::tagValueEnum keJsState9 = DM::VAL_9_8359;
-
 const char16_t kszGetJobsTemplate[] =
     u"get-jobs?attributes-charset=utf-8&attributes-natural-language=%s&which-jobs=all&job-originating-user-name=%s"
     u"&job-originating-user-domain=%s&my-jobs=false&limit=50&requested-attributes=date-time-at-creation,"
@@ -376,22 +369,22 @@ DM::tagValueEnum JobStatus::GetQlnkJobStatus(const DM::tagValueEnum& kreReason) 
     case DM::VAL_RESOURCES_ARE_NOT_SUPPORTED:  // resources-are-not-supported
     case DM::VAL_SERVICE_OFF_LINE:             // service-off-line
     case DM::VAL_JOB_SAVE_ERROR:               // job-save-error
-      return keJsState4;
+      return DM::VAL_4_8354;
     case DM::VAL_JOB_INCOMING:           // job-incoming
     case DM::VAL_JOB_INTERPRETING:       // job-interpreting
     case DM::VAL_JOB_QUEUED_FOR_MARKER:  // job-queued-for-marker
     case DM::VAL_JOB_PRINTING:           // job-printing
-      return keJsState5;
+      return DM::VAL_5_8355;
     case DM::VAL_JOB_CANCELED_AT_DEVICE:  // job-canceled-at-device
-      return keJsState7;
+      return DM::VAL_7_8357;
     case DM::VAL_ABORTED_BY_SYSTEM_WITH_RESTRICTIONS:  // aborted-by-system-with-restrictions
     case DM::VAL_ABORTED_BY_SYSTEM:                    // aborted-by-system
-      return keJsState8;
+      return DM::VAL_8_8358;
     case DM::VAL_JOB_COMPLETED_WITH_RESTRICTIONS:  // job-completed-with-restrictions
     case DM::VAL_JOB_COMPLETED_SUCCESSFULLY:       // job-completed-successfully
     case DM::VAL_JOB_COMPLETED_WITH_ERRORS:        // job-completed-with-errors
     case DM::VAL_JOB_COMPLETED_WITH_WARNINGS:      // job-completed-with-warnings
-      return keJsState9;
+      return DM::VAL_9_8359;
     default:
       return kreReason;
   }

@@ -16,8 +16,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagValueEnum keJobCompleted = DM::VAL_9_8359;  // "job-state" "9"
-
 const char16_t kszCancelJobTemplate[] =
     u"cancel-job?attributes-charset=utf-8&attributes-natural-language=%s&printer-uri=%s&job-id=%s"
     u"&job-originating-user-domain=%s&job-originating-user-name=%s";
@@ -185,6 +183,6 @@ bool JobStatus::FindTarvosCompletedJob(_CompletedJob& roJob) {
   SimpleOID oRecord;
   oRecord.SetOID(strOid.c_str());
   if (!oReader.ExecuteOneOID(m_sPort.GetLpcwstr(), &oRecord)) return false;
-  roJob.JobStateReason = keJobCompleted;
+  roJob.JobStateReason = DM::VAL_9_8359;
   return true;
 }

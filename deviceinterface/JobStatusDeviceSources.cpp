@@ -25,13 +25,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagValueEnum keJdsState3 = DM::VAL_3_10100;
-constexpr DM::tagValueEnum keJdsState4 = DM::VAL_4_8354;
-constexpr DM::tagValueEnum keJdsState5 = DM::VAL_5_8355;
-constexpr DM::tagValueEnum keJdsState6 = DM::VAL_6_8356;
-constexpr DM::tagValueEnum keJdsState7 = DM::VAL_7_8357;
-constexpr DM::tagValueEnum keJdsState9 = DM::VAL_9_8359;
-
 const char16_t kszCompletedPage[] = u"device.xml?completedjobstatus=1&joblimit=20";
 const char16_t kszActivePage[] = u"device.xml?activejobstatus=1";
 
@@ -68,7 +61,7 @@ DM::tagValueEnum JdsReason(const CXString& krcsKeyword) {
   if (ValueId::FindValueId(FeatureId(CXString(u"job-state-reasons")), krcsKeyword, oReason)) return oReason.GetValueEnum();
   X_ASSERT(0, u"Invalid Enum Value for Job State Reasons, need to add support potentially: %s",
            krcsKeyword.GetLpcwstr());
-  return keJdsState3;
+  return DM::VAL_3_10100;
 }
 
 // The text of a direct child element; false when there is none.
@@ -175,23 +168,23 @@ void JdsAppend(const JdsRow& kro, bool fCompleted, const CXString& krcsKey, std:
 }  // namespace
 
 DM::tagValueEnum JobStatus::ConvertSnmpJobState(int iDeviceState, bool fCompleted, int iStateBits) {
-  if (fCompleted && (iStateBits & 0x380) != 0) return keJdsState7;
+  if (fCompleted && (iStateBits & 0x380) != 0) return DM::VAL_7_8357;
   switch (iDeviceState) {
     case 3:
     case 7:
-      return keJdsState5;
+      return DM::VAL_5_8355;
     case 6:
-      return keJdsState3;
+      return DM::VAL_3_10100;
     case 8:
     case 11:
     case 12:
-      return keJdsState4;
+      return DM::VAL_4_8354;
     case 13:
-      return keJdsState6;
+      return DM::VAL_6_8356;
     case 17:
-      return keJdsState9;
+      return DM::VAL_9_8359;
     case 99:
-      return keJdsState7;
+      return DM::VAL_7_8357;
     default:
       return DM::VAL_UNSPECIFIED;
   }

@@ -38,10 +38,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kJobPrintWithSavedJobs = DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS;
-constexpr DM::tagFeatureEnum kPersonalSavedJobs = DM::FEAT_KVND_PERSONAL_SAVED_JOBS;
-constexpr DM::tagFeatureEnum kSharedSavedJobs = DM::FEAT_KVND_SHARED_SAVED_JOBS;
-constexpr DM::tagFeatureEnum kSavedJobKey = DM::FEAT_KVND_SAVED_JOB_KEY;
 constexpr int32_t kiEventUpdatePrintWithJobs = 21114;
 constexpr ULONGLONG kullPlaceholderJobKeyword = 3467;
 constexpr ULONGLONG kullPlaceholderJobName = 1932;
@@ -74,13 +70,16 @@ PrintWith::~PrintWith() = default;
 
 void PrintWith::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
   m_pCapabilitiesIntegrator = &roIntegratorInterfaces.GetCapabilitiesIntegrator();
-  if (!m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(kJobPrintWithSavedJobs), true, true)) return;
+  if (!m_pCapabilitiesIntegrator->IsSupported(SettingIdentifier(DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS), true,
+                                              true))
+    return;
   FeatureIdList oLists;
-  oLists.AddFeature(kPersonalSavedJobs);
-  oLists.AddFeature(kSharedSavedJobs);
+  oLists.AddFeature(DM::FEAT_KVND_PERSONAL_SAVED_JOBS);
+  oLists.AddFeature(DM::FEAT_KVND_SHARED_SAVED_JOBS);
   m_pCapabilitiesIntegrator->AddListOfFeaturesSupportedCapability(SettingIdentifier(), oLists, true);
-  for (DM::tagFeatureEnum eList : {kPersonalSavedJobs, kSharedSavedJobs})
-    m_pCapabilitiesIntegrator->AddSupportedFeatureCapability(SettingIdentifier(eList), FeatureId(kSavedJobKey), true);
+  for (DM::tagFeatureEnum eList : {DM::FEAT_KVND_PERSONAL_SAVED_JOBS, DM::FEAT_KVND_SHARED_SAVED_JOBS})
+    m_pCapabilitiesIntegrator->AddSupportedFeatureCapability(SettingIdentifier(eList),
+                                                             FeatureId(DM::FEAT_KVND_SAVED_JOB_KEY), true);
 }
 
 void PrintWith::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) {
@@ -174,7 +173,7 @@ void PrintWith::OfferPrintWithForConnection() {
 
 void PrintWith::OfferStoredJobs() {
   if (m_pCapabilitiesIntegrator == nullptr) return;
-  const FeatureId koKey(kSavedJobKey);
+  const FeatureId koKey(DM::FEAT_KVND_SAVED_JOB_KEY);
   const CXString kcsPlaceholderName = TextResourceLoader::LoadStringW(kullPlaceholderJobName);
   m_pCapabilitiesIntegrator->GetOrDefineValue(koKey, TextResourceLoader::LoadStringW(kullPlaceholderJobKeyword),
                                               &kcsPlaceholderName);
@@ -183,8 +182,8 @@ void PrintWith::OfferStoredJobs() {
     for (const _StoredJob& kr : krl) v.push_back(m_pCapabilitiesIntegrator->GetOrDefineValue(koKey, kr.sId, &kr.sName));
     m_pCapabilitiesIntegrator->AddOptionsCapability(SettingIdentifier(FeatureId(eList), koKey), v, false);
   };
-  fnOffer(m_lSharedJobs, kSharedSavedJobs);
-  fnOffer(m_lPersonalJobs, kPersonalSavedJobs);
+  fnOffer(m_lSharedJobs, DM::FEAT_KVND_SHARED_SAVED_JOBS);
+  fnOffer(m_lPersonalJobs, DM::FEAT_KVND_PERSONAL_SAVED_JOBS);
 }
 
 bool PrintWith::DownloadStoredJobs(CXString sAddress, CXString sUserName, CXString sPassword) {

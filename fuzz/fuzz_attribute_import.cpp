@@ -40,8 +40,6 @@ class FuzzPolicies : public FeaturePolicies {
   bool IsPrintedInJtkf(const SettingIdentifier&) const override { return true; }
 };
 
-DM::tagFeatureEnum F(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t cbData) {
@@ -77,9 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t cbData) {
     oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_FORCE_FRONT_SIDE), oItems.Clone());
     // insert-sheet items holding media-col: a list of collections to replace.
     for (unsigned uiItem = 0; uiItem < 2; ++uiItem)
-      for (int32_t iFeature : {43, 120})
-        oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, uiItem, DataModelIds::FEAT_MEDIA_COL, F(iFeature)),
-                           OdqUniquePtr<AttributeValue>(new IntegerValue(iFeature + static_cast<int>(uiItem))));
+      for (DM::tagFeatureEnum eFeature : {DM::FEAT_COPIES, DM::FEAT_ADJUST_LIGHTNESS})
+        oSettings.SetValue(SettingIdentifier(DM::FEAT_INSERT_SHEET, uiItem, DM::FEAT_MEDIA_COL, eFeature),
+                           OdqUniquePtr<AttributeValue>(new IntegerValue(eFeature + static_cast<int>(uiItem))));
   } catch (const OrdanException&) {
     CHECK(false);
   }

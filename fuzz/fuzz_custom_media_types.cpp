@@ -43,13 +43,6 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr DM::tagFeatureEnum kFuzzMediaCol = DM::FEAT_MEDIA_COL;
-constexpr DM::tagFeatureEnum kFuzzMediaType = DM::FEAT_MEDIA_TYPE;
-constexpr DM::tagFeatureEnum kFuzzCoverFront = static_cast<DM::tagFeatureEnum>(197);
-constexpr DM::tagFeatureEnum kFuzzPrinterName = static_cast<DM::tagFeatureEnum>(255);
-constexpr DM::tagFeatureEnum kFuzzSource = static_cast<DM::tagFeatureEnum>(1026);
-constexpr DM::tagFeatureEnum kFuzzRecentChoice = static_cast<DM::tagFeatureEnum>(2410);
-constexpr int32_t kFuzzCustom1 = 6840;  // custom1 to custom7 follow
 constexpr char16_t kFuzzPrinter[] = u"Custom Types Desk";
 
 // Entries of keywords no model knows make run-time values, of which a
@@ -79,7 +72,7 @@ std::u16string CappedEntry(std::u16string str) {
   const std::u16string strKeyword = str.substr(0, iBar);
   if (strKeyword.empty()) return str;
   const CXString csKeyword(strKeyword.c_str(), static_cast<int>(strKeyword.size()));
-  if (ValueId::DoesValueIdExist(FeatureId(kFuzzMediaType), csKeyword)) return str;
+  if (ValueId::DoesValueIdExist(FeatureId(DM::FEAT_MEDIA_TYPE), csKeyword)) return str;
   if (gnFuzzValuesMade < kFuzzMaxValuesMade) {
     ++gnFuzzValuesMade;
     return str;
@@ -162,25 +155,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   capabilitiestests::CapabilitiesTestModel oModel;
   portiontests::PortionTestIntegrator oIntegrator(oModel);
   ICapabilitiesIntegrator& ro = oModel.m_oCapabilities;
-  const SettingIdentifier koJobType(kFuzzMediaCol, kFuzzMediaType);
-  const SettingIdentifier koCoverType(kFuzzCoverFront, kFuzzMediaCol, kFuzzMediaType);
-  ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(), FeatureIdList({kFuzzMediaCol, kFuzzCoverFront,
-                                                                              kFuzzPrinterName}),
-                                          true);
-  ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(kFuzzCoverFront), FeatureIdList({kFuzzMediaCol}), true);
+  const SettingIdentifier koJobType(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
+  const SettingIdentifier koCoverType(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
+  ro.AddListOfFeaturesSupportedCapability(
+      SettingIdentifier(),
+      FeatureIdList({DM::FEAT_MEDIA_COL, DM::FEAT_COVER_FRONT, DM::FEAT_KVND_PRINTER_NAME}), true);
+  ro.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_COVER_FRONT),
+                                          FeatureIdList({DM::FEAT_MEDIA_COL}), true);
   std::vector<ValueId> vPrinterTypes;
-  for (int32_t i : {6800, kFuzzCustom1, kFuzzCustom1 + 6, 6806}) vPrinterTypes.emplace_back(static_cast<DM::tagValueEnum>(i));
+  for (DM::tagValueEnum e :
+       {DM::VAL_STATIONERY_6800, DM::VAL_CUSTOM1_6840, DM::VAL_CUSTOM7_6846, DM::VAL_ENVELOPE_6806})
+    vPrinterTypes.emplace_back(e);
   for (const SettingIdentifier& kro : {koJobType, koCoverType}) {
-    ro.AddListOfFeaturesSupportedCapability(kro.GetContextCopy(), FeatureIdList({kFuzzMediaType}), true);
+    ro.AddListOfFeaturesSupportedCapability(kro.GetContextCopy(), FeatureIdList({DM::FEAT_MEDIA_TYPE}), true);
     ro.AddOptionsCapability(kro, vPrinterTypes, false);
   }
   const CXString kcsPrinter(kFuzzPrinter);
-  oModel.GetOptionFeature(SettingIdentifier(kFuzzPrinterName))
-      .SetValue(ro.GetOrDefineValue(FeatureId(kFuzzPrinterName), CXString(u"the-fuzz-printer"), &kcsPrinter), true,
-                false);
+  oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRINTER_NAME))
+      .SetValue(ro.GetOrDefineValue(FeatureId(DM::FEAT_KVND_PRINTER_NAME), CXString(u"the-fuzz-printer"),
+                                    &kcsPrinter),
+                true, false);
   const CXString kcsSource = FuzzCx(s.source);
   if ((kuiFlags & 1) != 0)
-    oIntegrator.GetDefaultSettings().GetStringFeature(FeatureId(kFuzzSource)).SetValue(kcsSource);
+    oIntegrator.GetDefaultSettings()
+        .GetStringFeature(FeatureId(DM::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE))
+        .SetValue(kcsSource);
 
   CustomMediaTypesSourceHandler oHandler(s.hPrinter);
   oHandler.RegisterForIntegrateSourceDataChanges(oModel);
@@ -189,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   oHandler.UpdateCurrentSettings(oModel);
 
   // The source change.
-  oModel.GetStringFeature(SettingIdentifier(kFuzzSource)).SetValue(kcsSource);
+  oModel.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE)).SetValue(kcsSource);
   const CXString csRecordedAfter = oUser.GetUserDataStringFromRegistry(s.key, CXString(u"Source"), CXString(), true);
   CHECK(csRecordedAfter.Compare(kcsSource.GetLpcwstr()) == 0);
   const bool kfOtherSource = !FuzzCx(strRecorded).IsBlank() && strRecorded != s.source;
@@ -202,7 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CHECK(vJob.size() >= krvCustom.size());
     for (size_t i = 0; i < krvCustom.size() && i < vJob.size(); ++i) CHECK(vJob[i] == krvCustom[i]);
     for (const ValueId& kro : vJob)
-      CHECK(kro.GetValueEnum() < kFuzzCustom1 || kro.GetValueEnum() >= kFuzzCustom1 + 7);
+      CHECK(kro.GetValueEnum() < DM::VAL_CUSTOM1_6840 || kro.GetValueEnum() > DM::VAL_CUSTOM7_6846);
     for (const ValueId& kro : krvCustom) {
       const CXString& krcsName = kro.GetValueName();
       CHECK(krcsName.Find(u"custom-media-type-") == 0);
@@ -232,7 +231,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       CHECK(vAfter == vBefore);
       continue;
     }
-    CHECK(oModel.GetOptionFeature(SettingIdentifier(kFuzzRecentChoice)).GetValue() == oChosen);
+    CHECK(oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_CUSTOM_MEDIA_TYPE_MRU)).GetValue() ==
+          oChosen);
     const std::u16string strKeyword(oChosen.GetValueName().GetLpcwstr(),
                                     static_cast<size_t>(oChosen.GetValueName().GetLength()));
     bool fListed = false;

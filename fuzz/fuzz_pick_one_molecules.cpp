@@ -58,12 +58,11 @@
 namespace {
 
 namespace DM = DataModelIds;
-constexpr int32_t kSides = 46, kColor = 102, kBooklet = 216, kLayout = 215;
-const int32_t kaSides[] = {5420, 5421, 5422};
-const int32_t kaColors[] = {5800, 5801, 5802, 5803};
 
-DM::tagFeatureEnum Fe(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
-DM::tagValueEnum Va(int32_t i) { return static_cast<DM::tagValueEnum>(i); }
+const DM::tagValueEnum kaSides[] = {DM::VAL_ONE_SIDED_5420, DM::VAL_TWO_SIDED_LONG_EDGE,
+                                    DM::VAL_TWO_SIDED_SHORT_EDGE};
+const DM::tagValueEnum kaColors[] = {DM::VAL_RED_5800, DM::VAL_GREEN_5801, DM::VAL_BLUE_5802,
+                                     DM::VAL_CYAN_5803};
 
 void Check(bool f) {
   if (!f) std::abort();
@@ -74,22 +73,38 @@ class PageSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oJob;
-    for (int32_t i : {kSides, kColor, kBooklet, kLayout}) oJob.AddFeature(FeatureId(Fe(i)));
+    for (DM::tagFeatureEnum e :
+         {DM::FEAT_SIDES, DM::FEAT_HIGHLIGHT_MAP_COLOR, DM::FEAT_KVND_BOOKLET, DM::FEAT_KVND_PAGE_LAYOUT})
+      oJob.AddFeature(FeatureId(e));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(Fe(kSides)), {ValueId(DataModelIds::VAL_ONE_SIDED_5420), ValueId(DataModelIds::VAL_TWO_SIDED_LONG_EDGE), ValueId(DataModelIds::VAL_TWO_SIDED_SHORT_EDGE)}, true);
-    roCaps.AddRequiredFeatureCapability(SettingIdentifier(), FeatureId(Fe(kSides)), true);
-    roCaps.AddOptionsCapability(SettingIdentifier(Fe(kColor)),
+    roCaps.AddOptionsCapability(
+        SettingIdentifier(DM::FEAT_SIDES),
+        {ValueId(DM::VAL_ONE_SIDED_5420), ValueId(DM::VAL_TWO_SIDED_LONG_EDGE),
+         ValueId(DM::VAL_TWO_SIDED_SHORT_EDGE)},
+        true);
+    roCaps.AddRequiredFeatureCapability(SettingIdentifier(), FeatureId(DM::FEAT_SIDES), true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_HIGHLIGHT_MAP_COLOR),
                                 {ValueId(DataModelIds::VAL_RED_5800), ValueId(DataModelIds::VAL_GREEN_5801), ValueId(DataModelIds::VAL_BLUE_5802), ValueId(DataModelIds::VAL_CYAN_5803)}, true);
-    roCaps.AddFeatureSupportingUserDefinedValuesCapability(SettingIdentifier(), FeatureId(Fe(kColor)), true);
-    roCaps.AddOptionsCapability(SettingIdentifier(Fe(kLayout)), {ValueId(DataModelIds::VAL_1_UP), ValueId(DataModelIds::VAL_2_UP)}, true);
-    ro.GetDefaultSettings().GetOptionFeature(FeatureId(Fe(kSides))).SetValue(ValueId(DataModelIds::VAL_ONE_SIDED_5420), true, false);
-    ro.GetDefaultSettings().GetBooleanFeature(FeatureId(Fe(kBooklet))).SetValue(false);
+    roCaps.AddFeatureSupportingUserDefinedValuesCapability(SettingIdentifier(),
+                                                           FeatureId(DM::FEAT_HIGHLIGHT_MAP_COLOR), true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_PAGE_LAYOUT),
+                                {ValueId(DM::VAL_1_UP), ValueId(DM::VAL_2_UP)}, true);
+    ro.GetDefaultSettings()
+        .GetOptionFeature(FeatureId(DM::FEAT_SIDES))
+        .SetValue(ValueId(DM::VAL_ONE_SIDED_5420), true, false);
+    ro.GetDefaultSettings().GetBooleanFeature(FeatureId(DM::FEAT_KVND_BOOKLET)).SetValue(false);
     IConstraintsIntegratorMkII& roRules = ro.GetConstraintsIntegrator();
-    const Condition koBooklet(ConstrainableFeature(Fe(kBooklet)), DM::EQUAL_TO, true);
-    roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
-        koBooklet, Condition(ConstrainableFeature(Fe(kSides)), DM::NOT_EQUAL_TO, DataModelIds::VAL_TWO_SIDED_SHORT_EDGE), ConstraintMkIIOptions())));
-    roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
-        koBooklet, Condition(ConstrainableFeature(Fe(kColor)), DM::NOT_EQUAL_TO, DataModelIds::VAL_GREEN_5801), ConstraintMkIIOptions())));
+    const Condition koBooklet(ConstrainableFeature(DM::FEAT_KVND_BOOKLET), DM::EQUAL_TO, true);
+    roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(
+        new ConstraintMkIIDefinition(koBooklet,
+                                     Condition(ConstrainableFeature(DM::FEAT_SIDES), DM::NOT_EQUAL_TO,
+                                               DM::VAL_TWO_SIDED_SHORT_EDGE),
+                                     ConstraintMkIIOptions())));
+    roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(
+        new ConstraintMkIIDefinition(koBooklet,
+                                     Condition(ConstrainableFeature(DM::FEAT_HIGHLIGHT_MAP_COLOR),
+                                               DM::NOT_EQUAL_TO, DM::VAL_GREEN_5801),
+                                     ConstraintMkIIOptions())));
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
@@ -115,24 +130,24 @@ struct Definitions {
     oPush = UIRadioRecord{vColors.data(), 4, 13, 0, 0, 0, -1, 0};
     oImage = UIRadioRecord{vColors.data(), 4, 10, 1, 0, 0, 0, 1};
     oCheck = UICheckRecord{nullptr, 0, Text(u"Booklet"), 0, 0, 0, 0, 0, 0, 0};
-    aControls[0] = UIControlRecord{1, Ref(kColor), &oCombo};
-    aControls[1] = UIControlRecord{2, Ref(kSides), &oList};
-    aControls[2] = UIControlRecord{3, Ref(kSides), &oRadio};
-    aControls[3] = UIControlRecord{4, Ref(kColor), &oPush};
-    aControls[4] = UIControlRecord{5, Ref(kColor), &oImage};
-    aControls[5] = UIControlRecord{6, Ref(kBooklet), &oCheck};
-    aControls[6] = UIControlRecord{1, Ref(kSides), &oSidesCombo};
+    aControls[0] = UIControlRecord{1, Ref(DM::FEAT_HIGHLIGHT_MAP_COLOR), &oCombo};
+    aControls[1] = UIControlRecord{2, Ref(DM::FEAT_SIDES), &oList};
+    aControls[2] = UIControlRecord{3, Ref(DM::FEAT_SIDES), &oRadio};
+    aControls[3] = UIControlRecord{4, Ref(DM::FEAT_HIGHLIGHT_MAP_COLOR), &oPush};
+    aControls[4] = UIControlRecord{5, Ref(DM::FEAT_HIGHLIGHT_MAP_COLOR), &oImage};
+    aControls[5] = UIControlRecord{6, Ref(DM::FEAT_KVND_BOOKLET), &oCheck};
+    aControls[6] = UIControlRecord{1, Ref(DM::FEAT_SIDES), &oSidesCombo};
     const int aiKinds[] = {5, 6, 202, 204, 203, 201, 5};
     for (int i = 0; i < 7; ++i)
       aMolecules[i] = UIMoleculeRecord{aiKinds[i], 6, 2, 1, 1, 0, 0, &aControls[i], 1, nullptr, 0, nullptr};
     // Two alternatives over sides.
     oFirstLabel = UIOptionDataRecord{0, Text(u"One-sided"), 0, 0, 0, 0, 0};
     oAlternativeRadio = UIRadioRecord{&oFirstLabel, 1, 10, 0, 0, 0, 0, 0};
-    oAlternativeControl = UIControlRecord{3, Ref(kSides), &oAlternativeRadio};
+    oAlternativeControl = UIControlRecord{3, Ref(DM::FEAT_SIDES), &oAlternativeRadio};
     oFirstCombo = UIComboRecord{&vSides[0], 1, 0, 0, 0, 0};
     oSecondCombo = UIComboRecord{&vSides[1], 2, 0, 0, 0, 0};
-    aAlternativeControls[0] = UIControlRecord{1, Ref(kSides), &oFirstCombo};
-    aAlternativeControls[1] = UIControlRecord{1, Ref(kSides), &oSecondCombo};
+    aAlternativeControls[0] = UIControlRecord{1, Ref(DM::FEAT_SIDES), &oFirstCombo};
+    aAlternativeControls[1] = UIControlRecord{1, Ref(DM::FEAT_SIDES), &oSecondCombo};
     for (int i = 0; i < 2; ++i) {
       aAlternativeChildren[i] = UIMoleculeRecord{5, 6, 8, 1, 0, 0, 0, &aAlternativeControls[i], 1, nullptr, 0, nullptr};
       aAlternatives[i] = UIMoleculeRecord{205, 6, 0, 1, 0, 0, 0, &oAlternativeControl, 1, &aAlternativeChildren[i], 1, nullptr};
@@ -206,9 +221,9 @@ struct Rig {
   Definitions oDefinitions;
 };
 
-int Value(DataModelManager& ro, int32_t iFeature) {
+int Value(DataModelManager& ro, DM::tagFeatureEnum eFeature) {
   ValueId o(DM::VAL_UNSPECIFIED);
-  ro.GetOptionFeature(SettingIdentifier(Fe(iFeature))).GetValue(o, DM::E_UNSUPPORTED_OK);
+  ro.GetOptionFeature(SettingIdentifier(eFeature)).GetValue(o, DM::E_UNSUPPORTED_OK);
   return o.GetValueEnum();
 }
 
@@ -225,9 +240,10 @@ void CheckList(UIComboListBaseMolecule& ro, int iValue) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Rig s_oRig;
   DataModelManager& roModel = *s_oRig.apoModel;
-  roModel.GetOptionFeature(SettingIdentifier(Fe(kSides))).SetValue(ValueId(DataModelIds::VAL_ONE_SIDED_5420), true, false);
-  roModel.GetBooleanFeature(SettingIdentifier(Fe(kBooklet))).SetValue(false);
-  roModel.GetFeature(SettingIdentifier(Fe(kColor)))->SetIsSpecified(false, false);
+  roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_SIDES))
+      .SetValue(ValueId(DM::VAL_ONE_SIDED_5420), true, false);
+  roModel.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_BOOKLET)).SetValue(false);
+  roModel.GetFeature(SettingIdentifier(DM::FEAT_HIGHLIGHT_MAP_COLOR))->SetIsSpecified(false, false);
   UIControlIdGenerator oIds;
   UIServices oServices;
   UIEventProcessor oEvents(nullptr, &roModel, &s_oRig.oProduct, nullptr);
@@ -285,13 +301,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (h != nullptr) SendMessageW(h, WM_KEYDOWN, (kuArg & 1) != 0 ? VK_DOWN : VK_UP, 0);
         break;
       case 3:
-        roModel.GetOptionFeature(SettingIdentifier(Fe(kSides))).SetValue(ValueId(Va(kaSides[kuArg % 3])), true, false);
+        roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_SIDES))
+            .SetValue(ValueId(kaSides[kuArg % 3]), true, false);
         break;
       case 4:
-        roModel.GetOptionFeature(SettingIdentifier(Fe(kColor))).SetValue(ValueId(Va(kaColors[kuArg % 4])), true, false);
+        roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_HIGHLIGHT_MAP_COLOR))
+            .SetValue(ValueId(kaColors[kuArg % 4]), true, false);
         break;
       case 5:
-        roModel.GetBooleanFeature(SettingIdentifier(Fe(kBooklet))).SetValue((kuArg & 1) != 0);
+        roModel.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_BOOKLET)).SetValue((kuArg & 1) != 0);
         break;
       case 6: {
         const UINT kuId = static_cast<UINT>(roTabs.getTabControl()->getId());
@@ -310,9 +328,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (UIMolecule* p : vp) p->validateData();
         break;
     }
-    const int kiSides = Value(roModel, kSides);
+    const int kiSides = Value(roModel, DM::FEAT_SIDES);
     CheckList(roList, kiSides);
-    const int kiColor = Value(roModel, kColor);
+    const int kiColor = Value(roModel, DM::FEAT_HIGHLIGHT_MAP_COLOR);
     if (kiColor != DM::VAL_UNSPECIFIED) CheckList(roCombo, kiColor);
     int iChecked = DM::VAL_UNSPECIFIED, cChecked = 0;
     for (UIRadioButtonControl* p : roRadio.getButtons())

@@ -48,7 +48,6 @@
 namespace {
 
 namespace DM = DataModelIds;
-constexpr int32_t kMorvel = 8434;
 
 SettingIdentifier Id(std::initializer_list<const char16_t*> il) {
   SettingIdentifier o;
@@ -56,7 +55,6 @@ SettingIdentifier Id(std::initializer_list<const char16_t*> il) {
   return o;
 }
 SettingIdentifier Item0(const char16_t* psz) { return SettingIdentifier(FeatureId(CXString(psz)).GetFeatureEnum(), 0u); }
-ValueId Va(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
 
 class ImportSource : public DataSource {
  public:
@@ -79,7 +77,7 @@ class ImportSource : public DataSource {
       roCaps.AddOptionsCapability(kro, v, true);
       roDefaults.GetOptionFeatureFromContext(kro).SetValue(v.front(), true, false);
     };
-    kfnOptions(Id({u"kvnd-printer-controller-family"}), {Va(kMorvel)});
+    kfnOptions(Id({u"kvnd-printer-controller-family"}), {ValueId(DM::VAL_KVND_SORVANE)});
     kfnOptions(Id({u"kvnd-copies-selection"}), {ValueId(DataModelIds::VAL_USE_APPLICATION_COPIES), ValueId(DataModelIds::VAL_OVERRIDE_APPLICATION_COPIES)});
     kfnOptions(Item0(u"finishings"), {ValueId(DataModelIds::VAL_3_6250), ValueId(DataModelIds::VAL_110), ValueId(DataModelIds::VAL_111)});
     kfnOptions(Id({u"kvnd-ui-finshing-booklet"}), {ValueId(DataModelIds::VAL_KVND_111), ValueId(DataModelIds::VAL_KVND_110)});
@@ -161,7 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream oFile(plat::ResolveHostPath(u"C:\\Tickets\\fuzz.jtk"), std::ios::binary | std::ios::trunc);
     oFile.write(reinterpret_cast<const char*>(oIn.p), static_cast<std::streamsize>(oIn.n));
   }
-  UIData oData(UIMODE_DOCUMENT_PROPERTIES, kMorvel, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT);
+  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
+               Application::APP_DEFAULTS_CONTEXT);
   UIServices oServices;
   UIMessageManager oMessages;
   UIDataDrivenStringGenerator oStrings(&roModel, &s_oRig.oLoader, &s_oRig.oProduct);

@@ -55,54 +55,6 @@ namespace {
 
 namespace SdDM = DataModelIds;
 
-constexpr int kiFeatSupportBranding = SdDM::FEAT_WEB_LINK_SUPPORT_BRANDING,
-              kiFeatSupportLink = SdDM::FEAT_WEB_LINK_SUPPORT, kiFeatLocation = SdDM::FEAT_PRINTER_LOCATION;
-constexpr int kiFeatConnection = SdDM::FEAT_KVND_DEVICE_CONNECTION,
-              kiFeatColorants = SdDM::FEAT_COLORANT_HOUSING_COL, kiFeatColorant = DataModelIds::FEAT_COLORANT,
-              kiFeatColorantLevel = DataModelIds::FEAT_COLORANT_LEVEL;
-constexpr int kiFeatTrays = SdDM::FEAT_INPUT_TRAYS_COL, kiFeatTrayLevel = DataModelIds::FEAT_TRAY_LEVEL,
-              kiFeatTrayStatus = DataModelIds::FEAT_TRAY_STATUS,
-              kiFeatTrayName = DataModelIds::FEAT_TRAY_NAME, kiFeatTrayPaperPath = SdDM::FEAT_TRAY_PAPER_PATH,
-              kiFeatEffective = SdDM::FEAT_KVND_EFFECTIVE_COL, kiFeatMediaCol = SdDM::FEAT_MEDIA_COL,
-              kiFeatSizeOption = SdDM::FEAT_KVND_MEDIA_SIZE_OPTION, kiFeatMediaColor = SdDM::FEAT_MEDIA_COLOR,
-              kiFeatMediaType = SdDM::FEAT_MEDIA_TYPE;
-constexpr int kiFeatAlerts = SdDM::FEAT_ALERT_STATUS_COL,
-              kiFeatAlertBrief = DataModelIds::FEAT_ALERT_TEXT_BRIEF,
-              kiFeatAlertDetailed = DataModelIds::FEAT_ALERT_TEXT_DETAILED,
-              kiFeatAlertSeverity = DataModelIds::FEAT_ALERT_SEVERITY_LEVEL, kiFeatAlertUri = SdDM::FEAT_ALERT_URI;
-
-constexpr int kiValGlinterSmart = DataModelIds::VAL_GLINTER_SMART;
-constexpr int kiValSmartArvanta = DataModelIds::VAL_SMART_TALLORIN;
-constexpr int kiValUnspecified = DataModelIds::VAL_UNSPECIFIED;
-constexpr int kiFamPellor = SdDM::VAL_KVND_PELLOR;
-constexpr int kiFamFennick = SdDM::VAL_KVND_FENNICK;
-constexpr int kiFamVeldry = SdDM::VAL_KVND_SORVANE;
-constexpr int kiFamOstrel = SdDM::VAL_KVND_TIDEWICK;
-constexpr int kiFamA1 = SdDM::VAL_KVND_A1;
-constexpr int kiFamDarevi = SdDM::VAL_KVND_DAREVI;
-constexpr int kiValConnectedWithData = DataModelIds::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA;
-constexpr int kiValBlack = SdDM::VAL_BLACK_9960;
-constexpr int kiValBlack1 = SdDM::VAL_BLACK1;
-constexpr int kiValBlack2 = SdDM::VAL_BLACK2;
-constexpr int kiValCyan = SdDM::VAL_CYAN_9966;
-constexpr int kiValMagenta = SdDM::VAL_MAGENTA_9968;
-constexpr int kiValYellow = SdDM::VAL_YELLOW_9975;
-constexpr int kiValWhite = SdDM::VAL_WHITE_11315;
-constexpr int kiValDisabled = SdDM::VAL_DISABLED_7560;
-constexpr int kiValEmpty = SdDM::VAL_EMPTY_7561;
-constexpr int kiValJammed = SdDM::VAL_JAMMED;
-constexpr int kiValMissing = SdDM::VAL_MISSING;
-constexpr int kiValNotReady = SdDM::VAL_NOT_READY;
-constexpr int kiValOpen = SdDM::VAL_OPEN;
-constexpr int kiValReady = SdDM::VAL_READY_7569;
-constexpr int kiValMismatch = SdDM::VAL_STOCK_MISMATCH;
-constexpr int kiValManual = DataModelIds::VAL_MANUAL_9163;
-constexpr int kiValBypassPath = DataModelIds::VAL_BYPASS_TRAY_9854;
-constexpr int kiFirstDynamicValue = DataModelIds::VAL_FIRST_DYNAMIC_ENUM_VALUE;
-constexpr int kiValCritical = DataModelIds::VAL_CRITICAL;
-constexpr int kiValWarning = DataModelIds::VAL_WARNING;
-constexpr int kiValInfo = DataModelIds::VAL_INFO;
-
 constexpr int kiSupportButton = 5106, kiSystemLinkButton = 5107;
 constexpr const char16_t* kpszPageFile = u"HTMSt.htm";
 
@@ -111,11 +63,9 @@ StatusDlg::BrowserMaker& BrowserMakerSlot() {
   return s_fn;
 }
 
-SdDM::tagFeatureEnum SdF(int i) { return static_cast<SdDM::tagFeatureEnum>(i); }
-FeatureId SdFeat(int i) { return FeatureId(SdF(i)); }
-SettingIdentifier SdTop(std::initializer_list<int> il) {
+SettingIdentifier SdTop(std::initializer_list<SdDM::tagFeatureEnum> il) {
   SettingIdentifier o;
-  for (int i : il) o.PushFeature(SdFeat(i));
+  for (SdDM::tagFeatureEnum e : il) o.PushFeature(FeatureId(e));
   return o;
 }
 CXString SdText(UINT u) { return TextResourceLoader::LoadStringW(u); }
@@ -123,7 +73,7 @@ CXString SdNumber(int i) { return CXString::FormatString(u"%d", i); }
 
 int SdOption(const OptionFeatureRef& kro) {
   ValueId o(SdDM::VAL_UNSPECIFIED);
-  if (!kro.IsSpecified() || !kro.GetValue(o, SdDM::E_UNSUPPORTED_OK)) return kiValUnspecified;
+  if (!kro.IsSpecified() || !kro.GetValue(o, SdDM::E_UNSUPPORTED_OK)) return SdDM::VAL_UNSPECIFIED;
   return static_cast<int>(o.GetValueEnum());
 }
 
@@ -139,11 +89,11 @@ struct ColorantRow {
   UINT text;
   const char16_t* word;
 };
-constexpr ColorantRow kaColorants[] = {{kiValCyan, 2430, u"Cyan"},
-                                       {kiValMagenta, 1658, u"Magenta"},
-                                       {kiValYellow, 2771, u"Yellow"},
-                                       {kiValBlack, 3856, u"Black"},
-                                       {kiValWhite, 663, u"White"}};
+constexpr ColorantRow kaColorants[] = {{SdDM::VAL_CYAN_9966, 2430, u"Cyan"},
+                                       {SdDM::VAL_MAGENTA_9968, 1658, u"Magenta"},
+                                       {SdDM::VAL_YELLOW_9975, 2771, u"Yellow"},
+                                       {SdDM::VAL_BLACK_9960, 3856, u"Black"},
+                                       {SdDM::VAL_WHITE_11315, 663, u"White"}};
 constexpr const char16_t* kapszColumns[] = {u"Empty", u"Low", u"25", u"50", u"75", u"100", u"Unknown"};
 enum Column { kEmpty = 0, kLow, k25, k50, k75, k100, kUnknown };
 
@@ -182,11 +132,11 @@ bool InList(ConfiguredProductCodes::ListEnum eList, const CXString& krcsProduct)
 // The image row of a tray by its paper path and name; -1 keeps the row of
 // the tray before it.
 int TrayImageRow(int iName, int iPaperPath, const CXString& krcsProduct) {
-  if (iPaperPath == kiValBypassPath) return 9;
+  if (iPaperPath == SdDM::VAL_BYPASS_TRAY_9854) return 9;
   switch (iName) {
     case SdDM::VAL_BYPASS_TRAY_7151:
     case SdDM::VAL_POST_FUSER_INSERTER:
-    case kiValManual:
+    case SdDM::VAL_MANUAL_9163:
     case SdDM::VAL_WRAP_COVER_INSERTER:
     case SdDM::VAL_KVND_TRAY_A1_1:
     case SdDM::VAL_KVND_TRAY_A1_2:
@@ -234,7 +184,8 @@ StatusDlg::StatusDlg(HWND hTabCtrl, DataModelManager* pFeatureServices, ProductS
       u"res://%s\\%s", oOs.GetModulePath(reinterpret_cast<HMODULE>(plat::GetModuleOfAddress(nullptr))).GetLpcwstr(),
       u"panelkit.dll");
   const int kiFamily = Family();
-  if ((kiFamily == kiFamPellor || kiFamily == kiFamVeldry || kiFamily == kiFamOstrel || kiFamily == kiFamA1) &&
+  if ((kiFamily == SdDM::VAL_KVND_PELLOR || kiFamily == SdDM::VAL_KVND_SORVANE ||
+       kiFamily == SdDM::VAL_KVND_TIDEWICK || kiFamily == SdDM::VAL_KVND_A1) &&
       m_pProductData != nullptr && m_pProductData->GetInfo(CXString(u"Qlnk_SUPPORT")).IsBlank())
     m_bUseDeviceWebPage = true;
   CreateTabWindows();
@@ -262,7 +213,8 @@ void StatusDlg::Register() {
 }
 
 int StatusDlg::Family() const {
-  return m_pProductData != nullptr ? static_cast<int>(m_pProductData->GetControllerFamily(true)) : kiValUnspecified;
+  return m_pProductData != nullptr ? static_cast<int>(m_pProductData->GetControllerFamily(true))
+                                   : SdDM::VAL_UNSPECIFIED;
 }
 
 CXString StatusDlg::ProductId() const {
@@ -292,18 +244,22 @@ void StatusDlg::CreateTabWindows() {
   m_bRightToLeft = TextResourceLoader::IsRightToLeftLanguage();
   const int kiFamily = Family();
   const CXString kcsProduct = ProductId();
-  const bool kfOwnFamily = kiFamily == kiFamVeldry || kiFamily == kiFamOstrel || kiFamily == kiFamA1 || kiFamily == kiFamDarevi;
+  const bool kfOwnFamily = kiFamily == SdDM::VAL_KVND_SORVANE || kiFamily == SdDM::VAL_KVND_TIDEWICK ||
+                           kiFamily == SdDM::VAL_KVND_A1 || kiFamily == SdDM::VAL_KVND_DAREVI;
   if (m_pFeatureServices != nullptr) {
-    const int kiBranding = SdOption(m_pFeatureServices->GetOptionFeature(SdTop({kiFeatSupportBranding})));
-    if (kiBranding != kiValGlinterSmart && kiBranding != kiValSmartArvanta && !kfOwnFamily && kiBranding != kiValUnspecified)
+    const int kiBranding =
+        SdOption(m_pFeatureServices->GetOptionFeature(SdTop({SdDM::FEAT_WEB_LINK_SUPPORT_BRANDING})));
+    if (kiBranding != SdDM::VAL_GLINTER_SMART && kiBranding != SdDM::VAL_SMART_TALLORIN && !kfOwnFamily &&
+        kiBranding != SdDM::VAL_UNSPECIFIED)
       X_ASSERT(0, u"Unsupported Branding for Support menu in Trackwell");
   }
-  const bool kfButtons =
-      (kiFamily == kiFamVeldry && !InList(ConfiguredProductCodes::MONITOR_STATUS_BUTTONS_EXCLUDED, kcsProduct)) ||
-      kiFamily == kiFamOstrel || kiFamily == kiFamA1 || kiFamily == kiFamDarevi ||
-      InList(ConfiguredProductCodes::MONITOR_STATUS_SUPPORT_BUTTONS, kcsProduct);
+  const bool kfButtons = (kiFamily == SdDM::VAL_KVND_SORVANE &&
+                          !InList(ConfiguredProductCodes::MONITOR_STATUS_BUTTONS_EXCLUDED, kcsProduct)) ||
+                         kiFamily == SdDM::VAL_KVND_TIDEWICK || kiFamily == SdDM::VAL_KVND_A1 ||
+                         kiFamily == SdDM::VAL_KVND_DAREVI ||
+                         InList(ConfiguredProductCodes::MONITOR_STATUS_SUPPORT_BUTTONS, kcsProduct);
   if (kfButtons && m_hTabCtrl != nullptr) {
-    if (kiFamily != kiFamDarevi) MakeButton(m_hSupportButton, kiSupportButton, 4611, 588);
+    if (kiFamily != SdDM::VAL_KVND_DAREVI) MakeButton(m_hSupportButton, kiSupportButton, 4611, 588);
     MakeButton(m_hSystemLinkButton, kiSystemLinkButton, 4612, 589);
   }
   if (!m_webControl && BrowserMakerSlot()) m_webControl = BrowserMakerSlot()();
@@ -330,25 +286,28 @@ void StatusDlg::InitializeJSVariables() {
   SetJSVariable(CXString(u"<<ODQ_TROUBLESHOOTINGBTNTEXT>>"), CXString(u"false"));
   SetJSVariable(CXString(u"<<ODQ_TROUBLESHOOTINGBTNURL>>"), CXString());
   const int kiFamily = Family();
-  const bool kfOwnFamily = kiFamily == kiFamVeldry || kiFamily == kiFamOstrel || kiFamily == kiFamA1 || kiFamily == kiFamDarevi;
+  const bool kfOwnFamily = kiFamily == SdDM::VAL_KVND_SORVANE || kiFamily == SdDM::VAL_KVND_TIDEWICK ||
+                           kiFamily == SdDM::VAL_KVND_A1 || kiFamily == SdDM::VAL_KVND_DAREVI;
   const bool kfLinkSupported =
-      m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(SdTop({kiFeatSupportLink}), true);
-  if ((kfLinkSupported && kiFamily != kiFamFennick) || kfOwnFamily) {
+      m_pFeatureServices != nullptr &&
+      m_pFeatureServices->IsFeatureSupported(SdTop({SdDM::FEAT_WEB_LINK_SUPPORT}), true);
+  if ((kfLinkSupported && kiFamily != SdDM::VAL_KVND_FENNICK) || kfOwnFamily) {
     CXString csLink;
-    int iBranding = kiValUnspecified;
+    int iBranding = SdDM::VAL_UNSPECIFIED;
     if (!kfOwnFamily && m_pFeatureServices != nullptr) {
-      csLink = SdString(m_pFeatureServices->GetStringFeature(SdTop({kiFeatSupportLink})));
+      csLink = SdString(m_pFeatureServices->GetStringFeature(SdTop({SdDM::FEAT_WEB_LINK_SUPPORT})));
       if (!TrackerDlg::OpensAsWebLink(csLink)) csLink = CXString();  // the device's link opens only as a web address
-      iBranding = SdOption(m_pFeatureServices->GetOptionFeature(SdTop({kiFeatSupportBranding})));
+      iBranding =
+          SdOption(m_pFeatureServices->GetOptionFeature(SdTop({SdDM::FEAT_WEB_LINK_SUPPORT_BRANDING})));
     }
     const bool kfTroubleshooting = m_pProductData != nullptr && m_pProductData->IsTrackwellTroubleshootingSupported();
-    if (iBranding == kiValGlinterSmart || iBranding == kiValSmartArvanta) {
+    if (iBranding == SdDM::VAL_GLINTER_SMART || iBranding == SdDM::VAL_SMART_TALLORIN) {
       m_bTroubleshootingImages = true;
       SetJSVariable(CXString(u"<<ODQ_TROUBLESHOOTINGBTN>>"), CXString(u"true"));
       SetJSVariable(CXString(u"<<ODQ_TROUBLESHOOTINGBTNTEXT>>"),
-                    SdText(iBranding == kiValGlinterSmart && !kfTroubleshooting ? 2397 : 615));
+                    SdText(iBranding == SdDM::VAL_GLINTER_SMART && !kfTroubleshooting ? 2397 : 615));
       SetJSVariable(CXString(u"<<ODQ_TROUBLESHOOTINGBTNURL>>"), kfTroubleshooting ? GetSupportURL() : csLink);
-    } else if (kiFamily != kiFamVeldry && iBranding != kiValUnspecified) {
+    } else if (kiFamily != SdDM::VAL_KVND_SORVANE && iBranding != SdDM::VAL_UNSPECIFIED) {
       X_ASSERT(0, u"Unsupported Branding for Support menu in Trackwell");
     }
     SetJSVariable(CXString(u"<<ODQ_TROUBLESHOOTINGBTN_PRESSED_GIF_RESOURCE>>"), CXString());
@@ -374,8 +333,9 @@ void StatusDlg::BuildStatusPage() {
   SetJSVariable(CXString(u"<<ODQ_DEVICENAME>>"), m_strPrinterName);
   SetJSVariable(CXString(u"<<ODQ_DEVICEIPORDNS>>"), m_strDeviceAddress);
   SetJSVariable(CXString(u"<<ODQ_DEVICELOCATION>>"),
-                m_pFeatureServices != nullptr ? SdString(m_pFeatureServices->GetStringFeature(SdTop({kiFeatLocation})))
-                                              : CXString());
+                m_pFeatureServices != nullptr
+                    ? SdString(m_pFeatureServices->GetStringFeature(SdTop({SdDM::FEAT_PRINTER_LOCATION})))
+                    : CXString());
   if (SetAlertVariables())
     CreateHTMLStatusPage();
   else
@@ -608,7 +568,7 @@ CXString StatusDlg::TrayLevelText(int iLevel, bool fAssumed) const {
   const int kiFamily = Family();
   if (iLevel == 100) {
     if (!fAssumed) return SdText(1605);
-    return SdText(kiFamily == kiFamVeldry ? 4408 : 2519);
+    return SdText(kiFamily == SdDM::VAL_KVND_SORVANE ? 4408 : 2519);
   }
   if (iLevel == 0) return SdText(3717);
   if (iLevel == 101) return SdText(3906);
@@ -616,9 +576,10 @@ CXString StatusDlg::TrayLevelText(int iLevel, bool fAssumed) const {
   if (iLevel == -3) return SdText(2519);
   if (iLevel == -5) return SdText(3260);
   if (iLevel == -1) {
-    if (kiFamily == kiFamDarevi && !InList(ConfiguredProductCodes::MONITOR_STATUS_UNKNOWN_LEVEL_TEXT, ProductId()))
+    if (kiFamily == SdDM::VAL_KVND_DAREVI &&
+        !InList(ConfiguredProductCodes::MONITOR_STATUS_UNKNOWN_LEVEL_TEXT, ProductId()))
       return SdText(4943);
-    if (kiFamily == kiFamVeldry) return SdText(4408);
+    if (kiFamily == SdDM::VAL_KVND_SORVANE) return SdText(4408);
   }
   return SdText(3316);
 }
@@ -627,7 +588,8 @@ void StatusDlg::AddColorant(int iColorant, int iLevel) {
   if (m_supplyCount >= 20) return;
   const CXString kcsProduct = ProductId();
   const bool kfWhiteForBlack = InList(ConfiguredProductCodes::MONITOR_STATUS_WHITE_FOR_BLACK, kcsProduct);
-  const int kiLooked = kfWhiteForBlack && iColorant == kiValBlack ? kiValWhite : iColorant;
+  const int kiLooked =
+      kfWhiteForBlack && iColorant == SdDM::VAL_BLACK_9960 ? SdDM::VAL_WHITE_11315 : iColorant;
   int iRow = -1;
   for (int r = 0; r < 5; ++r)
     if (kaColorants[r].value == kiLooked) iRow = r;
@@ -646,28 +608,32 @@ void StatusDlg::AddColorant(int iColorant, int iLevel) {
 
 void StatusDlg::UpdateSupplies() {
   if (m_pFeatureServices == nullptr) return;
-  if (SdOption(m_pFeatureServices->GetOptionFeature(SdTop({kiFeatConnection}))) != kiValConnectedWithData) return;
+  if (SdOption(m_pFeatureServices->GetOptionFeature(SdTop({SdDM::FEAT_KVND_DEVICE_CONNECTION}))) !=
+      SdDM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA)
+    return;
   m_supplyCount = 0;
   auto& roServices = static_cast<DataModelFeatureServices&>(m_pFeatureServices->GetFeatureServices());
   UITraySorter oSorter(roServices);
-  const ListOfValuesRef koColorants = m_pFeatureServices->GetListOfValues(SdTop({kiFeatColorants}));
+  const ListOfValuesRef koColorants =
+      m_pFeatureServices->GetListOfValues(SdTop({SdDM::FEAT_COLORANT_HOUSING_COL}));
   m_colorantCount = static_cast<int>(koColorants.GetNumItems());
   int iLevel = 0, iSplitSum = 0;
   bool fSplit = false;
   for (int i = 0; i < m_colorantCount; ++i) {
     const ListOfFeaturesRef koItem = koColorants.GetListOfFeatures(static_cast<unsigned int>(i));
-    const int kiColorant = SdOption(koItem.GetOptionFeature(SdFeat(kiFeatColorant)));
-    const IntegerFeatureRef koLevel = koItem.GetIntegerFeature(SdFeat(kiFeatColorantLevel));
+    const int kiColorant = SdOption(koItem.GetOptionFeature(FeatureId(SdDM::FEAT_COLORANT)));
+    const IntegerFeatureRef koLevel = koItem.GetIntegerFeature(FeatureId(SdDM::FEAT_COLORANT_LEVEL));
     if (koLevel.IsSpecified()) koLevel.GetValue(iLevel, SdDM::E_UNSUPPORTED_OK);
-    if (kiColorant == kiValBlack || kiColorant == kiValCyan || kiColorant == kiValMagenta || kiColorant == kiValYellow ||
-        kiColorant == kiValWhite) {
+    if (kiColorant == SdDM::VAL_BLACK_9960 || kiColorant == SdDM::VAL_CYAN_9966 ||
+        kiColorant == SdDM::VAL_MAGENTA_9968 || kiColorant == SdDM::VAL_YELLOW_9975 ||
+        kiColorant == SdDM::VAL_WHITE_11315) {
       AddColorant(kiColorant, iLevel);
-    } else if (kiColorant == kiValBlack1 || kiColorant == kiValBlack2) {
+    } else if (kiColorant == SdDM::VAL_BLACK1 || kiColorant == SdDM::VAL_BLACK2) {
       iSplitSum += iLevel;
       fSplit = true;
     }
   }
-  if (fSplit) AddColorant(kiValBlack, iSplitSum / 2);
+  if (fSplit) AddColorant(SdDM::VAL_BLACK_9960, iSplitSum / 2);
   {
     // Colour-row order; the product that shows its black as the white
     // toner keeps it at black's place.
@@ -678,12 +644,14 @@ void StatusDlg::UpdateSupplies() {
     });
   }
   UIDataDrivenStringGenerator oStrings(&roServices, m_pProductStringLoader, m_pProductData);
-  const ListOfValuesRef koTrays = m_pFeatureServices->GetListOfValues(SdTop({kiFeatTrays}));
+  const ListOfValuesRef koTrays = m_pFeatureServices->GetListOfValues(SdTop({SdDM::FEAT_INPUT_TRAYS_COL}));
   m_trayTotal = m_trayShown = static_cast<int>(koTrays.GetNumItems());
   const CXString kcsProduct = ProductId();
-  if (Family() == kiFamDarevi && !InList(ConfiguredProductCodes::MONITOR_STATUS_KEEPS_MANUAL_TRAY, kcsProduct)) {
+  if (Family() == SdDM::VAL_KVND_DAREVI &&
+      !InList(ConfiguredProductCodes::MONITOR_STATUS_KEEPS_MANUAL_TRAY, kcsProduct)) {
     for (unsigned int i = 0; i < koTrays.GetNumItems(); ++i)
-      if (SdOption(koTrays.GetListOfFeatures(i).GetOptionFeature(SdFeat(kiFeatTrayName))) == kiValManual) {
+      if (SdOption(koTrays.GetListOfFeatures(i).GetOptionFeature(FeatureId(SdDM::FEAT_TRAY_NAME))) ==
+          SdDM::VAL_MANUAL_9163) {
         --m_trayTotal;
         --m_trayShown;
         break;
@@ -697,30 +665,35 @@ void StatusDlg::UpdateSupplies() {
       m_trayShown = 10;
   }
   const bool kfColourSupported =
-      m_pFeatureServices->IsFeatureSupported(SdTop({kiFeatTrays, kiFeatMediaCol, kiFeatMediaColor}), true) ||
-      m_pFeatureServices->IsFeatureSupported(SdTop({kiFeatTrays, kiFeatEffective, kiFeatMediaCol, kiFeatMediaColor}), true);
+      m_pFeatureServices->IsFeatureSupported(
+          SdTop({SdDM::FEAT_INPUT_TRAYS_COL, SdDM::FEAT_MEDIA_COL, SdDM::FEAT_MEDIA_COLOR}), true) ||
+      m_pFeatureServices->IsFeatureSupported(SdTop({SdDM::FEAT_INPUT_TRAYS_COL, SdDM::FEAT_KVND_EFFECTIVE_COL,
+                                                    SdDM::FEAT_MEDIA_COL, SdDM::FEAT_MEDIA_COLOR}),
+                                             true);
   int iRow = 0, iAdded = 0;
   for (int32_t k : klOrder) {
     if (iAdded >= m_trayShown) break;
     const ListOfFeaturesRef koTray = koTrays.GetListOfFeatures(static_cast<unsigned int>(k));
     int iTrayLevel = 0;
-    const IntegerFeatureRef koLevel = koTray.GetIntegerFeature(SdFeat(kiFeatTrayLevel));
+    const IntegerFeatureRef koLevel = koTray.GetIntegerFeature(FeatureId(SdDM::FEAT_TRAY_LEVEL));
     if (koLevel.IsSpecified()) koLevel.GetValue(iTrayLevel, SdDM::E_UNSUPPORTED_OK);
-    const int kiStatus = SdOption(koTray.GetOptionFeature(SdFeat(kiFeatTrayStatus)));
-    if (kiStatus == kiValNotReady || kiStatus == kiValOpen) iTrayLevel = 101;
-    const bool kfBlocked = kiStatus == kiValDisabled || kiStatus == kiValJammed || kiStatus == kiValMissing ||
-                           kiStatus == kiValNotReady || kiStatus == kiValOpen || kiStatus == kiValMismatch;
+    const int kiStatus = SdOption(koTray.GetOptionFeature(FeatureId(SdDM::FEAT_TRAY_STATUS)));
+    if (kiStatus == SdDM::VAL_NOT_READY || kiStatus == SdDM::VAL_OPEN) iTrayLevel = 101;
+    const bool kfBlocked = kiStatus == SdDM::VAL_DISABLED_7560 || kiStatus == SdDM::VAL_JAMMED ||
+                           kiStatus == SdDM::VAL_MISSING || kiStatus == SdDM::VAL_NOT_READY ||
+                           kiStatus == SdDM::VAL_OPEN || kiStatus == SdDM::VAL_STOCK_MISMATCH;
     bool fAssumed = false;
     if (iTrayLevel == -1) {
-      if (kiStatus == kiValReady) {
+      if (kiStatus == SdDM::VAL_READY_7569) {
         iTrayLevel = 100;
         fAssumed = true;
-      } else if (kiStatus == kiValEmpty) {
+      } else if (kiStatus == SdDM::VAL_EMPTY_7561) {
         iTrayLevel = 0;
       }
     }
-    const int kiName = SdOption(koTray.GetOptionFeature(SdFeat(kiFeatTrayName)));
-    const int kiRow = TrayImageRow(kiName, SdOption(koTray.GetOptionFeature(SdFeat(kiFeatTrayPaperPath))), kcsProduct);
+    const int kiName = SdOption(koTray.GetOptionFeature(FeatureId(SdDM::FEAT_TRAY_NAME)));
+    const int kiRow = TrayImageRow(
+        kiName, SdOption(koTray.GetOptionFeature(FeatureId(SdDM::FEAT_TRAY_PAPER_PATH))), kcsProduct);
     if (kiRow >= 0) iRow = kiRow;
     if (m_supplyCount >= 20) break;
     SupplyEntry& r = m_supplies[m_supplyCount];
@@ -730,9 +703,10 @@ void StatusDlg::UpdateSupplies() {
     r.level = iTrayLevel;
     r.levelAssumed = fAssumed;
     r.kind = 5;
-    const ListOfFeaturesRef koMedia = koTray.GetListOfFeatures(SdFeat(kiFeatEffective)).GetListOfFeatures(SdFeat(kiFeatMediaCol));
-    const int kiSize = SdOption(koMedia.GetOptionFeature(SdFeat(kiFeatSizeOption)));
-    if ((kiSize == kiValUnspecified && kfBlocked) || kiStatus == kiValMismatch) {
+    const ListOfFeaturesRef koMedia = koTray.GetListOfFeatures(FeatureId(SdDM::FEAT_KVND_EFFECTIVE_COL))
+                                          .GetListOfFeatures(FeatureId(SdDM::FEAT_MEDIA_COL));
+    const int kiSize = SdOption(koMedia.GetOptionFeature(FeatureId(SdDM::FEAT_KVND_MEDIA_SIZE_OPTION)));
+    if ((kiSize == SdDM::VAL_UNSPECIFIED && kfBlocked) || kiStatus == SdDM::VAL_STOCK_MISMATCH) {
       r.contents = r.size = SdText(3202);
       r.level = 101;
     } else {
@@ -744,7 +718,8 @@ void StatusDlg::UpdateSupplies() {
       r.contents = r.size;
     }
     if (kfColourSupported) {
-      const int kiColour = SdOption(koTray.GetListOfFeatures(SdFeat(kiFeatMediaCol)).GetOptionFeature(SdFeat(kiFeatMediaColor)));
+      const int kiColour = SdOption(koTray.GetListOfFeatures(FeatureId(SdDM::FEAT_MEDIA_COL))
+                                        .GetOptionFeature(FeatureId(SdDM::FEAT_MEDIA_COLOR)));
       CXString csColour;
       bool fFound = false;
       for (const ColorName& kr : m_colorNames)
@@ -757,11 +732,11 @@ void StatusDlg::UpdateSupplies() {
       r.color = csColour;
       r.contents += u", " + csColour;
     }
-    const int kiType = SdOption(koMedia.GetOptionFeature(SdFeat(kiFeatMediaType)));
+    const int kiType = SdOption(koMedia.GetOptionFeature(FeatureId(SdDM::FEAT_MEDIA_TYPE)));
     r.contents += u", ";
-    if (kiType == kiValUnspecified)
+    if (kiType == SdDM::VAL_UNSPECIFIED)
       r.type = SdText(3202);
-    else if (kiType < kiFirstDynamicValue && m_pProductStringLoader != nullptr)
+    else if (kiType < SdDM::VAL_FIRST_DYNAMIC_ENUM_VALUE && m_pProductStringLoader != nullptr)
       r.type = m_pProductStringLoader->GetStringForValue(static_cast<SdDM::tagValueEnum>(kiType));
     else
       r.type = ValueId(static_cast<SdDM::tagValueEnum>(kiType)).GetDisplayString();
@@ -801,16 +776,16 @@ void StatusDlg::SetSupplyVariables() {
 // --- Alerts.
 
 CXString StatusDlg::GetAlertImage(int iSeverity) const {
-  if (iSeverity == kiValCritical) return m_strImageBase + u"/GIFS/ERROR.gif";
-  if (iSeverity == kiValWarning) return m_strImageBase + u"/GIFS/WARN.gif";
-  if (iSeverity == kiValInfo) return CXString();
+  if (iSeverity == SdDM::VAL_CRITICAL) return m_strImageBase + u"/GIFS/ERROR.gif";
+  if (iSeverity == SdDM::VAL_WARNING) return m_strImageBase + u"/GIFS/WARN.gif";
+  if (iSeverity == SdDM::VAL_INFO) return CXString();
   return m_strImageBase + u"/GIFS/READY.gif";
 }
 
 bool StatusDlg::SetAlertVariables() {
   m_alerts.clear();
   if (m_pFeatureServices == nullptr) return false;
-  const ListOfValuesRef koAlerts = m_pFeatureServices->GetListOfValues(SdTop({kiFeatAlerts}));
+  const ListOfValuesRef koAlerts = m_pFeatureServices->GetListOfValues(SdTop({SdDM::FEAT_ALERT_STATUS_COL}));
   const unsigned int kcAlerts = koAlerts.GetNumItems();
   if (kcAlerts == 0) {
     SetJSVariable(CXString(u"<<ODQ_ALERTCOUNT>>"), CXString(u"1"));
@@ -825,9 +800,9 @@ bool StatusDlg::SetAlertVariables() {
   for (unsigned int i = 0; i < kcAlerts; ++i) {
     const ListOfFeaturesRef koItem = koAlerts.GetListOfFeatures(i);
     AlertEntry o;
-    o.title = SdString(koItem.GetStringFeature(SdFeat(kiFeatAlertBrief)));
-    o.description = SdString(koItem.GetStringFeature(SdFeat(kiFeatAlertDetailed)));
-    const StringFeatureRef koUri = koItem.GetStringFeature(SdFeat(kiFeatAlertUri));
+    o.title = SdString(koItem.GetStringFeature(FeatureId(SdDM::FEAT_ALERT_TEXT_BRIEF)));
+    o.description = SdString(koItem.GetStringFeature(FeatureId(SdDM::FEAT_ALERT_TEXT_DETAILED)));
+    const StringFeatureRef koUri = koItem.GetStringFeature(FeatureId(SdDM::FEAT_ALERT_URI));
     if (koUri.IsSpecified()) {
       const CXString kcsUri = SdString(koUri);
       // The device names a page of the help folder, or with the data service
@@ -843,12 +818,13 @@ bool StatusDlg::SetAlertVariables() {
       }
       if (!o.link.IsBlank()) o.linkText = SdText(1301);
     }
-    o.severity = SdOption(koItem.GetOptionFeature(SdFeat(kiFeatAlertSeverity)));
-    if (o.severity == kiValInfo && kcAlerts >= 2 && o.description.IsEmpty()) continue;
+    o.severity = SdOption(koItem.GetOptionFeature(FeatureId(SdDM::FEAT_ALERT_SEVERITY_LEVEL)));
+    if (o.severity == SdDM::VAL_INFO && kcAlerts >= 2 && o.description.IsEmpty()) continue;
     if (o.description.IsEmpty())
-      o.description = SdText(o.severity == kiValCritical ? 2126 : o.severity == kiValWarning ? 3965
-                                                              : o.severity == kiValInfo  ? 4026
-                                                                                         : 3846);
+      o.description = SdText(o.severity == SdDM::VAL_CRITICAL  ? 2126
+                             : o.severity == SdDM::VAL_WARNING ? 3965
+                             : o.severity == SdDM::VAL_INFO    ? 4026
+                                                               : 3846);
     if (o.title.IsEmpty()) {
       o.title = o.description;
       o.description = CXString();
@@ -859,7 +835,7 @@ bool StatusDlg::SetAlertVariables() {
     m_alerts.insert(it, std::move(o));
   }
   int n = 0;
-  const bool kfDarevi = Family() == kiFamDarevi;
+  const bool kfDarevi = Family() == SdDM::VAL_KVND_DAREVI;
   for (const AlertEntry& kr : m_alerts) {
     if (n >= 10) break;
     const CXString kcsPrefix = CXString::FormatString(u"<<ODQ_ALERT%d", ++n);
@@ -867,7 +843,7 @@ bool StatusDlg::SetAlertVariables() {
     SetJSVariable(kcsPrefix + u"DESCRIPTION>>", kr.description);
     SetJSVariable(kcsPrefix + u"URL>>", kr.link);
     SetJSVariable(kcsPrefix + u"URLTEXT>>", kr.linkText);
-    SetJSVariable(kcsPrefix + u"IMG>>", kr.severity == kiValInfo && kfDarevi && kr.description.IsEmpty()
+    SetJSVariable(kcsPrefix + u"IMG>>", kr.severity == SdDM::VAL_INFO && kfDarevi && kr.description.IsEmpty()
                                             ? m_strImageBase + u"/GIFS/READY.gif"
                                             : GetAlertImage(kr.severity));
   }

@@ -13,12 +13,7 @@
 #include "User.h"
 #include "ValueId.h"
 
-namespace {
-constexpr LONG klShareDiagnosticData = DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA;
-constexpr LONG klDevSettingsMode = DataModelIds::FEAT_KVND_DEV_SETTINGS_MODE;
-constexpr LONG klLanguage = DataModelIds::FEAT_KVND_LANGUAGE;
-constexpr LONG klSharingEnabled = DataModelIds::VAL_ENABLED_11287;
-}  // namespace
+namespace {}  // namespace
 
 CXString TrackerDlg::UsageRunContext(LONG lDevSettingsMode) {
   if (lDevSettingsMode == DataModelIds::VAL_ADMIN_DEV_DEFAULTS_CONTEXT)
@@ -55,15 +50,18 @@ void TrackerDlg::SendUsageEvent() {
     DeviceSettingsManager oDeviceSettings(oPrinter);
     const AttributeBytesIndexedList& kroSettings = oDeviceSettings.GetAttributeBytesIndexedListRef();
     // Not shared: asked again at the next opening.
-    if (kroSettings.GetOptionValue(AttributeBytesFeatureId(klShareDiagnosticData)) != klSharingEnabled) {
+    if (kroSettings.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SHARE_DIAGNOSTIC_DATA)) !=
+        DataModelIds::VAL_ENABLED_11287) {
       oPrinter.GetPrinterHandle(true);
       return;
     }
     m_bUsageEventSent = true;
-    mapText[CXString(u"RunContext")] = UsageRunContext(kroSettings.GetOptionValue(AttributeBytesFeatureId(klDevSettingsMode)));
+    mapText[CXString(u"RunContext")] = UsageRunContext(
+        kroSettings.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_SETTINGS_MODE)));
     mapText[CXString(u"UserType")] = UsageUserType(User::IsThreadRunningAsAdmin(), User::IsThreadRunningAsGuest());
     mapText[CXString(u"ProductModel")] = UsageProductModel(m_productData.GetModelName(), oPrinter.GetPrinterProductUniqueIdFromIniFile());
-    const LONG klLanguageValue = kroSettings.GetOptionValue(AttributeBytesFeatureId(klLanguage));
+    const LONG klLanguageValue =
+        kroSettings.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_LANGUAGE));
     mapText[CXString(u"ClientAppLang")] = TextResourceLoader::GetTelemetryStringForLanguage(
         ValueId(static_cast<DataModelIds::tagValueEnum>(klLanguageValue)).GetAsQtsyString());
   } catch (...) {

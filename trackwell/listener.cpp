@@ -20,12 +20,6 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr DM::tagFeatureEnum kfeatAlertStatus = DM::FEAT_ALERT_STATUS_COL;
-constexpr DM::tagFeatureEnum kfeatColorantHousing = DM::FEAT_COLORANT_HOUSING_COL;
-constexpr DM::tagFeatureEnum kfeatJobObjectAttributes = DM::FEAT_JOB_OBJECT_ATTRIBUTES;
-constexpr DM::tagFeatureEnum kfeatInputTrays = DM::FEAT_INPUT_TRAYS_COL;
-constexpr DM::tagFeatureEnum kfeatDeviceConnection = DM::FEAT_KVND_DEVICE_CONNECTION;
-
 bool ListenerSettingNames(const SettingIdentifier& kroSetting, DM::tagFeatureEnum eFeature) {
   return kroSetting.Contains(FeatureId(eFeature));
 }
@@ -37,15 +31,15 @@ Listener::Listener(HWND hwnd, FeatureServices* pFeatureServices)
   if (m_pFeatureServices == nullptr) return;
   m_pFeatureServices->RegisterObserver(*this, EventId(DM::EVENT_DEVICE_DATA_MODEL_UPDATE_COMPLETE),
                                        DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
-  for (DM::tagFeatureEnum e : {kfeatAlertStatus, kfeatColorantHousing, kfeatJobObjectAttributes, kfeatInputTrays}) {
+  for (DM::tagFeatureEnum e : {DM::FEAT_ALERT_STATUS_COL, DM::FEAT_COLORANT_HOUSING_COL,
+                               DM::FEAT_JOB_OBJECT_ATTRIBUTES, DM::FEAT_INPUT_TRAYS_COL}) {
     m_pFeatureServices->RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(e, DM::FEAT_ANY),
                                          FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
                                          DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   }
-  m_pFeatureServices->RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
-                                       SettingIdentifier(kfeatDeviceConnection),
-                                       FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
-                                       DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  m_pFeatureServices->RegisterObserver(
+      *this, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DM::FEAT_KVND_DEVICE_CONNECTION),
+      FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
 }
 
 Listener::~Listener() = default;
@@ -66,15 +60,16 @@ void Listener::ProcessNotification(const INotification& kroNotification, unsigne
       if (poNotification == nullptr) continue;
       const SettingIdentifier& kroSetting = poNotification->GetSettingIdWithContext();
       if (!fStatus) {
-        for (DM::tagFeatureEnum e : {kfeatAlertStatus, kfeatColorantHousing, kfeatInputTrays, kfeatDeviceConnection}) {
+        for (DM::tagFeatureEnum e : {DM::FEAT_ALERT_STATUS_COL, DM::FEAT_COLORANT_HOUSING_COL,
+                                     DM::FEAT_INPUT_TRAYS_COL, DM::FEAT_KVND_DEVICE_CONNECTION}) {
           if (ListenerSettingNames(kroSetting, e)) {
             fStatus = true;
             break;
           }
         }
       }
-      if (ListenerSettingNames(kroSetting, kfeatDeviceConnection)) fConnection = true;
-      if (!fJobs && ListenerSettingNames(kroSetting, kfeatJobObjectAttributes)) fJobs = true;
+      if (ListenerSettingNames(kroSetting, DM::FEAT_KVND_DEVICE_CONNECTION)) fConnection = true;
+      if (!fJobs && ListenerSettingNames(kroSetting, DM::FEAT_JOB_OBJECT_ATTRIBUTES)) fJobs = true;
     }
     if (fJobs) PostMessageW(m_hwnd, WM_APP_JOBS_CHANGED, 0, 0);
     if (fStatus) PostMessageW(m_hwnd, WM_APP_STATUS_CHANGED, 0, 0);

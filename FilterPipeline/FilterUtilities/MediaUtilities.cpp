@@ -17,11 +17,6 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr DM::tagValueEnum MuValue(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
-
-// The DEVMODE value table's "true" (no dictionary value of its own).
-constexpr DM::tagValueEnum kMuTrue = DM::VAL_MS_INTERNAL_BOOKLET_ON;
-
 bool IsMakersControllerFamily(DM::tagValueEnum eFamily) {
   return eFamily == DM::VAL_KVND_PELLOR || eFamily == DM::VAL_KVND_SORVANE || eFamily == DM::VAL_KVND_TIDEWICK ||
          eFamily == DM::VAL_KVND_A1 || eFamily == DM::VAL_KVND_DAREVI;
@@ -73,17 +68,17 @@ void MediaUtilities::InitializeRotationData() {
   XpsFilterPrintTicket& roTicket = *m_pPrintTicket;
   // The settings of the ticket's current tickets, rebuilt when they changed.
   roTicket.GetAttributeBytesIndexedListRef();
-  m_eControllerFamily = MuValue(roTicket.GetOptionValueFromAttributeBytes(
+  m_eControllerFamily = static_cast<DM::tagValueEnum>(roTicket.GetOptionValueFromAttributeBytes(
       AttributeBytesFeatureId(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY)));
-  m_eFeedOrientation = MuValue(roTicket.GetOptionValueFromAttributeBytes(
+  m_eFeedOrientation = static_cast<DM::tagValueEnum>(roTicket.GetOptionValueFromAttributeBytes(
       AttributeBytesFeatureId(DM::FEAT_FEED_ORIENTATION), DM::VAL_LONG_EDGE_FIRST));
-  m_eIntelligentRotation = MuValue(roTicket.GetOptionValueFromAttributeBytes(
+  m_eIntelligentRotation = static_cast<DM::tagValueEnum>(roTicket.GetOptionValueFromAttributeBytes(
       AttributeBytesFeatureId(DM::FEAT_KVND_INTELLIGENT_ROTATION), DM::VAL_INTELLIGENT_ROTATION_ENABLE));
-  m_eSubsequentRotation = MuValue(roTicket.GetOptionValueFromAttributeBytes(
+  m_eSubsequentRotation = static_cast<DM::tagValueEnum>(roTicket.GetOptionValueFromAttributeBytes(
       AttributeBytesFeatureId(DM::FEAT_KVND_SUBSEQUENT_ROTATION), DM::VAL_SUBSEQUENT_ROTATION_DISABLE));
-  m_eRotateOrientation = MuValue(roTicket.GetOptionValueFromAttributeBytes(
+  m_eRotateOrientation = static_cast<DM::tagValueEnum>(roTicket.GetOptionValueFromAttributeBytes(
       AttributeBytesFeatureId(DM::FEAT_KVND_ORIENTATION), DM::VAL_ORIENTATION_PORTRAIT_AND_LANDSCAPE));
-  m_eBindingEdge = MuValue(roTicket.GetOptionValueFromAttributeBytes(
+  m_eBindingEdge = static_cast<DM::tagValueEnum>(roTicket.GetOptionValueFromAttributeBytes(
       AttributeBytesFeatureId(DM::FEAT_KVND_FINISHING_BINDING_EDGE), DM::VAL_BIND_AUTOMATIC));
   m_eRefMediaType = DM::VAL_UNSPECIFIED;
   m_eRefMediaColor = DM::VAL_UNSPECIFIED;
@@ -96,7 +91,7 @@ void MediaUtilities::InitializeRotationData() {
   m_bProcessing2ndSide = false;
   m_SizeToRotate = SIZE{0, 0};
   bool fFound = false;
-  m_eSizesToRotate = MuValue(roTicket.GetOptionValueFromAttributeBytes(
+  m_eSizesToRotate = static_cast<DM::tagValueEnum>(roTicket.GetOptionValueFromAttributeBytes(
       AttributeBytesFeatureId(DM::FEAT_KVND_SIZES_TO_ROTATE), &fFound));
   if (fFound && m_eSizesToRotate != DM::VAL_SEF_PAPER_ONLY) {
     SetThreadTokenWrapper oAsUser(hUserToken);
@@ -110,8 +105,8 @@ void MediaUtilities::InitializeRotationData() {
 }
 
 void MediaUtilities::Set1stpageOrientation(PrintSchema::PageOrientation::EOrientationOption eOrientation) {
-  m_eFirstPageOrientation = MuValue(
-      eOrientation == PrintSchema::PageOrientation::Portrait ? DM::VAL_MS_PORTRAIT : DM::VAL_MS_LANDSCAPE);
+  m_eFirstPageOrientation =
+      eOrientation == PrintSchema::PageOrientation::Portrait ? DM::VAL_MS_PORTRAIT : DM::VAL_MS_LANDSCAPE;
 }
 
 bool MediaUtilities::GetProcessing2ndSideFlag() const { return m_bProcessing2ndSide; }
@@ -192,7 +187,7 @@ bool MediaUtilities::ApplySubsequentRotation(bool bAnswer, bool bOrientationMatc
 bool MediaUtilities::IsInternalRotate180NeededForNormalJob(UINT uPageNumber, HANDLE hUserToken) {
   m_uPageNumber = uPageNumber;
   const bool kfPortrait = m_eOrientation == PrintSchema::PageOrientation::Portrait;
-  const DM::tagValueEnum keOrientation = MuValue(kfPortrait ? DM::VAL_MS_PORTRAIT : DM::VAL_MS_LANDSCAPE);
+  const DM::tagValueEnum keOrientation = kfPortrait ? DM::VAL_MS_PORTRAIT : DM::VAL_MS_LANDSCAPE;
   if (uPageNumber == 1) m_eFirstPageOrientation = keOrientation;
   const SIZE kSize = EffectivePageSize(m_PageMediaSize);
   const bool kfSef = IsSefOnlyPaperSize(kSize, hUserToken) || m_eFeedOrientation == DM::VAL_SHORT_EDGE_FIRST;
@@ -224,20 +219,20 @@ bool MediaUtilities::IsInternalRotate180Needed(UINT uPageNumber, HANDLE hUserTok
   if (m_eIntelligentRotation == DM::VAL_INTELLIGENT_ROTATION_ENABLE) {
     DM::tagValueEnum eReference = eReferenceFeedOrientation;
     if (uPageNumber == 1) {
-      if (kfSef) eReference = MuValue(DM::VAL_SHORT_EDGE_FIRST);
+      if (kfSef) eReference = DM::VAL_SHORT_EDGE_FIRST;
       m_eFirstPageFeedOrientation = eReference;
     }
-    const DM::tagValueEnum keFeed = kfSef ? MuValue(DM::VAL_SHORT_EDGE_FIRST) : eFeedOrientation;
+    const DM::tagValueEnum keFeed = kfSef ? DM::VAL_SHORT_EDGE_FIRST : eFeedOrientation;
 
     if (m_eBindingEdge == DM::VAL_BIND_AUTOMATIC || m_eBindingEdge == DM::VAL_UNSPECIFIED) {
       if (eDuplex == DM::VAL_ONE_SIDED_5420) {
-        m_eBindingEdge = MuValue(kfSef ? DM::VAL_BIND_ON_SHORT_EDGE : DM::VAL_BIND_ON_LONG_EDGE);
+        m_eBindingEdge = kfSef ? DM::VAL_BIND_ON_SHORT_EDGE : DM::VAL_BIND_ON_LONG_EDGE;
       } else if (kfSef) {
-        m_eBindingEdge = MuValue(DM::VAL_BIND_ON_SHORT_EDGE);
+        m_eBindingEdge = DM::VAL_BIND_ON_SHORT_EDGE;
       } else if (eDuplex == DM::VAL_TWO_SIDED_LONG_EDGE) {
-        m_eBindingEdge = MuValue(DM::VAL_BIND_ON_LONG_EDGE);
+        m_eBindingEdge = DM::VAL_BIND_ON_LONG_EDGE;
       } else if (eDuplex == DM::VAL_TWO_SIDED_SHORT_EDGE) {
-        m_eBindingEdge = MuValue(DM::VAL_BIND_ON_SHORT_EDGE);
+        m_eBindingEdge = DM::VAL_BIND_ON_SHORT_EDGE;
       }
     }
 
@@ -248,9 +243,12 @@ bool MediaUtilities::IsInternalRotate180Needed(UINT uPageNumber, HANDLE hUserTok
       AttributeBytesIndexedList oMediaCol;
       if (m_pPrintTicket != nullptr && m_pPrintTicket->GetAttributeBytesIndexedListRef().GetCollection(
                                            AttributeBytesFeatureId(DM::FEAT_MEDIA_COL), oMediaCol)) {
-        eType = MuValue(oMediaCol.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_MEDIA_TYPE)));
-        eColor = MuValue(oMediaCol.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_MEDIA_COLOR)));
-        eTray = MuValue(oMediaCol.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_INPUT_TRAY)));
+        eType = static_cast<DM::tagValueEnum>(
+            oMediaCol.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_MEDIA_TYPE)));
+        eColor = static_cast<DM::tagValueEnum>(
+            oMediaCol.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_MEDIA_COLOR)));
+        eTray = static_cast<DM::tagValueEnum>(
+            oMediaCol.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_INPUT_TRAY)));
       }
       if (eType == m_eRefMediaType && eColor == m_eRefMediaColor && eTray == m_eRefInputTray) {
         m_bProcessing2ndSide = !m_bProcessing2ndSide;
@@ -282,7 +280,7 @@ DataModelIds::tagValueEnum MediaUtilities::GetEffectiveOrientation(DataModelIds:
                                                                    DataModelIds::tagValueEnum eNUp,
                                                                    DataModelIds::tagValueEnum eBooklet, LONG lWidth,
                                                                    LONG lHeight) {
-  if (eBooklet == kMuTrue || DoesNupNeedInternalRotate90(eNUp, lWidth, lHeight))
+  if (eBooklet == DM::VAL_MS_INTERNAL_BOOKLET_ON || DoesNupNeedInternalRotate90(eNUp, lWidth, lHeight))
     return eOrientation == DM::VAL_MS_PORTRAIT ? DM::VAL_MS_LANDSCAPE : DM::VAL_MS_PORTRAIT;
   return eOrientation;
 }

@@ -15,14 +15,6 @@
 
 namespace {
 
-// The model's margin settings (keyword in the comment).
-enum PageImageableFeature : LONG {
-  kPiFeatMargins = DataModelIds::FEAT_KVND_MARGINS,                 // kvnd-margins
-  kPiFeatBookletMargins = DataModelIds::FEAT_KVND_BOOKLET_MARGINS,  // kvnd-booklet-margins
-  kPiFeatBooklet = DataModelIds::FEAT_KVND_BOOKLET,                 // kvnd-booklet
-};
-constexpr LONG kPiMarginsNone = DataModelIds::VAL_KVND_MARGINS_NONE;
-
 // The driver's private imageable-area capability: one RECTL of margins.
 constexpr WORD kwImageableMarginsCapability = 0xFFEE;
 // Marks a DEVMODE built for an internal query.
@@ -67,11 +59,13 @@ HRESULT CPageImageablePCHandler::GetDataForSize(LPCWSTR pszPrinterName, HANDLE h
   RECTL margins{0, 0, 0, 0};
   HRESULT hr = S_OK;
   // Reading a setting brings the ticket's DEVMODE up to date as well.
-  const LONG klMargins = roTicket.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kPiFeatMargins));
-  const LONG klBookletMargins =
-      roTicket.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kPiFeatBookletMargins));
-  const bool kfBooklet = roTicket.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kPiFeatBooklet));
-  if ((kfBooklet ? klBookletMargins : klMargins) != kPiMarginsNone) {
+  const LONG klMargins =
+      roTicket.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MARGINS));
+  const LONG klBookletMargins = roTicket.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET_MARGINS));
+  const bool kfBooklet =
+      roTicket.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET));
+  if ((kfBooklet ? klBookletMargins : klMargins) != DataModelIds::VAL_KVND_MARGINS_NONE) {
     // The driver is given a copy: the marker must not reach the job's DEVMODE.
     std::vector<BYTE> vDevmode;
     const DEVMODEW* kpTicketDevmode = roTicket.GetPublicDevmodePtr();

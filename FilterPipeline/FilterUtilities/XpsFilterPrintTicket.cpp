@@ -18,49 +18,6 @@ namespace {
 using namespace PrintSchema;
 
 // The model's features and values the getters read (keyword in the comment).
-enum XpsTicketFeature : LONG {
-  kFeatPageRotation = DataModelIds::FEAT_KVND_PAGE_ROTATION,             // kvnd-page-rotation
-  kFeatBookletImageOrder = DataModelIds::FEAT_KVND_BOOKLET_IMAGE_ORDER,  // kvnd-booklet-image-order
-  kFeatScalingFitTo = DataModelIds::FEAT_KVND_SCALING_FIT_TO,            // kvnd-scaling-fit-to
-  kFeatAnchorPoint = DataModelIds::FEAT_KVND_ANCHOR_POINT,               // kvnd-anchor-point
-  kFeatMediaSize = DataModelIds::FEAT_MEDIA_SIZE,                        // media-size
-  kFeatMediaSizeOption = DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION,      // kvnd-media-size-option
-  kFeatXDimension = DataModelIds::FEAT_X_DIMENSION,                      // x-dimension
-  kFeatYDimension = DataModelIds::FEAT_Y_DIMENSION,                      // y-dimension
-  kFeatMediaCol = DataModelIds::FEAT_MEDIA_COL,                          // media-col
-  kFeatPageLayout = DataModelIds::FEAT_KVND_PAGE_LAYOUT,                 // kvnd-page-layout
-  kFeatBooklet = DataModelIds::FEAT_KVND_BOOKLET,                        // kvnd-booklet
-  kFeatFitForceToPage = DataModelIds::FEAT_KVND_FIT_FORCE_TO_PAGE,       // kvnd-fit-force-to-page
-  kFeatGutterDimensionX =
-      DataModelIds::FEAT_KVND_BOOKLET_GUTTER_DIMENSION_X,              // kvnd-booklet-gutter-dimension-x
-  kFeatGutterCreepX = DataModelIds::FEAT_KVND_BOOKLET_GUTTER_CREEP_X,  // kvnd-booklet-gutter-creep-x
-  kFeatEffectiveCol = DataModelIds::FEAT_KVND_EFFECTIVE_COL,           // kvnd-effective-col
-  kFeatHonorOutputSize = DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE,    // kvnd-honor-output-size
-  kFeatPrintPreview = DataModelIds::FEAT_KVND_PRINTPREVIEW,            // kvnd-printpreview
-  kFeatXpsMirroredImage = DataModelIds::FEAT_KVND_XPS_MIRRORED_IMAGE,  // kvnd-xps-mirrored-image
-};
-
-enum XpsTicketValue : LONG {
-  kValUnspecified = DataModelIds::VAL_UNSPECIFIED,
-  kValRightHandFold = DataModelIds::VAL_RIGHT_HAND_FOLD,            // right-hand-fold
-  kValMixedSizes = DataModelIds::VAL_MIXED_SIZES,               // Mixed_Sizes
-  kValOneUp = DataModelIds::VAL_1_UP,                    // 1-up
-  kValTwoUp = DataModelIds::VAL_2_UP,
-  kValFourUp = DataModelIds::VAL_4_UP,
-  kValSixUp = DataModelIds::VAL_6_UP,
-  kValNineUp = DataModelIds::VAL_9_UP,
-  kValSixteenUp = DataModelIds::VAL_16_UP,
-  kValAnchorLeft = DataModelIds::VAL_DRV_ANCHOR_POINT_LEFT,               // drv-anchor-point-left
-  kValAnchorBottomLeft = DataModelIds::VAL_DRV_ANCHOR_POINT_BOTTOM_LEFT,
-  kValAnchorTopRight = DataModelIds::VAL_DRV_ANCHOR_POINT_TOP_RIGHT,
-  kValAnchorRight = DataModelIds::VAL_DRV_ANCHOR_POINT_RIGHT,
-  kValAnchorBottomRight = DataModelIds::VAL_DRV_ANCHOR_POINT_BOTTOM_RIGHT,
-  kValAnchorTop = DataModelIds::VAL_DRV_ANCHOR_POINT_TOP,
-  kValAnchorCenter = DataModelIds::VAL_DRV_ANCHOR_POINT_CENTER,
-  kValAnchorBottom = DataModelIds::VAL_DRV_ANCHOR_POINT_BOTTOM,
-  kValHonorLastOutputSizeTrue = DataModelIds::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE,  // honor-last-output-size-true
-  kValPrintPreviewOn = DataModelIds::VAL_KVND_PRINTPREVIEW_ON,          // kvnd-printpreview-on
-};
 
 constexpr HRESULT kHrTicketNotFound = HRESULT_FROM_WIN32(ERROR_NOT_FOUND);
 constexpr double kdNearest = 0.499999;  // halves upward
@@ -79,25 +36,25 @@ int32_t MicronsTo(LONG lMicrons, Dimension::UnitsEnum eUnits) {
 
 int32_t AlignmentOf(LONG lAnchor) {
   switch (lAnchor) {
-    case kValAnchorBottom: return 0;
-    case kValAnchorBottomLeft: return 1;
-    case kValAnchorBottomRight: return 2;
-    case kValAnchorCenter: return 3;
-    case kValAnchorLeft: return 4;
-    case kValAnchorRight: return 5;
-    case kValAnchorTop: return 6;
-    case kValAnchorTopRight: return 8;
+    case DataModelIds::VAL_DRV_ANCHOR_POINT_BOTTOM: return 0;
+    case DataModelIds::VAL_DRV_ANCHOR_POINT_BOTTOM_LEFT: return 1;
+    case DataModelIds::VAL_DRV_ANCHOR_POINT_BOTTOM_RIGHT: return 2;
+    case DataModelIds::VAL_DRV_ANCHOR_POINT_CENTER: return 3;
+    case DataModelIds::VAL_DRV_ANCHOR_POINT_LEFT: return 4;
+    case DataModelIds::VAL_DRV_ANCHOR_POINT_RIGHT: return 5;
+    case DataModelIds::VAL_DRV_ANCHOR_POINT_TOP: return 6;
+    case DataModelIds::VAL_DRV_ANCHOR_POINT_TOP_RIGHT: return 8;
   }
   return 7;  // top left
 }
 
 int32_t PagesPerSheetOf(LONG lLayout) {
   switch (lLayout) {
-    case kValTwoUp: return 2;
-    case kValFourUp: return 4;
-    case kValSixUp: return 6;
-    case kValNineUp: return 9;
-    case kValSixteenUp: return 16;
+    case DataModelIds::VAL_2_UP: return 2;
+    case DataModelIds::VAL_4_UP: return 4;
+    case DataModelIds::VAL_6_UP: return 6;
+    case DataModelIds::VAL_9_UP: return 9;
+    case DataModelIds::VAL_16_UP: return 16;
   }
   return 1;
 }
@@ -186,10 +143,14 @@ PageOrientation::EOrientationOption XpsFilterPrintTicket::GetOrientation(bool* p
 
 LONG XpsFilterPrintTicket::GetEffectiveMediaSizeOption(AttributeBytesIndexedList& roMediaCol) {
   AttributeBytesIndexedList oEffective;
-  if (!GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kFeatEffectiveCol), oEffective)) return kValUnspecified;
-  if (!oEffective.GetCollection(AttributeBytesFeatureId(kFeatMediaCol), roMediaCol)) return kValUnspecified;
+  if (!GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL),
+                                       oEffective))
+    return DataModelIds::VAL_UNSPECIFIED;
+  if (!oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), roMediaCol))
+    return DataModelIds::VAL_UNSPECIFIED;
   CXString csNewValueId;
-  return roMediaCol.GetOptionValueOrNewId(AttributeBytesFeatureId(kFeatMediaSizeOption), csNewValueId);
+  return roMediaCol.GetOptionValueOrNewId(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION),
+                                          csNewValueId);
 }
 
 const PageScaling::PageScalingData& XpsFilterPrintTicket::GetPageScaling(bool* pfFound, HRESULT* phrStatus) {
@@ -203,28 +164,31 @@ const PageScaling::PageScalingData& XpsFilterPrintTicket::GetPageScaling(bool* p
       hr = S_FALSE;
     } else {
       // An absent setting keeps the record's default: no forced fit, 100%.
-      const LONG klFit = GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kFeatFitForceToPage),
-                                                          DataModelIds::VAL_NO_SCALE);
+      const LONG klFit = GetOptionValueFromAttributeBytes(
+          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_FIT_FORCE_TO_PAGE), DataModelIds::VAL_NO_SCALE);
       m_PageScaling.eFitToPage = static_cast<DataModelIds::tagValueEnum>(klFit);
       m_PageScaling.bFitToPage = klFit != DataModelIds::VAL_NO_SCALE;
       bool fScaleFound = false;
-      const LONG klScale = GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(kFeatScalingFitTo), &fScaleFound);
+      const LONG klScale = GetIntegerValueFromAttributeBytes(
+          AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SCALING_FIT_TO), &fScaleFound);
       if (fScaleFound) iScale = klScale;
-      m_PageScaling.eScaleOffsetAlignment =
-          AlignmentOf(GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kFeatAnchorPoint)));
+      m_PageScaling.eScaleOffsetAlignment = AlignmentOf(
+          GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ANCHOR_POINT)));
     }
-    if (GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kFeatHonorOutputSize)) == kValHonorLastOutputSizeTrue) {
+    if (GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+            DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE)) == DataModelIds::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE) {
       AttributeBytesIndexedList oMediaCol;
       const LONG klOption = GetEffectiveMediaSizeOption(oMediaCol);
-      if (klOption == kValMixedSizes || klOption == kValUnspecified) m_PageScaling.bFitToPage = false;
+      if (klOption == DataModelIds::VAL_MIXED_SIZES || klOption == DataModelIds::VAL_UNSPECIFIED)
+        m_PageScaling.bFitToPage = false;
     }
     m_PageScaling.ScaleWidth = iScale;
     m_PageScaling.ScaleHeight = iScale;
     m_PageScaling.eScalingOption = kiScalingOptionCustom;
     m_PageScaling.ePageRotation = static_cast<DataModelIds::tagValueEnum>(GetOptionValueFromAttributeBytes(
-        AttributeBytesFeatureId(kFeatPageRotation), DataModelIds::VAL_ROTATE_0));
+        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_ROTATION), DataModelIds::VAL_ROTATE_0));
     m_PageScaling.eMirrorImage = static_cast<DataModelIds::tagValueEnum>(GetOptionValueFromAttributeBytes(
-        AttributeBytesFeatureId(kFeatXpsMirroredImage), DataModelIds::VAL_MS_OFF_5190));
+        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_XPS_MIRRORED_IMAGE), DataModelIds::VAL_MS_OFF_5190));
     m_PageScalingCounter = m_PtChangeCounter;
   }
   XPSFPT_THROW_IF_FAILED(DoStandardStatusReturnProcessing(hr, pfFound, phrStatus));
@@ -264,13 +228,20 @@ const Binding::BindingData& XpsFilterPrintTicket::GetBookletBinding(bool* pfFoun
   if (!IsCached(m_BindingCounter)) {
     m_Binding = Binding::BindingData();
     bool fBookletFound = false;
-    if (GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kFeatBooklet), &fBookletFound) && fBookletFound)
-      m_Binding.eBindingOption =
-          GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kFeatBookletImageOrder)) == kValRightHandFold ? 3 : 2;
+    if (GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET),
+                                          &fBookletFound) &&
+        fBookletFound)
+      m_Binding.eBindingOption = GetOptionValueFromAttributeBytes(
+                                     AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET_IMAGE_ORDER)) ==
+                                         DataModelIds::VAL_RIGHT_HAND_FOLD
+                                     ? 3
+                                     : 2;
     bool fFound = false;
-    const LONG klGutter = GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(kFeatGutterDimensionX), &fFound);
+    const LONG klGutter = GetIntegerValueFromAttributeBytes(
+        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET_GUTTER_DIMENSION_X), &fFound);
     if (fFound) m_Binding.GutterWidth = MicronsTo(klGutter, Dimension::UNITS_DIUS);
-    const LONG klCreep = GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(kFeatGutterCreepX), &fFound);
+    const LONG klCreep = GetIntegerValueFromAttributeBytes(
+        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET_GUTTER_CREEP_X), &fFound);
     if (fFound) m_Binding.Creep = MicronsTo(klCreep, Dimension::UNITS_TENTHS_OF_DIUS);
     m_BindingCounter = m_PtChangeCounter;
   }
@@ -282,8 +253,8 @@ const NUp::NUpData& XpsFilterPrintTicket::GetNUp(bool* pfFound, HRESULT* phrStat
   X_ASSERT(m_PtChangeCounter.IsInitialized());
   if (!IsCached(m_NUpCounter)) {
     m_NUp = NUp::NUpData();
-    m_NUp.PagesPerSheet =
-        PagesPerSheetOf(GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kFeatPageLayout), kValOneUp));
+    m_NUp.PagesPerSheet = PagesPerSheetOf(GetOptionValueFromAttributeBytes(
+        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_PAGE_LAYOUT), DataModelIds::VAL_1_UP));
     m_NUpCounter = m_PtChangeCounter;
   }
   XPSFPT_THROW_IF_FAILED(DoStandardStatusReturnProcessing(S_OK, pfFound, phrStatus));
@@ -301,17 +272,18 @@ const OutputPaperSize::OutputPaperSizeData& XpsFilterPrintTicket::GetOutputPaper
       hr = S_FALSE;
     } else {
       bool fFromOutputSize = false;
-      if (GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kFeatHonorOutputSize)) ==
-          kValHonorLastOutputSizeTrue) {
+      if (GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+              DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE)) == DataModelIds::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE) {
         AttributeBytesIndexedList oMediaCol;
         const LONG klOption = GetEffectiveMediaSizeOption(oMediaCol);
         AttributeBytesIndexedList oMediaSize;
         // Without its media-size collection the output size names no size.
-        if (klOption != kValUnspecified && oMediaCol.GetCollection(AttributeBytesFeatureId(kFeatMediaSize), oMediaSize)) {
-          m_OutputPaperSize.MediaSizeWidth =
-              ToMicrons(oMediaSize.GetDimensionValue(AttributeBytesFeatureId(kFeatXDimension)));
-          m_OutputPaperSize.MediaSizeHeight =
-              ToMicrons(oMediaSize.GetDimensionValue(AttributeBytesFeatureId(kFeatYDimension)));
+        if (klOption != DataModelIds::VAL_UNSPECIFIED &&
+            oMediaCol.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_SIZE), oMediaSize)) {
+          m_OutputPaperSize.MediaSizeWidth = ToMicrons(
+              oMediaSize.GetDimensionValue(AttributeBytesFeatureId(DataModelIds::FEAT_X_DIMENSION)));
+          m_OutputPaperSize.MediaSizeHeight = ToMicrons(
+              oMediaSize.GetDimensionValue(AttributeBytesFeatureId(DataModelIds::FEAT_Y_DIMENSION)));
           m_OutputPaperSize.eMediaSizeOption = static_cast<DataModelIds::tagValueEnum>(klOption);
           m_OutputPaperSize.bFromOutputSize = true;
           fFromOutputSize = true;
@@ -340,7 +312,8 @@ PrintPreview::EPrintPreviewOption XpsFilterPrintTicket::GetPrintPreview(bool* pf
     m_ePrintPreview = PrintPreview::PrintPreviewOn;
     if (!HasModelSettings())
       hr = S_FALSE;
-    else if (GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kFeatPrintPreview)) != kValPrintPreviewOn)
+    else if (GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(
+                 DataModelIds::FEAT_KVND_PRINTPREVIEW)) != DataModelIds::VAL_KVND_PRINTPREVIEW_ON)
       m_ePrintPreview = PrintPreview::PrintPreviewOther;
     m_PrintPreviewCounter = m_PtChangeCounter;
   }

@@ -48,8 +48,6 @@ namespace {
 
 namespace DM = DataModelIds;
 
-FeatureId Feature(int32_t i) { return FeatureId(static_cast<DM::tagFeatureEnum>(i)); }
-
 CXString WholeNumber(int i) { return Number(i).GetStringValue(0, 0.499999, false, false, true); }
 
 const CXString& PreserveValue() {
@@ -62,13 +60,13 @@ CXString HundredthsOfMm(const Dimension& kro) {
 }
 
 // Replaces or adds an integer member of a collection.
-void SetIntegerMember(ListValue& roCollection, int32_t iFeature, int iValue) {
-  Attribute* poMember = roCollection.FindAttribute(Feature(iFeature));
+void SetIntegerMember(ListValue& roCollection, DM::tagFeatureEnum eFeature, int iValue) {
+  Attribute* poMember = roCollection.FindAttribute(FeatureId(eFeature));
   if (poMember != nullptr) {
     poMember->SetValue(OdqUniquePtr<AttributeValue>(new IntegerValue(iValue)));
   } else {
     roCollection.AddAttribute(OdqUniquePtr<Attribute>(
-        new Attribute(Feature(iFeature), OdqUniquePtr<AttributeValue>(new IntegerValue(iValue)))));
+        new Attribute(FeatureId(eFeature), OdqUniquePtr<AttributeValue>(new IntegerValue(iValue)))));
   }
 }
 
@@ -576,12 +574,12 @@ void AttributeTranslatorForXml::ExportExceptionsOrInserts(
       apoPages->GetListValue().AddAttribute(OdqUniquePtr<Attribute>(
           new Attribute(ListOfValuesItemId(0), OdqUniquePtr<AttributeValue>(new RangeOfIntegerValue(
                                                    iFrom < iTo ? iFrom : iTo, iFrom < iTo ? iTo : iFrom)))));
-      Attribute* poPages = roCollection.FindAttribute(Feature(DM::FEAT_PAGES));
+      Attribute* poPages = roCollection.FindAttribute(FeatureId(DM::FEAT_PAGES));
       if (poPages != nullptr) {
         poPages->SetValue(std::move(apoPages));
       } else {
         roCollection.AddAttribute(
-            OdqUniquePtr<Attribute>(new Attribute(Feature(DM::FEAT_PAGES), std::move(apoPages))));
+            OdqUniquePtr<Attribute>(new Attribute(FeatureId(DM::FEAT_PAGES), std::move(apoPages))));
       }
     }
     ExportAttributeInstance(kroSettings, *pattrCorrespondingChildList, kroFilter, kroListId, roWriter,

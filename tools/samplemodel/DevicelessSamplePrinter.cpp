@@ -22,15 +22,6 @@ namespace DM = DataModelIds;
 
 namespace {
 
-
-constexpr DM::tagFeatureEnum kCopies = DM::FEAT_COPIES;             // copies
-constexpr DM::tagFeatureEnum kSheetCollate = DM::FEAT_SHEET_COLLATE;       // sheet-collate
-constexpr DM::tagFeatureEnum kSides = DM::FEAT_SIDES;              // sides
-constexpr DM::tagFeatureEnum kEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;      // kvnd-effective-col
-constexpr DM::tagFeatureEnum kApplicationCol = DM::FEAT_KVND_APPLICATION_COL;    // kvnd-application-col
-constexpr DM::tagFeatureEnum kWatermark = DM::FEAT_KVND_WATERMARK;         // kvnd-watermark
-constexpr DM::tagFeatureEnum kJobPassword = DM::FEAT_JOB_PASSWORD;       // job-password: the device holds secure jobs
-constexpr DM::tagFeatureEnum kUserNameOverride = DM::FEAT_KVND_USER_NAME_OVERRIDE; // kvnd-user-name-override
 constexpr int kiDotsPerInch = 3;
 
 }  // namespace
@@ -38,21 +29,26 @@ constexpr int kiDotsPerInch = 3;
 void DevicelessSamplePrinter::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
   ICapabilitiesIntegrator& roCaps = roIntegratorInterfaces.GetCapabilitiesIntegrator();
   FeatureIdList oJob;
-  for (DM::tagFeatureEnum e : {kCopies, kSheetCollate, kSides, DM::FEAT_MEDIA_COL, DM::FEAT_PRINTER_RESOLUTION,
-                               kEffectiveCol, kApplicationCol, kWatermark, kJobPassword, kUserNameOverride}) {
+  for (DM::tagFeatureEnum e :
+       {DM::FEAT_COPIES, DM::FEAT_SHEET_COLLATE, DM::FEAT_SIDES, DM::FEAT_MEDIA_COL,
+        DM::FEAT_PRINTER_RESOLUTION, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_APPLICATION_COL,
+        DM::FEAT_KVND_WATERMARK, DM::FEAT_JOB_PASSWORD, DM::FEAT_KVND_USER_NAME_OVERRIDE}) {
     oJob.AddFeature(e);
   }
   roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
-  roCaps.AddIntegerRangeCapability(SettingIdentifier(kCopies), 1, 999);
+  roCaps.AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_COPIES), 1, 999);
   // A secure job's PIN: four to eight digits.
-  roCaps.AddIntegerRangeCapability(SettingIdentifier(kJobPassword), 4, 8);
-  roCaps.AddSupportedCharactersCapability(SettingIdentifier(kJobPassword), CXString(u"0123456789"));
+  roCaps.AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_JOB_PASSWORD), 4, 8);
+  roCaps.AddSupportedCharactersCapability(SettingIdentifier(DM::FEAT_JOB_PASSWORD), CXString(u"0123456789"));
   // one-sided, two-sided long edge, two-sided short edge
-  roCaps.AddOptionsCapability(SettingIdentifier(kSides), {ValueId(DM::VAL_ONE_SIDED_5420), ValueId(DM::VAL_TWO_SIDED_LONG_EDGE), ValueId(DM::VAL_TWO_SIDED_SHORT_EDGE)},
+  roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_SIDES),
+                              {ValueId(DM::VAL_ONE_SIDED_5420), ValueId(DM::VAL_TWO_SIDED_LONG_EDGE),
+                               ValueId(DM::VAL_TWO_SIDED_SHORT_EDGE)},
                               true);
 
   // collated, uncollated
-  roCaps.AddOptionsCapability(SettingIdentifier(kSheetCollate), {ValueId(DM::VAL_COLLATED), ValueId(DM::VAL_UNCOLLATED)}, true);
+  roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_SHEET_COLLATE),
+                              {ValueId(DM::VAL_COLLATED), ValueId(DM::VAL_UNCOLLATED)}, true);
 
   // automatic, tray-1, tray-2, bypass-tray
   roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_INPUT_TRAY), true);
@@ -65,7 +61,7 @@ void DevicelessSamplePrinter::IntegrateSourceData(SourceDataIntegratorInterfaces
   roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION),
                                        true);
   roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION), kvSizes, true);
-  for (DM::tagFeatureEnum eCol : {kEffectiveCol, kApplicationCol}) {
+  for (DM::tagFeatureEnum eCol : {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_APPLICATION_COL}) {
     roCaps.AddSupportedFeatureCapability(SettingIdentifier(eCol), FeatureId(DM::FEAT_MEDIA_COL), true);
     roCaps.AddSupportedFeatureCapability(SettingIdentifier(eCol, DM::FEAT_MEDIA_COL),
                                          FeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION), true);
@@ -79,9 +75,11 @@ void DevicelessSamplePrinter::IntegrateSourceData(SourceDataIntegratorInterfaces
                                   true);
   ListOfFeaturesRef oDefaults = roIntegratorInterfaces.GetDefaultSettings();
   oDefaults.GetResolutionFeature(FeatureId(DM::FEAT_PRINTER_RESOLUTION)).SetValue(koDefault);
-  oDefaults.GetIntegerFeature(FeatureId(kCopies)).SetValue(1);
-  oDefaults.GetOptionFeature(FeatureId(kSides)).SetValue(ValueId(DM::VAL_ONE_SIDED_5420), true, false);
-  oDefaults.GetOptionFeature(FeatureId(kSheetCollate)).SetValue(ValueId(DM::VAL_UNCOLLATED), true, false);
+  oDefaults.GetIntegerFeature(FeatureId(DM::FEAT_COPIES)).SetValue(1);
+  oDefaults.GetOptionFeature(FeatureId(DM::FEAT_SIDES))
+      .SetValue(ValueId(DM::VAL_ONE_SIDED_5420), true, false);
+  oDefaults.GetOptionFeature(FeatureId(DM::FEAT_SHEET_COLLATE))
+      .SetValue(ValueId(DM::VAL_UNCOLLATED), true, false);
 }
 
 void DevicelessDocumentPrinter::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
@@ -93,7 +91,7 @@ void DevicelessDocumentPrinter::IntegrateSourceData(SourceDataIntegratorInterfac
     vTypes.push_back(ValueId(FeatureId(DM::FEAT_MEDIA_TYPE), CXString(kpsz)));
   roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_MEDIA_TYPE), true);
   roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), vTypes, true);
-  for (DM::tagFeatureEnum eCol : {kEffectiveCol, kApplicationCol}) {
+  for (DM::tagFeatureEnum eCol : {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_KVND_APPLICATION_COL}) {
     roCaps.AddSupportedFeatureCapability(SettingIdentifier(eCol, DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_MEDIA_TYPE),
                                          true);
     roCaps.AddOptionsCapability(SettingIdentifier(eCol, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), vTypes, true);

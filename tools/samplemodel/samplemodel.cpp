@@ -130,8 +130,6 @@ constexpr WORD kcbCorePart = 572;
 
 // The job choices the program makes and reads back.
 constexpr int kiJobCopies = 2;
-constexpr DM::tagFeatureEnum kSides = DM::FEAT_SIDES;
-constexpr DM::tagValueEnum kTwoSidedLongEdge = DM::VAL_TWO_SIDED_LONG_EDGE;
 
 CXString Windows(const fs::path& krHost) {
   const std::u16string w = plat::ToWindowsPath(krHost.string());
@@ -355,9 +353,10 @@ class JobModel {
 // The choices of a job's current settings, as a line of text.
 std::string ChoicesText(DataModelFeatureServices& roServices, int& riCopies, DM::tagValueEnum& reSides) {
   roServices.GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).GetValue(riCopies, DM::E_UNSUPPORTED_OK);
-  reSides = roServices.GetOptionFeature(SettingIdentifier(kSides)).GetValue().GetValueEnum();
+  reSides = roServices.GetOptionFeature(SettingIdentifier(DM::FEAT_SIDES)).GetValue().GetValueEnum();
   return "copies " + std::to_string(riCopies) + ", sides " +
-         (reSides == kTwoSidedLongEdge ? std::string("two-sided-long-edge") : std::to_string(int(reSides)));
+         (reSides == DM::VAL_TWO_SIDED_LONG_EDGE ? std::string("two-sided-long-edge")
+                                                 : std::to_string(int(reSides)));
 }
 
 // One capability query as another process asks it: the count first, then the
@@ -1016,7 +1015,9 @@ int Run(const fs::path& krOutput) {
   {
     JobModel oJob(hPrinter, nullptr, oProduct, csDriverFolder, *kapoDevice, &oDriverFeatures);
     oJob.Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(kiJobCopies);
-    oJob.Services().GetOptionFeature(SettingIdentifier(kSides)).SetValue(ValueId(kTwoSidedLongEdge), true, false);
+    oJob.Services()
+        .GetOptionFeature(SettingIdentifier(DM::FEAT_SIDES))
+        .SetValue(ValueId(DM::VAL_TWO_SIDED_LONG_EDGE), true, false);
     const bool kfStored = oJob.WriteBack();
     vDevmode = oJob.DevmodeBytes();
     if (!kfStored) {
@@ -1050,7 +1051,7 @@ int Run(const fs::path& krOutput) {
     int iCopies = 0;
     DM::tagValueEnum eSides = DM::VAL_UNSPECIFIED;
     strChoices = ChoicesText(oJob.Services(), iCopies, eSides);
-    fRoundTrip = iCopies == kiJobCopies && eSides == kTwoSidedLongEdge;
+    fRoundTrip = iCopies == kiJobCopies && eSides == DM::VAL_TWO_SIDED_LONG_EDGE;
   }
   kapoDevice.reset();
   ClosePrinter(hPrinter);

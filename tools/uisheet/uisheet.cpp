@@ -91,12 +91,6 @@ namespace {
 constexpr char16_t kszPrinter[] = u"Ordan Sample 5000 Plus Sheets";
 constexpr char16_t kszDriver[] = u"Ordan S5K Sheets";
 constexpr WORD kcbPsCorePart = 724;
-constexpr int32_t kiJobNameFeature = DataModelIds::FEAT_JOB_NAME;  // job-name, a string the document printer supports
-// kvnd-orientation: which orientations a subsequent rotation turns, a
-// private setting only; the page's orientation is kvnd-ms-orientation, the
-// DEVMODE's dmOrientation.
-constexpr int32_t kiOrientationFeature = DataModelIds::FEAT_KVND_ORIENTATION;
-constexpr int32_t kiMsOrientationFeature = DataModelIds::FEAT_KVND_MS_ORIENTATION;
 
 fs::path ProgramFolder() {
   std::error_code ec;
@@ -416,17 +410,15 @@ class SheetRecorder {
     // Too long a name for the DEVMODE's private part gets OK refused.
     const std::u16string kstrJobName = m_eEnd == End::RefusedOk ? std::u16string(40000, u'x') : u"uisheet";
     if (UITab* poTab = ShownTab(hFrame))
-      poTab->updateStringValue(SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(kiJobNameFeature)),
-                               CXString(kstrJobName.c_str()), true);
+      poTab->updateStringValue(SettingIdentifier(DataModelIds::FEAT_JOB_NAME), CXString(kstrJobName.c_str()),
+                               true);
     // A private orientation setting, and the page's orientation, which the
     // core driver keeps in the public part: landscape.
     if (UITab* poTab = ShownTab(hFrame)) {
-      poTab->updateOptionValueByKeyword(
-          SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(kiOrientationFeature)),
-          CXString(u"orientation-landscape"));
-      poTab->updateOptionValueByKeyword(
-          SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(kiMsOrientationFeature)),
-          CXString(u"ms-landscape"));
+      poTab->updateOptionValueByKeyword(SettingIdentifier(DataModelIds::FEAT_KVND_ORIENTATION),
+                                        CXString(u"orientation-landscape"));
+      poTab->updateOptionValueByKeyword(SettingIdentifier(DataModelIds::FEAT_KVND_MS_ORIENTATION),
+                                        CXString(u"ms-landscape"));
     }
     m_out << "apply-after\t" << (m_robot.IsEnabled(hFrame, IDC_PROPSHEET_APPLYNOW) ? 1 : 0) << "\n";
     if (m_eEnd == End::RefusedOk && std::string(pszSheet) == "document") {
@@ -484,9 +476,10 @@ std::pair<std::u16string, LONG> DevmodeSettings(DEVMODEW* pDm) {
   const AttributeBytesIndexedList& kroList =
       oXDevmode.GetAttributeBytesIndexedListRef(PersistentAttributes::GetDataModelDocPropNameSpaceId());
   bool fFound = false;
-  const CXString kcs = kroList.GetStringValue(AttributeBytesFeatureId(kiJobNameFeature), &fFound);
+  const CXString kcs = kroList.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME), &fFound);
   bool fOrientation = false;
-  const LONG klOrientation = kroList.GetOptionValue(AttributeBytesFeatureId(kiOrientationFeature), &fOrientation);
+  const LONG klOrientation =
+      kroList.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_ORIENTATION), &fOrientation);
   return {fFound ? std::u16string(kcs.GetLpcwstr()) : std::u16string(), fOrientation ? klOrientation : 0};
 }
 
@@ -602,7 +595,6 @@ int Run(const fs::path& krFolder, SheetRecorder::End eEnd, bool fOffice, bool fR
   } else if (const int kiFailed = InstallSamplePrinter(kcsFolder, koUser, kRoot, fRightToLeft, hPrinter)) {
     return kiFailed;
   }
-
 
   std::ofstream out(krFolder / "sheets.tsv", std::ios::binary | std::ios::trunc);
   SheetRecorder oRecorder(krFolder, out, eEnd);

@@ -27,9 +27,6 @@ namespace {
 
 // "ABIL" read as one little-endian number.
 constexpr DWORD kdwIndexedListSignature = 0x4C494241;
-// The features of a paper-size collection: "x-dimension" and "y-dimension".
-constexpr LONG klPaperWidthFeature = DataModelIds::FEAT_X_DIMENSION;
-constexpr LONG klPaperHeightFeature = DataModelIds::FEAT_Y_DIMENSION;
 
 void SetFound(bool* pfFound, bool fFound) {
   if (pfFound != nullptr) *pfFound = fFound;
@@ -185,7 +182,7 @@ const AttributeBytesValue* AttributeBytesIndexedList::GetAttributeBytesValue(
 
 LONG AttributeBytesIndexedList::GetOptionValue(const AttributeBytesId& kroId, bool* pfFound) const {
   bool fFound = false;
-  LONG lResult = kValueUnspecified;
+  LONG lResult = DataModelIds::VAL_UNSPECIFIED;
   const AttributeBytesValue* kpoValue =
       GetAttributeBytesValue(kroId, AttributeBytesValue::ABVTE_OPTION, fFound);
   if (fFound && kpoValue != nullptr) {
@@ -213,7 +210,7 @@ LONG AttributeBytesIndexedList::GetOptionValueOrNewId(const AttributeBytesFeatur
 LONG AttributeBytesIndexedList::GetOptionValueOrNewIdByAnyId(const AttributeBytesId& kroId,
                                                              CXString& rcsNewValueId, bool* pfFound) const {
   bool fFound = false;
-  LONG lResult = kValueUnspecified;
+  LONG lResult = DataModelIds::VAL_UNSPECIFIED;
   const AttributeBytesValue* kpoValue =
       GetAttributeBytesValue(kroId, AttributeBytesValue::ABVTE_OPTION, fFound);
   if (fFound && kpoValue != nullptr) {
@@ -231,7 +228,7 @@ LONG AttributeBytesIndexedList::GetOptionValueOrNewIdByAnyId(const AttributeByte
           kroOption.GetDumpDisplayString(true).GetLpcwstr());
       if (kpoAttributeBytesNewValueId != nullptr) {
         rcsNewValueId = kpoAttributeBytesNewValueId->GetNewValueId();
-        lResult = kFirstDynamicValue;
+        lResult = DataModelIds::VAL_FIRST_DYNAMIC_ENUM_VALUE;
       }
     }
   }
@@ -359,8 +356,10 @@ void AttributeBytesIndexedList::GetPaperSizeValues(const AttributeBytesFeatureId
   }
   bool fWidthFound = false;
   bool fHeightFound = false;
-  roWidth = oCollection.GetDimensionValue(AttributeBytesFeatureId(klPaperWidthFeature), &fWidthFound);
-  roHeight = oCollection.GetDimensionValue(AttributeBytesFeatureId(klPaperHeightFeature), &fHeightFound);
+  roWidth =
+      oCollection.GetDimensionValue(AttributeBytesFeatureId(DataModelIds::FEAT_X_DIMENSION), &fWidthFound);
+  roHeight =
+      oCollection.GetDimensionValue(AttributeBytesFeatureId(DataModelIds::FEAT_Y_DIMENSION), &fHeightFound);
   SetFound(pfFound, fHeightFound);
 }
 
@@ -389,7 +388,7 @@ std::vector<std::pair<LONG, CXString>> AttributeBytesIndexedList::GetListOfValue
     CXString csNewValueId;
     const LONG lValue = GetOptionValueOrNewIdByAnyId(
         AttributeBytesListOfValuesItemId(static_cast<LONG>(dwIndex)), csNewValueId);
-    if (lValue == kFirstDynamicValue)
+    if (lValue == DataModelIds::VAL_FIRST_DYNAMIC_ENUM_VALUE)
       vValues.emplace_back(lValue, csNewValueId);
     else
       vValues.emplace_back(lValue, CXString());

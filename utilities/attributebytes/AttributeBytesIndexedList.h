@@ -26,9 +26,6 @@ class UtcTime;
 
 class TOOLBASE_API AttributeBytesIndexedList : public AttributeBytesList {
  public:
-  static constexpr LONG kValueUnspecified = DataModelIds::VAL_UNSPECIFIED;
-  static constexpr LONG kFirstDynamicValue = DataModelIds::VAL_FIRST_DYNAMIC_ENUM_VALUE;
-
   AttributeBytesIndexedList();
   explicit AttributeBytesIndexedList(const ByteBuffer& kbufIndexedListState);
   // Shares the records.
@@ -70,7 +67,7 @@ class TOOLBASE_API AttributeBytesIndexedList : public AttributeBytesList {
   // type (reported as a failed check) answers the default and found false.
   LONG GetOptionValue(const AttributeBytesId& kroId, bool* pfFound = nullptr) const;
   LONG GetOptionValueByIndex(DWORD dwIndex, bool* pfFound = nullptr) const;
-  // A value created at run time answers kFirstDynamicValue and its keyword.
+  // A value created at run time answers DataModelIds::VAL_FIRST_DYNAMIC_ENUM_VALUE and its keyword.
   LONG GetOptionValueOrNewId(const AttributeBytesFeatureId& kroId, CXString& rcsNewValueId,
                              bool* pfFound = nullptr) const;
   LONG GetOptionValueOrNewIdByAnyId(const AttributeBytesId& kroId, CXString& rcsNewValueId,

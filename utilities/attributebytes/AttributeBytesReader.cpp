@@ -40,7 +40,7 @@ LONG AttributeBytesReader::GetOptionValueFromAttributeBytes(const AttributeBytes
 LONG AttributeBytesReader::GetOptionValueFromAttributeBytes(const AttributeBytesFeatureId& kroId,
                                                             LONG lDefaultValue, bool* pfFound) const {
   const LONG lValue = GetAttributeBytesIndexedListRef().GetOptionValue(kroId, pfFound);
-  return lValue == AttributeBytesIndexedList::kValueUnspecified ? lDefaultValue : lValue;
+  return lValue == DataModelIds::VAL_UNSPECIFIED ? lDefaultValue : lValue;
 }
 
 CXString AttributeBytesReader::GetNewValueIdFromAttributeBytes(const AttributeBytesFeatureId& kroId,

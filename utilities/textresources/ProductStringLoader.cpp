@@ -83,152 +83,6 @@ constexpr ProductList kCoilPunchInstalled{u"IC", 2};
 constexpr ProductList kBrFinisher{u"BR", 7};
 
 // Value numbers of the value dictionary, by the feature that owns them.
-enum : int32_t {
-  // print-quality-level
-  kEnhanced = DataModelIds::VAL_ENHANCED_5470,
-  kStandard = DataModelIds::VAL_STANDARD_5471,
-  kPhotographicQuality = DataModelIds::VAL_PHOTOGRAPHIC_5472,
-  kFastColor = DataModelIds::VAL_FAST_COLOR,
-  // undefined-source-rgb-images
-  kZozModeRgb = DataModelIds::VAL_ZOZ_MODE_RGB,
-  kSrgb = DataModelIds::VAL_SRGB,
-  kVividRgbValue = DataModelIds::VAL_VIVID_RGB,
-  kAutomaticColor = DataModelIds::VAL_AUTOMATIC_6019,
-  kSimulateSrgbDisplay = DataModelIds::VAL_SIMULATE_SRGB_DISPLAY,
-  kLcdDisplayValue = DataModelIds::VAL_LCD_DISPLAY,
-  kSwop = DataModelIds::VAL_SWOP_6061,
-  kCommercial = DataModelIds::VAL_COMMERCIAL,
-  kEuroscaleValue = DataModelIds::VAL_EUROSCALE_6075,
-  kSwopCoatedCmyk = DataModelIds::VAL_SWOP_COATED_CMYK,
-  kCommercialCmyk = DataModelIds::VAL_COMMERCIAL_CMYK,
-  // output-bin
-  kBinAutomatic = DataModelIds::VAL_AUTOMATIC_6380,
-  kBinTop = DataModelIds::VAL_TOP_6381,
-  kBinCenter = DataModelIds::VAL_CENTER,
-  kBinRightMiddle = DataModelIds::VAL_RIGHT_MIDDLE,
-  kBinStacker = DataModelIds::VAL_STACKER,
-  kBinMain = DataModelIds::VAL_MAIN_6389,
-  kBinBookletMaker = DataModelIds::VAL_BOOKLET_MAKER_BIN,
-  kBinFinisherOutput = DataModelIds::VAL_FINISHER_OUTPUT,
-  kBinStacker1 = DataModelIds::VAL_STACKER_1,
-  kBinStacker2 = DataModelIds::VAL_STACKER_2,
-  kBinSide = DataModelIds::VAL_SIDE_6405,
-  kBinCenterTop = DataModelIds::VAL_CENTER_TOP,
-  kBinStacker3 = DataModelIds::VAL_STACKER_3,
-  kBinTray1 = DataModelIds::VAL_TRAY_1_6412,
-  kBinTray2 = DataModelIds::VAL_TRAY_2_6413,
-  kBinTray3 = DataModelIds::VAL_TRAY_3_6419,
-  kBinTray4 = DataModelIds::VAL_TRAY_4_6420,
-  kBinStacker4 = DataModelIds::VAL_STACKER_4,
-  kBinStacker5 = DataModelIds::VAL_STACKER_5,
-  kBinStacker6 = DataModelIds::VAL_STACKER_6,
-  kBinCenterBottom = DataModelIds::VAL_CENTER_BOTTOM,
-  // kvnd-media-size-option
-  kEnvelope5_5 = DataModelIds::VAL_NA_4_375X6_5_ENVELOPE_5_5,
-  kEnvelopeChoukei4 = DataModelIds::VAL_JP_90X205_ENVELOPE_CHOUKEI_4_GOU,
-  kEnvelopeKakugata2 = DataModelIds::VAL_JP_240X332_ENVELOPE_KAKUGATA_2_GOU,
-  kEnvelope5_5Narrow = DataModelIds::VAL_NA_4_375X5_75_ENVELOPE_5_5,
-  // halftones
-  k175Dpi = DataModelIds::VAL_175_DPI,
-  k200Dpi = DataModelIds::VAL_200_DPI,
-  // media-color
-  kNoColor = DataModelIds::VAL_NO_COLOR,
-  // media-type
-  kStationery = DataModelIds::VAL_STATIONERY_6800,
-  kTransparency = DataModelIds::VAL_TRANSPARENCY_6801,
-  kLabels = DataModelIds::VAL_LABELS_6805,
-  kEnvelope = DataModelIds::VAL_ENVELOPE_6806,
-  kStationeryRecycled = DataModelIds::VAL_STATIONERY_RECYCLED_6839,
-  kPreCutTabs = DataModelIds::VAL_PRE_CUT_TABS_6803,
-  kStationeryHeavyweight = DataModelIds::VAL_STATIONERY_HEAVYWEIGHT_6807,
-  kOther = DataModelIds::VAL_OTHER_6809,
-  kCardstockLightweight = DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_6814,
-  kCardstockGlossy = DataModelIds::VAL_CARDSTOCK_GLOSSY_6820,
-  kCardstock = DataModelIds::VAL_CARDSTOCK_6822,
-  kStationeryColored = DataModelIds::VAL_STATIONERY_COLORED_6830,
-  kStationeryLightweight = DataModelIds::VAL_STATIONERY_LIGHTWEIGHT_6832,
-  kStationeryPrePunched = DataModelIds::VAL_STATIONERY_PRE_PUNCHED_6833,
-  kStationeryReloaded = DataModelIds::VAL_STATIONERY_RELOADED_6838,
-  kCardstockReloaded = DataModelIds::VAL_CARDSTOCK_RELOADED_6851,
-  kCardstockHeavyweightReloaded = DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_RELOADED_6853,
-  kCardstockLightweightGlossy = DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_6856,
-  kCardstockLightweightGlossyReloaded = DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_RELOADED_6857,
-  kCardstockGlossyReloaded = DataModelIds::VAL_CARDSTOCK_GLOSSY_RELOADED_6859,
-  kCardstockHeavyweightGlossy = DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_6860,
-  kCardstockHeavyweightGlossyReloaded = DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_RELOADED_6861,
-  kCardstockLightweightReloaded = DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_RELOADED_6863,
-  kArchivalValue = DataModelIds::VAL_ARCHIVAL_6868,
-  kStationeryLightweightGlossy = DataModelIds::VAL_STATIONERY_LIGHTWEIGHT_GLOSSY_6873,
-  kStationeryLightweightGlossyReloaded = DataModelIds::VAL_STATIONERY_LIGHTWEIGHT_GLOSSY_RELOADED_6874,
-  kCardstockExtraHeavyweight = DataModelIds::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_6877,
-  kCardstockHeavyweight = DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_6878,
-  kPreCutTabsTextured = DataModelIds::VAL_PRE_CUT_TABS_TEXTURED_6879,
-  kOrderedTextured = DataModelIds::VAL_ORDERED_TEXTURED_6881,
-  kCardstockPreCutTabs = DataModelIds::VAL_CARDSTOCK_PRE_CUT_TABS_6885,
-  kCardstockHeavyweightPreCutTabs = DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_PRE_CUT_TABS_6886,
-  kCardstockExtraHeavyweightPreCutTabs = DataModelIds::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS_6887,
-  kCardstockExtraHeavyweightReloaded = DataModelIds::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_RELOADED_10146,
-  kCardstockHeavyweightPrePunched = DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_PRE_PUNCHED_10147,
-  kCardstockLightweightPrePunched = DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_PRE_PUNCHED_10148,
-  kCardstockPrePunched = DataModelIds::VAL_CARDSTOCK_PRE_PUNCHED_10149,
-  kCardstockPrePrinted = DataModelIds::VAL_CARDSTOCK_PRE_PRINTED_10294,
-  kCardstockExtraHeavyweightPrePunched = DataModelIds::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_PUNCHED_10296,
-  // media
-  kBypassTrayValue = DataModelIds::VAL_BYPASS_TRAY_7151,
-  kMediaTray1 = DataModelIds::VAL_TRAY_1_7153,
-  kMediaTray5 = DataModelIds::VAL_TRAY_5,
-  kMediaTray6 = DataModelIds::VAL_TRAY_6,
-  kMediaTray7 = DataModelIds::VAL_TRAY_7,
-  kMediaTray2 = DataModelIds::VAL_TRAY_2_7154,
-  kMediaTray3 = DataModelIds::VAL_TRAY_3_7155,
-  kMediaTray4 = DataModelIds::VAL_TRAY_4_7156,
-  kMediaTray8 = DataModelIds::VAL_TRAY_8,
-  kMediaTray9 = DataModelIds::VAL_TRAY_9,
-  kMediaAutomatic = DataModelIds::VAL_AUTOMATIC_7165,
-  kPostFuserInserterValue = DataModelIds::VAL_POST_FUSER_INSERTER,
-  kTrayT1 = DataModelIds::VAL_KVND_TRAY_T1,
-  // kvnd-media-weight-depiction: formats of the group's lightest and heaviest weight
-  kWeightLight = DataModelIds::VAL_WEIGHT_LIGHT,
-  kWeightMedium = DataModelIds::VAL_WEIGHT_MEDIUM,
-  kWeightHeavy = DataModelIds::VAL_WEIGHT_HEAVY,
-  // days-of-week, "sunday" to "saturday"
-  kSunday = DataModelIds::VAL_SUNDAY,
-  kMonday = DataModelIds::VAL_MONDAY,
-  kTuesday = DataModelIds::VAL_TUESDAY,
-  kWednesday = DataModelIds::VAL_WEDNESDAY,
-  kThursday = DataModelIds::VAL_THURSDAY,
-  kFriday = DataModelIds::VAL_FRIDAY,
-  kSaturday = DataModelIds::VAL_SATURDAY,
-  // kvnd-dev-job-accounting-system-selection
-  kAccountingStandardValue = DataModelIds::VAL_STANDARD_7621,
-  kAccountingNetwork = DataModelIds::VAL_NETWORK,
-  // installable-output-delivery-unit-actual
-  kDeliveryInstalled = DataModelIds::VAL_INSTALLED_7787,
-  kDeliveryNotInstalled = DataModelIds::VAL_NOT_INSTALLED_7788,
-  kOffsetCatchTrayValue = DataModelIds::VAL_OFFSET_CATCH_TRAY,
-  kSimpleCatchTrayValue = DataModelIds::VAL_SIMPLE_CATCH_TRAY,
-  kStandardFinisher = DataModelIds::VAL_STANDARD_FINISHER,
-  kCss = DataModelIds::VAL_CSS,
-  kPsk = DataModelIds::VAL_PSK,
-  kPskPsk = DataModelIds::VAL_PSK_PSK,
-  kPskPskPsk = DataModelIds::VAL_PSK_PSK_PSK,
-  kATypeFinisherValue = DataModelIds::VAL_A_TYPE_FINISHER,
-  kGaTypeFinisher = DataModelIds::VAL_GA_TYPE_FINISHER,
-  kBrFinisherValue = DataModelIds::VAL_BR_FINISHER,
-  // kvnd-job-type
-  kProofPrint = DataModelIds::VAL_PROOF_PRINT,
-  // installable-finisher-dfa-actual
-  kDfaFinisher = DataModelIds::VAL_DFA_FINISHER,
-  // installable-coil-punch-unit-actual
-  kCoilPunchInstalledValue = DataModelIds::VAL_INSTALLED_9700,
-  // kvnd-priv-ui-tray
-  kPrivUiTray1 = DataModelIds::VAL_KVND_PRIV_UI_TRAY_1,
-  kPrivUiTray1ManualFeed = DataModelIds::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED,
-  kPrivUiBypass = DataModelIds::VAL_KVND_PRIV_UI_BYPASS,
-  // custom-media-type-1 to custom-media-type-150
-  kFirstCustomMediaType = DataModelIds::VAL_CUSTOM_MEDIA_TYPE_1_10650,
-  kLastCustomMediaType = DataModelIds::VAL_CUSTOM_MEDIA_TYPE_150_10799,
-};
 
 // kvnd-trayN-feedM: value number, feeder M, tray N.
 struct FeederTray {
@@ -261,19 +115,45 @@ struct PlainRow {
   UINT uId;
 };
 const PlainRow kaPlainRows[] = {
-    {VAL_UNSPECIFIED, 1260}, {kEnhanced, 369},       {kStandard, 3455},   {kFastColor, 3979},
-    {kBinTop, 674},          {kBinCenter, 3968},     {kBinStacker, 3006}, {kBinMain, 3799},
-    {kBinCenterTop, 208},    {kPreCutTabs, 256},     {kStationeryHeavyweight, 3351},
-    {kOther, 2035},          {kCardstock, 4106},     {kPreCutTabsTextured, 36},
-    {kOrderedTextured, 3599}, {kTrayT1, 4646},       {kStationery, 4946}, {kStationeryRecycled, 4947},
-    {kLabels, 4948},         {kTransparency, 4949},  {kEnvelope, 4951},   {kWeightLight, 1688},
-    {kWeightMedium, 1689},   {kWeightHeavy, 1690},   {kSunday, 4870},     {kMonday, 4944},
-    {kTuesday, 4872},        {kWednesday, 4873},     {kThursday, 4874},   {kFriday, 4875},
-    {kSaturday, 4876},
+    {VAL_UNSPECIFIED, 1260},
+    {DataModelIds::VAL_ENHANCED_5470, 369},
+    {DataModelIds::VAL_STANDARD_5471, 3455},
+    {DataModelIds::VAL_FAST_COLOR, 3979},
+    {DataModelIds::VAL_TOP_6381, 674},
+    {DataModelIds::VAL_CENTER, 3968},
+    {DataModelIds::VAL_STACKER, 3006},
+    {DataModelIds::VAL_MAIN_6389, 3799},
+    {DataModelIds::VAL_CENTER_TOP, 208},
+    {DataModelIds::VAL_PRE_CUT_TABS_6803, 256},
+    {DataModelIds::VAL_STATIONERY_HEAVYWEIGHT_6807, 3351},
+    {DataModelIds::VAL_OTHER_6809, 2035},
+    {DataModelIds::VAL_CARDSTOCK_6822, 4106},
+    {DataModelIds::VAL_PRE_CUT_TABS_TEXTURED_6879, 36},
+    {DataModelIds::VAL_ORDERED_TEXTURED_6881, 3599},
+    {DataModelIds::VAL_KVND_TRAY_T1, 4646},
+    {DataModelIds::VAL_STATIONERY_6800, 4946},
+    {DataModelIds::VAL_STATIONERY_RECYCLED_6839, 4947},
+    {DataModelIds::VAL_LABELS_6805, 4948},
+    {DataModelIds::VAL_TRANSPARENCY_6801, 4949},
+    {DataModelIds::VAL_ENVELOPE_6806, 4951},
+    {DataModelIds::VAL_WEIGHT_LIGHT, 1688},
+    {DataModelIds::VAL_WEIGHT_MEDIUM, 1689},
+    {DataModelIds::VAL_WEIGHT_HEAVY, 1690},
+    {DataModelIds::VAL_SUNDAY, 4870},
+    {DataModelIds::VAL_MONDAY, 4944},
+    {DataModelIds::VAL_TUESDAY, 4872},
+    {DataModelIds::VAL_WEDNESDAY, 4873},
+    {DataModelIds::VAL_THURSDAY, 4874},
+    {DataModelIds::VAL_FRIDAY, 4875},
+    {DataModelIds::VAL_SATURDAY, 4876},
     // The trays by the names the sheets give them, the automatic choice as
     // the device capabilities name it when the device reports none.
-    {kMediaTray2, 4209},     {kMediaTray3, 2287},    {kMediaTray4, 1596}, {kMediaTray8, 2197},
-    {kMediaTray9, 623},      {kMediaAutomatic, 1514},
+    {DataModelIds::VAL_TRAY_2_7154, 4209},
+    {DataModelIds::VAL_TRAY_3_7155, 2287},
+    {DataModelIds::VAL_TRAY_4_7156, 1596},
+    {DataModelIds::VAL_TRAY_8, 2197},
+    {DataModelIds::VAL_TRAY_9, 623},
+    {DataModelIds::VAL_AUTOMATIC_7165, 1514},
 };
 
 bool IsOneOf(tagValueEnum eFamily, std::initializer_list<tagValueEnum> families) {
@@ -286,21 +166,21 @@ bool IsOneOf(tagValueEnum eFamily, std::initializer_list<tagValueEnum> families)
 // The kvnd-tarvos family's own wording of bins and media types.
 bool LookUpTarvosWording(int32_t iValue, UINT& ruId) {
   switch (iValue) {
-    case kBinTop: ruId = 674; return true;
-    case kBinStacker: case kBinMain: ruId = 3006; return true;
-    case kBinFinisherOutput: ruId = 534; return true;
-    case kBinSide: ruId = 1920; return true;
-    case kStationeryHeavyweight: ruId = 1578; return true;
-    case kOther: ruId = 2770; return true;
-    case kCardstockLightweight: ruId = 4211; return true;
-    case kCardstockGlossy: ruId = 650; return true;
-    case kStationeryColored: ruId = 1620; return true;
-    case kStationeryLightweight: ruId = 2585; return true;
-    case kStationeryReloaded: ruId = 1491; return true;
-    case kCardstockLightweightGlossy: ruId = 3628; return true;
-    case kCardstockHeavyweightGlossy: ruId = 3378; return true;
-    case kCardstockExtraHeavyweight: ruId = 2941; return true;
-    case kCardstockHeavyweight: ruId = 2125; return true;
+    case DataModelIds::VAL_TOP_6381: ruId = 674; return true;
+    case DataModelIds::VAL_STACKER: case DataModelIds::VAL_MAIN_6389: ruId = 3006; return true;
+    case DataModelIds::VAL_FINISHER_OUTPUT: ruId = 534; return true;
+    case DataModelIds::VAL_SIDE_6405: ruId = 1920; return true;
+    case DataModelIds::VAL_STATIONERY_HEAVYWEIGHT_6807: ruId = 1578; return true;
+    case DataModelIds::VAL_OTHER_6809: ruId = 2770; return true;
+    case DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_6814: ruId = 4211; return true;
+    case DataModelIds::VAL_CARDSTOCK_GLOSSY_6820: ruId = 650; return true;
+    case DataModelIds::VAL_STATIONERY_COLORED_6830: ruId = 1620; return true;
+    case DataModelIds::VAL_STATIONERY_LIGHTWEIGHT_6832: ruId = 2585; return true;
+    case DataModelIds::VAL_STATIONERY_RELOADED_6838: ruId = 1491; return true;
+    case DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_6856: ruId = 3628; return true;
+    case DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_6860: ruId = 3378; return true;
+    case DataModelIds::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_6877: ruId = 2941; return true;
+    case DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_6878: ruId = 2125; return true;
     default: return false;
   }
 }
@@ -308,44 +188,62 @@ bool LookUpTarvosWording(int32_t iValue, UINT& ruId) {
 // The media-type wording of the models that use it.
 bool LookUpMediaTypeWording(int32_t iValue, const CXString& p, UINT& ruId) {
   switch (iValue) {
-    case kPreCutTabs: ruId = IsListed(p, kListA) ? 175 : 256; return true;
-    case kStationeryHeavyweight: ruId = IsListed(p, kListB) ? 2772 : 3351; return true;
-    case kOther: ruId = IsListed(p, kListC) ? 2770 : 2035; return true;
-    case kCardstockLightweight:
+    case DataModelIds::VAL_PRE_CUT_TABS_6803: ruId = IsListed(p, kListA) ? 175 : 256; return true;
+    case DataModelIds::VAL_STATIONERY_HEAVYWEIGHT_6807: ruId = IsListed(p, kListB) ? 2772 : 3351; return true;
+    case DataModelIds::VAL_OTHER_6809: ruId = IsListed(p, kListC) ? 2770 : 2035; return true;
+    case DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_6814:
       ruId = IsListed(p, kListD) ? 3268 : IsListed(p, kListC) ? 4211 : 3351;
       return true;
-    case kCardstockGlossy: ruId = IsListed(p, kListC) ? 650 : 3850; return true;
-    case kCardstock:
+    case DataModelIds::VAL_CARDSTOCK_GLOSSY_6820: ruId = IsListed(p, kListC) ? 650 : 3850; return true;
+    case DataModelIds::VAL_CARDSTOCK_6822:
       ruId = (IsListed(p, kListB) || IsListed(p, kCardstockOthers)) ? 4106 : IsListed(p, kListC) ? 2125 : 2642;
       return true;
-    case kStationeryColored: ruId = IsListed(p, kListC) ? 1620 : 1296; return true;
-    case kStationeryLightweight: ruId = IsListed(p, kListB) ? 801 : 668; return true;
-    case kStationeryPrePunched: ruId = IsListed(p, kListC) ? 3493 : 60; return true;
-    case kCardstockReloaded: ruId = 3243; return true;
-    case kCardstockHeavyweightReloaded: ruId = IsListed(p, kHeavyweightReloaded) ? 178 : 1384; return true;
-    case kCardstockLightweightGlossy: ruId = IsListed(p, kListD) ? 2071 : 3991; return true;
-    case kCardstockLightweightGlossyReloaded: ruId = 2028; return true;
-    case kCardstockGlossyReloaded: ruId = 3804; return true;
-    case kCardstockHeavyweightGlossy:
+    case DataModelIds::VAL_STATIONERY_COLORED_6830: ruId = IsListed(p, kListC) ? 1620 : 1296; return true;
+    case DataModelIds::VAL_STATIONERY_LIGHTWEIGHT_6832: ruId = IsListed(p, kListB) ? 801 : 668; return true;
+    case DataModelIds::VAL_STATIONERY_PRE_PUNCHED_6833: ruId = IsListed(p, kListC) ? 3493 : 60; return true;
+    case DataModelIds::VAL_CARDSTOCK_RELOADED_6851: ruId = 3243; return true;
+    case DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_RELOADED_6853:
+      ruId = IsListed(p, kHeavyweightReloaded) ? 178 : 1384;
+      return true;
+    case DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_6856:
+      ruId = IsListed(p, kListD) ? 2071 : 3991;
+      return true;
+    case DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_GLOSSY_RELOADED_6857: ruId = 2028; return true;
+    case DataModelIds::VAL_CARDSTOCK_GLOSSY_RELOADED_6859: ruId = 3804; return true;
+    case DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_6860:
       ruId = IsListed(p, kListD) ? 2455 : IsListed(p, kListC) ? 3378 : 1341;
       return true;
-    case kCardstockHeavyweightGlossyReloaded: ruId = 1732; return true;
-    case kCardstockLightweightReloaded: ruId = 3654; return true;
-    case kStationeryLightweightGlossy: ruId = 535; return true;
-    case kStationeryLightweightGlossyReloaded: ruId = 3721; return true;
-    case kCardstockExtraHeavyweight:
+    case DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_GLOSSY_RELOADED_6861: ruId = 1732; return true;
+    case DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_RELOADED_6863: ruId = 3654; return true;
+    case DataModelIds::VAL_STATIONERY_LIGHTWEIGHT_GLOSSY_6873: ruId = 535; return true;
+    case DataModelIds::VAL_STATIONERY_LIGHTWEIGHT_GLOSSY_RELOADED_6874: ruId = 3721; return true;
+    case DataModelIds::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_6877:
       ruId = IsListed(p, kListE) ? 252 : IsListed(p, kListB) ? 4374 : 678;
       return true;
-    case kCardstockHeavyweight: ruId = IsListed(p, kListD) ? 3002 : 2372; return true;
-    case kCardstockPreCutTabs: ruId = IsListed(p, kListA) ? 3548 : 653; return true;
-    case kCardstockHeavyweightPreCutTabs: ruId = IsListed(p, kListF) ? 302 : 177; return true;
-    case kCardstockExtraHeavyweightPreCutTabs: ruId = IsListed(p, kListF) ? 2404 : 4169; return true;
-    case kCardstockExtraHeavyweightReloaded: ruId = IsListed(p, kListE) ? 1089 : 3036; return true;
-    case kCardstockHeavyweightPrePunched: ruId = IsListed(p, kListF) ? 2966 : 570; return true;
-    case kCardstockLightweightPrePunched: ruId = IsListed(p, kListF) ? 55 : 3954; return true;
-    case kCardstockPrePunched: ruId = IsListed(p, kListF) ? 3575 : 3032; return true;
-    case kCardstockPrePrinted: ruId = Is(p, kszCardstockPrePrintedProduct) ? 88 : 1777; return true;
-    case kCardstockExtraHeavyweightPrePunched: ruId = IsListed(p, kListF) ? 643 : 4169; return true;
+    case DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_6878: ruId = IsListed(p, kListD) ? 3002 : 2372; return true;
+    case DataModelIds::VAL_CARDSTOCK_PRE_CUT_TABS_6885: ruId = IsListed(p, kListA) ? 3548 : 653; return true;
+    case DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_PRE_CUT_TABS_6886:
+      ruId = IsListed(p, kListF) ? 302 : 177;
+      return true;
+    case DataModelIds::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_CUT_TABS_6887:
+      ruId = IsListed(p, kListF) ? 2404 : 4169;
+      return true;
+    case DataModelIds::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_RELOADED_10146:
+      ruId = IsListed(p, kListE) ? 1089 : 3036;
+      return true;
+    case DataModelIds::VAL_CARDSTOCK_HEAVYWEIGHT_PRE_PUNCHED_10147:
+      ruId = IsListed(p, kListF) ? 2966 : 570;
+      return true;
+    case DataModelIds::VAL_CARDSTOCK_LIGHTWEIGHT_PRE_PUNCHED_10148:
+      ruId = IsListed(p, kListF) ? 55 : 3954;
+      return true;
+    case DataModelIds::VAL_CARDSTOCK_PRE_PUNCHED_10149: ruId = IsListed(p, kListF) ? 3575 : 3032; return true;
+    case DataModelIds::VAL_CARDSTOCK_PRE_PRINTED_10294:
+      ruId = Is(p, kszCardstockPrePrintedProduct) ? 88 : 1777;
+      return true;
+    case DataModelIds::VAL_CARDSTOCK_EXTRA_HEAVYWEIGHT_PRE_PUNCHED_10296:
+      ruId = IsListed(p, kListF) ? 643 : 4169;
+      return true;
     default: return false;
   }
 }
@@ -355,10 +253,10 @@ bool LookUpMediaTypeWording(int32_t iValue, const CXString& p, UINT& ruId) {
 bool LookUpModelDependentRow(int32_t iValue, const CXString& p, tagValueEnum eFamily, UINT& ruId) {
   const bool fPellorOrFennick = IsOneOf(eFamily, {VAL_KVND_PELLOR, VAL_KVND_FENNICK});
   switch (iValue) {
-    case kPhotographicQuality: ruId = IsListed(p, kPhotographic) ? 707 : 1058; return true;
-    case kZozModeRgb: ruId = fPellorOrFennick ? 3354 : 3748; return true;
-    case kSrgb:
-    case kSimulateSrgbDisplay:
+    case DataModelIds::VAL_PHOTOGRAPHIC_5472: ruId = IsListed(p, kPhotographic) ? 707 : 1058; return true;
+    case DataModelIds::VAL_ZOZ_MODE_RGB: ruId = fPellorOrFennick ? 3354 : 3748; return true;
+    case DataModelIds::VAL_SRGB:
+    case DataModelIds::VAL_SIMULATE_SRGB_DISPLAY:
       if (eFamily == VAL_KVND_PELLOR) {
         ruId = 1576;
       } else if (eFamily == VAL_KVND_FENNICK) {
@@ -367,44 +265,62 @@ bool LookUpModelDependentRow(int32_t iValue, const CXString& p, tagValueEnum eFa
         ruId = 3841;
       }
       return true;
-    case kVividRgbValue: ruId = IsListed(p, kVividRgb) ? 206 : 3783; return true;
-    case kAutomaticColor:
+    case DataModelIds::VAL_VIVID_RGB: ruId = IsListed(p, kVividRgb) ? 206 : 3783; return true;
+    case DataModelIds::VAL_AUTOMATIC_6019:
       ruId = IsOneOf(eFamily, {VAL_KVND_TIDEWICK, VAL_KVND_A1, VAL_KVND_DAREVI}) ? 4475 : 2895;
       return true;
-    case kLcdDisplayValue: ruId = IsListed(p, kLcdDisplay) ? 3167 : 1209; return true;
-    case kSwop: case kSwopCoatedCmyk: ruId = fPellorOrFennick ? 4202 : 3892; return true;
-    case kCommercial: case kCommercialCmyk: ruId = fPellorOrFennick ? 2381 : 4230; return true;
-    case kEuroscaleValue: ruId = IsListed(p, kEuroscale) ? 3860 : 3796; return true;
-    case kNoColor: ruId = Is(p, kszNoColorModelNumber) ? 3359 : 3108; return true;
-    case kArchivalValue: ruId = IsListed(p, kArchival) ? 4561 : 498; return true;
-    case kBypassTrayValue: case kPrivUiBypass: ruId = IsListed(p, kBypassTray) ? 123 : 1130; return true;
-    case kMediaTray1: case kPrivUiTray1: ruId = eFamily == VAL_KVND_TARVOS ? 4155 : 4085; return true;
-    case kMediaTray5: ruId = IsListed(p, kTray5) ? 123 : 609; return true;
-    case kMediaTray6: ruId = (eFamily == VAL_KVND_FENNICK && !IsListed(p, kListJ)) ? 4197 : 2745; return true;
-    case kMediaTray7: ruId = (eFamily == VAL_KVND_FENNICK && !IsListed(p, kListJ)) ? 2978 : 127; return true;
-    case kAccountingStandardValue: ruId = IsListed(p, kAccountingStandard) ? 4425 : 3407; return true;
-    case kAccountingNetwork: ruId = eFamily == VAL_KVND_QUILLON ? 3612 : 2718; return true;
-    case kDeliveryInstalled: ruId = IsListed(p, kListK) ? 4639 : 2780; return true;
-    case kOffsetCatchTrayValue: ruId = IsListed(p, kOffsetCatchTray) ? 1903 : 1157; return true;
-    case kSimpleCatchTrayValue: ruId = IsListed(p, kSimpleCatchTray) ? 3197 : 2904; return true;
-    case kStandardFinisher: ruId = IsListed(p, kListK) ? 4640 : 3048; return true;
-    case kCss: ruId = Is(p, kszCssProduct) ? 891 : 2833; return true;
-    case kProofPrint: ruId = eFamily == VAL_KVND_TARVOS ? 1995 : 2829; return true;
-    case kPsk: ruId = IsListed(p, kListH) ? 4716 : 4432; return true;
-    case kPskPsk: ruId = IsListed(p, kListH) ? 4717 : 4433; return true;
-    case kPskPskPsk: ruId = IsListed(p, kListH) ? 4718 : 4434; return true;
-    case kPostFuserInserterValue:
+    case DataModelIds::VAL_LCD_DISPLAY: ruId = IsListed(p, kLcdDisplay) ? 3167 : 1209; return true;
+    case DataModelIds::VAL_SWOP_6061:
+    case DataModelIds::VAL_SWOP_COATED_CMYK:
+      ruId = fPellorOrFennick ? 4202 : 3892;
+      return true;
+    case DataModelIds::VAL_COMMERCIAL:
+    case DataModelIds::VAL_COMMERCIAL_CMYK:
+      ruId = fPellorOrFennick ? 2381 : 4230;
+      return true;
+    case DataModelIds::VAL_EUROSCALE_6075: ruId = IsListed(p, kEuroscale) ? 3860 : 3796; return true;
+    case DataModelIds::VAL_NO_COLOR: ruId = Is(p, kszNoColorModelNumber) ? 3359 : 3108; return true;
+    case DataModelIds::VAL_ARCHIVAL_6868: ruId = IsListed(p, kArchival) ? 4561 : 498; return true;
+    case DataModelIds::VAL_BYPASS_TRAY_7151:
+    case DataModelIds::VAL_KVND_PRIV_UI_BYPASS:
+      ruId = IsListed(p, kBypassTray) ? 123 : 1130;
+      return true;
+    case DataModelIds::VAL_TRAY_1_7153:
+    case DataModelIds::VAL_KVND_PRIV_UI_TRAY_1:
+      ruId = eFamily == VAL_KVND_TARVOS ? 4155 : 4085;
+      return true;
+    case DataModelIds::VAL_TRAY_5: ruId = IsListed(p, kTray5) ? 123 : 609; return true;
+    case DataModelIds::VAL_TRAY_6:
+      ruId = (eFamily == VAL_KVND_FENNICK && !IsListed(p, kListJ)) ? 4197 : 2745;
+      return true;
+    case DataModelIds::VAL_TRAY_7:
+      ruId = (eFamily == VAL_KVND_FENNICK && !IsListed(p, kListJ)) ? 2978 : 127;
+      return true;
+    case DataModelIds::VAL_STANDARD_7621: ruId = IsListed(p, kAccountingStandard) ? 4425 : 3407; return true;
+    case DataModelIds::VAL_NETWORK: ruId = eFamily == VAL_KVND_QUILLON ? 3612 : 2718; return true;
+    case DataModelIds::VAL_INSTALLED_7787: ruId = IsListed(p, kListK) ? 4639 : 2780; return true;
+    case DataModelIds::VAL_OFFSET_CATCH_TRAY: ruId = IsListed(p, kOffsetCatchTray) ? 1903 : 1157; return true;
+    case DataModelIds::VAL_SIMPLE_CATCH_TRAY: ruId = IsListed(p, kSimpleCatchTray) ? 3197 : 2904; return true;
+    case DataModelIds::VAL_STANDARD_FINISHER: ruId = IsListed(p, kListK) ? 4640 : 3048; return true;
+    case DataModelIds::VAL_CSS: ruId = Is(p, kszCssProduct) ? 891 : 2833; return true;
+    case DataModelIds::VAL_PROOF_PRINT: ruId = eFamily == VAL_KVND_TARVOS ? 1995 : 2829; return true;
+    case DataModelIds::VAL_PSK: ruId = IsListed(p, kListH) ? 4716 : 4432; return true;
+    case DataModelIds::VAL_PSK_PSK: ruId = IsListed(p, kListH) ? 4717 : 4433; return true;
+    case DataModelIds::VAL_PSK_PSK_PSK: ruId = IsListed(p, kListH) ? 4718 : 4434; return true;
+    case DataModelIds::VAL_POST_FUSER_INSERTER:
       ruId = IsListed(p, kPostFuserInserter)        ? 381
              : IsListed(p, kListI)                  ? 4646
              : Is(p, kszPostFuserInserterSecond)    ? 2331
              : Is(p, kszPostFuserInserterThird)     ? 4625
                                                     : 3064;
       return true;
-    case kATypeFinisherValue: ruId = IsListed(p, kATypeFinisher) ? 534 : 586; return true;
-    case kGaTypeFinisher: ruId = Is(p, kszGaTypeFinisherProduct) ? 586 : 0; return true;
-    case kCoilPunchInstalledValue: ruId = IsListed(p, kCoilPunchInstalled) ? 3133 : 2780; return true;
-    case kPrivUiTray1ManualFeed: ruId = eFamily == VAL_KVND_TARVOS ? 3480 : 4020; return true;
-    case kBrFinisherValue: ruId = IsListed(p, kBrFinisher) ? 132 : 4615; return true;
+    case DataModelIds::VAL_A_TYPE_FINISHER: ruId = IsListed(p, kATypeFinisher) ? 534 : 586; return true;
+    case DataModelIds::VAL_GA_TYPE_FINISHER: ruId = Is(p, kszGaTypeFinisherProduct) ? 586 : 0; return true;
+    case DataModelIds::VAL_INSTALLED_9700: ruId = IsListed(p, kCoilPunchInstalled) ? 3133 : 2780; return true;
+    case DataModelIds::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED:
+      ruId = eFamily == VAL_KVND_TARVOS ? 3480 : 4020;
+      return true;
+    case DataModelIds::VAL_BR_FINISHER: ruId = IsListed(p, kBrFinisher) ? 132 : 4615; return true;
     default: return false;
   }
 }
@@ -484,7 +400,9 @@ CXString ProductStringLoader::GetStringForValue(tagValueEnum eValue) {
   const auto it = m_mapValueStrings.find(eValue);
   if (it != m_mapValueStrings.end()) return it->second;
   const int32_t iValue = eValue;
-  if (iValue >= kFirstCustomMediaType && iValue <= kLastCustomMediaType) return CXString();
+  if (iValue >= DataModelIds::VAL_CUSTOM_MEDIA_TYPE_1_10650 &&
+      iValue <= DataModelIds::VAL_CUSTOM_MEDIA_TYPE_150_10799)
+    return CXString();
 
   const CXString csProduct = m_pProductData->GetPrinterProductUniqueId();
   const tagValueEnum eFamily = m_pProductData->GetControllerFamily(true);
@@ -500,76 +418,77 @@ CXString ProductStringLoader::GetStringForValue(tagValueEnum eValue) {
     if (fMediaWording) {
       if (eFamily != VAL_KVND_DAREVI && LookUpMediaTypeWording(iValue, csProduct, uId)) return LoadStringW(uId);
     } else if (Is(csProduct, kszTexturedProduct)) {
-      if (iValue == kPreCutTabsTextured) return LoadStringW(36);
-      if (iValue == kOrderedTextured) return LoadStringW(1701);
+      if (iValue == DataModelIds::VAL_PRE_CUT_TABS_TEXTURED_6879) return LoadStringW(36);
+      if (iValue == DataModelIds::VAL_ORDERED_TEXTURED_6881) return LoadStringW(1701);
     }
   }
 
   // Print quality.
   bool fChosen = false;
   if (Is(csProduct, kszQualityModelNumber)) {
-    if (iValue == kEnhanced) uId = 789, fChosen = true;
-    if (iValue == kStandard) uId = 1320, fChosen = true;
+    if (iValue == DataModelIds::VAL_ENHANCED_5470) uId = 789, fChosen = true;
+    if (iValue == DataModelIds::VAL_STANDARD_5471) uId = 1320, fChosen = true;
   }
-  if (!fChosen && iValue == kPhotographicQuality &&
+  if (!fChosen && iValue == DataModelIds::VAL_PHOTOGRAPHIC_5472 &&
       IsOneOf(eFamily, {VAL_KVND_TARVOS, VAL_KVND_PELLOR, VAL_KVND_FENNICK})) {
     uId = 3256, fChosen = true;
   }
-  if (!fChosen && iValue == kFastColor && IsOneOf(eFamily, {VAL_KVND_PELLOR, VAL_KVND_FENNICK})) {
+  if (!fChosen && iValue == DataModelIds::VAL_FAST_COLOR &&
+      IsOneOf(eFamily, {VAL_KVND_PELLOR, VAL_KVND_FENNICK})) {
     uId = 4022, fChosen = true;
   }
   if (fChosen) return LoadStringW(uId);
 
   // Output bins.
   if (eFamily == VAL_KVND_SORVANE && m_pProductData->GetPlatformVersion() <= 1.2) {
-    if (iValue == kBinCenter) return LoadStringW(3733);
-    if (iValue == kBinRightMiddle) return LoadStringW(1981);
-    if (iValue == kBinSide) return LoadStringW(2904);
+    if (iValue == DataModelIds::VAL_CENTER) return LoadStringW(3733);
+    if (iValue == DataModelIds::VAL_RIGHT_MIDDLE) return LoadStringW(1981);
+    if (iValue == DataModelIds::VAL_SIDE_6405) return LoadStringW(2904);
   } else if (eFamily == VAL_KVND_PELLOR) {
-    if (iValue == kBinRightMiddle) return LoadStringW(1981);
-    if (iValue == kBinSide) return LoadStringW(2904);
+    if (iValue == DataModelIds::VAL_RIGHT_MIDDLE) return LoadStringW(1981);
+    if (iValue == DataModelIds::VAL_SIDE_6405) return LoadStringW(2904);
   } else if (IsListed(csProduct, kListG)) {
-    if (iValue == kBinCenterTop) return LoadStringW(208);
-    if (iValue == kDeliveryNotInstalled) return LoadStringW(622);
-    if (iValue == kBinCenterBottom) return LoadStringW(1017);
+    if (iValue == DataModelIds::VAL_CENTER_TOP) return LoadStringW(208);
+    if (iValue == DataModelIds::VAL_NOT_INSTALLED_7788) return LoadStringW(622);
+    if (iValue == DataModelIds::VAL_CENTER_BOTTOM) return LoadStringW(1017);
   } else if (eFamily == VAL_KVND_FENNICK && !m_pProductData->IsVTKQSupported()) {
     switch (iValue) {
-      case kBinTop: return LoadStringW(281);
-      case kBinCenter: return LoadStringW(IsListed(csProduct, kFennickCenter) ? 281 : 3968);
-      case kBinStacker: return LoadStringW(1199);
-      case kBinMain: return LoadStringW(IsListed(csProduct, kFennickMain) ? 3968 : 3799);
-      case kBinBookletMaker: return LoadStringW(2768);
-      case kBinFinisherOutput: return LoadStringW(534);
-      case kBinStacker2: return LoadStringW(727);
-      case kBinSide: return LoadStringW(3375);
-      case kBinCenterTop: return LoadStringW(3158);
-      case kBinCenterBottom: return LoadStringW(3593);
+      case DataModelIds::VAL_TOP_6381: return LoadStringW(281);
+      case DataModelIds::VAL_CENTER: return LoadStringW(IsListed(csProduct, kFennickCenter) ? 281 : 3968);
+      case DataModelIds::VAL_STACKER: return LoadStringW(1199);
+      case DataModelIds::VAL_MAIN_6389: return LoadStringW(IsListed(csProduct, kFennickMain) ? 3968 : 3799);
+      case DataModelIds::VAL_BOOKLET_MAKER_BIN: return LoadStringW(2768);
+      case DataModelIds::VAL_FINISHER_OUTPUT: return LoadStringW(534);
+      case DataModelIds::VAL_STACKER_2: return LoadStringW(727);
+      case DataModelIds::VAL_SIDE_6405: return LoadStringW(3375);
+      case DataModelIds::VAL_CENTER_TOP: return LoadStringW(3158);
+      case DataModelIds::VAL_CENTER_BOTTOM: return LoadStringW(3593);
       default: break;
     }
   } else if (eFamily == VAL_KVND_QUILLON && !m_pProductData->IsVTKQSupported()) {
     switch (iValue) {
-      case kBinAutomatic: return LoadStringW(2346);
-      case kBinStacker: return LoadStringW(IsListed(csProduct, kQuillonStacker) ? 3006 : 3799);
-      case kBinBookletMaker: return LoadStringW(2768);
-      case kBinStacker1: return LoadStringW(2341);
-      case kBinStacker2: return LoadStringW(2428);
-      case kBinStacker3: return LoadStringW(1815);
-      case kBinTray1: return LoadStringW(451);
-      case kBinTray2: return LoadStringW(2907);
-      case kBinTray3: return LoadStringW(1834);
-      case kBinTray4: return LoadStringW(1807);
-      case kBinStacker4: return LoadStringW(1619);
-      case kBinStacker5: return LoadStringW(4435);
-      case kBinStacker6: return LoadStringW(4409);
-      case kDfaFinisher: return LoadStringW(IsListed(csProduct, kListH) ? 2780 : 2091);
+      case DataModelIds::VAL_AUTOMATIC_6380: return LoadStringW(2346);
+      case DataModelIds::VAL_STACKER: return LoadStringW(IsListed(csProduct, kQuillonStacker) ? 3006 : 3799);
+      case DataModelIds::VAL_BOOKLET_MAKER_BIN: return LoadStringW(2768);
+      case DataModelIds::VAL_STACKER_1: return LoadStringW(2341);
+      case DataModelIds::VAL_STACKER_2: return LoadStringW(2428);
+      case DataModelIds::VAL_STACKER_3: return LoadStringW(1815);
+      case DataModelIds::VAL_TRAY_1_6412: return LoadStringW(451);
+      case DataModelIds::VAL_TRAY_2_6413: return LoadStringW(2907);
+      case DataModelIds::VAL_TRAY_3_6419: return LoadStringW(1834);
+      case DataModelIds::VAL_TRAY_4_6420: return LoadStringW(1807);
+      case DataModelIds::VAL_STACKER_4: return LoadStringW(1619);
+      case DataModelIds::VAL_STACKER_5: return LoadStringW(4435);
+      case DataModelIds::VAL_STACKER_6: return LoadStringW(4409);
+      case DataModelIds::VAL_DFA_FINISHER: return LoadStringW(IsListed(csProduct, kListH) ? 2780 : 2091);
       default: break;
     }
   }
 
   // Halftones, black mapping and platform-only values.
   const bool fHalftoneQuillon = eFamily == VAL_KVND_QUILLON && IsListed(csProduct, kQuillonHalftone);
-  if (iValue == k175Dpi) return LoadStringW(fHalftoneQuillon ? 396 : 1502);
-  if (iValue == k200Dpi) return LoadStringW(fHalftoneQuillon ? 2991 : 2992);
+  if (iValue == DataModelIds::VAL_175_DPI) return LoadStringW(fHalftoneQuillon ? 396 : 1502);
+  if (iValue == DataModelIds::VAL_200_DPI) return LoadStringW(fHalftoneQuillon ? 2991 : 2992);
   const bool fNewerPlatform = IsOneOf(eFamily, {VAL_KVND_SORVANE, VAL_KVND_TIDEWICK, VAL_KVND_A1, VAL_KVND_DAREVI});
   if (eValue == VAL_PURE_BLACK || eValue == VAL_RICH_BLACK) {
     if (eFamily == VAL_KVND_TARVOS) return LoadStringW(eValue == VAL_PURE_BLACK ? 4045 : 2621);
@@ -579,14 +498,16 @@ CXString ProductStringLoader::GetStringForValue(tagValueEnum eValue) {
              u"Halvad platform have a compatible display string",
              static_cast<int>(eValue));
   } else {
-    if (iValue == kVividRgbValue && fNewerPlatform) return LoadStringW(206);
+    if (iValue == DataModelIds::VAL_VIVID_RGB && fNewerPlatform) return LoadStringW(206);
     if (eFamily == VAL_KVND_SORVANE) {
-      if (iValue == kEnvelope5_5 || iValue == kEnvelope5_5Narrow) return LoadStringW(1395);
-      if (iValue == kEnvelopeChoukei4) return LoadStringW(2795);
+      if (iValue == DataModelIds::VAL_NA_4_375X6_5_ENVELOPE_5_5 ||
+          iValue == DataModelIds::VAL_NA_4_375X5_75_ENVELOPE_5_5)
+        return LoadStringW(1395);
+      if (iValue == DataModelIds::VAL_JP_90X205_ENVELOPE_CHOUKEI_4_GOU) return LoadStringW(2795);
     }
     if (eFamily == VAL_KVND_FENNICK) {
-      if (iValue == kEnvelopeChoukei4) return LoadStringW(2795);
-      if (iValue == kEnvelopeKakugata2) return LoadStringW(4565);
+      if (iValue == DataModelIds::VAL_JP_90X205_ENVELOPE_CHOUKEI_4_GOU) return LoadStringW(2795);
+      if (iValue == DataModelIds::VAL_JP_240X332_ENVELOPE_KAKUGATA_2_GOU) return LoadStringW(4565);
     }
 
     // The main table.

@@ -20,13 +20,6 @@ const WCHAR* const kapszLanguageSettingCodes[] = {
     u"fr",    u"he",    u"hu", u"it", u"ja", u"ko", u"nl",     u"no",    u"pl",
     u"pt-br", u"ro",    u"ru", u"sv", u"tr", u"uk", u"zh-chs", u"zh-cht"};
 
-constexpr DWORD kdwValueUnspecified = DataModelIds::VAL_UNSPECIFIED;
-constexpr DWORD kdwValueUseSystem = DataModelIds::VAL_KVND_LANGUAGE_USE_SYSTEM;
-constexpr DWORD kdwValueFirstCode = DataModelIds::VAL_BG;
-constexpr DWORD kdwValueResourceIds = DataModelIds::VAL_KVND_LANGUAGE_RESOURCE_IDS;
-constexpr DWORD kdwValueArabic = DataModelIds::VAL_AR;
-constexpr DWORD kdwValueCroatian = DataModelIds::VAL_HR;
-
 CXString JoinPath3(const CXString& a, const CXString& b, const CXString& c) {
   CXString cs;
   cs.Format(u"%s\\%s\\%s", a.GetLpcwstr(), b.GetLpcwstr(), c.GetLpcwstr());
@@ -196,16 +189,17 @@ CXString TextResourceLoader::GetCurrentUserUILanguage() {
 CXString TextResourceLoader::GetSystemLanguage() { return GetLanguageFromID(GetSystemDefaultUILanguage()); }
 
 CXString TextResourceLoader::GetLanguageCodeForLanguageSetting(DWORD dwLanguageValue) {
-  if (dwLanguageValue == kdwValueUnspecified || dwLanguageValue == kdwValueUseSystem) {
+  if (dwLanguageValue == DataModelIds::VAL_UNSPECIFIED ||
+      dwLanguageValue == DataModelIds::VAL_KVND_LANGUAGE_USE_SYSTEM) {
     return GetCurrentUserUILanguage();
   }
-  if (dwLanguageValue == kdwValueArabic) return u"ar";
-  if (dwLanguageValue == kdwValueCroatian) return u"hr";
-  if (dwLanguageValue == kdwValueResourceIds) return u"kvnd-language-resource-ids";
-  if (dwLanguageValue >= kdwValueFirstCode &&
+  if (dwLanguageValue == DataModelIds::VAL_AR) return u"ar";
+  if (dwLanguageValue == DataModelIds::VAL_HR) return u"hr";
+  if (dwLanguageValue == DataModelIds::VAL_KVND_LANGUAGE_RESOURCE_IDS) return u"kvnd-language-resource-ids";
+  if (dwLanguageValue >= DataModelIds::VAL_BG &&
       dwLanguageValue <
-          kdwValueFirstCode + sizeof(kapszLanguageSettingCodes) / sizeof(kapszLanguageSettingCodes[0])) {
-    return kapszLanguageSettingCodes[dwLanguageValue - kdwValueFirstCode];
+          DataModelIds::VAL_BG + sizeof(kapszLanguageSettingCodes) / sizeof(kapszLanguageSettingCodes[0])) {
+    return kapszLanguageSettingCodes[dwLanguageValue - DataModelIds::VAL_BG];
   }
   X_ASSERT(false, u"Unsupported Language found in GenerateTextDllFilepath()!");
   return CXString();

@@ -42,20 +42,19 @@ void TextResourceLoader::DetermineInstalledLanguageList(void* hPrinter, std::vec
 
 namespace {
 
-constexpr LONG klLanguageFeature = DataModelIds::FEAT_KVND_LANGUAGE;  // kvnd-language
-
 // The printer's language setting; the wildcard when it has none or its
 // settings cannot be read.
 LONG ReadLanguageSetting(void* hPrinter) {
   Printer oPrinter(hPrinter);
   DeviceSettingsManager oSettings(oPrinter);
   AttributeBytesRawList oRawList;
-  if (!oSettings.GetDeviceSettingsRawListForDataModel(oRawList)) return AttributeBytesIndexedList::kValueUnspecified;
+  if (!oSettings.GetDeviceSettingsRawListForDataModel(oRawList)) return DataModelIds::VAL_UNSPECIFIED;
   AttributeBytesIndexedList oList;
   oList.ImportFromRawList(oRawList);
   bool fFound = false;
-  const LONG lValue = oList.GetOptionValue(AttributeBytesFeatureId(klLanguageFeature), &fFound);
-  return fFound ? lValue : AttributeBytesIndexedList::kValueUnspecified;
+  const LONG lValue =
+      oList.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_LANGUAGE), &fFound);
+  return fFound ? lValue : DataModelIds::VAL_UNSPECIFIED;
 }
 
 // The printer's language package and where it unpacks; false when the

@@ -48,25 +48,13 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr DM::tagFeatureEnum kInstallableOptionsActualCol = DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL;
-constexpr DM::tagFeatureEnum kAccountingSystemSelection = DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION;
-constexpr DM::tagFeatureEnum kEffectiveCol = DM::FEAT_KVND_EFFECTIVE_COL;
-constexpr DM::tagFeatureEnum kMediaColor = DM::FEAT_MEDIA_COLOR;
-constexpr DM::tagFeatureEnum kJobPassword = DM::FEAT_JOB_PASSWORD;
-constexpr DM::tagFeatureEnum kJobSaveDisposition = DM::FEAT_JOB_SAVE_DISPOSITION;
-constexpr DM::tagFeatureEnum kSaveInfo = DM::FEAT_SAVE_INFO;
-constexpr DM::tagFeatureEnum kSaveName = DM::FEAT_SAVE_NAME;
-constexpr DM::tagFeatureEnum kSaveLocation = DM::FEAT_SAVE_LOCATION;
-constexpr DM::tagFeatureEnum kSaveLocationMailboxNumber = DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER;
-constexpr DM::tagFeatureEnum kSavePassword = DM::FEAT_SAVE_PASSWORD;
-
 // The user-interface plug-in, beside this module.
 constexpr const char16_t* kszUserInterfaceModule = u"dlgplug.dll";
 constexpr const char* kszCreateMsFeatureManagerExport = "CreateMsFeatureManagerFromDevmodeForWorkflowObject";
 
 // A feature of the saved-job disposition's save-info collection.
 SettingIdentifier SaveInfoFeature(DM::tagFeatureEnum eFeature) {
-  return SettingIdentifier(kJobSaveDisposition, kSaveInfo, eFeature);
+  return SettingIdentifier(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO, eFeature);
 }
 
 // The string capability of a string or byte-buffer feature the model
@@ -358,21 +346,24 @@ void UniversalWorkflow::StoreStateAndInfoNuggets() {
 void UniversalWorkflow::BuildInfoNuggets(ByteBuffer& rbufInfoNuggets) {
   AttributeBytesRawList oNuggets;
   DataModelManager& roModel = *m_apoDataModelManager;
-  const SettingIdentifier koEffectiveMedia(kEffectiveCol, DM::FEAT_MEDIA_COL);
+  const SettingIdentifier koEffectiveMedia(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
   AddDefaultOption(roModel, DMIN_DEFAULT_MEDIA_TYPE, SettingIdentifier(koEffectiveMedia, DM::FEAT_MEDIA_TYPE), oNuggets);
-  AddDefaultOption(roModel, DMIN_DEFAULT_MEDIA_COLOR, SettingIdentifier(koEffectiveMedia, kMediaColor), oNuggets);
+  AddDefaultOption(roModel, DMIN_DEFAULT_MEDIA_COLOR,
+                   SettingIdentifier(koEffectiveMedia, DM::FEAT_MEDIA_COLOR), oNuggets);
   // The tray lives in the media collection, where the device capabilities
   // offer it; the top-level input-tray is not where they put it.
   AddDefaultOption(roModel, DMIN_DEFAULT_INPUT_TRAY, SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY),
                    oNuggets);
   AddDefaultOption(roModel, DMIN_DEFAULT_ACCOUNTING_SELECTION,
-                   SettingIdentifier(kInstallableOptionsActualCol, kAccountingSystemSelection), oNuggets);
-  AddLimits(roModel, DMIN_SAVE_NAME_MIN_CHARACTERS, DMIN_SAVE_NAME_MAX_CHARACTERS, SaveInfoFeature(kSaveName),
-                     oNuggets);
+                   SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                     DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION),
+                   oNuggets);
+  AddLimits(roModel, DMIN_SAVE_NAME_MIN_CHARACTERS, DMIN_SAVE_NAME_MAX_CHARACTERS,
+            SaveInfoFeature(DM::FEAT_SAVE_NAME), oNuggets);
   AddLimits(roModel, DMIN_SAVE_LOCATION_MIN_CHARACTERS, DMIN_SAVE_LOCATION_MAX_CHARACTERS,
-                     SaveInfoFeature(kSaveLocation), oNuggets);
+            SaveInfoFeature(DM::FEAT_SAVE_LOCATION), oNuggets);
   AddLimits(roModel, DMIN_SAVE_MAILBOX_NUMBER_MIN_CHARACTERS, DMIN_SAVE_MAILBOX_NUMBER_MAX_CHARACTERS,
-                     SaveInfoFeature(kSaveLocationMailboxNumber), oNuggets);
+            SaveInfoFeature(DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER), oNuggets);
   rbufInfoNuggets = std::move(oNuggets).GetAttributeBytesRawListState();
 }
 
@@ -425,7 +416,7 @@ bool UniversalWorkflow::CacheDeviceSettingWithDatamodelData(const ByteBuffer& kr
 bool UniversalWorkflow::GetPasscodeRule(HANDLE /*hPrinter*/, LONG lKind, LONG& rlLength, CXString& rcsValidCharacters) {
   if (lKind < 2 || lKind > 7 || !m_apoDataModelManager) return false;
   const SettingIdentifier koFeature =
-      lKind <= 4 ? SettingIdentifier(kJobPassword) : SaveInfoFeature(kSavePassword);
+      lKind <= 4 ? SettingIdentifier(DM::FEAT_JOB_PASSWORD) : SaveInfoFeature(DM::FEAT_SAVE_PASSWORD);
   const OdqUniquePtr<CapabilitiesNode> kapoNode = StringCapabilityOf(*m_apoDataModelManager, koFeature);
   if (!kapoNode) return false;
   const auto& kroCapability = static_cast<const StringCapability&>(*kapoNode);

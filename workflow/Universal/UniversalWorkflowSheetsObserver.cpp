@@ -19,8 +19,6 @@ namespace {
 constexpr DM::EventEnum kaWatchedEvents[] = {DM::EVENT_DRIVER_UI_MAIN_OK, DM::EVENT_DRIVER_UI_MAIN_APPLY};
 // Last: what other observers settle on OK belongs in the DEVMODE too.
 constexpr unsigned int kuiPriority = DM::OBSERVER_PRIORITY_EVENT_DELAYED;
-constexpr DM::tagValueEnum kAccepted = DM::VAL_KVND_UI_OK_OR_APPLY_ACCEPTED;
-constexpr DM::tagValueEnum kRejectedTooMuchDevmodeData = DM::VAL_KVND_UI_OK_OR_APPLY_REJECTED_TOO_MUCH_DEVMODE_DATA;
 
 }  // namespace
 
@@ -57,6 +55,8 @@ void UniversalWorkflowSheetsObserver::ProcessNotification(const INotification& k
   }
   const SettingIdentifier koResult(FeatureId(CXString(u"kvnd-ui-ok-or-apply-result")));
   if (m_poModel->IsFeatureSupported(koResult, true))
-    m_poModel->GetOptionFeature(koResult).SetValue(ValueId(fFitted ? kAccepted : kRejectedTooMuchDevmodeData), true,
-                                                   false);
+    m_poModel->GetOptionFeature(koResult).SetValue(
+        ValueId(fFitted ? DM::VAL_KVND_UI_OK_OR_APPLY_ACCEPTED
+                        : DM::VAL_KVND_UI_OK_OR_APPLY_REJECTED_TOO_MUCH_DEVMODE_DATA),
+        true, false);
 }

@@ -23,15 +23,6 @@ struct PHONEBOOK;
 struct WPHONEBOOK;
 class OperatingSystem;
 
-// The recipient kinds of the model.
-enum : int32_t {
-  kRecipientPersonalGroup = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP,
-  kRecipientPersonalEntry = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY,
-  kRecipientSharedGroup = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_GROUP,
-  kRecipientSharedEntry = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_ENTRY,
-  kRecipientLdapEntry = DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_LDAP_ENTRY,
-};
-
 struct FAX_RECIPIENT {
   int16_t sId;
   WCHAR szName[32];
