@@ -46,9 +46,9 @@ std::vector<ValueId> AsValues(const std::vector<int32_t>& krv) {
 
 void BM_AddOptionsCapabilityMerge(benchmark::State& state) {
   CapabilitiesTestModel oModel;
-  Support(oModel.Capabilities(), SettingIdentifier(), {kMediaType});
+  Support(oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_MEDIA_TYPE});
   CapabilitiesManager& roManager = oModel.m_oCapabilities;
-  const SettingIdentifier koMediaType(F(kMediaType));
+  const SettingIdentifier koMediaType(DM::FEAT_MEDIA_TYPE);
   const std::vector<ValueId> kvStored = AsValues(StoredNumbers());
   const std::vector<ValueId> kvNew = AsValues(NewNumbers());
   for (auto _ : state) {

@@ -27,16 +27,18 @@ constexpr unsigned kItems = 10;
 void BM_CapabilitiesManagerIsSupported(benchmark::State& state) {
   CapabilitiesTestModel oModel;
   Settings& roCapabilities = oModel.Capabilities();
-  Support(roCapabilities, SettingIdentifier(), {kInsertSheet});
-  Support(roCapabilities, SettingIdentifier(F(kInsertSheet)), {kMediaCol});
-  roCapabilities.SetListOfFeatureValues(SettingIdentifier(SettingIdentifier(F(kInsertSheet), F(kMediaCol)),
-                                                          DM::CAPTYPE_SUPPORTED_FEATURES),
-                                        Features({164, 174, 175, 176, 177, 179, 184}));
+  Support(roCapabilities, SettingIdentifier(), {DM::FEAT_INSERT_SHEET});
+  Support(roCapabilities, SettingIdentifier(DM::FEAT_INSERT_SHEET), {DM::FEAT_MEDIA_COL});
+  roCapabilities.SetListOfFeatureValues(
+      SettingIdentifier(SettingIdentifier(DM::FEAT_INSERT_SHEET, DM::FEAT_MEDIA_COL),
+                        DM::CAPTYPE_SUPPORTED_FEATURES),
+      Features({164, 174, 175, 176, 177, 179, 184}));
   CapabilitiesManager& roManager = oModel.m_oCapabilities;
   for (unsigned i = 0; i < kItems; ++i)
     for (int32_t n : kaMediaFeatures)
-      roManager.IsSupported(SettingIdentifier(F(kInsertSheet), i, F(kMediaCol), F(n)), true, true);
-  const SettingIdentifier oPath(F(kInsertSheet), 2u, F(kMediaCol), F(kMediaType));
+      roManager.IsSupported(SettingIdentifier(DM::FEAT_INSERT_SHEET, i, DM::FEAT_MEDIA_COL, F(n)), true,
+                            true);
+  const SettingIdentifier oPath(DM::FEAT_INSERT_SHEET, 2u, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
   if (!roManager.IsSupported(oPath, true, true)) state.SkipWithError("the setting is not supported");
   for (auto _ : state) benchmark::DoNotOptimize(roManager.IsSupported(oPath, true, true));
 }
@@ -44,8 +46,10 @@ void BM_CapabilitiesManagerIsSupported(benchmark::State& state) {
 void BM_StdMapOfPathsFind(benchmark::State& state) {
   std::map<Path, bool> mapAnswers;
   for (unsigned i = 0; i < kItems; ++i)
-    for (int32_t n : kaMediaFeatures) mapAnswers[Path{{kInsertSheet, static_cast<int>(i)}, {kMediaCol, -1}, {n, -1}}] = true;
-  const Path oPath{{kInsertSheet, 2}, {kMediaCol, -1}, {kMediaType, -1}};
+    for (int32_t n : kaMediaFeatures)
+      mapAnswers[Path{{DM::FEAT_INSERT_SHEET, static_cast<int>(i)}, {DM::FEAT_MEDIA_COL, -1}, {n, -1}}] =
+          true;
+  const Path oPath{{DM::FEAT_INSERT_SHEET, 2}, {DM::FEAT_MEDIA_COL, -1}, {DM::FEAT_MEDIA_TYPE, -1}};
   for (auto _ : state) {
     auto it = mapAnswers.find(oPath);
     benchmark::DoNotOptimize(it->second);

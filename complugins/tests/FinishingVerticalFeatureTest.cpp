@@ -20,7 +20,8 @@ namespace finishingverticalfeaturetest {
 namespace DM = DataModelIds;
 
 DM::tagValueEnum OutputUnit(const char16_t* pszKeyword) {
-  return ValueId(FeatureId(static_cast<DM::tagFeatureEnum>(263)), CXString(pszKeyword)).GetValueEnum();
+  return ValueId(FeatureId(DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL), CXString(pszKeyword))
+      .GetValueEnum();
 }
 
 const char kFinisherDocument[] = R"(<?xml version="1.0" encoding="UTF-8"?>

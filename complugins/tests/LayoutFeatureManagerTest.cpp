@@ -378,31 +378,27 @@ TEST_F(LayoutFeatureManagerTest, DeviceCustomSizeMarginsAreZeroWhereTheDeviceRep
 }
 
 TEST_F(LayoutFeatureManagerTest, OrientationOneIsPortraitAndTwoUpSixUpAndBookletSwapIt) {
-  const DM::tagValueEnum kePortrait = static_cast<DM::tagValueEnum>(5010);
-  const DM::tagValueEnum keLandscape = static_cast<DM::tagValueEnum>(5011);
-  const SettingIdentifier koLayout(static_cast<DM::tagFeatureEnum>(215));
-  const SettingIdentifier koBooklet(static_cast<DM::tagFeatureEnum>(216));
+  const SettingIdentifier koLayout(DM::FEAT_KVND_PAGE_LAYOUT);
+  const SettingIdentifier koBooklet(DM::FEAT_KVND_BOOKLET);
   const struct {
     short sOrientation;
     LONG lLayout;
     bool fBooklet;
     DM::tagValueEnum eExpected;
   } kCases[] = {
-      {1, 7240, false, kePortrait}, {2, 7240, false, keLandscape}, {1, 7241, false, keLandscape},
-      {2, 7241, false, kePortrait}, {1, 7243, false, keLandscape}, {1, 7242, false, kePortrait},
-      {1, 7240, true, keLandscape}, {2, 7240, true, kePortrait},
+      {1, 7240, false, DM::VAL_MS_PORTRAIT},  {2, 7240, false, DM::VAL_MS_LANDSCAPE},
+      {1, 7241, false, DM::VAL_MS_LANDSCAPE}, {2, 7241, false, DM::VAL_MS_PORTRAIT},
+      {1, 7243, false, DM::VAL_MS_LANDSCAPE}, {1, 7242, false, DM::VAL_MS_PORTRAIT},
+      {1, 7240, true, DM::VAL_MS_LANDSCAPE},  {2, 7240, true, DM::VAL_MS_PORTRAIT},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.sOrientation << " " << c.lLayout << " " << c.fBooklet);
     capabilitiestests::CapabilitiesTestModel oModel;
     oModel.m_oCapabilities.AddListOfFeaturesSupportedCapability(
-        SettingIdentifier(),
-        FeatureIdList({static_cast<DM::tagFeatureEnum>(215), static_cast<DM::tagFeatureEnum>(216)}), true);
+        SettingIdentifier(), FeatureIdList({DM::FEAT_KVND_PAGE_LAYOUT, DM::FEAT_KVND_BOOKLET}), true);
     oModel.m_oCapabilities.AddOptionsCapability(
         koLayout,
-        {ValueId(static_cast<DM::tagValueEnum>(7240)), ValueId(static_cast<DM::tagValueEnum>(7241)),
-         ValueId(static_cast<DM::tagValueEnum>(7242)), ValueId(static_cast<DM::tagValueEnum>(7243))},
-        false);
+        {ValueId(DM::VAL_1_UP), ValueId(DM::VAL_2_UP), ValueId(DM::VAL_4_UP), ValueId(DM::VAL_6_UP)}, false);
     oModel.GetOptionFeature(koLayout).SetValue(ValueId(static_cast<DM::tagValueEnum>(c.lLayout)), true,
                                                false);
     oModel.GetBooleanFeature(koBooklet).SetValue(c.fBooklet);
@@ -473,7 +469,7 @@ TEST_F(LayoutFeatureManagerTest, StartDocTakesTheDriversBitsAndAdvancedPrintingO
 
 TEST_F(LayoutFeatureManagerTest, ANewManagerIsOneUpWithOneCopy) {
   LayoutFeatureManager oManager;
-  EXPECT_EQ(oManager.GetPageLayout(), static_cast<DM::tagValueEnum>(7240));
+  EXPECT_EQ(oManager.GetPageLayout(), DM::VAL_1_UP);
   EXPECT_EQ(oManager.GetCopies(), 1);
   EXPECT_EQ(oManager.GetPdlTypeWord(), 0u);
   EXPECT_FALSE(oManager.IsEmfBooklet());

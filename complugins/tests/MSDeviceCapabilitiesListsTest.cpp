@@ -13,14 +13,13 @@
 #include "PlatformPath.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using namespace devcapsrig;
 
 using Entries = std::vector<std::pair<DWORD, std::u16string>>;
-
-constexpr DM::tagFeatureEnum kListsFinishings = static_cast<DM::tagFeatureEnum>(144);
-constexpr DM::tagFeatureEnum kListsOptionsCol = static_cast<DM::tagFeatureEnum>(926);
 
 const char kListsFinisherDocument[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <finisher-capabilities>
@@ -76,9 +75,9 @@ class MSDeviceCapabilitiesListsTest : public DeviceCapabilitiesModelRig {
     m_apoModel->GetOptionFeature(kroSetting).SetValue(ValueId(eValue), true, false);
   }
   void AllowFinishings(const std::vector<DM::tagValueEnum>& kveAllowed) {
-    mediasizetests::SupportPath(*m_apoModel, SettingIdentifier(kListsFinishings));
+    mediasizetests::SupportPath(*m_apoModel, SettingIdentifier(DM::FEAT_FINISHINGS));
     std::vector<ValueId> vValues(kveAllowed.begin(), kveAllowed.end());
-    m_apoModel->m_oCapabilities.AddOptionsCapability(SettingIdentifier(kListsFinishings), vValues, false);
+    m_apoModel->m_oCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_FINISHINGS), vValues, false);
   }
   std::vector<DWORD> Values(const Entries& krv) {
     std::vector<DWORD> v;
@@ -145,8 +144,12 @@ TEST_F(MSDeviceCapabilitiesListsTest, ADefaultQualityLevelMovesToTheFrontTheRest
 
 TEST_F(MSDeviceCapabilitiesListsTest, StaplingGainsBookletAndNoFinishingOnlyWhereFinishingsAllowThem) {
   UseFinisherProduct(u"");
-  SetCurrent(SettingIdentifier(kListsOptionsCol, DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL), Keyword(263, u"booklet-finisher"));
-  SetCurrent(SettingIdentifier(kListsOptionsCol, DataModelIds::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL), DataModelIds::VAL_INSTALLED_7835);
+  SetCurrent(SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                               DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL),
+             Keyword(263, u"booklet-finisher"));
+  SetCurrent(SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                               DataModelIds::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL),
+             DataModelIds::VAL_INSTALLED_7835);
   const DM::tagValueEnum e20 = Finishing(u"20");
   const DM::tagValueEnum e28 = Finishing(u"28");
   const DM::tagValueEnum e110 = Finishing(u"110");
@@ -163,7 +166,7 @@ TEST_F(MSDeviceCapabilitiesListsTest, StaplingGainsBookletAndNoFinishingOnlyWher
   };
   for (const auto& kro : kaCases) {
     SCOPED_TRACE(kro.pszCase);
-    m_apoModel->m_oCapabilities.RemoveFeatureCapability(SettingIdentifier(kListsFinishings));
+    m_apoModel->m_oCapabilities.RemoveFeatureCapability(SettingIdentifier(DM::FEAT_FINISHINGS));
     AllowFinishings(kro.veAllowed);
     EXPECT_EQ(Values(Options(GROUP_STAPLING_OPTIONS)), kro.vdwExpected);
   }
@@ -171,7 +174,9 @@ TEST_F(MSDeviceCapabilitiesListsTest, StaplingGainsBookletAndNoFinishingOnlyWher
 
 TEST_F(MSDeviceCapabilitiesListsTest, AnEmptyHolePunchListGetsNoNoFinishingEntry) {
   UseFinisherProduct(u"");
-  SetCurrent(SettingIdentifier(kListsOptionsCol, DataModelIds::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL), Keyword(264, u"punch-2-and-3-hole-stack"));
+  SetCurrent(SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                               DataModelIds::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL),
+             Keyword(264, u"punch-2-and-3-hole-stack"));
   AllowFinishings({Finishing(u"3")});
   const Entries v = Options(GROUP_HOLE_PUNCH_OPTIONS);
   EXPECT_TRUE(v.empty());
@@ -180,7 +185,9 @@ TEST_F(MSDeviceCapabilitiesListsTest, AnEmptyHolePunchListGetsNoNoFinishingEntry
 
 TEST_F(MSDeviceCapabilitiesListsTest, FinishingListsWaitForTheCurrentSettings) {
   UseFinisherProduct(u"");
-  SetCurrent(SettingIdentifier(kListsOptionsCol, DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL), Keyword(263, u"booklet-finisher"));
+  SetCurrent(SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                               DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL),
+             Keyword(263, u"booklet-finisher"));
   AllowFinishings({Finishing(u"20"), Finishing(u"3")});
   constexpr DWORD kdwFinishingGroups = GROUP_STAPLING_OPTIONS | GROUP_HOLE_PUNCH_OPTIONS | GROUP_BIND_FOLD_OPTIONS;
   m_apoCaps->UpdateCapabilities(kdwFinishingGroups);
@@ -205,8 +212,12 @@ TEST_F(MSDeviceCapabilitiesListsTest, FinishingListsWaitForTheCurrentSettings) {
 TEST_F(MSDeviceCapabilitiesListsTest, TriFoldOnTheCorrowanFamilyAddsItsFoldsBeforeNoFinishing) {
   UseFinisherProduct(u"CONTROLLERFAMILY=H;");
   ASSERT_EQ(m_apoProduct->GetControllerFamily(false), DataModelIds::VAL_KVND_SORVANE);
-  SetCurrent(SettingIdentifier(kListsOptionsCol, DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL), Keyword(263, u"booklet-finisher"));
-  SetCurrent(SettingIdentifier(kListsOptionsCol, DataModelIds::FEAT_INSTALLABLE_TRI_FOLD_ACTUAL), DataModelIds::VAL_INSTALLED_9415);
+  SetCurrent(SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                               DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL),
+             Keyword(263, u"booklet-finisher"));
+  SetCurrent(SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                               DataModelIds::FEAT_INSTALLABLE_TRI_FOLD_ACTUAL),
+             DataModelIds::VAL_INSTALLED_9415);
   const std::vector<DM::tagValueEnum> kve = {Finishing(u"1003"), Finishing(u"1000"), Finishing(u"1001"),
                                              Finishing(u"1011"), Finishing(u"3")};
   AllowFinishings(kve);

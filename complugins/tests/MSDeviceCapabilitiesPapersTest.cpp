@@ -7,6 +7,8 @@
 #include "PageSize.h"
 #include "ResolutionFeatureRef.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using namespace devcapsrig;

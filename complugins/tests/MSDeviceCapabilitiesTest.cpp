@@ -25,6 +25,8 @@
 #include "User.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using namespace DevCapsRecords;
@@ -90,8 +92,8 @@ TEST_F(MSDeviceCapabilitiesTest, CurrentSettingsAddTheStapleGroupOnlyWithoutAnyS
     if (kroCase.fStoredStaple) Store(*apoCaps, kszStaple, ByteBuffer(kcbStaple, 0));
     DevcapsModel oModel;
     if (kroCase.fFeatureSupported) {
-      oModel.GetCapabilitiesRef().AddSupportedFeatureCapability(
-          SettingIdentifier(), FeatureId(static_cast<DataModelIds::tagFeatureEnum>(252)), true);
+      oModel.GetCapabilitiesRef().AddSupportedFeatureCapability(SettingIdentifier(),
+                                                                FeatureId(DM::FEAT_KVND_DEVICE_STAPLE), true);
     }
     TA::SetIntegrator(*apoCaps, static_cast<SourceDataIntegratorInterfaces*>(&oModel));
     apoCaps->UpdateCurrentSettings(oModel);
@@ -400,7 +402,7 @@ TEST_F(MSDeviceCapabilitiesTest, AReleasedRecordTakesItsStoredValueAway) {
       ASSERT_NE(apoCaps->GetChangedGroups() & kroCase.dwGroup, 0u);
       if (kroCase.fByNotification) {
         NotificationBundle oBundle;
-        const SettingIdentifier koStaple(static_cast<DataModelIds::tagFeatureEnum>(252));
+        const SettingIdentifier koStaple(DM::FEAT_KVND_DEVICE_STAPLE);
         oBundle.AddNotification(FeatureChangeNotification(SettingsInstanceId(DataModelIds::SETTINGS_CURRENT), koStaple,
                                                           FeatureChangeId(DataModelIds::FEAT_CHANGE_VALUE_CHANGED)));
         apoCaps->ProcessNotification(oBundle, DataModelIds::OBSERVER_PRIORITY_FEATURE_READ_ONLY);

@@ -50,17 +50,9 @@
 namespace msfeaturemanagertest {
 
 namespace DM = DataModelIds;
-constexpr DM::tagValueEnum PfmV(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
 
-constexpr DM::tagFeatureEnum kPfmCopies = DataModelIds::FEAT_COPIES;
-constexpr DM::tagFeatureEnum kPfmSides = DataModelIds::FEAT_SIDES;
-constexpr DM::tagFeatureEnum kPfmBooklet = DataModelIds::FEAT_KVND_BOOKLET;
-constexpr DM::tagFeatureEnum kPfmApplicationCol = DataModelIds::FEAT_KVND_APPLICATION_COL;
-constexpr DM::tagFeatureEnum kPfmMargins = DataModelIds::FEAT_KVND_MARGINS;
-const SettingIdentifier kPfmAppSizeOption(kPfmApplicationCol, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
-constexpr DM::tagFeatureEnum kPfmTonerSaver = DataModelIds::FEAT_TONER_SAVER;
-constexpr DM::tagValueEnum kPfmAutomatic = DataModelIds::VAL_AUTOMATIC_7165;
-constexpr DM::tagValueEnum kPfmTray3 = DataModelIds::VAL_TRAY_3_7155;
+const SettingIdentifier kPfmAppSizeOption(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL,
+                                          DM::FEAT_KVND_MEDIA_SIZE_OPTION);
 
 // What the printer offers beyond the platform features: copies (with a
 // range when asked), sides, and the automatic tray and tray 3.
@@ -73,21 +65,27 @@ class PfmPrinterSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oJob;
-    for (DM::tagFeatureEnum e : {kPfmCopies, kPfmSides, DM::FEAT_MEDIA_COL, kPfmBooklet, kPfmApplicationCol}) {
+    for (DM::tagFeatureEnum e : {DM::FEAT_COPIES, DM::FEAT_SIDES, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_BOOKLET,
+                                 DM::FEAT_KVND_APPLICATION_COL}) {
       oJob.AddFeature(e);
     }
     if (m_fPclPaperSource) oJob.AddFeature(DataModelIds::FEAT_PCL_PAPER_SOURCE_COL);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
-    roCaps.AddSupportedFeatureCapability(SettingIdentifier(kPfmApplicationCol), FeatureId(DM::FEAT_MEDIA_COL), true);
-    roCaps.AddSupportedFeatureCapability(SettingIdentifier(kPfmApplicationCol, DM::FEAT_MEDIA_COL),
+    roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL),
+                                         FeatureId(DM::FEAT_MEDIA_COL), true);
+    roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL),
                                          FeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION), true);
     roCaps.AddOptionsCapability(kPfmAppSizeOption, {ValueId(DM::VAL_NA_LETTER_6430), ValueId(DataModelIds::VAL_ISO_A4_6436)}, true);
     roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_INPUT_TRAY), true);
-    if (m_fCopiesRange) roCaps.AddIntegerRangeCapability(SettingIdentifier(kPfmCopies), m_iLower, m_iUpper);
-    roCaps.AddOptionsCapability(SettingIdentifier(kPfmSides), {ValueId(DataModelIds::VAL_ONE_SIDED_5420), ValueId(DataModelIds::VAL_TWO_SIDED_LONG_EDGE), ValueId(DataModelIds::VAL_TWO_SIDED_SHORT_EDGE)},
-                                true);
+    if (m_fCopiesRange)
+      roCaps.AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_COPIES), m_iLower, m_iUpper);
+    roCaps.AddOptionsCapability(
+        SettingIdentifier(DM::FEAT_SIDES),
+        {ValueId(DataModelIds::VAL_ONE_SIDED_5420), ValueId(DataModelIds::VAL_TWO_SIDED_LONG_EDGE),
+         ValueId(DataModelIds::VAL_TWO_SIDED_SHORT_EDGE)},
+        true);
     roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY),
-                                {ValueId(kPfmAutomatic), ValueId(kPfmTray3)}, true);
+                                {ValueId(DM::VAL_AUTOMATIC_7165), ValueId(DM::VAL_TRAY_3_7155)}, true);
   }
   // The model's own choice of tray at start-up.
   bool m_fChooseAutomatic = false;
@@ -95,7 +93,7 @@ class PfmPrinterSource : public DataSource {
     if (!m_fChooseAutomatic) return;
     static_cast<DataModelFeatureServices&>(ro)
         .GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY))
-        .SetValue(ValueId(kPfmAutomatic), true, false);
+        .SetValue(ValueId(DM::VAL_AUTOMATIC_7165), true, false);
   }
 };
 
@@ -112,8 +110,8 @@ class MsFeatureManagerTest : public ::testing::Test {
     ASSERT_NE(m_hPrinter, nullptr);
     m_apoServices = std::make_unique<portiontests::ApplicationFeatureServicesDouble>(nullptr);
     m_apoServices->SetPrinterHandle(m_hPrinter);
-    m_apoServices->AddTray(15, kPfmAutomatic, CXString(u"Automatic"));
-    m_apoServices->AddTray(260, kPfmTray3, CXString(u"Tray 3"));
+    m_apoServices->AddTray(15, DM::VAL_AUTOMATIC_7165, CXString(u"Automatic"));
+    m_apoServices->AddTray(260, DM::VAL_TRAY_3_7155, CXString(u"Tray 3"));
     m_oXDevmode.Initialize(m_oDm.Get());
   }
   void TearDown() override {
@@ -197,7 +195,7 @@ TEST_F(MsFeatureManagerTest, InputBinStaysWhenAutomaticOrSupportedElseBecomesAut
 }
 
 TEST_F(MsFeatureManagerTest, UnknownBinIdThrowsTheMappingFailure) {
-  EXPECT_EQ(Manager().GetValuEnumFromMsInputBinId(260), kPfmTray3);
+  EXPECT_EQ(Manager().GetValuEnumFromMsInputBinId(260), DM::VAL_TRAY_3_7155);
   Manager().SetApplicationFeatureServices(nullptr);
   EXPECT_THROW(m_apoManager->GetValuEnumFromMsInputBinId(260), ExceptionMicrosoftDevmodeValueMappingFailed);
 }
@@ -232,7 +230,7 @@ TEST_F(MsFeatureManagerTest, CopiesChangeWithoutRangeGivesOneTo9999) {
   Model();
   NotificationBundle oBundle;
   oBundle.AddNotification(FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
-                                                    SettingIdentifier(kPfmCopies),
+                                                    SettingIdentifier(DM::FEAT_COPIES),
                                                     FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
   m_apoManager->ProcessNotification(oBundle, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
   int iLower = 0, iUpper = 0;
@@ -284,7 +282,7 @@ TEST_F(MsFeatureManagerTest, DevmodeIsReadIntoTheCurrentSettings) {
   Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).GetValue(iCopies, DM::E_UNSUPPORTED_OK);
   EXPECT_EQ(iCopies, 7);
   const SettingIdentifier oTray(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY);
-  EXPECT_EQ(Services().GetOptionFeature(oTray).GetValue().GetValueEnum(), kPfmTray3);
+  EXPECT_EQ(Services().GetOptionFeature(oTray).GetValue().GetValueEnum(), DM::VAL_TRAY_3_7155);
 }
 
 // The DEVMODE's counts enter the model within its ranges (copies 1..99 of
@@ -335,8 +333,12 @@ TEST_F(MsFeatureManagerTest, WriteBackModesChooseTheFeatures) {
     m_apoModel.reset();
     Manager();
     Model();
-    Services().GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY)).SetValue(ValueId(kPfmTray3), true, false);
-    Services().GetOptionFeature(SettingIdentifier(kPfmSides)).SetValue(ValueId(DataModelIds::VAL_TWO_SIDED_LONG_EDGE), true, false);
+    Services()
+        .GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY))
+        .SetValue(ValueId(DM::VAL_TRAY_3_7155), true, false);
+    Services()
+        .GetOptionFeature(SettingIdentifier(DM::FEAT_SIDES))
+        .SetValue(ValueId(DataModelIds::VAL_TWO_SIDED_LONG_EDGE), true, false);
     Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(3);
     Services().GetOptionFeature(kPfmAppSizeOption).SetValue(ValueId(DM::VAL_NA_LETTER_6430), true, false);
     m_oDm.Get()->dmPaperSize = 9;
@@ -405,9 +407,9 @@ TEST_F(MsFeatureManagerTest, FirstInputTrayChangeReappliesTheDevmodesBinOnce) {
     Manager();
     Model();
     OptionFeatureRef oTray = Services().GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY));
-    EXPECT_EQ(oTray.GetValue().GetValueEnum(), fChoose ? kPfmTray3 : DM::VAL_UNSPECIFIED);
-    oTray.SetValue(ValueId(kPfmAutomatic), true, false);
-    EXPECT_EQ(oTray.GetValue().GetValueEnum(), kPfmAutomatic);
+    EXPECT_EQ(oTray.GetValue().GetValueEnum(), fChoose ? DM::VAL_TRAY_3_7155 : DM::VAL_UNSPECIFIED);
+    oTray.SetValue(ValueId(DM::VAL_AUTOMATIC_7165), true, false);
+    EXPECT_EQ(oTray.GetValue().GetValueEnum(), DM::VAL_AUTOMATIC_7165);
   }
 }
 
@@ -434,7 +436,7 @@ TEST_F(MsFeatureManagerTest, BookletConstraintOnlyWithNegativeImage) {
       Services().GetOptionFeature(oNegative).SetValue(ValueId(DataModelIds::VAL_MS_ON_5201), true, false);
       ASSERT_EQ(Services().GetOptionFeature(oNegative).GetValue().GetValueEnum(), DataModelIds::VAL_MS_ON_5201);
     }
-    Services().GetBooleanFeature(SettingIdentifier(kPfmBooklet)).SetValue(true);
+    Services().GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_BOOKLET)).SetValue(true);
     if (fPostScript) {
       EXPECT_EQ(Services().GetOptionFeature(oNegative).GetValue().GetValueEnum(), DataModelIds::VAL_MS_OFF_5200);
     }
@@ -490,17 +492,24 @@ TEST_F(MsFeatureManagerTest, ColourModeWritesAreMirroredIntoTheColourPrintingMod
     LONG lMirrorWritten;
     LONG lMirrored;
   };
-  const DM::tagFeatureEnum kMode = DM::FEAT_KVND_MS_COLOR_MODE;
-  const DM::tagFeatureEnum kPrinting = DM::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE;
   // The core driver keeps custom monochrome as monochrome: it reads back so,
   // hence the value written is checked too.
-  for (const Case& c :
-       {Case{false, 7060, kMode, 5970, kPrinting, 5970, 5970}, Case{false, 7060, kMode, 5971, kPrinting, 5971, 5971},
-        Case{true, 7060, kMode, 5970, kPrinting, 5972, 5971}, Case{true, 7061, kMode, 5970, kPrinting, 5970, 5970},
-        Case{false, 0, kPrinting, 5972, kMode, 5971, 5971}, Case{false, 0, kPrinting, 5970, kMode, 5970, 5970}}) {
+  for (const Case& c : {Case{false, 7060, DM::FEAT_KVND_MS_COLOR_MODE, 5970,
+                             DM::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE, 5970, 5970},
+                        Case{false, 7060, DM::FEAT_KVND_MS_COLOR_MODE, 5971,
+                             DM::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE, 5971, 5971},
+                        Case{true, 7060, DM::FEAT_KVND_MS_COLOR_MODE, 5970,
+                             DM::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE, 5972, 5971},
+                        Case{true, 7061, DM::FEAT_KVND_MS_COLOR_MODE, 5970,
+                             DM::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE, 5970, 5970},
+                        Case{false, 0, DM::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE, 5972,
+                             DM::FEAT_KVND_MS_COLOR_MODE, 5971, 5971},
+                        Case{false, 0, DM::FEAT_MS_INTERNAL_UNI_COLOR_PRINTING_MODE, 5970,
+                             DM::FEAT_KVND_MS_COLOR_MODE, 5970, 5970}}) {
     SCOPED_TRACE(testing::Message() << c.eWritten << " " << c.lValue << " " << c.fHalftoning);
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(kPfmTonerSaver), AttributeBytesOptionValue(AttributeBytesValueId(c.lTonerSaver)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_TONER_SAVER),
+                            AttributeBytesOptionValue(AttributeBytesValueId(c.lTonerSaver)));
     m_oXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
     ASSERT_TRUE(m_oXDevmode.GenerateBinary(m_oXDevmode.GetPOemDm()));
     m_oXDevmode.Initialize(m_oDm.Get());
@@ -528,7 +537,6 @@ TEST_F(MsFeatureManagerTest, SavedSettingsSetEdgeToEdgeOnlyForNoneOrStandardMarg
   m_apoServices->SetPrinterHandle(m_hPrinter);
   m_oDm = CoreDriverDevmode(CoreDriverKind::Gpd, 572);
   m_oXDevmode.Initialize(m_oDm.Get());
-  const DM::tagFeatureEnum kEdge = DM::FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE;
   struct Case {
     LONG lBefore, lMargins, lAfter;
   };
@@ -536,14 +544,15 @@ TEST_F(MsFeatureManagerTest, SavedSettingsSetEdgeToEdgeOnlyForNoneOrStandardMarg
                         Case{5261, 8012, 5261}}) {
     SCOPED_TRACE(c.lMargins);
     MsFeatureManager& ro = Manager();
-    ro.GetStrategy().SetMsFeatureValue(kEdge, c.lBefore, true);
+    ro.GetStrategy().SetMsFeatureValue(DM::FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE, c.lBefore, true);
     PfmSavedSettings oSaved;
-    oSaved.m_oList.SetAttributeBytes(AttributeBytesFeatureId(kPfmMargins),
+    oSaved.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_MARGINS),
                                      AttributeBytesOptionValue(AttributeBytesValueId(c.lMargins)));
-    oSaved.m_oList.SetAttributeBytes(AttributeBytesFeatureId(kPfmSides),
-                                     AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_TWO_SIDED_LONG_EDGE)));
+    oSaved.m_oList.SetAttributeBytes(
+        AttributeBytesFeatureId(DM::FEAT_SIDES),
+        AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_TWO_SIDED_LONG_EDGE)));
     ro.GetCurrentSettingsFromSavedSettingsAttributeBytesAndWriteToMsDevmode(oSaved, MsFeatureManager::MODE_ALL);
-    EXPECT_EQ(ro.GetMsOptionFeatureCurrentValue(kEdge), c.lAfter);
+    EXPECT_EQ(ro.GetMsOptionFeatureCurrentValue(DM::FEAT_MS_INTERNAL_UNI_EDGE_TO_EDGE), c.lAfter);
     EXPECT_EQ(m_oDm.Get()->dmDuplex, 2);
   }
 }

@@ -12,13 +12,13 @@
 #include "PasscodeStoreTestSupport.h"
 #include "PlatformSecurity.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using namespace passcodetest;
 using StoredEntry = PasscodeManager::PasscodeData;
 
-constexpr DM::tagFeatureEnum kEntriesJobPassword = static_cast<DM::tagFeatureEnum>(638);
-constexpr DM::tagFeatureEnum kEntriesSavePassword = static_cast<DM::tagFeatureEnum>(640);
 constexpr char16_t kszEntriesPrinter[] = u"Entries Printer";
 
 ByteBuffer AsciiBytes(const char* psz) { return ByteBuffer(reinterpret_cast<const BYTE*>(psz), static_cast<DWORD>(strlen(psz))); }
@@ -70,10 +70,10 @@ TEST_F(PasscodeManagerEntriesTest, AddingKeepsOnePasscodeOrNamedOnesAndStoresThe
     size_t cIndexReports;
     bool fTime;
   } kaCases[] = {
-      {{}, 3, kEntriesJobPassword, 1, 0, u"", "4711", 0, true},
-      {{{5, "1111"}}, 3, kEntriesSavePassword, 1, 0, u"", "4711", 1, false},  // a first entry that is not 0
-      {{{0, "1111"}}, 4, kEntriesJobPassword, 2, 1, u"Passcode 0", "1111", 0, true},
-      {{}, 4, kEntriesSavePassword, 1, 1, u"Mine", "4711", 0, false},
+      {{}, 3, DM::FEAT_JOB_PASSWORD, 1, 0, u"", "4711", 0, true},
+      {{{5, "1111"}}, 3, DM::FEAT_SAVE_PASSWORD, 1, 0, u"", "4711", 1, false},  // a first entry that is not 0
+      {{{0, "1111"}}, 4, DM::FEAT_JOB_PASSWORD, 2, 1, u"Passcode 0", "1111", 0, true},
+      {{}, 4, DM::FEAT_SAVE_PASSWORD, 1, 1, u"Mine", "4711", 0, false},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.iMode * 100 + static_cast<int>(c.vSeed.size()));

@@ -13,13 +13,13 @@
 #include "PasscodeUtility.h"
 #include "PlatformTime.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using namespace passcodetest;
 using Entry = PasscodeManager::PasscodeData;
 
-constexpr DM::tagFeatureEnum kJobPassword = static_cast<DM::tagFeatureEnum>(638);
-constexpr DM::tagFeatureEnum kSavePassword = static_cast<DM::tagFeatureEnum>(640);
 constexpr char16_t kszPrinter[] = u"Office Printer";
 constexpr char16_t kszPersistFailure[] =
     u"PasscodeManager::PersistPasscodeData() encountered an exception, likely due to registry access issues.  This "
@@ -151,13 +151,13 @@ TEST_F(PasscodeManagerTest, ThePasscodeIsThatOfTheEntryInUseDecrypted) {
     DM::tagFeatureEnum eFeature;
     const char* pszPasscode;
   } kaCases[] = {
-      {0, -2, kJobPassword, "1357"},  // single passcode: entry 0
-      {0, -2, kSavePassword, "1357"},
-      {1, -2, kJobPassword, ""},  // several, none chosen for the printer
-      {1, 2, kJobPassword, "2468"},
-      {1, 9, kJobPassword, ""},   // no such entry
-      {1, 3, kJobPassword, ""},   // does not decrypt
-      {1, 2, static_cast<DM::tagFeatureEnum>(65), ""},  // no passcode feature
+      {0, -2, DM::FEAT_JOB_PASSWORD, "1357"},  // single passcode: entry 0
+      {0, -2, DM::FEAT_SAVE_PASSWORD, "1357"},
+      {1, -2, DM::FEAT_JOB_PASSWORD, ""},  // several, none chosen for the printer
+      {1, 2, DM::FEAT_JOB_PASSWORD, "2468"},
+      {1, 9, DM::FEAT_JOB_PASSWORD, ""},  // no such entry
+      {1, 3, DM::FEAT_JOB_PASSWORD, ""},  // does not decrypt
+      {1, 2, DM::FEAT_SAVE_NAME, ""},     // no passcode feature
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(testing::Message() << c.lManagement << " " << c.lIndex << " " << c.eFeature);
@@ -223,7 +223,7 @@ TEST_F(PasscodeManagerTest, AFailingWriteIsReportedAndTheEntriesStay) {
   EXPECT_EQ(apoManager->GetPasscodeEntries()[1].iIndex, 4);
   EXPECT_EQ(Decrypted(apoManager->GetPasscodeEntries()[1]), "6666");
   CXString csPasscode;
-  apoManager->GetPasscode(csPasscode, kJobPassword, DM::VAL_UNSPECIFIED);
+  apoManager->GetPasscode(csPasscode, DM::FEAT_JOB_PASSWORD, DM::VAL_UNSPECIFIED);
   EXPECT_EQ(Narrow(csPasscode), "6666");
   EXPECT_EQ(StoredBytes(u"PasscodeDatabase"), kbufStored);
 }
@@ -254,7 +254,7 @@ TEST_F(PasscodeManagerTest, ANewPasscodeMakesOrReplacesItsEntryAndSelectsItForTh
     // Single-passcode mode on an empty database: entry 0, index 0.
     const auto apoManager = Load();
     apoManager->AddNewPasscode(CXString(), DataEncrypter::EncryptString(CXString(u"1111")),
-                               PasscodeManager::PM_SINGLE_PASSCODE, kSavePassword, false, false);
+                               PasscodeManager::PM_SINGLE_PASSCODE, DM::FEAT_SAVE_PASSWORD, false, false);
     ASSERT_EQ(1u, apoManager->GetPasscodeEntries().size());
     EXPECT_EQ(0, apoManager->GetPasscodeEntries()[0].iIndex);
     EXPECT_EQ(0, Store().GetUserDataLongFromRegistry(kcsPrinterKey, CXString(u"PasscodeDatabaseIndex"), -1, true));
@@ -264,17 +264,17 @@ TEST_F(PasscodeManagerTest, ANewPasscodeMakesOrReplacesItsEntryAndSelectsItForTh
     // Replaced, not added, in the same mode (the manager's own: 0).
     const auto apoManager = Load();
     EXPECT_EQ(PasscodeManager::PM_SINGLE_PASSCODE, apoManager->GetManagementMode());
-    apoManager->AddNewPasscode(CXString(), DataEncrypter::EncryptString(CXString(u"2222")), 0, kSavePassword, false,
-                               false);
+    apoManager->AddNewPasscode(CXString(), DataEncrypter::EncryptString(CXString(u"2222")), 0,
+                               DM::FEAT_SAVE_PASSWORD, false, false);
     ASSERT_EQ(1u, Load()->GetPasscodeEntries().size());
     CXString csPasscode;
-    Load()->GetPasscode(csPasscode, kJobPassword, DM::VAL_KVND_QUILLON);
+    Load()->GetPasscode(csPasscode, DM::FEAT_JOB_PASSWORD, DM::VAL_KVND_QUILLON);
     EXPECT_EQ("2222", Narrow(csPasscode));
   }
   // Multi-passcode mode without "PasscodeNextAvailableIndex": entry 1, then 2 stored.
   const auto apoManager = Load();
   apoManager->AddNewPasscode(CXString(), DataEncrypter::EncryptString(CXString(u"3333")),
-                             PasscodeManager::PM_MULTIPLE_PASSCODES, kSavePassword, false, false);
+                             PasscodeManager::PM_MULTIPLE_PASSCODES, DM::FEAT_SAVE_PASSWORD, false, false);
   const auto apoAgain = Load();
   ASSERT_EQ(2u, apoAgain->GetPasscodeEntries().size());
   EXPECT_EQ(1, apoAgain->GetPasscodeEntries()[1].iIndex);
@@ -297,9 +297,9 @@ TEST_F(PasscodeManagerTest, OnlyAJobPasswordWithTheStoreTimeFlagRefreshesPasscod
     bool fStoreTime;
     bool fRefreshed;
   } kaCases[] = {
-      {"job-password, flag set", kJobPassword, true, true},
-      {"job-password, flag clear", kJobPassword, false, false},
-      {"save-password, flag set", kSavePassword, true, false},
+      {"job-password, flag set", DM::FEAT_JOB_PASSWORD, true, true},
+      {"job-password, flag clear", DM::FEAT_JOB_PASSWORD, false, false},
+      {"save-password, flag set", DM::FEAT_SAVE_PASSWORD, true, false},
   };
   int64_t llTime = 116444736000000000LL;
   for (const Case& c : kaCases) {

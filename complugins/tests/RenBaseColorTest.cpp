@@ -9,6 +9,8 @@
 #include "DataModelIds.h"
 #include "RenBaseRulesTestSupport.h"
 
+namespace DM = DataModelIds;
+
 namespace rencolortest {
 
 using namespace renrulestest;
@@ -82,8 +84,7 @@ TEST_F(RenBaseColorTest, ColourRefusedAtLevelOneWithoutSyncEndsInMonochromeEffec
 // Whether the job prints in colour follows the colour mode the model holds,
 // whatever the DEVMODE's dmColor says; dmColor only where the model holds none.
 TEST_F(RenBaseColorTest, TheModelsColourModeDecidesWhateverDmColorSays) {
-  constexpr int32_t kMsColorMode = DataModelIds::FEAT_KVND_MS_COLOR_MODE;
-  m_oSource.Offer(SettingIdentifier(F(kMsColorMode)), {kEffectsColor, kEffectsMonochrome});
+  m_oSource.Offer(SettingIdentifier(DM::FEAT_KVND_MS_COLOR_MODE), {kEffectsColor, kEffectsMonochrome});
   UseProduct(u"FAMPATH=QXX1;CONTROLLERFAMILY=Q;VTKQ_SUPPORT=1.0;");
   const struct {
     SHORT sDmColor;
@@ -95,7 +96,7 @@ TEST_F(RenBaseColorTest, TheModelsColourModeDecidesWhateverDmColorSays) {
     m_oPublic.Get()->dmColor = k.sDmColor;
     m_oPublic.Get()->dmFields |= DM_COLOR;
     Model();
-    if (k.iModel != 5001) SetOption(kMsColorMode, k.iModel);
+    if (k.iModel != 5001) SetOption(DM::FEAT_KVND_MS_COLOR_MODE, k.iModel);
     SetOption(kAdjustmentSet, kAutomatic);
     SetOption(kColorEffects, kEffectsColor);
     Run();

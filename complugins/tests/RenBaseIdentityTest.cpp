@@ -21,6 +21,8 @@
 #include "UtcTime.h"
 #include "ZevOzeVerticalFeature.h"
 
+namespace DM = DataModelIds;
+
 namespace renidentitytest {
 
 using namespace renrulestest;

@@ -10,6 +10,8 @@
 #include "PrintDriver.h"
 #include "RenBaseRulesTestSupport.h"
 
+namespace DM = DataModelIds;
+
 namespace renjobtypetest {
 
 using namespace renrulestest;
@@ -304,9 +306,8 @@ TEST_F(RenBaseJobTypeTest, CollationFollowsTheJobTypeTheBookletAndTheApplication
 // the DEVMODE's public fields say (an application's DEVMODE at a reset): the
 // fields count only for a setting the model leaves open.
 TEST_F(RenBaseJobTypeTest, TheCopiesAndTheCollationAreTheModelsWhateverTheDevmodeSays) {
-  constexpr int32_t kMsCopies = DataModelIds::FEAT_KVND_MS_COPIES, kMsCollation = DataModelIds::FEAT_KVND_MS_COLLATION;
-  m_oSource.Support(SettingIdentifier(F(kMsCopies)));
-  m_oSource.Offer(SettingIdentifier(F(kMsCollation)), {kCollated, kUncollated});
+  m_oSource.Support(SettingIdentifier(DM::FEAT_KVND_MS_COPIES));
+  m_oSource.Offer(SettingIdentifier(DM::FEAT_KVND_MS_COLLATION), {kCollated, kUncollated});
   const struct {
     SHORT sCopies, sCollate;
     int iModelCopies;        // 0 for none
@@ -324,8 +325,9 @@ TEST_F(RenBaseJobTypeTest, TheCopiesAndTheCollationAreTheModelsWhateverTheDevmod
     m_oPublic.Get()->dmCopies = k.sCopies;
     m_oPublic.Get()->dmCollate = k.sCollate;
     Model();
-    if (k.iModelCopies != 0) m_apoModel->GetIntegerFeature(SettingIdentifier(F(kMsCopies))).SetValue(k.iModelCopies);
-    if (k.iModelCollation != 5001) SetOption(kMsCollation, k.iModelCollation);
+    if (k.iModelCopies != 0)
+      m_apoModel->GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(k.iModelCopies);
+    if (k.iModelCollation != 5001) SetOption(DM::FEAT_KVND_MS_COLLATION, k.iModelCollation);
     SetOption(kJobType, kNormalPrint);
     SetOption(kSheetCollate, k.iCollation == kCollated ? kUncollated : kCollated);
     m_oRen.ApplyCopiesCollationQualityAndProofRules(State());

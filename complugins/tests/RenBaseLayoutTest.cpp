@@ -13,6 +13,8 @@
 #include "Number.h"
 #include "RenBaseRulesTestSupport.h"
 
+namespace DM = DataModelIds;
+
 namespace renlayouttest {
 
 using namespace renrulestest;
@@ -126,7 +128,6 @@ TEST_F(RenBaseLayoutTest, TwoUpTurnsTheEffectiveOrientationAndTheReadingOrientat
 // step reads the fields only for a setting the model leaves open, and writes
 // none of them into the model.
 TEST_F(RenBaseLayoutTest, TheOrientationAndTheSidesAreTheModelsWhateverTheDevmodeSays) {
-  constexpr int32_t kMsOrientation = DM::FEAT_KVND_MS_ORIENTATION, kSides = DM::FEAT_SIDES;
   m_oSource.Offer(SettingIdentifier(DM::FEAT_KVND_MS_ORIENTATION), {DM::VAL_MS_PORTRAIT, DM::VAL_MS_LANDSCAPE});
   m_oSource.Offer(SettingIdentifier(DM::FEAT_SIDES),
                   {DM::VAL_ONE_SIDED_5420, DM::VAL_TWO_SIDED_LONG_EDGE, DM::VAL_TWO_SIDED_SHORT_EDGE});
@@ -148,11 +149,11 @@ TEST_F(RenBaseLayoutTest, TheOrientationAndTheSidesAreTheModelsWhateverTheDevmod
       m_oPublic.Get()->dmDuplex = k.sDuplex;
       m_oPublic.Get()->dmFields |= DM_DUPLEX;
       Model();
-      if (k.iOrientation != DM::VAL_UNSPECIFIED) SetOption(kMsOrientation, k.iOrientation);
-      SetOption(kSides, DM::VAL_TWO_SIDED_LONG_EDGE);
+      if (k.iOrientation != DM::VAL_UNSPECIFIED) SetOption(DM::FEAT_KVND_MS_ORIENTATION, k.iOrientation);
+      SetOption(DM::FEAT_SIDES, DM::VAL_TWO_SIDED_LONG_EDGE);
       m_oRen.ApplyOrientationAndFinishingRules(State());
       EXPECT_EQ(m_oState.eEffectiveOrientation, V(k.iExpected));
-      EXPECT_EQ(Option(kSides), DM::VAL_TWO_SIDED_LONG_EDGE);
+      EXPECT_EQ(Option(DM::FEAT_SIDES), DM::VAL_TWO_SIDED_LONG_EDGE);
     }
   }
 }

@@ -26,6 +26,8 @@
 #include "PasscodeStoreTestSupport.h"
 #include "UserPreferenceVerticalFeature.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using namespace passcodetest;

@@ -517,9 +517,10 @@ TEST_F(ZevOzeVerticalFeatureModelTest, TheDirectoryEventsSetTheLdapState) {
     Feature().ProcessNotification(EventNotification(EventId(static_cast<DM::EventEnum>(iEvent))),
                                   DM::OBSERVER_PRIORITY_FEATURE_READ_ONLY);
   };
-  EXPECT_FALSE(Feature().UpdateLDAPSettings(static_cast<DM::tagValueEnum>(10441)));
+  EXPECT_FALSE(Feature().UpdateLDAPSettings(DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_ENABLED));
   Feature().UpdateCurrentSettings(m_oModel);
-  EXPECT_FALSE(Feature().UpdateLDAPSettings(static_cast<DM::tagValueEnum>(10441))) << "not supported";
+  EXPECT_FALSE(Feature().UpdateLDAPSettings(DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_ENABLED))
+      << "not supported";
   mediasizetests::SupportPath(m_oModel, koStatus);
   const struct {
     int32_t iEvent;

@@ -9,6 +9,8 @@
 #include "RecordedReports.h"
 #include "TwoSidedConditionRig.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 
 namespace calculatedandrelationconditiontest {

@@ -9,6 +9,8 @@
 #include "EngineTestSupport.h"
 #include "RecordedReports.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 
 namespace complexconditiontest {

@@ -18,9 +18,6 @@ class ConstrainableFeatureTest : public RecordingTest {};
 
 using ordantest::F;
 
-const DM::tagFeatureEnum kCoverFront = DataModelIds::FEAT_COVER_FRONT, kCoverBack = DataModelIds::FEAT_COVER_BACK, kPageOverrides = DataModelIds::FEAT_PAGE_OVERRIDES;
-const DM::tagFeatureEnum kMediaType = DM::FEAT_MEDIA_TYPE, kMediaColor = DM::FEAT_MEDIA_COLOR;
-
 std::vector<std::vector<int32_t>> Contexts(const ConstrainableFeature& ko) {
   std::vector<std::vector<int32_t>> v;
   for (ContextSetIterator it = ko.GetContextSetIterator(); !it.IsAtEnd();) {
@@ -41,15 +38,12 @@ TEST_F(ConstrainableFeatureTest, ConstructorsHoldTheFeatureAndItsContexts) {
   };
   const Case cases[] = {
       {"default", ConstrainableFeature(), DM::FEAT_KVND_JOB, {}},
-      {"feature enum", ConstrainableFeature(kMediaType), kMediaType, {{}}},
-      {"job-level setting", ConstrainableFeature(SettingIdentifier(kMediaType)), kMediaType, {{}}},
-      {"setting in cover-front", ConstrainableFeature(SettingIdentifier(kCoverFront, kMediaType)), kMediaType,
-       {{kCoverFront}}},
+      {"feature enum", ConstrainableFeature(DM::FEAT_MEDIA_TYPE), DM::FEAT_MEDIA_TYPE, {{}}},
+      {"job-level setting", ConstrainableFeature(SettingIdentifier(DM::FEAT_MEDIA_TYPE)), DM::FEAT_MEDIA_TYPE, {{}}},
+      {"setting in cover-front", ConstrainableFeature(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_TYPE)), DM::FEAT_MEDIA_TYPE, {{DM::FEAT_COVER_FRONT}}},
       {"the job itself", ConstrainableFeature(SettingIdentifier()), DM::FEAT_KVND_JOB, {{}}},
-      {"feature and context", ConstrainableFeature(FeatureId(kMediaType), SettingIdentifier(kCoverBack)), kMediaType,
-       {{kCoverBack}}},
-      {"predefined set copied", ConstrainableFeature(FeatureId(kMediaType), ContextSet::AnyCover(), DM::IN_SET),
-       kMediaType, {{kCoverFront}, {kCoverBack}}},
+      {"feature and context", ConstrainableFeature(FeatureId(DM::FEAT_MEDIA_TYPE), SettingIdentifier(DM::FEAT_COVER_BACK)), DM::FEAT_MEDIA_TYPE, {{DM::FEAT_COVER_BACK}}},
+      {"predefined set copied", ConstrainableFeature(FeatureId(DM::FEAT_MEDIA_TYPE), ContextSet::AnyCover(), DM::IN_SET), DM::FEAT_MEDIA_TYPE, {{DM::FEAT_COVER_FRONT}, {DM::FEAT_COVER_BACK}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszName);
@@ -62,15 +56,16 @@ TEST_F(ConstrainableFeatureTest, ConstructorsHoldTheFeatureAndItsContexts) {
 
 TEST_F(ConstrainableFeatureTest, EqualityComparesFeatureIncludeAndContextsInOrder) {
   ContextSet oFrontBack, oBackFront;
-  oFrontBack.Add(SettingIdentifier(kCoverFront));
-  oFrontBack.Add(SettingIdentifier(kCoverBack));
-  oBackFront.Add(SettingIdentifier(kCoverBack));
-  oBackFront.Add(SettingIdentifier(kCoverFront));
-  const ConstrainableFeature oA(FeatureId(kMediaType), oFrontBack, DM::IN_SET);
-  const ConstrainableFeature oSameContexts(FeatureId(kMediaType), ContextSet(oFrontBack), DM::IN_SET);
-  const ConstrainableFeature oOtherOrder(FeatureId(kMediaType), oBackFront, DM::IN_SET);
-  const ConstrainableFeature oExcluded(FeatureId(kMediaType), oFrontBack, DM::NOT_IN_SET);
-  const ConstrainableFeature oOtherFeature(FeatureId(kMediaColor), oFrontBack, DM::IN_SET);
+  oFrontBack.Add(SettingIdentifier(DM::FEAT_COVER_FRONT));
+  oFrontBack.Add(SettingIdentifier(DM::FEAT_COVER_BACK));
+  oBackFront.Add(SettingIdentifier(DM::FEAT_COVER_BACK));
+  oBackFront.Add(SettingIdentifier(DM::FEAT_COVER_FRONT));
+  const ConstrainableFeature oA(FeatureId(DM::FEAT_MEDIA_TYPE), oFrontBack, DM::IN_SET);
+  const ConstrainableFeature oSameContexts(FeatureId(DM::FEAT_MEDIA_TYPE), ContextSet(oFrontBack),
+                                           DM::IN_SET);
+  const ConstrainableFeature oOtherOrder(FeatureId(DM::FEAT_MEDIA_TYPE), oBackFront, DM::IN_SET);
+  const ConstrainableFeature oExcluded(FeatureId(DM::FEAT_MEDIA_TYPE), oFrontBack, DM::NOT_IN_SET);
+  const ConstrainableFeature oOtherFeature(FeatureId(DM::FEAT_MEDIA_COLOR), oFrontBack, DM::IN_SET);
   EXPECT_TRUE(oA == oSameContexts);
   EXPECT_FALSE(oA < oSameContexts || oSameContexts < oA);
   EXPECT_FALSE(oA == oOtherOrder);
@@ -83,7 +78,7 @@ TEST_F(ConstrainableFeatureTest, EqualityComparesFeatureIncludeAndContextsInOrde
 
 TEST_F(ConstrainableFeatureTest, CopiesShareTheSetAndTheEngine) {
   const OdqSharedPtr<ContextSet> shpoSet = OdqSharedPtr<ContextSet>::Make(ContextSet::AnyCover());
-  ConstrainableFeature oFirst(FeatureId(kMediaType), shpoSet, DM::IN_SET);
+  ConstrainableFeature oFirst(FeatureId(DM::FEAT_MEDIA_TYPE), shpoSet, DM::IN_SET);
   oFirst.Initialize(reinterpret_cast<ConstraintEngineMkII*>(&oFirst));
   const ConstrainableFeature oCopy(oFirst);
   ConstrainableFeature oAssigned;
@@ -91,17 +86,17 @@ TEST_F(ConstrainableFeatureTest, CopiesShareTheSetAndTheEngine) {
   EXPECT_EQ(shpoSet.use_count(), 4u);
   EXPECT_EQ(oCopy.GetEngine(), oFirst.GetEngine());
   EXPECT_EQ(oAssigned.GetEngine(), oFirst.GetEngine());
-  shpoSet->Add(SettingIdentifier(kPageOverrides));
+  shpoSet->Add(SettingIdentifier(DM::FEAT_PAGE_OVERRIDES));
   EXPECT_EQ(oCopy.GetNumberOfContexts(), 3u);
   EXPECT_EQ(oAssigned.GetNumberOfContexts(), 3u);
 }
 
 TEST_F(ConstrainableFeatureTest, RepresentedSettingsAndInvolvedContexts) {
   ContextSet oSet;
-  oSet.Add(SettingIdentifier(kCoverFront));
-  oSet.Add(SettingIdentifier(kPageOverrides));
-  const ConstrainableFeature oIn(FeatureId(kMediaType), oSet, DM::IN_SET);
-  const ConstrainableFeature oOut(FeatureId(kMediaType), oSet, DM::NOT_IN_SET);
+  oSet.Add(SettingIdentifier(DM::FEAT_COVER_FRONT));
+  oSet.Add(SettingIdentifier(DM::FEAT_PAGE_OVERRIDES));
+  const ConstrainableFeature oIn(FeatureId(DM::FEAT_MEDIA_TYPE), oSet, DM::IN_SET);
+  const ConstrainableFeature oOut(FeatureId(DM::FEAT_MEDIA_TYPE), oSet, DM::NOT_IN_SET);
   const ConstrainableFeature oNothing;
   struct Case {
     const char* pszName;
@@ -109,14 +104,16 @@ TEST_F(ConstrainableFeatureTest, RepresentedSettingsAndInvolvedContexts) {
     bool fIn, fOut, fInvolvedIn;
   };
   const Case cases[] = {
-      {"in cover-front", SettingIdentifier(kCoverFront, kMediaType), true, false, false},
-      {"in cover-back", SettingIdentifier(kCoverBack, kMediaType), false, true, false},
-      {"job level", SettingIdentifier(kMediaType), false, true, false},
-      {"in list item 2", SettingIdentifier(kPageOverrides, 2, kMediaType), true, false, false},
-      {"other feature in cover-front", SettingIdentifier(kCoverFront, kMediaColor), false, false, false},
-      {"cover-front itself", SettingIdentifier(kCoverFront), false, false, true},
+      {"in cover-front", SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_TYPE), true, false, false},
+      {"in cover-back", SettingIdentifier(DM::FEAT_COVER_BACK, DM::FEAT_MEDIA_TYPE), false, true, false},
+      {"job level", SettingIdentifier(DM::FEAT_MEDIA_TYPE), false, true, false},
+      {"in list item 2", SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 2, DM::FEAT_MEDIA_TYPE), true, false,
+       false},
+      {"other feature in cover-front", SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COLOR), false,
+       false, false},
+      {"cover-front itself", SettingIdentifier(DM::FEAT_COVER_FRONT), false, false, true},
       {"the job", SettingIdentifier(), false, false, true},
-      {"cover-back itself", SettingIdentifier(kCoverBack), false, false, false},
+      {"cover-back itself", SettingIdentifier(DM::FEAT_COVER_BACK), false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszName);

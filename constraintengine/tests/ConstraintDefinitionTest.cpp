@@ -7,6 +7,8 @@
 #include "IConditionMkII.h"
 #include "RecordedReports.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 
 namespace constraintdefinitiontest {
@@ -71,7 +73,7 @@ TEST_F(ConstraintDefinitionTest, DefinitionsSplitIntoOneConstraintPerContext) {
 TEST_F(ConstraintDefinitionTest, ASettingWithoutFeatureInformationGetsNoConstraint) {
   Engine oEngine;
   // Resolution features (printer-resolution) have no feature information.
-  oEngine.Add(Condition(ConstrainableFeature(static_cast<DM::tagFeatureEnum>(94)), DM::EQUAL_TO, true), Absent(kTrc));
+  oEngine.Add(Condition(ConstrainableFeature(DM::FEAT_PRINTER_RESOLUTION), DM::EQUAL_TO, true), Absent(kTrc));
   oEngine.Add(Present(kMediaCol), Absent(kTrc));
   oEngine.Start();
   EXPECT_EQ(CountReports(u"names a setting that has no feature information"), 1u);

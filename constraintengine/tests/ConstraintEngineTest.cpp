@@ -9,6 +9,8 @@
 #include "IConstraintMsgGenerator.h"
 #include "RecordedReports.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 
 namespace constraintenginetest {

@@ -10,6 +10,8 @@
 #include "ListOfValuesItemId.h"
 #include "RecordedReports.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 
 namespace constrainthosttest {

@@ -12,6 +12,8 @@
 #include "RecordedReports.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 
 namespace contextfeatureinfotest {

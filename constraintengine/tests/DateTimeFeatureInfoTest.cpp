@@ -15,6 +15,8 @@
 #include "RecordedReports.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 
 namespace datetimefeatureinfotest {

@@ -13,6 +13,8 @@
 #include "TestDimensions.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 
 namespace dimensionfeatureinfotest {

@@ -13,14 +13,14 @@
 #include "ValSet.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 
 namespace disableandstateinfotest {
 using namespace kindtest;
 
 namespace {
-
-constexpr DM::tagValueEnum A = DM::VAL_COLOR, B = DM::VAL_MONOCHROME_GRAYSCALE_5971, C = DM::VAL_PURE_BLACK;
 
 class DisableAndStateInfoTest : public RecordingTest {};
 
@@ -51,7 +51,7 @@ TEST_F(DisableAndStateInfoTest, ADisableConditionHoldsWhileAConstraintDisablesTh
   EXPECT_EQ(o.Rectify(DM::CONDITION_UNDETERMINED), IConditionMkII::RCR_SUCCEEDED);
   EXPECT_EQ(o.Target().EvaluateCondition(), DM::CONDITION_NOT_SATISFIED);
   EXPECT_FALSE(oManager.GetInterpretedState(SettingIdentifier(kListOfOptions, 0u))->IsDisabled());
-  // A pre-specialise copy is bound to nothing, so an applicable trigger
+  // DM::VAL_COLOR pre-specialise copy is bound to nothing, so an applicable trigger
   // would ask for its parent again.
   const OdqSharedPtr<IConditionMkII> shpoCopy = o.Target().CloneToPreSpecializeState();
   EXPECT_FALSE(static_cast<const DisableCondition&>(*shpoCopy).GetFeatureInfo());
@@ -63,17 +63,25 @@ TEST_F(DisableAndStateInfoTest, ADisableConditionHoldsWhileAConstraintDisablesTh
 
 TEST_F(DisableAndStateInfoTest, DisableConditionsAreEqualOnlyWithTheSameFeatureAndValues) {
   const ConstrainableFeature oFeature(DM::FEAT_MEDIA_TYPE);
-  const DisableCondition oIn(oFeature, DM::IN_SET, ValSet(A, B));
+  const DisableCondition oIn(oFeature, DM::IN_SET, ValSet(DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971));
   struct Case {
     const char* pszName;
     DisableCondition oOther;
     bool fEqual;
   };
   const Case kaCases[] = {
-      {"same", DisableCondition(oFeature, DM::IN_SET, ValSet(B, A)), true},
-      {"excluded", DisableCondition(oFeature, DM::NOT_IN_SET, ValSet(A, B)), false},
-      {"other values", DisableCondition(oFeature, DM::IN_SET, ValSet(A, C)), false},
-      {"other feature", DisableCondition(ConstrainableFeature(kListOfOptions), DM::IN_SET, ValSet(A, B)), false},
+      {"same",
+       DisableCondition(oFeature, DM::IN_SET, ValSet(DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_COLOR)),
+       true},
+      {"excluded",
+       DisableCondition(oFeature, DM::NOT_IN_SET, ValSet(DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971)),
+       false},
+      {"other values", DisableCondition(oFeature, DM::IN_SET, ValSet(DM::VAL_COLOR, DM::VAL_PURE_BLACK)),
+       false},
+      {"other feature",
+       DisableCondition(ConstrainableFeature(kListOfOptions), DM::IN_SET,
+                        ValSet(DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971)),
+       false},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
@@ -96,8 +104,10 @@ TEST_F(DisableAndStateInfoTest, AnUnconstrainedSettingHasTheDefaultStates) {
   }
   IStateInfoManager::VecStateType vStates;
   CXString csInfo, csCbr;
-  oManager.GetOptionInterpretedStates(enginetest::At(DM::FEAT_MEDIA_TYPE), {ValueId(A), ValueId(B), ValueId(C)}, vStates,
-                                      true, csInfo, csCbr);
+  oManager.GetOptionInterpretedStates(
+      enginetest::At(DM::FEAT_MEDIA_TYPE),
+      {ValueId(DM::VAL_COLOR), ValueId(DM::VAL_MONOCHROME_GRAYSCALE_5971), ValueId(DM::VAL_PURE_BLACK)},
+      vStates, true, csInfo, csCbr);
   ASSERT_EQ(vStates.size(), 3u);
   for (const auto& kshpo : vStates) EXPECT_EQ(kshpo->GetMaxConstrainingFeatPriority(), 10000000);
   // Asking never creates a feature information.
@@ -120,14 +130,17 @@ TEST_F(DisableAndStateInfoTest, MessagesArePresentFromOneCharacter) {
 TEST_F(DisableAndStateInfoTest, AliasesAreKeptOnceByTheSecondValue) {
   StateInfoManagerMkII oManager(nullptr);
   const SettingIdentifier oFirst(DM::FEAT_MEDIA_TYPE), oSecond(kListOfOptions);
-  oManager.AddOptionConstrAlias(oFirst, ValueId(A), oSecond, ValueId(B));
-  oManager.AddOptionConstrAlias(oFirst, ValueId(A), oSecond, ValueId(B));
-  oManager.AddOptionConstrAlias(oFirst, ValueId(C), oSecond, ValueId(B));
-  oManager.AddOptionConstrAlias(oFirst, ValueId(A), oSecond, ValueId(C));
+  oManager.AddOptionConstrAlias(oFirst, ValueId(DM::VAL_COLOR), oSecond,
+                                ValueId(DM::VAL_MONOCHROME_GRAYSCALE_5971));
+  oManager.AddOptionConstrAlias(oFirst, ValueId(DM::VAL_COLOR), oSecond,
+                                ValueId(DM::VAL_MONOCHROME_GRAYSCALE_5971));
+  oManager.AddOptionConstrAlias(oFirst, ValueId(DM::VAL_PURE_BLACK), oSecond,
+                                ValueId(DM::VAL_MONOCHROME_GRAYSCALE_5971));
+  oManager.AddOptionConstrAlias(oFirst, ValueId(DM::VAL_COLOR), oSecond, ValueId(DM::VAL_PURE_BLACK));
   const auto& kmap = oManager.GetOptionConstrAliases();
   ASSERT_EQ(kmap.size(), 2u);
-  EXPECT_EQ(kmap.at(B).size(), 2u);
-  EXPECT_EQ(kmap.at(C).size(), 1u);
+  EXPECT_EQ(kmap.at(DM::VAL_MONOCHROME_GRAYSCALE_5971).size(), 2u);
+  EXPECT_EQ(kmap.at(DM::VAL_PURE_BLACK).size(), 1u);
 }
 
 }  // namespace

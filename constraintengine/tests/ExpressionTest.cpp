@@ -12,6 +12,8 @@
 #include "TwoSidedConditionRig.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 
 namespace expressiontest {

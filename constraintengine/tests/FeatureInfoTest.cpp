@@ -16,6 +16,8 @@
 #include "RecordedReports.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 
 namespace featureinfotest {

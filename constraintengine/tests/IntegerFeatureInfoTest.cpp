@@ -13,6 +13,8 @@
 #include "RecordedReports.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 
 namespace integerfeatureinfotest {

@@ -13,6 +13,8 @@
 #include "RecordedReports.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 
 namespace multioptionfeatureinfotest {
@@ -21,9 +23,7 @@ using namespace kindtest;
 namespace {
 
 constexpr DM::tagValueEnum A = kNormal;
-constexpr DM::tagValueEnum B = static_cast<DM::tagValueEnum>(7071);
 constexpr DM::tagValueEnum C = static_cast<DM::tagValueEnum>(7072);
-constexpr DM::tagValueEnum U = DM::VAL_UNSPECIFIED;
 constexpr DM::tagValueEnum kRunTime = static_cast<DM::tagValueEnum>(11400);
 
 OdqSharedPtr<AttributeValue> List(std::vector<DM::tagValueEnum> veValues) {
@@ -84,7 +84,7 @@ struct Lists : Rig {
   std::vector<DM::tagValueEnum> LastWrite() {
     const auto& krvWrites = Host().GetWrites();
     if (krvWrites.empty()) return {};
-    if (krvWrites.back().eKind == FakeConstraintHost::WRITE_UNSPECIFIED) return {U};
+    if (krvWrites.back().eKind == FakeConstraintHost::WRITE_UNSPECIFIED) return {DM::VAL_UNSPECIFIED};
     return Numbers(krvWrites.back().vValues);
   }
 };
@@ -99,10 +99,10 @@ TEST_F(MultiOptionFeatureInfoTest, TheCurrentListReadsAsASetAndOnlyTheWildcardIs
   OdqSharedPtr<AttributeValue> shpoUnspecified = List({A});
   shpoUnspecified->SetIsSpecified(false);
   const Case kaCases[] = {
-      {"no value", OdqSharedPtr<AttributeValue>(), {U}, false},
-      {"only the wildcard", List({U}), {U}, false},
-      {"an unspecified list", shpoUnspecified, {U}, false},
-      {"two values", List({B, A, B}), {A, B}, true},
+      {"no value", OdqSharedPtr<AttributeValue>(), {DM::VAL_UNSPECIFIED}, false},
+      {"only the wildcard", List({DM::VAL_UNSPECIFIED}), {DM::VAL_UNSPECIFIED}, false},
+      {"an unspecified list", shpoUnspecified, {DM::VAL_UNSPECIFIED}, false},
+      {"two values", List({DM::VAL_TESSARY180_ADJUSTABLE, A, DM::VAL_TESSARY180_ADJUSTABLE}), {A, DM::VAL_TESSARY180_ADJUSTABLE}, true},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
@@ -121,17 +121,24 @@ TEST_F(MultiOptionFeatureInfoTest, ConditionsCompareTheWholeListAsASet) {
   };
   const auto S = FeatureInfo::CONDITION_SATISFIED, N = FeatureInfo::CONDITION_NOT_SATISFIED;
   const Case kaCases[] = {
-      {DM::CONTAINS, {}, S},         {DM::CONTAINS, {A}, S},        {DM::CONTAINS, {A, C}, N},
-      {DM::DOES_NOT_CONTAIN, {}, N}, {DM::DOES_NOT_CONTAIN, {C}, S}, {DM::EQUAL_TO, {B, A}, S},
-      {DM::EQUAL_TO, {A}, N},        {DM::NOT_EQUAL_TO, {A}, S},    {DM::NOT_EQUAL_TO, {A, B}, N},
+      {DM::CONTAINS, {}, S},
+      {DM::CONTAINS, {A}, S},
+      {DM::CONTAINS, {A, C}, N},
+      {DM::DOES_NOT_CONTAIN, {}, N},
+      {DM::DOES_NOT_CONTAIN, {C}, S},
+      {DM::EQUAL_TO, {DM::VAL_TESSARY180_ADJUSTABLE, A}, S},
+      {DM::EQUAL_TO, {A}, N},
+      {DM::NOT_EQUAL_TO, {A}, S},
+      {DM::NOT_EQUAL_TO, {A, DM::VAL_TESSARY180_ADJUSTABLE}, N},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(testing::Message() << c.eComparison << " " << c.veCondition.size());
-    Lists o({A, B});
+    Lists o({A, DM::VAL_TESSARY180_ADJUSTABLE});
     EXPECT_EQ(o.Info().IsConditionSatisfied(c.eComparison, Set(c.veCondition), ConditionOptions()), c.eExpected);
   }
   // CONTAINS of nothing holds for any list, none included.
-  for (const std::vector<DM::tagValueEnum>& kve : {std::vector<DM::tagValueEnum>{}, {U}, {C}}) {
+  for (const std::vector<DM::tagValueEnum>& kve :
+       {std::vector<DM::tagValueEnum>{}, {DM::VAL_UNSPECIFIED}, {C}}) {
     Lists o(kve);
     EXPECT_EQ(o.Info().IsConditionSatisfied(DM::CONTAINS, Set({}), ConditionOptions()), S);
   }
@@ -155,7 +162,7 @@ TEST_F(MultiOptionFeatureInfoTest, TheSingleValueFormTakesOneOptionAndAsksForAVa
   const Case kaCases[] = {
       {DM::CONTAINS, A, FeatureInfo::CONDITION_SATISFIED, 0},
       {DM::DOES_NOT_CONTAIN, A, FeatureInfo::CONDITION_NOT_SATISFIED, 0},
-      {DM::EQUAL_TO, U, FeatureInfo::CONDITION_NOT_SATISFIED, 0},
+      {DM::EQUAL_TO, DM::VAL_UNSPECIFIED, FeatureInfo::CONDITION_NOT_SATISFIED, 0},
       {DM::EQUAL_TO, A, FeatureInfo::CONDITION_SATISFIED, 1},
   };
   for (const Case& c : kaCases) {
@@ -197,8 +204,8 @@ TEST_F(MultiOptionFeatureInfoTest, ValuesAreSupportedByTheCapabilitiesTheRequire
   const Case kaCases[] = {
       {"listed", false, false, A, true},
       {"not listed", false, false, C, false},
-      {"wildcard, optional feature", false, false, U, true},
-      {"wildcard, required feature", true, false, U, false},
+      {"wildcard, optional feature", false, false, DM::VAL_UNSPECIFIED, true},
+      {"wildcard, required feature", true, false, DM::VAL_UNSPECIFIED, false},
       {"run-time value without user-defined values", false, false, kRunTime, false},
       {"run-time value with user-defined values", false, true, kRunTime, true},
       {"highest built-in value", false, true, static_cast<DM::tagValueEnum>(11341), false},
@@ -206,20 +213,21 @@ TEST_F(MultiOptionFeatureInfoTest, ValuesAreSupportedByTheCapabilitiesTheRequire
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
     Lists o;
-    o.Host().SetSupportedValues(At(kListOfOptions), {ValueId(A), ValueId(B)});
+    o.Host().SetSupportedValues(At(kListOfOptions), {ValueId(A), ValueId(DM::VAL_TESSARY180_ADJUSTABLE)});
     o.Host().SetRequired(At(kListOfOptions), c.fRequired);
     o.Host().SetUserDefinedValuesSupported(At(kListOfOptions), c.fUserDefined);
     EXPECT_EQ(o.Info().IsValueSupported(Option(c.eValue)), c.fExpected);
-    EXPECT_EQ(o.Info().AreAllValuesSupported(*Set({A, c.eValue})), c.fExpected || (c.eValue == U && !c.fRequired));
+    EXPECT_EQ(o.Info().AreAllValuesSupported(*Set({A, c.eValue})),
+              c.fExpected || (c.eValue == DM::VAL_UNSPECIFIED && !c.fRequired));
     EXPECT_EQ(o.Info().IsConditionSatisfiable(DM::CONTAINS, {Option(c.eValue)}, ConditionOptions()),
               c.fExpected);
     EXPECT_TRUE(o.Info().IsConditionSatisfiable(DM::NOT_EQUAL_TO, {Option(c.eValue)}, ConditionOptions()));
   }
   // The wildcard listed by a required feature is supported; other kinds are not.
   Lists o;
-  o.Host().SetSupportedValues(At(kListOfOptions), {ValueId(U)});
+  o.Host().SetSupportedValues(At(kListOfOptions), {ValueId(DM::VAL_UNSPECIFIED)});
   o.Host().SetRequired(At(kListOfOptions), true);
-  EXPECT_TRUE(o.Info().IsValueSupported(Option(U)));
+  EXPECT_TRUE(o.Info().IsValueSupported(Option(DM::VAL_UNSPECIFIED)));
   ClearReports();
   EXPECT_FALSE(o.Info().IsValueSupported(OdqSharedPtr<const AttributeValue>(new IntegerValue(1))));
   EXPECT_EQ(CountReports(u"X_VERIFY"), 1u);
@@ -235,12 +243,12 @@ TEST_F(MultiOptionFeatureInfoTest, TheDirectAnswerWritesTheListTheConditionNames
     std::vector<DM::tagValueEnum> veWritten;
   };
   const Case kaCases[] = {
-      {"CONTAINS adds to a list", {B}, DM::CONDITION_SATISFIED, DM::CONTAINS, {A}, {A, B}},
-      {"CONTAINS replaces the wildcard", {U}, DM::CONDITION_SATISFIED, DM::CONTAINS, {A}, {A}},
-      {"CONTAINS nothing empties", {B}, DM::CONDITION_SATISFIED, DM::CONTAINS, {}, {U}},
-      {"EQUAL_TO writes the set", {B}, DM::CONDITION_SATISFIED, DM::EQUAL_TO, {A, C}, {A, C}},
-      {"DOES_NOT_CONTAIN made false adds", {B}, DM::CONDITION_NOT_SATISFIED, DM::DOES_NOT_CONTAIN, {A}, {A, B}},
-      {"NOT_EQUAL_TO made false writes the set", {B}, DM::CONDITION_NOT_SATISFIED, DM::NOT_EQUAL_TO, {C}, {C}},
+      {"CONTAINS adds to a list", {DM::VAL_TESSARY180_ADJUSTABLE}, DM::CONDITION_SATISFIED, DM::CONTAINS, {A}, {A, DM::VAL_TESSARY180_ADJUSTABLE}},
+      {"CONTAINS replaces the wildcard", {DM::VAL_UNSPECIFIED}, DM::CONDITION_SATISFIED, DM::CONTAINS, {A}, {A}},
+      {"CONTAINS nothing empties", {DM::VAL_TESSARY180_ADJUSTABLE}, DM::CONDITION_SATISFIED, DM::CONTAINS, {}, {DM::VAL_UNSPECIFIED}},
+      {"EQUAL_TO writes the set", {DM::VAL_TESSARY180_ADJUSTABLE}, DM::CONDITION_SATISFIED, DM::EQUAL_TO, {A, C}, {A, C}},
+      {"DOES_NOT_CONTAIN made false adds", {DM::VAL_TESSARY180_ADJUSTABLE}, DM::CONDITION_NOT_SATISFIED, DM::DOES_NOT_CONTAIN, {A}, {A, DM::VAL_TESSARY180_ADJUSTABLE}},
+      {"NOT_EQUAL_TO made false writes the set", {DM::VAL_TESSARY180_ADJUSTABLE}, DM::CONDITION_NOT_SATISFIED, DM::NOT_EQUAL_TO, {C}, {C}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
@@ -256,14 +264,14 @@ TEST_F(MultiOptionFeatureInfoTest, TheDirectAnswerWritesTheListTheConditionNames
 }
 
 TEST_F(MultiOptionFeatureInfoTest, MakingContainsFalseSearchesAndOffersTheListWithoutTheValues) {
-  Lists o({A, B});
+  Lists o({A, DM::VAL_TESSARY180_ADJUSTABLE});
   ConstraintMkII* poConstraint = o.Add(enginetest::kMediaCol, ContainsA());
   EXPECT_EQ(o.Repair(DM::CONDITION_NOT_SATISFIED, DM::CONTAINS, {A}, poConstraint), 1);
-  EXPECT_EQ(o.LastWrite(), (std::vector<DM::tagValueEnum>{B}));
+  EXPECT_EQ(o.LastWrite(), (std::vector<DM::tagValueEnum>{DM::VAL_TESSARY180_ADJUSTABLE}));
 }
 
 TEST_F(MultiOptionFeatureInfoTest, TheSingleValueEntryTakesOnlyContainsAndDoesNotContain) {
-  Lists o({B});
+  Lists o({DM::VAL_TESSARY180_ADJUSTABLE});
   ConstraintMkII* poConstraint = o.Add(enginetest::kMediaCol, ContainsA());
   FeaturePriority oBlocking;
   ClearReports();
@@ -275,13 +283,13 @@ TEST_F(MultiOptionFeatureInfoTest, TheSingleValueEntryTakesOnlyContainsAndDoesNo
   EXPECT_TRUE(o.Host().GetWrites().empty());
   EXPECT_TRUE(o.Info().AttemptToSatisfyCondition(DM::CONDITION_SATISFIED, DM::CONTAINS, Option(A), ConditionOptions(),
                                                  poConstraint, false, false, false, oBlocking));
-  EXPECT_EQ(o.LastWrite(), (std::vector<DM::tagValueEnum>{A, B}));
+  EXPECT_EQ(o.LastWrite(), (std::vector<DM::tagValueEnum>{A, DM::VAL_TESSARY180_ADJUSTABLE}));
 }
 
 TEST_F(MultiOptionFeatureInfoTest, ARestrictedListIsRefusedWithTheBlockingPriorityUnlessRestrictionsMayBeOverridden) {
   for (bool fOverride : {false, true}) {
     SCOPED_TRACE(fOverride);
-    Lists o({B});
+    Lists o({DM::VAL_TESSARY180_ADJUSTABLE});
     // A restriction from kMediaCol: the list must not be {A}.
     ConstraintMkII* poRestriction = o.Add(enginetest::kMediaCol, ContainsA());
     o.Restrict(DM::NOT_EQUAL_TO, {A}, poRestriction);
@@ -311,7 +319,7 @@ TEST_F(MultiOptionFeatureInfoTest, AListOnlyDefaultRestrictedIsWrittenUnlessADef
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
-    Lists o({B});
+    Lists o({DM::VAL_TESSARY180_ADJUSTABLE});
     // A default restriction from the highest-ranked trigger: the list must not be {A}.
     o.Restrict(DM::NOT_EQUAL_TO, {A},
                o.Add(enginetest::kMediaCol, ContainsA(), ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_DEFAULT_RESTRICTION)));
@@ -334,21 +342,21 @@ TEST_F(MultiOptionFeatureInfoTest, OfRestrictedCandidatesTheLeastRestrictedWinsA
     std::vector<DM::tagValueEnum> veWritten;
   };
   const Case kaCases[] = {
-      {"tie keeps the preferred alternate", enginetest::kTrc, enginetest::kTrc, {B}},
+      {"tie keeps the preferred alternate", enginetest::kTrc, enginetest::kTrc, {DM::VAL_TESSARY180_ADJUSTABLE}},
       {"lower priority wins", enginetest::kMediaCol, enginetest::kFinishingsCol, {C}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
     Lists o({A});
     // Restrictions: the list must not be {B}, and must not be {C}.
-    o.Restrict(DM::NOT_EQUAL_TO, {B}, o.Add(c.eAgainstAlternate, ContainsA()));
+    o.Restrict(DM::NOT_EQUAL_TO, {DM::VAL_TESSARY180_ADJUSTABLE}, o.Add(c.eAgainstAlternate, ContainsA()));
     o.Restrict(DM::NOT_EQUAL_TO, {C}, o.Add(c.eAgainstPrevious, ContainsA()));
     // A previous value {C}, then a search for a list without A, preferring {B}.
     o.Info().SetPreviousValue(List({C}));
     o.Host().SetRequired(At(kListOfOptions), true);
     ConstraintMkII* poConstraint = o.Add(enginetest::kMediaCol, ContainsA());
     EXPECT_EQ(o.Repair(DM::CONDITION_SATISFIED_ALWAYS, DM::DOES_NOT_CONTAIN, {A}, poConstraint, true, nullptr,
-                       ConditionOptions(ValSet(B))),
+                       ConditionOptions(ValSet(DM::VAL_TESSARY180_ADJUSTABLE))),
               1);
     EXPECT_EQ(o.LastWrite(), c.veWritten);
   }
@@ -366,15 +374,14 @@ TEST_F(MultiOptionFeatureInfoTest, RestrictionsAreRecordedPerConstraintWithTheir
   };
   const Case kaCases[] = {
       {"demands a value", ConstraintMkIIOptions(), DM::NOT_EQUAL_TO, {}, false, true, false},
-      {"demands no value", ConstraintMkIIOptions(), DM::EQUAL_TO, {U}, true, false, true},
+      {"demands no value", ConstraintMkIIOptions(), DM::EQUAL_TO, {DM::VAL_UNSPECIFIED}, true, false, true},
       {"demands values", ConstraintMkIIOptions(), DM::CONTAINS, {A}, true, true, true},
       {"forbids values", ConstraintMkIIOptions(), DM::DOES_NOT_CONTAIN, {A}, true, false, false},
-      {"forbids values, disabling", ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS), DM::DOES_NOT_CONTAIN, {A}, true,
-       false, true},
+      {"forbids values, disabling", ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS), DM::DOES_NOT_CONTAIN, {A}, true, false, true},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
-    Lists o({B});
+    Lists o({DM::VAL_TESSARY180_ADJUSTABLE});
     ConstraintMkII* poConstraint = o.Add(enginetest::kMediaCol, ContainsA(), c.oOptions);
     // The restriction in force, twice, then withdrawn.
     for (int i = 0; i < 2; ++i) EXPECT_EQ(o.Repair(DM::CONDITION_SATISFIED, c.eComparison, c.veCondition, poConstraint,
@@ -397,9 +404,10 @@ TEST_F(MultiOptionFeatureInfoTest, RestrictionsAreRecordedPerConstraintWithTheir
 }
 
 TEST_F(MultiOptionFeatureInfoTest, APreferenceForNoValueEntersTheUnspecifiedPreferencesOnly) {
-  Lists o({B});
+  Lists o({DM::VAL_TESSARY180_ADJUSTABLE});
   ConstraintMkII* poPreference = o.Add(enginetest::kMediaCol, ContainsA(), ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_PREFERENCE));
-  o.Repair(DM::CONDITION_SATISFIED, DM::EQUAL_TO, {U}, poPreference, false, nullptr, ConditionOptions(), true);
+  o.Repair(DM::CONDITION_SATISFIED, DM::EQUAL_TO, {DM::VAL_UNSPECIFIED}, poPreference, false, nullptr,
+           ConditionOptions(), true);
   EXPECT_EQ(o.Info().GetUnspecifiedPreferences().count(poPreference), 1u);
   EXPECT_TRUE(o.Info().GetPreferredValues().empty());
   // A preference for values enters the preferred-value map.
@@ -426,21 +434,22 @@ TEST_F(MultiOptionFeatureInfoTest, RollBackRestoresThePreviousListUnlessSomethin
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
-    Lists o({B});
+    Lists o({DM::VAL_TESSARY180_ADJUSTABLE});
     ConstraintMkII* poConstraint = o.Add(enginetest::kMediaCol, ContainsA(), c.oOptions);
     ASSERT_EQ(o.Repair(DM::CONDITION_SATISFIED, DM::CONTAINS, {A}, poConstraint), 1);
-    o.Host().SetValue(At(kListOfOptions), List({A, B}));
+    o.Host().SetValue(At(kListOfOptions), List({A, DM::VAL_TESSARY180_ADJUSTABLE}));
     o.Info().ClearCurrentValueCache();
     if (c.fChangedByUser) o.Info().OnCurrentValueChanged();
     if (c.fPreferredByAnother) {
       ConstraintMkII* poPreference =
           o.Add(enginetest::kTrc, ContainsA(), ConstraintMkIIOptions(DM::CT_INTERATTRIBUTE_PREFERENCE));
-      o.Repair(DM::CONDITION_SATISFIED, DM::EQUAL_TO, {A, B}, poPreference, false, nullptr, ConditionOptions(), true);
+      o.Repair(DM::CONDITION_SATISFIED, DM::EQUAL_TO, {A, DM::VAL_TESSARY180_ADJUSTABLE}, poPreference, false,
+               nullptr, ConditionOptions(), true);
     }
     o.Host().ClearRecords();
     EXPECT_EQ(o.Repair(DM::CONDITION_UNDETERMINED, DM::CONTAINS, {A}, poConstraint), 1);
     if (c.fRolledBack) {
-      EXPECT_EQ(o.LastWrite(), (std::vector<DM::tagValueEnum>{B}));
+      EXPECT_EQ(o.LastWrite(), (std::vector<DM::tagValueEnum>{DM::VAL_TESSARY180_ADJUSTABLE}));
       EXPECT_EQ(o.Host().GetDeferrals(), 1u);
     } else {
       EXPECT_TRUE(o.Host().GetWrites().empty());
@@ -451,7 +460,7 @@ TEST_F(MultiOptionFeatureInfoTest, RollBackRestoresThePreviousListUnlessSomethin
 TEST_F(MultiOptionFeatureInfoTest, RemovingEffectsWithCheckFirstWaitsForTheTriggerToFail) {
   for (bool fTriggerHolds : {true, false}) {
     SCOPED_TRACE(fTriggerHolds);
-    Lists o({B});
+    Lists o({DM::VAL_TESSARY180_ADJUSTABLE});
     o.Host().SetPresent(At(enginetest::kMediaCol), fTriggerHolds);
     ConstraintMkII* poConstraint = o.Add(enginetest::kMediaCol, ContainsA());
     o.Repair(DM::CONDITION_SATISFIED, DM::CONTAINS, {A}, poConstraint, false, nullptr, ConditionOptions(), true);

@@ -13,6 +13,8 @@
 #include "ValSet.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 
 namespace multivalueconditiontest {
@@ -21,9 +23,6 @@ using namespace kindtest;
 namespace {
 
 using CO = ConditionOptions;
-constexpr DM::tagFeatureEnum kOption = DM::FEAT_MEDIA_TYPE;
-constexpr DM::tagValueEnum A = DM::VAL_COLOR, B = DM::VAL_MONOCHROME_GRAYSCALE_5971, C = DM::VAL_PURE_BLACK,
-                           D = DM::VAL_RICH_BLACK, E = DM::VAL_KVND_TARVOS, U = DM::VAL_UNSPECIFIED;
 
 class MultiValueConditionTest : public RecordingTest {};
 
@@ -48,8 +47,9 @@ struct SetRig : Rig {
     return *poConstraint->GetTargetCondition();
   }
   void SetOption(DM::tagValueEnum e) {
-    Host().SetValue(Target(), e == U ? OdqSharedPtr<AttributeValue>()
-                                     : OdqSharedPtr<AttributeValue>(new OptionValue(ValueId(e))));
+    Host().SetValue(Target(), e == DM::VAL_UNSPECIFIED
+                                  ? OdqSharedPtr<AttributeValue>()
+                                  : OdqSharedPtr<AttributeValue>(new OptionValue(ValueId(e))));
     Host().GetFeatureInfo(Target(), true)->ClearCurrentValueCache();
   }
   ConstraintMkII* poConstraint = nullptr;
@@ -66,17 +66,18 @@ TEST_F(MultiValueConditionTest, AnOptionFeatureHoldsWhenItsValueIsInTheSet) {
     DM::ConditionStateEnum eState;
   };
   const Case kaCases[] = {
-      {DM::EQUAL_TO, {A, B}, B, DM::CONDITION_SATISFIED},
-      {DM::EQUAL_TO, {A, B}, C, DM::CONDITION_NOT_SATISFIED},
-      {DM::NOT_EQUAL_TO, {A, B}, A, DM::CONDITION_NOT_SATISFIED},
-      {DM::NOT_EQUAL_TO, {A, B}, C, DM::CONDITION_SATISFIED},
-      {DM::EQUAL_TO, {A, U}, U, DM::CONDITION_SATISFIED},
-      {DM::EQUAL_TO, {}, A, DM::CONDITION_NOT_SATISFIED_ALWAYS},
-      {DM::NOT_EQUAL_TO, {}, A, DM::CONDITION_SATISFIED_ALWAYS},
+      {DM::EQUAL_TO, {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::CONDITION_SATISFIED},
+      {DM::EQUAL_TO, {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}, DM::VAL_PURE_BLACK, DM::CONDITION_NOT_SATISFIED},
+      {DM::NOT_EQUAL_TO, {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}, DM::VAL_COLOR, DM::CONDITION_NOT_SATISFIED},
+      {DM::NOT_EQUAL_TO, {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}, DM::VAL_PURE_BLACK, DM::CONDITION_SATISFIED},
+      {DM::EQUAL_TO, {DM::VAL_COLOR, DM::VAL_UNSPECIFIED}, DM::VAL_UNSPECIFIED, DM::CONDITION_SATISFIED},
+      {DM::EQUAL_TO, {}, DM::VAL_COLOR, DM::CONDITION_NOT_SATISFIED_ALWAYS},
+      {DM::NOT_EQUAL_TO, {}, DM::VAL_COLOR, DM::CONDITION_SATISFIED_ALWAYS},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(testing::Message() << c.eComparison << " " << c.vSet.size() << " values, current " << c.eCurrent);
-    SetRig o(kOption, {A, B, C, D});
+    SetRig o(DM::FEAT_MEDIA_TYPE,
+             {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK, DM::VAL_RICH_BLACK});
     o.SetOption(c.eCurrent);
     IConditionMkII& roTarget = o.Add(c.eComparison, Set(c.vSet));
     EXPECT_EQ(roTarget.GetDerivedClassEnum(), IConditionMkII::MULTI_VALUE_CONDITION);
@@ -91,21 +92,22 @@ TEST_F(MultiValueConditionTest, AStringFeatureComparesWithTheValuesTexts) {
     DM::ConditionStateEnum eState;
   };
   const Case kaCases[] = {
-      {DM::EQUAL_TO, {A, B}, DM::CONDITION_SATISFIED},
-      {DM::EQUAL_TO, {C}, DM::CONDITION_NOT_SATISFIED},
+      {DM::EQUAL_TO, {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}, DM::CONDITION_SATISFIED},
+      {DM::EQUAL_TO, {DM::VAL_PURE_BLACK}, DM::CONDITION_NOT_SATISFIED},
       {DM::EQUAL_TO, {}, DM::CONDITION_NOT_SATISFIED_ALWAYS},
       {DM::NOT_EQUAL_TO, {}, DM::CONDITION_NOT_SATISFIED_ALWAYS},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(testing::Message() << c.eComparison << " " << c.vSet.size() << " values");
     SetRig o(kString, {});
-    o.Host().SetValue(o.Target(), OdqSharedPtr<AttributeValue>(new StringValue(ValueId(B).GetDisplayString())));
+    o.Host().SetValue(o.Target(), OdqSharedPtr<AttributeValue>(new StringValue(
+                                      ValueId(DM::VAL_MONOCHROME_GRAYSCALE_5971).GetDisplayString())));
     EXPECT_EQ(o.Add(c.eComparison, Set(c.vSet)).EvaluateCondition(), c.eState);
   }
 }
 
 TEST_F(MultiValueConditionTest, UnspecifiedValuesAreSetMembersForOptionFeatures) {
-  const ConstrainableFeature oOption(kOption);
+  const ConstrainableFeature oOption(DM::FEAT_MEDIA_TYPE);
   const char16_t kszReserved[] = u"This ConditionOption is reserved for non-Option features only.";
   const char16_t kszMixed[] = u"Malformed constraint: A ValSet used in a condition with a ListOfValues feature cannot "
                               u"mix VAL_UNSPECIFIED with other values.";
@@ -116,12 +118,19 @@ TEST_F(MultiValueConditionTest, UnspecifiedValuesAreSetMembersForOptionFeatures)
   };
   ClearReports();
   const Case kaCases[] = {
-      {"equal or unspecified", Condition(oOption, DM::EQUAL_TO, Set({A}), CO(CO::OR_VALUE_IS_UNSPECIFIED)), {A, U}},
-      {"not equal and specified", Condition(oOption, DM::NOT_EQUAL_TO, Set({A}), CO(CO::AND_VALUE_IS_NOT_UNSPECIFIED)),
-       {A, U}},
-      {"equal and specified", Condition(oOption, DM::EQUAL_TO, Set({A}), CO(CO::AND_VALUE_IS_NOT_UNSPECIFIED)), {A}},
-      {"integer feature", Condition(ConstrainableFeature(kInteger), DM::EQUAL_TO, Set({A}), CO(CO::OR_VALUE_IS_UNSPECIFIED)),
-       {A}},
+      {"equal or unspecified",
+       Condition(oOption, DM::EQUAL_TO, Set({DM::VAL_COLOR}), CO(CO::OR_VALUE_IS_UNSPECIFIED)),
+       {DM::VAL_COLOR, DM::VAL_UNSPECIFIED}},
+      {"not equal and specified",
+       Condition(oOption, DM::NOT_EQUAL_TO, Set({DM::VAL_COLOR}), CO(CO::AND_VALUE_IS_NOT_UNSPECIFIED)),
+       {DM::VAL_COLOR, DM::VAL_UNSPECIFIED}},
+      {"equal and specified",
+       Condition(oOption, DM::EQUAL_TO, Set({DM::VAL_COLOR}), CO(CO::AND_VALUE_IS_NOT_UNSPECIFIED)),
+       {DM::VAL_COLOR}},
+      {"integer feature",
+       Condition(ConstrainableFeature(kInteger), DM::EQUAL_TO, Set({DM::VAL_COLOR}),
+                 CO(CO::OR_VALUE_IS_UNSPECIFIED)),
+       {DM::VAL_COLOR}},
   };
   // Reported once each, by the Condition constructor, for the option feature.
   EXPECT_EQ(CountReports(kszReserved), 3u);
@@ -131,9 +140,9 @@ TEST_F(MultiValueConditionTest, UnspecifiedValuesAreSetMembersForOptionFeatures)
   }
   // A list of values is unspecified or not: a set mixing both is reported.
   ClearReports();
-  Condition(ConstrainableFeature(kListOfOptions), DM::EQUAL_TO, Set({U}));
+  Condition(ConstrainableFeature(kListOfOptions), DM::EQUAL_TO, Set({DM::VAL_UNSPECIFIED}));
   EXPECT_EQ(CountReports(kszMixed), 0u);
-  Condition(ConstrainableFeature(kListOfOptions), DM::EQUAL_TO, Set({U, A}));
+  Condition(ConstrainableFeature(kListOfOptions), DM::EQUAL_TO, Set({DM::VAL_UNSPECIFIED, DM::VAL_COLOR}));
   EXPECT_EQ(CountReports(kszMixed), 1u);
 }
 
@@ -144,14 +153,14 @@ TEST_F(MultiValueConditionTest, SpecialisingDerivesTheTreatmentOfUnspecifiedValu
     CO::TreatmentOfUnspecifiedEnum eTreatment;
   };
   const Case kaCases[] = {
-      {DM::EQUAL_TO, {A, B}, CO::AND_VALUE_IS_NOT_UNSPECIFIED},
-      {DM::EQUAL_TO, {A, U}, CO::OR_VALUE_IS_UNSPECIFIED},
-      {DM::NOT_EQUAL_TO, {A, B}, CO::OR_VALUE_IS_UNSPECIFIED},
-      {DM::NOT_EQUAL_TO, {A, U}, CO::AND_VALUE_IS_NOT_UNSPECIFIED},
+      {DM::EQUAL_TO, {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}, CO::AND_VALUE_IS_NOT_UNSPECIFIED},
+      {DM::EQUAL_TO, {DM::VAL_COLOR, DM::VAL_UNSPECIFIED}, CO::OR_VALUE_IS_UNSPECIFIED},
+      {DM::NOT_EQUAL_TO, {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}, CO::OR_VALUE_IS_UNSPECIFIED},
+      {DM::NOT_EQUAL_TO, {DM::VAL_COLOR, DM::VAL_UNSPECIFIED}, CO::AND_VALUE_IS_NOT_UNSPECIFIED},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(testing::Message() << c.eComparison << " " << c.vSet.size());
-    SetRig o(kOption, {A, B});
+    SetRig o(DM::FEAT_MEDIA_TYPE, {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971});
     const auto& kroTarget = static_cast<const MultiValueCondition&>(o.Add(c.eComparison, Set(c.vSet)));
     ASSERT_TRUE(kroTarget.GetConditionOptions().GetTreatmentOfUnspecified());
     EXPECT_EQ(*kroTarget.GetConditionOptions().GetTreatmentOfUnspecified(), c.eTreatment);
@@ -167,18 +176,16 @@ TEST_F(MultiValueConditionTest, OnlyUnsupportedValuesMakeTheConditionInvalid) {
     IConditionMkII::ConditionExecutableStateEnum eState;
   };
   const Case kaCases[] = {
-      {"one supported", DM::EQUAL_TO, {A, E}, CO(), IConditionMkII::CES_EXECUTABLE},
-      {"none supported", DM::EQUAL_TO, {C, E}, CO(), IConditionMkII::CES_INVALID_ONLY_UNSUPPORTED_VALUES},
+      {"one supported", DM::EQUAL_TO, {DM::VAL_COLOR, DM::VAL_KVND_TARVOS}, CO(), IConditionMkII::CES_EXECUTABLE},
+      {"none supported", DM::EQUAL_TO, {DM::VAL_PURE_BLACK, DM::VAL_KVND_TARVOS}, CO(), IConditionMkII::CES_INVALID_ONLY_UNSUPPORTED_VALUES},
       {"empty", DM::EQUAL_TO, {}, CO(), IConditionMkII::CES_INVALID_ONLY_UNSUPPORTED_VALUES},
-      {"none supported, true", DM::EQUAL_TO, {C, E}, CO(CO::CONDITION_TRUE_IF_ALL_VALUES_UNSUPPORTED),
-       IConditionMkII::CES_EXECUTABLE_ONLY_UNSUPPORTED_VALUES},
-      {"not equal to every supported value", DM::NOT_EQUAL_TO, {A, B}, CO(),
-       IConditionMkII::CES_INVALID_ONLY_UNSUPPORTED_VALUES},
-      {"not equal to one", DM::NOT_EQUAL_TO, {A}, CO(), IConditionMkII::CES_EXECUTABLE},
+      {"none supported, true", DM::EQUAL_TO, {DM::VAL_PURE_BLACK, DM::VAL_KVND_TARVOS}, CO(CO::CONDITION_TRUE_IF_ALL_VALUES_UNSUPPORTED), IConditionMkII::CES_EXECUTABLE_ONLY_UNSUPPORTED_VALUES},
+      {"not equal to every supported value", DM::NOT_EQUAL_TO, {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}, CO(), IConditionMkII::CES_INVALID_ONLY_UNSUPPORTED_VALUES},
+      {"not equal to one", DM::NOT_EQUAL_TO, {DM::VAL_COLOR}, CO(), IConditionMkII::CES_EXECUTABLE},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
-    SetRig o(kOption, {A, B});
+    SetRig o(DM::FEAT_MEDIA_TYPE, {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971});
     o.Host().SetRequired(o.Target(), true);
     IConditionMkII& roTarget = o.Add(c.eComparison, Set(c.vSet), c.oOptions);
     EXPECT_EQ(roTarget.GetConditionExecutableState(), c.eState);
@@ -194,12 +201,14 @@ TEST_F(MultiValueConditionTest, ASingleValueOnAnOptionFeatureJudgesOtherComparis
     std::vector<DM::tagValueEnum> vSupported;
     IConditionMkII::ConditionExecutableStateEnum eState;
   };
-  for (const Case& c : {Case{{A}, IConditionMkII::CES_INVALID_ONLY_UNSUPPORTED_VALUES},
-                        Case{{A, B}, IConditionMkII::CES_EXECUTABLE}}) {
+  for (const Case& c :
+       {Case{{DM::VAL_COLOR}, IConditionMkII::CES_INVALID_ONLY_UNSUPPORTED_VALUES},
+        Case{{DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}, IConditionMkII::CES_EXECUTABLE}}) {
     SCOPED_TRACE(c.vSupported.size());
-    SetRig o(kOption, c.vSupported);
+    SetRig o(DM::FEAT_MEDIA_TYPE, c.vSupported);
     o.Host().SetRequired(o.Target(), true);
-    o.poConstraint = o.Rig::Add(enginetest::kMediaCol, Condition(ConstrainableFeature(kOption), DM::NOT_EQUAL_TO, A));
+    o.poConstraint = o.Rig::Add(enginetest::kMediaCol, Condition(ConstrainableFeature(DM::FEAT_MEDIA_TYPE),
+                                                                 DM::NOT_EQUAL_TO, DM::VAL_COLOR));
     EXPECT_EQ(o.poConstraint->GetTargetCondition()->GetConditionExecutableState(), c.eState);
   }
 }
@@ -207,11 +216,13 @@ TEST_F(MultiValueConditionTest, ASingleValueOnAnOptionFeatureJudgesOtherComparis
 TEST_F(MultiValueConditionTest, ACapabilityRestrictionRemovesTheValuesThatBreakIt) {
   for (bool fPrevent : {false, true}) {
     SCOPED_TRACE(fPrevent ? "prevented" : "allowed");
-    SetRig o(kOption, {A, B, C, D});
-    o.SetOption(C);
+    SetRig o(DM::FEAT_MEDIA_TYPE,
+             {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK, DM::VAL_RICH_BLACK});
+    o.SetOption(DM::VAL_PURE_BLACK);
     ConstraintMkIIOptions oOptions(DM::CT_INTERATTRIBUTE_RESTRICTION);
     if (fPrevent) oOptions.SetAllowOrPreventCapabilityRemovalEnum(DM::CRE_PREVENT_CAPABILITY_REMOVAL);
-    IConditionMkII& roTarget = o.Add(DM::EQUAL_TO, Set({A, B}), CO(), oOptions);
+    IConditionMkII& roTarget =
+        o.Add(DM::EQUAL_TO, Set({DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}), CO(), oOptions);
     FeaturePriority oBlocking;
     OdqSharedPtr<IConditionMkII> shpoBlocking;
     EXPECT_EQ(roTarget.AttemptToRectifyCondition(DM::CONDITION_NOT_SATISFIED_ALWAYS, o.poConstraint, false,
@@ -220,7 +231,8 @@ TEST_F(MultiValueConditionTest, ACapabilityRestrictionRemovesTheValuesThatBreakI
     std::vector<ValueId> vRemoved;
     for (const auto& kro : o.Host().GetCapabilityChanges())
       if (kro.eKind == FakeConstraintHost::CAP_REMOVE_OPTIONS) vRemoved = kro.vValues;
-    EXPECT_EQ(vRemoved, fPrevent ? std::vector<ValueId>() : Ids({A, B}));
+    EXPECT_EQ(vRemoved,
+              fPrevent ? std::vector<ValueId>() : Ids({DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}));
   }
 }
 

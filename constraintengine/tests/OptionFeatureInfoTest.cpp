@@ -12,6 +12,8 @@
 #include "ValSetIterator.h"
 #include "ValueFeatureTestSupport.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 
 namespace optionfeatureinfotest {
@@ -26,12 +28,6 @@ using enginetest::kCoverFront;
 using enginetest::kFinishingsCol;
 using enginetest::kMediaCol;
 using enginetest::kTrc;
-
-constexpr DM::tagFeatureEnum kFeature = DM::FEAT_MEDIA_TYPE;
-constexpr DM::tagValueEnum A = DM::VAL_COLOR, B = DM::VAL_MONOCHROME_GRAYSCALE_5971,
-                           C = DM::VAL_PURE_BLACK, D = DM::VAL_RICH_BLACK;
-constexpr DM::tagValueEnum E = DM::VAL_KVND_TARVOS, F = DM::VAL_KVND_PELLOR;
-constexpr DM::tagValueEnum U = DM::VAL_UNSPECIFIED;
 
 class OptionFeatureInfoTest : public RecordingTest {};
 
@@ -58,8 +54,11 @@ ValuePtr ConstOption(DM::tagValueEnum e) { return ValuePtr(new OptionValue(Value
 // An option feature made by the host, with supported values.
 class OptionRig : public ConstraintRig {
  public:
-  explicit OptionRig(const std::vector<DM::tagValueEnum>& kolSupported = {A, B, C, D}, bool fRequired = false,
-                     const SettingIdentifier& kroSetting = At(kFeature))
+  explicit OptionRig(const std::vector<DM::tagValueEnum>& kolSupported = {DM::VAL_COLOR,
+                                                                          DM::VAL_MONOCHROME_GRAYSCALE_5971,
+                                                                          DM::VAL_PURE_BLACK,
+                                                                          DM::VAL_RICH_BLACK},
+                     bool fRequired = false, const SettingIdentifier& kroSetting = At(DM::FEAT_MEDIA_TYPE))
       : oSetting(kroSetting) {
     Host().SetSupportedValues(oSetting, Ids(kolSupported));
     Host().SetRequired(oSetting, fRequired);
@@ -68,10 +67,11 @@ class OptionRig : public ConstraintRig {
   }
   DM::tagValueEnum Current() {
     const OdqSharedPtr<AttributeValue> shpo = Host().GetCurrentValue(oSetting);
-    return shpo ? static_cast<const OptionValue&>(*shpo).GetValueIdValueIncludeUnspecified().GetValueEnum() : U;
+    return shpo ? static_cast<const OptionValue&>(*shpo).GetValueIdValueIncludeUnspecified().GetValueEnum()
+                : DM::VAL_UNSPECIFIED;
   }
   void SetCurrent(DM::tagValueEnum e) {
-    if (e == U)
+    if (e == DM::VAL_UNSPECIFIED)
       Host().SetValue(oSetting, OdqSharedPtr<AttributeValue>());
     else
       Host().SetValue(oSetting, Option(e));
@@ -107,14 +107,17 @@ class OptionRig : public ConstraintRig {
 // ---- Supported values and their records ----
 
 TEST_F(OptionFeatureInfoTest, TheFactoryMakesTheOptionKindAndTheWildcardIsListedUnlessRequired) {
-  OptionRig oFree({A, B}, false), oRequired({A, B}, true);
+  OptionRig oFree({DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}, false),
+      oRequired({DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}, true);
   for (OptionRig* po : {&oFree, &oRequired}) ASSERT_NE(po->poInfo, nullptr);
   EXPECT_EQ(oFree.poInfo->GetDerivedClassEnum(), FI::OPTION_FEATURE_INFO);
-  EXPECT_EQ(Keys(oFree.poInfo->GetSupportedValues()), (std::vector<int32_t>{U, A, B}));
-  EXPECT_EQ(Keys(oRequired.poInfo->GetSupportedValues()), (std::vector<int32_t>{A, B}));
+  EXPECT_EQ(Keys(oFree.poInfo->GetSupportedValues()),
+            (std::vector<int32_t>{DM::VAL_UNSPECIFIED, DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}));
+  EXPECT_EQ(Keys(oRequired.poInfo->GetSupportedValues()),
+            (std::vector<int32_t>{DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}));
   EXPECT_TRUE(oFree.poInfo->IsValueSupported(ValuePtr()));
   EXPECT_FALSE(oRequired.poInfo->IsValueSupported(ValuePtr()));
-  EXPECT_FALSE(oRequired.poInfo->IsValueSupported(ConstOption(U)));
+  EXPECT_FALSE(oRequired.poInfo->IsValueSupported(ConstOption(DM::VAL_UNSPECIFIED)));
   EXPECT_EQ(CountReports(u"not available"), 0u);
   // Another kind of value is reported and unsupported.
   EXPECT_FALSE(oFree.poInfo->IsValueSupported(Int(3)));
@@ -127,11 +130,12 @@ TEST_F(OptionFeatureInfoTest, RunTimeValuesAreSupportedOnlyWithUserDefinedValues
     bool fUserDefined;
     bool fExpected;
   };
-  const Case kaCases[] = {{11342, true, true}, {11342, false, false}, {11341, true, false}, {A, false, true}};
+  const Case kaCases[] = {
+      {11342, true, true}, {11342, false, false}, {11341, true, false}, {DM::VAL_COLOR, false, true}};
   for (const Case& c : kaCases) {
     SCOPED_TRACE(testing::Message() << c.iValue << (c.fUserDefined ? " with" : " without") << " user-defined values");
     OptionRig r;
-    r.Host().SetUserDefinedValuesSupported(At(kFeature), c.fUserDefined);
+    r.Host().SetUserDefinedValuesSupported(At(DM::FEAT_MEDIA_TYPE), c.fUserDefined);
     EXPECT_EQ(r.poInfo->IsValueSupported(ConstOption(static_cast<DM::tagValueEnum>(c.iValue))), c.fExpected);
   }
 }
@@ -146,25 +150,25 @@ TEST_F(OptionFeatureInfoTest, Satisfiability) {
     bool fSingle, fSet;  // single-value form (first value), set form
   };
   const Case kaCases[] = {
-      {"!= the only value", {A}, true, false, DM::NOT_EQUAL_TO, ValSet(A), false, false},
-      {"!= the only value, user-defined", {A}, true, true, DM::NOT_EQUAL_TO, ValSet(A), true, true},
-      {"!= one of two", {A, B}, true, false, DM::NOT_EQUAL_TO, ValSet(A), true, true},
-      {"!= nothing supported", {}, true, false, DM::NOT_EQUAL_TO, ValSet(A), false, false},
-      {"== unlisted", {A}, false, false, DM::EQUAL_TO, ValSet(B), false, false},
-      {"== the wildcard, required", {A}, true, false, DM::EQUAL_TO, ValSet(U), false, false},
-      {"== the wildcard, not required", {A}, false, false, DM::EQUAL_TO, ValSet(U), true, true},
-      {"!= {wildcard, A} on a free feature", {A}, false, false, DM::NOT_EQUAL_TO, ValSet(U, A), true, false},
+      {"!= the only value", {DM::VAL_COLOR}, true, false, DM::NOT_EQUAL_TO, ValSet(DM::VAL_COLOR), false, false},
+      {"!= the only value, user-defined", {DM::VAL_COLOR}, true, true, DM::NOT_EQUAL_TO, ValSet(DM::VAL_COLOR), true, true},
+      {"!= one of two", {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}, true, false, DM::NOT_EQUAL_TO, ValSet(DM::VAL_COLOR), true, true},
+      {"!= nothing supported", {}, true, false, DM::NOT_EQUAL_TO, ValSet(DM::VAL_COLOR), false, false},
+      {"== unlisted", {DM::VAL_COLOR}, false, false, DM::EQUAL_TO, ValSet(DM::VAL_MONOCHROME_GRAYSCALE_5971), false, false},
+      {"== the wildcard, required", {DM::VAL_COLOR}, true, false, DM::EQUAL_TO, ValSet(DM::VAL_UNSPECIFIED), false, false},
+      {"== the wildcard, not required", {DM::VAL_COLOR}, false, false, DM::EQUAL_TO, ValSet(DM::VAL_UNSPECIFIED), true, true},
+      {"!= {wildcard, A} on a free feature", {DM::VAL_COLOR}, false, false, DM::NOT_EQUAL_TO, ValSet(DM::VAL_UNSPECIFIED, DM::VAL_COLOR), true, false},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
     OptionRig r(c.olSupported, c.fRequired);
-    r.Host().SetUserDefinedValuesSupported(At(kFeature), c.fUserDefined);
+    r.Host().SetUserDefinedValuesSupported(At(DM::FEAT_MEDIA_TYPE), c.fUserDefined);
     const DM::tagValueEnum eFirst = c.oValues.GetIterator().GetItemThenIncrement().GetValueEnum();
     EXPECT_EQ(r.poInfo->IsConditionSatisfiable(c.eComparison, {ConstOption(eFirst)}, CO()), c.fSingle);
     EXPECT_EQ(r.poInfo->IsConditionSatisfiable(c.eComparison, c.oValues), c.fSet);
   }
   OptionRig r;
-  EXPECT_FALSE(r.poInfo->IsConditionSatisfiable(DM::LESS_THAN, ValSet(A)));
+  EXPECT_FALSE(r.poInfo->IsConditionSatisfiable(DM::LESS_THAN, ValSet(DM::VAL_COLOR)));
   EXPECT_EQ(CountReports(u"Encountered a comparison enum that was not expected."), 1u);
 }
 
@@ -178,21 +182,22 @@ TEST_F(OptionFeatureInfoTest, DisableConditionsDisableValuesOrTheFeature) {
   };
   const Case kaCases[] = {
       {"controls", DM::DBE_DISABLE_CONTROLS, DM::IN_SET, {}, true},
-      {"values in the set", ConstraintMkIIOptions(), DM::IN_SET, {A, B}, false},
-      {"values outside the set", DM::DBE_DISABLE_VALUES_ONLY, DM::NOT_IN_SET, {U, C, D}, false},
+      {"values in the set", ConstraintMkIIOptions(), DM::IN_SET, {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}, false},
+      {"values outside the set", DM::DBE_DISABLE_VALUES_ONLY, DM::NOT_IN_SET, {DM::VAL_UNSPECIFIED, DM::VAL_PURE_BLACK, DM::VAL_RICH_BLACK}, false},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
     OptionRig r;
-    ConstraintMkII* po = r.Add(kMediaCol, DM::EQUAL_TO, A, c.oOptions);
-    const ValSet oSet(A, B);
+    ConstraintMkII* po = r.Add(kMediaCol, DM::EQUAL_TO, DM::VAL_COLOR, c.oOptions);
+    const ValSet oSet(DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971);
     r.poInfo->UpdateDisablingConstraint(DM::CONDITION_SATISFIED, po, oSet, c.eInclude);
     std::vector<int32_t> vDisabled;
     for (const auto& kr : r.poInfo->GetSupportedValues())
       if (!kr.second.empty()) vDisabled.push_back(kr.first.GetValueEnum());
     EXPECT_EQ(vDisabled, c.vDisabled);
     EXPECT_EQ(r.poInfo->GetDisablingConstraints().count(po) != 0, c.fFeatureDisabled);
-    EXPECT_EQ(r.poInfo->GetHardUnspecifiedRestrictions().count(po) != 0, !c.vDisabled.empty() && c.vDisabled.front() == U);
+    EXPECT_EQ(r.poInfo->GetHardUnspecifiedRestrictions().count(po) != 0,
+              !c.vDisabled.empty() && c.vDisabled.front() == DM::VAL_UNSPECIFIED);
     // The condition holds while the values it names are disabled.
     EXPECT_EQ(r.poInfo->IsConditionSatisfiedBasedOnRestrictedValues(oSet, c.eInclude), !c.vDisabled.empty());
     r.poInfo->UpdateDisablingConstraint(DM::CONDITION_NOT_SATISFIED, po, oSet, c.eInclude);
@@ -201,7 +206,7 @@ TEST_F(OptionFeatureInfoTest, DisableConditionsDisableValuesOrTheFeature) {
   }
   OptionRig r;
   EXPECT_TRUE(r.poInfo->IsConditionSatisfiedBasedOnRestrictedValues(ValSet(), DM::IN_SET));
-  EXPECT_FALSE(r.poInfo->IsConditionSatisfiedBasedOnRestrictedValues(ValSet(A), DM::IN_SET));
+  EXPECT_FALSE(r.poInfo->IsConditionSatisfiedBasedOnRestrictedValues(ValSet(DM::VAL_COLOR), DM::IN_SET));
 }
 
 TEST_F(OptionFeatureInfoTest, ARestrictionToOneValueDisablesTheOthersAndTheFeature) {
@@ -210,22 +215,27 @@ TEST_F(OptionFeatureInfoTest, ARestrictionToOneValueDisablesTheOthersAndTheFeatu
     OptionRig r;
     ConstraintMkIIOptions oOptions;
     if (fRequest) oOptions.SetConstraintMsgRequest(ConstraintMkIIOptions::MsgRequestPtr(new Request()));
-    ConstraintMkII* po = r.Add(kMediaCol, DM::EQUAL_TO, B, oOptions);
-    r.poInfo->RecordValueRestrictions(DM::CONDITION_SATISFIED, DM::EQUAL_TO, ValSet(B), po);
+    ConstraintMkII* po = r.Add(kMediaCol, DM::EQUAL_TO, DM::VAL_MONOCHROME_GRAYSCALE_5971, oOptions);
+    r.poInfo->RecordValueRestrictions(DM::CONDITION_SATISFIED, DM::EQUAL_TO,
+                                      ValSet(DM::VAL_MONOCHROME_GRAYSCALE_5971), po);
     std::vector<int32_t> vDisabled;
     for (const auto& kr : r.poInfo->GetSupportedValues())
       if (kr.second.count(po) != 0) vDisabled.push_back(kr.first.GetValueEnum());
-    EXPECT_EQ(vDisabled, (std::vector<int32_t>{U, A, C, D}));
+    EXPECT_EQ(vDisabled, (std::vector<int32_t>{DM::VAL_UNSPECIFIED, DM::VAL_COLOR, DM::VAL_PURE_BLACK,
+                                               DM::VAL_RICH_BLACK}));
     EXPECT_EQ(r.poInfo->GetDisablingConstraints().count(po), 1u);
     EXPECT_EQ(r.poInfo->GetHardUnspecifiedRestrictions().count(po), 1u);
     const size_t uiReports = r.Host().GetReports().size();
     EXPECT_EQ(uiReports, 3u);  // options, unspecified and feature state
-    r.poInfo->RecordValueRestrictions(DM::CONDITION_SATISFIED, DM::EQUAL_TO, ValSet(B), po);
+    r.poInfo->RecordValueRestrictions(DM::CONDITION_SATISFIED, DM::EQUAL_TO,
+                                      ValSet(DM::VAL_MONOCHROME_GRAYSCALE_5971), po);
     EXPECT_EQ(r.Host().GetReports().size(), fRequest ? uiReports + 2 : uiReports);
     // Mode 3 changes nothing; any other mode out of force releases.
-    r.poInfo->RecordValueRestrictions(DM::CONDITION_SATISFIED_ALWAYS, DM::EQUAL_TO, ValSet(B), po);
+    r.poInfo->RecordValueRestrictions(DM::CONDITION_SATISFIED_ALWAYS, DM::EQUAL_TO,
+                                      ValSet(DM::VAL_MONOCHROME_GRAYSCALE_5971), po);
     EXPECT_EQ(r.poInfo->GetDisablingConstraints().count(po), 1u);
-    r.poInfo->RecordValueRestrictions(DM::CONDITION_NOT_SATISFIED, DM::EQUAL_TO, ValSet(B), po);
+    r.poInfo->RecordValueRestrictions(DM::CONDITION_NOT_SATISFIED, DM::EQUAL_TO,
+                                      ValSet(DM::VAL_MONOCHROME_GRAYSCALE_5971), po);
     EXPECT_TRUE(r.poInfo->GetDisablingConstraints().empty());
     for (const auto& kr : r.poInfo->GetSupportedValues()) EXPECT_TRUE(kr.second.empty());
   }
@@ -241,28 +251,29 @@ TEST_F(OptionFeatureInfoTest, DefaultRestrictionsAndTriggerSidesMarkTheirSideOfT
     std::vector<int32_t> vMarked;
   };
   const Case kaCases[] = {
-      {"target != {A}", ConstraintMkIIOptions(), true, DM::NOT_EQUAL_TO, DM::CONDITION_SATISFIED, {A}},
-      {"trigger == {A}, to fail", ConstraintMkIIOptions(), false, DM::EQUAL_TO, DM::CONDITION_NOT_SATISFIED, {A}},
-      {"trigger != {A}, to fail", ConstraintMkIIOptions(), false, DM::NOT_EQUAL_TO, DM::CONDITION_NOT_SATISFIED,
-       {U, B, C, D}},
+      {"target != {A}", ConstraintMkIIOptions(), true, DM::NOT_EQUAL_TO, DM::CONDITION_SATISFIED, {DM::VAL_COLOR}},
+      {"trigger == {A}, to fail", ConstraintMkIIOptions(), false, DM::EQUAL_TO, DM::CONDITION_NOT_SATISFIED, {DM::VAL_COLOR}},
+      {"trigger != {A}, to fail", ConstraintMkIIOptions(), false, DM::NOT_EQUAL_TO, DM::CONDITION_NOT_SATISFIED, {DM::VAL_UNSPECIFIED, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK, DM::VAL_RICH_BLACK}},
       {"trigger == {A}, to hold", ConstraintMkIIOptions(), false, DM::EQUAL_TO, DM::CONDITION_SATISFIED, {}},
-      {"default restriction, target != {A}", DM::CT_INTERATTRIBUTE_DEFAULT_RESTRICTION, true, DM::NOT_EQUAL_TO,
-       DM::CONDITION_SATISFIED, {A}},
+      {"default restriction, target != {A}", DM::CT_INTERATTRIBUTE_DEFAULT_RESTRICTION, true, DM::NOT_EQUAL_TO, DM::CONDITION_SATISFIED, {DM::VAL_COLOR}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
     OptionRig r;
     ConstraintMkII* po = nullptr;
     if (c.fTarget) {
-      po = r.Add(kMediaCol, c.eComparison, A, c.oOptions);
+      po = r.Add(kMediaCol, c.eComparison, DM::VAL_COLOR, c.oOptions);
     } else {  // this feature's condition is the trigger
       const std::vector<OdqSharedPtr<FeatureInfo>> vInfos{r.shpoInfo, r.Host().GetFeatureInfo(At(kMediaCol), true)};
       r.vpoConstraints.emplace_back(new ConstraintMkII(
-          &r.oEngine.Get(), *Condition(ConstrainableFeature(kFeature), c.eComparison, ValueId(A)).GetICondition(),
-          *enginetest::Present(kMediaCol).GetICondition(), c.oOptions, CXString(), CXString(), CXString(), vInfos));
+          &r.oEngine.Get(),
+          *Condition(ConstrainableFeature(DM::FEAT_MEDIA_TYPE), c.eComparison, ValueId(DM::VAL_COLOR))
+               .GetICondition(),
+          *enginetest::Present(kMediaCol).GetICondition(), c.oOptions, CXString(), CXString(), CXString(),
+          vInfos));
       po = r.vpoConstraints.back().get();
     }
-    r.poInfo->RecordValueRestrictions(c.eMode, c.eComparison, ValSet(A), po);
+    r.poInfo->RecordValueRestrictions(c.eMode, c.eComparison, ValSet(DM::VAL_COLOR), po);
     const bool fDefault = po->GetConstraintOptions().GetConstraintType() == DM::CT_INTERATTRIBUTE_DEFAULT_RESTRICTION;
     std::vector<int32_t> vMarked;
     for (const auto& kr : fDefault ? r.poInfo->GetDefaultRestrictedValues() : r.poInfo->GetSupportedValues())
@@ -274,40 +285,49 @@ TEST_F(OptionFeatureInfoTest, DefaultRestrictionsAndTriggerSidesMarkTheirSideOfT
 
 TEST_F(OptionFeatureInfoTest, ForgettingAConstraintWaitsForItsTriggerWhenAsked) {
   OptionRig r;
-  ConstraintMkII* po = r.Add(kMediaCol, DM::EQUAL_TO, B);
-  r.poInfo->RecordValueRestrictions(DM::CONDITION_SATISFIED, DM::EQUAL_TO, ValSet(B), po);
+  ConstraintMkII* po = r.Add(kMediaCol, DM::EQUAL_TO, DM::VAL_MONOCHROME_GRAYSCALE_5971);
+  r.poInfo->RecordValueRestrictions(DM::CONDITION_SATISFIED, DM::EQUAL_TO,
+                                    ValSet(DM::VAL_MONOCHROME_GRAYSCALE_5971), po);
   r.Host().SetPresent(At(kMediaCol), true);
   r.poInfo->RemoveConstraintEffects(po, true);  // the trigger holds (state 2)
   EXPECT_EQ(r.poInfo->GetDisablingConstraints().count(po), 1u);
-  EXPECT_EQ(r.poInfo->GetSupportedValues().at(ValueId(A)).count(po), 1u);
+  EXPECT_EQ(r.poInfo->GetSupportedValues().at(ValueId(DM::VAL_COLOR)).count(po), 1u);
   r.Host().ClearRecords();
   r.poInfo->RemoveConstraintEffects(po, false);
   EXPECT_TRUE(r.poInfo->GetDisablingConstraints().empty());
-  EXPECT_TRUE(r.poInfo->GetSupportedValues().at(ValueId(A)).empty());
-  EXPECT_EQ(r.Host().CountReports(At(kFeature), DM::FEAT_CHANGE_OPTIONS_STATE_CHANGED), 1u);
-  EXPECT_EQ(r.Host().CountReports(At(kFeature), DM::FEAT_CHANGE_STATE_CHANGED), 1u);
+  EXPECT_TRUE(r.poInfo->GetSupportedValues().at(ValueId(DM::VAL_COLOR)).empty());
+  EXPECT_EQ(r.Host().CountReports(At(DM::FEAT_MEDIA_TYPE), DM::FEAT_CHANGE_OPTIONS_STATE_CHANGED), 1u);
+  EXPECT_EQ(r.Host().CountReports(At(DM::FEAT_MEDIA_TYPE), DM::FEAT_CHANGE_STATE_CHANGED), 1u);
 }
 
 TEST_F(OptionFeatureInfoTest, PreferencesAndOnlyUnsupportedValues) {
   OptionRig r;
-  ConstraintMkII* po = r.Add(kMediaCol, DM::NOT_EQUAL_TO, A, DM::CT_INTERATTRIBUTE_PREFERENCE);
-  r.poInfo->RecordValuePreferences(DM::CONDITION_SATISFIED_ALWAYS, DM::NOT_EQUAL_TO, ValSet(A), po);
-  EXPECT_EQ(Keys(r.poInfo->GetPreferredValues()), (std::vector<int32_t>{U, B, C, D}));
+  ConstraintMkII* po = r.Add(kMediaCol, DM::NOT_EQUAL_TO, DM::VAL_COLOR, DM::CT_INTERATTRIBUTE_PREFERENCE);
+  r.poInfo->RecordValuePreferences(DM::CONDITION_SATISFIED_ALWAYS, DM::NOT_EQUAL_TO, ValSet(DM::VAL_COLOR),
+                                   po);
+  EXPECT_EQ(Keys(r.poInfo->GetPreferredValues()),
+            (std::vector<int32_t>{DM::VAL_UNSPECIFIED, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK,
+                                  DM::VAL_RICH_BLACK}));
   EXPECT_EQ(r.poInfo->GetUnspecifiedPreferences().count(po), 1u);
-  r.poInfo->RecordValuePreferences(DM::CONDITION_NOT_SATISFIED, DM::NOT_EQUAL_TO, ValSet(A), po);
+  r.poInfo->RecordValuePreferences(DM::CONDITION_NOT_SATISFIED, DM::NOT_EQUAL_TO, ValSet(DM::VAL_COLOR), po);
   EXPECT_TRUE(r.poInfo->GetPreferredValues().empty());
   EXPECT_TRUE(r.poInfo->GetUnspecifiedPreferences().empty());
   EXPECT_TRUE(r.Host().GetReports().empty());
 
-  EXPECT_TRUE(r.poInfo->InvolvesOnlyUnsupportedValues(ValSet(U, A, B, C, D)));
-  EXPECT_FALSE(r.poInfo->InvolvesOnlyUnsupportedValues(ValSet(U, A, B, C)));
+  EXPECT_TRUE(r.poInfo->InvolvesOnlyUnsupportedValues(ValSet(DM::VAL_UNSPECIFIED, DM::VAL_COLOR,
+                                                             DM::VAL_MONOCHROME_GRAYSCALE_5971,
+                                                             DM::VAL_PURE_BLACK, DM::VAL_RICH_BLACK)));
+  EXPECT_FALSE(r.poInfo->InvolvesOnlyUnsupportedValues(
+      ValSet(DM::VAL_UNSPECIFIED, DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK)));
   OptionRig oNone({}, true);
   EXPECT_TRUE(oNone.poInfo->InvolvesOnlyUnsupportedValues(ValSet()));
   // A value of the user's own is never only unsupported.
   OptionRig oUser;
-  oUser.Host().SetUserDefinedValuesSupported(At(kFeature), true);
-  oUser.SetCurrent(static_cast<DM::tagValueEnum>(11342));
-  EXPECT_FALSE(oUser.poInfo->InvolvesOnlyUnsupportedValues(ValSet(U, A, B, C, D)));
+  oUser.Host().SetUserDefinedValuesSupported(At(DM::FEAT_MEDIA_TYPE), true);
+  oUser.SetCurrent(DM::VAL_FIRST_DYNAMIC_ENUM_VALUE);
+  EXPECT_FALSE(oUser.poInfo->InvolvesOnlyUnsupportedValues(ValSet(DM::VAL_UNSPECIFIED, DM::VAL_COLOR,
+                                                                  DM::VAL_MONOCHROME_GRAYSCALE_5971,
+                                                                  DM::VAL_PURE_BLACK, DM::VAL_RICH_BLACK)));
 }
 
 // ---- User-interface states ----
@@ -339,13 +359,15 @@ TEST_F(OptionStatesTest, DisabledValuesGetTheirStateAndTheTextsComeOnce) {
     OptionRig r;
     ConstraintMkIIOptions oFirst(c.uiFirstInfo), oSecond(c.uiSecondInfo);
     if (c.fRequest) oFirst.SetConstraintMsgRequest(ConstraintMkIIOptions::MsgRequestPtr(new Request()));
-    const ConstraintMkII* kpoFirst = r.Restrict(kMediaCol, A, oFirst);
-    const ConstraintMkII* kpoSecond = r.Restrict(kTrc, B, oSecond);
-    r.Restrict(kFinishingsCol, C, DM::DBE_DISABLE_NOTHING);
+    const ConstraintMkII* kpoFirst = r.Restrict(kMediaCol, DM::VAL_COLOR, oFirst);
+    const ConstraintMkII* kpoSecond = r.Restrict(kTrc, DM::VAL_MONOCHROME_GRAYSCALE_5971, oSecond);
+    r.Restrict(kFinishingsCol, DM::VAL_PURE_BLACK, DM::DBE_DISABLE_NOTHING);
     std::vector<InterpretedState> vStates;
     CXString csInfo(u"old"), csCbr(u"old");
-    r.poInfo->GetInterpretedStatesOfValues(Ids({A, B, C, D, static_cast<DM::tagValueEnum>(9999)}), vStates, true, csInfo,
-                                           csCbr);
+    r.poInfo->GetInterpretedStatesOfValues(
+        Ids({DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK, DM::VAL_RICH_BLACK,
+             static_cast<DM::tagValueEnum>(9999)}),
+        vStates, true, csInfo, csCbr);
     ASSERT_EQ(vStates.size(), 5u);
     for (size_t i = 0; i < 2; ++i) {
       SCOPED_TRACE(i);
@@ -377,7 +399,8 @@ TEST_F(OptionStatesTest, WithoutDisablingConstraintsTheTextsStay) {
   OptionRig r;
   std::vector<InterpretedState> vStates{InterpretedState(true, CXString(), CXString())};
   CXString csInfo(u"old"), csCbr(u"old");
-  r.poInfo->GetInterpretedStatesOfValues(Ids({A, B}), vStates, true, csInfo, csCbr);
+  r.poInfo->GetInterpretedStatesOfValues(Ids({DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}), vStates,
+                                         true, csInfo, csCbr);
   ASSERT_EQ(vStates.size(), 3u);
   EXPECT_FALSE(vStates[1].IsDisabled() || vStates[2].IsDisabled());
   EXPECT_EQ(Str(csInfo), u"old");
@@ -396,46 +419,49 @@ TEST_F(OptionFeatureInfoTest, JudgingAgainstTheCurrentValue) {
     FI::ConditionSatisfiedEnum eExpected;
   };
   const Case kaCases[] = {
-      {"== current, several values", {A, B}, true, false, false, DM::EQUAL_TO, A, FI::CONDITION_SATISFIED},
-      {"== current, its only value, required", {A}, true, false, false, DM::EQUAL_TO, A, FI::CONDITION_SATISFIED_ALWAYS},
-      {"== current, only value, not required", {A}, false, false, false, DM::EQUAL_TO, A, FI::CONDITION_SATISFIED},
-      {"!= current", {A, B}, false, false, false, DM::NOT_EQUAL_TO, A, FI::CONDITION_NOT_SATISFIED},
-      {"== another", {A, B}, false, false, false, DM::EQUAL_TO, B, FI::CONDITION_NOT_SATISFIED},
-      {"immutable", {A, B}, false, true, false, DM::NOT_EQUAL_TO, B, FI::CONDITION_SATISFIED_ALWAYS},
-      {"immutable but state-only", {A, B}, false, true, true, DM::EQUAL_TO, A, FI::CONDITION_SATISFIED},
-      {"nothing listed but the wildcard", {}, false, false, false, DM::EQUAL_TO, A, FI::CONDITION_SATISFIED},
-      {"nothing listed, required", {}, true, false, false, DM::EQUAL_TO, A, FI::CONDITION_SATISFIED_ALWAYS},
+      {"== current, several values", {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}, true, false, false, DM::EQUAL_TO, DM::VAL_COLOR, FI::CONDITION_SATISFIED},
+      {"== current, its only value, required", {DM::VAL_COLOR}, true, false, false, DM::EQUAL_TO, DM::VAL_COLOR, FI::CONDITION_SATISFIED_ALWAYS},
+      {"== current, only value, not required", {DM::VAL_COLOR}, false, false, false, DM::EQUAL_TO, DM::VAL_COLOR, FI::CONDITION_SATISFIED},
+      {"!= current", {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}, false, false, false, DM::NOT_EQUAL_TO, DM::VAL_COLOR, FI::CONDITION_NOT_SATISFIED},
+      {"== another", {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}, false, false, false, DM::EQUAL_TO, DM::VAL_MONOCHROME_GRAYSCALE_5971, FI::CONDITION_NOT_SATISFIED},
+      {"immutable", {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}, false, true, false, DM::NOT_EQUAL_TO, DM::VAL_MONOCHROME_GRAYSCALE_5971, FI::CONDITION_SATISFIED_ALWAYS},
+      {"immutable but state-only", {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}, false, true, true, DM::EQUAL_TO, DM::VAL_COLOR, FI::CONDITION_SATISFIED},
+      {"nothing listed but the wildcard", {}, false, false, false, DM::EQUAL_TO, DM::VAL_COLOR, FI::CONDITION_SATISFIED},
+      {"nothing listed, required", {}, true, false, false, DM::EQUAL_TO, DM::VAL_COLOR, FI::CONDITION_SATISFIED_ALWAYS},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
     OptionRig r(c.olSupported, c.fRequired);
-    r.Host().SetImmutable(At(kFeature), c.fImmutable);
-    r.Host().SetStateOnly(At(kFeature), c.fStateOnly);
-    r.SetCurrent(A);
-    EXPECT_EQ(r.poInfo->GetCurrentValueId().GetValueEnum(), A);
+    r.Host().SetImmutable(At(DM::FEAT_MEDIA_TYPE), c.fImmutable);
+    r.Host().SetStateOnly(At(DM::FEAT_MEDIA_TYPE), c.fStateOnly);
+    r.SetCurrent(DM::VAL_COLOR);
+    EXPECT_EQ(r.poInfo->GetCurrentValueId().GetValueEnum(), DM::VAL_COLOR);
     EXPECT_EQ(r.Judge(c.eComparison, c.eValue), c.eExpected);
   }
   // A fixed feature offers only its current value after a change.
   OptionRig r;
-  r.Host().SetImmutable(At(kFeature), true);
-  r.SetCurrent(B);
-  EXPECT_EQ(Keys(r.poInfo->GetSupportedValues()), std::vector<int32_t>{B});
+  r.Host().SetImmutable(At(DM::FEAT_MEDIA_TYPE), true);
+  r.SetCurrent(DM::VAL_MONOCHROME_GRAYSCALE_5971);
+  EXPECT_EQ(Keys(r.poInfo->GetSupportedValues()), std::vector<int32_t>{DM::VAL_MONOCHROME_GRAYSCALE_5971});
   r.poInfo->ClearCapabilityStates();
-  EXPECT_EQ(Keys(r.poInfo->GetSupportedValues()), (std::vector<int32_t>{U, A, B, C, D}));
+  EXPECT_EQ(Keys(r.poInfo->GetSupportedValues()),
+            (std::vector<int32_t>{DM::VAL_UNSPECIFIED, DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971,
+                                  DM::VAL_PURE_BLACK, DM::VAL_RICH_BLACK}));
 }
 
 TEST_F(OptionFeatureInfoTest, OnlyEqualityIsAnOptionComparison) {
   OptionRig r;
-  EXPECT_EQ(r.Judge(DM::LESS_THAN, A), FI::CONDITION_SATISFIED);
+  EXPECT_EQ(r.Judge(DM::LESS_THAN, DM::VAL_COLOR), FI::CONDITION_SATISFIED);
   EXPECT_EQ(CountReports(u"Malformed constraint:  Option conditions can only use operators { ==, != }."), 1u);
 }
 
 TEST_F(OptionFeatureInfoTest, APageSettingWithoutValueIsJudgedOnTheJobLevel) {
-  const SettingIdentifier oPage(kCoverFront, kFeature);
-  OptionRig r({A, B}, false, oPage);
-  r.Host().SetSupportedValues(At(kFeature), Ids({A, B}));
+  const SettingIdentifier oPage(kCoverFront, DM::FEAT_MEDIA_TYPE);
+  OptionRig r({DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}, false, oPage);
+  r.Host().SetSupportedValues(At(DM::FEAT_MEDIA_TYPE),
+                              Ids({DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}));
   ASSERT_TRUE(r.poInfo->GetJobLevelFeatureInfo());
-  r.Host().SetValue(At(kFeature), Option(B));
+  r.Host().SetValue(At(DM::FEAT_MEDIA_TYPE), Option(DM::VAL_MONOCHROME_GRAYSCALE_5971));
   struct Case {
     const char* pszName;
     CO oOptions;
@@ -443,10 +469,12 @@ TEST_F(OptionFeatureInfoTest, APageSettingWithoutValueIsJudgedOnTheJobLevel) {
     FI::ConditionSatisfiedEnum eExpected;
   };
   const Case kaCases[] = {
-      {"job level, == its value", CO(), B, FI::CONDITION_SATISFIED_BY_JOB_LEVEL_VALUE},
-      {"job level, == the wildcard", CO(), U, FI::CONDITION_NOT_SATISFIED},
-      {"own value, == the job-level value", CO(CO::USE_UNSPECIFIED), B, FI::CONDITION_NOT_SATISFIED},
-      {"own value, == the wildcard", CO(CO::USE_UNSPECIFIED), U, FI::CONDITION_SATISFIED},
+      {"job level, == its value", CO(), DM::VAL_MONOCHROME_GRAYSCALE_5971,
+       FI::CONDITION_SATISFIED_BY_JOB_LEVEL_VALUE},
+      {"job level, == the wildcard", CO(), DM::VAL_UNSPECIFIED, FI::CONDITION_NOT_SATISFIED},
+      {"own value, == the job-level value", CO(CO::USE_UNSPECIFIED), DM::VAL_MONOCHROME_GRAYSCALE_5971,
+       FI::CONDITION_NOT_SATISFIED},
+      {"own value, == the wildcard", CO(CO::USE_UNSPECIFIED), DM::VAL_UNSPECIFIED, FI::CONDITION_SATISFIED},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
@@ -471,24 +499,23 @@ TEST_F(OptionFeatureInfoTest, CapabilityConstraintsNarrowTheCapabilities) {
     std::vector<int32_t> vLeft;     // listed afterwards
   };
   const Case kaCases[] = {
-      {"== wildcard", {A, B, C}, DM::EQUAL_TO, ValSet(U), false, {}, false, true, {FH::CAP_MAKE_UNSUPPORTED}, {}, {A, B, C}},
-      {"== wildcard, unsupported", {A, B, C}, DM::EQUAL_TO, ValSet(U), false, {}, false, false, {}, {}, {A, B, C}},
-      {"== wildcard, prevented", {A, B, C}, DM::EQUAL_TO, ValSet(U), false, DM::CRE_PREVENT_CAPABILITY_REMOVAL, false, true, {}, {}, {A, B, C}},
-      {"== B", {A, B, C}, DM::EQUAL_TO, ValSet(B), false, {}, false, true, {FH::CAP_REMOVE_OPTIONS, FH::CAP_MAKE_REQUIRED}, {U, A, C}, {B}},
-      {"== B, B alone", {B}, DM::EQUAL_TO, ValSet(B), false, {}, true, true, {FH::CAP_REMOVE_OPTIONS, FH::CAP_MAKE_REQUIRED}, {}, {B}},
-      {"!= wildcard", {A, B, C}, DM::NOT_EQUAL_TO, ValSet(U), false, {}, false, true, {FH::CAP_MAKE_REQUIRED}, {}, {A, B, C}},
-      {"!= B", {A, B, C}, DM::NOT_EQUAL_TO, ValSet(B), false, {}, false, true, {FH::CAP_REMOVE_OPTIONS}, {B}, {A, C}},
-      {"set == {A, wildcard}", {A, B, C}, DM::EQUAL_TO, ValSet(A, U), true, {}, false, true, {FH::CAP_REMOVE_OPTIONS}, {B, C}, {A}},
-      {"set == {A}", {A, B, C}, DM::EQUAL_TO, ValSet(A), true, {}, false, true, {FH::CAP_REMOVE_OPTIONS, FH::CAP_MAKE_REQUIRED}, {U, B, C}, {A}},
-      {"set == {A, B, C, wildcard}", {A, B, C}, DM::EQUAL_TO, ValSet(U, A, B, C), true, {}, false, true, {}, {}, {A, B, C}},
-      {"set != {wildcard}", {A, B, C}, DM::NOT_EQUAL_TO, ValSet(U), true, {}, false, true, {FH::CAP_MAKE_REQUIRED}, {}, {A, B, C}},
-      {"set != {A, wildcard}", {A, B, C}, DM::NOT_EQUAL_TO, ValSet(A, U), true, {}, false, true,
-       {FH::CAP_REMOVE_OPTIONS, FH::CAP_MAKE_REQUIRED}, {A}, {B, C}},
+      {"== wildcard", {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK}, DM::EQUAL_TO, ValSet(DM::VAL_UNSPECIFIED), false, {}, false, true, {FH::CAP_MAKE_UNSUPPORTED}, {}, {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK}},
+      {"== wildcard, unsupported", {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK}, DM::EQUAL_TO, ValSet(DM::VAL_UNSPECIFIED), false, {}, false, false, {}, {}, {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK}},
+      {"== wildcard, prevented", {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK}, DM::EQUAL_TO, ValSet(DM::VAL_UNSPECIFIED), false, DM::CRE_PREVENT_CAPABILITY_REMOVAL, false, true, {}, {}, {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK}},
+      {"== B", {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK}, DM::EQUAL_TO, ValSet(DM::VAL_MONOCHROME_GRAYSCALE_5971), false, {}, false, true, {FH::CAP_REMOVE_OPTIONS, FH::CAP_MAKE_REQUIRED}, {DM::VAL_UNSPECIFIED, DM::VAL_COLOR, DM::VAL_PURE_BLACK}, {DM::VAL_MONOCHROME_GRAYSCALE_5971}},
+      {"== B, B alone", {DM::VAL_MONOCHROME_GRAYSCALE_5971}, DM::EQUAL_TO, ValSet(DM::VAL_MONOCHROME_GRAYSCALE_5971), false, {}, true, true, {FH::CAP_REMOVE_OPTIONS, FH::CAP_MAKE_REQUIRED}, {}, {DM::VAL_MONOCHROME_GRAYSCALE_5971}},
+      {"!= wildcard", {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK}, DM::NOT_EQUAL_TO, ValSet(DM::VAL_UNSPECIFIED), false, {}, false, true, {FH::CAP_MAKE_REQUIRED}, {}, {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK}},
+      {"!= B", {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK}, DM::NOT_EQUAL_TO, ValSet(DM::VAL_MONOCHROME_GRAYSCALE_5971), false, {}, false, true, {FH::CAP_REMOVE_OPTIONS}, {DM::VAL_MONOCHROME_GRAYSCALE_5971}, {DM::VAL_COLOR, DM::VAL_PURE_BLACK}},
+      {"set == {A, wildcard}", {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK}, DM::EQUAL_TO, ValSet(DM::VAL_COLOR, DM::VAL_UNSPECIFIED), true, {}, false, true, {FH::CAP_REMOVE_OPTIONS}, {DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK}, {DM::VAL_COLOR}},
+      {"set == {A}", {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK}, DM::EQUAL_TO, ValSet(DM::VAL_COLOR), true, {}, false, true, {FH::CAP_REMOVE_OPTIONS, FH::CAP_MAKE_REQUIRED}, {DM::VAL_UNSPECIFIED, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK}, {DM::VAL_COLOR}},
+      {"set == {A, B, C, wildcard}", {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK}, DM::EQUAL_TO, ValSet(DM::VAL_UNSPECIFIED, DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK), true, {}, false, true, {}, {}, {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK}},
+      {"set != {wildcard}", {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK}, DM::NOT_EQUAL_TO, ValSet(DM::VAL_UNSPECIFIED), true, {}, false, true, {FH::CAP_MAKE_REQUIRED}, {}, {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK}},
+      {"set != {A, wildcard}", {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK}, DM::NOT_EQUAL_TO, ValSet(DM::VAL_COLOR, DM::VAL_UNSPECIFIED), true, {}, false, true, {FH::CAP_REMOVE_OPTIONS, FH::CAP_MAKE_REQUIRED}, {DM::VAL_COLOR}, {DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
     OptionRig r(c.vListed, c.fRequired);
-    r.Host().SetSupported(At(kFeature), c.fSupported);
+    r.Host().SetSupported(At(DM::FEAT_MEDIA_TYPE), c.fSupported);
     const DM::tagValueEnum eFirst = c.oValues.GetIterator().GetItemThenIncrement().GetValueEnum();
     ConstraintMkII* po = r.Add(kMediaCol, c.eComparison, eFirst, c.oOptions);
     if (c.fSetForm)
@@ -504,7 +531,8 @@ TEST_F(OptionFeatureInfoTest, CapabilityConstraintsNarrowTheCapabilities) {
       EXPECT_EQ(vRemoved, c.vRemoved);
     }
     std::vector<int32_t> vLeft;
-    for (const ValueId& ko : r.Host().GetSupportedValues(At(kFeature))) vLeft.push_back(ko.GetValueEnum());
+    for (const ValueId& ko : r.Host().GetSupportedValues(At(DM::FEAT_MEDIA_TYPE)))
+      vLeft.push_back(ko.GetValueEnum());
     EXPECT_EQ(vLeft, c.vLeft);
   }
 }
@@ -517,15 +545,15 @@ TEST_F(OptionFeatureInfoTest, TheDemandedValueIsWrittenUnlessRestricted) {
     bool fRestricted, fAllowRestricted, fExpected;
     DM::tagValueEnum eExpected;
   };
-  const Case kaCases[] = {{"free", false, false, true, B},
-                          {"restricted", true, false, false, A},
-                          {"restricted, override", true, true, true, B}};
+  const Case kaCases[] = {{"free", false, false, true, DM::VAL_MONOCHROME_GRAYSCALE_5971},
+                          {"restricted", true, false, false, DM::VAL_COLOR},
+                          {"restricted, override", true, true, true, DM::VAL_MONOCHROME_GRAYSCALE_5971}};
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
     OptionRig r;
-    r.SetCurrent(A);
-    ConstraintMkII* poBlocker = c.fRestricted ? r.Restrict(kTrc, B) : nullptr;
-    ConstraintMkII* po = r.Add(kMediaCol, DM::EQUAL_TO, B);
+    r.SetCurrent(DM::VAL_COLOR);
+    ConstraintMkII* poBlocker = c.fRestricted ? r.Restrict(kTrc, DM::VAL_MONOCHROME_GRAYSCALE_5971) : nullptr;
+    ConstraintMkII* po = r.Add(kMediaCol, DM::EQUAL_TO, DM::VAL_MONOCHROME_GRAYSCALE_5971);
     r.Host().ClearRecords();
     FeaturePriority oBlocking;
     EXPECT_EQ(r.Satisfy(po, DM::CONDITION_SATISFIED, c.fAllowRestricted, false, &oBlocking), c.fExpected);
@@ -535,9 +563,9 @@ TEST_F(OptionFeatureInfoTest, TheDemandedValueIsWrittenUnlessRestricted) {
       EXPECT_EQ(r.Host().GetWrites().front().uiConstraintNumber, po->GetConstraintNumber());
       ASSERT_TRUE(r.poInfo->GetPreviousValue());
       EXPECT_EQ(OptionRig::IsUnspecifiedOptionValue(r.poInfo->GetPreviousValue().get()), false);
-      EXPECT_TRUE(r.poInfo->GetPreviousValue()->IsEqual(OptionValue(ValueId(A))));
+      EXPECT_TRUE(r.poInfo->GetPreviousValue()->IsEqual(OptionValue(ValueId(DM::VAL_COLOR))));
       // The target's restriction now disables the other values.
-      EXPECT_EQ(r.poInfo->GetSupportedValues().at(ValueId(C)).count(po), 1u);
+      EXPECT_EQ(r.poInfo->GetSupportedValues().at(ValueId(DM::VAL_PURE_BLACK)).count(po), 1u);
     } else {
       EXPECT_TRUE(r.Host().GetWrites().empty());
       EXPECT_EQ(oBlocking.GetNumbers(), ConstraintRig::TriggerPriority(poBlocker).GetNumbers());
@@ -550,33 +578,40 @@ enum SourceEnum { ALTERNATE, PREFERRED, PREVIOUS, DEFAULT, SUPPLEMENTAL, ASCENDI
 TEST_F(OptionFeatureInfoTest, CandidatesAreTriedInTheirOrder) {
   // Moving the feature off D: each source offers its own value, the
   // supported values last in ascending order.
-  const DM::tagValueEnum kaeOffered[] = {C, B, E, F, A, A};
+  const DM::tagValueEnum kaeOffered[] = {DM::VAL_PURE_BLACK,  DM::VAL_MONOCHROME_GRAYSCALE_5971,
+                                         DM::VAL_KVND_TARVOS, DM::VAL_KVND_PELLOR,
+                                         DM::VAL_COLOR,       DM::VAL_COLOR};
   for (int iFirst = ALTERNATE; iFirst <= ASCENDING; ++iFirst) {
     SCOPED_TRACE(iFirst);
-    OptionRig r({A, B, C, D, E, F}, true);
-    r.SetCurrent(D);
+    OptionRig r({DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK, DM::VAL_RICH_BLACK,
+                 DM::VAL_KVND_TARVOS, DM::VAL_KVND_PELLOR},
+                true);
+    r.SetCurrent(DM::VAL_RICH_BLACK);
     CO oOptions;
-    if (iFirst <= ALTERNATE) oOptions = CO(C);
+    if (iFirst <= ALTERNATE) oOptions = CO(DM::VAL_PURE_BLACK);
     if (iFirst <= PREFERRED) {
-      ConstraintMkII* poPreference = r.Add(kFinishingsCol, DM::EQUAL_TO, B, DM::CT_INTERATTRIBUTE_PREFERENCE);
+      ConstraintMkII* poPreference = r.Add(kFinishingsCol, DM::EQUAL_TO, DM::VAL_MONOCHROME_GRAYSCALE_5971,
+                                           DM::CT_INTERATTRIBUTE_PREFERENCE);
       r.Satisfy(poPreference, DM::CONDITION_SATISFIED, false, true);
     }
-    if (iFirst <= PREVIOUS) r.poInfo->SetPreviousValue(Option(E));
-    if (iFirst <= DEFAULT) r.Host().SetDefaultValue(At(kFeature), Option(F));
-    if (iFirst <= SUPPLEMENTAL) r.Host().SetSpecificDefaultValue(At(kFeature), Option(A));
-    ConstraintMkII* po = r.Add(kMediaCol, DM::NOT_EQUAL_TO, D, ConstraintMkIIOptions(), oOptions);
+    if (iFirst <= PREVIOUS) r.poInfo->SetPreviousValue(Option(DM::VAL_KVND_TARVOS));
+    if (iFirst <= DEFAULT) r.Host().SetDefaultValue(At(DM::FEAT_MEDIA_TYPE), Option(DM::VAL_KVND_PELLOR));
+    if (iFirst <= SUPPLEMENTAL)
+      r.Host().SetSpecificDefaultValue(At(DM::FEAT_MEDIA_TYPE), Option(DM::VAL_COLOR));
+    ConstraintMkII* po =
+        r.Add(kMediaCol, DM::NOT_EQUAL_TO, DM::VAL_RICH_BLACK, ConstraintMkIIOptions(), oOptions);
     EXPECT_TRUE(r.Satisfy(po, DM::CONDITION_SATISFIED));
     EXPECT_EQ(r.Current(), kaeOffered[iFirst]);
   }
   // The defaults are asked of the host once and kept.
-  OptionRig r({A, B}, true);
-  r.SetCurrent(A);
-  r.Host().SetDefaultValue(At(kFeature), Option(A));
-  ConstraintMkII* po = r.Add(kMediaCol, DM::NOT_EQUAL_TO, A);
+  OptionRig r({DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}, true);
+  r.SetCurrent(DM::VAL_COLOR);
+  r.Host().SetDefaultValue(At(DM::FEAT_MEDIA_TYPE), Option(DM::VAL_COLOR));
+  ConstraintMkII* po = r.Add(kMediaCol, DM::NOT_EQUAL_TO, DM::VAL_COLOR);
   for (int i = 0; i < 2; ++i) {
-    r.SetCurrent(A);
+    r.SetCurrent(DM::VAL_COLOR);
     EXPECT_TRUE(r.Satisfy(po, DM::CONDITION_SATISFIED));
-    EXPECT_EQ(r.Current(), B);
+    EXPECT_EQ(r.Current(), DM::VAL_MONOCHROME_GRAYSCALE_5971);
   }
   // The default once; the specific default again while the host has none.
   EXPECT_EQ(r.Host().GetDefaultValueQuestions(), 3u);
@@ -588,22 +623,25 @@ TEST_F(OptionFeatureInfoTest, OfRestrictedCandidatesTheStrictlyLowerPriorityWins
     DM::tagFeatureEnum eFirst, eSecond;  // triggers restricting the previous value B and the default C
     DM::tagValueEnum eExpected;
   };
-  const Case kaCases[] = {{"the later one lower", kMediaCol, kTrc, C},
-                          {"the earlier one lower", kTrc, kMediaCol, B},
-                          {"a tie keeps the earlier", kTrc, kTrc, B}};
+  const Case kaCases[] = {{"the later one lower", kMediaCol, kTrc, DM::VAL_PURE_BLACK},
+                          {"the earlier one lower", kTrc, kMediaCol, DM::VAL_MONOCHROME_GRAYSCALE_5971},
+                          {"a tie keeps the earlier", kTrc, kTrc, DM::VAL_MONOCHROME_GRAYSCALE_5971}};
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
-    OptionRig r({A, B, C}, true);
-    r.SetCurrent(A);
-    r.poInfo->SetPreviousValue(Option(B));
-    r.Host().SetDefaultValue(At(kFeature), Option(C));
-    ConstraintMkII* poFirst = r.Restrict(c.eFirst, B);
-    ConstraintMkII* poSecond = r.Restrict(c.eSecond, C);
-    ConstraintMkII* po = r.Add(kFinishingsCol, DM::NOT_EQUAL_TO, A);
+    OptionRig r({DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK}, true);
+    r.SetCurrent(DM::VAL_COLOR);
+    r.poInfo->SetPreviousValue(Option(DM::VAL_MONOCHROME_GRAYSCALE_5971));
+    r.Host().SetDefaultValue(At(DM::FEAT_MEDIA_TYPE), Option(DM::VAL_PURE_BLACK));
+    ConstraintMkII* poFirst = r.Restrict(c.eFirst, DM::VAL_MONOCHROME_GRAYSCALE_5971);
+    ConstraintMkII* poSecond = r.Restrict(c.eSecond, DM::VAL_PURE_BLACK);
+    ConstraintMkII* po = r.Add(kFinishingsCol, DM::NOT_EQUAL_TO, DM::VAL_COLOR);
     FeaturePriority oBlocking;
     EXPECT_FALSE(r.Satisfy(po, DM::CONDITION_SATISFIED, false, false, &oBlocking));
-    EXPECT_EQ(oBlocking.GetNumbers(), ConstraintRig::TriggerPriority(c.eExpected == B ? poFirst : poSecond).GetNumbers());
-    EXPECT_EQ(r.Current(), A);
+    EXPECT_EQ(
+        oBlocking.GetNumbers(),
+        ConstraintRig::TriggerPriority(c.eExpected == DM::VAL_MONOCHROME_GRAYSCALE_5971 ? poFirst : poSecond)
+            .GetNumbers());
+    EXPECT_EQ(r.Current(), DM::VAL_COLOR);
     EXPECT_TRUE(r.Satisfy(po, DM::CONDITION_SATISFIED, true));
     EXPECT_EQ(r.Current(), c.eExpected);
   }
@@ -611,37 +649,38 @@ TEST_F(OptionFeatureInfoTest, OfRestrictedCandidatesTheStrictlyLowerPriorityWins
 
 TEST_F(OptionFeatureInfoTest, FallbacksWhenNoValueIsFree) {
   // B restricted, C default-restricted: C is written without override.
-  OptionRig r({A, B, C}, true);
-  r.SetCurrent(A);
-  r.Restrict(kTrc, B);
-  r.Restrict(kTrc, C, DM::CT_INTERATTRIBUTE_DEFAULT_RESTRICTION);
-  EXPECT_EQ(r.poInfo->GetDefaultRestrictedValues().at(ValueId(C)).size(), 1u);
-  ConstraintMkII* po = r.Add(kMediaCol, DM::NOT_EQUAL_TO, A);
+  OptionRig r({DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK}, true);
+  r.SetCurrent(DM::VAL_COLOR);
+  r.Restrict(kTrc, DM::VAL_MONOCHROME_GRAYSCALE_5971);
+  r.Restrict(kTrc, DM::VAL_PURE_BLACK, DM::CT_INTERATTRIBUTE_DEFAULT_RESTRICTION);
+  EXPECT_EQ(r.poInfo->GetDefaultRestrictedValues().at(ValueId(DM::VAL_PURE_BLACK)).size(), 1u);
+  ConstraintMkII* po = r.Add(kMediaCol, DM::NOT_EQUAL_TO, DM::VAL_COLOR);
   EXPECT_TRUE(r.Satisfy(po, DM::CONDITION_SATISFIED));
-  EXPECT_EQ(r.Current(), C);
+  EXPECT_EQ(r.Current(), DM::VAL_PURE_BLACK);
 
   // No candidate at all: refused, or the wildcard with the override.
-  OptionRig oOnly({A}, true);
-  oOnly.SetCurrent(A);
-  ConstraintMkII* poOnly = oOnly.Add(kMediaCol, DM::NOT_EQUAL_TO, A);
+  OptionRig oOnly({DM::VAL_COLOR}, true);
+  oOnly.SetCurrent(DM::VAL_COLOR);
+  ConstraintMkII* poOnly = oOnly.Add(kMediaCol, DM::NOT_EQUAL_TO, DM::VAL_COLOR);
   FeaturePriority oBlocking;
   EXPECT_FALSE(oOnly.Satisfy(poOnly, DM::CONDITION_SATISFIED, false, false, &oBlocking));
   EXPECT_FALSE(oBlocking.IsInitialized());
   EXPECT_TRUE(oOnly.Satisfy(poOnly, DM::CONDITION_SATISFIED, true));
-  EXPECT_EQ(oOnly.Current(), U);
+  EXPECT_EQ(oOnly.Current(), DM::VAL_UNSPECIFIED);
   EXPECT_EQ(CountReports(u"There were no supported values"), 0u);
 }
 
 TEST_F(OptionFeatureInfoTest, BookkeepingOnlyChangesNoValue) {
   OptionRig r;
-  r.SetCurrent(A);
-  ConstraintMkII* po = r.Add(kMediaCol, DM::EQUAL_TO, B);
+  r.SetCurrent(DM::VAL_COLOR);
+  ConstraintMkII* po = r.Add(kMediaCol, DM::EQUAL_TO, DM::VAL_MONOCHROME_GRAYSCALE_5971);
   EXPECT_TRUE(r.Satisfy(po, DM::CONDITION_SATISFIED, false, true));
   EXPECT_TRUE(r.Host().GetWrites().empty());
-  EXPECT_EQ(r.poInfo->GetSupportedValues().at(ValueId(A)).count(po), 1u);
-  ConstraintMkII* poPreference = r.Add(kTrc, DM::EQUAL_TO, C, DM::CT_INTERATTRIBUTE_PREFERENCE);
+  EXPECT_EQ(r.poInfo->GetSupportedValues().at(ValueId(DM::VAL_COLOR)).count(po), 1u);
+  ConstraintMkII* poPreference =
+      r.Add(kTrc, DM::EQUAL_TO, DM::VAL_PURE_BLACK, DM::CT_INTERATTRIBUTE_PREFERENCE);
   EXPECT_TRUE(r.Satisfy(poPreference, DM::CONDITION_SATISFIED, false, true));
-  EXPECT_EQ(Keys(r.poInfo->GetPreferredValues()), std::vector<int32_t>{C});
+  EXPECT_EQ(Keys(r.poInfo->GetPreferredValues()), std::vector<int32_t>{DM::VAL_PURE_BLACK});
   EXPECT_TRUE(r.Host().GetWrites().empty());
 }
 
@@ -651,50 +690,59 @@ TEST_F(OptionFeatureInfoTest, RollbackBringsThePreviousValueBack) {
     int iPrevention;  // 0 none, 1 RB_PREVENT_ROLLBACK, 2 set from outside, 3 the current value is preferred
     DM::tagValueEnum eExpected;
   };
-  const Case kaCases[] = {{"allowed", 0, A}, {"prevented", 1, B}, {"set from outside", 2, B}, {"preferred", 3, B}};
+  const Case kaCases[] = {{"allowed", 0, DM::VAL_COLOR},
+                          {"prevented", 1, DM::VAL_MONOCHROME_GRAYSCALE_5971},
+                          {"set from outside", 2, DM::VAL_MONOCHROME_GRAYSCALE_5971},
+                          {"preferred", 3, DM::VAL_MONOCHROME_GRAYSCALE_5971}};
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);
     OptionRig r;
-    r.SetCurrent(A);
+    r.SetCurrent(DM::VAL_COLOR);
     ConstraintMkII* po =
-        r.Add(kMediaCol, DM::EQUAL_TO, B, c.iPrevention == 1 ? ConstraintMkIIOptions(DM::RB_PREVENT_ROLLBACK) : ConstraintMkIIOptions());
+        r.Add(kMediaCol, DM::EQUAL_TO, DM::VAL_MONOCHROME_GRAYSCALE_5971,
+              c.iPrevention == 1 ? ConstraintMkIIOptions(DM::RB_PREVENT_ROLLBACK) : ConstraintMkIIOptions());
     ASSERT_TRUE(r.Satisfy(po, DM::CONDITION_SATISFIED));
-    ASSERT_EQ(r.Current(), B);
+    ASSERT_EQ(r.Current(), DM::VAL_MONOCHROME_GRAYSCALE_5971);
     if (c.iPrevention == 2) r.poInfo->OnCurrentValueChanged();
     if (c.iPrevention == 3) {
-      ConstraintMkII* poPreference = r.Add(kTrc, DM::EQUAL_TO, B, DM::CT_INTERATTRIBUTE_PREFERENCE);
+      ConstraintMkII* poPreference =
+          r.Add(kTrc, DM::EQUAL_TO, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::CT_INTERATTRIBUTE_PREFERENCE);
       r.Satisfy(poPreference, DM::CONDITION_SATISFIED, false, true);
     }
     r.Host().ClearRecords();
     EXPECT_TRUE(r.Satisfy(po, DM::CONDITION_UNDETERMINED));
     EXPECT_EQ(r.Current(), c.eExpected);
-    EXPECT_EQ(r.Host().GetDeferrals(), c.eExpected == A ? 1u : 0u);
+    EXPECT_EQ(r.Host().GetDeferrals(), c.eExpected == DM::VAL_COLOR ? 1u : 0u);
     // The released constraint no longer disables anything.
-    EXPECT_EQ(r.poInfo->GetSupportedValues().at(ValueId(C)).count(po), 0u);
+    EXPECT_EQ(r.poInfo->GetSupportedValues().at(ValueId(DM::VAL_PURE_BLACK)).count(po), 0u);
   }
 }
 
 TEST_F(OptionFeatureInfoTest, AnEngineRunMovesTheFeatureOffTheValueItsConstraintForbids) {
   enginetest::Engine oEngine;
-  oEngine.Host().SetSupportedValues(At(kFeature), Ids({A, B, C}));
-  oEngine.Host().SetRequired(At(kFeature), true);
-  oEngine.Host().SetValue(At(kFeature), Option(A));
-  oEngine.Add(enginetest::Present(kMediaCol), Condition(ConstrainableFeature(kFeature), DM::NOT_EQUAL_TO, ValueId(A)));
-  oEngine.Start({At(kMediaCol), At(kFeature)});  // the trigger ranks above the target
-  ASSERT_TRUE(oEngine.Info(At(kFeature)));
-  EXPECT_EQ(oEngine.Info(At(kFeature))->GetDerivedClassEnum(), FI::OPTION_FEATURE_INFO);
+  oEngine.Host().SetSupportedValues(
+      At(DM::FEAT_MEDIA_TYPE), Ids({DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_PURE_BLACK}));
+  oEngine.Host().SetRequired(At(DM::FEAT_MEDIA_TYPE), true);
+  oEngine.Host().SetValue(At(DM::FEAT_MEDIA_TYPE), Option(DM::VAL_COLOR));
+  oEngine.Add(enginetest::Present(kMediaCol),
+              Condition(ConstrainableFeature(DM::FEAT_MEDIA_TYPE), DM::NOT_EQUAL_TO, ValueId(DM::VAL_COLOR)));
+  oEngine.Start({At(kMediaCol), At(DM::FEAT_MEDIA_TYPE)});  // the trigger ranks above the target
+  ASSERT_TRUE(oEngine.Info(At(DM::FEAT_MEDIA_TYPE)));
+  EXPECT_EQ(oEngine.Info(At(DM::FEAT_MEDIA_TYPE))->GetDerivedClassEnum(), FI::OPTION_FEATURE_INFO);
   oEngine.Host().ChangeByUser(At(kMediaCol), true);
-  const OdqSharedPtr<AttributeValue> shpoValue = oEngine.Host().GetCurrentValue(At(kFeature));
+  const OdqSharedPtr<AttributeValue> shpoValue = oEngine.Host().GetCurrentValue(At(DM::FEAT_MEDIA_TYPE));
   ASSERT_TRUE(shpoValue);
-  EXPECT_EQ(static_cast<const OptionValue&>(*shpoValue).GetValueIdValue().GetValueEnum(), B);
+  EXPECT_EQ(static_cast<const OptionValue&>(*shpoValue).GetValueIdValue().GetValueEnum(),
+            DM::VAL_MONOCHROME_GRAYSCALE_5971);
   ASSERT_FALSE(oEngine.Host().GetWrites().empty());
   EXPECT_EQ(oEngine.Host().GetWrites().back().uiConstraintNumber, oEngine.Constraints().front()->GetConstraintNumber());
   // A is now disabled for the user.
-  auto* poInfo = dynamic_cast<OFI*>(oEngine.Info(At(kFeature)).get());
+  auto* poInfo = dynamic_cast<OFI*>(oEngine.Info(At(DM::FEAT_MEDIA_TYPE)).get());
   ASSERT_NE(poInfo, nullptr);
   std::vector<InterpretedState> vStates;
   CXString csInfo, csCbr;
-  poInfo->GetInterpretedStatesOfValues(Ids({A, B}), vStates, true, csInfo, csCbr);
+  poInfo->GetInterpretedStatesOfValues(Ids({DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971}), vStates, true,
+                                       csInfo, csCbr);
   ASSERT_EQ(vStates.size(), 2u);
   EXPECT_TRUE(vStates[0].IsDisabled());
   EXPECT_FALSE(vStates[1].IsDisabled());

@@ -13,6 +13,8 @@
 #include "SingleValueCondition.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 
 namespace singlevalueconditiontest {

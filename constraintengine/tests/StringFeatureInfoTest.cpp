@@ -11,6 +11,8 @@
 #include "StringValue.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 
 namespace stringfeatureinfotest {

@@ -117,8 +117,8 @@ TEST_F(ValSetTest, DumpAndTheIteratorPastTheEnd) {
 
   // A value made at run time shows under its display string, in number order.
   OnNewThread([] {
-    const ValueId oMine = ValueId::CreateNewValue(FeatureId(static_cast<DM::tagFeatureEnum>(151)), CXString(u"mine"),
-                                                  DM::VAL_UNSPECIFIED);
+    const ValueId oMine = ValueId::CreateNewValue(FeatureId(DM::FEAT_ADJUST_BW_DARKNESS_MODE),
+                                                  CXString(u"mine"), DM::VAL_UNSPECIFIED);
     ASSERT_GE(oMine.GetValueEnum(), DM::VAL_FIRST_DYNAMIC_ENUM_VALUE);
     ValSet o(V(5002));
     o.Add(oMine);

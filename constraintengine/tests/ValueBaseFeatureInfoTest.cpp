@@ -9,6 +9,8 @@
 #include "StringValue.h"
 #include "ValueFeatureTestSupport.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 
 namespace valuebasefeatureinfotest {

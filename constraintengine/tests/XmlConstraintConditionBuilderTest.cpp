@@ -36,15 +36,6 @@ namespace {
 
 namespace DM = DataModelIds;
 using CO = ConditionOptions;
-constexpr DM::tagFeatureEnum kMedia = static_cast<DM::tagFeatureEnum>(162);         // media: option
-constexpr DM::tagFeatureEnum kFinishings = static_cast<DM::tagFeatureEnum>(144);    // 1setOf enum
-constexpr DM::tagFeatureEnum kInteger = static_cast<DM::tagFeatureEnum>(152);       // adjust-bw-darkness-value
-constexpr DM::tagFeatureEnum kDimension = static_cast<DM::tagFeatureEnum>(759);     // booklet-trim-width
-constexpr DM::tagFeatureEnum kString = static_cast<DM::tagFeatureEnum>(876);        // administrator-location
-constexpr DM::tagFeatureEnum kBoolean = static_cast<DM::tagFeatureEnum>(247);       // color-supported
-constexpr DM::tagValueEnum kPlain = static_cast<DM::tagValueEnum>(9132);           // "plain" of media
-constexpr DM::tagValueEnum kFinishingsThree = static_cast<DM::tagValueEnum>(6250);  // "3" of finishings
-const DM::tagValueEnum U = DM::VAL_UNSPECIFIED;
 
 using ordantest::Hmm;
 ConstrainableFeature F(DM::tagFeatureEnum e) { return ConstrainableFeature(FeatureId(e)); }
@@ -85,80 +76,87 @@ TEST_F(XmlConstraintConditionBuilderTest, EveryTestValueSyntaxBuildsItsCondition
     IConditionMkII::DerivedClassEnum eClass;
   };
   const Case kaCases[] = {
-      {"absent-or-equal-to keyword: the set gains unspecified", Keywords(kMedia, u"absent-or-equal-to", {u"plain"}),
-       Condition(F(kMedia), DM::EQUAL_TO, ValSet(U, kPlain)), IConditionMkII::MULTI_VALUE_CONDITION},
-      {"present-and-not-equal-to keyword: two values", Keywords(kMedia, u"present-and-not-equal-to", {u"plain"}),
-       Condition(F(kMedia), DM::NOT_EQUAL_TO, ValSet(U, kPlain)), IConditionMkII::MULTI_VALUE_CONDITION},
-      {"one keyword: a single value", Keywords(kMedia, u"equal-to", {u"plain"}),
-       Condition(F(kMedia), DM::EQUAL_TO, kPlain), IConditionMkII::SINGLE_VALUE_CONDITION},
-      {"two keywords, the second unspecified", Keywords(kMedia, u"not-equal-to", {u"plain", u"unspecified"}),
-       Condition(F(kMedia), DM::NOT_EQUAL_TO, ValSet(kPlain, U)), IConditionMkII::MULTI_VALUE_CONDITION},
-      {"one keyword of a 1setOf feature: a set", Keywords(kFinishings, u"contains", {u"3"}),
-       Condition(F(kFinishings), DM::CONTAINS, ValSet(kFinishingsThree)), IConditionMkII::MULTI_VALUE_CONDITION},
+      {"absent-or-equal-to keyword: the set gains unspecified", Keywords(DM::FEAT_MEDIA, u"absent-or-equal-to", {u"plain"}), Condition(F(DM::FEAT_MEDIA), DM::EQUAL_TO, ValSet(DM::VAL_UNSPECIFIED, DM::VAL_PLAIN)), IConditionMkII::MULTI_VALUE_CONDITION},
+      {"present-and-not-equal-to keyword: two values", Keywords(DM::FEAT_MEDIA, u"present-and-not-equal-to", {u"plain"}), Condition(F(DM::FEAT_MEDIA), DM::NOT_EQUAL_TO, ValSet(DM::VAL_UNSPECIFIED, DM::VAL_PLAIN)), IConditionMkII::MULTI_VALUE_CONDITION},
+      {"one keyword: a single value", Keywords(DM::FEAT_MEDIA, u"equal-to", {u"plain"}),
+       Condition(F(DM::FEAT_MEDIA), DM::EQUAL_TO, DM::VAL_PLAIN), IConditionMkII::SINGLE_VALUE_CONDITION},
+      {"two keywords, the second unspecified", Keywords(DM::FEAT_MEDIA, u"not-equal-to", {u"plain", u"unspecified"}), Condition(F(DM::FEAT_MEDIA), DM::NOT_EQUAL_TO, ValSet(DM::VAL_PLAIN, DM::VAL_UNSPECIFIED)), IConditionMkII::MULTI_VALUE_CONDITION},
+      {"one keyword of a 1setOf feature: a set", Keywords(DM::FEAT_FINISHINGS, u"contains", {u"3"}),
+       Condition(F(DM::FEAT_FINISHINGS), DM::CONTAINS, ValSet(DM::VAL_3_6250)),
+       IConditionMkII::MULTI_VALUE_CONDITION},
       {"absent: unspecified",
        [](auto& ro) {
-         ro.SetFeatureId(FeatureId(kMedia));
+         ro.SetFeatureId(FeatureId(DM::FEAT_MEDIA));
          ro.SetOperation(CXString(u"absent"));
        },
-       Condition(F(kMedia), DM::EQUAL_TO, U), IConditionMkII::SINGLE_VALUE_CONDITION},
+       Condition(F(DM::FEAT_MEDIA), DM::EQUAL_TO, DM::VAL_UNSPECIFIED),
+       IConditionMkII::SINGLE_VALUE_CONDITION},
       {"present on a 1setOf feature: a set of unspecified",
        [](auto& ro) {
-         ro.SetFeatureId(FeatureId(kFinishings));
+         ro.SetFeatureId(FeatureId(DM::FEAT_FINISHINGS));
          ro.SetOperation(CXString(u"present"));
        },
-       Condition(F(kFinishings), DM::NOT_EQUAL_TO, ValSet(U)), IConditionMkII::MULTI_VALUE_CONDITION},
+       Condition(F(DM::FEAT_FINISHINGS), DM::NOT_EQUAL_TO, ValSet(DM::VAL_UNSPECIFIED)),
+       IConditionMkII::MULTI_VALUE_CONDITION},
       {"absent-or-equal-to integer: the options say so",
        [](auto& ro) {
-         ro.SetFeatureId(FeatureId(kInteger));
+         ro.SetFeatureId(FeatureId(DM::FEAT_ADJUST_BW_DARKNESS_VALUE));
          ro.SetOperation(CXString(u"absent-or-equal-to"));
          ro.SetIntegerValue(5);
        },
-       Condition(F(kInteger), DM::EQUAL_TO, 5, CO(CO::OR_VALUE_IS_UNSPECIFIED)), IConditionMkII::SINGLE_VALUE_CONDITION},
+       Condition(F(DM::FEAT_ADJUST_BW_DARKNESS_VALUE), DM::EQUAL_TO, 5, CO(CO::OR_VALUE_IS_UNSPECIFIED)),
+       IConditionMkII::SINGLE_VALUE_CONDITION},
       {"boolean",
        [](auto& ro) {
-         ro.SetFeatureId(FeatureId(kBoolean));
+         ro.SetFeatureId(FeatureId(DM::FEAT_COLOR_SUPPORTED));
          ro.SetOperation(CXString(u"not-equal-to"));
          ro.SetBooleanValue(false);
        },
-       Condition(F(kBoolean), DM::NOT_EQUAL_TO, false), IConditionMkII::SINGLE_VALUE_CONDITION},
+       Condition(F(DM::FEAT_COLOR_SUPPORTED), DM::NOT_EQUAL_TO, false),
+       IConditionMkII::SINGLE_VALUE_CONDITION},
       {"text",
        [](auto& ro) {
-         ro.SetFeatureId(FeatureId(kString));
+         ro.SetFeatureId(FeatureId(DM::FEAT_ADMINISTRATOR_LOCATION));
          ro.SetOperation(CXString(u"equal-to"));
          ro.SetTextValue(CXString(u"room 4"));
        },
-       Condition(F(kString), DM::EQUAL_TO, CXString(u"room 4")), IConditionMkII::SINGLE_VALUE_CONDITION},
+       Condition(F(DM::FEAT_ADMINISTRATOR_LOCATION), DM::EQUAL_TO, CXString(u"room 4")),
+       IConditionMkII::SINGLE_VALUE_CONDITION},
       {"integer range",
        [](auto& ro) {
-         ro.SetFeatureId(FeatureId(kInteger));
+         ro.SetFeatureId(FeatureId(DM::FEAT_ADJUST_BW_DARKNESS_VALUE));
          ro.SetOperation(CXString(u"equal-to"));
          ro.AddIntegerRange(2, 10);
        },
-       Condition(F(kInteger), DM::EQUAL_TO, RangeOfInteger(2, 10)), IConditionMkII::SINGLE_VALUE_CONDITION},
+       Condition(F(DM::FEAT_ADJUST_BW_DARKNESS_VALUE), DM::EQUAL_TO, RangeOfInteger(2, 10)),
+       IConditionMkII::SINGLE_VALUE_CONDITION},
       {"a range on a dimension feature is a range of dimensions",
        [](auto& ro) {
-         ro.SetFeatureId(FeatureId(kDimension));
+         ro.SetFeatureId(FeatureId(DM::FEAT_BOOKLET_TRIM_WIDTH));
          ro.SetOperation(CXString(u"equal-to"));
          ro.AddIntegerRange(2, 10);
        },
-       Condition(F(kDimension), DM::EQUAL_TO, RangeOfDimension(Hmm(2), Hmm(10))), IConditionMkII::SINGLE_VALUE_CONDITION},
+       Condition(F(DM::FEAT_BOOKLET_TRIM_WIDTH), DM::EQUAL_TO, RangeOfDimension(Hmm(2), Hmm(10))),
+       IConditionMkII::SINGLE_VALUE_CONDITION},
       {"dimension",
        [](auto& ro) {
-         ro.SetFeatureId(FeatureId(kDimension));
+         ro.SetFeatureId(FeatureId(DM::FEAT_BOOKLET_TRIM_WIDTH));
          ro.SetOperation(CXString(u"equal-to"));
          ro.SetDimensionValue(Hmm(3));
        },
-       Condition(F(kDimension), DM::EQUAL_TO, Hmm(3)), IConditionMkII::SINGLE_VALUE_CONDITION},
+       Condition(F(DM::FEAT_BOOKLET_TRIM_WIDTH), DM::EQUAL_TO, Hmm(3)),
+       IConditionMkII::SINGLE_VALUE_CONDITION},
       {"another feature, in a context",
        [](auto& ro) {
-         ro.SetFeatureId(FeatureId(kInteger));
+         ro.SetFeatureId(FeatureId(DM::FEAT_ADJUST_BW_DARKNESS_VALUE));
          ro.SetOperation(CXString(u"not-equal-to"));
-         ro.SetRightFeatureId(FeatureId(kDimension));
+         ro.SetRightFeatureId(FeatureId(DM::FEAT_BOOKLET_TRIM_WIDTH));
          ro.AddRightContext(SettingIdentifier(DM::FEAT_MEDIA_COL));
        },
-       Condition(F(kInteger), DM::NOT_EQUAL_TO,
-                 ConstrainableFeature(FeatureId(kDimension),
-                                      OdqSharedPtr<ContextSet>(new ContextSet(MediaColContext())), DM::IN_SET)),
+       Condition(
+           F(DM::FEAT_ADJUST_BW_DARKNESS_VALUE), DM::NOT_EQUAL_TO,
+           ConstrainableFeature(FeatureId(DM::FEAT_BOOKLET_TRIM_WIDTH),
+                                OdqSharedPtr<ContextSet>(new ContextSet(MediaColContext())), DM::IN_SET)),
        IConditionMkII::FEATURE_RELATION_CONDITION},
   };
   for (const Case& c : kaCases) {
@@ -250,7 +248,7 @@ TEST_F(XmlConstraintConditionBuilderTest, OperationsMapToComparisonsAndUnknownOn
     SCOPED_TRACE(recordedreports::Narrow(kpszOperation));
     ClearReports();
     XmlConstraintConditionBuilder o = Builder();
-    o.SetFeatureId(FeatureId(kInteger));
+    o.SetFeatureId(FeatureId(DM::FEAT_ADJUST_BW_DARKNESS_VALUE));
     o.SetOperation(CXString(kpszOperation));
     o.SetIntegerValue(4);
     const OdqSharedPtr<Condition> kshpo = o.GenerateCondition();
@@ -284,13 +282,13 @@ TEST_F(XmlConstraintConditionBuilderTest, DisableConditionsAreBuiltWhateverTheFa
     SCOPED_TRACE(c.pszName);
     ClearReports();
     XmlConstraintConditionBuilder o = Builder();
-    o.SetFeatureId(FeatureId(kMedia));
+    o.SetFeatureId(FeatureId(DM::FEAT_MEDIA));
     c.fill(o);
     const OdqSharedPtr<DisableCondition> kshpo = o.GenerateDisableCondition();
     ASSERT_TRUE(kshpo);
     EXPECT_EQ(kshpo->GetIncludeOrExcludeEnum(), DM::IN_SET);
     EXPECT_EQ(kshpo->GetValSet().GetSize(), 0u);
-    EXPECT_EQ(kshpo->GetConstrainableFeature().GetFeatureId().GetFeatureEnum(), kMedia);
+    EXPECT_EQ(kshpo->GetConstrainableFeature().GetFeatureId().GetFeatureEnum(), DM::FEAT_MEDIA);
     EXPECT_EQ(CountReports(c.kpszReport != nullptr ? c.kpszReport : u"XmlConstraintConditionBuilder"),
               c.kpszReport != nullptr ? 1u : 0u);
   }
@@ -339,17 +337,17 @@ TEST_F(XmlConstraintConditionBuilderTest, KeywordsAndFeatureNamesFromTheFileAreB
   OnNewThread([&] {
   {
     XmlConstraintConditionBuilder o = Builder();
-    o.SetFeatureId(FeatureId(kMedia));
+    o.SetFeatureId(FeatureId(DM::FEAT_MEDIA));
     EXPECT_TRUE(o.AddKeywordValue(CXString(u'k', 255)));
     EXPECT_EQ(oBudget.GetRunTimeValuesMade(), 1u);
-    EXPECT_TRUE(ValueId::DoesValueIdExist(FeatureId(kMedia), CXString(u'k', 255)));
+    EXPECT_TRUE(ValueId::DoesValueIdExist(FeatureId(DM::FEAT_MEDIA), CXString(u'k', 255)));
     EXPECT_TRUE(o.AddKeywordValue(CXString(u'k', 255))) << "known now: no new value";
     EXPECT_EQ(oBudget.GetRunTimeValuesMade(), 1u);
     EXPECT_FALSE(o.IsRefused());
     ClearReports();
     EXPECT_FALSE(o.AddKeywordValue(CXString(u'k', 256)));
     EXPECT_TRUE(o.IsRefused());
-    EXPECT_FALSE(ValueId::DoesValueIdExist(FeatureId(kMedia), CXString(u'k', 256)));
+    EXPECT_FALSE(ValueId::DoesValueIdExist(FeatureId(DM::FEAT_MEDIA), CXString(u'k', 256)));
     EXPECT_EQ(CountReports(u"A keyword of 256 characters is longer than the 255 allowed for constraint with GUID "
                            u"'{guid-1}'; the relationship is refused"),
               1u);
@@ -360,26 +358,26 @@ TEST_F(XmlConstraintConditionBuilderTest, KeywordsAndFeatureNamesFromTheFileAreB
     }
     EXPECT_EQ(oBudget.GetRunTimeValuesMade(), 1000u);
     XmlConstraintConditionBuilder o = Builder();
-    o.SetFeatureId(FeatureId(kMedia));
+    o.SetFeatureId(FeatureId(DM::FEAT_MEDIA));
     EXPECT_TRUE(o.AddKeywordValue(CXString(u"plain"))) << "an existing value costs nothing";
     EXPECT_TRUE(o.AddKeywordValue(CXString(u"unspecified")));
     ClearReports();
     EXPECT_FALSE(o.AddKeywordValue(CXString(u"x29a-one-too-many")));
     EXPECT_TRUE(o.IsRefused());
-    EXPECT_FALSE(ValueId::DoesValueIdExist(FeatureId(kMedia), CXString(u"x29a-one-too-many")));
+    EXPECT_FALSE(ValueId::DoesValueIdExist(FeatureId(DM::FEAT_MEDIA), CXString(u"x29a-one-too-many")));
     EXPECT_EQ(CountReports(u"Keyword 'x29a-one-too-many' would make more than 1000 run-time values in one import for "
                            u"constraint with GUID '{guid-1}'; the relationship is refused"),
               1u);
-    EXPECT_EQ(o.GetValues(), (std::vector<DM::tagValueEnum>{kPlain, U}));
+    EXPECT_EQ(o.GetValues(), (std::vector<DM::tagValueEnum>{DM::VAL_PLAIN, DM::VAL_UNSPECIFIED}));
   }
   {
     XmlConstraintConditionBuilder o = Builder();
     FeatureId oFeature;
     EXPECT_TRUE(o.LookUpFeature(CXString(u"media"), oFeature));
-    EXPECT_EQ(oFeature.GetFeatureEnum(), kMedia);
+    EXPECT_EQ(oFeature.GetFeatureEnum(), DM::FEAT_MEDIA);
     ClearReports();
     EXPECT_FALSE(o.LookUpFeature(CXString(u"no-such-feature"), oFeature));
-    EXPECT_EQ(oFeature.GetFeatureEnum(), kMedia) << "left as it was";
+    EXPECT_EQ(oFeature.GetFeatureEnum(), DM::FEAT_MEDIA) << "left as it was";
     EXPECT_TRUE(o.IsRefused());
     EXPECT_EQ(CountReports(u"Unknown feature name 'no-such-feature' for constraint with GUID '{guid-1}'; the "
                            u"relationship is refused"),

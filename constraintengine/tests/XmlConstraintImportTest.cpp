@@ -24,15 +24,14 @@ using namespace xmlconstrainttest;
 namespace {
 
 namespace DM = DataModelIds;
-constexpr DM::tagFeatureEnum kSides = static_cast<DM::tagFeatureEnum>(46);
-constexpr DM::tagFeatureEnum kCopies = static_cast<DM::tagFeatureEnum>(43);
-constexpr DM::tagFeatureEnum kMediaType = DM::FEAT_MEDIA_TYPE;
-constexpr DM::tagValueEnum kOneSided = static_cast<DM::tagValueEnum>(5420);
-constexpr DM::tagValueEnum kStationery = static_cast<DM::tagValueEnum>(6800);
 constexpr Entry kEntries[] = {FILE_ENTRY, BUFFER_ENTRY};
 
-Condition OneSided() { return Condition(ConstrainableFeature(kSides), DM::EQUAL_TO, kOneSided); }
-Condition NotStationery() { return Condition(ConstrainableFeature(kMediaType), DM::NOT_EQUAL_TO, kStationery); }
+Condition OneSided() {
+  return Condition(ConstrainableFeature(DM::FEAT_SIDES), DM::EQUAL_TO, DM::VAL_ONE_SIDED_5420);
+}
+Condition NotStationery() {
+  return Condition(ConstrainableFeature(DM::FEAT_MEDIA_TYPE), DM::NOT_EQUAL_TO, DM::VAL_STATIONERY_6800);
+}
 // The text up to `count` characters past the first `mark`.
 std::string CutAfter(const std::string& krText, const std::string& krMark, size_t count) {
   return krText.substr(0, krText.find(krMark) + count);
@@ -85,7 +84,8 @@ TEST_F(XmlConstraintImportTest, TriggerPartsJoinAndTheLastThenIsTheTarget) {
                            If(Keyword("media-type", "equal-to", {"stationery"})) +
                            Then(Keyword("sides", "equal-to", {"one-sided"})) +
                            Then(Keyword("media-type", "not-equal-to", {"stationery"}));
-  const Condition oStationery(ConstrainableFeature(kMediaType), DM::EQUAL_TO, kStationery);
+  const Condition oStationery(ConstrainableFeature(DM::FEAT_MEDIA_TYPE), DM::EQUAL_TO,
+                              DM::VAL_STATIONERY_6800);
   const Condition oExpected(Condition(OneSided(), XmlConstraintRelationship::GetAlwaysTrueCondition(), ComplexConditionOptions()),
                             oStationery, ComplexConditionOptions());
   for (Entry e : kEntries) {
@@ -117,24 +117,28 @@ TEST_F(XmlConstraintImportTest, ARemovalEqualsTheRegisteredRestriction) {
 // ---- values (both readers) ------------------------------------------------
 
 TEST_F(XmlConstraintImportTest, TestValuesBecomeTheConditionsOfTheirSyntax) {
-  const ValueId oPlain = ValueId::GetValueIdForStringValue(FeatureId(kMediaType), CXString(u"plain"));
+  const ValueId oPlain =
+      ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_TYPE), CXString(u"plain"));
   const struct {
     const char* name;
     std::string target;
     Condition expected;
   } cases[] = {
       {"keyword list", Keyword("media-type", "equal-to", {"plain", "unspecified"}),
-       Condition(ConstrainableFeature(kMediaType), DM::EQUAL_TO, ValSet(oPlain.GetValueEnum(), DM::VAL_UNSPECIFIED))},
+       Condition(ConstrainableFeature(DM::FEAT_MEDIA_TYPE), DM::EQUAL_TO,
+                 ValSet(oPlain.GetValueEnum(), DM::VAL_UNSPECIFIED))},
       {"integer 2.5", Value("copies", "equal-to", "integer", "2.5"),
-       Condition(ConstrainableFeature(kCopies), DM::EQUAL_TO, 3)},
+       Condition(ConstrainableFeature(DM::FEAT_COPIES), DM::EQUAL_TO, 3)},
       {"integer -2.5", Value("copies", "equal-to", "integer", "-2.5"),
-       Condition(ConstrainableFeature(kCopies), DM::EQUAL_TO, -3)},
-      {"range 10/2", Value("copies", "equal-to", "rangeOfInteger", "<lower-bound>10</lower-bound><upper-bound>2</upper-bound>"),
-       Condition(ConstrainableFeature(kCopies), DM::EQUAL_TO, RangeOfInteger(2, 10))},
+       Condition(ConstrainableFeature(DM::FEAT_COPIES), DM::EQUAL_TO, -3)},
+      {"range 10/2",
+       Value("copies", "equal-to", "rangeOfInteger",
+             "<lower-bound>10</lower-bound><upper-bound>2</upper-bound>"),
+       Condition(ConstrainableFeature(DM::FEAT_COPIES), DM::EQUAL_TO, RangeOfInteger(2, 10))},
       {"text", Value("job-name", "equal-to", "text", "report"),
-       Condition(ConstrainableFeature(static_cast<DM::tagFeatureEnum>(78)), DM::EQUAL_TO, CXString(u"report"))},
+       Condition(ConstrainableFeature(DM::FEAT_JOB_NAME), DM::EQUAL_TO, CXString(u"report"))},
       {"absent", "<attribute attribute-name=\"sides\"/><operation test-value=\"absent\"/>",
-       Condition(ConstrainableFeature(kSides), DM::EQUAL_TO, DM::VAL_UNSPECIFIED)},
+       Condition(ConstrainableFeature(DM::FEAT_SIDES), DM::EQUAL_TO, DM::VAL_UNSPECIFIED)},
   };
   for (Entry e : kEntries) {
     for (const auto& c : cases) {
@@ -325,7 +329,8 @@ TEST_F(XmlConstraintImportTest, BufferEntryRangesCountAMissingBoundAsZero) {
                                                               Then(Value("copies", "equal-to", "rangeOfInteger",
                                                                          "<upper-bound>5</upper-bound>"))))));
   ASSERT_EQ(1u, m_oIntegrator.vshpoAdded.size());
-  EXPECT_TRUE(Same(Added(0).GetTargetCondition(), Condition(ConstrainableFeature(kCopies), DM::EQUAL_TO, RangeOfInteger(0, 5))));
+  EXPECT_TRUE(Same(Added(0).GetTargetCondition(),
+                   Condition(ConstrainableFeature(DM::FEAT_COPIES), DM::EQUAL_TO, RangeOfInteger(0, 5))));
 }
 
 TEST_F(XmlConstraintImportTest, BufferEntryUnknownContextFollowsTheSwitch) {
@@ -427,7 +432,8 @@ TEST_F(XmlConstraintImportTest, OneImportMakesAtMostAThousandRunTimeValues) {
     EXPECT_FALSE(Import(e, Doc(body)));
     EXPECT_EQ(1000u, m_oIntegrator.vshpoAdded.size());
     EXPECT_EQ(1u, CountReports(u"run-time values in one import for constraint with GUID 'r1000'; the relationship is refused"));
-    EXPECT_FALSE(ValueId::DoesValueIdExist(FeatureId(kMediaType), CXString((prefix + "1000").c_str())));
+    EXPECT_FALSE(
+        ValueId::DoesValueIdExist(FeatureId(DM::FEAT_MEDIA_TYPE), CXString((prefix + "1000").c_str())));
   }
   });
 }

@@ -23,14 +23,14 @@ namespace xmlconstraintrelationshiptest {
 namespace {
 
 namespace DM = DataModelIds;
-constexpr DM::tagFeatureEnum kMedia = static_cast<DM::tagFeatureEnum>(162);
-constexpr DM::tagFeatureEnum kInteger = static_cast<DM::tagFeatureEnum>(152);
 
 OdqSharedPtr<Condition> Shared(const Condition& kro) { return OdqSharedPtr<Condition>(new Condition(kro)); }
-Condition IfA() { return enginetest::Present(kMedia); }
-Condition IfB() { return Condition(ConstrainableFeature(kInteger), DM::EQUAL_TO, 3); }
-Condition ThenA() { return enginetest::Absent(kInteger); }
-Condition ThenB() { return enginetest::Present(kInteger); }
+Condition IfA() { return enginetest::Present(DM::FEAT_MEDIA); }
+Condition IfB() {
+  return Condition(ConstrainableFeature(DM::FEAT_ADJUST_BW_DARKNESS_VALUE), DM::EQUAL_TO, 3);
+}
+Condition ThenA() { return enginetest::Absent(DM::FEAT_ADJUST_BW_DARKNESS_VALUE); }
+Condition ThenB() { return enginetest::Present(DM::FEAT_ADJUST_BW_DARKNESS_VALUE); }
 
 class XmlConstraintRelationshipTest : public RecordingTest {
  protected:
@@ -110,7 +110,8 @@ TEST_F(XmlConstraintRelationshipTest, AUiStateRestrictionTargetsACopyOfItsDisabl
   XmlConstraintRelationship o(oIntegrator, CXString(u"{r}"), CXString(u"ui-state-restriction"));
   EXPECT_TRUE(o.IsUiStateRestriction());
   o.AddTrigger(Shared(IfA()));
-  OdqSharedPtr<DisableCondition> shpoDisable(new DisableCondition(ConstrainableFeature(kInteger), DM::IN_SET, ValSet()));
+  OdqSharedPtr<DisableCondition> shpoDisable(
+      new DisableCondition(ConstrainableFeature(DM::FEAT_ADJUST_BW_DARKNESS_VALUE), DM::IN_SET, ValSet()));
   o.SetDisableTarget(shpoDisable);
   ASSERT_TRUE(o.Finish());
   ASSERT_EQ(oIntegrator.vshpoAdded.size(), 1u);

@@ -25,20 +25,17 @@ namespace {
 namespace DM = DataModelIds;
 using recordedreports::CountReports;
 
-constexpr DM::tagFeatureEnum kFinishingsFeature = static_cast<DM::tagFeatureEnum>(144);
-constexpr DM::tagFeatureEnum kOutputUnitFeature = static_cast<DM::tagFeatureEnum>(263);
-constexpr DM::tagFeatureEnum kPunchUnitFeature = static_cast<DM::tagFeatureEnum>(264);
-
 const char16_t kszParseFailure[] = u"Exception thrown when creating an MSXML Parser!";
 
 DM::tagValueEnum Finishing(const char16_t* pszKeyword) {
-  return ValueId(FeatureId(kFinishingsFeature), CXString(pszKeyword)).GetValueEnum();
+  return ValueId(FeatureId(DM::FEAT_FINISHINGS), CXString(pszKeyword)).GetValueEnum();
 }
 DM::tagValueEnum OutputUnit(const char16_t* pszKeyword) {
-  return ValueId(FeatureId(kOutputUnitFeature), CXString(pszKeyword)).GetValueEnum();
+  return ValueId(FeatureId(DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL), CXString(pszKeyword))
+      .GetValueEnum();
 }
 DM::tagValueEnum PunchUnit(const char16_t* pszKeyword) {
-  return ValueId(FeatureId(kPunchUnitFeature), CXString(pszKeyword)).GetValueEnum();
+  return ValueId(FeatureId(DM::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL), CXString(pszKeyword)).GetValueEnum();
 }
 std::vector<DM::tagValueEnum> Finishings(std::initializer_list<const char16_t*> keywords) {
   std::vector<DM::tagValueEnum> v;
@@ -502,7 +499,7 @@ TEST(FinisherDatabaseBuiltInTest, EveryDatabaseGetsItsOwnCopyOfTheBuiltInEntries
     EXPECT_EQ(FinisherDatabaseTestAccess::FinisherCount(oFirst), FinisherDatabaseTestAccess::FinisherCount(oSecond));
     EXPECT_EQ(FinisherDatabaseTestAccess::PuncherCount(oFirst), FinisherDatabaseTestAccess::PuncherCount(oSecond));
     const DataModelIds::tagValueEnum keHvf =
-        ValueId(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(263)), CXString(u"hvf")).GetValueEnum();
+        ValueId(FeatureId(DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL), CXString(u"hvf")).GetValueEnum();
     ASSERT_NE(oFirst.getFinisher(keHvf), nullptr);
     EXPECT_NE(oFirst.getFinisher(keHvf), oSecond.getFinisher(keHvf));
     EXPECT_FALSE(oSecond.getFinisher(keHvf)->doesSupportValue(DataModelIds::VAL_28_6258)) << "its own listing stays";

@@ -10,6 +10,8 @@
 #include "PeerProgram.h"
 #include "SnmpdPeer.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using namespace jobstatustest;

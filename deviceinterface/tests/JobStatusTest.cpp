@@ -10,6 +10,8 @@
 #include "User.h"
 #include "XHttp.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using namespace jobstatustest;

@@ -9,19 +9,18 @@
 #include "BytesFeatureRef.h"
 #include "DataEncrypter.h"
 #include "DataModelManager.h"
+#include "DataModelVocabulary.h"
 #include "DownloadModelTestSupport.h"
-#include "FeatureNumbers.h"
 #include "LoopbackHttpServer.h"
-#include "TrustedHttpsDevice.h"
 #include "PrintWith.h"
 #include "RecordedReports.h"
+#include "TrustedHttpsDevice.h"
 
 namespace {
 
 namespace DM = DataModelIds;
 using capabilitiestests::CapabilitiesTestModel;
 
-using ordantest::kJobPrintWithSavedJobs;
 constexpr int32_t kPersonalSavedJobs = 461;
 constexpr int32_t kSharedSavedJobs = 462;
 constexpr int32_t kSavedJobKey = 464;
@@ -30,12 +29,14 @@ TEST(PrintWithTest, TheStoredJobListsAreDeclaredOnlyWhenPrintWithIsSupported) {
   for (bool fSupported : {false, true}) {
     SCOPED_TRACE(fSupported ? "print-with supported" : "print-with not supported");
     CapabilitiesTestModel oModel;
-    if (fSupported) capabilitiestests::Support(oModel.Capabilities(), SettingIdentifier(), {kJobPrintWithSavedJobs});
+    if (fSupported)
+      capabilitiestests::Support(oModel.Capabilities(), SettingIdentifier(),
+                                 {DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS});
     portiontests::PortionTestIntegrator oIntegrator(oModel);
     PrintWith oPrintWith;
     oPrintWith.IntegrateSourceData(oIntegrator);
 
-    std::vector<int32_t> vRoot{kJobPrintWithSavedJobs, kPersonalSavedJobs, kSharedSavedJobs};
+    std::vector<int32_t> vRoot{DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS, kPersonalSavedJobs, kSharedSavedJobs};
     if (!fSupported) vRoot.clear();
     std::sort(vRoot.begin(), vRoot.end());
     EXPECT_EQ(portiontests::SupportedFeatures(oModel, SettingIdentifier()), vRoot);

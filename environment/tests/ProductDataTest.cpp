@@ -24,6 +24,8 @@
 #include "ProductDataTestAccess.h"
 #include "Spooler.h"
 
+namespace DM = DataModelIds;
+
 using texttest::CheckReports;
 using texttest::Str;
 
@@ -422,7 +424,7 @@ TEST_F(ProductDataFixture, MergeMsResolutionForPrintQualityLevel) {
       {&o5000, DataModelIds::VAL_HIGHEST_QUALITY, 0x40, 600},  // "no"
       {&o7000, DataModelIds::VAL_HIGH_SPEED, 0xFFFFFFFFFFULL, 300},
       {&o5000, DataModelIds::VAL_HIGH_SPEED, 0x40, 600},
-      {&o5000, DataModelIds::tagValueEnum(5470), 0x40, 600},
+      {&o5000, DM::VAL_ENHANCED_5470, 0x40, 600},
       {&o5000, DataModelIds::VAL_HIGHEST_RESOLUTION, 0xBF, 0},  // no bit 6
       {nullptr, DataModelIds::VAL_HIGHEST_RESOLUTION, 0x40, 0},
   };

@@ -4,6 +4,7 @@ source: every feature and value has its generated name (DataModelVocabulary.h,
 see cmake/TsvToVocabulary.cmake), and a number typed twice drifts silently.
 
   literals.py --root <source tree> --allow <allow-list> --vocabulary <generated DataModelVocabulary.h>
+              [--allow-aliases <allow-list of aliases>]
 
 Looked at: the .h, .cpp and .inc files under ROOT but those of tests/,
 testsupport/, bench/, fuzz/ and build folders. What counts as a literal:
@@ -53,6 +54,15 @@ testsupport/, bench/, fuzz/ and build folders. What counts as a literal:
     a feature or a value, or a parameter its calls hand one
 0 and 1 (no feature, the wildcard; indices) are not counted. A feature's
 number is below 5000, a value's from 5000 on.
+
+With --allow-aliases, a local alias of a generated name fails too: a
+const or constexpr declarator (a parameter's default aside) or an
+enumerator set to a name of the generated header, cast at most:
+  constexpr DM::tagValueEnum keJsState4 = DM::VAL_4_8354;
+  enum : int32_t { kPadDialog = DM::FEAT_KVND_FINISHING_PAD_DIALOG };
+  const int32_t kX = DataModelIds::FEAT_SIDES;
+The generated name is written where the alias is used. ALLOW_ALIASES names
+the files that may still hold aliases, as ALLOW does for literals.
 
 ALLOW names the files that may still hold such literals, one path relative
 to ROOT a line ('#' starts a comment). A listed file that holds none is an
@@ -1555,6 +1565,56 @@ def path_arguments(text, at, skips):
     return names
 
 
+# ---- Local aliases of generated names ----
+# A constant or an enumerator standing for a generated name
+#   constexpr DM::tagValueEnum keJsState4 = DM::VAL_4_8354;
+#   enum : int32_t { kPadDialog = DM::FEAT_KVND_FINISHING_PAD_DIALOG, ... };
+#   const int32_t kX = static_cast<int32_t>(DataModelIds::FEAT_SIDES);
+# is a second name for it: the generated name is written where it is used.
+# A declarator of a const or constexpr declaration (not a parameter's
+# default) or an enumerator, set to a name of the generated header.
+ALIAS_VALUE = re.compile(r"=[ \t\n]*(static_cast<[^<>()]*>[ ]*\([ ]*)?(?P<name>([A-Za-z_]+::)?(?P<last>(FEAT|VAL)_[A-Za-z0-9_]+))"
+                         r"[ \t\n]*\)?[ \t\n]*(?=[,;}]|$)")
+ALIAS_HEAD = re.compile(r"^((static|inline|extern|thread_local)[ \t\n]+)*(constexpr|const)(?![A-Za-z0-9_])|"
+                        r"^((static|inline)[ \t\n]+)*[A-Za-z_][A-Za-z0-9_:<> ]*[ \t\n]const(?![A-Za-z0-9_])")
+ENUM_HEAD = re.compile(r"(^|[^A-Za-z0-9_])enum([^A-Za-z0-9_][^;{}]*)?$")
+COMMENTS = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
+
+
+def aliases(tree, source):
+    """The file's constants and enumerators set to a generated name: (line number, text)."""
+    text = source.text
+    if not ALIAS_VALUE.search(text):
+        return []
+    text = COMMENTS.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
+    found = []
+    for m in ALIAS_VALUE.finditer(text):
+        if m.group("last") not in tree.vocabulary or m.start() and text[m.start() - 1] in "=!<>":
+            continue
+        end = m.start()
+        while end and text[end - 1] in " \t\n":
+            end -= 1
+        at = end
+        while at and (text[at - 1].isalnum() or text[at - 1] == "_"):
+            at -= 1
+        if at == end or text[at].isdigit():
+            continue
+        start = max(text.rfind(";", 0, at), text.rfind("{", 0, at), text.rfind("}", 0, at))
+        head = text[start + 1:at]
+        if head.count("(") != head.count(")"):
+            continue  # a parameter's default, a condition
+        head = "\n".join(line for line in head.split("\n") if not line.lstrip().startswith("#")).strip()
+        if ALIAS_HEAD.search(head):
+            kind = "alias"
+        elif start >= 0 and text[start] == "{" and ENUM_HEAD.search(
+                text[max(text.rfind(";", 0, start), text.rfind("}", 0, start)) + 1:start].strip()):
+            kind = "enumerator"
+        else:
+            continue
+        found.append((source.line_of(at), f"{kind} {text[at:end]} = {m.group('name')}"))
+    return found
+
+
 def read_vocabulary(path):
     """The generated names and their numbers (the generated header's "  NAME = 46," lines)."""
     with open(path, encoding="utf-8") as f:
@@ -1562,27 +1622,46 @@ def read_vocabulary(path):
                                                                  f.read(), re.M)}
 
 
-def check(root, allow, vocabulary):
-    """(exit code, report) for the tree under root, the allow-list at allow and
-    the generated header at vocabulary."""
+def check(root, allow, vocabulary, alias_allow=None):
+    """(exit code, report) for the tree under root, the allow-list at allow,
+    the generated header at vocabulary and the allow-list of the files that
+    may still hold aliases at alias_allow (aliases are not looked for without one)."""
     allowed = read_allow(allow)
+    alias_allowed = read_allow(alias_allow) if alias_allow else []
     sources = read_tree(root)
     tree = Tree(sources, read_vocabulary(vocabulary))
     problems = []
+    alias_problems = []
     held = set()
+    alias_held = set()
     for source in sources:
         found = check_file(tree, source, allowed)
         if found:
             held.add(source.path)
             if source.path not in allowed:
                 problems += [f"  {source.path}:{n}: {literal}" for n, literal in sorted(found)]
+        found = aliases(tree, source) if alias_allow else []
+        if found:
+            alias_held.add(source.path)
+            if source.path not in alias_allowed:
+                alias_problems += [f"  {source.path}:{n}: {alias}" for n, alias in sorted(found)]
     for path in allowed:
         if path not in held:
             problems.append(f"  {path}: listed in the allow-list, holds no number: remove it from the list")
+    for path in alias_allowed:
+        if path not in alias_held:
+            alias_problems.append(f"  {path}: listed in the allow-list of aliases, holds none: remove it from the list")
+    report = ""
     if problems:
-        return 1, ("Feature or value numbers written as literals (use the names of DataModelVocabulary.h):\n"
+        report += ("Feature or value numbers written as literals (use the names of DataModelVocabulary.h):\n"
                    + "\n".join(problems) + "\n")
-    return 0, f"{len(sources)} files, {len(held)} of them allowed to hold numbers\n"
+    if alias_problems:
+        report += ("Local aliases of generated names (write the generated name where the alias is used):\n"
+                   + "\n".join(alias_problems) + "\n")
+    if report:
+        return 1, report
+    return 0, (f"{len(sources)} files, {len(held)} of them allowed to hold numbers, "
+               f"{len(alias_held)} to hold aliases\n")
 
 
 def main():
@@ -1590,12 +1669,13 @@ def main():
     parser.add_argument("--root", required=True)
     parser.add_argument("--allow", required=True)
     parser.add_argument("--vocabulary", required=True, help="the generated DataModelVocabulary.h")
+    parser.add_argument("--allow-aliases", help="the files that may still hold aliases of generated names")
     args = parser.parse_args()
-    for path in (args.allow, args.vocabulary):
+    for path in (args.allow, args.vocabulary) + ((args.allow_aliases,) if args.allow_aliases else ()):
         if not os.path.isfile(path):
             sys.stderr.write(f"literals.py: {path} cannot be read (the generated header is written by the build)\n")
             return 2
-    code, report = check(args.root, args.allow, args.vocabulary)
+    code, report = check(args.root, args.allow, args.vocabulary, args.allow_aliases)
     (sys.stderr if code else sys.stdout).write(report)
     return code
 

@@ -28,9 +28,10 @@ std::vector<UINT> PostedTo(HWND hwnd) {
 
 FeatureChangeNotification Change(int iFeature, bool fMember) {
   const auto e = static_cast<DM::tagFeatureEnum>(iFeature);
-  return FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CURRENT),
-                                   fMember ? SettingIdentifier(e, 0u, static_cast<DM::tagFeatureEnum>(3)) : SettingIdentifier(e),
-                                   FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
+  return FeatureChangeNotification(
+      SettingsInstanceId(DM::SETTINGS_CURRENT),
+      fMember ? SettingIdentifier(e, 0u, DM::FEAT_KVND_MS_ORIENTATION) : SettingIdentifier(e),
+      FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
 }
 
 TEST(ListenerTest, EachBundlePostsJobsStatusAndConnectionAtMostOnceInThatOrder) {

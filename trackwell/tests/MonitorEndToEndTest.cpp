@@ -58,6 +58,8 @@
 #include "TestPrinter.h"
 #include "TestProcess.h"
 
+namespace DM = DataModelIds;
+
 extern char** environ;
 
 namespace {
@@ -483,13 +485,12 @@ class NotifyingDocumentPrinterDevice final : public DevicelessDocumentPrinter {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override {
     DevicelessDocumentPrinter::IntegrateSourceData(roIntegratorInterfaces);
     ICapabilitiesIntegrator& roCaps = roIntegratorInterfaces.GetCapabilitiesIntegrator();
-    constexpr auto keNotify = static_cast<DataModelIds::tagFeatureEnum>(974);  // kvnd-notify-for-completed-jobs
     FeatureIdList oJob;
-    oJob.AddFeature(keNotify);
+    oJob.AddFeature(DM::FEAT_KVND_NOTIFY_FOR_COMPLETED_JOBS);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(keNotify),
-                                {ValueId(static_cast<DataModelIds::tagValueEnum>(10302)),
-                                 ValueId(static_cast<DataModelIds::tagValueEnum>(10303))},
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_NOTIFY_FOR_COMPLETED_JOBS),
+                                {ValueId(DM::VAL_NOTIFY_FOR_COMPLETED_JOBS_ENABLE),
+                                 ValueId(DM::VAL_NOTIFY_FOR_COMPLETED_JOBS_DISABLE)},
                                 true);
   }
 };

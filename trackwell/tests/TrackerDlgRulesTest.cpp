@@ -64,11 +64,13 @@ TEST(TrackerDlgRulesTest, JobPagesFollowTheDeviceFamilyVersionAndProductLists) {
     bool fActive;
     bool fCompleted;
   };
-  const auto kOther = static_cast<DM::tagValueEnum>(8431);
   const Case kCases[] = {
-      {true, DM::VAL_KVND_TARVOS, 3.6, u"P1X0", false, false}, {true, DM::VAL_KVND_TARVOS, 3.7, u"P1X0", true, true},
-      {true, kOther, 1.0, u"P1X0", true, true},                {false, kOther, 1.0, u"P1X0", false, false},
-      {true, kOther, 1.0, u"N2J0", false, false},              {true, kOther, 1.0, u"A1J0", true, false},
+      {true, DM::VAL_KVND_TARVOS, 3.6, u"P1X0", false, false},
+      {true, DM::VAL_KVND_TARVOS, 3.7, u"P1X0", true, true},
+      {true, DM::VAL_KVND_PELLOR, 1.0, u"P1X0", true, true},
+      {false, DM::VAL_KVND_PELLOR, 1.0, u"P1X0", false, false},
+      {true, DM::VAL_KVND_PELLOR, 1.0, u"N2J0", false, false},
+      {true, DM::VAL_KVND_PELLOR, 1.0, u"A1J0", true, false},
   };
   for (const Case& k : kCases) {
     bool fActive = false, fCompleted = false;

@@ -66,18 +66,6 @@ namespace DM = DataModelIds;
 using ordantest::F;
 using ordantest::V;
 
-const DM::tagFeatureEnum kMsCopies = DataModelIds::FEAT_KVND_MS_COPIES;
-const DM::tagFeatureEnum kSides = DataModelIds::FEAT_SIDES;
-const DM::tagFeatureEnum kJobPassword = DataModelIds::FEAT_JOB_PASSWORD;
-const DM::tagFeatureEnum kUserNameOverride = DataModelIds::FEAT_KVND_USER_NAME_OVERRIDE;  // a setting only item 1 carries
-const DM::tagFeatureEnum kJobName = DataModelIds::FEAT_JOB_NAME;
-const DM::tagValueEnum kOneSided = DataModelIds::VAL_ONE_SIDED_5420;
-const DM::tagValueEnum kLongEdge = DataModelIds::VAL_TWO_SIDED_LONG_EDGE;
-const DM::tagValueEnum kShortEdge = DataModelIds::VAL_TWO_SIDED_SHORT_EDGE;
-const DM::tagFeatureEnum kOkOrApplyResult = DataModelIds::FEAT_KVND_UI_OK_OR_APPLY_RESULT;
-const DM::tagValueEnum kOkOrApplyAccepted = DataModelIds::VAL_KVND_UI_OK_OR_APPLY_ACCEPTED;
-const DM::tagValueEnum kOkOrApplyTooMuchData = DataModelIds::VAL_KVND_UI_OK_OR_APPLY_REJECTED_TOO_MUCH_DEVMODE_DATA;
-
 // Sides and a job password beside the platform features.
 class PrinterSource : public DataSource {
  public:
@@ -85,13 +73,19 @@ class PrinterSource : public DataSource {
     ++m_iIntegrations;
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oJob;
-    for (DM::tagFeatureEnum e : {kSides, kJobPassword, kUserNameOverride, kJobName}) oJob.AddFeature(e);
-    if (m_fOkOrApplyResult) oJob.AddFeature(kOkOrApplyResult);
+    for (DM::tagFeatureEnum e :
+         {DM::FEAT_SIDES, DM::FEAT_JOB_PASSWORD, DM::FEAT_KVND_USER_NAME_OVERRIDE, DM::FEAT_JOB_NAME})
+      oJob.AddFeature(e);
+    if (m_fOkOrApplyResult) oJob.AddFeature(DM::FEAT_KVND_UI_OK_OR_APPLY_RESULT);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
     if (m_fOkOrApplyResult)
-      roCaps.AddOptionsCapability(SettingIdentifier(kOkOrApplyResult),
-                                  {ValueId(kOkOrApplyAccepted), ValueId(kOkOrApplyTooMuchData)}, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(kSides), {ValueId(kOneSided), ValueId(kLongEdge), ValueId(kShortEdge)},
+      roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_UI_OK_OR_APPLY_RESULT),
+                                  {ValueId(DM::VAL_KVND_UI_OK_OR_APPLY_ACCEPTED),
+                                   ValueId(DM::VAL_KVND_UI_OK_OR_APPLY_REJECTED_TOO_MUCH_DEVMODE_DATA)},
+                                  true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_SIDES),
+                                {ValueId(DM::VAL_ONE_SIDED_5420), ValueId(DM::VAL_TWO_SIDED_LONG_EDGE),
+                                 ValueId(DM::VAL_TWO_SIDED_SHORT_EDGE)},
                                 true);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
@@ -207,19 +201,22 @@ class UniversalWorkflowDevmodeTest : public workflowtest::WorkflowBindingTest {
   // Copies 3, long edge and a job password in the model.
   void SetJobSettings() {
     DataModelManager& ro = Model();
-    ro.GetIntegerFeature(SettingIdentifier(kMsCopies)).SetValue(3);
-    ro.GetOptionFeature(SettingIdentifier(kSides)).SetValue(ValueId(kLongEdge), true, false);
+    ro.GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(3);
+    ro.GetOptionFeature(SettingIdentifier(DM::FEAT_SIDES))
+        .SetValue(ValueId(DM::VAL_TWO_SIDED_LONG_EDGE), true, false);
     ByteBuffer bufSecret;
     bufSecret.setWithLpbyte(reinterpret_cast<const BYTE*>("4711"), 4);
-    ro.GetBytesFeature(SettingIdentifier(kJobPassword)).SetValue(bufSecret);
+    ro.GetBytesFeature(SettingIdentifier(DM::FEAT_JOB_PASSWORD)).SetValue(bufSecret);
   }
   void WriteAdminDocDefaults(LONG lCopies, bool fWithSecret) {
     AttributeBytesRawList oList;
-    oList.AddAttributeBytes(AttributeBytesFeatureId(kMsCopies), AttributeBytesIntegerValue(lCopies, true));
+    oList.AddAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_MS_COPIES),
+                            AttributeBytesIntegerValue(lCopies, true));
     if (fWithSecret) {
       ByteBuffer bufSecret;
       bufSecret.setWithLpbyte(reinterpret_cast<const BYTE*>("0815"), 4);
-      oList.AddAttributeBytes(AttributeBytesFeatureId(kJobPassword), AttributeBytesDataBlobValue(bufSecret, true));
+      oList.AddAttributeBytes(AttributeBytesFeatureId(DM::FEAT_JOB_PASSWORD),
+                              AttributeBytesDataBlobValue(bufSecret, true));
     }
     AttributeBytesNameSpaces oNameSpaces;
     oNameSpaces.SetNameSpaceAttributes(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
@@ -247,11 +244,12 @@ TEST_F(UniversalWorkflowDevmodeTest, WritesPublicFieldsAndItemOneWithoutSecretsT
   EXPECT_EQ(pDm->dmDuplex, 2);
   const AttributeBytesIndexedList koItem = ItemOneList(pDm);
   bool fFound = false;
-  EXPECT_EQ(koItem.GetIntegerValue(AttributeBytesFeatureId(kMsCopies), &fFound), 3);
+  EXPECT_EQ(koItem.GetIntegerValue(AttributeBytesFeatureId(DM::FEAT_KVND_MS_COPIES), &fFound), 3);
   EXPECT_TRUE(fFound);
-  EXPECT_EQ(koItem.GetOptionValue(AttributeBytesFeatureId(kSides), &fFound), LONG(kLongEdge));
+  EXPECT_EQ(koItem.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_SIDES), &fFound),
+            LONG(DM::VAL_TWO_SIDED_LONG_EDGE));
   EXPECT_TRUE(fFound);
-  EXPECT_EQ(koItem.GetAttributeBytesPtr(AttributeBytesFeatureId(kJobPassword)), nullptr);
+  EXPECT_EQ(koItem.GetAttributeBytesPtr(AttributeBytesFeatureId(DM::FEAT_JOB_PASSWORD)), nullptr);
   // The manager works on the DEVMODE its own XDevmode holds, items re-read.
   EXPECT_EQ(m_apoManager->GetStrategy().GetDevmode(), m_oXDevmode.GetPPublicDevmode());
   EXPECT_TRUE(m_oXDevmode.HasItem(DEVMODE_KEY_DATAMODEL_DATA));
@@ -276,11 +274,11 @@ TEST_F(UniversalWorkflowDevmodeTest, WritesTheRegistryOnlyWithPermissionAndNever
     const AttributeBytesNameSpaces koState(bufState, nullptr);
     AttributeBytesRawList oCurrent;
     koState.GetNameSpaceAttributes(AttributeBytesNameSpacesId(DM::SETTINGS_CURRENT), oCurrent);
-    EXPECT_TRUE(ListHolds(oCurrent, kMsCopies));
+    EXPECT_TRUE(ListHolds(oCurrent, DM::FEAT_KVND_MS_COPIES));
     for (DWORD i = 0; i < koState.GetNumberOfNameSpaces(); ++i) {
       AttributeBytesRawList oList;
       koState.GetNameSpaceByIndex(i, oList);
-      EXPECT_FALSE(ListHolds(oList, kJobPassword)) << "name space at " << i;
+      EXPECT_FALSE(ListHolds(oList, DM::FEAT_JOB_PASSWORD)) << "name space at " << i;
     }
   }
 }
@@ -308,15 +306,17 @@ TEST_F(UniversalWorkflowDevmodeTest, AdministratorDocumentDefaultsApplyOnlyWhenA
   for (const Case& c : {Case{false, 1}, Case{true, 5}}) {
     SCOPED_TRACE(c.fApply);
     WriteAdminDocDefaults(5, true);
-    Model().GetIntegerFeature(SettingIdentifier(kMsCopies)).SetValue(1);
+    Model().GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(1);
     ASSERT_TRUE(m_pWorkflow->LoadSettingsInitializeDataModelAndWriteDevmode(m_apoManager.get(), WF_DM_FULLBLOWN,
                                                                           DM::DM_MODE_DOCUMENT, c.fApply, true));
     int iCopies = 0;
-    Model().GetIntegerFeature(SettingIdentifier(kMsCopies)).GetValue(iCopies, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+    Model()
+        .GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES))
+        .GetValue(iCopies, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
     EXPECT_EQ(iCopies, c.iCopies);
     EXPECT_EQ(m_oDm.oDm.Get()->dmCopies, c.iCopies);
     // The defaults' secret never reaches the model.
-    EXPECT_FALSE(Model().GetBytesFeature(SettingIdentifier(kJobPassword)).IsSpecified());
+    EXPECT_FALSE(Model().GetBytesFeature(SettingIdentifier(DM::FEAT_JOB_PASSWORD)).IsSpecified());
   }
 }
 
@@ -343,7 +343,7 @@ TEST_F(UniversalWorkflowDevmodeTest, AModelFromTheStoredStateTakesTheDevmodesSet
   EXPECT_EQ(m_oProvider.m_bufState, kbufState) << "the model came from the state and stored none";
   int iCopies = 0;
   Model()
-      .GetIntegerFeature(SettingIdentifier(kMsCopies))
+      .GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES))
       .GetValue(iCopies, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
   EXPECT_EQ(iCopies, 4);
   EXPECT_EQ(pDm->dmCopies, 4);
@@ -368,11 +368,14 @@ TEST_F(UniversalWorkflowDevmodeTest, ANewModelTakesTheDevmodesItemOneAndThenItsP
     m_pWorkflow->m_pMsFeatureManager = m_apoManager.get();
     m_oProvider.m_lStateValidity = klStateValidity;
     AttributeBytesIndexedList oItem;
-    oItem.SetAttributeBytes(AttributeBytesFeatureId(kUserNameOverride), AttributeBytesStringValue(CXString(u"alice")));
-    oItem.SetAttributeBytes(AttributeBytesFeatureId(kMsCopies), AttributeBytesIntegerValue(7, true));
+    oItem.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_USER_NAME_OVERRIDE),
+                            AttributeBytesStringValue(CXString(u"alice")));
+    oItem.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_MS_COPIES),
+                            AttributeBytesIntegerValue(7, true));
     ByteBuffer bufSecret;
     bufSecret.setWithLpbyte(reinterpret_cast<const BYTE*>("4711"), 4);
-    oItem.SetAttributeBytes(AttributeBytesFeatureId(kJobPassword), AttributeBytesDataBlobValue(bufSecret, true));
+    oItem.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_JOB_PASSWORD),
+                            AttributeBytesDataBlobValue(bufSecret, true));
     m_oXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oItem);
     if (kfDamaged) {
       // The item as an application may bring it: cut short, under a good checksum.
@@ -396,14 +399,18 @@ TEST_F(UniversalWorkflowDevmodeTest, ANewModelTakesTheDevmodesItemOneAndThenItsP
     ASSERT_TRUE(m_pWorkflow->LoadSettingsInitializeDataModelAndWriteDevmode(m_apoManager.get(), WF_DM_FULLBLOWN,
                                                                             DM::DM_MODE_DOCUMENT, false, false));
     CXString csUser;
-    Model().GetStringFeature(SettingIdentifier(kUserNameOverride)).GetValue(csUser, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+    Model()
+        .GetStringFeature(SettingIdentifier(DM::FEAT_KVND_USER_NAME_OVERRIDE))
+        .GetValue(csUser, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
     if (!kfDamaged) {
       EXPECT_EQ(std::u16string(csUser.GetLpcwstr()), u"alice");
     }
     int iCopies = 0;
-    Model().GetIntegerFeature(SettingIdentifier(kMsCopies)).GetValue(iCopies, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+    Model()
+        .GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES))
+        .GetValue(iCopies, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
     EXPECT_EQ(iCopies, 4) << "the public field";
-    EXPECT_FALSE(Model().GetBytesFeature(SettingIdentifier(kJobPassword)).IsSpecified());
+    EXPECT_FALSE(Model().GetBytesFeature(SettingIdentifier(DM::FEAT_JOB_PASSWORD)).IsSpecified());
   }
 }
 
@@ -423,10 +430,12 @@ TEST_F(UniversalWorkflowDevmodeTest, ANewModelTakesTheSettingsOfTheDevmodesPriva
     m_pWorkflow->m_pMsFeatureManager = m_apoManager.get();
     m_oProvider.m_lStateValidity = klValidity;
     AttributeBytesRawList oRaw;
-    oRaw.AddAttributeBytes(AttributeBytesFeatureId(kJobName), AttributeBytesStringValue(CXString(u"report")));
+    oRaw.AddAttributeBytes(AttributeBytesFeatureId(DM::FEAT_JOB_NAME),
+                           AttributeBytesStringValue(CXString(u"report")));
     ByteBuffer bufSecret;
     bufSecret.setWithLpbyte(reinterpret_cast<const BYTE*>("0815"), 4);
-    oRaw.AddAttributeBytes(AttributeBytesFeatureId(kJobPassword), AttributeBytesDataBlobValue(bufSecret, true));
+    oRaw.AddAttributeBytes(AttributeBytesFeatureId(DM::FEAT_JOB_PASSWORD),
+                           AttributeBytesDataBlobValue(bufSecret, true));
     AttributeBytesIndexedList oItem;
     oItem.ImportFromRawList(oRaw);
     m_apoManager->GetXDevmode().SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(),
@@ -434,10 +443,13 @@ TEST_F(UniversalWorkflowDevmodeTest, ANewModelTakesTheSettingsOfTheDevmodesPriva
     ASSERT_TRUE(m_pWorkflow->LoadSettingsInitializeDataModelAndWriteDevmode(m_apoManager.get(), WF_DM_FULLBLOWN,
                                                                             DM::DM_MODE_DOCUMENT, false, true));
     CXString csName;
-    Model().GetStringFeature(SettingIdentifier(kJobName)).GetValue(csName, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+    Model()
+        .GetStringFeature(SettingIdentifier(DM::FEAT_JOB_NAME))
+        .GetValue(csName, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
     EXPECT_EQ(ordantest::Narrow(csName.GetLpcwstr()), "report");
-    EXPECT_FALSE(Model().GetBytesFeature(SettingIdentifier(kJobPassword)).IsSpecified());
-    const CXString kcsWritten = ItemOneList(m_oDm.oDm.Get()).GetStringValue(AttributeBytesFeatureId(kJobName));
+    EXPECT_FALSE(Model().GetBytesFeature(SettingIdentifier(DM::FEAT_JOB_PASSWORD)).IsSpecified());
+    const CXString kcsWritten =
+        ItemOneList(m_oDm.oDm.Get()).GetStringValue(AttributeBytesFeatureId(DM::FEAT_JOB_NAME));
     EXPECT_EQ(ordantest::Narrow(kcsWritten.GetLpcwstr()), "report");
   }
 }
@@ -452,20 +464,22 @@ TEST_F(UniversalWorkflowDevmodeTest, AModelThatExistedTakesTheFieldsOnlyWhenTheD
   };
   for (const Case& c : {Case{ExistingModel::KeepsItsOwn, 2}, Case{ExistingModel::TakesTheFields, 4}}) {
     SCOPED_TRACE(int(c.eExisting));
-    Model().GetIntegerFeature(SettingIdentifier(kMsCopies)).SetValue(2);
+    Model().GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(2);
     m_oDm.oDm.Get()->dmCopies = 4;
     m_oDm.oDm.Get()->dmFields |= DM_COPIES;
     m_apoManager->Reinitialize(m_oDm.oDm.Get());
     ASSERT_TRUE(m_pWorkflow->LoadSettingsInitializeDataModelAndWriteDevmode(
         m_apoManager.get(), WF_DM_FULLBLOWN, DM::DM_MODE_DOCUMENT, false, false, c.eExisting));
     int iCopies = 0;
-    Model().GetIntegerFeature(SettingIdentifier(kMsCopies)).GetValue(iCopies, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+    Model()
+        .GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES))
+        .GetValue(iCopies, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
     EXPECT_EQ(iCopies, c.iCopies);
   }
 }
 
 TEST_F(UniversalWorkflowDevmodeTest, DamagedAdministratorDefaultsChangeNothing) {
-  Model().GetIntegerFeature(SettingIdentifier(kMsCopies)).SetValue(2);
+  Model().GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(2);
   for (const std::vector<BYTE>& kvBytes :
        {std::vector<BYTE>{1, 2, 3}, std::vector<BYTE>(64, 0xFF), std::vector<BYTE>{16, 0, 0, 0, 1, 0, 7, 32}}) {
     ASSERT_EQ(SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"AdminDocDefaults", REG_BINARY,
@@ -474,7 +488,9 @@ TEST_F(UniversalWorkflowDevmodeTest, DamagedAdministratorDefaultsChangeNothing) 
     EXPECT_TRUE(m_pWorkflow->LoadSettingsInitializeDataModelAndWriteDevmode(m_apoManager.get(), WF_DM_FULLBLOWN,
                                                                           DM::DM_MODE_DOCUMENT, true, false));
     int iCopies = 0;
-    Model().GetIntegerFeature(SettingIdentifier(kMsCopies)).GetValue(iCopies, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+    Model()
+        .GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES))
+        .GetValue(iCopies, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
     EXPECT_EQ(iCopies, 2);
   }
 }
@@ -483,11 +499,13 @@ TEST_F(UniversalWorkflowDevmodeTest, DamagedAdministratorDefaultsChangeNothing) 
 // integer where an option is asked, 10 an unspecified option.
 ByteBuffer NuggetsBlob() {
   AttributeBytesRawList oList;
-  oList.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MS_RESOLUTION), AttributeBytesOptionValue(AttributeBytesValueId(kLongEdge)));
+  oList.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MS_RESOLUTION),
+                          AttributeBytesOptionValue(AttributeBytesValueId(DM::VAL_TWO_SIDED_LONG_EDGE)));
   oList.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_PAPER_WIDTH), AttributeBytesIntegerValue(7, true));
   oList.AddAttributeBytes(AttributeBytesFeatureId(1), AttributeBytesBooleanValue(true, true));
   oList.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MS_COLOR_MODE), AttributeBytesIntegerValue(4, true));
-  oList.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED), AttributeBytesOptionValue(AttributeBytesValueId(kOneSided), false));
+  oList.AddAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED),
+                          AttributeBytesOptionValue(AttributeBytesValueId(DM::VAL_ONE_SIDED_5420), false));
   return oList.GetAttributeBytesRawListState();
 }
 
@@ -552,11 +570,15 @@ TEST_F(UniversalWorkflowDevmodeTest, CommonFeatureConfigurationAppliesTheFeature
     LONG lFeature;
     bool fApplied;
   };
-  for (const Case& c : {Case{WorkflowBase::kFeatureAny, true}, Case{LONG(kSides), true}, Case{115, false}}) {
+  for (const Case& c :
+       {Case{WorkflowBase::kFeatureAny, true}, Case{LONG(DM::FEAT_SIDES), true}, Case{115, false}}) {
     SCOPED_TRACE(c.lFeature);
-    Model().GetOptionFeature(SettingIdentifier(kSides)).SetValue(ValueId(kOneSided), true, false);
+    Model()
+        .GetOptionFeature(SettingIdentifier(DM::FEAT_SIDES))
+        .SetValue(ValueId(DM::VAL_ONE_SIDED_5420), true, false);
     EXPECT_EQ(m_pWorkflow->ApplyCommonFeatureConfiguration(c.lFeature), c.fApplied);
-    EXPECT_EQ(Model().GetOptionFeature(SettingIdentifier(kSides)).GetValue(), ValueId(kShortEdge));
+    EXPECT_EQ(Model().GetOptionFeature(SettingIdentifier(DM::FEAT_SIDES)).GetValue(),
+              ValueId(DM::VAL_TWO_SIDED_SHORT_EDGE));
   }
   EXPECT_TRUE(m_pWorkflow->LoadCommonlyUsedFeaturesFromXmlConfigFile(WorkflowBase::kFeatureAny));
 }
@@ -571,7 +593,7 @@ TEST_F(UniversalWorkflowDevmodeTest, TheDocumentSheetsOkAndApplyWriteTheModelInt
   CoreDriverPropSheetGroup oGroup(0x10002, PROPSHEETUI_REASON_INIT, m_hPrinter, m_oDm.oDm.Get(), 0);
   ASSERT_EQ(m_pWorkflow->HandleDocumentPropertySheets(&oGroup.Info(), 0), S_OK);
   ASSERT_EQ(m_pWorkflow->GetDataModelManager(), &roModel) << "the plug-in's model is reused";
-  const SettingIdentifier koResult(kOkOrApplyResult);
+  const SettingIdentifier koResult(DM::FEAT_KVND_UI_OK_OR_APPLY_RESULT);
   struct Case {
     const char* pszName;
     DM::EventEnum eEvent;
@@ -583,20 +605,22 @@ TEST_F(UniversalWorkflowDevmodeTest, TheDocumentSheetsOkAndApplyWriteTheModelInt
   SHORT sCopies = m_oDm.oDm.Get()->dmCopies;
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
-    roModel.GetIntegerFeature(SettingIdentifier(kMsCopies)).SetValue(k.lCopies);
+    roModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(k.lCopies);
     roModel.GetOptionFeature(koResult).SetValue(ValueId(DM::VAL_UNSPECIFIED), false, false);
     roModel.ProcessEvent(EventNotification(EventId(k.eEvent)));
     if (k.fWritten) sCopies = SHORT(k.lCopies);
     EXPECT_EQ(m_oDm.oDm.Get()->dmCopies, sCopies);
     bool fFound = false;
-    const LONG klItemCopies = ItemOneList(m_oDm.oDm.Get()).GetIntegerValue(AttributeBytesFeatureId(kMsCopies), &fFound);
+    const LONG klItemCopies = ItemOneList(m_oDm.oDm.Get())
+                                  .GetIntegerValue(AttributeBytesFeatureId(DM::FEAT_KVND_MS_COPIES), &fFound);
     EXPECT_EQ(fFound, sCopies != 1);
     if (fFound) {
       EXPECT_EQ(klItemCopies, sCopies);
     }
     ValueId oResult;
     roModel.GetOptionFeature(koResult).GetValue(oResult, DM::E_UNSUPPORTED_OK);
-    EXPECT_EQ(oResult.GetValueEnum(), k.fWritten ? kOkOrApplyAccepted : DM::VAL_UNSPECIFIED);
+    EXPECT_EQ(oResult.GetValueEnum(),
+              k.fWritten ? DM::VAL_KVND_UI_OK_OR_APPLY_ACCEPTED : DM::VAL_UNSPECIFIED);
   }
 }
 
@@ -608,7 +632,7 @@ void UniversalWorkflowDevmodeTest::ExpectOkRefusedFor(size_t cchName, bool fInco
   DataModelManager& roModel = Model();
   CoreDriverPropSheetGroup oGroup(0x10002, PROPSHEETUI_REASON_INIT, m_hPrinter, m_oDm.oDm.Get(), 0);
   ASSERT_EQ(m_pWorkflow->HandleDocumentPropertySheets(&oGroup.Info(), 0), S_OK);
-  roModel.GetIntegerFeature(SettingIdentifier(kMsCopies)).SetValue(3);
+  roModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(3);
   roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_MAIN_APPLY)));
   std::u16string strName(cchName, u'a');
   uint32_t uSeed = 12345;
@@ -617,24 +641,25 @@ void UniversalWorkflowDevmodeTest::ExpectOkRefusedFor(size_t cchName, bool fInco
       uSeed = uSeed * 1103515245u + 12345u;
       c = char16_t(0x4E00 + (uSeed >> 16) % 0x5000);
     }
-  roModel.GetStringFeature(SettingIdentifier(kJobName)).SetValue(CXString(strName.c_str()));
-  roModel.GetIntegerFeature(SettingIdentifier(kMsCopies)).SetValue(5);
+  roModel.GetStringFeature(SettingIdentifier(DM::FEAT_JOB_NAME)).SetValue(CXString(strName.c_str()));
+  roModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(5);
   recordedreports::ClearReports();
   EXPECT_NO_THROW(roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_MAIN_OK))));
   EXPECT_EQ(m_oDm.oDm.Get()->dmCopies, 3) << "the public part as the Apply left it";
   ValueId oResult;
-  roModel.GetOptionFeature(SettingIdentifier(kOkOrApplyResult)).GetValue(oResult, DM::E_UNSUPPORTED_OK);
-  EXPECT_EQ(oResult.GetValueEnum(), kOkOrApplyTooMuchData);
+  roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_UI_OK_OR_APPLY_RESULT))
+      .GetValue(oResult, DM::E_UNSUPPORTED_OK);
+  EXPECT_EQ(oResult.GetValueEnum(), DM::VAL_KVND_UI_OK_OR_APPLY_REJECTED_TOO_MUCH_DEVMODE_DATA);
   const AttributeBytesIndexedList koItem = ItemOneList(m_oDm.oDm.Get());
   bool fFound = false;
-  EXPECT_EQ(koItem.GetIntegerValue(AttributeBytesFeatureId(kMsCopies), &fFound), 3);
+  EXPECT_EQ(koItem.GetIntegerValue(AttributeBytesFeatureId(DM::FEAT_KVND_MS_COPIES), &fFound), 3);
   EXPECT_TRUE(fFound) << "the settings of the Apply before";
-  EXPECT_EQ(koItem.GetAttributeBytesPtr(AttributeBytesFeatureId(kJobName)), nullptr);
+  EXPECT_EQ(koItem.GetAttributeBytesPtr(AttributeBytesFeatureId(DM::FEAT_JOB_NAME)), nullptr);
   // The workflow's XDevmode reads the private part as it stands, too.
   XDevmode& roXDevmode = m_apoManager->GetXDevmode();
   roXDevmode.InitializeMapOnFirstUse();
   EXPECT_EQ(roXDevmode.GetAttributeBytesIndexedListRef(PersistentAttributes::GetDataModelDocPropNameSpaceId())
-                .GetAttributeBytesPtr(AttributeBytesFeatureId(kJobName)),
+                .GetAttributeBytesPtr(AttributeBytesFeatureId(DM::FEAT_JOB_NAME)),
             nullptr);
 }
 
@@ -654,9 +679,11 @@ TEST_F(UniversalWorkflowDevmodeTest, TheDocumentSheetsOkRejectsATextOverACounted
 TEST_F(UniversalWorkflowDevmodeTest, AValidStoredStateServesEveryFullModelAndTheSheetsGetTheirSourcesToo) {
   {
     DataModelManager& roFirst = Model();
-    roFirst.GetOptionFeature(SettingIdentifier(kSides)).SetValue(ValueId(kShortEdge), true, false);
-    roFirst.GetDefaultSettings().GetOptionFeatureFromContext(SettingIdentifier(kSides)).SetValue(ValueId(kLongEdge),
-                                                                                               true, false);
+    roFirst.GetOptionFeature(SettingIdentifier(DM::FEAT_SIDES))
+        .SetValue(ValueId(DM::VAL_TWO_SIDED_SHORT_EDGE), true, false);
+    roFirst.GetDefaultSettings()
+        .GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_SIDES))
+        .SetValue(ValueId(DM::VAL_TWO_SIDED_LONG_EDGE), true, false);
     roFirst.ExportDataModelState(m_oProvider.m_bufState, DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE,
                                  DM::IOEFE_INCLUSIVE);
   }
@@ -689,14 +716,18 @@ TEST_F(UniversalWorkflowDevmodeTest, AValidStoredStateServesEveryFullModelAndThe
     EXPECT_EQ(m_oProvider.m_oSource.m_iIntegrations, k.iIntegrations);
     EXPECT_EQ(recordedreports::CountReports(u"does not import"), 0u);
     EXPECT_EQ(m_oProvider.m_bufState, kbufStored) << "a valid state is kept as it is";
-    EXPECT_TRUE(roModel.IsFeatureSupported(SettingIdentifier(kSides), true));
-    EXPECT_TRUE(roModel.IsFeatureSupported(SettingIdentifier(kJobName), true));
-    EXPECT_EQ(roModel.IsFeatureSupported(SettingIdentifier(kOkOrApplyResult), true), k.fInterfaceFeatures);
+    EXPECT_TRUE(roModel.IsFeatureSupported(SettingIdentifier(DM::FEAT_SIDES), true));
+    EXPECT_TRUE(roModel.IsFeatureSupported(SettingIdentifier(DM::FEAT_JOB_NAME), true));
+    EXPECT_EQ(roModel.IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_UI_OK_OR_APPLY_RESULT), true),
+              k.fInterfaceFeatures);
     ValueId oSides;
-    roModel.GetOptionFeature(SettingIdentifier(kSides)).GetValue(oSides, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
-    EXPECT_EQ(oSides.GetValueEnum() == kShortEdge, k.fStoredSettings);
-    roModel.GetOptionFeature(SettingIdentifier(kSides)).GetDefaultValue(oSides, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
-    EXPECT_EQ(oSides.GetValueEnum() == kLongEdge, k.fStoredSettings) << "the stored defaults";
+    roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_SIDES))
+        .GetValue(oSides, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+    EXPECT_EQ(oSides.GetValueEnum() == DM::VAL_TWO_SIDED_SHORT_EDGE, k.fStoredSettings);
+    roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_SIDES))
+        .GetDefaultValue(oSides, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+    EXPECT_EQ(oSides.GetValueEnum() == DM::VAL_TWO_SIDED_LONG_EDGE, k.fStoredSettings)
+        << "the stored defaults";
   }
 }
 
@@ -713,7 +744,7 @@ TEST_F(UniversalWorkflowDevmodeTest, TheSheetsModelFromADamagedStateComesFromThe
   EXPECT_EQ(recordedreports::CountReports(u"does not import"), 1u);
   EXPECT_TRUE(m_oProvider.m_bufState.empty());
   EXPECT_EQ(m_oProvider.m_oSource.m_iIntegrations, 1);
-  EXPECT_TRUE(roModel.IsFeatureSupported(SettingIdentifier(kOkOrApplyResult), true));
+  EXPECT_TRUE(roModel.IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_UI_OK_OR_APPLY_RESULT), true));
 }
 
 // A stored state with one name space whose records run past their bytes:
@@ -763,7 +794,8 @@ TEST_F(UniversalWorkflowDevmodeTest, TheInterfacesManagerIsRenewedOnlyWhenItsSou
     EXPECT_EQ(roUniversal.GetUIManager() != kspBefore.get(), k.fRenewed);
     EXPECT_EQ(roUniversal.GetUIManager()->getMode(), UIMODE_DOCUMENT_PROPERTIES) << "of the same kind";
     EXPECT_EQ(m_oProvider.m_oSource.m_iIntegrations, k.iIntegrations);
-    EXPECT_TRUE(m_pWorkflow->GetDataModelManager()->IsFeatureSupported(SettingIdentifier(kOkOrApplyResult), true))
+    EXPECT_TRUE(m_pWorkflow->GetDataModelManager()->IsFeatureSupported(
+        SettingIdentifier(DM::FEAT_KVND_UI_OK_OR_APPLY_RESULT), true))
         << "the interface's sources serve the model";
     m_oProvider.m_fDropState = false;
   }
@@ -792,13 +824,14 @@ TEST_F(UniversalWorkflowDevmodeTest, TheSheetsModelFromAStateThatFailsToImportCo
     EXPECT_EQ(recordedreports::CountReports(u"does not import"), 1u);
     EXPECT_TRUE(m_oProvider.m_bufState.empty()) << "the state is deleted";
     EXPECT_EQ(m_oProvider.m_oSource.m_iIntegrations, 1) << "the model is the sources'";
-    EXPECT_TRUE(roModel.IsFeatureSupported(SettingIdentifier(kOkOrApplyResult), true));
+    EXPECT_TRUE(roModel.IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_UI_OK_OR_APPLY_RESULT), true));
     // The interface's sources serve the new model: Apply and OK write it.
-    roModel.GetIntegerFeature(SettingIdentifier(kMsCopies)).SetValue(4);
+    roModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(4);
     EXPECT_NO_THROW(roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_MAIN_APPLY))));
     ValueId oResult;
-    roModel.GetOptionFeature(SettingIdentifier(kOkOrApplyResult)).GetValue(oResult, DM::E_UNSUPPORTED_OK);
-    EXPECT_EQ(oResult.GetValueEnum(), kOkOrApplyAccepted);
+    roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_UI_OK_OR_APPLY_RESULT))
+        .GetValue(oResult, DM::E_UNSUPPORTED_OK);
+    EXPECT_EQ(oResult.GetValueEnum(), DM::VAL_KVND_UI_OK_OR_APPLY_ACCEPTED);
     EXPECT_EQ(m_oDm.oDm.Get()->dmCopies, 4);
     m_oProvider.m_fDropState = false;
   }
@@ -818,11 +851,12 @@ TEST_F(UniversalWorkflowDevmodeTest, TheDocumentSheetsApplyWritesTheirModelAfter
   }
   ASSERT_NE(m_pWorkflow->GetDataModelManager(), poDocumentModel) << "the printer sheets have their own";
   EXPECT_EQ(m_pWorkflow->GetDataModelManager()->GetDataModelMode(), DM::DM_MODE_DEVICE);
-  poDocumentModel->GetIntegerFeature(SettingIdentifier(kMsCopies)).SetValue(6);
+  poDocumentModel->GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(6);
   EXPECT_NO_THROW(poDocumentModel->ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_MAIN_APPLY))));
   ValueId oResult;
-  poDocumentModel->GetOptionFeature(SettingIdentifier(kOkOrApplyResult)).GetValue(oResult, DM::E_UNSUPPORTED_OK);
-  EXPECT_EQ(oResult.GetValueEnum(), kOkOrApplyAccepted);
+  poDocumentModel->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_UI_OK_OR_APPLY_RESULT))
+      .GetValue(oResult, DM::E_UNSUPPORTED_OK);
+  EXPECT_EQ(oResult.GetValueEnum(), DM::VAL_KVND_UI_OK_OR_APPLY_ACCEPTED);
   EXPECT_EQ(m_oDm.oDm.Get()->dmCopies, 6);
 }
 
@@ -839,16 +873,19 @@ TEST_F(UniversalWorkflowDevmodeTest, TheSheetsOkOnAModelFromTheStoredStateIsRefu
   ASSERT_EQ(m_pWorkflow->HandleDocumentPropertySheets(&oGroup.Info(), 0), S_OK);
   DataModelManager& roModel = *m_pWorkflow->GetDataModelManager();
   EXPECT_EQ(m_oProvider.m_oSource.m_iIntegrations, 0) << "the model is the stored state's";
-  roModel.GetIntegerFeature(SettingIdentifier(kMsCopies)).SetValue(3);
+  roModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(3);
   roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_MAIN_APPLY)));
   ValueId oResult;
-  roModel.GetOptionFeature(SettingIdentifier(kOkOrApplyResult)).GetValue(oResult, DM::E_UNSUPPORTED_OK);
-  EXPECT_EQ(oResult.GetValueEnum(), kOkOrApplyAccepted);
-  roModel.GetStringFeature(SettingIdentifier(kJobName)).SetValue(CXString(std::u16string(40000, u'a').c_str()));
-  roModel.GetIntegerFeature(SettingIdentifier(kMsCopies)).SetValue(5);
+  roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_UI_OK_OR_APPLY_RESULT))
+      .GetValue(oResult, DM::E_UNSUPPORTED_OK);
+  EXPECT_EQ(oResult.GetValueEnum(), DM::VAL_KVND_UI_OK_OR_APPLY_ACCEPTED);
+  roModel.GetStringFeature(SettingIdentifier(DM::FEAT_JOB_NAME))
+      .SetValue(CXString(std::u16string(40000, u'a').c_str()));
+  roModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(5);
   EXPECT_NO_THROW(roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_MAIN_OK))));
-  roModel.GetOptionFeature(SettingIdentifier(kOkOrApplyResult)).GetValue(oResult, DM::E_UNSUPPORTED_OK);
-  EXPECT_EQ(oResult.GetValueEnum(), kOkOrApplyTooMuchData);
+  roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_UI_OK_OR_APPLY_RESULT))
+      .GetValue(oResult, DM::E_UNSUPPORTED_OK);
+  EXPECT_EQ(oResult.GetValueEnum(), DM::VAL_KVND_UI_OK_OR_APPLY_REJECTED_TOO_MUCH_DEVMODE_DATA);
   EXPECT_EQ(m_oDm.oDm.Get()->dmCopies, 3) << "the public part as the Apply left it";
 }
 

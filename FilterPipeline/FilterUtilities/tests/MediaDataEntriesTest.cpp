@@ -134,7 +134,7 @@ TEST_F(MediaDataEntriesTest, TypesMapToPrintSchemaOptionsAndScoredProperties) {
     EXPECT_EQ(oEntry.m_iIntegerProperty, -1);
   }
   // A display name given wins over the dictionary's.
-  const DM::tagValueEnum eBond = DataModelIds::VAL_BOND_6808;
+  const DM::tagValueEnum eBond = DM::VAL_BOND_6808;
   EXPECT_EQ(S(oUnused.GetMediaTypeAndPrintSchemaMappings(&eBond, CXString(u"Bond 90 g")).m_strDisplayName), u"Bond 90 g");
 }
 
@@ -207,7 +207,8 @@ TEST_F(MediaDataEntriesTest, RunTimeValuesTakeTheCrcOfTheirDisplayName) {
       }
     }
     // A type's own display name names the custom option.
-    const ValueId oType = ValueId::CreateNewValue(FI(DM::FEAT_MEDIA_TYPE), CXString(u"kvnd-test-unnamed-type"), DM::VAL_UNSPECIFIED);
+    const ValueId oType = ValueId::CreateNewValue(FeatureId(DM::FEAT_MEDIA_TYPE),
+                                                  CXString(u"kvnd-test-unnamed-type"), DM::VAL_UNSPECIFIED);
     const DM::tagValueEnum eType = oType.GetValueEnum();
     EXPECT_EQ(S(MediaTypeDataEntry().GetMediaTypeAndPrintSchemaMappings(&eType, CXString(u"Recycled Premium")).m_strMsOptionName),
               u"CustomType_2677592098");

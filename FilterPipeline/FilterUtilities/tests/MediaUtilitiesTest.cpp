@@ -98,7 +98,6 @@ namespace DM = DataModelIds;
 
 constexpr LONG kSizesToRotate = 947, kRotateOrientation = 948, kIntelligent = 949, kSubsequent = 950;
 constexpr LONG kFeed = 48, kMediaCol = 210, kMediaType = 175;
-constexpr DM::tagValueEnum kA4 = DM::tagValueEnum(6436), kA3 = DM::tagValueEnum(6437);
 constexpr int32_t kPortrait = 5010, kLandscape = 5011;
 constexpr int32_t kOneSided = 5420, kLongEdge = 5421, kShortEdge = 5422;
 constexpr int32_t kLef = 5440, kSef = 5441;
@@ -177,7 +176,7 @@ TEST_F(MediaRotationTest, AShortEdgeOnlySizeFollowsThePrintersExtents) {
 }
 
 TEST_F(MediaRotationTest, AnEnvelopeOfTheMakersControllersIsNeverShortEdgeOnly) {
-  driver.vForms = {Form(900, 2000, kA4, DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE)};
+  driver.vForms = {Form(900, 2000, DM::VAL_ISO_A4_6436, DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE)};
   const struct {
     int32_t family;
     bool sefOnly;
@@ -186,7 +185,7 @@ TEST_F(MediaRotationTest, AnEnvelopeOfTheMakersControllersIsNeverShortEdgeOnly) 
     SCOPED_TRACE(c.family);
     // The forms are read only for a sizes-to-rotate value other than SEF-only.
     Settings s;
-    s.Option(285, c.family).Option(kSizesToRotate, kA3);
+    s.Option(285, c.family).Option(kSizesToRotate, DM::VAL_ISO_A5_6437);
     UseTicket("Portrait", "ISOA4", &s);
     MediaUtilities oUtilities(&ticket);
     EXPECT_TRUE(oUtilities.IsEnvelopeSize(SIZE{900, 2000}));
@@ -249,10 +248,13 @@ TEST_F(MediaRotationTest, SubsequentRotationTurnsTheChosenOrientationsAndInverts
   }
   {
     SCOPED_TRACE("one named size inverts what intelligent rotation decided");
-    driver.vForms = {Form(2100, 2970, kA4), Form(2970, 4200, kA3)};
+    driver.vForms = {Form(2100, 2970, DM::VAL_ISO_A4_6436), Form(2970, 4200, DM::VAL_ISO_A5_6437)};
     Settings s;
     // Fed short edge first: every size counts as SEF for intelligent rotation.
-    s.Option(kFeed, kSef).Option(kSubsequent, 10240).Option(kSizesToRotate, kA4).Option(kRotateOrientation, 10237);
+    s.Option(kFeed, kSef)
+        .Option(kSubsequent, 10240)
+        .Option(kSizesToRotate, DM::VAL_ISO_A4_6436)
+        .Option(kRotateOrientation, 10237);
     const struct {
       const char* size;
       bool page1, page2;

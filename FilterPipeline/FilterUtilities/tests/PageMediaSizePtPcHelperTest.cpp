@@ -31,10 +31,6 @@ using filtkittest::Ticket;
 using filtkittest::Xml;
 using recordedreports::CountReports;
 
-constexpr auto kA4 = DM::tagValueEnum(6436);
-constexpr auto kLetter = DM::VAL_NA_LETTER_6430;
-constexpr auto kB5 = DM::tagValueEnum(6455);
-
 _tag_FormsInfoRec Form(WORD wMsId, LONG lWidth, LONG lLength, DM::PageSizeTypeEnum eType,
                        DM::tagValueEnum eValue = DM::VAL_UNSPECIFIED, const char16_t* pszName = u"") {
   _tag_FormsInfoRec o{};
@@ -69,9 +65,10 @@ class PageMediaSizePtPcHelperTest : public recordedreports::RecordingTest {
 
 TEST_F(PageMediaSizePtPcHelperTest, NamedSizesComeFirstAndSameSizedFormsOfOtherKindsAreLeftOut) {
   const std::vector<_tag_FormsInfoRec> kvForms = {
-      Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_MS_STANDARD, kA4),    // same as the maker's A4: out
-      Form(1, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, kA4),   // the maker's A4
-      Form(300, 1000, 1000, DM::PAGE_SIZE_TYPE_MS_CUSTOM),         // user form of its own size
+      Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_MS_STANDARD,
+           DM::VAL_ISO_A4_6436),  // same as the maker's A4: out
+      Form(1, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, DM::VAL_ISO_A4_6436),  // the maker's A4
+      Form(300, 1000, 1000, DM::PAGE_SIZE_TYPE_MS_CUSTOM),                        // user form of its own size
       Form(301, 1000, 1000, DM::PAGE_SIZE_TYPE_MS_CUSTOM),         // same size as the one before: out
       Form(70, 1500, 2000, DM::PAGE_SIZE_TYPE_MS_STANDARD),        // platform form of its own size
       Form(10001, 1500, 2000, DM::PAGE_SIZE_TYPE_ODQ_CUSTOM),      // same size as a platform form: out
@@ -88,9 +85,9 @@ TEST_F(PageMediaSizePtPcHelperTest, NamedSizesComeFirstAndSameSizedFormsOfOtherK
 TEST_F(PageMediaSizePtPcHelperTest, AFormIsFoundBySizeAndValueOrTheUserDefinedSizeCarriesTheRequest) {
   const std::vector<_tag_FormsInfoRec> kvForms = {
       Form(256, 0, 0, DM::PAGE_SIZE_TYPE_MS_DEVICE_CAPABILITIES),
-      Form(1, 2159, 2794, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, kLetter),
+      Form(1, 2159, 2794, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, DM::VAL_NA_LETTER_6430),
       Form(2, 2100, 2970, DM::PAGE_SIZE_TYPE_MS_STANDARD, DM::tagValueEnum(7000)),
-      Form(3, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, kA4),
+      Form(3, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, DM::VAL_ISO_A4_6436),
   };
   const struct {
     const char* pszCase;
@@ -102,11 +99,11 @@ TEST_F(PageMediaSizePtPcHelperTest, AFormIsFoundBySizeAndValueOrTheUserDefinedSi
     LONG lWidth;
     LONG lLength;
   } kaCases[] = {
-      {"the value's record", 210000, 297000, kA4, S_OK, 3, 2100, 2970},
+      {"the value's record", 210000, 297000, DM::VAL_ISO_A4_6436, S_OK, 3, 2100, 2970},
       {"unspecified: the first of the size", 210000, 297000, DM::VAL_UNSPECIFIED, S_OK, 2, 2100, 2970},
-      {"another value: the first of the size", 210000, 297000, kLetter, S_OK, 2, 2100, 2970},
-      {"microns rounded to tenths", 215880, 279420, kLetter, S_OK, 1, 2159, 2794},
-      {"no such size", 100000, 150000, kA4, S_FALSE, 256, 1000, 1500},
+      {"another value: the first of the size", 210000, 297000, DM::VAL_NA_LETTER_6430, S_OK, 2, 2100, 2970},
+      {"microns rounded to tenths", 215880, 279420, DM::VAL_NA_LETTER_6430, S_OK, 1, 2159, 2794},
+      {"no such size", 100000, 150000, DM::VAL_ISO_A4_6436, S_FALSE, 256, 1000, 1500},
   };
   for (const auto& kroCase : kaCases) {
     SCOPED_TRACE(kroCase.pszCase);
@@ -119,7 +116,8 @@ TEST_F(PageMediaSizePtPcHelperTest, AFormIsFoundBySizeAndValueOrTheUserDefinedSi
     EXPECT_EQ(oFound.Size.cy, kroCase.lLength);
   }
   _tag_FormsInfoRec oUntouched = Form(77, 1, 2, DM::PAGE_SIZE_TYPE_PRIVATE);
-  EXPECT_EQ(PageMediaSizePtPcHelper::FindFormInfoRect({kvForms[1]}, 100000, 150000, kA4, &oUntouched),
+  EXPECT_EQ(PageMediaSizePtPcHelper::FindFormInfoRect({kvForms[1]}, 100000, 150000, DM::VAL_ISO_A4_6436,
+                                                      &oUntouched),
             S_FALSE);
   EXPECT_EQ(oUntouched.MsId, 77);
   EXPECT_EQ(oUntouched.Size.cx, 1);
@@ -139,16 +137,18 @@ TEST_F(PageMediaSizePtPcHelperTest, OptionNamesComeFromTheDictionaryOrAreMadeUpF
        PrintSchema::MSPT_NS_KEYWORDS, nullptr},
       {"PostScript custom", true, true, Form(256, 1000, 1500, DM::PAGE_SIZE_TYPE_MS_CUSTOM),
        "PSCustomMediaSize", PrintSchema::MSPT_NS_KEYWORDS, nullptr},
-      {"the maker's A4", false, false, Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, kA4), "ISOA4",
+      {"the maker's A4", false, false,
+       Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, DM::VAL_ISO_A4_6436), "ISOA4",
        PrintSchema::MSPT_NS_KEYWORDS, nullptr},
       {"a platform form of a named size", false, false,
-       Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_MS_STANDARD, kA4), "ISOA4", PrintSchema::MSPT_NS_KEYWORDS,
-       nullptr},
-      {"a private dictionary name", false, false, Form(0, 1760, 2500, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, kB5),
-       "ISOB5", PrintSchema::MSPT_NS_USER_KEYWORDS, nullptr},
+       Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_MS_STANDARD, DM::VAL_ISO_A4_6436), "ISOA4",
+       PrintSchema::MSPT_NS_KEYWORDS, nullptr},
+      {"a private dictionary name", false, false,
+       Form(0, 1760, 2500, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, DM::VAL_ISO_B5_6455), "ISOB5",
+       PrintSchema::MSPT_NS_USER_KEYWORDS, nullptr},
       {"a value the size does not have", false, false,
-       Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, kLetter), "", PrintSchema::MSPT_NS_KEYWORDS,
-       u"Failed to match dmPaperSize, 9, in PageSizeDictonary"},
+       Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, DM::VAL_NA_LETTER_6430), "",
+       PrintSchema::MSPT_NS_KEYWORDS, u"Failed to match dmPaperSize, 9, in PageSizeDictonary"},
       {"user form", false, false, Form(300, 2100, 2970, DM::PAGE_SIZE_TYPE_MS_CUSTOM),
        "UserForm_300_2100x2970", PrintSchema::MSPT_NS_USER_KEYWORDS, nullptr},
       {"user form with a driver id", false, false, Form(10005, 2100, 2970, DM::PAGE_SIZE_TYPE_MS_CUSTOM),
@@ -226,7 +226,7 @@ TEST_F(PageMediaSizePtPcHelperTest, ASizeTheDictionaryCannotNameLeavesTheTickets
   EXPECT_EQ(ThrownHr([&] {
               PageMediaSizePtPcHelper::AddOrReplacePageMediaSize(
                   oTicket, false, m_oDictionary,
-                  Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, kLetter));
+                  Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, DM::VAL_NA_LETTER_6430));
             }),
             E_INVALIDARG);
   EXPECT_EQ(CountReports(u"Failed to match dmPaperSize, 9, in PageSizeDictonary"), 1u);
@@ -261,7 +261,7 @@ TEST_F(PageMediaSizePtPcHelperTest,
        {"PageMediaSizeMediaSizeWidth=215900", "PageMediaSizeMediaSizeHeight=279400"},
        {}},
       {"named",
-       Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, kA4),
+       Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, DM::VAL_ISO_A4_6436),
        true,
        "psk:ISOA4",
        {},
@@ -552,8 +552,8 @@ TEST_F(PaperDatabaseTest, WithoutTheUsersTokenOrWithAFailedCountTheListIsSafe) {
 
 TEST_F(PaperDatabaseTest, TheFilteredListAttachesTheTokenForTheCallOnly) {
   PaperDriver oDriver;
-  oDriver.vForms = {Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_MS_STANDARD, kA4),
-                    Form(1, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, kA4)};
+  oDriver.vForms = {Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_MS_STANDARD, DM::VAL_ISO_A4_6436),
+                    Form(1, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, DM::VAL_ISO_A4_6436)};
   SpoolerSeamSetDriverCapabilitiesAnswer(u"Queue", &PaperDriver::Answer, &oDriver);
   HANDLE hToken = nullptr;
   {

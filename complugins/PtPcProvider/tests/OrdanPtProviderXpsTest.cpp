@@ -40,6 +40,8 @@
 #include "XOemPdevXps.h"
 #include "ZevOzeVerticalFeature.h"
 
+namespace DM = DataModelIds;
+
 namespace ordanptproviderxpstest {
 
 using recordedreports::CountReports;
@@ -295,7 +297,7 @@ TEST_F(OrdanPtProviderXpsTest, TheMediaTypeIsStoredOnlyWhileTheStateFits) {
     XDevmode oDevmode;
     ASSERT_TRUE(oDevmode.Initialize(oJob.oDm.Get()));
     const ByteBuffer kbufBefore = *oDevmode.FindItem(1);
-    XpsApplyMediaType(oDevmode, DataModelIds::tagValueEnum(6806));
+    XpsApplyMediaType(oDevmode, DM::VAL_ENVELOPE_6806);
     const ByteBuffer kbufAfter = *oDevmode.FindItem(1);
     // What the state would have been with the change.
     PersistentAttributes oState(kbufBefore, true, nullptr);

@@ -33,13 +33,6 @@ using devmodepaper::FormNameOf;
 using devmodepaper::kPaperBits;
 using devmodepaper::SetFormName;
 
-constexpr DM::tagFeatureEnum kApplicationCol = static_cast<DM::tagFeatureEnum>(478);
-constexpr DM::tagFeatureEnum kMediaSize = static_cast<DM::tagFeatureEnum>(164);
-constexpr DM::tagFeatureEnum kXDimension = static_cast<DM::tagFeatureEnum>(172);
-constexpr DM::tagFeatureEnum kYDimension = static_cast<DM::tagFeatureEnum>(173);
-constexpr DM::tagValueEnum kIsoA4 = static_cast<DM::tagValueEnum>(6436);
-constexpr DM::tagValueEnum kMixedSizes = static_cast<DM::tagValueEnum>(6732);
-
 // A strategy that reads and writes the public fields only.
 class PublicFieldsStrategy : public MsDevmodeBase {
  public:
@@ -87,14 +80,15 @@ class MsDevmodePaperSizeMapperTest : public msdevmodetest::MsDevmodePrinterTest 
         std::make_unique<MediaHandler>(m_oLoader, *m_apoModel, m_apoModel->m_oFeatureChanges, &m_oServices);
     m_apoModel->m_poMedia = m_apoMedia.get();
     mediasizetests::SupportPath(*m_apoModel, AppOption());
-    mediasizetests::SupportPath(*m_apoModel, AppSide(kXDimension));
-    mediasizetests::SupportPath(*m_apoModel, AppSide(kYDimension));
+    mediasizetests::SupportPath(*m_apoModel, AppSide(DM::FEAT_X_DIMENSION));
+    mediasizetests::SupportPath(*m_apoModel, AppSide(DM::FEAT_Y_DIMENSION));
   }
   static SettingIdentifier AppOption() {
-    return SettingIdentifier(kApplicationCol, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+    return SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL,
+                             DM::FEAT_KVND_MEDIA_SIZE_OPTION);
   }
   static SettingIdentifier AppSide(DM::tagFeatureEnum eSide) {
-    return SettingIdentifier(kApplicationCol, DM::FEAT_MEDIA_COL, kMediaSize, eSide);
+    return SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, eSide);
   }
   LONG MillimetresOf(ListOfFeaturesRef& roTarget, DM::tagFeatureEnum eSide) {
     Dimension oValue;
@@ -151,8 +145,8 @@ TEST_F(MsDevmodePaperSizeMapperTest, TheDevmodesPaperChoosesTheModelsSizeByTheFi
     const std::vector<std::string>& krvCalls = m_oServices.Calls();
     ASSERT_FALSE(krvCalls.empty());
     EXPECT_EQ(c.search, krvCalls.front());
-    EXPECT_EQ(c.widthMms, MillimetresOf(oCurrent, kXDimension));
-    EXPECT_EQ(c.lengthMms, MillimetresOf(oCurrent, kYDimension));
+    EXPECT_EQ(c.widthMms, MillimetresOf(oCurrent, DM::FEAT_X_DIMENSION));
+    EXPECT_EQ(c.lengthMms, MillimetresOf(oCurrent, DM::FEAT_Y_DIMENSION));
     EXPECT_TRUE(oCurrent.GetOptionFeatureFromContext(AppOption()).IsSpecified());
   }
 }
@@ -160,17 +154,18 @@ TEST_F(MsDevmodePaperSizeMapperTest, TheDevmodesPaperChoosesTheModelsSizeByTheFi
 TEST_F(MsDevmodePaperSizeMapperTest, MixedSizesKeepsTheOptionAndMarksTheSizeUnspecified) {
   MakeModel();
   ListOfFeaturesRef oCurrent = m_apoModel->GetFeatures();
-  oCurrent.GetOptionFeatureFromContext(AppOption()).SetValue(ValueId(kMixedSizes), true, false);
+  oCurrent.GetOptionFeatureFromContext(AppOption()).SetValue(ValueId(DM::VAL_MIXED_SIZES), true, false);
   SetPaper(9, 2100, 2970, DM_PAPERSIZE, u"");
   Mapper().ApplyPaperSettings(oCurrent, *m_apoMedia);
-  EXPECT_EQ(kMixedSizes, oCurrent.GetOptionFeatureFromContext(AppOption()).GetValue().GetValueEnum());
+  EXPECT_EQ(DM::VAL_MIXED_SIZES, oCurrent.GetOptionFeatureFromContext(AppOption()).GetValue().GetValueEnum());
   EXPECT_FALSE(oCurrent
-                   .GetListOfFeaturesFromContext(SettingIdentifier(kApplicationCol, DM::FEAT_MEDIA_COL, kMediaSize))
+                   .GetListOfFeaturesFromContext(SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL,
+                                                                   DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE))
                    .IsSpecified());
   // Without Mixed_Sizes the option follows the paper.
   oCurrent.GetOptionFeatureFromContext(AppOption()).SetValue(ValueId(DM::VAL_NA_LETTER_6430), true, false);
   Mapper().ApplyPaperSettings(oCurrent, *m_apoMedia);
-  EXPECT_EQ(kIsoA4, oCurrent.GetOptionFeatureFromContext(AppOption()).GetValue().GetValueEnum());
+  EXPECT_EQ(DM::VAL_ISO_A4_6436, oCurrent.GetOptionFeatureFromContext(AppOption()).GetValue().GetValueEnum());
 }
 
 TEST_F(MsDevmodePaperSizeMapperTest, NoCandidateLeavesTheModelAsItWas) {

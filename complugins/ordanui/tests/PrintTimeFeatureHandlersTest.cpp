@@ -168,7 +168,7 @@ class PrintTimeFeatureTest : public workflowtest::WorkflowBindingTest {
   void StorePasscode(const char16_t* pszPasscode, int64_t llAgo) {
     PasscodeManager oManager(nullptr, m_apoWorkflow.get(), m_hPrinter);
     oManager.AddNewPasscode(CXString(), DataEncrypter::EncryptString(CXString(pszPasscode)), 0,
-                            static_cast<DM::tagFeatureEnum>(638), true, true);
+                            DM::FEAT_JOB_PASSWORD, true, true);
     StorePasscodeTime(plat::FileTimeToInt64(Now()) - llAgo);
   }
   static FILETIME Now() {
@@ -245,7 +245,7 @@ TEST_F(PrintTimeFeatureTest, SecurePrintReusesAStoredPasscodeUnderTheDevicesExpi
     User(CXString(u"PrinterDriver")).DeleteUserKeyInRegistry(CXString(u"UserPreferenceVerticalFeature"), true);
     {
       PasscodeManager oManager(nullptr, m_apoWorkflow.get(), m_hPrinter);
-      oManager.AddNewPasscode(CXString(), ByteBuffer(), 0, static_cast<DM::tagFeatureEnum>(638), true, false);
+      oManager.AddNewPasscode(CXString(), ByteBuffer(), 0, DM::FEAT_JOB_PASSWORD, true, false);
     }
     if (krc.fStored) StorePasscode(u"abcd", krc.llAgo);
     const int64_t kllTimeBefore = StoredPasscodeTime();

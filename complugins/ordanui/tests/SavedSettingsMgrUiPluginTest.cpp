@@ -197,12 +197,12 @@ TEST_F(SavedSettingsMgrUiPluginTest, UnspecifiedRemovesTheEntryFinishingsChangeO
   SetOption(oList, 115, 5970);
   bool fColor = false;
   EXPECT_TRUE(Apply(oList, true, fColor));
-  EXPECT_EQ(oList.GetAttributeBytesPtr(AttributeBytesFeatureId(DM::tagFeatureEnum(931))), nullptr)
+  EXPECT_EQ(oList.GetAttributeBytesPtr(AttributeBytesFeatureId(DM::FEAT_KVND_JOB_IDENTIFICATION)), nullptr)
       << "an unspecified configured value removes the feature's entry";
   EXPECT_EQ(Option(oList, 115), 5971);
   EXPECT_TRUE(fColor);
   AttributeBytesIndexedList oFinishings;
-  ASSERT_TRUE(oList.GetCollection(AttributeBytesFeatureId(DM::tagFeatureEnum(144)), oFinishings));
+  ASSERT_TRUE(oList.GetCollection(AttributeBytesFeatureId(DM::FEAT_FINISHINGS), oFinishings));
   EXPECT_EQ(oFinishings.GetNumberOfAttributeBytes(), 1u);
   EXPECT_EQ(oFinishings.GetOptionValueByIndex(0), 6254);
   EXPECT_EQ(CachedBw(), "on") << "the later of two entries decides";

@@ -417,10 +417,10 @@ TEST_F(ZevOzeUiPluginTest, DrawOptionsFollowTheModeTheLanguageAndTheFamily) {
     DM::tagValueEnum eGraphics, eFamily;
     DWORD dwMacro;
   } cases[] = {{7170, 0x200, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, 0x4834},
-               {7172, 0x80, static_cast<DM::tagValueEnum>(5230), DM::VAL_UNSPECIFIED, 0x482A},
+               {7172, 0x80, DM::VAL_MS_RASTER, DM::VAL_UNSPECIFIED, 0x482A},
                {7171, 0x80, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, 0x4820},
-               {7171, 0x40, static_cast<DM::tagValueEnum>(5230), DM::VAL_UNSPECIFIED, 0x4820},
-               {7171, 0x40, DM::VAL_UNSPECIFIED, static_cast<DM::tagValueEnum>(8430), 0xC820}};
+               {7171, 0x40, DM::VAL_MS_RASTER, DM::VAL_UNSPECIFIED, 0x4820},
+               {7171, 0x40, DM::VAL_UNSPECIFIED, DM::VAL_KVND_TARVOS, 0xC820}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dwMacro);
     m_oFeature.SetDriverCapability(c.ullPdl);
@@ -428,7 +428,7 @@ TEST_F(ZevOzeUiPluginTest, DrawOptionsFollowTheModeTheLanguageAndTheFamily) {
     m_oFeature.SetControllerFamily(c.eFamily);
     EXPECT_EQ(c.dwMacro, m_oFeature.GetMacroDrawOptions(c.lMode));
   }
-  m_oFeature.SetControllerFamily(static_cast<DM::tagValueEnum>(8430));
+  m_oFeature.SetControllerFamily(DM::VAL_KVND_TARVOS);
   EXPECT_EQ(0x4823 | 0x8000, m_oFeature.GetDrawOptions());  // blended without a record
 }
 

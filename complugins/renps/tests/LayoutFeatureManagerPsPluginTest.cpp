@@ -514,8 +514,8 @@ TEST_F(LayoutPsPluginTest, ManualScalingAtOneHundredPercentNeedsNoFitToPageProcs
 
 TEST_F(LayoutPsPluginTest, ATwoUpDuplexPaperChangeCountsOnlyAtTheStartOfASheetSide) {
   XOemPdev::SheetTracking oRecord;
-  oRecord.eSides = static_cast<DM::tagValueEnum>(5421);
-  oRecord.ePageLayout = static_cast<DM::tagValueEnum>(7241);
+  oRecord.eSides = DM::VAL_TWO_SIDED_LONG_EDGE;
+  oRecord.ePageLayout = DM::VAL_2_UP;
   // Pages 1 and 2 on A4, page 3 on A3 (a new side), pages 4 and 5 on letter
   // (4 on the same side, 5 a new one).
   const struct {
@@ -530,8 +530,8 @@ TEST_F(LayoutPsPluginTest, ATwoUpDuplexPaperChangeCountsOnlyAtTheStartOfASheetSi
   }
   // One-sided jobs are not tested.
   XOemPdev::SheetTracking oSimplex;
-  oSimplex.eSides = static_cast<DM::tagValueEnum>(5420);
-  oSimplex.ePageLayout = static_cast<DM::tagValueEnum>(7241);
+  oSimplex.eSides = DM::VAL_ONE_SIDED_5420;
+  oSimplex.ePageLayout = DM::VAL_2_UP;
   EXPECT_FALSE(XOemPdev::HasSheetPaperSizeChanged(oSimplex, 9, DM_PAPERSIZE, 0, 0));
 }
 

@@ -9,6 +9,8 @@
 #include "DataModelIds.h"
 #include "PsInsertionCodeTestSupport.h"
 
+namespace DM = DataModelIds;
+
 namespace psgeneratorcolourmediatest {
 
 using psinsertioncodetest::Code;
@@ -128,9 +130,10 @@ TEST_F(PsGeneratorColourMediaTest, NonListElementsAreSkippedAndEverySetIsQueuedI
   XPdlInsertionData oList;
   oList.StartUpdate();
   Code oCode(m_apoWorkflow.get());
-  oCode.GeneratePSStringsForColorAdjustments(m_oJob, oList, static_cast<DataModelIds::tagFeatureEnum>(2));
+  oCode.GeneratePSStringsForColorAdjustments(m_oJob, oList, DM::FEAT_KVND_JOB);
   // Absent where the caller looks: nothing.
-  oCode.GeneratePSStringsForColorAdjustments(m_oJob, oList, static_cast<DataModelIds::tagFeatureEnum>(675));
+  oCode.GeneratePSStringsForColorAdjustments(m_oJob, oList,
+                                             DM::FEAT_KVND_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL);
   oList.UpdateDone();
   ASSERT_EQ(CountItems(oList), 12u);
   EXPECT_NE(psinsertioncodetest::Bytes(oList.m_lstItems.front().bbData).find("/Lightness 1 100 div"), std::string::npos);
@@ -184,8 +187,7 @@ TEST_F(PsGeneratorColourMediaTest, EachSourceKindWritesTheIntentsItsTableAllows)
     XPdlInsertionData oList;
     oList.StartUpdate();
     Code oCode(m_apoWorkflow.get());
-    oCode.GeneratePSStringsForColorManagement(m_oJob, oList, static_cast<DataModelIds::tagFeatureEnum>(2), k.iKind,
-                                              k.fDefaults);
+    oCode.GeneratePSStringsForColorManagement(m_oJob, oList, DM::FEAT_KVND_JOB, k.iKind, k.fDefaults);
     oList.UpdateDone();
     EXPECT_EQ(At(oList, Code::PSINJECT_BEGINSETUP), k.strExpected);
   }
@@ -202,7 +204,7 @@ TEST_F(PsGeneratorColourMediaTest, IntentsOutsideTheTableGiveNothingForAnyKind) 
       XPdlInsertionData oList;
       oList.StartUpdate();
       Code oCode(m_apoWorkflow.get());
-      oCode.GeneratePSStringsForColorManagement(m_oJob, oList, static_cast<DataModelIds::tagFeatureEnum>(2), iKind, false);
+      oCode.GeneratePSStringsForColorManagement(m_oJob, oList, DM::FEAT_KVND_JOB, iKind, false);
       oList.UpdateDone();
       EXPECT_EQ(CountItems(oList), 0u);
     }
@@ -218,7 +220,7 @@ TEST_F(PsGeneratorColourMediaTest, TheCustomCollectionIsReadWhenTheCallerNamesIt
   XPdlInsertionData oList;
   oList.StartUpdate();
   Code oCode(m_apoWorkflow.get());
-  oCode.GeneratePSStringsForColorManagement(m_oJob, oList, static_cast<DataModelIds::tagFeatureEnum>(675),
+  oCode.GeneratePSStringsForColorManagement(m_oJob, oList, DM::FEAT_KVND_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL,
                                             Code::RgbSource, false);
   oList.UpdateDone();
   EXPECT_EQ(At(oList, Code::PSINJECT_BEGINSETUP),
@@ -280,15 +282,15 @@ TEST_F(PsGeneratorColourMediaTest, ARebuildReplacesTheMediaClassOnlyWhenItsTextC
   Code oCode(m_apoWorkflow.get());
   PdlInsertion oItem;
   oList.StartUpdate();
-  oCode.GeneratePSStringForMediaType(oItem, oList, static_cast<DataModelIds::tagValueEnum>(6800));
+  oCode.GeneratePSStringForMediaType(oItem, oList, DM::VAL_STATIONERY_6800);
   oList.UpdateDone();
   EXPECT_NE(At(oList, Code::PSINJECT_BEGINSETUP).find("(stationary)"), std::string::npos);
   oList.StartUpdate();
-  EXPECT_TRUE(oCode.GeneratePSStringForMediaType(oItem, oList, static_cast<DataModelIds::tagValueEnum>(6800)));
+  EXPECT_TRUE(oCode.GeneratePSStringForMediaType(oItem, oList, DM::VAL_STATIONERY_6800));
   oList.UpdateDone();
   EXPECT_EQ(At(oList, Code::PSINJECT_BEGINPAGESETUP, 2), "");
   oList.StartUpdate();
-  oCode.GeneratePSStringForMediaType(oItem, oList, static_cast<DataModelIds::tagValueEnum>(6801));
+  oCode.GeneratePSStringForMediaType(oItem, oList, DM::VAL_TRANSPARENCY_6801);
   oList.UpdateDone();
   EXPECT_NE(At(oList, Code::PSINJECT_BEGINPAGESETUP, 3).find("(transparency)"), std::string::npos);
   EXPECT_EQ(CountItems(oList), 1u);

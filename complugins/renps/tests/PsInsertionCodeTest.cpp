@@ -19,6 +19,8 @@
 #include "Registry.h"
 #include "ScrambleWideText.h"
 
+namespace DM = DataModelIds;
+
 namespace psinsertioncodetest {
 
 TEST_F(PsInsertionCodeTest, NamesAreCutByTheJobsCharset) {
@@ -201,7 +203,7 @@ TEST_F(PsInsertionCodeTest, ASmartProofOfOneCopyIsSentAsANormalPrint) {
 TEST_F(PsInsertionCodeTest, WithDiagnosticsOffThePageRecordChangesNothing) {
   Product(u"T", u"QT01");
   TrayServices oServices;
-  m_oPdev.m_ePageMediaType = static_cast<DataModelIds::tagValueEnum>(6822);
+  m_oPdev.m_ePageMediaType = DM::VAL_CARDSTOCK_6822;
   Code oCode(m_apoWorkflow.get());
   EXPECT_TRUE(oCode.ReportPageDiagnostics(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), &oServices));
   EXPECT_EQ(static_cast<LONG>(m_oPdev.m_ePageMediaType), 6822);
@@ -254,9 +256,9 @@ TEST_F(PsInsertionCodeTest, TheFallbackGeneratorQueuesOneItemOfBracketedRequests
   XPdlInsertionData oList;
   oList.StartUpdate();
   Code oCode(m_apoWorkflow.get());
-  oCode.m_eMediaType = static_cast<DataModelIds::tagValueEnum>(6800);
-  oCode.m_eInputTray = static_cast<DataModelIds::tagValueEnum>(7154);
-  oCode.m_eColorMode = static_cast<DataModelIds::tagValueEnum>(5970);
+  oCode.m_eMediaType = DM::VAL_STATIONERY_6800;
+  oCode.m_eInputTray = DM::VAL_TRAY_2_7154;
+  oCode.m_eColorMode = DM::VAL_COLOR;
   oCode.GeneratePSStringsForFallbackMode(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), oList);
   oList.UpdateDone();
   EXPECT_EQ(At(oList, 16),
@@ -445,7 +447,7 @@ TEST_F(PsInsertionCodeTest, TheFallbackMediaClassTakesTheValuesKeywordOrName) {
     oList.StartUpdate();
     Code oCode(m_apoWorkflow.get());
     oCode.m_eMediaType = static_cast<DataModelIds::tagValueEnum>(k.lMediaType);
-    oCode.m_eColorMode = static_cast<DataModelIds::tagValueEnum>(5001);
+    oCode.m_eColorMode = DM::VAL_UNSPECIFIED;
     oCode.GeneratePSStringsForFallbackMode(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), oList);
     oList.UpdateDone();
     const std::string kstr = At(oList, 101);
@@ -741,7 +743,7 @@ TEST_F(PsInsertionCodeTest, TheTrayTableDecidesThePagesMedia) {
     oServices.m_mapTrayTypes[k.lTray] = k.lTableType;
     XPdlInsertionData oList;
     Code oCode(m_apoWorkflow.get());
-    oCode.m_eJobType = static_cast<DataModelIds::tagValueEnum>(7894);
+    oCode.m_eJobType = DM::VAL_FAX_7894;
     oCode.m_poApplicationFeatureServices = &oServices;
     oCode.GetTrayAndMediaTypeFromTraySelection(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get());
     EXPECT_EQ(static_cast<LONG>(oCode.m_eMediaType), k.lMediaType);
@@ -773,7 +775,7 @@ TEST_F(PsInsertionCodeTest, AnEnvelopeJobWhosePageSizeChangesLosesItsMediaTypeOn
     m_oDm.Get()->dmFields &= ~(DM_PAPERLENGTH | DM_PAPERWIDTH);
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE] = 9;
     m_oPdev.m_dwCurrentPage = 3;
-    m_oPdev.m_ePreviousPageMediaType = static_cast<DataModelIds::tagValueEnum>(6806);
+    m_oPdev.m_ePreviousPageMediaType = DM::VAL_ENVELOPE_6806;
     m_oPdev.m_fCustomPaperSize = false;
     m_oPdev.m_lPaperSize = k.lRecordedSize;
     TrayServices oServices;
@@ -809,8 +811,8 @@ TEST_F(PsInsertionCodeTest, ATableRowOrTheProductsCommandIsQueuedForAFeature) {
     XPdlInsertionData oList;
     oList.StartUpdate();
     Code oCode(m_apoWorkflow.get());
-    oCode.QueueFeatureCommand(m_hPrinter, false, k.iKind, m_oJob, m_apoDevmode.get(),
-                              static_cast<DataModelIds::tagFeatureEnum>(46), kaRows, 2, oList, 16);
+    oCode.QueueFeatureCommand(m_hPrinter, false, k.iKind, m_oJob, m_apoDevmode.get(), DM::FEAT_SIDES, kaRows,
+                              2, oList, 16);
     oList.UpdateDone();
     EXPECT_EQ(At(oList, 16), k.strItem);
   }

@@ -21,13 +21,6 @@ namespace DM = DataModelIds;
 using capabilitiestests::CapabilitiesTestModel;
 using recordedreports::Str;
 
-constexpr DM::tagFeatureEnum kOperations = static_cast<DM::tagFeatureEnum>(619);
-constexpr DM::tagFeatureEnum kCbrUserRestricted = static_cast<DM::tagFeatureEnum>(625);
-constexpr DM::tagFeatureEnum kCbrTimeRestricted = static_cast<DM::tagFeatureEnum>(626);
-constexpr DM::tagFeatureEnum kWebLinkUserRestrictions = static_cast<DM::tagFeatureEnum>(915);
-constexpr DM::tagValueEnum kOperationTwo = static_cast<DM::tagValueEnum>(8745);
-constexpr DM::tagValueEnum kUnknownApplication = static_cast<DM::tagValueEnum>(8835);
-
 struct Anchors {
   ValueId oOperations;
   bool fUser = false;
@@ -36,9 +29,11 @@ struct Anchors {
 
 Anchors ReadAnchors(const ListOfFeaturesRef& kroRoot) {
   Anchors oAnchors;
-  oAnchors.oOperations = kroRoot.GetOptionFeature(FeatureId(kOperations)).GetValue();
-  kroRoot.GetBooleanFeature(FeatureId(kCbrUserRestricted)).GetValue(oAnchors.fUser, DM::E_UNSUPPORTED_OK);
-  kroRoot.GetBooleanFeature(FeatureId(kCbrTimeRestricted)).GetValue(oAnchors.fTime, DM::E_UNSUPPORTED_OK);
+  oAnchors.oOperations = kroRoot.GetOptionFeature(FeatureId(DM::FEAT_OPERATIONS)).GetValue();
+  kroRoot.GetBooleanFeature(FeatureId(DM::FEAT_KVND_CBR_USER_RESTRICTED))
+      .GetValue(oAnchors.fUser, DM::E_UNSUPPORTED_OK);
+  kroRoot.GetBooleanFeature(FeatureId(DM::FEAT_KVND_CBR_TIME_RESTRICTED))
+      .GetValue(oAnchors.fTime, DM::E_UNSUPPORTED_OK);
   return oAnchors;
 }
 
@@ -54,7 +49,9 @@ class CbrDataSourceTest : public ::testing::Test {
     m_oSource.RegisterForCurrentSettingsChanges(m_oModel);
     m_oSource.UpdateCurrentSettings(m_oModel);
   }
-  StringFeatureRef WebLink() { return m_oModel.GetStringFeature(SettingIdentifier(kWebLinkUserRestrictions)); }
+  StringFeatureRef WebLink() {
+    return m_oModel.GetStringFeature(SettingIdentifier(DM::FEAT_WEB_LINK_USER_RESTRICTIONS));
+  }
 };
 
 TEST_F(CbrDataSourceTest, StartUpDeclaresTheAnchorsAndSetsThemInDefaultsAndCurrentSettings) {
@@ -64,13 +61,14 @@ TEST_F(CbrDataSourceTest, StartUpDeclaresTheAnchorsAndSetsThemInDefaultsAndCurre
   EXPECT_EQ(portiontests::CapabilityList(m_oModel, SettingIdentifier(), DM::CAPTYPE_REQUIRED_FEATURES),
             (std::vector<int32_t>{625, 626}));
   std::vector<ValueId> vOperations;
-  ASSERT_TRUE(m_oModel.m_oCapabilities.GetSupportedValues(SettingIdentifier(kOperations), vOperations));
+  ASSERT_TRUE(
+      m_oModel.m_oCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_OPERATIONS), vOperations));
   ASSERT_EQ(vOperations.size(), 1u);
-  EXPECT_EQ(vOperations[0].GetValueEnum(), kOperationTwo);
+  EXPECT_EQ(vOperations[0].GetValueEnum(), DM::VAL_2_8745);
 
   for (const ListOfFeaturesRef& kroRoot : {m_oIntegrator.GetDefaultSettings(), m_oModel.GetFeatures()}) {
     const Anchors koAnchors = ReadAnchors(kroRoot);
-    EXPECT_EQ(koAnchors.oOperations.GetValueEnum(), kOperationTwo);
+    EXPECT_EQ(koAnchors.oOperations.GetValueEnum(), DM::VAL_2_8745);
     EXPECT_TRUE(koAnchors.fUser);
     EXPECT_TRUE(koAnchors.fTime);
   }
@@ -107,13 +105,13 @@ TEST_F(CbrDataSourceTest, AChangeOfTheUserAnchorWritesTheStoredRestrictionsBack)
   m_oModel.m_oFeatureChanges.NotifyObservers();
 
   // Another setting changing does not write.
-  m_oModel.GetBooleanFeature(SettingIdentifier(kCbrTimeRestricted)).SetValue(false);
+  m_oModel.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_CBR_TIME_RESTRICTED)).SetValue(false);
   m_oModel.m_oFeatureChanges.NotifyObservers();
   CXString csValue;
   WebLink().GetValue(csValue, DM::E_UNSUPPORTED_OK);
   EXPECT_EQ(Str(csValue), u"overwritten");
 
-  m_oModel.GetBooleanFeature(SettingIdentifier(kCbrUserRestricted)).SetValue(false);
+  m_oModel.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_CBR_USER_RESTRICTED)).SetValue(false);
   m_oModel.m_oFeatureChanges.NotifyObservers();
   WebLink().GetValue(csValue, DM::E_UNSUPPORTED_OK);
   EXPECT_EQ(Str(csValue), u"http://printer/users");
@@ -138,11 +136,11 @@ TEST(CbrDataSourceApplicationTest, TheApplicationIsUnknownBeforeIntegrationAndOn
     portiontests::PortionTestIntegrator oIntegrator(oModel);
     CbrDataSource oSource;
     recordedreports::ClearReports();
-    EXPECT_EQ(oSource.GetCurrentApplication().GetValueEnum(), kUnknownApplication);
+    EXPECT_EQ(oSource.GetCurrentApplication().GetValueEnum(), DM::VAL_UNKNOWN_APPLICATION);
     EXPECT_EQ(recordedreports::CountReports(u"The SourceDataIntegratorInterfaces member pointer is NULL."), 1u);
     oSource.IntegrateSourceData(oIntegrator);
     const ValueId koFirst = oSource.GetCurrentApplication();
-    EXPECT_NE(koFirst.GetValueEnum(), kUnknownApplication);
+    EXPECT_NE(koFirst.GetValueEnum(), DM::VAL_UNKNOWN_APPLICATION);
     EXPECT_NE(koFirst.GetValueEnum(), DM::VAL_UNSPECIFIED);
     EXPECT_EQ(oSource.GetCurrentApplication().GetValueEnum(), koFirst.GetValueEnum());
   });

@@ -64,7 +64,7 @@ class CbrRestrictionListTest : public recordedreports::RecordingTest,
     m_oServices.ImportCbrXmlData(oBuffer);
   }
   Settings& CbrSettings() { return const_cast<Settings&>(m_oServices.GetCbrSettings()); }
-  static SettingIdentifier Instance() { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(609), 0u); }
+  static SettingIdentifier Instance() { return SettingIdentifier(DM::FEAT_CONTEXT_BASED_RESTRICTIONS, 0u); }
 
   bool Populate(CbrRestrictionList& roList) { return roList.PopulateFromSettings(Instance(), CbrSettings()); }
 
@@ -137,7 +137,7 @@ TEST_F(CbrRestrictionListTest, TheDeviceVocabulariesBecomeTheDriversRestrictions
        Restricted(Keywords("sides-supported", {"one-sided"})) +
            "<kvnd-job-type syntax=\"keyword\">secure-print</kvnd-job-type>",
        true,
-       {{46, true, {ValueId(FeatureId(static_cast<DM::tagFeatureEnum>(46)), CXString(u"one-sided")).GetValueEnum()}, 0}},
+       {{46, true, {ValueId(FeatureId(DM::FEAT_SIDES), CXString(u"one-sided")).GetValueEnum()}, 0}},
        1},
       {"personal release is personal print",
        Restricted(Keywords("job-hold-until-supported", {"personal-release"})),
@@ -179,8 +179,7 @@ TEST_F(CbrRestrictionListTest, RestrictedValuesPutALaterRestrictionFirstAndEqual
   CbrRestrictionList oOther(m_oIntegrator);
   ASSERT_TRUE(Populate(oOther));
   EXPECT_TRUE(oList.HasSameRestrictions(oOther));
-  oOther.ReplaceWithSingleRestriction(FeatureId(static_cast<DM::tagFeatureEnum>(36)),
-                                      ValueId(static_cast<DM::tagValueEnum>(7890)));
+  oOther.ReplaceWithSingleRestriction(FeatureId(DM::FEAT_KVND_JOB_TYPE), ValueId(DM::VAL_NORMAL_PRINT));
   EXPECT_FALSE(oList.HasSameRestrictions(oOther));
   EXPECT_EQ(SeenOf(oOther), (std::vector<Seen>{{36, true, {7890}, 0}}));
 }

@@ -139,7 +139,7 @@ class CbrServicesTest : public recordedreports::RecordingTest,
   }
 
   std::u16string CurrentWebLink(bool& rfSpecified) {
-    StringFeatureRef oRef = m_oModel.GetStringFeature(SettingIdentifier(static_cast<DM::tagFeatureEnum>(915)));
+    StringFeatureRef oRef = m_oModel.GetStringFeature(SettingIdentifier(DM::FEAT_WEB_LINK_USER_RESTRICTIONS));
     CXString csValue;
     oRef.GetValue(csValue, DM::E_UNSUPPORTED_OK);
     rfSpecified = oRef.IsSpecified();
@@ -374,22 +374,19 @@ TEST_F(CbrServicesTest, ACopyHasItsOwnSettingsAndSharesTheInstances) {
 }
 
 namespace cbr = cbrtestdocuments;
-constexpr DM::tagValueEnum kExplorer = static_cast<DM::tagValueEnum>(8836);
-constexpr DM::tagValueEnum kOneSided = static_cast<DM::tagValueEnum>(5420);
-constexpr DM::tagValueEnum kTwoSidedLongEdge = static_cast<DM::tagValueEnum>(5421);
 
 TEST_F(CbrServicesTest, AnEmptyListGivesAnEmptyReport) { EXPECT_TRUE(Report().empty()); }
 
 TEST_F(CbrServicesTest, SavedJobContextsShowTheirOwnTexts) {
   const std::string ksSaveOnly = cbr::Keywords("save-disposition-supported", {"save-only"});
-  const CbrList koPublic =
-      ImportAsCurrentList(cbr::Cbr(cbr::Context(cbr::User("a")),
-                                   cbr::Restricted(ksSaveOnly + cbr::Keywords("save-context-supported", {"public"}))),
-                          kExplorer);
-  const CbrList koPrivate =
-      ImportAsCurrentList(cbr::Cbr(cbr::Context(cbr::User("a")),
-                                   cbr::Restricted(ksSaveOnly + cbr::Keywords("save-context-supported", {"private"}))),
-                          kExplorer);
+  const CbrList koPublic = ImportAsCurrentList(
+      cbr::Cbr(cbr::Context(cbr::User("a")),
+               cbr::Restricted(ksSaveOnly + cbr::Keywords("save-context-supported", {"public"}))),
+      DM::VAL_EXPLORER);
+  const CbrList koPrivate = ImportAsCurrentList(
+      cbr::Cbr(cbr::Context(cbr::User("a")),
+               cbr::Restricted(ksSaveOnly + cbr::Keywords("save-context-supported", {"private"}))),
+      DM::VAL_EXPLORER);
   // One context each, so that no saved-job rule replaces them.
   CbrList oBoth(koPublic);
   oBoth.AddCbrInstance(koPrivate.GetCbrInstance(0));
@@ -414,8 +411,8 @@ TEST_F(CbrServicesTest, ValuesWithEqualTextsShowOnce) {
   for (const Case& c : kaCases) {
     SCOPED_TRACE(recordedreports::Narrow(c.pszExpected));
     ProductStringLoader oLoader(m_oProduct);
-    oLoader.SetStringForValue(kOneSided, CXString(c.pszOneSided));
-    oLoader.SetStringForValue(kTwoSidedLongEdge, CXString(c.pszTwoSided));
+    oLoader.SetStringForValue(DM::VAL_ONE_SIDED_5420, CXString(c.pszOneSided));
+    oLoader.SetStringForValue(DM::VAL_TWO_SIDED_LONG_EDGE, CXString(c.pszTwoSided));
     CbrServices oServices{m_oSource,      m_oIntegrator,
                           m_oConstraints, m_oModel.m_oEvents,
                           m_oCreator,     m_oModel.m_oCapabilities,
@@ -424,7 +421,7 @@ TEST_F(CbrServicesTest, ValuesWithEqualTextsShowOnce) {
     const CbrList koList = ImportAsCurrentList(
         cbr::Cbr(cbr::Context(cbr::User("a")),
                  cbr::Restricted(cbr::Keywords("sides-supported", {"two-sided-long-edge", "one-sided"}))),
-        kExplorer);
+        DM::VAL_EXPLORER);
     EXPECT_EQ(ValuesOf(oServices, koList), std::u16string(c.pszExpected));
   }
 }
@@ -432,14 +429,15 @@ TEST_F(CbrServicesTest, ValuesWithEqualTextsShowOnce) {
 // A value the product has no text for is named by the model: a message
 // always says what is refused.
 TEST_F(CbrServicesTest, AValueWithoutAProductTextIsNamedByTheModel) {
-  const CbrList koList = ImportAsCurrentList(
-      cbr::Cbr(cbr::Context(cbr::User("a")), cbr::Restricted(cbr::Keywords("color-effects-type-supported", {"color"}))),
-      kExplorer);
+  const CbrList koList =
+      ImportAsCurrentList(cbr::Cbr(cbr::Context(cbr::User("a")),
+                                   cbr::Restricted(cbr::Keywords("color-effects-type-supported", {"color"}))),
+                          DM::VAL_EXPLORER);
   EXPECT_EQ(ValuesOf(m_oServices, koList), u"Restricted values: color");
 }
 
 TEST_F(CbrServicesTest, MessagesAndReportLinesSeparateTheirSections) {
-  m_oLoader.SetStringForValue(kOneSided, CXString(u"One-sided"));
+  m_oLoader.SetStringForValue(DM::VAL_ONE_SIDED_5420, CXString(u"One-sided"));
   const std::string ksNow = cbr::Context(cbr::Applications({"explorer"}) + cbr::DaysTimes({"wednesday"}, 32400, 61200));
   const std::string ksAnotherTime = cbr::Context(cbr::Times(0, 3600));
   const std::u16string ksValues = u"Restricted values: One-sided";
@@ -467,7 +465,7 @@ TEST_F(CbrServicesTest, MessagesAndReportLinesSeparateTheirSections) {
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
-    ImportAsCurrentList(c.sCbrs, kExplorer);
+    ImportAsCurrentList(c.sCbrs, DM::VAL_EXPLORER);
     ASSERT_TRUE(CurrentList().GetCbrInstance(0).IsActive());
     EXPECT_EQ(Times(), c.sTimes);
     EXPECT_EQ(Message({0}), c.sMessage);
@@ -498,7 +496,7 @@ TEST_F(CbrServicesTest, AnApplicationBothRestrictedAndExceptedIsNoException) {
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
-    ImportAsCurrentList(c.sCbrs, kExplorer);
+    ImportAsCurrentList(c.sCbrs, DM::VAL_EXPLORER);
     EXPECT_EQ(Applications(), std::u16string(c.pszExpected));
   }
 }
@@ -512,12 +510,12 @@ class OtherRequest : public IConstraintMsgRequest {
 };
 
 TEST_F(CbrServicesTest, AMessageSkipsOtherRequestsAndReportsADifferentTarget) {
-  m_oLoader.SetStringForValue(kOneSided, CXString(u"One-sided"));
+  m_oLoader.SetStringForValue(DM::VAL_ONE_SIDED_5420, CXString(u"One-sided"));
   ImportAsCurrentList(
       cbr::Cbr(cbr::Context(cbr::User("a")), cbr::Sides()) +
           cbr::Cbr(cbr::Context(cbr::User("a")),
                    cbr::Restricted(cbr::Keywords("job-creation-attributes-supported", {"proof-print"}))),
-      kExplorer);
+      DM::VAL_EXPLORER);
   ASSERT_EQ(CurrentList().size(), 2u);
   OtherRequest oOther;
   IConstraintMsgGenerator::VecRequestType vRequests;

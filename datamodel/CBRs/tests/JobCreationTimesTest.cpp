@@ -50,10 +50,6 @@ class EnglishTimeLocaleEnvironment : public ::testing::Environment {
 
 typedef DayTimePeriods::PeriodVectorType Periods;
 
-constexpr DM::tagFeatureEnum kCbrList = static_cast<DM::tagFeatureEnum>(609);
-constexpr DM::tagFeatureEnum kCbrContext = static_cast<DM::tagFeatureEnum>(610);
-constexpr DM::tagFeatureEnum kCbrJobCreationTimes = static_cast<DM::tagFeatureEnum>(614);
-
 ValueId Day(int iOrderIndex) { return ValueId(static_cast<DM::tagValueEnum>(8775 + iOrderIndex)); }
 enum { SUN, MON, TUE, WED, THU, FRI, SAT };
 std::vector<ValueId> Days(std::initializer_list<int> indexes) {
@@ -128,9 +124,12 @@ class JobCreationTimesTest : public recordedreports::RecordingTest,
   // The imported settings: the services hand them out for reading; these
   // classes take them as they take them from the list.
   Settings& CbrSettings() { return const_cast<Settings&>(m_oServices.GetCbrSettings()); }
-  SettingIdentifier ContextId() const { return SettingIdentifier(kCbrList, 0u, kCbrContext); }
+  SettingIdentifier ContextId() const {
+    return SettingIdentifier(DM::FEAT_CONTEXT_BASED_RESTRICTIONS, 0u, DM::FEAT_CONTEXT);
+  }
   SettingIdentifier EntryId(unsigned int i) const {
-    SettingIdentifier oId(kCbrList, 0u, kCbrContext, kCbrJobCreationTimes);
+    SettingIdentifier oId(DM::FEAT_CONTEXT_BASED_RESTRICTIONS, 0u, DM::FEAT_CONTEXT,
+                          DM::FEAT_JOB_CREATION_TIMES);
     oId.PushListOfValuesItemId(i);
     return oId;
   }

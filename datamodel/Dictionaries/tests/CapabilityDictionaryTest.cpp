@@ -76,8 +76,9 @@ TEST_F(CapabilityDictionaryTest, PlainAndListValuedEntriesAndTheirDumpTexts) {
   EXPECT_EQ(range.GetUniqueSyntax(), AttributeValue::AVTE_RANGEOFINTEGER);
   EXPECT_EQ(Str(range.GetDumpDisplayString(true)),
             u"Cap='adjust-contrast-supported' 121 (0x79) & CAPTYPE_INT_RANGE (24002 / 0x5dc2)");
-  EXPECT_EQ(&CapabilityId::GetCapabilityIdRef(static_cast<DM::tagFeatureEnum>(121), DM::CAPTYPE_INT_RANGE),
-            &ThreadDictionary().GetCapabilityEnumAndTypeIndex()->GetEntryRef(1572995193u).GetUniqueCapabilityId());
+  EXPECT_EQ(
+      &CapabilityId::GetCapabilityIdRef(DM::FEAT_ADJUST_CONTRAST, DM::CAPTYPE_INT_RANGE),
+      &ThreadDictionary().GetCapabilityEnumAndTypeIndex()->GetEntryRef(1572995193u).GetUniqueCapabilityId());
 
   const CapabilityId values = Cap(151, DM::CAPTYPE_SUPPORTED_VALUES);
   EXPECT_EQ(Str(values.GetUniqueName()), u"adjust-bw-darkness-mode-supported");
@@ -91,7 +92,7 @@ TEST_F(CapabilityDictionaryTest, PlainAndListValuedEntriesAndTheirDumpTexts) {
   // Verbose dump of a pair the dictionary lacks names the feature instead.
   EXPECT_EQ(Str(Cap(210, DM::CAPTYPE_INT_RANGE).GetDumpDisplayString(true)),
             u"Cap=Feat='media-col' 210 (0xd2) & CAPTYPE_INT_RANGE (24002 / 0x5dc2)");
-  EXPECT_FALSE(CapabilityId::DoesCapabilityIdExist(FeatureId(static_cast<DM::tagFeatureEnum>(210)), DM::CAPTYPE_INT_RANGE));
+  EXPECT_FALSE(CapabilityId::DoesCapabilityIdExist(FeatureId(DM::FEAT_MEDIA_COL), DM::CAPTYPE_INT_RANGE));
   EXPECT_THROW(Cap(210, DM::CAPTYPE_INT_RANGE).GetSyntax(), ExceptionUnknownKeyRequest);
   EXPECT_EQ(MessageOf([] { Cap(210, DM::CAPTYPE_INT_RANGE).GetUniqueName(); }),
             u"Could not find the requested entry with key=1572995282\r\n");
@@ -107,7 +108,8 @@ TEST_F(CapabilityDictionaryTest, CapabilitiesByNameByFeatureAndByTypeWord) {
   EXPECT_EQ(CountReports(u"Unrecognized capability type string of 'Range'."), 1u);
   EXPECT_FALSE(CapabilityId::DoesCapabilityIdExist(unknown.GetFeatureId(), unknown.GetCapabilityTypeEnum()));
 
-  std::vector<DM::CapabilityTypeEnum> types = CapabilityId::GetCapabilityTypes(static_cast<DM::tagFeatureEnum>(151));
+  std::vector<DM::CapabilityTypeEnum> types =
+      CapabilityId::GetCapabilityTypes(DM::FEAT_ADJUST_BW_DARKNESS_MODE);
   std::sort(types.begin(), types.end());
   EXPECT_EQ(types.size(), 3u);
   EXPECT_TRUE(CapabilityId::GetCapabilityTypes(static_cast<DM::tagFeatureEnum>(2475)).empty() ||
@@ -162,7 +164,7 @@ TEST_F(CapabilityDictionaryTest, TheTablesByNumberFollowTheIndexMapsThroughEvery
     expectAllAsInMap("a run-time feature's capabilities added");
 
     // Filed again, an entry may take another place among its feature's.
-    for (const CapabilityDictionaryEntry* p : index.GetEntryRefs(static_cast<DM::tagFeatureEnum>(151))) {
+    for (const CapabilityDictionaryEntry* p : index.GetEntryRefs(DM::FEAT_ADJUST_BW_DARKNESS_MODE)) {
       const CapabilityDictionaryEntry copy(*p);
       d.GetDictionary().ReplaceEntryAndReIndex(copy, copy);
     }

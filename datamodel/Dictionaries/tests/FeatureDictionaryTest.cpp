@@ -88,7 +88,7 @@ TEST_F(FeatureDictionaryTest, AListItemRowIsFoundUnderItsParentAndAnswersForTheL
   EXPECT_EQ(list.GetUniqueSyntax(), AttributeValue::AVTE_LISTOFVALUES);
   EXPECT_EQ(list.GetSyntax(), AttributeValue::AVTE_LISTOFATTRIBUTES);
   EXPECT_TRUE(list.IsListOfValuesParentFeature());
-  EXPECT_TRUE(FeatureId::IsListOfValuesParentFeature(static_cast<DM::tagFeatureEnum>(723)));
+  EXPECT_TRUE(FeatureId::IsListOfValuesParentFeature(DM::FEAT_ADJUST_CUSTOM_COLOR_COL));
   EXPECT_EQ(list.GetAttributeId().GetAttributeIdType(), AttributeId::AIDTE_LISTOFVALUESITEM);
   const FeatureId plain = FeatureId(DataModelIds::FEAT_MEDIA_COL);
   EXPECT_EQ(Str(plain.GetFeatureLeafName()), u"media-col");
@@ -138,12 +138,12 @@ TEST_F(FeatureDictionaryTest, TheFillerAddsItsBuildersRowsInTurn) {
   }
   EXPECT_EQ(expected, 1457u);
   // Running a builder again meets its first number and keeps the entry there.
-  const FeatureDictionaryEntry* before = numbers->FindEntry(static_cast<DM::tagFeatureEnum>(705));
+  const FeatureDictionaryEntry* before = numbers->FindEntry(DM::FEAT_KVND_WATERMARK_COL_CONTEXT);
   EXPECT_EQ(MessageOf([&] { filler.AddEntries01(); }),
             u"An entry already exists in this index with the key=" +
                 std::u16string(CXString::FormatString(u"%ld", static_cast<LONG>(GetFeatureTableRows()[0].nFeature))) +
                 u"! Insertion failed!\r\n");
-  EXPECT_EQ(numbers->FindEntry(static_cast<DM::tagFeatureEnum>(705)), before);
+  EXPECT_EQ(numbers->FindEntry(DM::FEAT_KVND_WATERMARK_COL_CONTEXT), before);
   EXPECT_EQ(store.GetNumberOfEntries(), 1457u);
 }
 
@@ -198,7 +198,7 @@ TEST_F(FeatureDictionaryTest, ACachedEntryCountsOnlyOnTheThreadThatFilledIt) {
   // The other thread and its dictionary are gone now.
   EXPECT_EQ(Str(carried->GetUniqueName()), u"media-col");
   EXPECT_EQ(&carried->GetNestedAttributeId(),
-            &ThreadDictionary().GetFeatureEnumIndex()->GetEntryRef(static_cast<DM::tagFeatureEnum>(210)));
+            &ThreadDictionary().GetFeatureEnumIndex()->GetEntryRef(DM::FEAT_MEDIA_COL));
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
+#include "AttributeValue.h"
 #include "DataModelIds.h"
-#include "FeatureNumbers.h"
 #include "FeatureTableRows.h"
 #include "TestText.h"
 #include "ValueTableRows.h"
@@ -13,8 +13,6 @@
 namespace valuetablecrosstest {
 
 namespace {
-
-using ordantest::kOptionSyntax;
 
 using ordantest::Narrow;
 
@@ -48,7 +46,7 @@ TEST(ValueTableCrossTest, EveryOwnerIsAnOptionFeature) {
     }
     const auto found = features.find(feature);
     ASSERT_NE(found, features.end()) << "owner is no feature of the vocabulary";
-    EXPECT_EQ(found->second->nSyntax, kOptionSyntax) << Narrow(found->second->pszKeyword);
+    EXPECT_EQ(found->second->nSyntax, AttributeValue::AVTE_OPTION) << Narrow(found->second->pszKeyword);
   }
   // Owners known by name: the keyword the value rows were listed under.
   struct Owner {

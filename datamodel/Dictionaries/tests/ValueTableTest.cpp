@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "AttributeValue.h"
 #include "DataModelIds.h"
-#include "FeatureNumbers.h"
 #include "TestText.h"
 #include "ValueTableRows.h"
+
+namespace DM = DataModelIds;
 
 namespace valuetabletest {
 
 namespace {
-
-using ordantest::kOptionSyntax;
 
 std::vector<ValueTableRow> Rows() {
   return {GetValueTableRows(), GetValueTableRows() + GetValueTableRowCount()};
@@ -127,7 +127,7 @@ TEST(ValueTableTest, EveryRowIsAnOptionOfOneToNineteenFeatures) {
   int32_t widest = 0;
   for (const auto& row : Rows()) {
     SCOPED_TRACE(row.nValue);
-    EXPECT_EQ(row.nSyntax, kOptionSyntax);
+    EXPECT_EQ(row.nSyntax, AttributeValue::AVTE_OPTION);
     ASSERT_NE(row.pszKeyword, nullptr);
     const std::string keyword = Narrow(row.pszKeyword);
     EXPECT_FALSE(keyword.empty());
@@ -468,7 +468,6 @@ TEST(ValueTableTest, NamedPageSizesAreMediaSizeOptions) {
       {10961, u"metric-297x1200-banner"},
   };
   static_assert(std::size(kPageSizes) == 99);
-  using ordantest::kMediaSizeOption;
   std::set<int32_t> seen;
   for (const PageSize& size : kPageSizes) {
     SCOPED_TRACE(size.nValue);
@@ -476,7 +475,7 @@ TEST(ValueTableTest, NamedPageSizesAreMediaSizeOptions) {
     const ValueTableRow* row = Find(size.nValue);
     ASSERT_NE(row, nullptr);
     const auto features = Features(*row);
-    EXPECT_NE(std::find(features.begin(), features.end(), kMediaSizeOption), features.end());
+    EXPECT_NE(std::find(features.begin(), features.end(), DM::FEAT_KVND_MEDIA_SIZE_OPTION), features.end());
     EXPECT_EQ(std::u16string(row->pszKeyword), size.pszKeyword);
   }
 }

@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "BooleanCapability.h"
+#include "DataModelVocabulary.h"
 #include "ExceptionClasses.h"
-#include "FeatureNumbers.h"
 #include "FeatureRefTestModel.h"
 #include "OptionCapability.h"
 #include "RecordedReports.h"
 #include "StringCapability.h"
 #include "StringValue.h"
+
+namespace DM = DataModelIds;
 
 namespace capabilitiesnodetest {
 
@@ -21,8 +23,6 @@ using namespace recordedreports;
 
 namespace {
 
-using ordantest::kJobName;             // string
-using ordantest::kMediaType;           // option
 constexpr int32_t kStateOnly = 2221;   // state-only
 constexpr int32_t kQtsyContext = 724;  // job-ticket context of 723
 
@@ -50,7 +50,7 @@ class CapabilitiesNodeTest : public RecordingTest {
 };
 
 TEST_F(CapabilitiesNodeTest, ANodeCopiesTheStatesItIsGivenOrStaysNeutral) {
-  const SettingIdentifier koSetting(F(kJobName));
+  const SettingIdentifier koSetting(DM::FEAT_JOB_NAME);
   const BooleanCapability koNeutral(koSetting, m_oModel.m_oCapabilities, m_oModel.m_oCapabilities, nullptr);
   EXPECT_EQ(koNeutral.GetCapabilityType(), CAPABILITY_BOOLEAN);
   EXPECT_FALSE(koNeutral.IsUnknownFeature());
@@ -71,20 +71,21 @@ TEST_F(CapabilitiesNodeTest, ANodeCopiesTheStatesItIsGivenOrStaysNeutral) {
 }
 
 TEST_F(CapabilitiesNodeTest, ANodeAsksForTheSettingWithoutItsJobTicketContexts) {
-  const ProbeCapability koNode(SettingIdentifier(F(kQtsyContext), 2u, F(kJobName)), m_oModel.m_oCapabilities,
-                               m_oModel.m_oCapabilities, nullptr);
-  EXPECT_EQ(koNode.GetFeatureIdWithContextRef(), SettingIdentifier(DataModelIds::FEAT_ADJUST_CUSTOM_COLOR_COL, 2u, F(kJobName)));
+  const ProbeCapability koNode(SettingIdentifier(F(kQtsyContext), 2u, DM::FEAT_JOB_NAME),
+                               m_oModel.m_oCapabilities, m_oModel.m_oCapabilities, nullptr);
+  EXPECT_EQ(koNode.GetFeatureIdWithContextRef(),
+            SettingIdentifier(DataModelIds::FEAT_ADJUST_CUSTOM_COLOR_COL, 2u, DM::FEAT_JOB_NAME));
 }
 
 TEST_F(CapabilitiesNodeTest, AStringNodeTakesItsCharactersAndLengthFromTheCapabilities) {
-  const SettingIdentifier koSetting(F(kJobName));
+  const SettingIdentifier koSetting(DM::FEAT_JOB_NAME);
   const StringCapability koBare(koSetting, m_oModel.m_oCapabilities, m_oModel.m_oCapabilities, nullptr);
   EXPECT_EQ(koBare.GetCapabilityType(), CAPABILITY_STRING);
   EXPECT_EQ(Str(koBare.GetSupportedCharacters()), u"");
   EXPECT_EQ(koBare.GetMinCharacters(), 0);
   EXPECT_EQ(koBare.GetMaxCharacters(), 1024);
 
-  m_oModel.Support({kJobName});
+  m_oModel.Support({DM::FEAT_JOB_NAME});
   m_oModel.Capabilities().SetValue(Cap(koSetting, DM::CAPTYPE_SUPPORTED_CHARS),
                                    OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"abc"))));
   m_oModel.Capabilities().SetRangeValues(Cap(koSetting, DM::CAPTYPE_INT_RANGE), 2, 40);
@@ -98,10 +99,12 @@ TEST_F(CapabilitiesNodeTest, AStringNodeTakesItsCharactersAndLengthFromTheCapabi
 }
 
 TEST_F(CapabilitiesNodeTest, OptionsComeInTheCapabilitiesOrderWithTheirStates) {
-  const SettingIdentifier koSetting(F(kMediaType));
-  const ValueId koPlain = ValueId::GetValueIdForStringValue(FeatureId(F(kMediaType)), CXString(u"stationery"));
-  const ValueId koLabels = ValueId::GetValueIdForStringValue(FeatureId(F(kMediaType)), CXString(u"labels"));
-  m_oModel.Support({kMediaType});
+  const SettingIdentifier koSetting(DM::FEAT_MEDIA_TYPE);
+  const ValueId koPlain =
+      ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_TYPE), CXString(u"stationery"));
+  const ValueId koLabels =
+      ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_TYPE), CXString(u"labels"));
+  m_oModel.Support({DM::FEAT_MEDIA_TYPE});
   m_oModel.Capabilities().SetListOfOptions(Cap(koSetting, DM::CAPTYPE_SUPPORTED_VALUES), {koLabels, koPlain});
 
   const OptionCapability koNeutral(koSetting, m_oModel.m_oCapabilities, m_oModel.m_oCapabilities, nullptr);
@@ -132,8 +135,8 @@ TEST_F(CapabilitiesNodeTest, OptionsComeInTheCapabilitiesOrderWithTheirStates) {
 
   // A setting whose leaf is no option gets neutral states without asking.
   const unsigned int kuiCalls = m_oStates.uiOptionCalls;
-  const OptionCapability koText(SettingIdentifier(F(kJobName)), m_oModel.m_oCapabilities, m_oModel.m_oCapabilities,
-                                &m_oStates);
+  const OptionCapability koText(SettingIdentifier(DM::FEAT_JOB_NAME), m_oModel.m_oCapabilities,
+                                m_oModel.m_oCapabilities, &m_oStates);
   EXPECT_EQ(m_oStates.uiOptionCalls, kuiCalls);
   EXPECT_EQ(koText.GetNumberOfValues(), 0);
 }

@@ -8,29 +8,30 @@
 #include <string>
 #include <vector>
 
-#include "BooleanFeatureRef.h"
-#include "DateTimeFeatureRef.h"
-#include "ExceptionClasses.h"
 #include "../../observermanager/tests/NotificationTestSupport.h"
+#include "BooleanFeatureRef.h"
+#include "DataModelVocabulary.h"
+#include "DateTimeFeatureRef.h"
+#include "DimensionFeatureRef.h"
+#include "ExceptionClasses.h"
+#include "FeatureChangeId.h"
 #include "FeatureId.h"
-#include "FeatureNumbers.h"
 #include "FeatureRefTestModel.h"
 #include "IObserver.h"
 #include "IntegerFeatureRef.h"
 #include "ListOfFeaturesRef.h"
 #include "ListOfValuesRef.h"
-#include "DimensionFeatureRef.h"
+#include "ListValue.h"
+#include "OptionFeatureRef.h"
+#include "OptionValue.h"
 #include "RangeFeatureRef.h"
 #include "RangeOfDimensionFeatureRef.h"
+#include "RecordedReports.h"
 #include "ResolutionFeatureRef.h"
 #include "StringFeatureRef.h"
 #include "StringValue.h"
-#include "OptionFeatureRef.h"
-#include "OptionValue.h"
-#include "FeatureChangeId.h"
-#include "ListValue.h"
-#include "RecordedReports.h"
-#include "StringFeatureRef.h"
+
+namespace DM = DataModelIds;
 
 namespace featurereftest {
 
@@ -41,13 +42,7 @@ namespace {
 
 // Observers of this priority receive what the change frame releases.
 constexpr unsigned int kStaged = DM::OBSERVER_PRIORITY_LISTOFVALUES_FILTERING;
-using ordantest::kJobName;         // string
-constexpr int32_t kEmail = 1052;   // string
-using ordantest::kAlertTime;       // date-time, status
-using ordantest::kColorSupported;  // Boolean
-using ordantest::kFinishings;      // list of options
-using ordantest::kForceFrontSide;  // list of integers
-using ordantest::kMediaType;       // option
+constexpr int32_t kEmail = 1052;  // string
 
 // The leaves of the feature changes delivered, and whether the model could
 // already undo the change (its transaction closed) when each arrived.
@@ -84,11 +79,12 @@ class FeatureRefTest : public RecordingTest {
 };
 
 TEST_F(FeatureRefTest, ConstructionChecksTheKindAgainstTheFeaturesSyntax) {
-  const std::u16string kMessage = MessageOf([&] { IntegerFeatureRef oRef(Components(), SettingIdentifier(F(kColorSupported))); });
+  const std::u16string kMessage =
+      MessageOf([&] { IntegerFeatureRef oRef(Components(), SettingIdentifier(DM::FEAT_COLOR_SUPPORTED)); });
   EXPECT_NE(kMessage.find(u"A FeatureRef of type FEATURE_REF_INTEGER_FEATURE is being constructed, but the expected "
                           u"type is FEATURE_REF_BOOLEAN_FEATURE"),
             std::u16string::npos);
-  EXPECT_THROW(StringFeatureRef(Components(), SettingIdentifier(F(kColorSupported))),
+  EXPECT_THROW(StringFeatureRef(Components(), SettingIdentifier(DM::FEAT_COLOR_SUPPORTED)),
                ExceptionFeatureIsOfADifferentType);
 
   struct Case {
@@ -96,9 +92,9 @@ TEST_F(FeatureRefTest, ConstructionChecksTheKindAgainstTheFeaturesSyntax) {
     SettingIdentifier oAddressed;
   };
   const Case cases[] = {
-      {SettingIdentifier(F(kFinishings)), SettingIdentifier(F(kFinishings), 0u)},
-      {SettingIdentifier(F(kFinishings), 2u), SettingIdentifier(F(kFinishings), 2u)},
-      {SettingIdentifier(F(kMediaType)), SettingIdentifier(F(kMediaType))},
+      {SettingIdentifier(DM::FEAT_FINISHINGS), SettingIdentifier(DM::FEAT_FINISHINGS, 0u)},
+      {SettingIdentifier(DM::FEAT_FINISHINGS, 2u), SettingIdentifier(DM::FEAT_FINISHINGS, 2u)},
+      {SettingIdentifier(DM::FEAT_MEDIA_TYPE), SettingIdentifier(DM::FEAT_MEDIA_TYPE)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Narrow(Str(c.oGiven.GetDumpDisplayString())));
@@ -107,8 +103,8 @@ TEST_F(FeatureRefTest, ConstructionChecksTheKindAgainstTheFeaturesSyntax) {
     EXPECT_EQ(koRef.GetFeatureRefType(), FEATURE_REF_OPTION_FEATURE);
   }
   // A list of integers without item index: an integer reference takes item 0.
-  const IntegerFeatureRef koItem(Components(), SettingIdentifier(F(kForceFrontSide)));
-  EXPECT_EQ(koItem.GetFeatureIdWithContextRef(), SettingIdentifier(F(kForceFrontSide), 0u));
+  const IntegerFeatureRef koItem(Components(), SettingIdentifier(DM::FEAT_FORCE_FRONT_SIDE));
+  EXPECT_EQ(koItem.GetFeatureIdWithContextRef(), SettingIdentifier(DM::FEAT_FORCE_FRONT_SIDE, 0u));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
@@ -128,13 +124,15 @@ TEST_F(FeatureRefTest, KindNamesAndTheirUnknownReports) {
 // Assignment takes the identifier only; reads stay on the assigned-to model.
 TEST_F(FeatureRefTest, AssignmentTakesTheIdentifierAndKeepsTheModel) {
   FeatureRefTestModel oOther;
-  m_oModel.Store(SettingIdentifier(F(kJobName)), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"3"))));
-  oOther.Store(SettingIdentifier(F(kJobName)), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"9"))));
+  m_oModel.Store(SettingIdentifier(DM::FEAT_JOB_NAME),
+                 OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"3"))));
+  oOther.Store(SettingIdentifier(DM::FEAT_JOB_NAME),
+               OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"9"))));
   oOther.Store(SettingIdentifier(F(kEmail)), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"4"))));
   StringFeatureRef oMine(Components(), SettingIdentifier(F(kEmail)));
-  const StringFeatureRef koTheirs(oOther.GetFeatureRefComponents(), SettingIdentifier(F(kJobName)));
+  const StringFeatureRef koTheirs(oOther.GetFeatureRefComponents(), SettingIdentifier(DM::FEAT_JOB_NAME));
   oMine = koTheirs;
-  EXPECT_EQ(oMine.GetFeatureIdWithContextRef(), SettingIdentifier(F(kJobName)));
+  EXPECT_EQ(oMine.GetFeatureIdWithContextRef(), SettingIdentifier(DM::FEAT_JOB_NAME));
   CXString csValue;
   EXPECT_TRUE(oMine.GetValue(csValue, DM::E_ASSERT_IF_UNSUPPORTED));
   EXPECT_EQ(Str(csValue), u"3");
@@ -169,19 +167,21 @@ TEST_F(FeatureRefTest, AnInvalidPolicyIsReportedAndActsAsAssertIfUnsupported) {
 // open and closes it keeping the change.
 TEST_F(FeatureRefTest, AWriteReleasesItsNotificationsBeforeTheTransactionCloses) {
   ChangeRecorder oRecorder(m_oModel);
-  m_oModel.RegisterObserver(oRecorder.oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(kJobName)),
+  m_oModel.RegisterObserver(oRecorder.oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                            SettingIdentifier(DM::FEAT_JOB_NAME),
                             DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
-  StringFeatureRef oRef(Components(), SettingIdentifier(F(kJobName)));
+  StringFeatureRef oRef(Components(), SettingIdentifier(DM::FEAT_JOB_NAME));
   oRef.SetValue(CXString(u"12"));
-  EXPECT_EQ(oRecorder.Features(), std::vector<int32_t>{kJobName});
+  EXPECT_EQ(oRecorder.Features(), std::vector<int32_t>{DM::FEAT_JOB_NAME});
   EXPECT_EQ(oRecorder.vCouldUndo, std::vector<bool>{false});
   EXPECT_TRUE(m_oModel.CanUndo());
   CXString csValue;
   EXPECT_TRUE(oRef.GetValue(csValue, DM::E_ASSERT_IF_UNSUPPORTED));
   EXPECT_EQ(Str(csValue), u"12");
   m_oModel.UndoLastTransaction();
-  EXPECT_FALSE(m_oModel.Current().IsSpecified(SettingIdentifier(F(kJobName))));
-  m_oModel.UnregisterObserver(oRecorder.oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(kJobName)),
+  EXPECT_FALSE(m_oModel.Current().IsSpecified(SettingIdentifier(DM::FEAT_JOB_NAME)));
+  m_oModel.UnregisterObserver(oRecorder.oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                              SettingIdentifier(DM::FEAT_JOB_NAME),
                               DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
@@ -189,11 +189,11 @@ TEST_F(FeatureRefTest, AWriteReleasesItsNotificationsBeforeTheTransactionCloses)
 // A change that throws is discarded with its transaction (closed, not left
 // open), and the exception reaches the caller.
 TEST_F(FeatureRefTest, AChangeThatThrowsIsUndoneAndItsExceptionPasses) {
-  StringFeatureRef oRef(Components(), SettingIdentifier(F(kJobName)));
+  StringFeatureRef oRef(Components(), SettingIdentifier(DM::FEAT_JOB_NAME));
   oRef.SetValue(CXString(u"5"));
   ChangeRecorder oRecorder(m_oModel);
-  m_oModel.RegisterObserver(oRecorder.oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(kJobName)),
-                            kStaged);
+  m_oModel.RegisterObserver(oRecorder.oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                            SettingIdentifier(DM::FEAT_JOB_NAME), kStaged);
   oRecorder.fThrow = true;
   ClearReports();
   EXPECT_THROW(oRef.SetValue(CXString(u"6")), std::runtime_error);
@@ -209,9 +209,9 @@ TEST_F(FeatureRefTest, AChangeThatThrowsIsUndoneAndItsExceptionPasses) {
   EXPECT_EQ(oRecorder.vCouldUndo.size(), 2u);
   oRecorder.Clear();
   oRef.SetValue(CXString(u"7"));
-  EXPECT_EQ(oRecorder.Features().back(), kJobName);
-  m_oModel.UnregisterObserver(oRecorder.oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(kJobName)),
-                              kStaged);
+  EXPECT_EQ(oRecorder.Features().back(), DM::FEAT_JOB_NAME);
+  m_oModel.UnregisterObserver(oRecorder.oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                              SettingIdentifier(DM::FEAT_JOB_NAME), kStaged);
 }
 
 // Here the change throws half way: the collection on the path is made, then
@@ -220,24 +220,28 @@ TEST_F(FeatureRefTest, AChangeThatThrowsIsUndoneAndItsExceptionPasses) {
 // observers hear nothing of it (neither the change nor its undo), while what
 // was staged before it still goes out.
 TEST_F(FeatureRefTest, AChangeThatThrowsHalfWayIsUndone) {
-  const SettingIdentifier koMediaCol(DataModelIds::FEAT_MEDIA_COL), koMediaType(DataModelIds::FEAT_MEDIA_COL, F(kMediaType));
+  const SettingIdentifier koMediaCol(DataModelIds::FEAT_MEDIA_COL),
+      koMediaType(DataModelIds::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
   m_oModel.Defaults().SetValue(koMediaType, OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_UNSPECIFIED))));
   FeatureRefTestModel::PlantDefault(
-      static_cast<ListValue&>(m_oModel.Defaults().GetRootList().FindAttribute(FeatureId(DataModelIds::FEAT_MEDIA_COL))->GetAttributeValue()),
-      kMediaType, OdqUniquePtr<AttributeValue>(new OptionValue(FeatureId(F(kJobName)))));
+      static_cast<ListValue&>(m_oModel.Defaults()
+                                  .GetRootList()
+                                  .FindAttribute(FeatureId(DataModelIds::FEAT_MEDIA_COL))
+                                  ->GetAttributeValue()),
+      DM::FEAT_MEDIA_TYPE, OdqUniquePtr<AttributeValue>(new OptionValue(FeatureId(DM::FEAT_JOB_NAME))));
   ChangeRecorder oRecorder(m_oModel);
   m_oModel.RegisterObserver(oRecorder.oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), koMediaCol,
                             FeatureChangeId(DM::FEAT_CHANGE_ANY), kStaged);
   ChangeRecorder oEarlier(m_oModel);
-  m_oModel.RegisterObserver(oEarlier.oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(kJobName)),
-                            kStaged);
+  m_oModel.RegisterObserver(oEarlier.oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                            SettingIdentifier(DM::FEAT_JOB_NAME), kStaged);
   OptionFeatureRef oRef(Components(), koMediaType);
   ClearReports();
   for (bool fInMassSet : {false, true}) {
     SCOPED_TRACE(fInMassSet);
     if (fInMassSet) {
       m_oModel.BeginMassSet();
-      StringFeatureRef(Components(), SettingIdentifier(F(kJobName))).SetValue(CXString(u"earlier"));
+      StringFeatureRef(Components(), SettingIdentifier(DM::FEAT_JOB_NAME)).SetValue(CXString(u"earlier"));
     }
     EXPECT_THROW(oRef.SetIsSpecified(true, false), ExceptionAttributeValueTypeMismatch);
     Settings::SettingsStateEnum eState = Settings::SSET_SPECIFIED;
@@ -246,18 +250,19 @@ TEST_F(FeatureRefTest, AChangeThatThrowsHalfWayIsUndone) {
     if (fInMassSet) m_oModel.EndMassSet();
     m_oModel.NotifyObservers();
     EXPECT_TRUE(oRecorder.Features().empty());
-    EXPECT_EQ(oEarlier.Features(), fInMassSet ? std::vector<int32_t>{kJobName} : std::vector<int32_t>{});
+    EXPECT_EQ(oEarlier.Features(),
+              fInMassSet ? std::vector<int32_t>{DM::FEAT_JOB_NAME} : std::vector<int32_t>{});
   }
   EXPECT_EQ(CountReports(u"A TransactionRef was not explicitly closed"), 0u);
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
   m_oModel.UnregisterObserver(oRecorder.oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), koMediaCol,
                               FeatureChangeId(DM::FEAT_CHANGE_ANY), kStaged);
-  m_oModel.UnregisterObserver(oEarlier.oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(kJobName)),
-                              kStaged);
+  m_oModel.UnregisterObserver(oEarlier.oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                              SettingIdentifier(DM::FEAT_JOB_NAME), kStaged);
 }
 
 TEST_F(FeatureRefTest, SpecifiedStateDefaultsAndCopies) {
-  const SettingIdentifier koCopies(F(kJobName));
+  const SettingIdentifier koCopies(DM::FEAT_JOB_NAME);
   StringFeatureRef oRef(Components(), koCopies);
   EXPECT_FALSE(oRef.IsSpecified());
   EXPECT_FALSE(oRef.IsDefaultSpecified());
@@ -293,7 +298,7 @@ TEST_F(FeatureRefTest, SpecifiedStateDefaultsAndCopies) {
 }
 
 TEST_F(FeatureRefTest, CopyIfValuesLogicallyDifferCopiesOnlyWhatWouldChange) {
-  const SettingIdentifier koA(F(kJobName)), koB(F(kEmail));
+  const SettingIdentifier koA(DM::FEAT_JOB_NAME), koB(F(kEmail));
   StringFeatureRef oA(Components(), koA);
   const StringFeatureRef koB2(Components(), koB);
   struct Case {
@@ -327,11 +332,11 @@ TEST_F(FeatureRefTest, CopyIfValuesLogicallyDifferCopiesOnlyWhatWouldChange) {
 
 TEST_F(FeatureRefTest, ObserversRegisterForTheReferencesSetting) {
   ChangeRecorder oRecorder(m_oModel);
-  StringFeatureRef oRef(Components(), SettingIdentifier(F(kJobName)));
+  StringFeatureRef oRef(Components(), SettingIdentifier(DM::FEAT_JOB_NAME));
   oRef.RegisterObserver(oRecorder.oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
   oRef.SetValue(CXString(u"2"));
   StringFeatureRef(Components(), SettingIdentifier(F(kEmail))).SetValue(CXString(u"2"));
-  EXPECT_EQ(oRecorder.Features(), std::vector<int32_t>{kJobName});
+  EXPECT_EQ(oRecorder.Features(), std::vector<int32_t>{DM::FEAT_JOB_NAME});
   oRef.UnregisterObserver(oRecorder.oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT),
                           DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
   EXPECT_FALSE(m_oModel.m_oFeatureChanges.HasObservers());
@@ -349,20 +354,20 @@ TEST_F(FeatureRefTest, TheFeatureServicesMakeTheReferenceTheSyntaxCallsFor) {
     FeatureRefEnum eKind;
   };
   const Case cases[] = {
-      {SettingIdentifier(F(kJobName)), FEATURE_REF_STRING_FEATURE},
-      {SettingIdentifier(F(kColorSupported)), FEATURE_REF_BOOLEAN_FEATURE},
-      {SettingIdentifier(F(kMediaType)), FEATURE_REF_OPTION_FEATURE},
+      {SettingIdentifier(DM::FEAT_JOB_NAME), FEATURE_REF_STRING_FEATURE},
+      {SettingIdentifier(DM::FEAT_COLOR_SUPPORTED), FEATURE_REF_BOOLEAN_FEATURE},
+      {SettingIdentifier(DM::FEAT_MEDIA_TYPE), FEATURE_REF_OPTION_FEATURE},
       {SettingIdentifier(F(kEmail)), FEATURE_REF_STRING_FEATURE},
-      {SettingIdentifier(F(kAlertTime)), FEATURE_REF_DATETIME_FEATURE},
+      {SettingIdentifier(DM::FEAT_ALERT_TIME_STAMP), FEATURE_REF_DATETIME_FEATURE},
       {SettingIdentifier(DataModelIds::FEAT_CHARGE_NUMBER), FEATURE_REF_BYTES_FEATURE},
-      {SettingIdentifier(F(kFinishings), 1u), FEATURE_REF_OPTION_FEATURE},
+      {SettingIdentifier(DM::FEAT_FINISHINGS, 1u), FEATURE_REF_OPTION_FEATURE},
       {SettingIdentifier(DataModelIds::FEAT_COPIES), FEATURE_REF_INTEGER_FEATURE},
-      {SettingIdentifier(F(kForceFrontSide), 2u), FEATURE_REF_INTEGER_FEATURE},
+      {SettingIdentifier(DM::FEAT_FORCE_FRONT_SIDE, 2u), FEATURE_REF_INTEGER_FEATURE},
       {SettingIdentifier(DataModelIds::FEAT_BOOKLET_TRIM_WIDTH), FEATURE_REF_DIMENSION_FEATURE},
       {SettingIdentifier(DataModelIds::FEAT_COLORANT_PRINT_PASS_RANGE), FEATURE_REF_RANGE_FEATURE},
       {SettingIdentifier(DataModelIds::FEAT_PRINTER_RESOLUTION), FEATURE_REF_RESOLUTION_FEATURE},
-      {SettingIdentifier(F(kFinishings)), FEATURE_REF_LIST_OF_VALUES},
-      {SettingIdentifier(F(kForceFrontSide)), FEATURE_REF_LIST_OF_VALUES},
+      {SettingIdentifier(DM::FEAT_FINISHINGS), FEATURE_REF_LIST_OF_VALUES},
+      {SettingIdentifier(DM::FEAT_FORCE_FRONT_SIDE), FEATURE_REF_LIST_OF_VALUES},
       {SettingIdentifier(DataModelIds::FEAT_MEDIA_COL), FEATURE_REF_LIST_OF_FEATURES},
       {SettingIdentifier(DataModelIds::FEAT_ALERT_STATUS_COL, 1u), FEATURE_REF_LIST_OF_FEATURES},
   };
@@ -373,22 +378,28 @@ TEST_F(FeatureRefTest, TheFeatureServicesMakeTheReferenceTheSyntaxCallsFor) {
     EXPECT_EQ(kapoRef->GetFeatureRefType(), c.eKind);
     EXPECT_EQ(kapoRef->GetFeatureIdWithContextRef(), c.oSetting);
   }
-  EXPECT_EQ(m_oModel.GetStringFeature(SettingIdentifier(F(kJobName))).GetFeatureRefType(), FEATURE_REF_STRING_FEATURE);
-  EXPECT_EQ(m_oModel.GetOptionFeature(SettingIdentifier(F(kMediaType))).GetFeatureRefType(), FEATURE_REF_OPTION_FEATURE);
-  const std::u16string kMessage = MessageOf([&] { m_oModel.GetStringFeature(SettingIdentifier(F(kColorSupported))); });
+  EXPECT_EQ(m_oModel.GetStringFeature(SettingIdentifier(DM::FEAT_JOB_NAME)).GetFeatureRefType(),
+            FEATURE_REF_STRING_FEATURE);
+  EXPECT_EQ(m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_MEDIA_TYPE)).GetFeatureRefType(),
+            FEATURE_REF_OPTION_FEATURE);
+  const std::u16string kMessage =
+      MessageOf([&] { m_oModel.GetStringFeature(SettingIdentifier(DM::FEAT_COLOR_SUPPORTED)); });
   EXPECT_EQ(kMessage.rfind(u"Requested a StringFeatureRef for ", 0), 0u) << Narrow(kMessage);
-  EXPECT_THROW(m_oModel.GetBooleanFeature(SettingIdentifier(F(kJobName))), ExceptionFeatureIsOfADifferentType);
+  EXPECT_THROW(m_oModel.GetBooleanFeature(SettingIdentifier(DM::FEAT_JOB_NAME)),
+               ExceptionFeatureIsOfADifferentType);
   EXPECT_THROW(m_oModel.GetIntegerFeature(SettingIdentifier(DataModelIds::FEAT_BOOKLET_TRIM_WIDTH)), ExceptionFeatureIsOfADifferentType);
   EXPECT_EQ(m_oModel.GetDimensionFeature(SettingIdentifier(DataModelIds::FEAT_BOOKLET_TRIM_WIDTH)).GetFeatureRefType(), FEATURE_REF_DIMENSION_FEATURE);
   EXPECT_EQ(m_oModel.GetRangeFeature(SettingIdentifier(DataModelIds::FEAT_COLORANT_PRINT_PASS_RANGE)).GetFeatureRefType(), FEATURE_REF_RANGE_FEATURE);
   EXPECT_EQ(m_oModel.GetResolutionFeature(SettingIdentifier(DataModelIds::FEAT_PRINTER_RESOLUTION)).GetFeatureRefType(), FEATURE_REF_RESOLUTION_FEATURE);
   EXPECT_THROW(m_oModel.GetRangeOfDimensionFeature(SettingIdentifier(DataModelIds::FEAT_COLORANT_PRINT_PASS_RANGE)), ExceptionFeatureIsOfADifferentType);
   EXPECT_EQ(m_oModel.GetListOfFeatures(SettingIdentifier(DataModelIds::FEAT_MEDIA_COL)).GetFeatureRefType(), FEATURE_REF_LIST_OF_FEATURES);
-  EXPECT_EQ(m_oModel.GetListOfValues(SettingIdentifier(F(kFinishings))).GetFeatureRefType(), FEATURE_REF_LIST_OF_VALUES);
+  EXPECT_EQ(m_oModel.GetListOfValues(SettingIdentifier(DM::FEAT_FINISHINGS)).GetFeatureRefType(),
+            FEATURE_REF_LIST_OF_VALUES);
   const std::u16string kListMessage =
-      MessageOf([&] { m_oModel.GetListOfValues(SettingIdentifier(F(kFinishings), 2u)); });
+      MessageOf([&] { m_oModel.GetListOfValues(SettingIdentifier(DM::FEAT_FINISHINGS, 2u)); });
   EXPECT_EQ(kListMessage.rfind(u"Requested a ListOfValuesRef for ", 0), 0u) << Narrow(kListMessage);
-  EXPECT_THROW(m_oModel.GetListOfFeatures(SettingIdentifier(F(kJobName))), ExceptionFeatureIsOfADifferentType);
+  EXPECT_THROW(m_oModel.GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB_NAME)),
+               ExceptionFeatureIsOfADifferentType);
   EXPECT_THROW(m_oModel.GetDateTimeFeature(SettingIdentifier(F(kEmail))), ExceptionFeatureIsOfADifferentType);
 }
 
@@ -396,11 +407,12 @@ TEST_F(FeatureRefTest, DefaultsOfListItemsAreHeldUnderTheirContextFeature) {
   const OdqUniquePtr<SettingIdentifier> kapoJob = m_oModel.GetAppropriateFeatureForDefaults(SettingIdentifier());
   EXPECT_EQ(*kapoJob, SettingIdentifier());
   // media-col (210), media-type: no list on the way, kept.
-  const SettingIdentifier koMedia(DataModelIds::FEAT_MEDIA_COL, F(kMediaType));
+  const SettingIdentifier koMedia(DataModelIds::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
   EXPECT_EQ(*m_oModel.GetAppropriateFeatureForDefaults(koMedia), koMedia);
   // An item of alert-status-col (879) becomes alert-status-col-context (880).
-  const SettingIdentifier koAlert(DataModelIds::FEAT_ALERT_STATUS_COL, 3u, F(kAlertTime));
-  EXPECT_EQ(*m_oModel.GetAppropriateFeatureForDefaults(koAlert), SettingIdentifier(DataModelIds::FEAT_ALERT_STATUS_COL_CONTEXT, F(kAlertTime)));
+  const SettingIdentifier koAlert(DataModelIds::FEAT_ALERT_STATUS_COL, 3u, DM::FEAT_ALERT_TIME_STAMP);
+  EXPECT_EQ(*m_oModel.GetAppropriateFeatureForDefaults(koAlert),
+            SettingIdentifier(DataModelIds::FEAT_ALERT_STATUS_COL_CONTEXT, DM::FEAT_ALERT_TIME_STAMP));
 }
 
 }  // namespace

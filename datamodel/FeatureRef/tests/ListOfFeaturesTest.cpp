@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "DataModelVocabulary.h"
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
-#include "FeatureNumbers.h"
 #include "FeatureRefTestModel.h"
 #include "IntegerFeatureRef.h"
 #include "IntegerValue.h"
@@ -22,10 +22,12 @@
 #include "OptionFeatureRef.h"
 #include "OptionValue.h"
 #include "RangeFeatureRef.h"
-#include "StringFeatureRef.h"
-#include "ValueId.h"
 #include "RecordedReports.h"
+#include "StringFeatureRef.h"
 #include "StringValue.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
 
 namespace listoffeaturestest {
 
@@ -35,19 +37,8 @@ using namespace recordedreports;
 namespace {
 
 constexpr int32_t kKvndOrientation = 3;      // option, not in the job ticket
-using ordantest::kJobName;                   // string
 constexpr int32_t kMediaKey = 163;           // option, loaded and saved, not printed
-using ordantest::kMediaCol;                  // collection
-using ordantest::kMediaSizeOption;           // option, not in the job ticket
-using ordantest::kMediaType;                 // option, loaded, saved and printed
-using ordantest::kPrintJtkf;                 // the job-ticket printing feature
 constexpr int32_t kAdministratorName = 875;  // string, status
-using ordantest::kClientDefaults;            // collection
-using ordantest::kInputTray;                 // option
-using ordantest::kInputTrays;                // list of collections
-using ordantest::kMediaOrderCount;           // integer
-using ordantest::kStationery;                // a media type
-using ordantest::kTransparency;              // another
 
 class ListOfFeaturesTest : public RecordingTest {
  protected:
@@ -63,7 +54,7 @@ class ListOfFeaturesTest : public RecordingTest {
   }
 
   FeatureRefTestModel m_oModel;
-  const SettingIdentifier m_koMediaCol{F(kMediaCol)};
+  const SettingIdentifier m_koMediaCol{DM::FEAT_MEDIA_COL};
 };
 
 TEST_F(ListOfFeaturesTest, TheSupportedMembersAreCountedSetAfterSetEachInFeatureOrder) {
@@ -74,10 +65,12 @@ TEST_F(ListOfFeaturesTest, TheSupportedMembersAreCountedSetAfterSetEachInFeature
     std::vector<int32_t> vExpected;
   };
   const Case cases[] = {
-      {"two sets", {kJobName, kKvndOrientation}, {kKvndOrientation, kJobName, kAdministratorName}},
+      {"two sets",
+       {DM::FEAT_JOB_NAME, kKvndOrientation},
+       {kKvndOrientation, DM::FEAT_JOB_NAME, kAdministratorName}},
       {"a member of both sets counts twice",
-       {kAdministratorName, kJobName, kKvndOrientation},
-       {kKvndOrientation, kJobName, kAdministratorName, kAdministratorName}},
+       {kAdministratorName, DM::FEAT_JOB_NAME, kKvndOrientation},
+       {kKvndOrientation, DM::FEAT_JOB_NAME, kAdministratorName, kAdministratorName}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kpszName);
@@ -92,9 +85,9 @@ TEST_F(ListOfFeaturesTest, TheSupportedMembersAreCountedSetAfterSetEachInFeature
     EXPECT_EQ(koNode.GetCapabilityType(), CAPABILITY_LIST_OF_FEATURES);
     ASSERT_EQ(koNode.GetNumberOfFeatures(), c.vExpected.size());
     for (unsigned int ui = 0; ui < c.vExpected.size(); ++ui) EXPECT_EQ(koNode.GetFeatureId(ui).GetFeatureEnum(), c.vExpected[ui]);
-    EXPECT_TRUE(koNode.IsSupported(FeatureId(F(kJobName))));
+    EXPECT_TRUE(koNode.IsSupported(FeatureId(DM::FEAT_JOB_NAME)));
     EXPECT_TRUE(koNode.IsSupported(FeatureId(F(kAdministratorName))));
-    EXPECT_FALSE(koNode.IsSupported(FeatureId(F(kMediaType))));
+    EXPECT_FALSE(koNode.IsSupported(FeatureId(DM::FEAT_MEDIA_TYPE)));
     const unsigned int kuiPastEnd = static_cast<unsigned int>(c.vExpected.size());
     EXPECT_THROW(koNode.GetFeatureId(kuiPastEnd), ExceptionIndexOutOfBounds);
     const std::u16string kExpected = u"The supplied index, " + std::u16string(1, u'0' + kuiPastEnd) +
@@ -105,19 +98,20 @@ TEST_F(ListOfFeaturesTest, TheSupportedMembersAreCountedSetAfterSetEachInFeature
 }
 
 TEST_F(ListOfFeaturesTest, TheJobTicketSetsFollowTheMembersPoliciesWhileTheJobTicketFeatureIsSupported) {
-  SupportIn(m_koMediaCol, {kMediaKey, kMediaSizeOption, kMediaType});
+  SupportIn(m_koMediaCol, {kMediaKey, DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_TYPE});
   struct Expected {
     int32_t iMember;
     bool fLoaded, fSaved, fPrinted;
   };
-  const Expected expected[] = {
-      {kMediaKey, true, true, false}, {kMediaSizeOption, false, false, false}, {kMediaType, true, true, true}};
+  const Expected expected[] = {{kMediaKey, true, true, false},
+                               {DM::FEAT_KVND_MEDIA_SIZE_OPTION, false, false, false},
+                               {DM::FEAT_MEDIA_TYPE, true, true, true}};
   for (bool fJtkfSupported : {false, true}) {
     SCOPED_TRACE(fJtkfSupported);
     if (fJtkfSupported) {
-      m_oModel.Support({kMediaCol, kPrintJtkf});
+      m_oModel.Support({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_PRINT_JTKF});
     } else {
-      m_oModel.Support({kMediaCol});
+      m_oModel.Support({DM::FEAT_MEDIA_COL});
     }
     const ListOfFeaturesCapability koNode = Node(m_koMediaCol);
     EXPECT_EQ(koNode.GetNumberOfFeatures(), 3u);
@@ -143,38 +137,47 @@ std::vector<std::pair<int, int>> Tail(const FeatureRef& kroRef, size_t cSkip) {
 using Pairs = std::vector<std::pair<int, int>>;
 
 TEST_F(ListOfFeaturesTest, MembersAreAddressedByFeatureOrByContextAndMediaMembersUnderMediaCol) {
-  const ListOfFeaturesRef koCollection(Components(), SettingIdentifier(F(kClientDefaults)));
-  const FeatureId koMediaType(F(kMediaType));
+  const ListOfFeaturesRef koCollection(Components(),
+                                       SettingIdentifier(DM::FEAT_CLIENT_DEFAULT_ATTRIBUTES_COL));
+  const FeatureId koMediaType(DM::FEAT_MEDIA_TYPE);
 
   const OdqUniquePtr<FeatureRef> kapoMediaType = koCollection.GetFeature(koMediaType);
   EXPECT_EQ(kapoMediaType->GetFeatureRefType(), FEATURE_REF_OPTION_FEATURE);
-  EXPECT_EQ(Tail(*kapoMediaType, 1), (Pairs{{kMediaCol, -1}, {kMediaType, -1}}));
-  EXPECT_EQ(Tail(koCollection.GetOptionFeature(koMediaType), 1), (Pairs{{kMediaType, -1}}));
-  EXPECT_EQ(Tail(*koCollection.GetFeatureFromContext(SettingIdentifier(F(kMediaType))), 1), (Pairs{{kMediaType, -1}}));
-  EXPECT_EQ(Tail(*koCollection.GetFeature(FeatureId(F(kJobName))), 1), (Pairs{{kJobName, -1}}));
+  EXPECT_EQ(Tail(*kapoMediaType, 1), (Pairs{{DM::FEAT_MEDIA_COL, -1}, {DM::FEAT_MEDIA_TYPE, -1}}));
+  EXPECT_EQ(Tail(koCollection.GetOptionFeature(koMediaType), 1), (Pairs{{DM::FEAT_MEDIA_TYPE, -1}}));
+  EXPECT_EQ(Tail(*koCollection.GetFeatureFromContext(SettingIdentifier(DM::FEAT_MEDIA_TYPE)), 1),
+            (Pairs{{DM::FEAT_MEDIA_TYPE, -1}}));
+  EXPECT_EQ(Tail(*koCollection.GetFeature(FeatureId(DM::FEAT_JOB_NAME)), 1),
+            (Pairs{{DM::FEAT_JOB_NAME, -1}}));
 
   // A context reaches a member of one item of a nested list in one call.
-  const OdqUniquePtr<FeatureRef> kapoTray =
-      koCollection.GetFeatureFromContext(SettingIdentifier(F(kInputTrays), 1u, F(kInputTray)));
+  const OdqUniquePtr<FeatureRef> kapoTray = koCollection.GetFeatureFromContext(
+      SettingIdentifier(DM::FEAT_INPUT_TRAYS_COL, 1u, DM::FEAT_INPUT_TRAY));
   EXPECT_EQ(kapoTray->GetFeatureRefType(), FEATURE_REF_OPTION_FEATURE);
-  EXPECT_EQ(Tail(*kapoTray, 1), (Pairs{{kInputTrays, 1}, {kInputTray, -1}}));
-  EXPECT_EQ(Tail(koCollection.GetOptionFeatureFromContext(SettingIdentifier(F(kInputTrays), 1u, F(kInputTray))), 1),
-            (Pairs{{kInputTrays, 1}, {kInputTray, -1}}));
+  EXPECT_EQ(Tail(*kapoTray, 1), (Pairs{{DM::FEAT_INPUT_TRAYS_COL, 1}, {DM::FEAT_INPUT_TRAY, -1}}));
+  EXPECT_EQ(Tail(koCollection.GetOptionFeatureFromContext(
+                     SettingIdentifier(DM::FEAT_INPUT_TRAYS_COL, 1u, DM::FEAT_INPUT_TRAY)),
+                 1),
+            (Pairs{{DM::FEAT_INPUT_TRAYS_COL, 1}, {DM::FEAT_INPUT_TRAY, -1}}));
 
   // Lists: the whole list without an item index, an item with one.
-  const FeatureId koTrays(F(kInputTrays));
+  const FeatureId koTrays(DM::FEAT_INPUT_TRAYS_COL);
   EXPECT_EQ(koCollection.GetFeature(koTrays)->GetFeatureRefType(), FEATURE_REF_LIST_OF_VALUES);
-  EXPECT_EQ(Tail(koCollection.GetListOfValues(koTrays), 1), (Pairs{{kInputTrays, -1}}));
-  EXPECT_EQ(koCollection.GetFeatureFromContext(SettingIdentifier(F(kInputTrays), 2u))->GetFeatureRefType(),
+  EXPECT_EQ(Tail(koCollection.GetListOfValues(koTrays), 1), (Pairs{{DM::FEAT_INPUT_TRAYS_COL, -1}}));
+  EXPECT_EQ(koCollection.GetFeatureFromContext(SettingIdentifier(DM::FEAT_INPUT_TRAYS_COL, 2u))
+                ->GetFeatureRefType(),
             FEATURE_REF_LIST_OF_FEATURES);
-  EXPECT_EQ(Tail(koCollection.GetListOfValuesFromContext(SettingIdentifier(koTrays)), 1), (Pairs{{kInputTrays, -1}}));
-  EXPECT_EQ(Tail(koCollection.GetListOfFeatures(FeatureId(F(kMediaCol))), 1), (Pairs{{kMediaCol, -1}}));
+  EXPECT_EQ(Tail(koCollection.GetListOfValuesFromContext(SettingIdentifier(koTrays)), 1),
+            (Pairs{{DM::FEAT_INPUT_TRAYS_COL, -1}}));
+  EXPECT_EQ(Tail(koCollection.GetListOfFeatures(FeatureId(DM::FEAT_MEDIA_COL)), 1),
+            (Pairs{{DM::FEAT_MEDIA_COL, -1}}));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
 TEST_F(ListOfFeaturesTest, TypedMemberGettersRefuseAnotherSyntaxWithTheirOwnMessages) {
-  const ListOfFeaturesRef koCollection(Components(), SettingIdentifier(F(kClientDefaults)));
-  const FeatureId koJobName(F(kJobName));
+  const ListOfFeaturesRef koCollection(Components(),
+                                       SettingIdentifier(DM::FEAT_CLIENT_DEFAULT_ATTRIBUTES_COL));
+  const FeatureId koJobName(DM::FEAT_JOB_NAME);
   const SettingIdentifier koJobNameContext(koJobName);
   struct Case {
     const char* kpszName;
@@ -187,10 +190,12 @@ TEST_F(ListOfFeaturesTest, TypedMemberGettersRefuseAnotherSyntaxWithTheirOwnMess
        u"Requested a IntegerFeatureRef for "},
       {"option", [&] { koCollection.GetOptionFeature(koJobName); }, u"Requested an OptionFeatureRef for "},
       {"range", [&] { koCollection.GetRangeFeature(koJobName); }, u"Requested a RangeFeatureRef for "},
-      {"collection", [&] { koCollection.GetListOfFeatures(koJobName); }, u"Requested a ListOfFeaturesRef for "},
+      {"collection", [&] { koCollection.GetListOfFeatures(koJobName); },
+       u"Requested a ListOfFeaturesRef for "},
       {"list", [&] { koCollection.GetListOfValues(koJobName); }, u"Requested a ListOfValuesRef for "},
       // A context naming one item of a list names that item, not the list.
-      {"item 2 as a list", [&] { koCollection.GetListOfValuesFromContext(SettingIdentifier(F(kInputTrays), 2u)); },
+      {"item 2 as a list",
+       [&] { koCollection.GetListOfValuesFromContext(SettingIdentifier(DM::FEAT_INPUT_TRAYS_COL, 2u)); },
        u"Requested a ListOfValuesRef for "},
       {"string as a collection", [&] { ListOfFeaturesRef(Components(), koJobNameContext); },
        u"A FeatureRef of type FEATURE_REF_LIST_OF_FEATURES is being constructed"},
@@ -204,8 +209,8 @@ TEST_F(ListOfFeaturesTest, TypedMemberGettersRefuseAnotherSyntaxWithTheirOwnMess
 }
 
 TEST_F(ListOfFeaturesTest, RestoringTheDefaultStoresTheDefaultCollection) {
-  const SettingIdentifier koMediaCol(F(kMediaCol));
-  const SettingIdentifier koMediaType(F(kMediaCol), F(kMediaType));
+  const SettingIdentifier koMediaCol(DM::FEAT_MEDIA_COL);
+  const SettingIdentifier koMediaType(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
   ListOfFeaturesRef oCollection(Components(), koMediaCol);
 
   // No default: an empty collection, specified.
@@ -215,28 +220,31 @@ TEST_F(ListOfFeaturesTest, RestoringTheDefaultStoresTheDefaultCollection) {
   EXPECT_TRUE(kapoNone->IsSpecified());
   oCollection.RestoreToDefaultValue();
   EXPECT_TRUE(m_oModel.Current().IsSpecified(koMediaCol));
-  m_oModel.Store(koMediaType, OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(V(kTransparency)))));
+  m_oModel.Store(koMediaType,
+                 OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_TRANSPARENCY_6801))));
 
   // A default collection is stored, in one change.
-  m_oModel.Defaults().SetValue(SettingIdentifier(F(kMediaCol), F(kMediaOrderCount)),
+  m_oModel.Defaults().SetValue(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_ORDER_COUNT),
                                OdqUniquePtr<AttributeValue>(new IntegerValue(2)));
-  m_oModel.Defaults().SetValue(koMediaType, OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(V(kStationery)))));
+  m_oModel.Defaults().SetValue(
+      koMediaType, OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_STATIONERY_6800))));
   oCollection.RestoreToDefaultValue();
-  const OptionFeatureRef koType = oCollection.GetOptionFeature(FeatureId(F(kMediaType)));
-  EXPECT_EQ(koType.GetValue(), ValueId(V(kStationery)));
+  const OptionFeatureRef koType = oCollection.GetOptionFeature(FeatureId(DM::FEAT_MEDIA_TYPE));
+  EXPECT_EQ(koType.GetValue(), ValueId(DM::VAL_STATIONERY_6800));
   int iCount = 0;
-  EXPECT_TRUE(oCollection.GetIntegerFeature(FeatureId(F(kMediaOrderCount))).GetValue(iCount, DM::E_UNSUPPORTED_OK));
+  EXPECT_TRUE(oCollection.GetIntegerFeature(FeatureId(DM::FEAT_MEDIA_ORDER_COUNT))
+                  .GetValue(iCount, DM::E_UNSUPPORTED_OK));
   EXPECT_EQ(iCount, 2);
   m_oModel.UndoLastTransaction();
-  EXPECT_EQ(koType.GetValue(), ValueId(V(kTransparency)));
+  EXPECT_EQ(koType.GetValue(), ValueId(DM::VAL_TRANSPARENCY_6801));
 
   // A default of another syntax is refused before anything is stored.
-  m_oModel.PlantDefault(kMediaCol, OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"col"))));
+  m_oModel.PlantDefault(DM::FEAT_MEDIA_COL, OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"col"))));
   EXPECT_THROW(oCollection.RestoreToDefaultValue(), ExceptionFeatureIsOfADifferentType);
   EXPECT_NE(MessageOf([&] { oCollection.GetDefaultAttributeValue(DM::E_UNSUPPORTED_OK); })
                 .find(u"but this class expects AVTE_LISTOFATTRIBUTES!"),
             std::u16string::npos);
-  EXPECT_EQ(koType.GetValue(), ValueId(V(kTransparency)));
+  EXPECT_EQ(koType.GetValue(), ValueId(DM::VAL_TRANSPARENCY_6801));
   EXPECT_EQ(oCollection.Clone()->GetFeatureRefType(), FEATURE_REF_LIST_OF_FEATURES);
   EXPECT_EQ(oCollection.GetCapabilities()->GetCapabilityType(), CAPABILITY_LIST_OF_FEATURES);
 }

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "DataModelVocabulary.h"
 #include "DimensionFeatureRef.h"
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
-#include "FeatureNumbers.h"
 #include "FeatureRefTestModel.h"
 #include "IntegerFeatureRef.h"
 #include "IntegerValue.h"
@@ -27,18 +27,14 @@
 #include "StringValue.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 namespace listofvaluesreftest {
 
 using namespace featurereftests;
 using namespace recordedreports;
 
 namespace {
-
-using ordantest::kFinishings;      // list of options
-using ordantest::kInputTrays;      // list of collections
-using ordantest::kJobName;         // string
-using ordantest::kPageRanges;      // list of ranges
-using ordantest::kPagesPerSubset;  // list of integers
 
 OdqUniquePtr<AttributeValue> Integers(std::initializer_list<int> kValues) {
   OdqUniquePtr<AttributeValue> apo(new ListOfValues());
@@ -61,7 +57,8 @@ class ListOfValuesRefTest : public RecordingTest {
  protected:
   void SetUp() override {
     RecordingTest::SetUp();
-    m_oModel.Support({kPageRanges, kFinishings, kPagesPerSubset, kInputTrays, kJobName});
+    m_oModel.Support({DM::FEAT_PAGE_RANGES, DM::FEAT_FINISHINGS, DM::FEAT_PAGES_PER_SUBSET,
+                      DM::FEAT_INPUT_TRAYS_COL, DM::FEAT_JOB_NAME});
     ClearReports();
   }
   const FeatureRefComponents& Components() { return m_oModel.GetFeatureRefComponents(); }
@@ -69,7 +66,7 @@ class ListOfValuesRefTest : public RecordingTest {
   // The integers of the list of integers, in order.
   std::vector<int> StoredIntegers() {
     std::vector<int> v;
-    const ListOfValuesRef koList = List(kPagesPerSubset);
+    const ListOfValuesRef koList = List(DM::FEAT_PAGES_PER_SUBSET);
     for (unsigned int ui = 0; ui < koList.GetNumItems(); ++ui) {
       int i = 0;
       koList.GetIntegerFeature(ui).GetValue(i, DM::E_ASSERT_IF_UNSUPPORTED);
@@ -82,9 +79,9 @@ class ListOfValuesRefTest : public RecordingTest {
 };
 
 TEST_F(ListOfValuesRefTest, ItemReferencesNameAnyPlaceAndTheCreatedPlaceIsTheOneAfterTheLastItem) {
-  ListOfValuesRef oList = List(kFinishings);
+  ListOfValuesRef oList = List(DM::FEAT_FINISHINGS);
   EXPECT_EQ(oList.GetNumItems(), 0u);
-  m_oModel.Store(SettingIdentifier(F(kFinishings)), Finishings(3));
+  m_oModel.Store(SettingIdentifier(DM::FEAT_FINISHINGS), Finishings(3));
   EXPECT_EQ(oList.GetNumItems(), 3u);
   EXPECT_EQ(oList.GetContainedFeatureRefType(), FEATURE_REF_OPTION_FEATURE);
 
@@ -105,7 +102,7 @@ TEST_F(ListOfValuesRefTest, ItemReferencesNameAnyPlaceAndTheCreatedPlaceIsTheOne
   // The index forms report what they do not check and still give the item.
   EXPECT_EQ(LastIndex(oList.CreateOptionFeature(2)), 2);
   EXPECT_EQ(CountReports(u"Not Implemented, yet"), 1u);
-  const ListOfValuesRef koTrays = List(kInputTrays);
+  const ListOfValuesRef koTrays = List(DM::FEAT_INPUT_TRAYS_COL);
   ClearReports();
   EXPECT_EQ(LastIndex(koTrays.CreateListOfFeatures(0)), 0);
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
@@ -118,10 +115,10 @@ TEST_F(ListOfValuesRefTest, ItemReferencesTakeTheClassTheItemsCallForAndRefuseAn
     int32_t iList;
     FeatureRefEnum eContained;
   };
-  const Case cases[] = {{kFinishings, FEATURE_REF_OPTION_FEATURE},
-                        {kPagesPerSubset, FEATURE_REF_INTEGER_FEATURE},
-                        {kPageRanges, FEATURE_REF_RANGE_FEATURE},
-                        {kInputTrays, FEATURE_REF_LIST_OF_FEATURES}};
+  const Case cases[] = {{DM::FEAT_FINISHINGS, FEATURE_REF_OPTION_FEATURE},
+                        {DM::FEAT_PAGES_PER_SUBSET, FEATURE_REF_INTEGER_FEATURE},
+                        {DM::FEAT_PAGE_RANGES, FEATURE_REF_RANGE_FEATURE},
+                        {DM::FEAT_INPUT_TRAYS_COL, FEATURE_REF_LIST_OF_FEATURES}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.iList);
     const ListOfValuesRef koList = List(c.iList);
@@ -132,18 +129,24 @@ TEST_F(ListOfValuesRefTest, ItemReferencesTakeTheClassTheItemsCallForAndRefuseAn
   }
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
-  const ListOfValuesRef koIntegers = List(kPagesPerSubset);
+  const ListOfValuesRef koIntegers = List(DM::FEAT_PAGES_PER_SUBSET);
   EXPECT_THROW(koIntegers.GetOptionFeature(0), ExceptionFeatureIsOfADifferentType);
   EXPECT_EQ(MessageOf([&] { koIntegers.GetOptionFeature(0); }).rfind(u"Requested an OptionFeatureRef for ", 0), 0u);
-  EXPECT_EQ(MessageOf([&] { List(kFinishings).GetDimensionFeature(0); }).rfind(u"Requested an DimensionFeatureRef for ", 0),
+  EXPECT_EQ(MessageOf([&] {
+              List(DM::FEAT_FINISHINGS).GetDimensionFeature(0);
+            }).rfind(u"Requested an DimensionFeatureRef for ", 0),
             0u);
-  EXPECT_EQ(MessageOf([&] { List(kFinishings).GetListOfFeatures(0); }).rfind(u"Requested a ListOfFeaturesRef for ", 0),
+  EXPECT_EQ(MessageOf([&] {
+              List(DM::FEAT_FINISHINGS).GetListOfFeatures(0);
+            }).rfind(u"Requested a ListOfFeaturesRef for ", 0),
             0u);
   EXPECT_EQ(koIntegers.GetIntegerFeature(0).GetFeatureRefType(), FEATURE_REF_INTEGER_FEATURE);
-  EXPECT_EQ(List(kPageRanges).GetRangeFeature(1).GetFeatureRefType(), FEATURE_REF_RANGE_FEATURE);
-  EXPECT_EQ(List(kInputTrays).GetListOfFeatures(1).GetFeatureRefType(), FEATURE_REF_LIST_OF_FEATURES);
+  EXPECT_EQ(List(DM::FEAT_PAGE_RANGES).GetRangeFeature(1).GetFeatureRefType(), FEATURE_REF_RANGE_FEATURE);
+  EXPECT_EQ(List(DM::FEAT_INPUT_TRAYS_COL).GetListOfFeatures(1).GetFeatureRefType(),
+            FEATURE_REF_LIST_OF_FEATURES);
   // Only a list feature makes a list reference.
-  EXPECT_THROW(ListOfValuesRef(Components(), SettingIdentifier(F(kJobName))), ExceptionFeatureIsOfADifferentType);
+  EXPECT_THROW(ListOfValuesRef(Components(), SettingIdentifier(DM::FEAT_JOB_NAME)),
+               ExceptionFeatureIsOfADifferentType);
   // The node of a list is the range node of its setting.
   EXPECT_EQ(koIntegers.GetCapabilities()->GetCapabilityType(), CAPABILITY_RANGE);
   EXPECT_EQ(koIntegers.Clone()->GetFeatureRefType(), FEATURE_REF_LIST_OF_VALUES);
@@ -165,8 +168,8 @@ TEST_F(ListOfValuesRefTest, DeletionsAndSwapsMoveTheLaterItemsIntoPlace) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kpszName);
-    m_oModel.Store(SettingIdentifier(F(kPagesPerSubset)), Integers({10, 20, 30, 40}));
-    ListOfValuesRef oList = List(kPagesPerSubset);
+    m_oModel.Store(SettingIdentifier(DM::FEAT_PAGES_PER_SUBSET), Integers({10, 20, 30, 40}));
+    ListOfValuesRef oList = List(DM::FEAT_PAGES_PER_SUBSET);
     c.fnChange(oList);
     EXPECT_EQ(StoredIntegers(), c.vExpected);
     // One change of its own, undone as one.
@@ -178,8 +181,8 @@ TEST_F(ListOfValuesRefTest, DeletionsAndSwapsMoveTheLaterItemsIntoPlace) {
 }
 
 TEST_F(ListOfValuesRefTest, ItemIndexesAbove32767AreRefusedBeforeAnythingIsAddressedOrChanged) {
-  m_oModel.Store(SettingIdentifier(F(kPagesPerSubset)), Integers({10, 20, 30, 40}));
-  ListOfValuesRef oList = List(kPagesPerSubset);
+  m_oModel.Store(SettingIdentifier(DM::FEAT_PAGES_PER_SUBSET), Integers({10, 20, 30, 40}));
+  ListOfValuesRef oList = List(DM::FEAT_PAGES_PER_SUBSET);
   const std::function<void(unsigned int)> accessors[] = {
       [&](unsigned int ui) { oList.GetIntegerFeature(ui); },
       [&](unsigned int ui) { oList.GetFeature(ui); },
@@ -201,7 +204,7 @@ TEST_F(ListOfValuesRefTest, ItemIndexesAbove32767AreRefusedBeforeAnythingIsAddre
 }
 
 TEST_F(ListOfValuesRefTest, TheDefaultIsTheDefaultListOrAnEmptySpecifiedOne) {
-  const ListOfValuesRef koList = List(kPagesPerSubset);
+  const ListOfValuesRef koList = List(DM::FEAT_PAGES_PER_SUBSET);
   struct Case {
     const char* kpszName;
     std::function<OdqUniquePtr<AttributeValue>()> fnDefault;
@@ -213,7 +216,7 @@ TEST_F(ListOfValuesRefTest, TheDefaultIsTheDefaultListOrAnEmptySpecifiedOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kpszName);
-    if (c.fnDefault) m_oModel.PlantDefault(kPagesPerSubset, c.fnDefault());
+    if (c.fnDefault) m_oModel.PlantDefault(DM::FEAT_PAGES_PER_SUBSET, c.fnDefault());
     ClearReports();
     const OdqUniquePtr<AttributeValue> kapoDefault = koList.GetDefaultAttributeValue(DM::E_UNSUPPORTED_OK);
     ASSERT_EQ(kapoDefault->GetAttributeValueType(), AttributeValue::AVTE_LISTOFVALUES);

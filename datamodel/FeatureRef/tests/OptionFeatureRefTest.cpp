@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "FeatureNumbers.h"
+#include "DataModelVocabulary.h"
 #include "FeatureRefTestModel.h"
 #include "IntegerValue.h"
 #include "ListOfValues.h"
@@ -14,6 +14,8 @@
 #include "OptionValue.h"
 #include "RecordedReports.h"
 
+namespace DM = DataModelIds;
+
 namespace optionfeaturereftest {
 
 using namespace featurereftests;
@@ -21,13 +23,10 @@ using namespace recordedreports;
 
 namespace {
 
-using ordantest::kFinishings;  // list of options
-using ordantest::kMediaType;   // option
-
 class OptionFeatureRefTest : public RecordingTest {
  protected:
   ValueId Value(const char16_t* kpszKeyword) {
-    return ValueId::GetValueIdForStringValue(FeatureId(F(kMediaType)), CXString(kpszKeyword));
+    return ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_TYPE), CXString(kpszKeyword));
   }
   OdqUniquePtr<AttributeValue> Option(const ValueId& kro, bool fSpecified) {
     OdqUniquePtr<AttributeValue> apo(new OptionValue(kro));
@@ -37,7 +36,7 @@ class OptionFeatureRefTest : public RecordingTest {
   OptionFeatureRef Ref() { return OptionFeatureRef(m_oModel.GetFeatureRefComponents(), m_koSetting); }
 
   FeatureRefTestModel m_oModel;
-  const SettingIdentifier m_koSetting{F(kMediaType)};
+  const SettingIdentifier m_koSetting{DM::FEAT_MEDIA_TYPE};
 };
 
 TEST_F(OptionFeatureRefTest, TheStoredOptionIsHandedOutAsStored) {
@@ -73,7 +72,7 @@ TEST_F(OptionFeatureRefTest, WithoutADefaultTheFirstSupportedOptionOrTheWildcard
     EXPECT_EQ(oValue, ValueId(DM::VAL_UNSPECIFIED));
     EXPECT_EQ(CountReports(u"An unsupported feature is being requested"), c.cReports);
   }
-  m_oModel.Support({kMediaType});
+  m_oModel.Support({DM::FEAT_MEDIA_TYPE});
   ValueId oValue;
   EXPECT_FALSE(koRef.GetValue(oValue, DM::E_ASSERT_IF_UNSUPPORTED));
   EXPECT_EQ(oValue, ValueId(DM::VAL_UNSPECIFIED));
@@ -110,7 +109,7 @@ TEST_F(OptionFeatureRefTest, TheDefaultSettingsOptionOrTheFirstOfTheirList) {
   OdqUniquePtr<AttributeValue> apoList(new ListOfValues());
   static_cast<ListOfValues&>(*apoList).AddAttributeValue(Option(koPlain, true));
   static_cast<ListOfValues&>(*apoList).AddAttributeValue(Option(koLabels, true));
-  m_oModel.PlantDefault(kMediaType, std::move(apoList));
+  m_oModel.PlantDefault(DM::FEAT_MEDIA_TYPE, std::move(apoList));
   ClearReports();
   EXPECT_TRUE(koRef.GetDefaultValue(oValue, DM::E_ASSERT_IF_UNSUPPORTED));
   EXPECT_EQ(oValue, koPlain);
@@ -119,7 +118,7 @@ TEST_F(OptionFeatureRefTest, TheDefaultSettingsOptionOrTheFirstOfTheirList) {
   EXPECT_EQ(CountReports(u"There's more than one"), 1u);
 
   // Another syntax is reported and falls back on the capabilities.
-  m_oModel.PlantDefault(kMediaType, OdqUniquePtr<AttributeValue>(new IntegerValue(3)));
+  m_oModel.PlantDefault(DM::FEAT_MEDIA_TYPE, OdqUniquePtr<AttributeValue>(new IntegerValue(3)));
   ClearReports();
   EXPECT_FALSE(koRef.GetDefaultValue(oValue, DM::E_UNSUPPORTED_OK));
   EXPECT_EQ(oValue, ValueId(DM::VAL_UNSPECIFIED));
@@ -132,8 +131,9 @@ TEST_F(OptionFeatureRefTest, TheDefaultSettingsOptionOrTheFirstOfTheirList) {
 TEST_F(OptionFeatureRefTest, WritesByValueAndByKeyword) {
   OnNewThread([] {
     FeatureRefTestModel oModel;
-    OptionFeatureRef oRef(oModel.GetFeatureRefComponents(), SettingIdentifier(F(kMediaType)));
-    const ValueId koLabels = ValueId::GetValueIdForStringValue(FeatureId(F(kMediaType)), CXString(u"labels"));
+    OptionFeatureRef oRef(oModel.GetFeatureRefComponents(), SettingIdentifier(DM::FEAT_MEDIA_TYPE));
+    const ValueId koLabels =
+        ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_TYPE), CXString(u"labels"));
     oRef.SetValue(koLabels, true, false);
     ValueId oValue;
     EXPECT_TRUE(oRef.GetValue(oValue, DM::E_ASSERT_IF_UNSUPPORTED));
@@ -158,11 +158,13 @@ TEST_F(OptionFeatureRefTest, WritesByValueAndByKeyword) {
 TEST_F(OptionFeatureRefTest, AnItemOfAListOfOptionsIsReadAsAnOption) {
   OnNewThread([] {
     FeatureRefTestModel oModel;
-    const ValueId koStaple = ValueId::GetValueIdForStringValue(FeatureId(F(kFinishings)), CXString(u"staple"));
-    OptionFeatureRef oRef(oModel.GetFeatureRefComponents(), SettingIdentifier(F(kFinishings)));
-    EXPECT_EQ(oRef.GetFeatureIdWithContextRef(), SettingIdentifier(F(kFinishings), 0u));
+    const ValueId koStaple =
+        ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_FINISHINGS), CXString(u"staple"));
+    OptionFeatureRef oRef(oModel.GetFeatureRefComponents(), SettingIdentifier(DM::FEAT_FINISHINGS));
+    EXPECT_EQ(oRef.GetFeatureIdWithContextRef(), SettingIdentifier(DM::FEAT_FINISHINGS, 0u));
     oRef.SetValue(koStaple, true, false);
-    const OptionFeatureRef koItem(oModel.GetFeatureRefComponents(), SettingIdentifier(F(kFinishings), 0u));
+    const OptionFeatureRef koItem(oModel.GetFeatureRefComponents(),
+                                  SettingIdentifier(DM::FEAT_FINISHINGS, 0u));
     ValueId oValue(DM::VAL_UNSPECIFIED);
     EXPECT_TRUE(koItem.GetValue(oValue, DM::E_UNSUPPORTED_OK));
     EXPECT_EQ(oValue, koStaple);

@@ -8,10 +8,10 @@
 #include <initializer_list>
 #include <vector>
 
+#include "DataModelVocabulary.h"
 #include "Dimension.h"
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
-#include "FeatureNumbers.h"
 #include "FeatureRefTestModel.h"
 #include "RangeCapability.h"
 #include "RangeOfDimensionCapability.h"
@@ -20,6 +20,8 @@
 #include "Resolution.h"
 #include "ResolutionCapability.h"
 
+namespace DM = DataModelIds;
+
 namespace rangecapabilitiestest {
 
 using namespace featurereftests;
@@ -27,10 +29,6 @@ using namespace recordedreports;
 
 namespace {
 
-using ordantest::kBookletTrimWidth;   // dimension with a dimension-range capability
-using ordantest::kMediaWeightMetric;  // integer with a list-of-ranges capability
-using ordantest::kPassRange;          // range of integers with an integer-range capability
-using ordantest::kPrinterResolution;  // resolution
 constexpr char16_t kOneRange[] = u"This method is intended to be used when there is only 1 range";
 constexpr char16_t kNonExistent[] = u"The requested capability information came back as 'non-existent'.";
 constexpr char16_t kBadIndex[] =
@@ -47,7 +45,8 @@ class RangeCapabilitiesTest : public RecordingTest {
   void SetUp() override {
     RecordingTest::SetUp();
     std::vector<FeatureId> vSupported;
-    for (int32_t i : {kPrinterResolution, kMediaWeightMetric, kBookletTrimWidth, kPassRange})
+    for (int32_t i : {DM::FEAT_PRINTER_RESOLUTION, DM::FEAT_MEDIA_WEIGHT_METRIC, DM::FEAT_BOOKLET_TRIM_WIDTH,
+                      DM::FEAT_COLORANT_PRINT_PASS_RANGE})
       vSupported.emplace_back(F(i));
     Caps().SetListOfFeatureValues(SettingIdentifier(SettingIdentifier(), DM::CAPTYPE_SUPPORTED_FEATURES), vSupported);
     ClearReports();
@@ -58,7 +57,7 @@ class RangeCapabilitiesTest : public RecordingTest {
                            nullptr);
   }
   void StoreRanges(std::initializer_list<RangeOfInteger> kRanges) {
-    Caps().SetListOfRangeValues(Cap(kMediaWeightMetric, DM::CAPTYPE_LIST_OF_RANGES), kRanges);
+    Caps().SetListOfRangeValues(Cap(DM::FEAT_MEDIA_WEIGHT_METRIC, DM::CAPTYPE_LIST_OF_RANGES), kRanges);
     ClearReports();
   }
 
@@ -75,11 +74,10 @@ TEST_F(RangeCapabilitiesTest, ARangeNodeHoldsTheListOfRangesOrElseTheIntegerRang
     std::vector<RangeOfInteger> vExpected;
   };
   const Case cases[] = {
-      {"no capability", kPassRange, {}, false, 0, 0, {RangeOfInteger(INT_MIN, INT_MAX)}},
-      {"integer range", kPassRange, {}, true, 3, 9, {RangeOfInteger(3, 9)}},
-      {"integer range stored reversed", kPassRange, {}, true, 9, 3, {RangeOfInteger(3, 9)}},
-      {"list of ranges", kMediaWeightMetric, {RangeOfInteger(10, 20), RangeOfInteger(1, 5)}, false, 0, 0,
-       {RangeOfInteger(10, 20), RangeOfInteger(1, 5)}},
+      {"no capability", DM::FEAT_COLORANT_PRINT_PASS_RANGE, {}, false, 0, 0, {RangeOfInteger(INT_MIN, INT_MAX)}},
+      {"integer range", DM::FEAT_COLORANT_PRINT_PASS_RANGE, {}, true, 3, 9, {RangeOfInteger(3, 9)}},
+      {"integer range stored reversed", DM::FEAT_COLORANT_PRINT_PASS_RANGE, {}, true, 9, 3, {RangeOfInteger(3, 9)}},
+      {"list of ranges", DM::FEAT_MEDIA_WEIGHT_METRIC, {RangeOfInteger(10, 20), RangeOfInteger(1, 5)}, false, 0, 0, {RangeOfInteger(10, 20), RangeOfInteger(1, 5)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kpszName);
@@ -98,7 +96,7 @@ TEST_F(RangeCapabilitiesTest, ARangeNodeHoldsTheListOfRangesOrElseTheIntegerRang
 
 TEST_F(RangeCapabilitiesTest, SeveralRangesSpanFromTheSmallestToTheLargestAndTheSingleRangeReadsReportThem) {
   StoreRanges({RangeOfInteger(1, 5), RangeOfInteger(10, 20)});
-  const RangeCapability koNode = Ranges(kMediaWeightMetric);
+  const RangeCapability koNode = Ranges(DM::FEAT_MEDIA_WEIGHT_METRIC);
   EXPECT_EQ(koNode.GetLargestAndSmallestRangeValues(), RangeOfInteger(1, 20));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
@@ -133,22 +131,22 @@ TEST_F(RangeCapabilitiesTest, TheLargestAndSmallestRangeOfOneRangeIsThatRange) {
   for (const RangeOfInteger& kro : {RangeOfInteger(-20, -10), RangeOfInteger(INT_MIN, INT_MAX), RangeOfInteger(4, 4)}) {
     SCOPED_TRACE(Narrow(Str(kro.GetDumpDisplayString(false))));
     StoreRanges({kro});
-    EXPECT_EQ(Ranges(kMediaWeightMetric).GetLargestAndSmallestRangeValues(), kro);
+    EXPECT_EQ(Ranges(DM::FEAT_MEDIA_WEIGHT_METRIC).GetLargestAndSmallestRangeValues(), kro);
   }
 }
 
 TEST_F(RangeCapabilitiesTest, IntegerBoundsReadAsThousandthsOfAMillimetre) {
-  Caps().SetRangeValues(Cap(kPassRange, DM::CAPTYPE_INT_RANGE), 210000, 297000);
+  Caps().SetRangeValues(Cap(DM::FEAT_COLORANT_PRINT_PASS_RANGE, DM::CAPTYPE_INT_RANGE), 210000, 297000);
   Dimension oLower;
   Dimension oUpper;
-  Ranges(kPassRange).GetDimensionRangeValues(oLower, oUpper);
+  Ranges(DM::FEAT_COLORANT_PRINT_PASS_RANGE).GetDimensionRangeValues(oLower, oUpper);
   EXPECT_EQ(oLower.GetUnits(), Dimension::UNITS_THOUSANDTHS_OF_MMS);
   EXPECT_EQ(oLower, Dimension(210, Dimension::UNITS_MMS));
   EXPECT_EQ(oUpper, Dimension(297, Dimension::UNITS_MMS));
 }
 
 TEST_F(RangeCapabilitiesTest, ADimensionRangeNodeHoldsTheStoredBoundsOrDefaultDimensions) {
-  const SettingIdentifier koTrimWidth(F(kBookletTrimWidth));
+  const SettingIdentifier koTrimWidth(DM::FEAT_BOOKLET_TRIM_WIDTH);
   {
     const RangeOfDimensionCapability koNode(koTrimWidth, m_oModel.m_oCapabilities, m_oModel.m_oCapabilities, nullptr);
     EXPECT_EQ(koNode.GetCapabilityType(), CAPABILITY_RANGE_OF_DIMENSION);
@@ -159,11 +157,11 @@ TEST_F(RangeCapabilitiesTest, ADimensionRangeNodeHoldsTheStoredBoundsOrDefaultDi
     EXPECT_EQ(oUpper, Dimension());
     EXPECT_EQ(CountReports(kNonExistent), 1u);
   }
-  Caps().SetDimensionRangeValues(Cap(kBookletTrimWidth, DM::CAPTYPE_DIMENSION_RANGE), Dimension(100, Dimension::UNITS_MMS),
-                                 Dimension(8, Dimension::UNITS_INCHES));
+  Caps().SetDimensionRangeValues(Cap(DM::FEAT_BOOKLET_TRIM_WIDTH, DM::CAPTYPE_DIMENSION_RANGE),
+                                 Dimension(100, Dimension::UNITS_MMS), Dimension(8, Dimension::UNITS_INCHES));
   const RangeOfDimensionCapability koNode(koTrimWidth, m_oModel.m_oCapabilities, m_oModel.m_oCapabilities, nullptr);
   // Later changes do not reach a node already made.
-  Caps().DeleteValue(Cap(kBookletTrimWidth, DM::CAPTYPE_DIMENSION_RANGE));
+  Caps().DeleteValue(Cap(DM::FEAT_BOOKLET_TRIM_WIDTH, DM::CAPTYPE_DIMENSION_RANGE));
   Dimension oLower;
   Dimension oUpper;
   koNode.GetRangeValues(oLower, oUpper);
@@ -172,7 +170,7 @@ TEST_F(RangeCapabilitiesTest, ADimensionRangeNodeHoldsTheStoredBoundsOrDefaultDi
 }
 
 TEST_F(RangeCapabilitiesTest, AResolutionNodeHoldsTheSupportedResolutionsInOrder) {
-  const SettingIdentifier koResolution(F(kPrinterResolution));
+  const SettingIdentifier koResolution(DM::FEAT_PRINTER_RESOLUTION);
   {
     const ResolutionCapability koEmpty(koResolution, m_oModel.m_oCapabilities, m_oModel.m_oCapabilities, nullptr);
     EXPECT_EQ(koEmpty.GetCapabilityType(), CAPABILITY_RESOLUTION);
@@ -180,7 +178,7 @@ TEST_F(RangeCapabilitiesTest, AResolutionNodeHoldsTheSupportedResolutionsInOrder
     EXPECT_THROW(koEmpty.GetResolutionByIndex(0), ExceptionIndexOutOfBounds);
   }
   const std::vector<Resolution> kvStored{Resolution(600, 600, 3), Resolution(1200, 600, 3), Resolution(300, 300, 4)};
-  Caps().SetListOfResolutionValues(Cap(kPrinterResolution, DM::CAPTYPE_SUPPORTED_VALUES), kvStored);
+  Caps().SetListOfResolutionValues(Cap(DM::FEAT_PRINTER_RESOLUTION, DM::CAPTYPE_SUPPORTED_VALUES), kvStored);
   const ResolutionCapability koNode(koResolution, m_oModel.m_oCapabilities, m_oModel.m_oCapabilities, nullptr);
   ASSERT_EQ(koNode.GetNumberOfValues(), 3u);
   for (unsigned int ui = 0; ui < 3; ++ui) EXPECT_EQ(koNode.GetResolutionByIndex(ui), kvStored[ui]);

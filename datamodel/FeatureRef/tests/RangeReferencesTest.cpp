@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "DataModelVocabulary.h"
 #include "Dimension.h"
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
-#include "FeatureNumbers.h"
 #include "FeatureRefTestModel.h"
 #include "IntegerValue.h"
 #include "ListOfValues.h"
@@ -31,6 +31,8 @@
 #include "TestDimensions.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 namespace rangereferencestest {
 
 using namespace featurereftests;
@@ -38,8 +40,6 @@ using namespace recordedreports;
 
 namespace {
 
-using ordantest::kPassRange;          // range of integers
-using ordantest::kPrinterResolution;  // resolution
 constexpr char16_t kUnsupported[] = u"An unsupported feature is being requested";
 
 using ordantest::Mm;
@@ -86,12 +86,12 @@ class RangeReferencesTest : public RecordingTest {
   }
 
   FeatureRefTestModel m_oModel;
-  const SettingIdentifier m_koPass{F(kPassRange)};
-  const SettingIdentifier m_koResolution{F(kPrinterResolution)};
+  const SettingIdentifier m_koPass{DM::FEAT_COLORANT_PRINT_PASS_RANGE};
+  const SettingIdentifier m_koResolution{DM::FEAT_PRINTER_RESOLUTION};
 };
 
 TEST_F(RangeReferencesTest, GetValueGivesTheStoredBoundsOrForAMissingSettingTheDefault) {
-  m_oModel.Support({kPassRange});
+  m_oModel.Support({DM::FEAT_COLORANT_PRINT_PASS_RANGE});
   m_oModel.Defaults().SetValue(m_koPass, Range(4, 6));
   const RangeFeatureRef koRef(Components(), m_koPass);
   struct Case {
@@ -145,9 +145,9 @@ TEST_F(RangeReferencesTest, ARangeDefaultComesFromTheDefaultSettingsOrElseFromTh
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kpszName);
     FeatureRefTestModel oModel;
-    oModel.Support({kPassRange});
+    oModel.Support({DM::FEAT_COLORANT_PRINT_PASS_RANGE});
     oModel.Capabilities().SetRangeValues(Cap(m_koPass, DM::CAPTYPE_INT_RANGE), 10, 50);
-    if (c.fnDefault) oModel.PlantDefault(kPassRange, c.fnDefault());
+    if (c.fnDefault) oModel.PlantDefault(DM::FEAT_COLORANT_PRINT_PASS_RANGE, c.fnDefault());
     ClearReports();
     const RangeFeatureRef koRef(oModel.GetFeatureRefComponents(), m_koPass);
     int iLower = 0;
@@ -227,7 +227,7 @@ TEST_F(RangeReferencesTest, DefaultsOfTheirOwnSyntaxWinElseSupportedSettingsTake
   // The run-time feature has no capability of its own: it stays unsupported.
   const FeatureId koMarginFeature = MarginRangeFeature();
   const SettingIdentifier koMargins(koMarginFeature);
-  m_oModel.Support({kPrinterResolution});
+  m_oModel.Support({DM::FEAT_PRINTER_RESOLUTION});
   const ResolutionFeatureRef koResolution(Components(), m_koResolution);
   const RangeOfDimensionFeatureRef koMargin(Components(), koMargins);
 
@@ -249,7 +249,7 @@ TEST_F(RangeReferencesTest, DefaultsOfTheirOwnSyntaxWinElseSupportedSettingsTake
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   // A default of another syntax is reported and gives the empty answer.
-  m_oModel.PlantDefault(kPrinterResolution, Range(1, 2));
+  m_oModel.PlantDefault(DM::FEAT_PRINTER_RESOLUTION, Range(1, 2));
   m_oModel.PlantDefault(koMarginFeature.GetFeatureEnum(), Range(1, 2));
   ClearReports();
   EXPECT_FALSE(koResolution.GetDefaultValue(oResolution, DM::E_ASSERT_IF_UNSUPPORTED));
@@ -264,7 +264,7 @@ TEST_F(RangeReferencesTest, DefaultsOfTheirOwnSyntaxWinElseSupportedSettingsTake
   // A default of the right syntax wins, with its specified flag.
   OdqUniquePtr<AttributeValue> apoDefault(new ResolutionValue(600, 600, 4));
   apoDefault->SetIsSpecified(false);
-  m_oModel.PlantDefault(kPrinterResolution, std::move(apoDefault));
+  m_oModel.PlantDefault(DM::FEAT_PRINTER_RESOLUTION, std::move(apoDefault));
   m_oModel.PlantDefault(koMarginFeature.GetFeatureEnum(),
                         OdqUniquePtr<AttributeValue>(new RangeOfDimensionValue(Mm(9), Mm(5))));
   EXPECT_FALSE(koResolution.GetDefaultValue(oResolution, DM::E_ASSERT_IF_UNSUPPORTED));
@@ -277,7 +277,8 @@ TEST_F(RangeReferencesTest, DefaultsOfTheirOwnSyntaxWinElseSupportedSettingsTake
 TEST_F(RangeReferencesTest, WritesStoreRangesInOrderAndResolutionsAsGivenInOneUndoableChange) {
   const FeatureId koMarginFeature = MarginRangeFeature();
   const SettingIdentifier koMargins(koMarginFeature);
-  m_oModel.Support({kPassRange, kPrinterResolution, koMarginFeature.GetFeatureEnum()});
+  m_oModel.Support(
+      {DM::FEAT_COLORANT_PRINT_PASS_RANGE, DM::FEAT_PRINTER_RESOLUTION, koMarginFeature.GetFeatureEnum()});
   RangeFeatureRef oRange(Components(), m_koPass);
   RangeOfDimensionFeatureRef oMargin(Components(), koMargins);
   ResolutionFeatureRef oResolution(Components(), m_koResolution);

@@ -10,11 +10,11 @@
 #include "BooleanValue.h"
 #include "ByteBuffer.h"
 #include "BytesFeatureRef.h"
+#include "DataModelVocabulary.h"
 #include "DateTimeFeatureRef.h"
 #include "Dimension.h"
 #include "DimensionFeatureRef.h"
 #include "DimensionValue.h"
-#include "FeatureNumbers.h"
 #include "FeatureRefTestModel.h"
 #include "IntegerFeatureRef.h"
 #include "IntegerValue.h"
@@ -27,6 +27,8 @@
 #include "StringValue.h"
 #include "UtcTime.h"
 
+namespace DM = DataModelIds;
+
 namespace scalarfeaturereftest {
 
 using namespace featurereftests;
@@ -34,12 +36,8 @@ using namespace recordedreports;
 
 namespace {
 
-using ordantest::kCopies;              // integer with an integer range
 constexpr int32_t kMediaWeight = 179;  // integer with a list of ranges
-using ordantest::kChargeNumber;        // bytes
-using ordantest::kColorSupported;      // Boolean
 constexpr int32_t kHoldUntil = 827;    // date-time
-using ordantest::kJobName;             // string
 constexpr int32_t kTrimWidth = 759;    // dimension
 
 OdqUniquePtr<AttributeValue> Integer(int i, bool fSpecified = true) {
@@ -55,7 +53,7 @@ class ScalarFeatureRefTest : public RecordingTest {
 };
 
 TEST_F(ScalarFeatureRefTest, IntegerReadsTheStoredValueOrItsDefault) {
-  const SettingIdentifier koCopies(F(kCopies));
+  const SettingIdentifier koCopies(DM::FEAT_COPIES);
   const IntegerFeatureRef koRef(Components(), koCopies);
   m_oModel.Store(koCopies, Integer(7, false));
   int iValue = 0;
@@ -107,7 +105,7 @@ TEST_F(ScalarFeatureRefTest, IntegerFallsBackOnTheRangesOfItsCapabilities) {
   EXPECT_EQ(koRef.GetCapabilities()->GetCapabilityType(), CAPABILITY_RANGE);
 
   // Unsupported: 0, reported unless the policy accepts it.
-  const IntegerFeatureRef koUnsupported(Components(), SettingIdentifier(F(kCopies)));
+  const IntegerFeatureRef koUnsupported(Components(), SettingIdentifier(DM::FEAT_COPIES));
   struct Policy {
     DM::UnsupportedFeatureAssertEnum ePolicy;
     size_t cReports;
@@ -127,7 +125,7 @@ TEST_F(ScalarFeatureRefTest, IntegerFallsBackOnTheRangesOfItsCapabilities) {
 // A list default gives its first item (a longer one is reported); an empty
 // one, or one of another item syntax, falls back on the capabilities.
 TEST_F(ScalarFeatureRefTest, IntegerTakesTheFirstItemOfAListDefault) {
-  const IntegerFeatureRef koRef(Components(), SettingIdentifier(F(kCopies)));
+  const IntegerFeatureRef koRef(Components(), SettingIdentifier(DM::FEAT_COPIES));
   struct Case {
     const char* pszName;
     std::vector<std::pair<int, bool>> vItems;
@@ -148,14 +146,14 @@ TEST_F(ScalarFeatureRefTest, IntegerTakesTheFirstItemOfAListDefault) {
     for (const auto& kroItem : c.vItems)
       static_cast<ListOfValues&>(*apoList).AddAttributeValue(Integer(kroItem.first, kroItem.second));
     apoList->SetIsSpecified(c.fListSpecified);
-    m_oModel.PlantDefault(kCopies, std::move(apoList));
+    m_oModel.PlantDefault(DM::FEAT_COPIES, std::move(apoList));
     ClearReports();
     int iValue = 99;
     EXPECT_EQ(koRef.GetDefaultValue(iValue, DM::E_UNSUPPORTED_OK), c.fExpected);
     EXPECT_EQ(iValue, c.iExpected);
     EXPECT_EQ(CountReports(u"There's more than one (2) default OptionValue in this ListOfValues"), c.cSizeReports);
   }
-  m_oModel.PlantDefault(kCopies, OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"7"))));
+  m_oModel.PlantDefault(DM::FEAT_COPIES, OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"7"))));
   ClearReports();
   int iValue = 99;
   EXPECT_FALSE(koRef.GetDefaultValue(iValue, DM::E_UNSUPPORTED_OK));
@@ -164,7 +162,7 @@ TEST_F(ScalarFeatureRefTest, IntegerTakesTheFirstItemOfAListDefault) {
 }
 
 TEST_F(ScalarFeatureRefTest, IntegerWritesAndItsDimensionViews) {
-  const SettingIdentifier koCopies(F(kCopies));
+  const SettingIdentifier koCopies(DM::FEAT_COPIES);
   IntegerFeatureRef oRef(Components(), koCopies);
   oRef.SetValue(12);
   int iValue = 0;
@@ -238,22 +236,22 @@ TEST_F(ScalarFeatureRefTest, DateTimeWithoutDefaultIsTodayAtMidnight) {
 }
 
 TEST_F(ScalarFeatureRefTest, StringBooleanAndBytesDefaultsOfAnotherSyntaxAreReported) {
-  m_oModel.PlantDefault(kJobName, Integer(4));
-  const StringFeatureRef koString(Components(), SettingIdentifier(F(kJobName)));
+  m_oModel.PlantDefault(DM::FEAT_JOB_NAME, Integer(4));
+  const StringFeatureRef koString(Components(), SettingIdentifier(DM::FEAT_JOB_NAME));
   CXString csValue(u"x");
   EXPECT_FALSE(koString.GetDefaultValue(csValue, DM::E_UNSUPPORTED_OK));
   EXPECT_EQ(Str(csValue), u"");
   EXPECT_EQ(CountReports(u"but this class expects AVTE_STRING!"), 1u);
   EXPECT_EQ(koString.GetCapabilities()->GetCapabilityType(), CAPABILITY_STRING);
 
-  m_oModel.PlantDefault(kColorSupported, Integer(4));
-  const BooleanFeatureRef koBoolean(Components(), SettingIdentifier(F(kColorSupported)));
+  m_oModel.PlantDefault(DM::FEAT_COLOR_SUPPORTED, Integer(4));
+  const BooleanFeatureRef koBoolean(Components(), SettingIdentifier(DM::FEAT_COLOR_SUPPORTED));
   bool fValue = true;
   EXPECT_FALSE(koBoolean.GetValue(fValue, DM::E_UNSUPPORTED_OK));
   EXPECT_FALSE(fValue);
   EXPECT_EQ(CountReports(u"but this class expects AVTE_BOOLEAN!"), 1u);
 
-  BytesFeatureRef oBytes(Components(), SettingIdentifier(F(kChargeNumber)));
+  BytesFeatureRef oBytes(Components(), SettingIdentifier(DM::FEAT_CHARGE_NUMBER));
   const BYTE kab[] = {1, 2, 3};
   ByteBuffer bufValue(kab, 3);
   EXPECT_FALSE(oBytes.GetValue(bufValue, DM::E_UNSUPPORTED_OK));
@@ -264,19 +262,19 @@ TEST_F(ScalarFeatureRefTest, StringBooleanAndBytesDefaultsOfAnotherSyntaxAreRepo
 }
 
 TEST_F(ScalarFeatureRefTest, WritesAreReadBackSpecifiedWithTheirDefaultsSpecifiedAsStored) {
-  StringFeatureRef oString(Components(), SettingIdentifier(F(kJobName)));
+  StringFeatureRef oString(Components(), SettingIdentifier(DM::FEAT_JOB_NAME));
   oString.SetValue(CXString(u"report"));
   CXString csValue;
   EXPECT_TRUE(oString.GetValue(csValue, DM::E_ASSERT_IF_UNSUPPORTED));
   EXPECT_EQ(Str(csValue), u"report");
-  BooleanFeatureRef oBoolean(Components(), SettingIdentifier(F(kColorSupported)));
+  BooleanFeatureRef oBoolean(Components(), SettingIdentifier(DM::FEAT_COLOR_SUPPORTED));
   oBoolean.SetValue(true);
   bool fValue = false;
   EXPECT_TRUE(oBoolean.GetValue(fValue, DM::E_ASSERT_IF_UNSUPPORTED));
   EXPECT_TRUE(fValue);
   OdqUniquePtr<AttributeValue> apoDefault(new BooleanValue(true));
   apoDefault->SetIsSpecified(false);
-  m_oModel.Defaults().SetValue(SettingIdentifier(F(kColorSupported)), std::move(apoDefault));
+  m_oModel.Defaults().SetValue(SettingIdentifier(DM::FEAT_COLOR_SUPPORTED), std::move(apoDefault));
   EXPECT_FALSE(oBoolean.GetDefaultValue(fValue, DM::E_ASSERT_IF_UNSUPPORTED));
   EXPECT_TRUE(fValue);
   EXPECT_FALSE(oBoolean.GetDefaultAttributeValue(DM::E_ASSERT_IF_UNSUPPORTED)->IsSpecified());

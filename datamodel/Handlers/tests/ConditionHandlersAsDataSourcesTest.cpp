@@ -19,8 +19,6 @@ namespace {
 namespace DM = DataModelIds;
 using capabilitiestests::CapabilitiesTestModel;
 
-constexpr DM::tagValueEnum kHandledA4 = static_cast<DM::tagValueEnum>(6001);
-constexpr DM::tagValueEnum kHandledLetter = static_cast<DM::tagValueEnum>(6002);
 const SettingIdentifier kHandledSizeOption(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
 
 // Counts the computations of the sets.
@@ -31,7 +29,7 @@ class CountingRangeHandler : public MediaSizeRangeConditionHandler {
  protected:
   void ComputeValueSet(const SettingIdentifier& kroOption, const MediaSizeRangeCondition&, ValSet& roValues) override {
     vComputedFor.push_back(kroOption);
-    roValues.Add(ValueId(kHandledA4));
+    roValues.Add(ValueId(DM::VAL_OFF_6001));
   }
 };
 
@@ -59,8 +57,8 @@ TEST(ConditionHandlersAsDataSourcesTest, ASupportedSizesChangeOfTheOptionRecompu
   };
   for (const Step& s : kaSteps) {
     SCOPED_TRACE(recordedreports::Narrow(recordedreports::Str(s.oOption.GetDumpDisplayString())));
-    oModel.m_oCapabilities.AddOptionsCapability(s.oOption, {ValueId(kHandledA4), ValueId(kHandledLetter)},
-                                                false);
+    oModel.m_oCapabilities.AddOptionsCapability(
+        s.oOption, {ValueId(DM::VAL_OFF_6001), ValueId(DM::VAL_BLACK_ONLY)}, false);
     oModel.m_oFeatureChanges.NotifyObservers();
     EXPECT_EQ(oHandler.vComputedFor.size(), s.cComputations);
   }

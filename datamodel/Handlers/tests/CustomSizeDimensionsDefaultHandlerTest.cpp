@@ -8,6 +8,8 @@
 #include "PageSizeDictionary.h"
 #include "RecordedReports.h"
 
+namespace DM = DataModelIds;
+
 namespace customsizedefaulttests {
 
 using namespace mediasizetests;
@@ -16,7 +18,6 @@ const SettingIdentifier kUnits(DM::FEAT_MEDIA_COL, DataModelIds::FEAT_KVND_MEDIA
 const SettingIdentifier kWidth(DataModelIds::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH);
 const SettingIdentifier kLength(DataModelIds::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH);
 const SettingIdentifier kCustomUnits(DataModelIds::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS);
-constexpr DM::tagValueEnum kSystemDefault = static_cast<DM::tagValueEnum>(7490);
 
 struct Written {
   int iWidth, iLength;
@@ -53,7 +54,9 @@ TEST_F(CustomSizeDimensionsDefaultHandlerTest, TheUnitsChosenGiveTheGenericSizeI
   } kaCases[] = {
       {"inches: Letter", DM::VAL_DRV_UNITS_INCHES, {215900, 279400, DM::VAL_DRV_UNITS_INCHES}},
       {"millimetres: A4", DM::VAL_DRV_UNITS_MILLIMETERS, {210000, 297000, DM::VAL_DRV_UNITS_MILLIMETERS}},
-      {"any other units: A4 in them", kSystemDefault, {210000, 297000, kSystemDefault}},
+      {"any other units: A4 in them",
+       DM::VAL_DRV_UNITS_SYSTEM_DEFAULT,
+       {210000, 297000, DM::VAL_DRV_UNITS_SYSTEM_DEFAULT}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);

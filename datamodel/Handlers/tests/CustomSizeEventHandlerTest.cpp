@@ -24,17 +24,14 @@
 #include "StringFeatureRef.h"
 #include "User.h"
 
+namespace DM = DataModelIds;
+
 namespace customsizeeventtests {
 
 using namespace mediasizetests;
 
 enum CustomSizeEvent : int32_t { kAddInit = 21029, kEditInit, kSaveNew, kSaveModified, kDelete };
 
-constexpr DM::tagValueEnum kLetter = DM::VAL_NA_LETTER_6430;
-constexpr DM::tagValueEnum kA4 = static_cast<DM::tagValueEnum>(6436);
-constexpr DM::tagValueEnum kMm = DM::VAL_DRV_UNITS_MILLIMETERS;
-constexpr DM::tagValueEnum kInches = DM::VAL_DRV_UNITS_INCHES;
-constexpr DM::tagFeatureEnum kCoverFront = static_cast<DM::tagFeatureEnum>(197);
 const SettingIdentifier kName(DataModelIds::FEAT_KVND_MEDIA_SIZE_CUSTOM_NAME);
 const SettingIdentifier kFitToNewSize(DataModelIds::FEAT_KVND_FIT_TO_NEW_SIZE);
 
@@ -54,7 +51,7 @@ struct Place {
 };
 
 const Place kJob{SettingIdentifier()};
-const Place kCover{SettingIdentifier(kCoverFront)};
+const Place kCover{SettingIdentifier(DM::FEAT_COVER_FRONT)};
 
 LONG Registry(const CXString& krcsKey, const CXString& krcsValue) {
   return User(CXString(u"PrinterDriver")).GetUserDataLongFromRegistry(krcsKey, krcsValue, -1, false);
@@ -85,7 +82,8 @@ struct CustomSizeRig : MediaSizeRig {
         SupportPath(*ks);
     SupportPath(kName);
     SupportPath(kFitToNewSize);
-    m_oModel.m_oCapabilities.AddOptionsCapability(kJob.oOption, {ValueId(kLetter), ValueId(kA4)}, false);
+    m_oModel.m_oCapabilities.AddOptionsCapability(
+        kJob.oOption, {ValueId(DM::VAL_NA_LETTER_6430), ValueId(DM::VAL_ISO_A4_6436)}, false);
     m_oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
     m_oHandler.IntegrateSourceData(m_oIntegrator);
     m_oHandler.RegisterForCurrentSettingsChanges(m_oModel);
@@ -131,17 +129,19 @@ TEST_F(CustomSizeEventHandlerTest, AddingOffersTheFirstFreeDefaultNameAndTheGene
   recordedreports::OnNewThread([] {
     CustomSizeRig r;
     ASSERT_TRUE(r.RootEntered());
-    for (int n : {1, 2, 4}) r.Save(kSaveNew, r.Numbered(n), 100000 + n, 150000, kMm);
-    r.m_oServices.GetPageSizeDictionary(true)->DefaultCustomSizeUnitsChanged(ValueId(kInches));
+    for (int n : {1, 2, 4})
+      r.Save(kSaveNew, r.Numbered(n), 100000 + n, 150000, DM::VAL_DRV_UNITS_MILLIMETERS);
+    r.m_oServices.GetPageSizeDictionary(true)->DefaultCustomSizeUnitsChanged(
+        ValueId(DM::VAL_DRV_UNITS_INCHES));
 
     r.Fire(kAddInit, kJob);
     EXPECT_EQ(ordantest::Str(r.Name()), ordantest::Str(r.Numbered(3)));
     EXPECT_EQ(r.Length(kJob.oWidth), 215900);
     EXPECT_EQ(r.Length(kJob.oLength), 279400);
-    EXPECT_EQ(r.Option(kJob.oCustomUnits), kInches);
+    EXPECT_EQ(r.Option(kJob.oCustomUnits), DM::VAL_DRV_UNITS_INCHES);
 
     // Opening the editor on a standard size offers the generic size too.
-    r.SetOption(kJob.oOption, kLetter);
+    r.SetOption(kJob.oOption, DM::VAL_NA_LETTER_6430);
     r.Fire(kEditInit, kJob);
     EXPECT_EQ(ordantest::Str(r.Name()), ordantest::Str(r.Numbered(3)));
 
@@ -174,7 +174,8 @@ TEST_F(CustomSizeEventHandlerTest, ASaveRecordsTheSizeEverywhere) {
     r.m_oModel.GetDimensionFeature(kJob.oWidth).SetValue(Dimension(120000.5, Dimension::UNITS_THOUSANDTHS_OF_MMS));
     r.m_oModel.GetStringFeature(kName).SetValue(csName);
     r.SetLength(kJob.oLength, 180000);
-    r.m_oModel.GetOptionFeature(kJob.oCustomUnits).SetValue(ValueId(kMm), true, false);
+    r.m_oModel.GetOptionFeature(kJob.oCustomUnits)
+        .SetValue(ValueId(DM::VAL_DRV_UNITS_MILLIMETERS), true, false);
     r.Fire(kSaveNew, kJob);
 
     const DM::tagValueEnum keValue = r.Option(kJob.oOption);
@@ -194,8 +195,8 @@ TEST_F(CustomSizeEventHandlerTest, ASaveRecordsTheSizeEverywhere) {
     // Saved again under the same name: the value and its entry are reused,
     // and a fresh form id taken.
     const LONG klFirstId = FormId(csName);
-    r.SetOption(kJob.oOption, kLetter);
-    EXPECT_EQ(r.Save(kSaveNew, csName, 130000, 180000, kInches), keValue);
+    r.SetOption(kJob.oOption, DM::VAL_NA_LETTER_6430);
+    EXPECT_EQ(r.Save(kSaveNew, csName, 130000, 180000, DM::VAL_DRV_UNITS_INCHES), keValue);
     EXPECT_GT(FormId(csName), klFirstId);
     EXPECT_EQ(SavedWidth(csName), 130000);
     EXPECT_FALSE(User(CXString(u"PrinterDriver"))
@@ -214,11 +215,11 @@ TEST_F(CustomSizeEventHandlerTest, ARenameMovesEverySettingThatHeldTheSize) {
     CustomSizeRig r;
     ASSERT_TRUE(r.RootEntered());
     const CXString csOld(u"Old"), csNew(u"New");
-    const DM::tagValueEnum keOld = r.Save(kSaveNew, csOld, 100000, 150000, kMm);
+    const DM::tagValueEnum keOld = r.Save(kSaveNew, csOld, 100000, 150000, DM::VAL_DRV_UNITS_MILLIMETERS);
     r.m_oModel.GetOptionFeature(kCover.oOption).SetValue(ValueId(keOld), true, false);
     const LONG klOldId = FormId(csOld);
 
-    const DM::tagValueEnum keNew = r.Save(kSaveModified, csNew, 110000, 160000, kInches);
+    const DM::tagValueEnum keNew = r.Save(kSaveModified, csNew, 110000, 160000, DM::VAL_DRV_UNITS_INCHES);
     EXPECT_NE(keNew, keOld);
     EXPECT_EQ(FormId(csOld), -1) << "the old id is gone";
     EXPECT_EQ(SavedWidth(csOld), -1) << "the old record is gone";
@@ -230,7 +231,7 @@ TEST_F(CustomSizeEventHandlerTest, ARenameMovesEverySettingThatHeldTheSize) {
     for (const Place* kp : {&kJob, &kCover}) {
       SCOPED_TRACE(kp == &kJob ? "job" : "cover");
       EXPECT_EQ(r.Option(kp->oOption), keNew);
-      EXPECT_EQ(r.Option(kp->oUnits), kInches);
+      EXPECT_EQ(r.Option(kp->oUnits), DM::VAL_DRV_UNITS_INCHES);
       EXPECT_EQ(r.Length(kp->oX), 110000);
       EXPECT_EQ(r.Length(kp->oY), 160000);
     }
@@ -242,8 +243,9 @@ TEST_F(CustomSizeEventHandlerTest, ASizeRenamedInOtherLetterCaseKeepsOneRecordUn
   recordedreports::OnNewThread([] {
     CustomSizeRig r;
     ASSERT_TRUE(r.RootEntered());
-    r.Save(kSaveNew, CXString(u"poster"), 100000, 150000, kMm);
-    const DM::tagValueEnum keRenamed = r.Save(kSaveModified, CXString(u"Poster"), 110000, 150000, kMm);
+    r.Save(kSaveNew, CXString(u"poster"), 100000, 150000, DM::VAL_DRV_UNITS_MILLIMETERS);
+    const DM::tagValueEnum keRenamed =
+        r.Save(kSaveModified, CXString(u"Poster"), 110000, 150000, DM::VAL_DRV_UNITS_MILLIMETERS);
     std::vector<CXString> vNames;
     User(CXString(u"PrinterDriver")).EnumUserKeyNames(CXString(u"Ordan Custom Paper Sizes"), vNames, false);
     ASSERT_EQ(vNames.size(), 1u);
@@ -258,10 +260,11 @@ TEST_F(CustomSizeEventHandlerTest, ASaveFromACoverLeavesFitToNewSizeAlone) {
   recordedreports::OnNewThread([] {
     CustomSizeRig r;
     ASSERT_TRUE(r.RootEntered());
-    r.SetOption(kFitToNewSize, kLetter);
-    const DM::tagValueEnum keValue = r.Save(kSaveNew, CXString(u"Cover stock"), 100000, 150000, kMm, kCover);
+    r.SetOption(kFitToNewSize, DM::VAL_NA_LETTER_6430);
+    const DM::tagValueEnum keValue =
+        r.Save(kSaveNew, CXString(u"Cover stock"), 100000, 150000, DM::VAL_DRV_UNITS_MILLIMETERS, kCover);
     EXPECT_EQ(r.Option(kCover.oOption), keValue);
-    EXPECT_EQ(r.Option(kFitToNewSize), kLetter);
+    EXPECT_EQ(r.Option(kFitToNewSize), DM::VAL_NA_LETTER_6430);
   });
 }
 
@@ -270,7 +273,7 @@ TEST_F(CustomSizeEventHandlerTest, DeletingASizeResetsTheSettingsThatSelectedItA
     CustomSizeRig r;
     ASSERT_TRUE(r.RootEntered());
     const CXString csName(u"Gone");
-    const DM::tagValueEnum keValue = r.Save(kSaveNew, csName, 100000, 150000, kMm);
+    const DM::tagValueEnum keValue = r.Save(kSaveNew, csName, 100000, 150000, DM::VAL_DRV_UNITS_MILLIMETERS);
     r.m_oModel.GetOptionFeature(kCover.oOption).SetValue(ValueId(keValue), true, false);
     r.Fire(kDelete, kJob);
     EXPECT_NE(r.Option(kJob.oOption), keValue);
@@ -290,8 +293,10 @@ TEST_F(CustomSizeEventHandlerTest, RefusedEventsWriteNothing) {
   recordedreports::OnNewThread([] {
     CustomSizeRig r;
     ASSERT_TRUE(r.RootEntered());
-    const DM::tagValueEnum keKept = r.Save(kSaveNew, CXString(u"Kept"), 100000, 150000, kMm);
-    const DM::tagValueEnum keOther = r.Save(kSaveNew, CXString(u"Other"), 100000, 150000, kMm);
+    const DM::tagValueEnum keKept =
+        r.Save(kSaveNew, CXString(u"Kept"), 100000, 150000, DM::VAL_DRV_UNITS_MILLIMETERS);
+    const DM::tagValueEnum keOther =
+        r.Save(kSaveNew, CXString(u"Other"), 100000, 150000, DM::VAL_DRV_UNITS_MILLIMETERS);
     const PageSize koTransient = r.m_oServices.AddCustomPageSize(Thousandths(123000), Thousandths(234000),
                                                                  CXString(u"Passing"), 0, DM::PAGE_SIZE_TYPE_TRANSIENT,
                                                                  false);
@@ -346,7 +351,7 @@ TEST_F(CustomSizeEventHandlerTest, RefusedEventsWriteNothing) {
       EXPECT_FALSE(r.Dictionary().GetPageSizeEntryRef(koTransient.GetValueId()).IsFlaggedForDeletion());
       // The mass set the refused event opened has ended: changes arrive.
       const int kcBefore = oCounter.cChanges;
-      r.SetOption(kJob.oOption, kA4);
+      r.SetOption(kJob.oOption, DM::VAL_ISO_A4_6436);
       EXPECT_GT(oCounter.cChanges, kcBefore);
     }
   });

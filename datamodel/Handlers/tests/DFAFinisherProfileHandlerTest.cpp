@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "DFAFinisherProfileHandler.h"
+#include "DataModelVocabulary.h"
 #include "ExceptionClasses.h"
-#include "FeatureNumbers.h"
 #include "ListOfValuesRef.h"
 #include "OptionFeatureRef.h"
 #include "PortionTestIntegrator.h"
@@ -22,22 +22,16 @@ using capabilitiestests::CapabilitiesTestModel;
 using recordedreports::CountReports;
 using recordedreports::Str;
 
-constexpr DM::tagFeatureEnum kFinishingTemplate = static_cast<DM::tagFeatureEnum>(146);
-constexpr DM::tagFeatureEnum kDfaFinishingsCol = static_cast<DM::tagFeatureEnum>(209);
-constexpr DM::tagFeatureEnum kDeviceConnection = static_cast<DM::tagFeatureEnum>(421);
-constexpr DM::tagFeatureEnum kProfiles = static_cast<DM::tagFeatureEnum>(979);
-constexpr DM::tagValueEnum kConnected = static_cast<DM::tagValueEnum>(8201);
-constexpr DM::tagValueEnum kConnectedWithData = static_cast<DM::tagValueEnum>(8202);
-
 // Run-time values enter the dictionaries of the thread that makes them: each
 // test builds this rig on a thread of its own, leaving the test thread's
 // vocabulary fresh.
 struct ProfilesRig {
   // The templates and the profiles supported, as the device's capabilities make them.
   void SupportTemplatesAndProfiles() {
-    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(), {kDfaFinishingsCol, kProfiles});
-    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(kDfaFinishingsCol),
-                               {kFinishingTemplate});
+    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(),
+                               {DM::FEAT_FINISHINGS_COL, DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES});
+    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_FINISHINGS_COL),
+                               {DM::FEAT_FINISHING_TEMPLATE});
   }
   void StartUp() {
     m_oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
@@ -45,21 +39,23 @@ struct ProfilesRig {
     m_oHandler.UpdateCurrentSettings(m_oModel);
   }
   static ValueId Template(const char16_t* pszKeyword) {
-    return ValueId::GetValueIdForStringValue(FeatureId(kFinishingTemplate), CXString(pszKeyword));
+    return ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_FINISHING_TEMPLATE), CXString(pszKeyword));
   }
   void OfferTemplates(const std::vector<ValueId>& krvTemplates) {
     m_oModel.m_oCapabilities.AddOptionsCapability(m_oTemplate, krvTemplates, false);
     m_oModel.m_oFeatureChanges.NotifyObservers();
   }
   std::vector<std::u16string> ProfileKeywords() {
-    ListOfValuesRef oList = m_oModel.GetListOfValues(SettingIdentifier(kProfiles));
+    ListOfValuesRef oList =
+        m_oModel.GetListOfValues(SettingIdentifier(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES));
     std::vector<std::u16string> v;
     for (unsigned int i = 0; i < oList.GetNumItems(); ++i)
       v.push_back(Str(oList.GetOptionFeature(i).GetValue().GetAsQtsyString()));
     return v;
   }
   void SetProfiles(const std::vector<ValueId>& krvValues) {
-    ListOfValuesRef oList = m_oModel.GetListOfValues(SettingIdentifier(kProfiles));
+    ListOfValuesRef oList =
+        m_oModel.GetListOfValues(SettingIdentifier(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES));
     oList.DeleteAllItems();
     for (const ValueId& kroValue : krvValues)
       oList.GetOptionFeature(oList.GetNumItems()).SetValue(kroValue, true, false);
@@ -69,7 +65,7 @@ struct ProfilesRig {
   CapabilitiesTestModel m_oModel;
   portiontests::PortionTestIntegrator m_oIntegrator{m_oModel};
   DFAFinisherProfileHandler m_oHandler;
-  const SettingIdentifier m_oTemplate{kDfaFinishingsCol, kFinishingTemplate};
+  const SettingIdentifier m_oTemplate{DM::FEAT_FINISHINGS_COL, DM::FEAT_FINISHING_TEMPLATE};
 };
 
 TEST(DFAFinisherProfileHandlerTest, SupportedTemplatesMakeTheProfilesASupportedUserDefinableList) {
@@ -78,14 +74,16 @@ TEST(DFAFinisherProfileHandlerTest, SupportedTemplatesMakeTheProfilesASupportedU
     r.StartUp();
     EXPECT_TRUE(portiontests::SupportedFeatures(r.m_oModel, SettingIdentifier()).empty());
     r.m_oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(),
-                                                             FeatureId(kDfaFinishingsCol), true);
-    r.m_oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(kDfaFinishingsCol),
-                                                             FeatureId(kFinishingTemplate), true);
+                                                             FeatureId(DM::FEAT_FINISHINGS_COL), true);
+    r.m_oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_FINISHINGS_COL),
+                                                             FeatureId(DM::FEAT_FINISHING_TEMPLATE), true);
     r.m_oModel.m_oFeatureChanges.NotifyObservers();
     const std::vector<int32_t> vRoot = portiontests::SupportedFeatures(r.m_oModel, SettingIdentifier());
-    EXPECT_EQ(std::count(vRoot.begin(), vRoot.end(), static_cast<int32_t>(kProfiles)), 1);
+    EXPECT_EQ(std::count(vRoot.begin(), vRoot.end(),
+                         static_cast<int32_t>(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES)),
+              1);
     EXPECT_EQ(portiontests::CapabilityList(r.m_oModel, SettingIdentifier(), DM::CAPTYPE_USER_DEFINABLE),
-              std::vector<int32_t>{kProfiles});
+              std::vector<int32_t>{DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES});
   });
 }
 
@@ -102,13 +100,17 @@ TEST(DFAFinisherProfileHandlerTest, AConnectedDevicesTemplatesBecomeTheProfilesI
       std::vector<std::u16string> vExpected;
     } kaCases[] = {
         {"not connected: unchanged", DM::VAL_UNSPECIFIED, {u"old-profile"}},
-        {"connected", kConnected, {u"dfa-booklet", u"dfa-stack", u"dfa-trim"}},
-        {"connected with data", kConnectedWithData, {u"dfa-booklet", u"dfa-stack", u"dfa-trim"}},
+        {"connected", DM::VAL_DEVICE_CONNECTION_CONNECTED, {u"dfa-booklet", u"dfa-stack", u"dfa-trim"}},
+        {"connected with data",
+         DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA,
+         {u"dfa-booklet", u"dfa-stack", u"dfa-trim"}},
     };
     for (const Case& c : kaCases) {
       SCOPED_TRACE(c.pszWhat);
-      r.SetProfiles({ValueId::GetValueIdForStringValue(FeatureId(kProfiles), CXString(u"old-profile"))});
-      r.m_oModel.GetOptionFeature(SettingIdentifier(kDeviceConnection)).SetValue(ValueId(c.eConnection), true, false);
+      r.SetProfiles({ValueId::GetValueIdForStringValue(
+          FeatureId(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES), CXString(u"old-profile"))});
+      r.m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_DEVICE_CONNECTION))
+          .SetValue(ValueId(c.eConnection), true, false);
       r.OfferTemplates({});
       r.OfferTemplates(vTemplates);
       EXPECT_EQ(r.ProfileKeywords(), c.vExpected);
@@ -121,14 +123,16 @@ TEST(DFAFinisherProfileHandlerTest, OnlyAListOfTwoOrMoreHasItsOldValuesWithdrawn
     ProfilesRig r;
     r.SupportTemplatesAndProfiles();
     r.StartUp();
-    r.m_oModel.GetOptionFeature(SettingIdentifier(kDeviceConnection)).SetValue(ValueId(kConnected), true, false);
-    const SettingIdentifier koProfiles(kProfiles);
+    r.m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_DEVICE_CONNECTION))
+        .SetValue(ValueId(DM::VAL_DEVICE_CONNECTION_CONNECTED), true, false);
+    const SettingIdentifier koProfiles(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES);
     for (size_t cOld : {1u, 2u}) {
       SCOPED_TRACE(cOld);
       std::vector<ValueId> vOld;
       for (size_t i = 0; i < cOld; ++i)
         vOld.push_back(ValueId::GetValueIdForStringValue(
-            FeatureId(kProfiles), CXString((u"old-" + std::u16string(1, u'a' + static_cast<char16_t>(i))).c_str())));
+            FeatureId(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES),
+            CXString((u"old-" + std::u16string(1, u'a' + static_cast<char16_t>(i))).c_str())));
       r.m_oModel.m_oCapabilities.AddOptionsCapability(koProfiles, vOld, false);
       r.SetProfiles(vOld);
       r.OfferTemplates({});
@@ -148,13 +152,14 @@ void RefusedProfileValueIsLeftOutAndExit() {
   ProfilesRig r;
   r.SupportTemplatesAndProfiles();
   r.StartUp();
-  r.m_oModel.GetOptionFeature(SettingIdentifier(kDeviceConnection)).SetValue(ValueId(kConnected), true, false);
+  r.m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_DEVICE_CONNECTION))
+      .SetValue(ValueId(DM::VAL_DEVICE_CONNECTION_CONNECTED), true, false);
   const ValueId oBooklet = r.Template(u"dfa-booklet");
   const ValueId oStack = r.Template(u"dfa-stack");
   // A template value the profiles do not share: one of another feature.
   const ValueId oForeign =
-      ValueId::GetValueIdForStringValue(ordantest::FI(ordantest::kMediaColor), CXString(u"dfa-foreign"));
-  const FeatureId oSpender = ordantest::FI(ordantest::kMediaColor);
+      ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_COLOR), CXString(u"dfa-foreign"));
+  const FeatureId oSpender = FeatureId(DM::FEAT_MEDIA_COLOR);
   for (int i = 0; i < DM::BEGIN_PRIVATE_VALUE_ENUM_OFFSET + 1; ++i) {
     try {
       ValueId::CreateNewValue(oSpender, CXString::FormatString(u"spent-%d", i), DM::VAL_UNSPECIFIED);
@@ -170,7 +175,9 @@ void RefusedProfileValueIsLeftOutAndExit() {
   }
   if (r.ProfileKeywords() != std::vector<std::u16string>{u"dfa-booklet", u"dfa-stack"}) iFailed |= 1;
   if (CountReports(u"dfa-foreign") == 0) iFailed |= 2;
-  if (ValueId::DoesValueIdExist(FeatureId(kProfiles), CXString(u"dfa-foreign"))) iFailed |= 4;
+  if (ValueId::DoesValueIdExist(FeatureId(DM::FEAT_KVND_INSTALLABLE_FINISHING_PROFILES),
+                                CXString(u"dfa-foreign")))
+    iFailed |= 4;
   std::exit(iFailed);
 }
 

@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "DataModelVocabulary.h"
 #include "Dimension.h"
 #include "FeatureCloningHandler.h"
-#include "FeatureNumbers.h"
 #include "PortionTestIntegrator.h"
 #include "RecordedReports.h"
 
@@ -16,16 +16,6 @@ namespace {
 namespace DM = DataModelIds;
 using capabilitiestests::CapabilitiesTestModel;
 using capabilitiestests::Support;
-
-constexpr DM::tagFeatureEnum kClMediaCol = DM::FEAT_MEDIA_COL;
-constexpr DM::tagFeatureEnum kClSizeOption = static_cast<DM::tagFeatureEnum>(ordantest::kMediaSizeOption);
-constexpr DM::tagFeatureEnum kClMediaSize = static_cast<DM::tagFeatureEnum>(ordantest::kMediaSize);
-constexpr DM::tagFeatureEnum kClX = static_cast<DM::tagFeatureEnum>(172);
-constexpr DM::tagFeatureEnum kClY = static_cast<DM::tagFeatureEnum>(173);
-constexpr DM::tagFeatureEnum kClCover = static_cast<DM::tagFeatureEnum>(ordantest::kCoverFront);
-constexpr DM::tagFeatureEnum kClInserts = static_cast<DM::tagFeatureEnum>(ordantest::kInsertSheet);
-constexpr DM::tagFeatureEnum kClFaxOut = static_cast<DM::tagFeatureEnum>(332);
-constexpr DM::tagFeatureEnum kClEffective = static_cast<DM::tagFeatureEnum>(ordantest::kEffectiveCol);
 
 struct CloningRig {
   CloningRig() {
@@ -59,23 +49,32 @@ struct CloningRig {
 // The option's width and height under "media-size".
 SettingIdentifier SideOf(const SettingIdentifier& kroOption, DM::tagFeatureEnum eSide) {
   SettingIdentifier o(kroOption);
-  o.SetFeatureId(kClMediaSize).PushFeature(eSide);
+  o.SetFeatureId(DM::FEAT_MEDIA_SIZE).PushFeature(eSide);
   return o;
 }
 
 TEST(FeatureCloningHandlerTest, MediaSizeOptionsBecomeClonesOfTheJobsOwnButTheMasterAndFaxOnes) {
-  const SettingIdentifier koMaster(kClMediaCol, kClSizeOption);
+  const SettingIdentifier koMaster(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
   struct Case {
     const char* pszWhat;
     SettingIdentifier oOption;
     bool fClone;
   } kaCases[] = {
-      {"the front cover's", SettingIdentifier(kClCover, kClMediaCol, kClSizeOption), true},
-      {"an insert's", SettingIdentifier(kClInserts, 0u, kClMediaCol, kClSizeOption), true},
-      {"the effective collection's", SettingIdentifier(kClEffective, kClMediaCol, kClSizeOption), true},
+      {"the front cover's",
+       SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION), true},
+      {"an insert's",
+       SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+       true},
+      {"the effective collection's",
+       SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+       true},
       {"the master", koMaster, false},
-      {"the fax collection's", SettingIdentifier(kClFaxOut, kClMediaCol, kClSizeOption), false},
-      {"deep inside the fax collection", SettingIdentifier(kClFaxOut, kClCover, kClMediaCol, kClSizeOption), false},
+      {"the fax collection's",
+       SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION), false},
+      {"deep inside the fax collection",
+       SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL,
+                         DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+       false},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -85,8 +84,12 @@ TEST(FeatureCloningHandlerTest, MediaSizeOptionsBecomeClonesOfTheJobsOwnButTheMa
     r.SupportPath(c.oOption);
     ASSERT_TRUE(r.m_oModel.m_oCapabilities.IsSupported(c.oOption, true, true));
     EXPECT_EQ(r.IsCloneOf(c.oOption, koMaster), c.fClone);
-    EXPECT_EQ(r.IsCloneOf(SideOf(c.oOption, kClX), SettingIdentifier(kClMediaCol, kClMediaSize, kClX)), c.fClone);
-    EXPECT_EQ(r.IsCloneOf(SideOf(c.oOption, kClY), SettingIdentifier(kClMediaCol, kClMediaSize, kClY)), c.fClone);
+    EXPECT_EQ(r.IsCloneOf(SideOf(c.oOption, DM::FEAT_X_DIMENSION),
+                          SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION)),
+              c.fClone);
+    EXPECT_EQ(r.IsCloneOf(SideOf(c.oOption, DM::FEAT_Y_DIMENSION),
+                          SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION)),
+              c.fClone);
     EXPECT_FALSE(r.IsClone(koMaster));
     EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u);
   }
@@ -94,17 +97,17 @@ TEST(FeatureCloningHandlerTest, MediaSizeOptionsBecomeClonesOfTheJobsOwnButTheMa
 
 TEST(FeatureCloningHandlerTest, AClonesSizesAndRangesFollowTheMasters) {
   CloningRig r;
-  const SettingIdentifier koMaster(kClMediaCol, kClSizeOption);
-  const SettingIdentifier koCover(kClCover, kClMediaCol, kClSizeOption);
+  const SettingIdentifier koMaster(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+  const SettingIdentifier koCover(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
   r.SupportPath(koMaster);
-  r.SupportPath(SideOf(koMaster, kClX));
+  r.SupportPath(SideOf(koMaster, DM::FEAT_X_DIMENSION));
   r.SupportPath(koCover);
-  r.SupportPath(SideOf(koCover, kClX));
+  r.SupportPath(SideOf(koCover, DM::FEAT_X_DIMENSION));
   r.m_oModel.m_oCapabilities.AddOptionsCapability(koMaster, capabilitiestests::Values({7001, 7002}), false);
   const Dimension koLeast(100000, Dimension::UNITS_THOUSANDTHS_OF_MMS);
   const Dimension koGreatest(300000, Dimension::UNITS_THOUSANDTHS_OF_MMS);
-  r.m_oModel.m_oCapabilities.AddDimensionRangeCapability(SettingIdentifier(kClMediaCol, kClMediaSize, kClX), koLeast,
-                                                         koGreatest);
+  r.m_oModel.m_oCapabilities.AddDimensionRangeCapability(
+      SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION), koLeast, koGreatest);
   r.m_oModel.m_oFeatureChanges.NotifyObservers();
 
   std::vector<ValueId> vSizes;
@@ -112,15 +115,16 @@ TEST(FeatureCloningHandlerTest, AClonesSizesAndRangesFollowTheMasters) {
   EXPECT_EQ(vSizes, capabilitiestests::Values({7001, 7002}));
   Dimension oLeast;
   Dimension oGreatest;
-  ASSERT_TRUE(r.m_oModel.m_oCapabilities.GetDimensionRange(SideOf(koCover, kClX), oLeast, oGreatest, true));
+  ASSERT_TRUE(r.m_oModel.m_oCapabilities.GetDimensionRange(SideOf(koCover, DM::FEAT_X_DIMENSION), oLeast,
+                                                           oGreatest, true));
   EXPECT_EQ(oLeast, koLeast);
   EXPECT_EQ(oGreatest, koGreatest);
 }
 
 TEST(FeatureCloningHandlerTest, ASettingIsClonedOnceAndOnlyWhileSupported) {
   CloningRig r;
-  const SettingIdentifier koMaster(kClMediaCol, kClSizeOption);
-  const SettingIdentifier koCover(kClCover, kClMediaCol, kClSizeOption);
+  const SettingIdentifier koMaster(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+  const SettingIdentifier koCover(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
   r.SupportPath(koMaster);
   // Reported while not supported: not cloned.
   r.SupportPath(koCover);
@@ -146,12 +150,15 @@ TEST(FeatureCloningHandlerTest, ASettingIsClonedOnceAndOnlyWhileSupported) {
 
 TEST(FeatureCloningHandlerTest, TheSettingTestsReadThePath) {
   FeatureCloningHandler oHandler;
-  const SettingIdentifier koCover(kClCover, kClMediaCol, kClSizeOption);
+  const SettingIdentifier koCover(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
   EXPECT_TRUE(FeatureCloningHandler::IsNotifiedFeatureMediaSizeOption(koCover));
-  EXPECT_FALSE(FeatureCloningHandler::IsNotifiedFeatureMediaSizeOption(SettingIdentifier(kClCover, kClMediaCol)));
-  EXPECT_TRUE(FeatureCloningHandler::IsMasterFeature(SettingIdentifier(kClMediaCol, kClSizeOption)));
+  EXPECT_FALSE(FeatureCloningHandler::IsNotifiedFeatureMediaSizeOption(
+      SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL)));
+  EXPECT_TRUE(FeatureCloningHandler::IsMasterFeature(
+      SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION)));
   EXPECT_FALSE(FeatureCloningHandler::IsMasterFeature(koCover));
-  EXPECT_TRUE(FeatureCloningHandler::IsFaxFeature(SettingIdentifier(kClFaxOut, kClCover, kClMediaCol, kClSizeOption)));
+  EXPECT_TRUE(FeatureCloningHandler::IsFaxFeature(SettingIdentifier(
+      DM::FEAT_FAX_OUT_COL, DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION)));
   EXPECT_FALSE(FeatureCloningHandler::IsFaxFeature(koCover));
   // Without the model's capabilities nothing counts as supported.
   recordedreports::ClearReports();

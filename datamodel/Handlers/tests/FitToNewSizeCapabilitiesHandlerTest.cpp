@@ -10,8 +10,8 @@
 #include "../../../constraintengine/tests/RecordingConstraintsIntegrator.h"
 #include "ConstrainableFeature.h"
 #include "ConstraintMkIIOptions.h"
+#include "DataModelVocabulary.h"
 #include "FeatureChangeNotification.h"
-#include "FeatureNumbers.h"
 #include "FeatureRelationCondition.h"
 #include "FitToNewSizeCapabilitiesHandler.h"
 #include "MultiValueCondition.h"
@@ -28,17 +28,9 @@ namespace {
 namespace DM = DataModelIds;
 using capabilitiestests::CapabilitiesTestModel;
 
-constexpr DM::tagFeatureEnum kFnsFitToNewSize = static_cast<DM::tagFeatureEnum>(980);
-constexpr DM::tagFeatureEnum kFnsSizeOption = static_cast<DM::tagFeatureEnum>(ordantest::kMediaSizeOption);
-constexpr DM::tagFeatureEnum kFnsEffective = static_cast<DM::tagFeatureEnum>(ordantest::kEffectiveCol);
-constexpr DM::tagFeatureEnum kFnsApplication = static_cast<DM::tagFeatureEnum>(478);
 constexpr int32_t kFnsPageLayout = 215;
 constexpr int32_t kFnsBooklet = 216;
 constexpr int32_t kFnsOutlines = 217;
-constexpr DM::tagValueEnum kFnsLetter = static_cast<DM::tagValueEnum>(6430);
-constexpr DM::tagValueEnum kFnsLegal = static_cast<DM::tagValueEnum>(6432);
-constexpr DM::tagValueEnum kFnsA4 = static_cast<DM::tagValueEnum>(6436);
-constexpr DM::tagValueEnum kFnsMixed = static_cast<DM::tagValueEnum>(6732);
 
 // The model's constraints integrator records what it is handed.
 class FitIntegrator : public portiontests::PortionTestIntegrator {
@@ -73,7 +65,7 @@ struct FitRig {
   void SupportJobSizes(std::initializer_list<int32_t> kaSizes) {
     m_oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(DM::FEAT_MEDIA_COL), true);
     m_oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL),
-                                                           FeatureId(kFnsSizeOption), true);
+                                                           FeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION), true);
     m_oModel.m_oCapabilities.AddOptionsCapability(m_oJobSize, capabilitiestests::Values(kaSizes), false);
     m_oModel.m_oFeatureChanges.NotifyObservers();
   }
@@ -92,9 +84,10 @@ struct FitRig {
   CapabilitiesTestModel m_oModel;
   FitIntegrator m_oIntegrator{m_oModel};
   FitToNewSizeCapabilitiesHandler m_oHandler;
-  const SettingIdentifier m_oFit{kFnsFitToNewSize};
-  const SettingIdentifier m_oJobSize{DM::FEAT_MEDIA_COL, kFnsSizeOption};
-  const SettingIdentifier m_oEffective{kFnsEffective, DM::FEAT_MEDIA_COL, kFnsSizeOption};
+  const SettingIdentifier m_oFit{DM::FEAT_KVND_FIT_TO_NEW_SIZE};
+  const SettingIdentifier m_oJobSize{DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION};
+  const SettingIdentifier m_oEffective{DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                       DM::FEAT_KVND_MEDIA_SIZE_OPTION};
 };
 
 TEST(FitToNewSizeCapabilitiesHandlerTest, TheFeatureIsOfferedOnlyWithPageLayoutBookletAndOutlines) {
@@ -113,17 +106,19 @@ TEST(FitToNewSizeCapabilitiesHandlerTest, TheFeatureIsOfferedOnlyWithPageLayoutB
     recordedreports::ClearReports();
     FitRig r(c.kaSupported);
     const std::vector<int32_t> kvJob = portiontests::SupportedFeatures(r.m_oModel, SettingIdentifier());
-    EXPECT_EQ(std::count(kvJob.begin(), kvJob.end(), kFnsFitToNewSize), c.fOffered ? 1 : 0);
+    EXPECT_EQ(std::count(kvJob.begin(), kvJob.end(), DM::FEAT_KVND_FIT_TO_NEW_SIZE), c.fOffered ? 1 : 0);
     EXPECT_EQ(r.m_oIntegrator.m_oConstraints.vshpoAdded.size(), c.fOffered ? 8u : 0u);
     if (c.fOffered) {
-      EXPECT_EQ(r.m_oIntegrator.GetDefaultSettings().GetOptionFeature(FeatureId(kFnsFitToNewSize)).GetDefaultValue(),
+      EXPECT_EQ(r.m_oIntegrator.GetDefaultSettings()
+                    .GetOptionFeature(FeatureId(DM::FEAT_KVND_FIT_TO_NEW_SIZE))
+                    .GetDefaultValue(),
                 ValueId(DM::VAL_UNSPECIFIED));
     }
     // Not offered: current-settings changes are not watched.
     ChangeCounter oEffectiveChanges;
     r.m_oModel.RegisterObserver(oEffectiveChanges, SettingsInstanceId(DM::SETTINGS_CURRENT), r.m_oEffective,
                                 FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-    r.Set(r.m_oFit, kFnsA4);
+    r.Set(r.m_oFit, DM::VAL_ISO_A4_6436);
     EXPECT_EQ(oEffectiveChanges.m_cChanges, c.fOffered ? 1 : 0);
     EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u);
   }
@@ -193,16 +188,17 @@ TEST(FitToNewSizeCapabilitiesHandlerTest, TheEightConstraintsTieFittingToJobType
   ASSERT_NE(kpoRelation, nullptr);
   EXPECT_TRUE(kpoRelation->GetConstrainableFeature().IsRepresented(r.m_oEffective));
   EXPECT_TRUE(kpoRelation->GetRightConstrainableFeature().IsRepresented(
-      SettingIdentifier(kFnsApplication, DM::FEAT_MEDIA_COL, kFnsSizeOption)));
+      SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION)));
 }
 
 TEST(FitToNewSizeCapabilitiesHandlerTest, TheSizesOfferedForFittingAreTheJobsMediaSizes) {
   FitRig r;
-  r.SupportJobSizes({kFnsLetter, kFnsA4});
-  EXPECT_EQ(r.FitSizes(), capabilitiestests::Values({kFnsLetter, kFnsA4}));
-  r.m_oModel.m_oCapabilities.AddOptionsCapability(r.m_oJobSize, capabilitiestests::Values({kFnsLegal}), false);
+  r.SupportJobSizes({DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436});
+  EXPECT_EQ(r.FitSizes(), capabilitiestests::Values({DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436}));
+  r.m_oModel.m_oCapabilities.AddOptionsCapability(r.m_oJobSize,
+                                                  capabilitiestests::Values({DM::VAL_NA_LEGAL_6432}), false);
   r.m_oModel.m_oFeatureChanges.NotifyObservers();
-  EXPECT_EQ(r.FitSizes(), capabilitiestests::Values({kFnsLegal}));
+  EXPECT_EQ(r.FitSizes(), capabilitiestests::Values({DM::VAL_NA_LEGAL_6432}));
 }
 
 TEST(FitToNewSizeCapabilitiesHandlerTest, TheTargetSizeAndTheEffectiveSizeAreKeptInStep) {
@@ -214,13 +210,20 @@ TEST(FitToNewSizeCapabilitiesHandlerTest, TheTargetSizeAndTheEffectiveSizeAreKep
     DM::tagValueEnum eEffective;
     int cEffectiveWrites;  // value changes of the effective size seen
   } kaSteps[] = {
-      {"fitting off, the effective size changes alone", false, kFnsLegal, DM::VAL_UNSPECIFIED, kFnsLegal, 1},
-      {"a target sets the effective size once", true, kFnsA4, kFnsA4, kFnsA4, 1},
-      {"the same target writes nothing", true, kFnsA4, kFnsA4, kFnsA4, 0},
-      {"a new effective size is carried to the target", false, kFnsLetter, kFnsLetter, kFnsLetter, 1},
-      {"Mixed_Sizes turns fitting off", false, kFnsMixed, DM::VAL_UNSPECIFIED, kFnsMixed, 1},
-      {"Mixed_Sizes as target never writes the size", true, kFnsMixed, kFnsMixed, kFnsMixed, 0},
-      {"unspecified as target never writes the size", true, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, kFnsMixed, 0},
+      {"fitting off, the effective size changes alone", false, DM::VAL_NA_LEGAL_6432, DM::VAL_UNSPECIFIED,
+       DM::VAL_NA_LEGAL_6432, 1},
+      {"a target sets the effective size once", true, DM::VAL_ISO_A4_6436, DM::VAL_ISO_A4_6436,
+       DM::VAL_ISO_A4_6436, 1},
+      {"the same target writes nothing", true, DM::VAL_ISO_A4_6436, DM::VAL_ISO_A4_6436, DM::VAL_ISO_A4_6436,
+       0},
+      {"a new effective size is carried to the target", false, DM::VAL_NA_LETTER_6430, DM::VAL_NA_LETTER_6430,
+       DM::VAL_NA_LETTER_6430, 1},
+      {"Mixed_Sizes turns fitting off", false, DM::VAL_MIXED_SIZES, DM::VAL_UNSPECIFIED, DM::VAL_MIXED_SIZES,
+       1},
+      {"Mixed_Sizes as target never writes the size", true, DM::VAL_MIXED_SIZES, DM::VAL_MIXED_SIZES,
+       DM::VAL_MIXED_SIZES, 0},
+      {"unspecified as target never writes the size", true, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED,
+       DM::VAL_MIXED_SIZES, 0},
   };
   FitRig r;
   ChangeCounter oEffectiveChanges;
@@ -241,8 +244,8 @@ TEST(FitToNewSizeCapabilitiesHandlerTest, ACurrentChangeBeforeIntegrationIsRepor
   CapabilitiesTestModel oModel;
   FitToNewSizeCapabilitiesHandler oHandler;
   const FeatureChangeNotification koChange{SettingsInstanceId(DM::SETTINGS_CURRENT),
-                                          SettingIdentifier(kFnsFitToNewSize),
-                                          FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)};
+                                           SettingIdentifier(DM::FEAT_KVND_FIT_TO_NEW_SIZE),
+                                           FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)};
   NotificationBundle oBundle;
   oBundle.AddNotification(koChange);
   oHandler.ProcessNotification(oBundle, DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);

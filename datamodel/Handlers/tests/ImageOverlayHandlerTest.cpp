@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "DataModelVocabulary.h"
 #include "FeatureChangeNotification.h"
-#include "FeatureNumbers.h"
 #include "ImageOverlayHandler.h"
 #include "ListOfValuesRef.h"
 #include "OptionFeatureRef.h"
@@ -21,30 +21,18 @@ namespace DM = DataModelIds;
 using capabilitiestests::CapabilitiesTestModel;
 
 using ordantest::F;
-using ordantest::kInputTray;
-using ordantest::kMediaType;
-constexpr DM::tagFeatureEnum kImageOverlay = static_cast<DM::tagFeatureEnum>(446);
-constexpr DM::tagFeatureEnum kSaveName = static_cast<DM::tagFeatureEnum>(448);
-constexpr DM::tagFeatureEnum kSaveType = static_cast<DM::tagFeatureEnum>(449);
-constexpr DM::tagFeatureEnum kMergeMethod = static_cast<DM::tagFeatureEnum>(450);
-constexpr DM::tagFeatureEnum kDatabase = static_cast<DM::tagFeatureEnum>(451);
-constexpr DM::tagFeatureEnum kUiName = static_cast<DM::tagFeatureEnum>(452);
-using ordantest::kEffectiveCol;
-constexpr DM::tagValueEnum kPublic = static_cast<DM::tagValueEnum>(8181);
-constexpr DM::tagValueEnum kPrivate = static_cast<DM::tagValueEnum>(8182);
-constexpr DM::tagValueEnum kAutomatic = static_cast<DM::tagValueEnum>(7165);
-constexpr DM::tagValueEnum kTrayTwo = static_cast<DM::tagValueEnum>(7121);
-constexpr DM::tagValueEnum kBlend = static_cast<DM::tagValueEnum>(8190);
-constexpr DM::tagValueEnum kStationery = static_cast<DM::tagValueEnum>(6800);
-using ordantest::kCoverFront;
 
-ValueId Name(const char16_t* psz) { return ValueId::GetValueIdForStringValue(FeatureId(kSaveName), CXString(psz)); }
+ValueId Name(const char16_t* psz) {
+  return ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_OVERLAY_SAVE_NAME), CXString(psz));
+}
 
 // Appends one entry (name, save type) to a database list.
 void AddEntry(const ListOfValuesRef& kroDatabase, const ValueId& kroName, DM::tagValueEnum eType) {
   const ListOfFeaturesRef oEntry = kroDatabase.CreateListOfFeatures();
-  oEntry.GetOptionFeatureFromContext(SettingIdentifier(kImageOverlay, kSaveName)).SetValue(kroName, true, false);
-  oEntry.GetOptionFeatureFromContext(SettingIdentifier(kImageOverlay, kSaveType)).SetValue(ValueId(eType), true, false);
+  oEntry.GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_IMAGE_OVERLAY, DM::FEAT_OVERLAY_SAVE_NAME))
+      .SetValue(kroName, true, false);
+  oEntry.GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_IMAGE_OVERLAY, DM::FEAT_OVERLAY_SAVE_TYPE))
+      .SetValue(ValueId(eType), true, false);
 }
 
 // Run-time values enter the dictionaries of the thread that makes them: each
@@ -52,7 +40,8 @@ void AddEntry(const ListOfValuesRef& kroDatabase, const ValueId& kroName, DM::ta
 // vocabulary fresh.
 struct OverlayRig {
   void StartUp() {
-    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(), {kImageOverlay, kDatabase});
+    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(),
+                               {DM::FEAT_IMAGE_OVERLAY, DM::FEAT_IMAGE_OVERLAY_DATABASE});
     m_oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
     m_oHandler.IntegrateSourceData(m_oIntegrator);
     m_oHandler.RegisterForCurrentSettingsChanges(m_oModel);
@@ -67,7 +56,8 @@ struct OverlayRig {
   }
   std::vector<int32_t> OfferedNames() {
     std::vector<ValueId> vValues;
-    m_oModel.m_oCapabilities.GetSupportedValues(SettingIdentifier(kUiName), vValues);
+    m_oModel.m_oCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_KVND_UI_IMAGE_OVERLAY_NAME),
+                                                vValues);
     std::vector<int32_t> v;
     for (const ValueId& kro : vValues) v.push_back(kro.GetValueEnum());
     std::sort(v.begin(), v.end());
@@ -77,28 +67,30 @@ struct OverlayRig {
   CapabilitiesTestModel m_oModel;
   portiontests::PortionTestIntegrator m_oIntegrator{m_oModel};
   ImageOverlayHandler m_oHandler;
-  const SettingIdentifier m_oUiName{kUiName};
-  const SettingIdentifier m_oOverlay{kImageOverlay};
+  const SettingIdentifier m_oUiName{DM::FEAT_KVND_UI_IMAGE_OVERLAY_NAME};
+  const SettingIdentifier m_oOverlay{DM::FEAT_IMAGE_OVERLAY};
 };
 
 TEST(ImageOverlayHandlerTest, TheDefaultsDatabaseOffersItsNamesOnce) {
   recordedreports::OnNewThread([] {
     OverlayRig r;
-    capabilitiestests::Support(r.m_oModel.Capabilities(), SettingIdentifier(), {kUiName, kDatabase});
+    capabilitiestests::Support(r.m_oModel.Capabilities(), SettingIdentifier(),
+                               {DM::FEAT_KVND_UI_IMAGE_OVERLAY_NAME, DM::FEAT_IMAGE_OVERLAY_DATABASE});
     r.m_oHandler.RegisterForIntegrateSourceDataChanges(r.m_oModel);
     r.m_oHandler.IntegrateSourceData(r.m_oIntegrator);
-    const ListOfValuesRef oDatabase = r.m_oIntegrator.GetDefaultSettings().GetListOfValues(FeatureId(kDatabase));
+    const ListOfValuesRef oDatabase =
+        r.m_oIntegrator.GetDefaultSettings().GetListOfValues(FeatureId(DM::FEAT_IMAGE_OVERLAY_DATABASE));
     // As data sources integrate: the changes are held and delivered at once.
     r.m_oModel.BeginMassSet();
-    AddEntry(oDatabase, Name(u"logo"), kPublic);
-    AddEntry(oDatabase, Name(u"draft"), kPrivate);
+    AddEntry(oDatabase, Name(u"logo"), DM::VAL_PUBLIC_8181);
+    AddEntry(oDatabase, Name(u"draft"), DM::VAL_PRIVATE_8182);
     r.m_oModel.EndMassSet();
     std::vector<int32_t> vExpected{Name(u"logo").GetValueEnum(), Name(u"draft").GetValueEnum()};
     std::sort(vExpected.begin(), vExpected.end());
     EXPECT_EQ(r.OfferedNames(), vExpected);
 
     // A second change of the defaults' database is not read again.
-    AddEntry(oDatabase, Name(u"late"), kPublic);
+    AddEntry(oDatabase, Name(u"late"), DM::VAL_PUBLIC_8181);
     r.m_oModel.m_oFeatureChanges.NotifyObservers();
     EXPECT_EQ(r.OfferedNames(), vExpected);
   });
@@ -108,29 +100,35 @@ TEST(ImageOverlayHandlerTest, APickedNameFillsTheOverlayFromTheFirstMatchingEntr
   recordedreports::OnNewThread([] {
     OverlayRig r;
     r.StartUp();
-    const ListOfValuesRef oDatabase = r.m_oModel.GetListOfValues(SettingIdentifier(kDatabase));
-    AddEntry(oDatabase, Name(u"logo"), kPrivate);
-    AddEntry(oDatabase, Name(u"logo"), kPublic);
-    r.SetCurrent(SettingIdentifier(DM::FEAT_MEDIA_COL, F(kInputTray)), ValueId(kTrayTwo));
+    const ListOfValuesRef oDatabase =
+        r.m_oModel.GetListOfValues(SettingIdentifier(DM::FEAT_IMAGE_OVERLAY_DATABASE));
+    AddEntry(oDatabase, Name(u"logo"), DM::VAL_PRIVATE_8182);
+    AddEntry(oDatabase, Name(u"logo"), DM::VAL_PUBLIC_8181);
+    r.SetCurrent(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), ValueId(DM::VAL_2_7121));
 
     struct Case {
       const char* pszWhat;
       ValueId oName;
       DM::tagValueEnum eSaveType;
     } kaCases[] = {
-        {"the first entry's type", Name(u"logo"), kPrivate},
-        {"a name without an entry keeps the type", Name(u"unknown"), kPrivate},
+        {"the first entry's type", Name(u"logo"), DM::VAL_PRIVATE_8182},
+        {"a name without an entry keeps the type", Name(u"unknown"), DM::VAL_PRIVATE_8182},
     };
     for (const Case& c : kaCases) {
       SCOPED_TRACE(c.pszWhat);
       r.SetCurrent(r.m_oUiName, c.oName);
       EXPECT_TRUE(r.m_oModel.GetListOfFeatures(r.m_oOverlay).IsSpecified());
-      EXPECT_EQ(r.Current(SettingIdentifier(kImageOverlay, kSaveName)), c.oName.GetValueEnum());
-      EXPECT_EQ(r.Current(SettingIdentifier(kImageOverlay, kMergeMethod)), kBlend);
-      EXPECT_EQ(r.Current(SettingIdentifier(kImageOverlay, kSaveType)), c.eSaveType);
-      EXPECT_EQ(r.Current(SettingIdentifier(DM::FEAT_MEDIA_COL, F(kInputTray))), kAutomatic);
-      EXPECT_EQ(r.Current(SettingIdentifier(F(kEffectiveCol), DM::FEAT_MEDIA_COL, F(kMediaType))),
-                DM::VAL_UNSPECIFIED);
+      EXPECT_EQ(r.Current(SettingIdentifier(DM::FEAT_IMAGE_OVERLAY, DM::FEAT_OVERLAY_SAVE_NAME)),
+                c.oName.GetValueEnum());
+      EXPECT_EQ(r.Current(SettingIdentifier(DM::FEAT_IMAGE_OVERLAY, DM::FEAT_OVERLAY_MERGE_METHOD)),
+                DM::VAL_BLEND);
+      EXPECT_EQ(r.Current(SettingIdentifier(DM::FEAT_IMAGE_OVERLAY, DM::FEAT_OVERLAY_SAVE_TYPE)),
+                c.eSaveType);
+      EXPECT_EQ(r.Current(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY)),
+                DM::VAL_AUTOMATIC_7165);
+      EXPECT_EQ(
+          r.Current(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE)),
+          DM::VAL_UNSPECIFIED);
       EXPECT_EQ(r.Current(r.m_oUiName), c.oName.GetValueEnum()) << "the name stays picked";
     }
   });
@@ -143,10 +141,10 @@ TEST(ImageOverlayHandlerTest, ATrayChosenAfterwardsDropsTheOverlayAndAnUnspecifi
     r.SetCurrent(r.m_oUiName, Name(u"logo"));
     ASSERT_TRUE(r.m_oModel.GetListOfFeatures(r.m_oOverlay).IsSpecified());
 
-    r.SetCurrent(SettingIdentifier(DM::FEAT_MEDIA_COL, F(kInputTray)), ValueId(kTrayTwo));
+    r.SetCurrent(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), ValueId(DM::VAL_2_7121));
     EXPECT_EQ(r.Current(r.m_oUiName), DM::VAL_UNSPECIFIED);
     EXPECT_FALSE(r.m_oModel.GetListOfFeatures(r.m_oOverlay).IsSpecified());
-    EXPECT_EQ(r.Current(SettingIdentifier(DM::FEAT_MEDIA_COL, F(kInputTray))), kTrayTwo);
+    EXPECT_EQ(r.Current(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY)), DM::VAL_2_7121);
   });
 }
 
@@ -154,8 +152,9 @@ TEST(ImageOverlayHandlerTest, ADatabaseChangeOnceTheCurrentSettingsAreWatchedIsN
   recordedreports::OnNewThread([] {
     OverlayRig r;
     r.StartUp();
-    const ListOfValuesRef oDatabase = r.m_oIntegrator.GetDefaultSettings().GetListOfValues(FeatureId(kDatabase));
-    AddEntry(oDatabase, Name(u"logo"), kPublic);
+    const ListOfValuesRef oDatabase =
+        r.m_oIntegrator.GetDefaultSettings().GetListOfValues(FeatureId(DM::FEAT_IMAGE_OVERLAY_DATABASE));
+    AddEntry(oDatabase, Name(u"logo"), DM::VAL_PUBLIC_8181);
     r.m_oModel.m_oFeatureChanges.NotifyObservers();
     EXPECT_TRUE(r.OfferedNames().empty());
   });
@@ -171,7 +170,8 @@ TEST(ImageOverlayHandlerTest, ANotificationOutsideABundleChangesNothing) {
                                                                FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)),
                                      DM::OBSERVER_PRIORITY_FEATURE_SYNC);
     EXPECT_FALSE(r.m_oModel.GetListOfFeatures(r.m_oOverlay).IsSpecified());
-    EXPECT_EQ(r.Current(SettingIdentifier(kImageOverlay, kSaveName)), DM::VAL_UNSPECIFIED);
+    EXPECT_EQ(r.Current(SettingIdentifier(DM::FEAT_IMAGE_OVERLAY, DM::FEAT_OVERLAY_SAVE_NAME)),
+              DM::VAL_UNSPECIFIED);
   });
 }
 
@@ -180,14 +180,17 @@ TEST(ImageOverlayHandlerTest, AnUnspecifiedNameLeavesEverythingElseAlone) {
     OverlayRig r;
     r.StartUp();
     r.SetCurrent(r.m_oUiName, Name(u"logo"));
-    r.m_oModel.GetOptionFeature(SettingIdentifier(kImageOverlay, kSaveType)).SetValue(ValueId(kPublic), true, false);
+    r.m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_IMAGE_OVERLAY, DM::FEAT_OVERLAY_SAVE_TYPE))
+        .SetValue(ValueId(DM::VAL_PUBLIC_8181), true, false);
     r.m_oModel.m_oFeatureChanges.NotifyObservers();
     // Without an overlay to keep, no tray or media type is written back.
-    const DM::tagValueEnum eTray = r.Current(SettingIdentifier(DM::FEAT_MEDIA_COL, F(kInputTray)));
+    const DM::tagValueEnum eTray = r.Current(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY));
     r.SetCurrent(r.m_oUiName, ValueId(DM::VAL_UNSPECIFIED));
-    EXPECT_EQ(r.Current(SettingIdentifier(DM::FEAT_MEDIA_COL, F(kInputTray))), eTray);
-    EXPECT_EQ(r.Current(SettingIdentifier(kImageOverlay, kSaveType)), kPublic);
-    EXPECT_EQ(r.Current(SettingIdentifier(kImageOverlay, kMergeMethod)), kBlend);
+    EXPECT_EQ(r.Current(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY)), eTray);
+    EXPECT_EQ(r.Current(SettingIdentifier(DM::FEAT_IMAGE_OVERLAY, DM::FEAT_OVERLAY_SAVE_TYPE)),
+              DM::VAL_PUBLIC_8181);
+    EXPECT_EQ(r.Current(SettingIdentifier(DM::FEAT_IMAGE_OVERLAY, DM::FEAT_OVERLAY_MERGE_METHOD)),
+              DM::VAL_BLEND);
   });
 }
 
@@ -202,19 +205,24 @@ TEST(ImageOverlayHandlerTest, ATrayOrMediaTypeOfAContextDropsThatContextsOverlay
     bool fOverlaySupported;
     bool fRootKept, fCoverKept;
   };
-  const SettingIdentifier koCover(F(kCoverFront));
+  const SettingIdentifier koCover(DM::FEAT_COVER_FRONT);
   const Case kaCases[] = {
-      {"a tray of the job", SettingIdentifier(DM::FEAT_MEDIA_COL, F(kInputTray)), kTrayTwo, true, false, true},
-      {"a tray of the cover", SettingIdentifier(koCover, DM::FEAT_MEDIA_COL).PushFeature(F(kInputTray)), kTrayTwo,
-       true, true, false},
-      {"a media type of the job", SettingIdentifier(F(kEffectiveCol), DM::FEAT_MEDIA_COL, F(kMediaType)),
-       kStationery, true, false, true},
+      {"a tray of the job", SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), DM::VAL_2_7121, true,
+       false, true},
+      {"a tray of the cover", SettingIdentifier(koCover, DM::FEAT_MEDIA_COL).PushFeature(DM::FEAT_INPUT_TRAY),
+       DM::VAL_2_7121, true, true, false},
+      {"a media type of the job",
+       SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
+       DM::VAL_STATIONERY_6800, true, false, true},
       {"a media type of the cover",
-       SettingIdentifier(koCover, F(kEffectiveCol)).PushFeature(DM::FEAT_MEDIA_COL).PushFeature(F(kMediaType)),
-       kStationery, true, true, false},
-      {"the automatic tray keeps it", SettingIdentifier(DM::FEAT_MEDIA_COL, F(kInputTray)), kAutomatic, true, true,
-       true},
-      {"overlays unsupported", SettingIdentifier(DM::FEAT_MEDIA_COL, F(kInputTray)), kTrayTwo, false, true, true},
+       SettingIdentifier(koCover, DM::FEAT_KVND_EFFECTIVE_COL)
+           .PushFeature(DM::FEAT_MEDIA_COL)
+           .PushFeature(DM::FEAT_MEDIA_TYPE),
+       DM::VAL_STATIONERY_6800, true, true, false},
+      {"the automatic tray keeps it", SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY),
+       DM::VAL_AUTOMATIC_7165, true, true, true},
+      {"overlays unsupported", SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), DM::VAL_2_7121,
+       false, true, true},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -222,12 +230,16 @@ TEST(ImageOverlayHandlerTest, ATrayOrMediaTypeOfAContextDropsThatContextsOverlay
       OverlayRig r;
       // An overlay picked in both contexts before the handler watches them.
       for (const SettingIdentifier& kroContext : {SettingIdentifier(), koCover}) {
-        r.m_oModel.GetOptionFeature(SettingIdentifier(kroContext, kUiName)).SetValue(Name(u"logo"), true, false);
-        r.m_oModel.GetListOfFeatures(SettingIdentifier(kroContext, kImageOverlay)).SetIsSpecified(true, false);
+        r.m_oModel.GetOptionFeature(SettingIdentifier(kroContext, DM::FEAT_KVND_UI_IMAGE_OVERLAY_NAME))
+            .SetValue(Name(u"logo"), true, false);
+        r.m_oModel.GetListOfFeatures(SettingIdentifier(kroContext, DM::FEAT_IMAGE_OVERLAY))
+            .SetIsSpecified(true, false);
       }
       r.m_oModel.m_oFeatureChanges.NotifyObservers();
       r.StartUp();
-      if (!c.fOverlaySupported) capabilitiestests::Support(r.m_oModel.Capabilities(), SettingIdentifier(), {kDatabase});
+      if (!c.fOverlaySupported)
+        capabilitiestests::Support(r.m_oModel.Capabilities(), SettingIdentifier(),
+                                   {DM::FEAT_IMAGE_OVERLAY_DATABASE});
 
       r.SetCurrent(c.oChanged, ValueId(c.eValue));
       EXPECT_EQ(r.Current(c.oChanged), c.eValue) << "the change itself stays";
@@ -238,9 +250,10 @@ TEST(ImageOverlayHandlerTest, ATrayOrMediaTypeOfAContextDropsThatContextsOverlay
       } kaContexts[] = {{"job", SettingIdentifier(), c.fRootKept}, {"cover", koCover, c.fCoverKept}};
       for (const Context& kroContext : kaContexts) {
         SCOPED_TRACE(kroContext.pszName);
-        EXPECT_EQ(r.Current(SettingIdentifier(kroContext.oContext, kUiName)),
+        EXPECT_EQ(r.Current(SettingIdentifier(kroContext.oContext, DM::FEAT_KVND_UI_IMAGE_OVERLAY_NAME)),
                   kroContext.fKept ? Name(u"logo").GetValueEnum() : DM::VAL_UNSPECIFIED);
-        EXPECT_EQ(r.m_oModel.GetListOfFeatures(SettingIdentifier(kroContext.oContext, kImageOverlay)).IsSpecified(),
+        EXPECT_EQ(r.m_oModel.GetListOfFeatures(SettingIdentifier(kroContext.oContext, DM::FEAT_IMAGE_OVERLAY))
+                      .IsSpecified(),
                   kroContext.fKept);
       }
     });

@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "DataModelVocabulary.h"
 #include "Dimension.h"
 #include "DimensionFeatureRef.h"
 #include "EventId.h"
 #include "EventNotification.h"
-#include "FeatureNumbers.h"
 #include "JobLevelMediaSizeHandler.h"
 #include "OptionFeatureRef.h"
 #include "PortionTestIntegrator.h"
@@ -22,19 +22,6 @@ namespace joblevelsizetests {
 namespace DM = DataModelIds;
 using capabilitiestests::CapabilitiesTestModel;
 using ordantest::F;
-
-constexpr DM::tagValueEnum kLetter = static_cast<DM::tagValueEnum>(6430);
-constexpr DM::tagValueEnum kLegal = static_cast<DM::tagValueEnum>(6432);
-constexpr DM::tagValueEnum kA4 = static_cast<DM::tagValueEnum>(6436);
-constexpr DM::tagValueEnum kMixed = static_cast<DM::tagValueEnum>(6732);
-constexpr DM::tagValueEnum kHonorTrue = static_cast<DM::tagValueEnum>(9685);
-constexpr DM::tagValueEnum kHonorFalse = static_cast<DM::tagValueEnum>(9686);
-constexpr DM::tagValueEnum kAutoScale = static_cast<DM::tagValueEnum>(7260);
-constexpr DM::tagValueEnum kNoScale = static_cast<DM::tagValueEnum>(7261);
-constexpr DM::tagValueEnum kPclXl = static_cast<DM::tagValueEnum>(7360);
-constexpr DM::tagValueEnum kPs = static_cast<DM::tagValueEnum>(7363);
-constexpr DM::tagValueEnum kMsOn = static_cast<DM::tagValueEnum>(5151);
-constexpr DM::tagValueEnum kNone = DM::VAL_UNSPECIFIED;
 
 const SettingIdentifier kJob(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
 const SettingIdentifier kApp(DataModelIds::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
@@ -65,9 +52,9 @@ struct JobLevelRig {
     for (int32_t iCol : {477, 478}) {
       capabilitiestests::Support(roCapabilities, SettingIdentifier(F(iCol)), {DM::FEAT_MEDIA_COL});
       capabilitiestests::Support(roCapabilities, SettingIdentifier(F(iCol), DM::FEAT_MEDIA_COL),
-                                 {ordantest::kMediaSize});
+                                 {DM::FEAT_MEDIA_SIZE});
       capabilitiestests::Support(
-          roCapabilities, SettingIdentifier(F(iCol), DM::FEAT_MEDIA_COL, F(ordantest::kMediaSize)), {172, 173});
+          roCapabilities, SettingIdentifier(F(iCol), DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE), {172, 173});
     }
   }
   void StartUp(const Values& kvBefore) {
@@ -110,65 +97,102 @@ TEST_F(JobLevelMediaSizeHandlerTest, AChangedSizeBringsTheOthersIntoStep) {
     Values vAfter;
   } kaCases[] = {
       {"effective Mixed_Sizes makes the application's Mixed_Sizes",
-       {{kApp, kA4}, {kEff, kA4}},
+       {{kApp, DM::VAL_ISO_A4_6436}, {kEff, DM::VAL_ISO_A4_6436}},
        kEff,
-       kMixed,
-       {{kApp, kMixed}, {kEff, kMixed}}},
+       DM::VAL_MIXED_SIZES,
+       {{kApp, DM::VAL_MIXED_SIZES}, {kEff, DM::VAL_MIXED_SIZES}}},
       {"the job cleared: the effective size takes the application's, the output is no longer honoured",
-       {{kApp, kA4}, {kEff, kLetter}, {kJob, kLetter}, {kHonor, kHonorTrue}},
+       {{kApp, DM::VAL_ISO_A4_6436},
+        {kEff, DM::VAL_NA_LETTER_6430},
+        {kJob, DM::VAL_NA_LETTER_6430},
+        {kHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE}},
        kJob,
-       kNone,
-       {{kEff, kA4}, {kHonor, kHonorFalse}, {kApp, kA4}}},
+       DM::VAL_UNSPECIFIED,
+       {{kEff, DM::VAL_ISO_A4_6436},
+        {kHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE},
+        {kApp, DM::VAL_ISO_A4_6436}}},
       {"the job set: the effective size follows, the application's stays",
-       {{kApp, kA4}, {kEff, kA4}, {kHonor, kHonorTrue}},
+       {{kApp, DM::VAL_ISO_A4_6436},
+        {kEff, DM::VAL_ISO_A4_6436},
+        {kHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE}},
        kJob,
-       kLetter,
-       {{kEff, kLetter}, {kApp, kA4}, {kJob, kLetter}}},
+       DM::VAL_NA_LETTER_6430,
+       {{kEff, DM::VAL_NA_LETTER_6430}, {kApp, DM::VAL_ISO_A4_6436}, {kJob, DM::VAL_NA_LETTER_6430}}},
       {"another application size under an honoured output: the job takes the output size",
-       {{kEff, kLetter}, {kFit, kNoScale}, {kHonor, kHonorTrue}},
+       {{kEff, DM::VAL_NA_LETTER_6430},
+        {kFit, DM::VAL_NO_SCALE},
+        {kHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE}},
        kApp,
-       kLegal,
-       {{kJob, kLetter}, {kHonor, kHonorTrue}, {kEff, kLetter}}},
+       DM::VAL_NA_LEGAL_6432,
+       {{kJob, DM::VAL_NA_LETTER_6430},
+        {kHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE},
+        {kEff, DM::VAL_NA_LETTER_6430}}},
       {"application and output equal without scaling: the job is cleared",
-       {{kEff, kLetter}, {kJob, kLegal}, {kFit, kNoScale}, {kHonor, kHonorTrue}},
+       {{kEff, DM::VAL_NA_LETTER_6430},
+        {kJob, DM::VAL_NA_LEGAL_6432},
+        {kFit, DM::VAL_NO_SCALE},
+        {kHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE}},
        kApp,
-       kLetter,
-       {{kHonor, kHonorFalse}, {kJob, kNone}}},
+       DM::VAL_NA_LETTER_6430,
+       {{kHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE}, {kJob, DM::VAL_UNSPECIFIED}}},
       {"application and output equal with automatic scaling: the job takes the size",
-       {{kEff, kLetter}, {kJob, kLegal}, {kFit, kAutoScale}, {kHonor, kHonorTrue}},
+       {{kEff, DM::VAL_NA_LETTER_6430},
+        {kJob, DM::VAL_NA_LEGAL_6432},
+        {kFit, DM::VAL_AUTO_SCALE},
+        {kHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE}},
        kApp,
-       kLetter,
-       {{kHonor, kHonorTrue}, {kJob, kLetter}}},
+       DM::VAL_NA_LETTER_6430,
+       {{kHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE}, {kJob, DM::VAL_NA_LETTER_6430}}},
       {"an honoured output size does not follow the application",
-       {{kEff, kLetter}, {kLast, kLetter}, {kHonor, kHonorTrue}},
+       {{kEff, DM::VAL_NA_LETTER_6430},
+        {kLast, DM::VAL_NA_LETTER_6430},
+        {kHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE}},
        kApp,
-       kA4,
-       {{kEff, kLetter}, {kLast, kLetter}}},
+       DM::VAL_ISO_A4_6436,
+       {{kEff, DM::VAL_NA_LETTER_6430}, {kLast, DM::VAL_NA_LETTER_6430}}},
       {"the application size taken last is not taken again",
-       {{kEff, kLetter}, {kLast, kLegal}, {kHonor, kHonorFalse}},
+       {{kEff, DM::VAL_NA_LETTER_6430},
+        {kLast, DM::VAL_NA_LEGAL_6432},
+        {kHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE}},
        kApp,
-       kLegal,
-       {{kEff, kLetter}, {kLast, kLegal}, {kJob, kLetter}}},
+       DM::VAL_NA_LEGAL_6432,
+       {{kEff, DM::VAL_NA_LETTER_6430}, {kLast, DM::VAL_NA_LEGAL_6432}, {kJob, DM::VAL_NA_LETTER_6430}}},
       {"an output size not honoured follows the application",
-       {{kEff, kLetter}, {kLast, kLetter}},
+       {{kEff, DM::VAL_NA_LETTER_6430}, {kLast, DM::VAL_NA_LETTER_6430}},
        kApp,
-       kA4,
-       {{kEff, kA4}, {kLast, kA4}, {kHonor, kHonorFalse}, {kJob, kNone}}},
+       DM::VAL_ISO_A4_6436,
+       {{kEff, DM::VAL_ISO_A4_6436},
+        {kLast, DM::VAL_ISO_A4_6436},
+        {kHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE},
+        {kJob, DM::VAL_UNSPECIFIED}}},
       {"without scaling, a printer language but PostScript and XPS asks for advanced printing",
-       {{kApp, kA4}, {kEff, kA4}, {kPdl, kPclXl}, {kFit, kNoScale}, {kHonor, kHonorTrue}},
+       {{kApp, DM::VAL_ISO_A4_6436},
+        {kEff, DM::VAL_ISO_A4_6436},
+        {kPdl, DM::VAL_PDL_PCLXL},
+        {kFit, DM::VAL_NO_SCALE},
+        {kHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE}},
        kJob,
-       kLetter,
-       {{kEff, kLetter}, {kAdv, kMsOn}}},
+       DM::VAL_NA_LETTER_6430,
+       {{kEff, DM::VAL_NA_LETTER_6430}, {kAdv, DM::VAL_MS_ON_5151}}},
       {"PostScript never asks for advanced printing",
-       {{kApp, kA4}, {kEff, kA4}, {kPdl, kPs}, {kFit, kNoScale}, {kHonor, kHonorTrue}},
+       {{kApp, DM::VAL_ISO_A4_6436},
+        {kEff, DM::VAL_ISO_A4_6436},
+        {kPdl, DM::VAL_PDL_PS},
+        {kFit, DM::VAL_NO_SCALE},
+        {kHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE}},
        kJob,
-       kLetter,
-       {{kEff, kLetter}, {kAdv, kNone}}},
+       DM::VAL_NA_LETTER_6430,
+       {{kEff, DM::VAL_NA_LETTER_6430}, {kAdv, DM::VAL_UNSPECIFIED}}},
       {"a size of the media database is not the job's",
-       {{kApp, kA4}, {kEff, kLetter}, {kPdl, kPclXl}, {kFit, kNoScale}, {kHonor, kHonorTrue}},
-       SettingIdentifier(F(ordantest::kMediaColDatabase), 0u, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
-       kLegal,
-       {{kAdv, kNone}, {kEff, kLetter}, {kJob, kNone}}},
+       {{kApp, DM::VAL_ISO_A4_6436},
+        {kEff, DM::VAL_NA_LETTER_6430},
+        {kPdl, DM::VAL_PDL_PCLXL},
+        {kFit, DM::VAL_NO_SCALE},
+        {kHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE}},
+       SettingIdentifier(DM::FEAT_MEDIA_COL_DATABASE, 0u, DM::FEAT_MEDIA_COL,
+                         DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+       DM::VAL_NA_LEGAL_6432,
+       {{kAdv, DM::VAL_UNSPECIFIED}, {kEff, DM::VAL_NA_LETTER_6430}, {kJob, DM::VAL_UNSPECIFIED}}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -181,8 +205,10 @@ TEST_F(JobLevelMediaSizeHandlerTest, AChangedSizeBringsTheOthersIntoStep) {
 }
 
 TEST_F(JobLevelMediaSizeHandlerTest, AfterASavedSettingsImportTheOutputSizeIsTheApplicationsAgain) {
-  const SettingIdentifier koAppSize(DataModelIds::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL, F(ordantest::kMediaSize));
-  const SettingIdentifier koEffSize(DataModelIds::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, F(ordantest::kMediaSize));
+  const SettingIdentifier koAppSize(DataModelIds::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL,
+                                    DM::FEAT_MEDIA_SIZE);
+  const SettingIdentifier koEffSize(DataModelIds::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                    DM::FEAT_MEDIA_SIZE);
   struct Case {
     const char* pszWhat;
     DM::tagValueEnum eHonor;
@@ -190,9 +216,11 @@ TEST_F(JobLevelMediaSizeHandlerTest, AfterASavedSettingsImportTheOutputSizeIsThe
     DM::tagValueEnum eEffective;
     int iEffectiveWidth;
   } kaCases[] = {
-      {"not honoured: option and dimensions", kHonorFalse, true, kA4, 210000},
-      {"not honoured, one side readable: the option alone", kHonorFalse, false, kA4, 215900},
-      {"honoured: nothing", kHonorTrue, true, kLetter, 215900},
+      {"not honoured: option and dimensions", DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE, true, DM::VAL_ISO_A4_6436,
+       210000},
+      {"not honoured, one side readable: the option alone", DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE, false,
+       DM::VAL_ISO_A4_6436, 215900},
+      {"honoured: nothing", DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE, true, DM::VAL_NA_LETTER_6430, 215900},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -203,7 +231,10 @@ TEST_F(JobLevelMediaSizeHandlerTest, AfterASavedSettingsImportTheOutputSizeIsThe
       r.m_oModel.GetDimensionFeature(SettingIdentifier(koAppSize, DataModelIds::FEAT_Y_DIMENSION)).SetIsSpecified(false, false);
     r.SetDimension(SettingIdentifier(koEffSize, DataModelIds::FEAT_X_DIMENSION), 215900);
     r.SetDimension(SettingIdentifier(koEffSize, DataModelIds::FEAT_Y_DIMENSION), 279400);
-    r.StartUp({{kApp, kA4}, {kEff, kLetter}, {kLast, kA4}, {kHonor, c.eHonor}});
+    r.StartUp({{kApp, DM::VAL_ISO_A4_6436},
+               {kEff, DM::VAL_NA_LETTER_6430},
+               {kLast, DM::VAL_ISO_A4_6436},
+               {kHonor, c.eHonor}});
     r.m_oModel.ProcessEvent(EventNotification(EventId(DM::EVENT_POST_IMPORT_SAVED_SETTINGS_PRE_NOTIFICATION)));
     r.m_oModel.m_oFeatureChanges.NotifyObservers();
     EXPECT_EQ(r.Get(kEff), c.eEffective);

@@ -24,22 +24,6 @@ namespace {
 namespace DM = DataModelIds;
 using capabilitiestests::CapabilitiesTestModel;
 
-constexpr DM::tagFeatureEnum kJnPrinterName = static_cast<DM::tagFeatureEnum>(255);
-constexpr DM::tagFeatureEnum kJnNotification = static_cast<DM::tagFeatureEnum>(1043);
-constexpr DM::tagFeatureEnum kJnCompleted = static_cast<DM::tagFeatureEnum>(974);
-constexpr DM::tagFeatureEnum kJnOther = static_cast<DM::tagFeatureEnum>(975);
-constexpr DM::tagFeatureEnum kJnTone = static_cast<DM::tagFeatureEnum>(976);
-constexpr DM::tagFeatureEnum kJnHelpLink = static_cast<DM::tagFeatureEnum>(977);
-constexpr DM::tagValueEnum kJnOn = static_cast<DM::tagValueEnum>(11001);
-constexpr DM::tagValueEnum kJnOff = static_cast<DM::tagValueEnum>(11002);
-constexpr DM::tagValueEnum kJnCompletedOn = static_cast<DM::tagValueEnum>(10302);
-constexpr DM::tagValueEnum kJnCompletedOff = static_cast<DM::tagValueEnum>(10303);
-constexpr DM::tagValueEnum kJnOtherOn = static_cast<DM::tagValueEnum>(10304);
-constexpr DM::tagValueEnum kJnOtherOff = static_cast<DM::tagValueEnum>(10305);
-constexpr DM::tagValueEnum kJnToneOn = static_cast<DM::tagValueEnum>(10306);
-constexpr DM::tagValueEnum kJnToneOff = static_cast<DM::tagValueEnum>(10307);
-constexpr DM::tagValueEnum kJnHelpOn = static_cast<DM::tagValueEnum>(10308);
-constexpr DM::tagValueEnum kJnHelpOff = static_cast<DM::tagValueEnum>(10309);
 constexpr DM::EventEnum kJnOk = DM::EVENT_DRIVER_UI_MAIN_OK;
 constexpr DM::EventEnum kJnCancel = DM::EVENT_DRIVER_UI_MAIN_CANCEL;
 constexpr DM::EventEnum kJnApply = DM::EVENT_DRIVER_UI_MAIN_APPLY;
@@ -70,7 +54,9 @@ void Store(const Stored& krv) {
 
 struct NotificationRig {
   explicit NotificationRig(bool fSupported) {
-    if (fSupported) capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(), {kJnNotification});
+    if (fSupported)
+      capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(),
+                                 {DM::FEAT_KVND_JOB_NOTIFICATION});
   }
   // As the data-model manager drives a data source; the current settings
   // are filled from the defaults before the handler sees them.
@@ -96,9 +82,10 @@ struct NotificationRig {
   }
   // "kvnd-printer-name" names the printer (a run-time value shown as its name).
   void NamePrinter(const char16_t* pszPrinter) {
-    const ValueId oPrinter = ValueId::CreateNewValue(FeatureId(kJnPrinterName), CXString(u"the-printer"),
-                                                     CXString(pszPrinter), DM::VAL_UNSPECIFIED);
-    m_oModel.GetOptionFeature(SettingIdentifier(kJnPrinterName)).SetValue(oPrinter, true, false);
+    const ValueId oPrinter =
+        ValueId::CreateNewValue(FeatureId(DM::FEAT_KVND_PRINTER_NAME), CXString(u"the-printer"),
+                                CXString(pszPrinter), DM::VAL_UNSPECIFIED);
+    m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRINTER_NAME)).SetValue(oPrinter, true, false);
   }
   void Press(DM::EventEnum eEvent) { m_oModel.ProcessEvent(EventNotification(EventId(eEvent))); }
   std::vector<int32_t> Options(DM::tagFeatureEnum eFeature) {
@@ -140,10 +127,26 @@ TEST_F(JobNotificationHandlerTest, TheStoredChoicesStartTheModelWhenTheDeviceNot
        false,
        {false, false, false},
        {DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED}},
-      {"no Trackwell key: all enabled", true, {}, {kJnCompletedOn, kJnOtherOn, kJnToneOn}},
-      {"no sound", true, {std::nullopt, std::nullopt, false}, {kJnCompletedOn, kJnOtherOn, kJnToneOff}},
-      {"none at all", true, {false, false, false}, {kJnCompletedOff, kJnOtherOff, kJnToneOff}},
-      {"all", true, {true, true, true}, {kJnCompletedOn, kJnOtherOn, kJnToneOn}},
+      {"no Trackwell key: all enabled",
+       true,
+       {},
+       {DM::VAL_NOTIFY_FOR_COMPLETED_JOBS_ENABLE, DM::VAL_NOTIFY_FOR_OTHER_JOBS_ENABLE,
+        DM::VAL_NOTIFICATION_ALERT_TONE_ENABLE}},
+      {"no sound",
+       true,
+       {std::nullopt, std::nullopt, false},
+       {DM::VAL_NOTIFY_FOR_COMPLETED_JOBS_ENABLE, DM::VAL_NOTIFY_FOR_OTHER_JOBS_ENABLE,
+        DM::VAL_NOTIFICATION_ALERT_TONE_DISABLE}},
+      {"none at all",
+       true,
+       {false, false, false},
+       {DM::VAL_NOTIFY_FOR_COMPLETED_JOBS_DISABLE, DM::VAL_NOTIFY_FOR_OTHER_JOBS_DISABLE,
+        DM::VAL_NOTIFICATION_ALERT_TONE_DISABLE}},
+      {"all",
+       true,
+       {true, true, true},
+       {DM::VAL_NOTIFY_FOR_COMPLETED_JOBS_ENABLE, DM::VAL_NOTIFY_FOR_OTHER_JOBS_ENABLE,
+        DM::VAL_NOTIFICATION_ALERT_TONE_ENABLE}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -152,17 +155,28 @@ TEST_F(JobNotificationHandlerTest, TheStoredChoicesStartTheModelWhenTheDeviceNot
     recordedreports::OnNewThread([&c] {
       NotificationRig r(c.fSupported);
       r.StartUp();
-      const std::vector<int32_t> vEffective{r.Effective(kJnCompleted), r.Effective(kJnOther), r.Effective(kJnTone)};
+      const std::vector<int32_t> vEffective{r.Effective(DM::FEAT_KVND_NOTIFY_FOR_COMPLETED_JOBS),
+                                            r.Effective(DM::FEAT_KVND_NOTIFY_FOR_OTHER_JOBS),
+                                            r.Effective(DM::FEAT_KVND_NOTIFICATION_ALERT_TONE)};
       EXPECT_EQ(vEffective, c.vEffective);
-      for (DM::tagFeatureEnum e : {kJnCompleted, kJnOther, kJnTone, kJnHelpLink})
+      for (DM::tagFeatureEnum e :
+           {DM::FEAT_KVND_NOTIFY_FOR_COMPLETED_JOBS, DM::FEAT_KVND_NOTIFY_FOR_OTHER_JOBS,
+            DM::FEAT_KVND_NOTIFICATION_ALERT_TONE, DM::FEAT_KVND_DISPLAY_LINK_TO_ONLINE_HELP})
         EXPECT_EQ(r.m_oModel.m_oCapabilities.IsSupported(SettingIdentifier(e), true, true), c.fSupported) << e;
       const std::vector<int32_t> vToneOptions =
-          c.fSupported ? std::vector<int32_t>{kJnToneOn, kJnToneOff} : std::vector<int32_t>{};
-      EXPECT_EQ(r.Options(kJnTone), vToneOptions);
+          c.fSupported ? std::vector<int32_t>{DM::VAL_NOTIFICATION_ALERT_TONE_ENABLE,
+                                              DM::VAL_NOTIFICATION_ALERT_TONE_DISABLE}
+                       : std::vector<int32_t>{};
+      EXPECT_EQ(r.Options(DM::FEAT_KVND_NOTIFICATION_ALERT_TONE), vToneOptions);
       // The link's values are written in every case; they are read once the link is supported.
-      if (!c.fSupported) capabilitiestests::Support(r.m_oModel.Capabilities(), SettingIdentifier(), {kJnHelpLink});
-      EXPECT_EQ(r.Options(kJnHelpLink), (std::vector<int32_t>{kJnHelpOn, kJnHelpOff}));
-      EXPECT_EQ(r.Current(kJnHelpLink), kJnHelpOn);
+      if (!c.fSupported)
+        capabilitiestests::Support(r.m_oModel.Capabilities(), SettingIdentifier(),
+                                   {DM::FEAT_KVND_DISPLAY_LINK_TO_ONLINE_HELP});
+      EXPECT_EQ(r.Options(DM::FEAT_KVND_DISPLAY_LINK_TO_ONLINE_HELP),
+                (std::vector<int32_t>{DM::VAL_DISPLAY_LINK_TO_ONLINE_HELP_ENABLE,
+                                      DM::VAL_DISPLAY_LINK_TO_ONLINE_HELP_DISABLE}));
+      EXPECT_EQ(r.Current(DM::FEAT_KVND_DISPLAY_LINK_TO_ONLINE_HELP),
+                DM::VAL_DISPLAY_LINK_TO_ONLINE_HELP_ENABLE);
     });
   }
 }
@@ -182,11 +196,19 @@ TEST_F(JobNotificationHandlerTest, OkOrApplyStoresAllThreeChoicesAndALocalPrinte
     DM::EventEnum eEvent;
     Stored vStored;
   } kaCases[] = {
-      {"OK", true, kJnOn, kJnOk, {true, false, true}},
-      {"Apply", true, kJnOn, kJnApply, {true, false, true}},
-      {"Cancel", true, kJnOn, kJnCancel, {std::nullopt, std::nullopt, std::nullopt}},
-      {"notification off", true, kJnOff, kJnOk, {std::nullopt, std::nullopt, std::nullopt}},
-      {"no job notification", false, kJnOn, kJnOk, {std::nullopt, std::nullopt, std::nullopt}},
+      {"OK", true, DM::VAL_KVND_NOTIFICATION_ON, kJnOk, {true, false, true}},
+      {"Apply", true, DM::VAL_KVND_NOTIFICATION_ON, kJnApply, {true, false, true}},
+      {"Cancel", true, DM::VAL_KVND_NOTIFICATION_ON, kJnCancel, {std::nullopt, std::nullopt, std::nullopt}},
+      {"notification off",
+       true,
+       DM::VAL_KVND_NOTIFICATION_OFF,
+       kJnOk,
+       {std::nullopt, std::nullopt, std::nullopt}},
+      {"no job notification",
+       false,
+       DM::VAL_KVND_NOTIFICATION_ON,
+       kJnOk,
+       {std::nullopt, std::nullopt, std::nullopt}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -198,10 +220,10 @@ TEST_F(JobNotificationHandlerTest, OkOrApplyStoresAllThreeChoicesAndALocalPrinte
       r.Press(kJnOk);
       EXPECT_EQ(ReadStored(), (Stored{std::nullopt, std::nullopt, std::nullopt})) << "no change seen yet";
 
-      r.Set(kJnNotification, c.eNotification);
-      r.Set(kJnCompleted, kJnCompletedOn);
-      r.Set(kJnOther, kJnOtherOff);
-      r.Set(kJnTone, kJnToneOn);
+      r.Set(DM::FEAT_KVND_JOB_NOTIFICATION, c.eNotification);
+      r.Set(DM::FEAT_KVND_NOTIFY_FOR_COMPLETED_JOBS, DM::VAL_NOTIFY_FOR_COMPLETED_JOBS_ENABLE);
+      r.Set(DM::FEAT_KVND_NOTIFY_FOR_OTHER_JOBS, DM::VAL_NOTIFY_FOR_OTHER_JOBS_DISABLE);
+      r.Set(DM::FEAT_KVND_NOTIFICATION_ALERT_TONE, DM::VAL_NOTIFICATION_ALERT_TONE_ENABLE);
       EXPECT_EQ(ReadStored(), (Stored{std::nullopt, std::nullopt, std::nullopt})) << "a local printer's change";
       r.Press(c.eEvent);
       EXPECT_EQ(ReadStored(), c.vStored);
@@ -219,13 +241,13 @@ TEST_F(JobNotificationHandlerTest, AChangeForAConnectionIsStoredAtOnce) {
     NotificationRig r(true);
     r.StartUp();
     r.NamePrinter(strConnection.c_str());
-    r.Set(kJnNotification, kJnOn);
-    r.Set(kJnTone, kJnToneOff);
+    r.Set(DM::FEAT_KVND_JOB_NOTIFICATION, DM::VAL_KVND_NOTIFICATION_ON);
+    r.Set(DM::FEAT_KVND_NOTIFICATION_ALERT_TONE, DM::VAL_NOTIFICATION_ALERT_TONE_DISABLE);
     EXPECT_EQ(ReadStored(), (Stored{std::nullopt, std::nullopt, false}));
-    r.Set(kJnOther, kJnOtherOn);
+    r.Set(DM::FEAT_KVND_NOTIFY_FOR_OTHER_JOBS, DM::VAL_NOTIFY_FOR_OTHER_JOBS_ENABLE);
     EXPECT_EQ(ReadStored(), (Stored{std::nullopt, true, false}));
-    r.Set(kJnNotification, kJnOff);
-    r.Set(kJnTone, kJnToneOn);
+    r.Set(DM::FEAT_KVND_JOB_NOTIFICATION, DM::VAL_KVND_NOTIFICATION_OFF);
+    r.Set(DM::FEAT_KVND_NOTIFICATION_ALERT_TONE, DM::VAL_NOTIFICATION_ALERT_TONE_ENABLE);
     EXPECT_EQ(ReadStored(), (Stored{std::nullopt, true, false})) << "nothing while notification is off";
   });
 }

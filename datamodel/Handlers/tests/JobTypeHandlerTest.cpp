@@ -11,8 +11,8 @@
 
 #include "BooleanFeatureRef.h"
 #include "ConfiguredProductCodes.h"
+#include "DataModelVocabulary.h"
 #include "DateTimeFeatureRef.h"
-#include "FeatureNumbers.h"
 #include "IStateInfoManager.h"
 #include "InterpretedState.h"
 #include "JobTypeHandler.h"
@@ -40,8 +40,6 @@ constexpr int32_t kJobSaveDisposition = 202;
 constexpr int32_t kSaveInfo = 203;
 constexpr int32_t kFormSave = 204;
 constexpr int32_t kFaxOutCol = 332;
-using ordantest::kJobPassword;
-using ordantest::kJobPrintWithSavedJobs;
 constexpr int32_t kProofPrint = 642;
 constexpr int32_t kJobHoldUntilTime = 827;
 constexpr int32_t kMailboxNumber = 839;
@@ -73,7 +71,9 @@ TEST(JobTypeHandlerTest, TheOfferedJobTypesFollowTheSupportedJobFeatures) {
   } kaCases[] = {
       {"nothing", [](CapabilitiesTestModel&) {}, {7890, 7904}, {}},
       {"job password",
-       [](CapabilitiesTestModel& r) { Support(r.Capabilities(), SettingIdentifier(), {kJobPassword}); },
+       [](CapabilitiesTestModel& r) {
+         Support(r.Capabilities(), SettingIdentifier(), {DM::FEAT_JOB_PASSWORD});
+       },
        {7890, 7904, 7891},
        {kPasswordOverride, kPasswordBackup}},
       {"proof print",
@@ -131,8 +131,8 @@ TEST(JobTypeHandlerTest, TheOfferedJobTypesFollowTheSupportedJobFeatures) {
          SupportHolds(r, {7092});
          // One list of the job level's supported features, which the two above wrote alone.
          Support(r.Capabilities(), SettingIdentifier(),
-                 {kJobPassword, kProofPrint, kJobHoldUntilTime, kFaxOutCol, kJobSaveDisposition,
-                  kJobHoldUntil, kJobPrintWithSavedJobs, kFormSave});
+                 {DM::FEAT_JOB_PASSWORD, kProofPrint, kJobHoldUntilTime, kFaxOutCol, kJobSaveDisposition,
+                  kJobHoldUntil, DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS, kFormSave});
        },
        {7890, 7904, 7891, 7899, 7893, 7894, 7900, 7897, 7901, 7903},
        {kPasswordOverride, kPasswordBackup}},
@@ -153,7 +153,7 @@ TEST(JobTypeHandlerTest, TheOfferedJobTypesFollowTheSupportedJobFeatures) {
 
     const ListOfFeaturesRef oDefaults = oIntegrator.GetDefaultSettings();
     EXPECT_EQ(oDefaults.GetOptionFeature(FeatureId(Feat(kJobType))).GetValue().GetValueEnum(),
-              static_cast<DM::tagValueEnum>(7890));
+              DM::VAL_NORMAL_PRINT);
     const std::vector<int32_t> vRoot = portiontests::SupportedFeatures(oModel, SettingIdentifier());
     EXPECT_EQ(std::count(vRoot.begin(), vRoot.end(), kJobType), 1);
     for (int32_t iCompanion : {kSecureSavedJob, kPasswordOverride, kPasswordBackup}) {
@@ -311,7 +311,7 @@ TEST(JobTypeHandlerTest, ImportedDelayFieldsGiveTheNextSuchTimeOnTheUsersClock) 
         r.SetClock(c.wNowHour, 0);
         const ListOfFeaturesRef oRoot = r.Root(eInstance);
         oRoot.GetOptionFeature(FeatureId(Feat(kJobType)))
-            .SetValue(ValueId(static_cast<DM::tagValueEnum>(7893)), true, false);
+            .SetValue(ValueId(DM::VAL_DELAYED_PRINT), true, false);
         oRoot.GetStringFeature(FeatureId(DataModelIds::FEAT_KVND_DELAY_PRINT_HOUR)).SetValue(CXString(c.pszHour));
         oRoot.GetStringFeature(FeatureId(DataModelIds::FEAT_KVND_DELAY_PRINT_MINUTE)).SetValue(CXString(c.pszMinute));
         if (c.iAmPm != 0)
@@ -450,12 +450,12 @@ TEST(JobTypeHandlerTest, ADefaultJobTypeOfNoneGivesWayToTheFirstOtherType) {
       r.m_oModel.m_oCapabilities.AddOptionsCapability(SettingIdentifier(Feat(kJobType)), vOffered, false);
       OptionFeatureRef oDefault =
           r.m_oIntegrator.GetDefaultSettings().GetOptionFeature(FeatureId(Feat(kJobType)));
-      oDefault.SetValue(ValueId(static_cast<DM::tagValueEnum>(7904)), true, false);
+      oDefault.SetValue(ValueId(DM::VAL_NONE_7904), true, false);
       r.m_oModel.NotifyObservers();
       EXPECT_EQ(oDefault.GetDefaultValue().GetValueEnum(), c.iExpected);
       // The current job type is the user's: "none" there stays.
       OptionFeatureRef oCurrent = r.m_oModel.GetOptionFeature(SettingIdentifier(Feat(kJobType)));
-      oCurrent.SetValue(ValueId(static_cast<DM::tagValueEnum>(7904)), true, false);
+      oCurrent.SetValue(ValueId(DM::VAL_NONE_7904), true, false);
       r.m_oModel.NotifyObservers();
       EXPECT_EQ(oCurrent.GetValue().GetValueEnum(), 7904);
     }

@@ -6,21 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "FeatureNumbers.h"
+#include "DataModelVocabulary.h"
 #include "HandlerProductFixture.h"
 #include "JtkfCapabilitiesHandler.h"
 #include "PortionTestIntegrator.h"
 #include "ProductData.h"
+
+namespace DM = DataModelIds;
 
 using capabilitiestests::CapabilitiesTestModel;
 using capabilitiestests::F;
 using portiontests::SupportedFeatures;
 
 namespace {
-
-using ordantest::kMediaCol;
-using ordantest::kMediaOrderCount;
-using ordantest::kPrintJtkf;
 
 using JtkfCapabilitiesHandlerTest = portiontests::HandlerProductTest;
 
@@ -50,11 +48,13 @@ TEST_F(JtkfCapabilitiesHandlerTest, EachKindOfSupportDeclaresItsFeatures) {
     oHandler.IntegrateSourceData(oIntegrator);
 
     const std::vector<int32_t> vRoot = SupportedFeatures(oModel, SettingIdentifier());
-    EXPECT_EQ(vRoot, c.fPrintJtkf ? std::vector<int32_t>{kPrintJtkf} : std::vector<int32_t>{});
-    EXPECT_EQ(SupportedFeatures(oModel, SettingIdentifier(F(kPrintJtkf))), c.vJobTicket);
+    EXPECT_EQ(vRoot, c.fPrintJtkf ? std::vector<int32_t>{DM::FEAT_KVND_PRINT_JTKF} : std::vector<int32_t>{});
+    EXPECT_EQ(SupportedFeatures(oModel, SettingIdentifier(DM::FEAT_KVND_PRINT_JTKF)), c.vJobTicket);
     // The media list starts from what "kvnd-print-jtkf" inherits.
-    const std::vector<int32_t> vMedia = SupportedFeatures(oModel, SettingIdentifier(F(kMediaCol), F(kPrintJtkf)));
-    EXPECT_EQ(std::count(vMedia.begin(), vMedia.end(), kMediaOrderCount), c.fMediaOrderCount ? 1 : 0);
+    const std::vector<int32_t> vMedia =
+        SupportedFeatures(oModel, SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_PRINT_JTKF));
+    EXPECT_EQ(std::count(vMedia.begin(), vMedia.end(), DM::FEAT_MEDIA_ORDER_COUNT),
+              c.fMediaOrderCount ? 1 : 0);
     if (!c.fMediaOrderCount) {
       EXPECT_TRUE(vMedia.empty());
     }
@@ -92,10 +92,11 @@ TEST_F(JtkfCapabilitiesHandlerTest, IntegratingTwiceLeavesTheListsAsTheyWere) {
   JtkfCapabilitiesHandler oHandler(&oProduct);
   oHandler.IntegrateSourceData(oIntegrator);
   oHandler.IntegrateSourceData(oIntegrator);
-  EXPECT_EQ(SupportedFeatures(oModel, SettingIdentifier(F(kPrintJtkf))),
+  EXPECT_EQ(SupportedFeatures(oModel, SettingIdentifier(DM::FEAT_KVND_PRINT_JTKF)),
             (std::vector<int32_t>{197, 198, 199, 200, 210}));
-  const std::vector<int32_t> vMedia = SupportedFeatures(oModel, SettingIdentifier(F(kMediaCol), F(kPrintJtkf)));
-  EXPECT_EQ(std::count(vMedia.begin(), vMedia.end(), kMediaOrderCount), 1);
+  const std::vector<int32_t> vMedia =
+      SupportedFeatures(oModel, SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_PRINT_JTKF));
+  EXPECT_EQ(std::count(vMedia.begin(), vMedia.end(), DM::FEAT_MEDIA_ORDER_COUNT), 1);
 }
 
 TEST_F(JtkfCapabilitiesHandlerTest, WithoutProductDataNothingIsDeclared) {

@@ -13,29 +13,22 @@ namespace {
 namespace DM = DataModelIds;
 using capabilitiestests::CapabilitiesTestModel;
 
-constexpr DM::tagFeatureEnum kOptionsCol = static_cast<DM::tagFeatureEnum>(926);
-constexpr DM::tagFeatureEnum kGlinterModule = static_cast<DM::tagFeatureEnum>(269);
-constexpr DM::tagFeatureEnum kInstallableInputTrays = static_cast<DM::tagFeatureEnum>(262);
-constexpr DM::tagValueEnum kModuleX = static_cast<DM::tagValueEnum>(7883);
-constexpr DM::tagValueEnum kModuleXf = static_cast<DM::tagValueEnum>(7884);
-constexpr DM::tagValueEnum kModuleC480 = static_cast<DM::tagValueEnum>(10340);
-constexpr DM::tagValueEnum kFiveTrays = static_cast<DM::tagValueEnum>(9423);
-constexpr DM::tagValueEnum kTraysNotInstalled = static_cast<DM::tagValueEnum>(7781);
-
 using Lumora9340DefaultGlinterModelHandlerTest = portiontests::HandlerProductTest;
 
 TEST_F(Lumora9340DefaultGlinterModelHandlerTest, TheFirstModuleChangeOfTheDefaultsSetsTheModelsModuleOnce) {
-  const SettingIdentifier koModule(kOptionsCol, kGlinterModule);
-  const SettingIdentifier koTrays(kOptionsCol, kInstallableInputTrays);
+  const SettingIdentifier koModule(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                   DM::FEAT_INSTALLABLE_GLINTER_MODULE_ACTUAL);
+  const SettingIdentifier koTrays(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                  DM::FEAT_INSTALLABLE_INPUT_PAPER_TRAYS_ACTUAL);
   struct Case {
     const char16_t* pszModel;
     DM::tagValueEnum eModule;  // unspecified: the handler leaves the defaults alone
     DM::tagValueEnum eTrays;
   } kaCases[] = {
-      {u"Lumora 9340X", kModuleX, kTraysNotInstalled},  // the trays keep their default
-      {u"Lumora 9340XF", kModuleXf, kFiveTrays},
-      {u"VANTREL C480 series", kModuleC480, kFiveTrays},
-      {u"Lumora 9330", DM::VAL_UNSPECIFIED, kTraysNotInstalled},
+      {u"Lumora 9340X", DM::VAL_X, DM::VAL_NOT_INSTALLED_7781},  // the trays keep their default
+      {u"Lumora 9340XF", DM::VAL_XF, DM::VAL_5_TRAYS_HIGH_CAPACITY},
+      {u"VANTREL C480 series", DM::VAL_C480_SERIES, DM::VAL_5_TRAYS_HIGH_CAPACITY},
+      {u"Lumora 9330", DM::VAL_UNSPECIFIED, DM::VAL_NOT_INSTALLED_7781},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(recordedreports::Narrow(c.pszModel));
@@ -48,17 +41,17 @@ TEST_F(Lumora9340DefaultGlinterModelHandlerTest, TheFirstModuleChangeOfTheDefaul
     oHandler.IntegrateSourceData(oIntegrator);
 
     const ListOfFeaturesRef oDefaults = oIntegrator.GetDefaultSettings();
-    oDefaults.GetOptionFeatureFromContext(koTrays).SetValue(ValueId(kTraysNotInstalled), true, false);
-    oDefaults.GetOptionFeatureFromContext(koModule).SetValue(ValueId(kModuleX), true, false);
+    oDefaults.GetOptionFeatureFromContext(koTrays).SetValue(ValueId(DM::VAL_NOT_INSTALLED_7781), true, false);
+    oDefaults.GetOptionFeatureFromContext(koModule).SetValue(ValueId(DM::VAL_X), true, false);
     oModel.m_oFeatureChanges.NotifyObservers();
-    const DM::tagValueEnum eExpectedModule = c.eModule == DM::VAL_UNSPECIFIED ? kModuleX : c.eModule;
+    const DM::tagValueEnum eExpectedModule = c.eModule == DM::VAL_UNSPECIFIED ? DM::VAL_X : c.eModule;
     EXPECT_EQ(oDefaults.GetOptionFeatureFromContext(koModule).GetValue().GetValueEnum(), eExpectedModule);
     EXPECT_EQ(oDefaults.GetOptionFeatureFromContext(koTrays).GetValue().GetValueEnum(), c.eTrays);
 
     // The registration is gone: a later change stays.
-    oDefaults.GetOptionFeatureFromContext(koModule).SetValue(ValueId(kModuleXf), true, false);
+    oDefaults.GetOptionFeatureFromContext(koModule).SetValue(ValueId(DM::VAL_XF), true, false);
     oModel.m_oFeatureChanges.NotifyObservers();
-    EXPECT_EQ(oDefaults.GetOptionFeatureFromContext(koModule).GetValue().GetValueEnum(), kModuleXf);
+    EXPECT_EQ(oDefaults.GetOptionFeatureFromContext(koModule).GetValue().GetValueEnum(), DM::VAL_XF);
   }
 }
 

@@ -26,20 +26,6 @@ namespace mediatests {
 
 namespace DM = DataModelIds;
 
-inline constexpr DM::tagFeatureEnum kFeatMediaSize = static_cast<DM::tagFeatureEnum>(164);
-inline constexpr DM::tagFeatureEnum kFeatXDimension = static_cast<DM::tagFeatureEnum>(172);
-inline constexpr DM::tagFeatureEnum kFeatYDimension = static_cast<DM::tagFeatureEnum>(173);
-inline constexpr DM::tagFeatureEnum kFeatMediaType = DM::FEAT_MEDIA_TYPE;
-inline constexpr DM::tagFeatureEnum kFeatMediaSizeUnits = static_cast<DM::tagFeatureEnum>(238);
-inline constexpr DM::tagFeatureEnum kFeatEffectiveCol = static_cast<DM::tagFeatureEnum>(477);
-inline constexpr DM::tagFeatureEnum kFeatApplicationCol = static_cast<DM::tagFeatureEnum>(478);
-inline constexpr DM::tagFeatureEnum kFeatHonorOutputSize = static_cast<DM::tagFeatureEnum>(751);
-
-inline constexpr DM::tagValueEnum kNaLetter = DM::VAL_NA_LETTER_6430;
-inline constexpr DM::tagValueEnum kIsoA4 = static_cast<DM::tagValueEnum>(6436);
-inline constexpr DM::tagValueEnum kMixedSizes = static_cast<DM::tagValueEnum>(6732);
-inline constexpr DM::tagValueEnum kAutomatic = static_cast<DM::tagValueEnum>(7165);
-
 // The integrating model with its supplemental defaults too.
 class MediaTestIntegrator : public portiontests::PortionTestIntegrator {
  public:

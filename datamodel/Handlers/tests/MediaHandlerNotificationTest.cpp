@@ -11,24 +11,23 @@
 #include "NotificationBundle.h"
 #include "StringFeatureRef.h"
 
+namespace DM = DataModelIds;
+
 namespace mediatests {
 namespace {
 
 using capabilitiestests::Support;
-
-constexpr DM::tagFeatureEnum kFeatProductUid = static_cast<DM::tagFeatureEnum>(543);
-constexpr DM::tagValueEnum kPclXl = static_cast<DM::tagValueEnum>(7360);
-constexpr DM::tagValueEnum kPcl5 = static_cast<DM::tagValueEnum>(7361);
 
 class NotificationTest : public MediaHandlerFixture {
  protected:
   void SetUp() override {
     MediaHandlerFixture::SetUp();
     Support(m_oModel.Capabilities(), SettingIdentifier(),
-            {ordantest::kMediaCol, kFeatProductUid, DM::FEAT_KVND_DRIVER_PDL, kFeatEffectiveCol});
-    Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL), {ordantest::kMediaSize});
-    Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL, kFeatMediaSize),
-            {kFeatXDimension, kFeatYDimension});
+            {DM::FEAT_MEDIA_COL, DM::FEAT_KVND_PRINTER_PRODUCT_UID, DM::FEAT_KVND_DRIVER_PDL,
+             DM::FEAT_KVND_EFFECTIVE_COL});
+    Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL), {DM::FEAT_MEDIA_SIZE});
+    Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE),
+            {DM::FEAT_X_DIMENSION, DM::FEAT_Y_DIMENSION});
     SetLengthRange(1200);
   }
   // Starts the handler as a model does.
@@ -50,11 +49,12 @@ class NotificationTest : public MediaHandlerFixture {
   }
   void ChangeLength(double d) { m_oModel.GetDimensionFeature(m_oLength).SetValue(Mm(d)); }
   void UseProduct(const char16_t* pszCode, DM::tagValueEnum ePdl) {
-    m_oModel.GetStringFeature(SettingIdentifier(kFeatProductUid)).SetValue(CXString(pszCode));
+    m_oModel.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRINTER_PRODUCT_UID))
+        .SetValue(CXString(pszCode));
     m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_DRIVER_PDL)).SetValue(ValueId(ePdl), true, false);
   }
 
-  const SettingIdentifier m_oLength{DM::FEAT_MEDIA_COL, kFeatMediaSize, kFeatYDimension};
+  const SettingIdentifier m_oLength{DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION};
 };
 
 TEST_F(NotificationTest, TheFirstLengthChangeUnderPclXlOnAListedProductCapsTheLengthOnce) {
@@ -62,8 +62,10 @@ TEST_F(NotificationTest, TheFirstLengthChangeUnderPclXlOnAListedProductCapsTheLe
     const char16_t* pszProduct;
     DM::tagValueEnum ePdl;
     int iFirstMaximum;  // millimetres, after the first length change
-  } kaCases[] = {
-      {u"S5K0", kPclXl, 483}, {u"S7K0", kPclXl, 483}, {u"X1Y2", kPclXl, 1200}, {u"S5K0", kPcl5, 1200}};
+  } kaCases[] = {{u"S5K0", DM::VAL_PDL_PCLXL, 483},
+                 {u"S7K0", DM::VAL_PDL_PCLXL, 483},
+                 {u"X1Y2", DM::VAL_PDL_PCLXL, 1200},
+                 {u"S5K0", DM::VAL_PDL_PCL5, 1200}};
   for (const Case& c : kaCases) {
     SCOPED_TRACE(recordedreports::Narrow(CXString(c.pszProduct)) + " " + std::to_string(c.ePdl));
     SetLengthRange(1200);
@@ -71,17 +73,18 @@ TEST_F(NotificationTest, TheFirstLengthChangeUnderPclXlOnAListedProductCapsTheLe
     MediaHandler oHandler(m_oLoader, m_oModel, m_oModel.m_oFeatureChanges, &m_oServices);
     Start(oHandler);
     // A width change is no length change.
-    m_oModel.GetDimensionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, kFeatMediaSize, kFeatXDimension))
+    m_oModel
+        .GetDimensionFeature(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION))
         .SetValue(Mm(200));
     EXPECT_EQ(MaximumLength(), 1200);
     ChangeLength(300);
     EXPECT_EQ(MaximumLength(), c.iFirstMaximum);
     // Never again, whatever the product is then.
     SetLengthRange(1200);
-    UseProduct(u"S5K0", kPclXl);
+    UseProduct(u"S5K0", DM::VAL_PDL_PCLXL);
     ChangeLength(310);
     EXPECT_EQ(MaximumLength(), 1200);
-    UseProduct(u"", kPcl5);
+    UseProduct(u"", DM::VAL_PDL_PCL5);
     ChangeLength(320);
   }
 }
@@ -89,7 +92,7 @@ TEST_F(NotificationTest, TheFirstLengthChangeUnderPclXlOnAListedProductCapsTheLe
 TEST_F(NotificationTest, OnlyBundlesOfOtherPrioritiesAndEventsAreTakenInAnythingElseIsReported) {
   MediaHandler oHandler(m_oLoader, m_oModel, m_oModel.m_oFeatureChanges, &m_oServices);
   Start(oHandler);
-  UseProduct(u"S5K0", kPclXl);
+  UseProduct(u"S5K0", DM::VAL_PDL_PCLXL);
   NotificationBundle oLength;
   oLength.AddNotification(FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), m_oLength,
                                                     FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
@@ -130,8 +133,9 @@ TEST_F(NotificationTest, OnlyBundlesOfOtherPrioritiesAndEventsAreTakenInAnything
 
 TEST_F(NotificationTest, TheStartUpRegistrationsDeliverCapabilityAndInstalledOptionChangesAtTheirPriorities) {
   Support(m_oModel.Capabilities(), SettingIdentifier(), {926});
-  Support(m_oModel.Capabilities(), SettingIdentifier(static_cast<DM::tagFeatureEnum>(926)), {263, 494, 492});
-  Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL), {ordantest::kMediaType});
+  Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL),
+          {263, 494, 492});
+  Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL), {DM::FEAT_MEDIA_TYPE});
   RecordingMediaHandler oHandler(m_oLoader, m_oModel, m_oModel.m_oFeatureChanges, &m_oServices);
   oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
   m_oModel.m_oCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
@@ -141,7 +145,7 @@ TEST_F(NotificationTest, TheStartUpRegistrationsDeliverCapabilityAndInstalledOpt
   const struct Option { int32_t iFeature, iValue; } kaOptions[] = {{263, 7787}, {494, 8681}, {492, 8660}};
   for (const Option& o : kaOptions) {
     SCOPED_TRACE(o.iFeature);
-    const SettingIdentifier koOption(static_cast<DM::tagFeatureEnum>(926),
+    const SettingIdentifier koOption(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                      static_cast<DM::tagFeatureEnum>(o.iFeature));
     m_oModel.GetOptionFeature(koOption).SetValue(ValueId(static_cast<DM::tagValueEnum>(o.iValue)), true,
                                                  false);

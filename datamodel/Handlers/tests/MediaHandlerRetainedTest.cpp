@@ -325,7 +325,7 @@ std::ostream& operator<<(std::ostream& ro, const PageSizeOutcome& kr) {
 }
 
 TEST_F(MediaHandlerRetainedPageSizeTest, ItSearchesAZeroWidthKeepsWhatASearchMissesAndLeavesTheCoverAlone) {
-  const SettingIdentifier koSelected(PSC::kCoverFront, PSC::kUiMediaSelected);
+  const SettingIdentifier koSelected(DM::FEAT_COVER_FRONT, DM::FEAT_KVND_PRIV_UI_MEDIA_SELECTED);
   const struct Case {
     const char* pszWhat;
     const PSC::Paper* kpPaper;
@@ -336,41 +336,41 @@ TEST_F(MediaHandlerRetainedPageSizeTest, ItSearchesAZeroWidthKeepsWhatASearchMis
       {"a zero width",
        &PSC::kJob,
        [](PSC::PageSizeRig& r) {
-         r.SetOption(PSC::kJob.oOption, PSC::kLetter);
+         r.SetOption(PSC::kJob.oOption, DM::VAL_NA_LETTER_6430);
          r.SetSides(PSC::kJob, 0, 279400);
        },
        false,
        {false, DM::VAL_UNSPECIFIED, false, DM::VAL_UNSPECIFIED, false},
-       {true, PSC::kLetter, true, DM::VAL_UNSPECIFIED, false}},
+       {true, DM::VAL_NA_LETTER_6430, true, DM::VAL_UNSPECIFIED, false}},
       {"a search that finds nothing",
        &PSC::kJob,
        [](PSC::PageSizeRig& r) {
-         r.SetOption(PSC::kJob.oOption, PSC::kLetter);
+         r.SetOption(PSC::kJob.oOption, DM::VAL_NA_LETTER_6430);
          r.SetSides(PSC::kJob, 123456, 234567);
        },
        false,
        {true, DM::VAL_UNSPECIFIED, false, DM::VAL_UNSPECIFIED, false},
-       {true, PSC::kLetter, true, DM::VAL_UNSPECIFIED, false}},
+       {true, DM::VAL_NA_LETTER_6430, true, DM::VAL_UNSPECIFIED, false}},
       {"an effective cover paper just selected",
        &PSC::kCoverEffective,
        [&](PSC::PageSizeRig& r) {
-         r.SetOption(PSC::kCover.oOption, PSC::kLetter);
+         r.SetOption(PSC::kCover.oOption, DM::VAL_NA_LETTER_6430);
          r.m_oModel.GetBooleanFeature(koSelected).SetValue(true);
-         r.SetOption(PSC::kCoverEffective.oOption, PSC::kA4);
+         r.SetOption(PSC::kCoverEffective.oOption, DM::VAL_ISO_A4_6436);
        },
        true,
-       {false, PSC::kA4, true, PSC::kA4, false},
-       {false, PSC::kA4, true, PSC::kLetter, true}},
+       {false, DM::VAL_ISO_A4_6436, true, DM::VAL_ISO_A4_6436, false},
+       {false, DM::VAL_ISO_A4_6436, true, DM::VAL_NA_LETTER_6430, true}},
       {"an effective cover paper without a size",
        &PSC::kCoverEffective,
        [](PSC::PageSizeRig& r) {
-         r.SetOption(PSC::kCover.oOption, PSC::kLetter);
+         r.SetOption(PSC::kCover.oOption, DM::VAL_NA_LETTER_6430);
          r.SetSides(PSC::kCoverEffective, 210000, 297000);
          r.m_oModel.GetOptionFeature(PSC::kCoverEffective.oOption).SetIsSpecified(false, false);
        },
        true,
        {false, DM::VAL_UNSPECIFIED, false, DM::VAL_UNSPECIFIED, false},
-       {false, DM::VAL_UNSPECIFIED, false, PSC::kLetter, false}},
+       {false, DM::VAL_UNSPECIFIED, false, DM::VAL_NA_LETTER_6430, false}},
   };
   for (const Case& c : kaCases) {
     for (const bool kfRetained : {false, true}) {

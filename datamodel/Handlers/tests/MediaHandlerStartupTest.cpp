@@ -14,6 +14,8 @@
 #include "MediaHandlerFixture.h"
 #include "PageSizeDictionary.h"
 
+namespace DM = DataModelIds;
+
 namespace mediatests {
 namespace {
 
@@ -41,19 +43,20 @@ TEST_F(StartupTest, SavedCustomSizesFollowTheOptionsValuesInDictionaryOrderThenM
     capabilitiestests::CapabilitiesTestModel oModel;
     MediaTestIntegrator oIntegrator(oModel);
     portiontests::ApplicationFeatureServicesDouble oServices;
-    Support(oModel.Capabilities(), SettingIdentifier(), {ordantest::kMediaCol});
-    Support(oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL), {ordantest::kMediaSizeOption});
-    oModel.m_oCapabilities.AddOptionsCapability(koSizes, {ValueId(kNaLetter), ValueId(kIsoA4)}, false);
+    Support(oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_MEDIA_COL});
+    Support(oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL), {DM::FEAT_KVND_MEDIA_SIZE_OPTION});
+    oModel.m_oCapabilities.AddOptionsCapability(
+        koSizes, {ValueId(DM::VAL_NA_LETTER_6430), ValueId(DM::VAL_ISO_A4_6436)}, false);
     MediaHandler oHandler(m_oLoader, oModel, oModel.m_oFeatureChanges, &oServices);
     oHandler.IntegrateSourceData(oIntegrator);
 
-    std::vector<int32_t> vExpected{kNaLetter, kIsoA4};
+    std::vector<int32_t> vExpected{DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436};
     PageSizeDictionary* pDictionary = oServices.GetPageSizeDictionary(true);
     const PageSizeDictionary::EntryVector vCustom =
         pDictionary->GetPageSizeEntryRefs(DM::PAGE_SIZE_TYPE_ODQ_CUSTOM);
     ASSERT_EQ(vCustom.size(), c.vSaved.size());
     for (const PageSizeDictionaryEntry* kp : vCustom) vExpected.push_back(kp->GetValueId().GetValueEnum());
-    vExpected.push_back(kMixedSizes);
+    vExpected.push_back(DM::VAL_MIXED_SIZES);
     std::vector<ValueId> vSupported;
     oModel.m_oCapabilities.GetSupportedValues(koSizes, vSupported);
     EXPECT_EQ(Numbers(vSupported), vExpected);
@@ -66,7 +69,8 @@ TEST_F(StartupTest, TheRegionsPaperIsTheDefaultOfBothCollectionsAndOfTheSuppleme
     const char16_t* pszCountry;
     DM::tagValueEnum ePaper;
     int iWidth, iLength;  // thousandths of a millimetre
-  } kaCases[] = {{u"1", kNaLetter, 215900, 279400}, {u"49", kIsoA4, 210000, 297000}};
+  } kaCases[] = {{u"1", DM::VAL_NA_LETTER_6430, 215900, 279400},
+                 {u"49", DM::VAL_ISO_A4_6436, 210000, 297000}};
   for (const Case& c : kaCases) {
     SCOPED_TRACE(recordedreports::Narrow(CXString(c.pszCountry)));
     UseCountry(c.pszCountry);
@@ -80,8 +84,8 @@ TEST_F(StartupTest, TheRegionsPaperIsTheDefaultOfBothCollectionsAndOfTheSuppleme
     struct Where {
       const ListOfFeaturesRef* kpSettings;
       SettingIdentifier oMediaCol;
-    } const kaWhere[] = {{&oDefaults, SettingIdentifier(kFeatEffectiveCol, DM::FEAT_MEDIA_COL)},
-                         {&oDefaults, SettingIdentifier(kFeatApplicationCol, DM::FEAT_MEDIA_COL)},
+    } const kaWhere[] = {{&oDefaults, SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL)},
+                         {&oDefaults, SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL)},
                          {&oSupplemental, SettingIdentifier(DM::FEAT_MEDIA_COL)}};
     for (const Where& w : kaWhere) {
       SCOPED_TRACE(capabilitiestests::FeaturePath(w.oMediaCol));
@@ -93,34 +97,34 @@ TEST_F(StartupTest, TheRegionsPaperIsTheDefaultOfBothCollectionsAndOfTheSuppleme
           c.ePaper);
       Dimension oX, oY;
       EXPECT_TRUE(w.kpSettings
-                      ->GetDimensionFeatureFromContext(
-                          SettingIdentifier(SettingIdentifier(w.oMediaCol, kFeatMediaSize), kFeatXDimension))
+                      ->GetDimensionFeatureFromContext(SettingIdentifier(
+                          SettingIdentifier(w.oMediaCol, DM::FEAT_MEDIA_SIZE), DM::FEAT_X_DIMENSION))
                       .GetValue(oX, DM::E_UNSUPPORTED_OK));
       EXPECT_TRUE(w.kpSettings
-                      ->GetDimensionFeatureFromContext(
-                          SettingIdentifier(SettingIdentifier(w.oMediaCol, kFeatMediaSize), kFeatYDimension))
+                      ->GetDimensionFeatureFromContext(SettingIdentifier(
+                          SettingIdentifier(w.oMediaCol, DM::FEAT_MEDIA_SIZE), DM::FEAT_Y_DIMENSION))
                       .GetValue(oY, DM::E_UNSUPPORTED_OK));
       EXPECT_EQ(portiontests::ApplicationFeatureServicesDouble::Text(oX), std::to_string(c.iWidth));
       EXPECT_EQ(portiontests::ApplicationFeatureServicesDouble::Text(oY), std::to_string(c.iLength));
     }
-    EXPECT_EQ(oDefaults.GetOptionFeature(FeatureId(kFeatHonorOutputSize)).GetValue().GetValueEnum(),
-              static_cast<DM::tagValueEnum>(9686));
     EXPECT_EQ(
-        oDefaults.GetOptionFeature(FeatureId(static_cast<DM::tagFeatureEnum>(161))).GetValue().GetValueEnum(),
-        static_cast<DM::tagValueEnum>(7467));
+        oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_HONOR_OUTPUT_SIZE)).GetValue().GetValueEnum(),
+        DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE);
+    EXPECT_EQ(oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_ANCHOR_POINT)).GetValue().GetValueEnum(),
+              DM::VAL_DRV_ANCHOR_POINT_CENTER);
   }
 }
 
 TEST_F(StartupTest, TheMediaCollectionsGetTheirFeaturesRangesAndUnits) {
   // The effective collection is the product's.
-  Support(m_oModel.Capabilities(), SettingIdentifier(), {kFeatEffectiveCol});
-  Support(m_oModel.Capabilities(), SettingIdentifier(kFeatEffectiveCol), {ordantest::kMediaCol});
-  Support(m_oModel.Capabilities(), SettingIdentifier(kFeatEffectiveCol, DM::FEAT_MEDIA_COL),
-          {ordantest::kMediaSizeOption, kFeatMediaSizeUnits});
+  Support(m_oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_KVND_EFFECTIVE_COL});
+  Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL), {DM::FEAT_MEDIA_COL});
+  Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL),
+          {DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_KVND_MEDIA_SIZE_UNITS});
   MediaHandler oHandler(m_oLoader, m_oModel, m_oModel.m_oFeatureChanges, &m_oServices);
   oHandler.IntegrateSourceData(m_oIntegrator);
-  const SettingIdentifier koApplicationMediaCol(kFeatApplicationCol, DM::FEAT_MEDIA_COL);
-  const SettingIdentifier koEffectiveMediaCol(kFeatEffectiveCol, DM::FEAT_MEDIA_COL);
+  const SettingIdentifier koApplicationMediaCol(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL);
+  const SettingIdentifier koEffectiveMediaCol(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL);
   const struct Case {
     SettingIdentifier oContext;
     DM::CapabilityTypeEnum eType;
@@ -131,8 +135,10 @@ TEST_F(StartupTest, TheMediaCollectionsGetTheirFeaturesRangesAndUnits) {
        {161, 210, 434, 435, 436, 437, 477, 478, 747, 751}},
       {SettingIdentifier(DM::FEAT_MEDIA_COL), DM::CAPTYPE_SUPPORTED_FEATURES, {238}},
       {koApplicationMediaCol, DM::CAPTYPE_SUPPORTED_FEATURES, {164, 168, 238}},
-      {SettingIdentifier(koApplicationMediaCol, kFeatMediaSize), DM::CAPTYPE_SUPPORTED_FEATURES, {172, 173}},
-      {SettingIdentifier(kFeatApplicationCol), DM::CAPTYPE_SUPPORTED_FEATURES, {210}},
+      {SettingIdentifier(koApplicationMediaCol, DM::FEAT_MEDIA_SIZE),
+       DM::CAPTYPE_SUPPORTED_FEATURES,
+       {172, 173}},
+      {SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL), DM::CAPTYPE_SUPPORTED_FEATURES, {210}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(capabilitiestests::FeaturePath(c.oContext) + " " + std::to_string(c.eType));
@@ -144,10 +150,10 @@ TEST_F(StartupTest, TheMediaCollectionsGetTheirFeaturesRangesAndUnits) {
     bool fRequired;
   } kaRequired[] = {
       {SettingIdentifier(koApplicationMediaCol, DM::FEAT_KVND_MEDIA_SIZE_OPTION), true},
-      {SettingIdentifier(koApplicationMediaCol, kFeatMediaSizeUnits), true},
+      {SettingIdentifier(koApplicationMediaCol, DM::FEAT_KVND_MEDIA_SIZE_UNITS), true},
       {SettingIdentifier(koEffectiveMediaCol, DM::FEAT_KVND_MEDIA_SIZE_OPTION), true},
-      {SettingIdentifier(koEffectiveMediaCol, kFeatMediaSizeUnits), true},
-      {SettingIdentifier(DM::FEAT_MEDIA_COL, static_cast<DM::tagFeatureEnum>(161)), true},
+      {SettingIdentifier(koEffectiveMediaCol, DM::FEAT_KVND_MEDIA_SIZE_UNITS), true},
+      {SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_ANCHOR_POINT), true},
   };
   for (const Required& r : kaRequired) {
     SCOPED_TRACE(capabilitiestests::FeaturePath(r.oSetting));
@@ -156,13 +162,14 @@ TEST_F(StartupTest, TheMediaCollectionsGetTheirFeaturesRangesAndUnits) {
   EXPECT_TRUE(roCapabilities.AreUserDefinedValuesSupported(
       SettingIdentifier(koApplicationMediaCol, DM::FEAT_KVND_MEDIA_SIZE_OPTION), false));
   std::vector<ValueId> vValues;
-  roCapabilities.GetSupportedValues(SettingIdentifier(static_cast<DM::tagFeatureEnum>(436)), vValues);
+  roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS), vValues);
   EXPECT_EQ(Numbers(vValues), (std::vector<int32_t>{7492, 7491}));
-  roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_MEDIA_COL, kFeatMediaSizeUnits), vValues);
+  roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_UNITS),
+                                    vValues);
   EXPECT_EQ(Numbers(vValues), (std::vector<int32_t>{7492, 7491}));
-  roCapabilities.GetSupportedValues(SettingIdentifier(kFeatHonorOutputSize), vValues);
+  roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), vValues);
   EXPECT_EQ(Numbers(vValues), (std::vector<int32_t>{9685, 9686}));
-  roCapabilities.GetSupportedValues(SettingIdentifier(static_cast<DM::tagFeatureEnum>(161)), vValues);
+  roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_KVND_ANCHOR_POINT), vValues);
   EXPECT_EQ(Numbers(vValues), (std::vector<int32_t>{7460, 7461, 7462, 7463, 7464, 7465, 7466, 7467, 7468}));
   int iLower = 0, iUpper = 0;
   EXPECT_TRUE(roCapabilities.GetIntegerRange(SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_NAME), iLower,
@@ -188,7 +195,7 @@ TEST_F(StartupTest, WithoutServicesOrDictionaryTheIntegrationReportsAndContribut
 // A printer whose media types are those given, with media-col offering every attribute.
 void OfferMediaTypes(capabilitiestests::CapabilitiesTestModel& roModel,
                      std::initializer_list<int32_t> kaTypes) {
-  Support(roModel.Capabilities(), SettingIdentifier(), {ordantest::kMediaCol});
+  Support(roModel.Capabilities(), SettingIdentifier(), {DM::FEAT_MEDIA_COL});
   Support(roModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL),
           {175, 176, 178, 179, 180, 182, 184, 185, 164, 168});
   roModel.m_oCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
@@ -222,17 +229,15 @@ TEST_F(StartupTest, TheOfferedMediaTypesDecideWhichAttributesFollowAndWhichChang
       DM::tagFeatureEnum eMember;
       int32_t iValue;  // an option value, or the weight
       bool fArrives;
-    } kaChanges[] = {{static_cast<DM::tagFeatureEnum>(178), 6921, c.fHoleCount},
-                     {static_cast<DM::tagFeatureEnum>(182), 7032, c.fTooth},
-                     {static_cast<DM::tagFeatureEnum>(180), 6931, c.fCoating},
-                     {static_cast<DM::tagFeatureEnum>(179), 100, c.fWeight},
-                     {static_cast<DM::tagFeatureEnum>(184), 6890, true},
-                     {static_cast<DM::tagFeatureEnum>(185), 6910, true}};
+    } kaChanges[] = {
+        {DM::FEAT_MEDIA_HOLE_COUNT, 6921, c.fHoleCount},  {DM::FEAT_MEDIA_TOOTH, 7032, c.fTooth},
+        {DM::FEAT_MEDIA_FRONT_COATING, 6931, c.fCoating}, {DM::FEAT_MEDIA_WEIGHT_METRIC, 100, c.fWeight},
+        {DM::FEAT_MEDIA_PRE_PRINTED, 6890, true},         {DM::FEAT_MEDIA_RECYCLED, 6910, true}};
     for (const Change& k : kaChanges) {
       SCOPED_TRACE(k.eMember);
       oHandler.vLeaves.clear();
       const SettingIdentifier koMember(DM::FEAT_MEDIA_COL, k.eMember);
-      if (k.eMember == static_cast<DM::tagFeatureEnum>(179))
+      if (k.eMember == DM::FEAT_MEDIA_WEIGHT_METRIC)
         oModel.GetIntegerFeature(koMember).SetValue(k.iValue);
       else
         oModel.GetOptionFeature(koMember).SetValue(ValueId(static_cast<DM::tagValueEnum>(k.iValue)), true,
@@ -248,18 +253,20 @@ TEST_F(StartupTest, TheOutputSizeIsAnnouncedAndTheInserterServesTheStartUpAlone)
   // No context of media-type: nothing is withdrawn, the announcement is still queued.
   RecordingMediaHandler oOutputSizeObserver(m_oLoader, m_oModel, m_oModel.m_oFeatureChanges, nullptr);
   m_oModel.RegisterObserver(oOutputSizeObserver, SettingsInstanceId(DM::SETTINGS_CURRENT),
-                            SettingIdentifier(kFeatHonorOutputSize), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+                            SettingIdentifier(DM::FEAT_KVND_HONOR_OUTPUT_SIZE),
+                            DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   oHandler.UpdateCurrentSettings(m_oModel);
-  EXPECT_FALSE(oOutputSizeObserver.Received(kFeatHonorOutputSize));
+  EXPECT_FALSE(oOutputSizeObserver.Received(DM::FEAT_KVND_HONOR_OUTPUT_SIZE));
   m_oModel.NotifyObservers();
-  EXPECT_TRUE(oOutputSizeObserver.Received(kFeatHonorOutputSize));
+  EXPECT_TRUE(oOutputSizeObserver.Received(DM::FEAT_KVND_HONOR_OUTPUT_SIZE));
   m_oModel.UnregisterObserver(oOutputSizeObserver, SettingsInstanceId(DM::SETTINGS_CURRENT),
-                              SettingIdentifier(kFeatHonorOutputSize), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+                              SettingIdentifier(DM::FEAT_KVND_HONOR_OUTPUT_SIZE),
+                              DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 
-  const SettingIdentifier koInserter(static_cast<DM::tagFeatureEnum>(926),
-                                     static_cast<DM::tagFeatureEnum>(458));
-  const SettingIdentifier koUnits(DM::FEAT_MEDIA_COL, kFeatMediaSizeUnits);
-  const SettingIdentifier koHoleCount(DM::FEAT_MEDIA_COL, static_cast<DM::tagFeatureEnum>(178));
+  const SettingIdentifier koInserter(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                     DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL);
+  const SettingIdentifier koUnits(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_UNITS);
+  const SettingIdentifier koHoleCount(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_HOLE_COUNT);
   for (const bool kfAfterStartUp : {false, true}) {
     SCOPED_TRACE(kfAfterStartUp ? "after the start-up" : "during the start-up");
     if (kfAfterStartUp) oHandler.UnregisterForCurrentSettingsChanges(m_oModel);
@@ -270,9 +277,9 @@ TEST_F(StartupTest, TheOutputSizeIsAnnouncedAndTheInserterServesTheStartUpAlone)
         ValueId(kfAfterStartUp ? DM::VAL_DRV_UNITS_INCHES : DM::VAL_DRV_UNITS_MILLIMETERS), true, false);
     m_oModel.GetOptionFeature(koHoleCount)
         .SetValue(ValueId(static_cast<DM::tagValueEnum>(kfAfterStartUp ? 6920 : 6921)), true, false);
-    EXPECT_EQ(oHandler.Received(static_cast<DM::tagFeatureEnum>(458)), !kfAfterStartUp);
-    EXPECT_TRUE(oHandler.Received(kFeatMediaSizeUnits));
-    EXPECT_TRUE(oHandler.Received(static_cast<DM::tagFeatureEnum>(178)));
+    EXPECT_EQ(oHandler.Received(DM::FEAT_INSTALLABLE_INSERTER_UNIT_ACTUAL), !kfAfterStartUp);
+    EXPECT_TRUE(oHandler.Received(DM::FEAT_KVND_MEDIA_SIZE_UNITS));
+    EXPECT_TRUE(oHandler.Received(DM::FEAT_MEDIA_HOLE_COUNT));
   }
 }
 

@@ -7,7 +7,7 @@
 
 #include "../../datamodeldll/tests/CapabilitiesTestModel.h"
 #include "ApplicationFeatureServicesDouble.h"
-#include "FeatureNumbers.h"
+#include "DataModelVocabulary.h"
 #include "MediaHandler.h"
 #include "OptionFeatureRef.h"
 #include "ProductData.h"
@@ -21,13 +21,6 @@ namespace DM = DataModelIds;
 using capabilitiestests::CapabilitiesTestModel;
 
 using ordantest::F;
-using ordantest::kEffectiveCol;
-constexpr DM::tagFeatureEnum kApplicationCol = static_cast<DM::tagFeatureEnum>(478);
-constexpr DM::tagFeatureEnum kHonorOutputSize = static_cast<DM::tagFeatureEnum>(751);
-constexpr DM::tagValueEnum kHonorTrue = static_cast<DM::tagValueEnum>(9685);
-constexpr DM::tagValueEnum kHonorFalse = static_cast<DM::tagValueEnum>(9686);
-constexpr DM::tagValueEnum kNaLetter = static_cast<DM::tagValueEnum>(6430);
-constexpr DM::tagValueEnum kIsoA4 = static_cast<DM::tagValueEnum>(6436);
 
 // What the handler binds.
 class MediaRecordingApplicationServices : public portiontests::ApplicationFeatureServicesDouble {
@@ -59,10 +52,11 @@ class MediaHandlerTest : public recordedreports::RecordingTest {
   CapabilitiesTestModel m_oModel;
   ProductData m_oProduct;
   ProductStringLoader m_oLoader{m_oProduct};
-  const SettingIdentifier m_oApplicationSize{kApplicationCol, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION};
-  const SettingIdentifier m_oEffectiveSize{F(kEffectiveCol), DM::FEAT_MEDIA_COL,
+  const SettingIdentifier m_oApplicationSize{DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL,
+                                             DM::FEAT_KVND_MEDIA_SIZE_OPTION};
+  const SettingIdentifier m_oEffectiveSize{DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
                                            DM::FEAT_KVND_MEDIA_SIZE_OPTION};
-  const SettingIdentifier m_oHonor{kHonorOutputSize};
+  const SettingIdentifier m_oHonor{DM::FEAT_KVND_HONOR_OUTPUT_SIZE};
 };
 
 TEST_F(MediaHandlerTest, MakingItBindsTheFeatureServicesAloneToTheApplicationServices) {
@@ -83,21 +77,21 @@ TEST_F(MediaHandlerTest, MakingItBindsTheFeatureServicesAloneToTheApplicationSer
 
 TEST_F(MediaHandlerTest, TheOutputSizeFollowsTheApplicationSizeAgain) {
   MediaHandler oHandler(m_oLoader, m_oModel, m_oModel.m_oFeatureChanges, nullptr);
-  Set(m_oApplicationSize, kIsoA4);
-  Set(m_oEffectiveSize, kNaLetter);
-  Set(m_oHonor, kHonorTrue);
+  Set(m_oApplicationSize, DM::VAL_ISO_A4_6436);
+  Set(m_oEffectiveSize, DM::VAL_NA_LETTER_6430);
+  Set(m_oHonor, DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE);
 
   // Before the current settings are known: a failed check, nothing changes.
   oHandler.ResetOutputSizeToMatchApplicationSize();
   EXPECT_EQ(recordedreports::CountReports(u"0 != m_pFeatureServices"), 1u);
-  EXPECT_EQ(Current(m_oEffectiveSize).GetValueEnum(), kNaLetter);
-  EXPECT_EQ(Current(m_oHonor).GetValueEnum(), kHonorTrue);
+  EXPECT_EQ(Current(m_oEffectiveSize).GetValueEnum(), DM::VAL_NA_LETTER_6430);
+  EXPECT_EQ(Current(m_oHonor).GetValueEnum(), DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE);
 
   oHandler.UpdateCurrentSettings(m_oModel);
   oHandler.ResetOutputSizeToMatchApplicationSize();
-  EXPECT_EQ(Current(m_oApplicationSize).GetValueEnum(), kIsoA4);
-  EXPECT_EQ(Current(m_oEffectiveSize).GetValueEnum(), kIsoA4);
-  EXPECT_EQ(Current(m_oHonor).GetValueEnum(), kHonorFalse);
+  EXPECT_EQ(Current(m_oApplicationSize).GetValueEnum(), DM::VAL_ISO_A4_6436);
+  EXPECT_EQ(Current(m_oEffectiveSize).GetValueEnum(), DM::VAL_ISO_A4_6436);
+  EXPECT_EQ(Current(m_oHonor).GetValueEnum(), DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE);
 }
 
 }  // namespace

@@ -18,14 +18,12 @@
 #include "RecordedReports.h"
 #include "ValSet.h"
 
+namespace DM = DataModelIds;
+
 namespace mediasizeconditiontests {
 
 using namespace mediasizetests;
 
-constexpr DM::tagValueEnum kLetter = DM::VAL_NA_LETTER_6430;
-constexpr DM::tagValueEnum kLegal = static_cast<DM::tagValueEnum>(6432);
-constexpr DM::tagValueEnum kA4 = static_cast<DM::tagValueEnum>(6436);
-constexpr DM::tagValueEnum kMixed = static_cast<DM::tagValueEnum>(6732);
 const SettingIdentifier kJobSize(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
 const SettingIdentifier kCoverSize(DataModelIds::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
 
@@ -98,7 +96,8 @@ TEST_F(MediaSizeConditionHandlersTest, ARangeHoldsTheSupportedSizesWithinHalfAMi
         {"212 x 356.6", 212, 356.6, false, false},
         {"200 x 297", 200, 297, false, false},
     };
-    std::vector<DM::tagValueEnum> vOffered{DM::VAL_UNSPECIFIED, kMixed, kLetter, kA4};
+    std::vector<DM::tagValueEnum> vOffered{DM::VAL_UNSPECIFIED, DM::VAL_MIXED_SIZES, DM::VAL_NA_LETTER_6430,
+                                           DM::VAL_ISO_A4_6436};
     for (const Case& c : kaCases) vOffered.push_back(r.Size(c.dWidth, c.dLength));
     vOffered.push_back(r.Size(212, 356.4));
     r.Offer(kJobSize, vOffered);
@@ -112,11 +111,12 @@ TEST_F(MediaSizeConditionHandlersTest, ARangeHoldsTheSupportedSizesWithinHalfAMi
       EXPECT_EQ(kroLandscape.Contains(vOffered[4 + i]), kaCases[i].fInLandscapeRange);
     }
     for (const ValSet* kp : {&kroPortrait, &kroLandscape}) {
-      EXPECT_TRUE(kp->Contains(kLetter));
-      EXPECT_TRUE(kp->Contains(kA4)) << "297 x 210 lies in the range through the other orientation";
+      EXPECT_TRUE(kp->Contains(DM::VAL_NA_LETTER_6430));
+      EXPECT_TRUE(kp->Contains(DM::VAL_ISO_A4_6436))
+          << "297 x 210 lies in the range through the other orientation";
       EXPECT_TRUE(kp->Contains(vOffered.back()));
       EXPECT_FALSE(kp->Contains(DM::VAL_UNSPECIFIED)) << "never taken as a size";
-      EXPECT_FALSE(kp->Contains(kMixed)) << "never taken as a size";
+      EXPECT_FALSE(kp->Contains(DM::VAL_MIXED_SIZES)) << "never taken as a size";
     }
     EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u);
   });
@@ -126,7 +126,7 @@ TEST_F(MediaSizeConditionHandlersTest, UnspecifiedAndMixedSizesJoinByComparisonA
   recordedreports::OnNewThread([] {
     ConditionRig r;
     ASSERT_TRUE(r.RootEntered());
-    r.Offer(kJobSize, {kLetter, kA4});
+    r.Offer(kJobSize, {DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436});
     struct Case {
       const char* pszWhat;
       DM::tagComparisonEnum eComparison;
@@ -151,12 +151,13 @@ TEST_F(MediaSizeConditionHandlersTest, UnspecifiedAndMixedSizesJoinByComparisonA
       vpSets.push_back(&r.RangeSet(oEngine, Mm(200), Mm(220), Mm(270), Mm(300), c.eComparison, c.oOptions));
     // Before and after the supported sizes change.
     for (const bool kfAfterChange : {false, true}) {
-      if (kfAfterChange) r.Offer(kJobSize, {kLetter, kA4, kLegal});
+      if (kfAfterChange)
+        r.Offer(kJobSize, {DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436, DM::VAL_NA_LEGAL_6432});
       for (size_t i = 0; i < std::size(kaCases); ++i) {
         SCOPED_TRACE(std::string(kaCases[i].pszWhat) + (kfAfterChange ? ", after a change" : ""));
         EXPECT_EQ(vpSets[i]->Contains(DM::VAL_UNSPECIFIED), kaCases[i].fJoin);
-        EXPECT_EQ(vpSets[i]->Contains(kMixed), kaCases[i].fJoin);
-        EXPECT_TRUE(vpSets[i]->Contains(kLetter));
+        EXPECT_EQ(vpSets[i]->Contains(DM::VAL_MIXED_SIZES), kaCases[i].fJoin);
+        EXPECT_TRUE(vpSets[i]->Contains(DM::VAL_NA_LETTER_6430));
       }
     }
   });
@@ -169,7 +170,7 @@ TEST_F(MediaSizeConditionHandlersTest, ConditionsDifferingOnlyInComparisonKeepSe
   recordedreports::OnNewThread([] {
     ConditionRig r;
     ASSERT_TRUE(r.RootEntered());
-    r.Offer(kJobSize, {kLetter, kA4});
+    r.Offer(kJobSize, {DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436});
     kindtest::Rig oEngine(kJobSize);
     const ConditionOptions koAndNot(ConditionOptions::AND_VALUE_IS_NOT_UNSPECIFIED);
     const ValSet& kroEqual = r.RangeSet(oEngine, Mm(200), Mm(220), Mm(270), Mm(300), DM::EQUAL_TO, koAndNot);
@@ -178,14 +179,16 @@ TEST_F(MediaSizeConditionHandlersTest, ConditionsDifferingOnlyInComparisonKeepSe
     EXPECT_EQ(r.m_oRange.GetNumberOfRegisteredConditions(), 2u);
     EXPECT_EQ(&kroEqualAgain, &kroEqual);
     EXPECT_NE(&kroNotEqual, &kroEqual);
-    EXPECT_TRUE(kroEqual == ValSet(kLetter, kA4));
-    EXPECT_TRUE(kroNotEqual == ValSet(kLetter, kA4, DM::VAL_UNSPECIFIED, kMixed));
+    EXPECT_TRUE(kroEqual == ValSet(DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436));
+    EXPECT_TRUE(kroNotEqual == ValSet(DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436, DM::VAL_UNSPECIFIED,
+                                      DM::VAL_MIXED_SIZES));
 
     const ValSet& kroTypeEqual = r.TypeSet(oEngine, {DM::PAGE_SIZE_TYPE_ODQ_STANDARD}, DM::EQUAL_TO, koAndNot);
     const ValSet& kroTypeNotEqual = r.TypeSet(oEngine, {DM::PAGE_SIZE_TYPE_ODQ_STANDARD}, DM::NOT_EQUAL_TO, koAndNot);
     EXPECT_EQ(r.m_oType.GetNumberOfRegisteredConditions(), 2u);
-    EXPECT_TRUE(kroTypeEqual == ValSet(kLetter, kA4));
-    EXPECT_TRUE(kroTypeNotEqual == ValSet(kLetter, kA4, DM::VAL_UNSPECIFIED, kMixed));
+    EXPECT_TRUE(kroTypeEqual == ValSet(DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436));
+    EXPECT_TRUE(kroTypeNotEqual == ValSet(DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436, DM::VAL_UNSPECIFIED,
+                                          DM::VAL_MIXED_SIZES));
   });
 }
 
@@ -195,14 +198,17 @@ TEST_F(MediaSizeConditionHandlersTest, TypeConditionsHoldTheSupportedSizesOfThei
     ASSERT_TRUE(r.RootEntered());
     const DM::tagValueEnum keCustom = r.Size(100, 150);
     const DM::tagValueEnum keTransient = r.Size(110, 160, DM::PAGE_SIZE_TYPE_TRANSIENT);
-    r.Offer(kJobSize, {DM::VAL_UNSPECIFIED, kMixed, kLetter, kA4, keCustom, keTransient});
+    r.Offer(kJobSize, {DM::VAL_UNSPECIFIED, DM::VAL_MIXED_SIZES, DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436,
+                       keCustom, keTransient});
     kindtest::Rig oEngine(kJobSize);
     struct Case {
       const char* pszWhat;
       MediaSizeTypeCondition::VecPageSizeTypesType vTypes;
       ValSet oExpected;
     } kaCases[] = {
-        {"the maker's standard sizes", {DM::PAGE_SIZE_TYPE_ODQ_STANDARD}, ValSet(kLetter, kA4)},
+        {"the maker's standard sizes",
+         {DM::PAGE_SIZE_TYPE_ODQ_STANDARD},
+         ValSet(DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436)},
         {"custom and transient", MediaSizeTypeCondition::ExpandPageSizeType(DM::PAGE_SIZE_TYPE_ANY_CUSTOM),
          ValSet(keCustom, keTransient)},
         {"platform forms: none offered", {DM::PAGE_SIZE_TYPE_MS_STANDARD}, ValSet()},
@@ -218,20 +224,20 @@ TEST_F(MediaSizeConditionHandlersTest, ACapabilityChangeRecomputesTheSetsOfItsOw
   recordedreports::OnNewThread([] {
     ConditionRig r;
     ASSERT_TRUE(r.RootEntered());
-    r.Offer(kJobSize, {kLetter});
-    r.Offer(kCoverSize, {kLetter});
+    r.Offer(kJobSize, {DM::VAL_NA_LETTER_6430});
+    r.Offer(kCoverSize, {DM::VAL_NA_LETTER_6430});
     kindtest::Rig oJob(kJobSize), oCover(kCoverSize);
     const ValSet& kroJob = r.RangeSet(oJob, Mm(200), Mm(220), Mm(270), Mm(300), DM::EQUAL_TO);
     const ValSet& kroCover = r.RangeSet(oCover, Mm(200), Mm(220), Mm(270), Mm(300), DM::EQUAL_TO);
     const ValSet& kroJobType = r.TypeSet(oJob, {DM::PAGE_SIZE_TYPE_ODQ_STANDARD}, DM::EQUAL_TO);
-    EXPECT_TRUE(kroJob == ValSet(kLetter));
+    EXPECT_TRUE(kroJob == ValSet(DM::VAL_NA_LETTER_6430));
 
-    r.Offer(kCoverSize, {kLetter, kA4});
-    EXPECT_TRUE(kroJob == ValSet(kLetter)) << "another media-col's option";
-    EXPECT_TRUE(kroCover == ValSet(kLetter, kA4));
-    r.Offer(kJobSize, {kA4});
-    EXPECT_TRUE(kroJob == ValSet(kA4));
-    EXPECT_TRUE(kroJobType == ValSet(kA4));
+    r.Offer(kCoverSize, {DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436});
+    EXPECT_TRUE(kroJob == ValSet(DM::VAL_NA_LETTER_6430)) << "another media-col's option";
+    EXPECT_TRUE(kroCover == ValSet(DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436));
+    r.Offer(kJobSize, {DM::VAL_ISO_A4_6436});
+    EXPECT_TRUE(kroJob == ValSet(DM::VAL_ISO_A4_6436));
+    EXPECT_TRUE(kroJobType == ValSet(DM::VAL_ISO_A4_6436));
   });
 }
 
@@ -239,10 +245,10 @@ TEST_F(MediaSizeConditionHandlersTest, WithoutApplicationServicesOneFailedCheckA
   recordedreports::OnNewThread([] {
     ConditionRig r;
     ASSERT_TRUE(r.RootEntered());
-    r.Offer(kJobSize, {kLetter, kA4});
+    r.Offer(kJobSize, {DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436});
     MediaSizeRangeConditionHandler oWithout(nullptr);
     oWithout.IntegrateSourceData(r.m_oIntegrator);
-    ValSet oValues(kLegal);
+    ValSet oValues(DM::VAL_NA_LEGAL_6432);
     recordedreports::ClearReports();
     oWithout.GetSupportedMediaSizesInRange(kJobSize, oValues, Mm(0), Mm(1000), Mm(0), Mm(1000));
     EXPECT_EQ(oValues.GetSize(), 0u);

@@ -17,37 +17,21 @@ namespace pagesizechangetests {
 
 using namespace mediasizetests;
 
-constexpr DM::tagValueEnum kLetter = DM::VAL_NA_LETTER_6430;
-constexpr DM::tagValueEnum kLegal = static_cast<DM::tagValueEnum>(6432);
-constexpr DM::tagValueEnum kA4 = static_cast<DM::tagValueEnum>(6436);
-constexpr DM::tagValueEnum kMixed = static_cast<DM::tagValueEnum>(6732);
-// Two sizes of 176 x 250 mm: an envelope and the standard B5.
-constexpr DM::tagValueEnum kEnvelopeB5 = static_cast<DM::tagValueEnum>(6446);
-constexpr DM::tagValueEnum kStandardB5 = static_cast<DM::tagValueEnum>(6455);
-constexpr DM::tagValueEnum kEnvelopeType = static_cast<DM::tagValueEnum>(6806);
-constexpr DM::tagFeatureEnum kMediaSize = static_cast<DM::tagFeatureEnum>(164);
-constexpr DM::tagFeatureEnum kX = static_cast<DM::tagFeatureEnum>(172);
-constexpr DM::tagFeatureEnum kY = static_cast<DM::tagFeatureEnum>(173);
-constexpr DM::tagFeatureEnum kCoverFront = static_cast<DM::tagFeatureEnum>(197);
-constexpr DM::tagFeatureEnum kEffective = static_cast<DM::tagFeatureEnum>(477);
-constexpr DM::tagFeatureEnum kDatabase = static_cast<DM::tagFeatureEnum>(567);
-constexpr DM::tagFeatureEnum kUiMediaSelected = static_cast<DM::tagFeatureEnum>(2452);
-
 // One paper: its option, "media-size" and sides under a context.
 struct Paper {
   explicit Paper(const SettingIdentifier& kroContext)
       : oMediaCol(kroContext, DM::FEAT_MEDIA_COL),
         oOption(oMediaCol, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
-        oMediaSize(oMediaCol, kMediaSize),
-        oX(oMediaSize, kX),
-        oY(oMediaSize, kY),
+        oMediaSize(oMediaCol, DM::FEAT_MEDIA_SIZE),
+        oX(oMediaSize, DM::FEAT_X_DIMENSION),
+        oY(oMediaSize, DM::FEAT_Y_DIMENSION),
         oMediaType(oMediaCol, DM::FEAT_MEDIA_TYPE) {}
   SettingIdentifier oMediaCol, oOption, oMediaSize, oX, oY, oMediaType;
 };
 
 const Paper kJob{SettingIdentifier()};
-const Paper kCoverEffective{SettingIdentifier(kCoverFront, kEffective)};
-const Paper kCover{SettingIdentifier(kCoverFront)};
+const Paper kCoverEffective{SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_KVND_EFFECTIVE_COL)};
+const Paper kCover{SettingIdentifier(DM::FEAT_COVER_FRONT)};
 
 struct PageSizeRig : MediaSizeRig {
   explicit PageSizeRig(ApplicationFeatureServicesBase* pServices = nullptr)
@@ -55,10 +39,12 @@ struct PageSizeRig : MediaSizeRig {
     for (const Paper* kp : {&kJob, &kCoverEffective, &kCover})
       for (const SettingIdentifier* kpSetting : {&kp->oOption, &kp->oX, &kp->oY, &kp->oMediaType})
         SupportPath(*kpSetting);
-    SupportPath(SettingIdentifier(kCoverFront, kUiMediaSelected));
-    SupportPath(SettingIdentifier(kUiMediaSelected));
+    SupportPath(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_KVND_PRIV_UI_MEDIA_SELECTED));
+    SupportPath(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_MEDIA_SELECTED));
     m_oModel.m_oCapabilities.AddOptionsCapability(
-        kJob.oOption, {ValueId(kLetter), ValueId(kA4), ValueId(kEnvelopeB5), ValueId(kStandardB5), ValueId(kMixed)},
+        kJob.oOption,
+        {ValueId(DM::VAL_NA_LETTER_6430), ValueId(DM::VAL_ISO_A4_6436), ValueId(DM::VAL_ISO_B5_ENVELOPE_B5),
+         ValueId(DM::VAL_ISO_B5_6455), ValueId(DM::VAL_MIXED_SIZES)},
         false);
   }
   void StartUp() {

@@ -20,28 +20,6 @@ namespace {
 namespace DM = DataModelIds;
 using capabilitiestests::CapabilitiesTestModel;
 
-constexpr DM::tagFeatureEnum kPbSizeOption = static_cast<DM::tagFeatureEnum>(168);
-constexpr DM::tagFeatureEnum kPbFinishings = static_cast<DM::tagFeatureEnum>(209);
-constexpr DM::tagFeatureEnum kPbBinding = static_cast<DM::tagFeatureEnum>(984);
-constexpr DM::tagFeatureEnum kPbTrimControl = static_cast<DM::tagFeatureEnum>(986);
-constexpr DM::tagFeatureEnum kPbFinishedSize = static_cast<DM::tagFeatureEnum>(988);
-constexpr DM::tagFeatureEnum kPbTrimWidth = static_cast<DM::tagFeatureEnum>(990);
-constexpr DM::tagFeatureEnum kPbTrimHeight = static_cast<DM::tagFeatureEnum>(991);
-constexpr DM::tagFeatureEnum kPbTrimSizeCol = static_cast<DM::tagFeatureEnum>(992);
-constexpr DM::tagFeatureEnum kPbUiWidth = static_cast<DM::tagFeatureEnum>(997);
-constexpr DM::tagFeatureEnum kPbUiHeight = static_cast<DM::tagFeatureEnum>(998);
-constexpr DM::tagFeatureEnum kPbTrimSize = static_cast<DM::tagFeatureEnum>(999);
-constexpr DM::tagFeatureEnum kPbUnits = static_cast<DM::tagFeatureEnum>(1000);
-constexpr DM::tagValueEnum kPbLetter = static_cast<DM::tagValueEnum>(6430);
-constexpr DM::tagValueEnum kPbA4 = static_cast<DM::tagValueEnum>(6436);
-constexpr DM::tagValueEnum kPbExecutive = static_cast<DM::tagValueEnum>(6434);
-constexpr DM::tagValueEnum kPbMillimeters = static_cast<DM::tagValueEnum>(7491);
-constexpr DM::tagValueEnum kPbInches = static_cast<DM::tagValueEnum>(7492);
-constexpr DM::tagValueEnum kPbNone = static_cast<DM::tagValueEnum>(10315);
-constexpr DM::tagValueEnum kPbFace = static_cast<DM::tagValueEnum>(10316);
-constexpr DM::tagValueEnum kPbFullBleed = static_cast<DM::tagValueEnum>(10317);
-constexpr DM::tagValueEnum kPbCustom = static_cast<DM::tagValueEnum>(10322);
-
 // Micrometres of a dimension; -1 for an unspecified setting.
 int Micrometres(const Dimension& kro) { return kro.GetValue(Dimension::UNITS_THOUSANDTHS_OF_MMS).GetIntValue(0.499999); }
 Dimension Mm(double d) { return Dimension(d, Dimension::UNITS_MMS); }
@@ -67,17 +45,24 @@ struct TrimRig {
   // The finished size supported, with the trim ranges and the media sizes
   // the user-interface choice offers.
   void SupportFinishedSize() {
-    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(), {kPbFinishings, DM::FEAT_MEDIA_COL});
-    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(kPbFinishings), {kPbBinding});
-    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL), {kPbSizeOption});
-    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(kPbFinishings, kPbBinding, kPbFinishedSize),
-                               {kPbTrimWidth, kPbTrimHeight});
-    m_oModel.m_oCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, kPbSizeOption),
-                                                  {ValueId(kPbLetter), ValueId(kPbA4)}, false);
+    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(),
+                               {DM::FEAT_FINISHINGS_COL, DM::FEAT_MEDIA_COL});
+    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_FINISHINGS_COL),
+                               {DM::FEAT_PERFECT_BINDING});
+    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL),
+                               {DM::FEAT_KVND_MEDIA_SIZE_OPTION});
+    capabilitiestests::Support(m_oModel.Capabilities(),
+                               SettingIdentifier(DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING,
+                                                 DM::FEAT_PERFECT_BIND_FINISHED_SIZE_COL),
+                               {DM::FEAT_PERFECT_BIND_TRIM_WIDTH, DM::FEAT_PERFECT_BIND_TRIM_HEIGHT});
+    m_oModel.m_oCapabilities.AddOptionsCapability(
+        SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+        {ValueId(DM::VAL_NA_LETTER_6430), ValueId(DM::VAL_ISO_A4_6436)}, false);
     m_oModel.m_oCapabilities.AddDimensionRangeCapability(m_oTrimWidth, Mm(100), Mm(320));
     m_oModel.m_oCapabilities.AddDimensionRangeCapability(m_oTrimHeight, Mm(150), Mm(450));
-    m_oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(kPbFinishings, kPbBinding),
-                                                           FeatureId(kPbFinishedSize), true);
+    m_oModel.m_oCapabilities.AddSupportedFeatureCapability(
+        SettingIdentifier(DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING),
+        FeatureId(DM::FEAT_PERFECT_BIND_FINISHED_SIZE_COL), true);
   }
   void StartUp() {
     m_oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
@@ -110,12 +95,17 @@ struct TrimRig {
   CapabilitiesTestModel m_oModel;
   TrimTestIntegrator m_oIntegrator{m_oModel};
   PerfectBindingHandler m_oHandler;
-  const SettingIdentifier m_oTrimWidth{kPbFinishings, kPbBinding, kPbFinishedSize, kPbTrimWidth};
-  const SettingIdentifier m_oTrimHeight{kPbFinishings, kPbBinding, kPbFinishedSize, kPbTrimHeight};
-  const SettingIdentifier m_oTrimControl{kPbFinishings, kPbBinding, kPbTrimControl};
-  const SettingIdentifier m_oTrimSize{kPbTrimSizeCol, kPbTrimSize};
-  const SettingIdentifier m_oUiWidth{kPbUiWidth};
-  const SettingIdentifier m_oUiHeight{kPbUiHeight};
+  const SettingIdentifier m_oTrimWidth{DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING,
+                                       DM::FEAT_PERFECT_BIND_FINISHED_SIZE_COL,
+                                       DM::FEAT_PERFECT_BIND_TRIM_WIDTH};
+  const SettingIdentifier m_oTrimHeight{DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING,
+                                        DM::FEAT_PERFECT_BIND_FINISHED_SIZE_COL,
+                                        DM::FEAT_PERFECT_BIND_TRIM_HEIGHT};
+  const SettingIdentifier m_oTrimControl{DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING,
+                                         DM::FEAT_PERFECT_BIND_TRIM_CONTROL};
+  const SettingIdentifier m_oTrimSize{DM::FEAT_KVND_PB_TRIM_SIZE_COL, DM::FEAT_KVND_PB_TRIM_SIZE_CUSTOM};
+  const SettingIdentifier m_oUiWidth{DM::FEAT_KVND_UI_PB_TRIM_WIDTH_CUSTOM};
+  const SettingIdentifier m_oUiHeight{DM::FEAT_KVND_UI_PB_TRIM_HEIGHT_CUSTOM};
 };
 
 // The page-size dictionaries read the per-user registry: each test has a
@@ -147,8 +137,8 @@ TEST_F(PerfectBindingHandlerTest, ASupportedFinishedSizeOffersTheTrimSizeChoiceW
     const char16_t* pszCountry;
     DM::tagValueEnum eUnits;
   } kaCases[] = {
-      {"English paper sizes", u"1", kPbInches},
-      {"metric paper sizes", u"49", kPbMillimeters},
+      {"English paper sizes", u"1", DM::VAL_DRV_UNITS_INCHES},
+      {"metric paper sizes", u"49", DM::VAL_DRV_UNITS_MILLIMETERS},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -160,14 +150,18 @@ TEST_F(PerfectBindingHandlerTest, ASupportedFinishedSizeOffersTheTrimSizeChoiceW
     r.Notify();
 
     ICapabilitiesIntegrator& roCapabilities = r.m_oModel.m_oCapabilities;
-    for (DM::tagFeatureEnum e : {kPbTrimSizeCol, kPbUiWidth, kPbUiHeight, kPbUnits, kPbTrimSize})
+    for (DM::tagFeatureEnum e : {DM::FEAT_KVND_PB_TRIM_SIZE_COL, DM::FEAT_KVND_UI_PB_TRIM_WIDTH_CUSTOM,
+                                 DM::FEAT_KVND_UI_PB_TRIM_HEIGHT_CUSTOM, DM::FEAT_KVND_TRIM_SIZE_CUSTOM_UNITS,
+                                 DM::FEAT_KVND_PB_TRIM_SIZE_CUSTOM})
       EXPECT_TRUE(roCapabilities.IsSupported(SettingIdentifier(e), true, true)) << e;
     EXPECT_TRUE(roCapabilities.IsSupported(r.m_oTrimSize, true, true));
     std::vector<ValueId> vValues;
-    roCapabilities.GetSupportedValues(SettingIdentifier(kPbUnits), vValues);
-    EXPECT_EQ(Numbers(vValues), (std::vector<int32_t>{kPbInches, kPbMillimeters}));
-    roCapabilities.GetSupportedValues(SettingIdentifier(kPbTrimSize), vValues);
-    EXPECT_EQ(Numbers(vValues), (std::vector<int32_t>{kPbLetter, kPbA4, kPbCustom}));
+    roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_KVND_TRIM_SIZE_CUSTOM_UNITS), vValues);
+    EXPECT_EQ(Numbers(vValues),
+              (std::vector<int32_t>{DM::VAL_DRV_UNITS_INCHES, DM::VAL_DRV_UNITS_MILLIMETERS}));
+    roCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_KVND_PB_TRIM_SIZE_CUSTOM), vValues);
+    EXPECT_EQ(Numbers(vValues),
+              (std::vector<int32_t>{DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436, DM::VAL_PB_TRIM_CUSTOM}));
 
     Dimension oLeast, oGreatest;
     ASSERT_TRUE(roCapabilities.GetDimensionRange(r.m_oUiWidth, oLeast, oGreatest, true));
@@ -179,12 +173,14 @@ TEST_F(PerfectBindingHandlerTest, ASupportedFinishedSizeOffersTheTrimSizeChoiceW
 
     const ListOfFeaturesRef oDefaults = r.m_oIntegrator.GetDefaultSettings();
     Dimension oDefault;
-    oDefaults.GetDimensionFeature(FeatureId(kPbUiWidth)).GetDefaultValue(oDefault, DM::E_UNSUPPORTED_OK);
+    oDefaults.GetDimensionFeature(FeatureId(DM::FEAT_KVND_UI_PB_TRIM_WIDTH_CUSTOM))
+        .GetDefaultValue(oDefault, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(Micrometres(oDefault), 320000) << "the widest trim";
-    oDefaults.GetDimensionFeature(FeatureId(kPbUiHeight)).GetDefaultValue(oDefault, DM::E_UNSUPPORTED_OK);
+    oDefaults.GetDimensionFeature(FeatureId(DM::FEAT_KVND_UI_PB_TRIM_HEIGHT_CUSTOM))
+        .GetDefaultValue(oDefault, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(Micrometres(oDefault), 279400) << "always 279.4 mm";
     EXPECT_EQ(r.m_oIntegrator.GetSupplementalDefaultSettings()
-                  .GetOptionFeature(FeatureId(kPbUnits))
+                  .GetOptionFeature(FeatureId(DM::FEAT_KVND_TRIM_SIZE_CUSTOM_UNITS))
                   .GetDefaultValue()
                   .GetValueEnum(),
               c.eUnits);
@@ -201,14 +197,14 @@ TEST_F(PerfectBindingHandlerTest, TheTrimSizeChoiceSetsTheTrimWidthAndHeightTheT
     DM::tagValueEnum eControl;
     int iWidth, iHeight;  // micrometres afterwards
   } kaCases[] = {
-      {"letter, face: only the width", kPbLetter, kPbFace, 215900, kUnset},
-      {"letter, full bleed", kPbLetter, kPbFullBleed, 215900, 279400},
-      {"A4, full bleed", kPbA4, kPbFullBleed, 210000, 297000},
-      {"custom, full bleed", kPbCustom, kPbFullBleed, 200000, 250000},
-      {"custom, face", kPbCustom, kPbFace, 200000, kUnset},
-      {"no trimming", kPbLetter, kPbNone, kUnset, kUnset},
-      {"no trim control", kPbLetter, DM::VAL_UNSPECIFIED, kUnset, kUnset},
-      {"no choice changes nothing", DM::VAL_UNSPECIFIED, kPbFace, 123000, 234000},
+      {"letter, face: only the width", DM::VAL_NA_LETTER_6430, DM::VAL_FACE, 215900, kUnset},
+      {"letter, full bleed", DM::VAL_NA_LETTER_6430, DM::VAL_FULL_BLEED, 215900, 279400},
+      {"A4, full bleed", DM::VAL_ISO_A4_6436, DM::VAL_FULL_BLEED, 210000, 297000},
+      {"custom, full bleed", DM::VAL_PB_TRIM_CUSTOM, DM::VAL_FULL_BLEED, 200000, 250000},
+      {"custom, face", DM::VAL_PB_TRIM_CUSTOM, DM::VAL_FACE, 200000, kUnset},
+      {"no trimming", DM::VAL_NA_LETTER_6430, DM::VAL_NONE_10315, kUnset, kUnset},
+      {"no trim control", DM::VAL_NA_LETTER_6430, DM::VAL_UNSPECIFIED, kUnset, kUnset},
+      {"no choice changes nothing", DM::VAL_UNSPECIFIED, DM::VAL_FACE, 123000, 234000},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -236,17 +232,17 @@ TEST_F(PerfectBindingHandlerTest, TheTrimWidthAndHeightNameTheTrimSizeChoice) {
     DM::tagValueEnum eChoice;
     int iUiWidth;  // micrometres of the custom width afterwards
   } kaCases[] = {
-      {"letter", 215.9, 279.4, kPbLetter, 200000},
-      {"A4", 210, 297, kPbA4, 200000},
-      {"another named size (A5): custom", 148, 210, kPbCustom, 148000},
-      {"no named size: unchanged", 123.4, 234.5, kPbExecutive, 200000},
+      {"letter", 215.9, 279.4, DM::VAL_NA_LETTER_6430, 200000},
+      {"A4", 210, 297, DM::VAL_ISO_A4_6436, 200000},
+      {"another named size (A5): custom", 148, 210, DM::VAL_PB_TRIM_CUSTOM, 148000},
+      {"no named size: unchanged", 123.4, 234.5, DM::VAL_EXECUTIVE_6434, 200000},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     TrimRig r(&m_oServices);
     r.StartUp();
     r.SetDimension(r.m_oUiWidth, Mm(200));
-    r.SetOption(r.m_oTrimSize, kPbExecutive);
+    r.SetOption(r.m_oTrimSize, DM::VAL_EXECUTIVE_6434);
     r.Notify();
     r.SetDimension(r.m_oTrimWidth, Mm(c.dWidth));
     r.SetDimension(r.m_oTrimHeight, Mm(c.dHeight));

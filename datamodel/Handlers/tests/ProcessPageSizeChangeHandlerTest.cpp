@@ -14,6 +14,8 @@
 #include "PageSizeDictionary.h"
 #include "RecordedReports.h"
 
+namespace DM = DataModelIds;
+
 namespace pagesizechangetests {
 
 class ProcessPageSizeChangeHandlerTest : public recordedreports::RecordingTest {};
@@ -29,24 +31,25 @@ TEST_F(ProcessPageSizeChangeHandlerTest, TheNameOrTheDimensionsChangedBringTheOt
     DM::tagValueEnum eOptionAfter;
     int iXAfter, iYAfter;             // -1: media-size unspecified
   } kaCases[] = {
-      {"Letter chosen brings its sides", DM::VAL_UNSPECIFIED, -1, -1, DM::VAL_UNSPECIFIED, kLetter, -1, -1, kLetter,
-       215900, 279400},
-      {"A4's sides under Letter bring A4", kLetter, 215900, 279400, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, 210000,
-       297000, kA4, 210000, 297000},
-      {"sides given landscape bring the size portrait", kLetter, 215900, 279400, DM::VAL_UNSPECIFIED,
-       DM::VAL_UNSPECIFIED, 297000, 210000, kA4, 210000, 297000},
-      {"sides of several sizes keep the one chosen", kEnvelopeB5, 176000, 250000, DM::VAL_UNSPECIFIED,
-       DM::VAL_UNSPECIFIED, 250000, 176000, kEnvelopeB5, 176000, 250000},
-      {"sides of several sizes: the envelope for an envelope", kLetter, 215900, 279400, kEnvelopeType,
-       DM::VAL_UNSPECIFIED, 176000, 250000, kEnvelopeB5, 176000, 250000},
-      {"sides of several sizes: the standard size otherwise", kLetter, 215900, 279400, DM::VAL_UNSPECIFIED,
-       DM::VAL_UNSPECIFIED, 176000, 250000, kStandardB5, 176000, 250000},
-      {"Mixed_Sizes chosen clears the sides", kLetter, 215900, 279400, DM::VAL_UNSPECIFIED, kMixed, -1, -1, kMixed, -1,
-       -1},
-      {"a width of zero is no size", kLetter, 215900, 279400, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, 0, 279400,
-       DM::VAL_UNSPECIFIED, -1, -1},
-      {"name and sides changed together: the sides win", kLetter, 215900, 279400, DM::VAL_UNSPECIFIED, kLetter, 210000,
-       297000, kA4, 210000, 297000},
+      {"Letter chosen brings its sides", DM::VAL_UNSPECIFIED, -1, -1, DM::VAL_UNSPECIFIED,
+       DM::VAL_NA_LETTER_6430, -1, -1, DM::VAL_NA_LETTER_6430, 215900, 279400},
+      {"A4's sides under Letter bring A4", DM::VAL_NA_LETTER_6430, 215900, 279400, DM::VAL_UNSPECIFIED,
+       DM::VAL_UNSPECIFIED, 210000, 297000, DM::VAL_ISO_A4_6436, 210000, 297000},
+      {"sides given landscape bring the size portrait", DM::VAL_NA_LETTER_6430, 215900, 279400,
+       DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, 297000, 210000, DM::VAL_ISO_A4_6436, 210000, 297000},
+      {"sides of several sizes keep the one chosen", DM::VAL_ISO_B5_ENVELOPE_B5, 176000, 250000,
+       DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, 250000, 176000, DM::VAL_ISO_B5_ENVELOPE_B5, 176000, 250000},
+      {"sides of several sizes: the envelope for an envelope", DM::VAL_NA_LETTER_6430, 215900, 279400,
+       DM::VAL_ENVELOPE_6806, DM::VAL_UNSPECIFIED, 176000, 250000, DM::VAL_ISO_B5_ENVELOPE_B5, 176000,
+       250000},
+      {"sides of several sizes: the standard size otherwise", DM::VAL_NA_LETTER_6430, 215900, 279400,
+       DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, 176000, 250000, DM::VAL_ISO_B5_6455, 176000, 250000},
+      {"Mixed_Sizes chosen clears the sides", DM::VAL_NA_LETTER_6430, 215900, 279400, DM::VAL_UNSPECIFIED,
+       DM::VAL_MIXED_SIZES, -1, -1, DM::VAL_MIXED_SIZES, -1, -1},
+      {"a width of zero is no size", DM::VAL_NA_LETTER_6430, 215900, 279400, DM::VAL_UNSPECIFIED,
+       DM::VAL_UNSPECIFIED, 0, 279400, DM::VAL_UNSPECIFIED, -1, -1},
+      {"name and sides changed together: the sides win", DM::VAL_NA_LETTER_6430, 215900, 279400,
+       DM::VAL_UNSPECIFIED, DM::VAL_NA_LETTER_6430, 210000, 297000, DM::VAL_ISO_A4_6436, 210000, 297000},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -80,11 +83,11 @@ TEST_F(ProcessPageSizeChangeHandlerTest, SidesOfNoSizeGiveMixedSizesWhereANameIs
     if (kfRequired)
       capabilitiestests::ListFor(r.m_oModel.Capabilities(), kJob.oMediaCol, DM::CAPTYPE_REQUIRED_FEATURES,
                                  {DM::FEAT_KVND_MEDIA_SIZE_OPTION});
-    r.SetOption(kJob.oOption, kLetter);
+    r.SetOption(kJob.oOption, DM::VAL_NA_LETTER_6430);
     r.SetSides(kJob, 215900, 279400);
     r.StartUp();
     r.Change([&] { r.SetSides(kJob, 123456, 234567); });
-    EXPECT_EQ(r.Option(kJob.oOption), kfRequired ? kMixed : DM::VAL_UNSPECIFIED);
+    EXPECT_EQ(r.Option(kJob.oOption), kfRequired ? DM::VAL_MIXED_SIZES : DM::VAL_UNSPECIFIED);
     EXPECT_FALSE(r.SizeSpecified(kJob));
   }
 }
@@ -96,8 +99,8 @@ TEST_F(ProcessPageSizeChangeHandlerTest, ASizeTheOptionDoesNotOfferJoinsItAsATra
     DM::PageSizeTypeEnum eTypeAfter;
     bool fNewFormId;
   } kaCases[] = {
-      {"a maker's standard size not offered", kLegal, DM::PAGE_SIZE_TYPE_TRANSIENT, true},
-      {"an offered one keeps its type", kLetter, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, false},
+      {"a maker's standard size not offered", DM::VAL_NA_LEGAL_6432, DM::PAGE_SIZE_TYPE_TRANSIENT, true},
+      {"an offered one keeps its type", DM::VAL_NA_LETTER_6430, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, false},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -119,14 +122,17 @@ TEST_F(ProcessPageSizeChangeHandlerTest, AnEffectivePaperJustSelectedGoesOverToI
     SCOPED_TRACE(kfSelected ? "selected" : "not selected");
     PageSizeRig r;
     ASSERT_TRUE(r.RootEntered());
-    r.SetOption(kCover.oOption, kLetter);
-    r.m_oModel.GetBooleanFeature(SettingIdentifier(kCoverFront, kUiMediaSelected)).SetValue(kfSelected);
+    r.SetOption(kCover.oOption, DM::VAL_NA_LETTER_6430);
+    r.m_oModel
+        .GetBooleanFeature(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_KVND_PRIV_UI_MEDIA_SELECTED))
+        .SetValue(kfSelected);
     r.StartUp();
-    r.SetOption(kCoverEffective.oOption, kA4);
+    r.SetOption(kCoverEffective.oOption, DM::VAL_ISO_A4_6436);
     EXPECT_EQ(r.Length(kCoverEffective.oX), 210000);
-    EXPECT_EQ(r.Option(kCover.oOption), kfSelected ? kA4 : kLetter);
+    EXPECT_EQ(r.Option(kCover.oOption), kfSelected ? DM::VAL_ISO_A4_6436 : DM::VAL_NA_LETTER_6430);
     bool fFlag = true;
-    r.m_oModel.GetBooleanFeature(SettingIdentifier(kCoverFront, kUiMediaSelected))
+    r.m_oModel
+        .GetBooleanFeature(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_KVND_PRIV_UI_MEDIA_SELECTED))
         .GetValue(fFlag, DM::E_UNSUPPORTED_OK);
     EXPECT_FALSE(fFlag);
   }
@@ -135,9 +141,9 @@ TEST_F(ProcessPageSizeChangeHandlerTest, AnEffectivePaperJustSelectedGoesOverToI
 TEST_F(ProcessPageSizeChangeHandlerTest, APaperOfTheMediaDatabaseIsLeftAlone) {
   PageSizeRig r;
   ASSERT_TRUE(r.RootEntered());
-  const Paper koStock{SettingIdentifier(kDatabase, 0u)};
+  const Paper koStock{SettingIdentifier(DM::FEAT_MEDIA_COL_DATABASE, 0u)};
   r.StartUp();
-  r.SetOption(koStock.oOption, kLetter);
+  r.SetOption(koStock.oOption, DM::VAL_NA_LETTER_6430);
   EXPECT_FALSE(r.SizeSpecified(koStock));
   EXPECT_EQ(r.Length(koStock.oX), -1);
 }
@@ -147,23 +153,25 @@ TEST_F(ProcessPageSizeChangeHandlerTest, ItsPageSizeQuestionsGoToTheApplicationS
   ASSERT_TRUE(r.RootEntered());
   ProcessPageSizeChangeHandler oWithout(nullptr);
   const Dimension koWidth = Thousandths(176000), koLength = Thousandths(250000);
-  ProcessPageSizeChangeHandler::PageSizeVector vCandidates{r.m_oServices.GetPageSize(ValueId(kStandardB5)),
-                                                           r.m_oServices.GetPageSize(ValueId(kEnvelopeB5))};
+  ProcessPageSizeChangeHandler::PageSizeVector vCandidates{
+      r.m_oServices.GetPageSize(ValueId(DM::VAL_ISO_B5_6455)),
+      r.m_oServices.GetPageSize(ValueId(DM::VAL_ISO_B5_ENVELOPE_B5))};
   struct Case {
     const char16_t* pszMember;
     std::function<void(ProcessPageSizeChangeHandler&)> fnCall;
     std::string sForwarded;
   } kaCases[] = {
-      {u"ProcessPageSizeChangeHandler::Exists", [](ProcessPageSizeChangeHandler& ro) { ro.Exists(ValueId(kA4)); },
-       "Exists(6436)"},
+      {u"ProcessPageSizeChangeHandler::Exists",
+       [](ProcessPageSizeChangeHandler& ro) { ro.Exists(ValueId(DM::VAL_ISO_A4_6436)); }, "Exists(6436)"},
       {u"ProcessPageSizeChangeHandler::GetPageSize",
-       [](ProcessPageSizeChangeHandler& ro) { ro.GetPageSize(ValueId(kA4)); }, "GetPageSize(6436)"},
+       [](ProcessPageSizeChangeHandler& ro) { ro.GetPageSize(ValueId(DM::VAL_ISO_A4_6436)); },
+       "GetPageSize(6436)"},
       {u"ProcessPageSizeChangeHandler::GetPageSizes",
        [&](ProcessPageSizeChangeHandler& ro) { ro.GetPageSizes(koWidth, koLength); },
        "GetPageSizes(176000, 250000, true, true)"},
       {u"ProcessPageSizeChangeHandler::GetBestMatchPageSize",
        [&](ProcessPageSizeChangeHandler& ro) {
-         ro.GetBestMatchPageSize(koWidth, koLength, ValueId(kEnvelopeType), &vCandidates);
+         ro.GetBestMatchPageSize(koWidth, koLength, ValueId(DM::VAL_ENVELOPE_6806), &vCandidates);
        },
        "GetBestMatchPageSize(176000, 250000, 6806, false, 2)"},
   };

@@ -12,11 +12,11 @@
 
 #include "Attribute.h"
 #include "DataModelManager.h"
+#include "DataModelVocabulary.h"
 #include "DataSource.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureIdList.h"
-#include "FeatureNumbers.h"
 #include "FreshPlatformRoot.h"
 #include "ICapabilitiesIntegrator.h"
 #include "IntegerValue.h"
@@ -43,15 +43,6 @@ namespace DM = DataModelIds;
 using ordantest::F;
 using ordantest::V;
 
-constexpr int32_t kCover = ordantest::kCoverFront;        // collection
-constexpr int32_t kMedia = ordantest::kMediaCol;          // collection
-constexpr int32_t kType = ordantest::kMediaType;          // option
-constexpr int32_t kColor = ordantest::kMediaColor;        // option
-constexpr int32_t kSubsets = ordantest::kPagesPerSubset;  // plain list of integers
-constexpr int32_t kColorant = ordantest::kColorantLevel;  // status feature
-constexpr int32_t kStationery = ordantest::kStationery, kTransparency = ordantest::kTransparency;
-constexpr int32_t kWhite = 6751, kPink = 6752;
-
 SettingIdentifier Path(std::initializer_list<int32_t> kFeatures) {
   SettingIdentifier o;
   for (int32_t i : kFeatures) o.PushFeature(F(i));
@@ -73,26 +64,33 @@ class RequiringSource : public DataSource {
         roCaps.AddListOfFeaturesSupportedCapability(kroParent, oList, true);
     };
     for (bool fRequired : {false, true}) {
-      List(SettingIdentifier(), {kCover, kSubsets, kColorant}, fRequired);
-      List(Path({kCover}), {kMedia}, fRequired);
-      List(Path({kCover, kMedia}), {kType, kColor}, fRequired);
-      List(Path({kMedia}), {kType, kColor}, fRequired);
+      List(SettingIdentifier(), {DM::FEAT_COVER_FRONT, DM::FEAT_PAGES_PER_SUBSET, DM::FEAT_COLORANT_LEVEL},
+           fRequired);
+      List(Path({DM::FEAT_COVER_FRONT}), {DM::FEAT_MEDIA_COL}, fRequired);
+      List(Path({DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL}), {DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_COLOR},
+           fRequired);
+      List(Path({DM::FEAT_MEDIA_COL}), {DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_COLOR}, fRequired);
     }
-    List(SettingIdentifier(), {kMedia}, false);
-    for (const SettingIdentifier& kroMedia : {Path({kMedia}), Path({kCover, kMedia})}) {
-      roCaps.AddOptionsCapability(SettingIdentifier(kroMedia, F(kType)),
-                                  {ValueId(V(kStationery)), ValueId(V(kTransparency))}, false);
-      roCaps.AddOptionsCapability(SettingIdentifier(kroMedia, F(kColor)),
-                                  {ValueId(V(kWhite)), ValueId(V(kPink))}, false);
+    List(SettingIdentifier(), {DM::FEAT_MEDIA_COL}, false);
+    for (const SettingIdentifier& kroMedia :
+         {Path({DM::FEAT_MEDIA_COL}), Path({DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL})}) {
+      roCaps.AddOptionsCapability(SettingIdentifier(kroMedia, DM::FEAT_MEDIA_TYPE),
+                                  {ValueId(DM::VAL_STATIONERY_6800), ValueId(DM::VAL_TRANSPARENCY_6801)},
+                                  false);
+      roCaps.AddOptionsCapability(SettingIdentifier(kroMedia, DM::FEAT_MEDIA_COLOR),
+                                  {ValueId(DM::VAL_WHITE_6751), ValueId(DM::VAL_PINK)}, false);
     }
     const ListOfFeaturesRef oDefaults = ro.GetDefaultSettings();
-    oDefaults.GetOptionFeatureFromContext(Path({kMedia, kType}))
-        .SetValue(ValueId(V(kStationery)), true, false);
-    oDefaults.GetOptionFeatureFromContext(Path({kMedia, kColor})).SetValue(ValueId(V(kWhite)), true, false);
-    oDefaults.GetOptionFeatureFromContext(Path({kCover, kMedia, kType}))
-        .SetValue(ValueId(V(kStationery)), true, false);
-    oDefaults.GetOptionFeatureFromContext(Path({kCover, kMedia, kColor}))
-        .SetValue(ValueId(V(kPink)), true, false);
+    oDefaults.GetOptionFeatureFromContext(Path({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}))
+        .SetValue(ValueId(DM::VAL_STATIONERY_6800), true, false);
+    oDefaults.GetOptionFeatureFromContext(Path({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}))
+        .SetValue(ValueId(DM::VAL_WHITE_6751), true, false);
+    oDefaults
+        .GetOptionFeatureFromContext(Path({DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}))
+        .SetValue(ValueId(DM::VAL_STATIONERY_6800), true, false);
+    oDefaults
+        .GetOptionFeatureFromContext(Path({DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}))
+        .SetValue(ValueId(DM::VAL_PINK), true, false);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
@@ -188,65 +186,68 @@ TEST_F(RequiredFeatureHandlerTest, EveryRequiredMemberEndsSpecifiedWithItsValueO
     for (int32_t i : kEntries) apo->AddAttributeValue(OdqUniquePtr<AttributeValue>(new IntegerValue(i)));
     return OdqUniquePtr<AttributeValue>(apo.release());
   };
-  const SettingIdentifier koType = Path({kMedia, kType}), koColor = Path({kMedia, kColor});
-  const SettingIdentifier koCoverType = Path({kCover, kMedia, kType}),
-                          koCoverColor = Path({kCover, kMedia, kColor});
+  const SettingIdentifier koType = Path({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}),
+                          koColor = Path({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR});
+  const SettingIdentifier koCoverType = Path({DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}),
+                          koCoverColor =
+                              Path({DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR});
   const Case kaCases[] = {
       {"a value is kept, a missing member takes its default",
        [&](Settings& ro) {
-         Unspecify(ro, koType, kTransparency);
+         Unspecify(ro, koType, DM::VAL_TRANSPARENCY_6801);
          Remove(ro, koColor);
        },
-       Path({kMedia}),
+       Path({DM::FEAT_MEDIA_COL}),
        true,
        nullptr,
-       {{koType, {kTransparency, kSpecified}}, {koColor, {kWhite, kSpecified}}},
+       {{koType, {DM::VAL_TRANSPARENCY_6801, kSpecified}}, {koColor, {DM::VAL_WHITE_6751, kSpecified}}},
        -1},
       {"nested required collections in one walk",
        [](Settings& ro) {
-         Remove(ro, Path({kCover}));
-         Remove(ro, Path({kSubsets}));
+         Remove(ro, Path({DM::FEAT_COVER_FRONT}));
+         Remove(ro, Path({DM::FEAT_PAGES_PER_SUBSET}));
        },
        SettingIdentifier(),
        true,
        nullptr,
-       {{koCoverType, {kStationery, kSpecified}}, {koCoverColor, {kPink, kSpecified}}},
+       {{koCoverType, {DM::VAL_STATIONERY_6800, kSpecified}}, {koCoverColor, {DM::VAL_PINK, kSpecified}}},
        1},
       {"writing not allowed",
        [&](Settings& ro) {
-         Remove(ro, Path({kCover}));
-         Remove(ro, Path({kSubsets}));
-         Unspecify(ro, koType, kTransparency);
+         Remove(ro, Path({DM::FEAT_COVER_FRONT}));
+         Remove(ro, Path({DM::FEAT_PAGES_PER_SUBSET}));
+         Unspecify(ro, koType, DM::VAL_TRANSPARENCY_6801);
        },
        SettingIdentifier(),
        false,
        nullptr,
-       {{koCoverType, {0, kAbsent}}, {koType, {kTransparency, kUnspecified}}},
+       {{koCoverType, {0, kAbsent}}, {koType, {DM::VAL_TRANSPARENCY_6801, kUnspecified}}},
        -1},
       {"a member the source holds specified is satisfied",
        [&](Settings& ro) {
-         Unspecify(ro, koType, kTransparency);
+         Unspecify(ro, koType, DM::VAL_TRANSPARENCY_6801);
          Remove(ro, koColor);
        },
-       Path({kMedia}),
+       Path({DM::FEAT_MEDIA_COL}),
        true,
        [&] {
-         return SourceWith(kType, OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(V(kTransparency)))));
+         return SourceWith(DM::FEAT_MEDIA_TYPE,
+                           OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_TRANSPARENCY_6801))));
        },
-       {{koType, {kTransparency, kUnspecified}}, {koColor, {kWhite, kSpecified}}},
+       {{koType, {DM::VAL_TRANSPARENCY_6801, kUnspecified}}, {koColor, {DM::VAL_WHITE_6751, kSpecified}}},
        -1},
       {"a plain list the source holds without entries gets its first",
-       [](Settings& ro) { Remove(ro, Path({kSubsets})); },
+       [](Settings& ro) { Remove(ro, Path({DM::FEAT_PAGES_PER_SUBSET})); },
        SettingIdentifier(),
        true,
-       [&] { return SourceWith(kSubsets, Subsets({})); },
+       [&] { return SourceWith(DM::FEAT_PAGES_PER_SUBSET, Subsets({})); },
        {},
        1},
       {"a plain list the source holds with an entry is satisfied",
-       [](Settings& ro) { Remove(ro, Path({kSubsets})); },
+       [](Settings& ro) { Remove(ro, Path({DM::FEAT_PAGES_PER_SUBSET})); },
        SettingIdentifier(),
        true,
-       [&] { return SourceWith(kSubsets, Subsets({3})); },
+       [&] { return SourceWith(DM::FEAT_PAGES_PER_SUBSET, Subsets({3})); },
        {},
        -1},
   };
@@ -268,24 +269,25 @@ TEST_F(RequiredFeatureHandlerTest, EveryRequiredMemberEndsSpecifiedWithItsValueO
       }
     }
     if (c.iFrontSideEntries < 0) {
-      EXPECT_EQ(roCurrent.GetNumberOfChildren(Path({kSubsets})), 0u);
+      EXPECT_EQ(roCurrent.GetNumberOfChildren(Path({DM::FEAT_PAGES_PER_SUBSET})), 0u);
     } else {
-      EXPECT_EQ(roCurrent.GetNumberOfChildren(Path({kSubsets})), static_cast<unsigned>(c.iFrontSideEntries));
-      EXPECT_TRUE(roCurrent.IsSpecified(SettingIdentifier(F(kSubsets), 0u)));
+      EXPECT_EQ(roCurrent.GetNumberOfChildren(Path({DM::FEAT_PAGES_PER_SUBSET})),
+                static_cast<unsigned>(c.iFrontSideEntries));
+      EXPECT_TRUE(roCurrent.IsSpecified(SettingIdentifier(DM::FEAT_PAGES_PER_SUBSET, 0u)));
     }
     // Status features are never written.
-    EXPECT_FALSE(roCurrent.IsSpecified(Path({kColorant})));
-    EXPECT_EQ(roCurrent.GetNumberOfChildren(Path({kColorant})), 0u);
+    EXPECT_FALSE(roCurrent.IsSpecified(Path({DM::FEAT_COLORANT_LEVEL})));
+    EXPECT_EQ(roCurrent.GetNumberOfChildren(Path({DM::FEAT_COLORANT_LEVEL})), 0u);
   }
 }
 
 TEST_F(RequiredFeatureHandlerTest, ASourcePlainListOfAnotherKindIsReportedAndSkipped) {
   RequiringManager& ro = Model();
   Settings& roCurrent = ro.GetCurrentSettingsRef();
-  Remove(roCurrent, Path({kSubsets}));
+  Remove(roCurrent, Path({DM::FEAT_PAGES_PER_SUBSET}));
   ListOfAttributes oSource;
-  oSource.AddAttribute(OdqUniquePtr<Attribute>(
-      new Attribute(FeatureId(F(kSubsets)), OdqUniquePtr<AttributeValue>(new IntegerValue(2)))));
+  oSource.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(
+      FeatureId(DM::FEAT_PAGES_PER_SUBSET), OdqUniquePtr<AttributeValue>(new IntegerValue(2)))));
   recordedreports::ClearReports();
   RequiredFeatureHandler::RequiredFeaturesSettingsValidation(
       roCurrent, ro.GetCapabilitiesRef(), SettingIdentifier(), SettingIdentifier(), true, &oSource);
@@ -293,11 +295,11 @@ TEST_F(RequiredFeatureHandlerTest, ASourcePlainListOfAnotherKindIsReportedAndSki
       recordedreports::CountReports(u"We've already established that the unique syntax for this feature is "
                                     u"AVTE_LISTOFVALUES"),
       1u);
-  EXPECT_EQ(roCurrent.GetNumberOfChildren(Path({kSubsets})), 0u);
+  EXPECT_EQ(roCurrent.GetNumberOfChildren(Path({DM::FEAT_PAGES_PER_SUBSET})), 0u);
 }
 
 TEST_F(RequiredFeatureHandlerTest, TheHandlerEnforcesOnlySpecifiedCollectionsNamedInABundle) {
-  const SettingIdentifier koType = Path({kMedia, kType});
+  const SettingIdentifier koType = Path({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE});
   struct Case {
     const char* pszWhat;
     SettingIdentifier oNamed;
@@ -305,20 +307,20 @@ TEST_F(RequiredFeatureHandlerTest, TheHandlerEnforcesOnlySpecifiedCollectionsNam
     bool fCollectionSpecified;
     Settings::SettingsStateEnum eTypeAfter;
   } kaCases[] = {
-      {"a specified collection in a bundle", Path({kMedia}), true, true, kSpecified},
-      {"an unspecified collection in a bundle", Path({kMedia}), true, false, kUnspecified},
+      {"a specified collection in a bundle", Path({DM::FEAT_MEDIA_COL}), true, true, kSpecified},
+      {"an unspecified collection in a bundle", Path({DM::FEAT_MEDIA_COL}), true, false, kUnspecified},
       {"a member that is no collection", koType, true, true, kUnspecified},
-      {"not a bundle", Path({kMedia}), false, true, kUnspecified},
+      {"not a bundle", Path({DM::FEAT_MEDIA_COL}), false, true, kUnspecified},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     RequiringManager& ro = Model();
     Settings& roCurrent = ro.GetCurrentSettingsRef();
-    roCurrent.SetOptionValue(koType, ValueId(V(kTransparency)), false);
+    roCurrent.SetOptionValue(koType, ValueId(DM::VAL_TRANSPARENCY_6801), false);
     if (!c.fCollectionSpecified) {
       const bool kfSpecified = false;
-      roCurrent.SetValueHelper(Path({kMedia}), OdqUniquePtr<AttributeValue>(), &kfSpecified, false, false,
-                               nullptr);
+      roCurrent.SetValueHelper(Path({DM::FEAT_MEDIA_COL}), OdqUniquePtr<AttributeValue>(), &kfSpecified,
+                               false, false, nullptr);
     }
     RequiredFeatureHandler oHandler(ro, ro.GetCapabilitiesRef(), roCurrent);
     oHandler.RegisterForChangeNotifications();
@@ -329,7 +331,7 @@ TEST_F(RequiredFeatureHandlerTest, TheHandlerEnforcesOnlySpecifiedCollectionsNam
     oHandler.ProcessNotification(c.fBundle ? static_cast<const INotification&>(oBundle) : koNamed,
                                  DM::OBSERVER_PRIORITY_REQUIRED_FEATURE_ENFORCEMENT);
     EXPECT_EQ(Stored(roCurrent, koType).second, c.eTypeAfter);
-    EXPECT_EQ(Stored(roCurrent, koType).first, kTransparency);
+    EXPECT_EQ(Stored(roCurrent, koType).first, DM::VAL_TRANSPARENCY_6801);
   }
 }
 
@@ -339,7 +341,7 @@ TEST_F(RequiredFeatureHandlerTest, TheHandlerEnforcesOnlySpecifiedCollectionsNam
 TEST_F(RequiredFeatureHandlerTest, AContextCollectionGetsTheRequiredMembersOfItsFeature) {
   RequiringManager& ro = Model();
   Settings& roCurrent = ro.GetCurrentSettingsRef();
-  const SettingIdentifier koContext = Path({ordantest::kCoverFrontContext});
+  const SettingIdentifier koContext = Path({DM::FEAT_COVER_FRONT_CONTEXT});
   const bool kfSpecified = true;
   roCurrent.SetValueHelper(koContext, OdqUniquePtr<AttributeValue>(), &kfSpecified, false, false, nullptr);
   ASSERT_TRUE(roCurrent.IsSpecified(koContext));
@@ -353,7 +355,7 @@ TEST_F(RequiredFeatureHandlerTest, AContextCollectionGetsTheRequiredMembersOfIts
               oHandler.ProcessNotification(oBundle, DM::OBSERVER_PRIORITY_REQUIRED_FEATURE_ENFORCEMENT);
             }),
             u"<no exception>");
-  EXPECT_TRUE(roCurrent.IsSpecified(Path({ordantest::kCoverFrontContext, kMedia})));
+  EXPECT_TRUE(roCurrent.IsSpecified(Path({DM::FEAT_COVER_FRONT_CONTEXT, DM::FEAT_MEDIA_COL})));
 }
 
 }  // namespace requiredfeaturetests

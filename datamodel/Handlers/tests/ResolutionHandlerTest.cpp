@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "DataModelVocabulary.h"
 #include "EventId.h"
 #include "EventNotification.h"
-#include "FeatureNumbers.h"
 #include "ListOfFeaturesRef.h"
 #include "OptionFeatureRef.h"
 #include "PortionTestIntegrator.h"
@@ -25,8 +25,6 @@ using capabilitiestests::CapabilitiesTestModel;
 using recordedreports::CountReports;
 using recordedreports::Str;
 
-constexpr DM::tagFeatureEnum kResPrimary = DM::FEAT_PRINTER_RESOLUTION;
-constexpr DM::tagFeatureEnum kResOption = static_cast<DM::tagFeatureEnum>(470);
 constexpr int kDpi = 3;
 constexpr int kDpcm = 4;
 
@@ -48,7 +46,7 @@ struct ResolutionRig {
     m_oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
     m_oHandler.IntegrateSourceData(m_oIntegrator);
     if (fSupportPrimary) {
-      capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(), {kResPrimary});
+      capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_PRINTER_RESOLUTION});
       m_oModel.m_oFeatureChanges.NotifyObservers();
     }
     m_oHandler.RegisterForCurrentSettingsChanges(m_oModel);
@@ -88,13 +86,15 @@ struct ResolutionRig {
     if (pfSpecified != nullptr) *pfSpecified = kf;
     return o;
   }
-  ValueId Keyword(const char16_t* psz) { return ValueId(FeatureId(kResOption), CXString(psz)); }
+  ValueId Keyword(const char16_t* psz) {
+    return ValueId(FeatureId(DM::FEAT_KVND_PRINTER_RESOLUTION_OPTION), CXString(psz));
+  }
 
   CapabilitiesTestModel m_oModel;
   portiontests::PortionTestIntegrator m_oIntegrator{m_oModel};
   CountingResolutionHandler m_oHandler;
-  const SettingIdentifier m_oPrimary{kResPrimary};
-  const SettingIdentifier m_oOption{kResOption};
+  const SettingIdentifier m_oPrimary{DM::FEAT_PRINTER_RESOLUTION};
+  const SettingIdentifier m_oOption{DM::FEAT_KVND_PRINTER_RESOLUTION_OPTION};
 };
 
 TEST(ResolutionHandlerTest, SupportedResolutionsBecomeOptionsInTheirOrder) {
@@ -163,7 +163,8 @@ TEST(ResolutionHandlerTest, EmptyListsEmptyTheOtherFeaturesList) {
     ASSERT_EQ(r.Options().size(), 1u);
     // An option no resolution stands behind is reported and left out.
     recordedreports::ClearReports();
-    const ValueId koStranger = ValueId::GetValueIdForStringValue(FeatureId(kResOption), CXString(u"stranger"));
+    const ValueId koStranger = ValueId::GetValueIdForStringValue(
+        FeatureId(DM::FEAT_KVND_PRINTER_RESOLUTION_OPTION), CXString(u"stranger"));
     r.m_oModel.m_oCapabilities.AddOptionsCapability(r.m_oOption, {koStranger}, false);
     r.m_oModel.m_oFeatureChanges.NotifyObservers();
     EXPECT_TRUE(r.Resolutions().empty());
@@ -247,30 +248,35 @@ TEST(ResolutionHandlerTest, TheOptionFeatureFollowsJobLevelSupportAndRequirement
     ResolutionRig r;
     r.StartUp(false);
     const SettingIdentifier koJob;
-    capabilitiestests::Support(r.m_oModel.Capabilities(), koJob, {kResPrimary, ordantest::kCopies});
+    capabilitiestests::Support(r.m_oModel.Capabilities(), koJob,
+                               {DM::FEAT_PRINTER_RESOLUTION, DM::FEAT_COPIES});
     r.m_oModel.m_oFeatureChanges.NotifyObservers();
     EXPECT_EQ(portiontests::SupportedFeatures(r.m_oModel, koJob),
-              (std::vector<int32_t>{ordantest::kCopies, kResPrimary, kResOption}));
+              (std::vector<int32_t>{DM::FEAT_COPIES, DM::FEAT_PRINTER_RESOLUTION,
+                                    DM::FEAT_KVND_PRINTER_RESOLUTION_OPTION}));
 
-    capabilitiestests::ListFor(r.m_oModel.Capabilities(), koJob, DM::CAPTYPE_REQUIRED_FEATURES, {kResPrimary});
+    capabilitiestests::ListFor(r.m_oModel.Capabilities(), koJob, DM::CAPTYPE_REQUIRED_FEATURES,
+                               {DM::FEAT_PRINTER_RESOLUTION});
     r.m_oModel.m_oFeatureChanges.NotifyObservers();
     EXPECT_EQ(portiontests::CapabilityList(r.m_oModel, koJob, DM::CAPTYPE_REQUIRED_FEATURES),
-              (std::vector<int32_t>{kResPrimary, kResOption}));
+              (std::vector<int32_t>{DM::FEAT_PRINTER_RESOLUTION, DM::FEAT_KVND_PRINTER_RESOLUTION_OPTION}));
 
     // Once taken off the required list, the option stays required (reported).
     recordedreports::ClearReports();
-    capabilitiestests::ListFor(r.m_oModel.Capabilities(), koJob, DM::CAPTYPE_REQUIRED_FEATURES, {kResOption});
+    capabilitiestests::ListFor(r.m_oModel.Capabilities(), koJob, DM::CAPTYPE_REQUIRED_FEATURES,
+                               {DM::FEAT_KVND_PRINTER_RESOLUTION_OPTION});
     r.m_oModel.m_oFeatureChanges.NotifyObservers();
     EXPECT_EQ(CountReports(u"but now that feature has been removed from the required list"), 1u);
     EXPECT_EQ(CountReports(u"requires a RemoveRequiredFeatureCapability() method"), 1u);
     EXPECT_EQ(portiontests::CapabilityList(r.m_oModel, koJob, DM::CAPTYPE_REQUIRED_FEATURES),
-              (std::vector<int32_t>{kResOption}));
+              (std::vector<int32_t>{DM::FEAT_KVND_PRINTER_RESOLUTION_OPTION}));
 
     // The option supported without the resolution loses its support.
     recordedreports::ClearReports();
-    capabilitiestests::Support(r.m_oModel.Capabilities(), koJob, {ordantest::kCopies, kResOption});
+    capabilitiestests::Support(r.m_oModel.Capabilities(), koJob,
+                               {DM::FEAT_COPIES, DM::FEAT_KVND_PRINTER_RESOLUTION_OPTION});
     r.m_oModel.m_oFeatureChanges.NotifyObservers();
-    EXPECT_EQ(portiontests::SupportedFeatures(r.m_oModel, koJob), std::vector<int32_t>{ordantest::kCopies});
+    EXPECT_EQ(portiontests::SupportedFeatures(r.m_oModel, koJob), std::vector<int32_t>{DM::FEAT_COPIES});
     EXPECT_EQ(CountReports(u"but now that feature has been removed! We don't expect features to go away"), 1u);
     EXPECT_EQ(CountReports(u"This isn't expected. Tell Selvo about this, please."), 1u);
     EXPECT_EQ(CountReports(u"Failed Condition:\t(!roCapabilitiesIntegrator.IsSupported( m_koSecondaryFeature ))\r\n"),
@@ -284,7 +290,7 @@ TEST(ResolutionHandlerTest, ABundleOfNothingOfInterestIsReportedAndProcessesNoth
     r.StartUp();
     recordedreports::ClearReports();
     // An observation the handler does not make, as a mistaken registration would deliver.
-    const SettingIdentifier koCopies(static_cast<DM::tagFeatureEnum>(ordantest::kCopies));
+    const SettingIdentifier koCopies(DM::FEAT_COPIES);
     r.m_oModel.RegisterObserver(r.m_oHandler, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), koCopies,
                                 FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
     r.m_oModel.m_oCapabilities.AddIntegerRangeCapability(koCopies, 1, 99);
@@ -318,7 +324,8 @@ TEST(ResolutionHandlerTest, AStepWithoutItsModelReferenceIsReportedAndStops) {
       if (c.fIntegrate) r.m_oHandler.IntegrateSourceData(r.m_oIntegrator);
       r.m_oHandler.RegisterForCurrentSettingsChanges(r.m_oModel);
       if (c.fFeatureServices) r.m_oHandler.UpdateCurrentSettings(r.m_oModel);
-      capabilitiestests::Support(r.m_oModel.Capabilities(), SettingIdentifier(), {kResPrimary});
+      capabilitiestests::Support(r.m_oModel.Capabilities(), SettingIdentifier(),
+                                 {DM::FEAT_PRINTER_RESOLUTION});
       r.m_oModel.m_oFeatureChanges.NotifyObservers();
       r.m_oModel.GetResolutionFeature(r.m_oPrimary).SetValue(Resolution(600, 600, kDpi));
       EXPECT_GE(CountReports(c.pszReport), 1u);
@@ -344,7 +351,7 @@ void OfferWithSpentValueNumbersAndExit() {
   r.StartUp();
   // Resolutions the value table does not hold, so that each needs a new number.
   r.OfferResolutions({Resolution(300, 300, kDpcm)});
-  const FeatureId koSpender(static_cast<DM::tagFeatureEnum>(ordantest::kMediaColor));
+  const FeatureId koSpender(DM::FEAT_MEDIA_COLOR);
   try {
     for (int i = 0;; ++i) ValueId::CreateNewValue(koSpender, CXString::FormatString(u"spent-%d", i), DM::VAL_UNSPECIFIED);
   } catch (const OrdanException&) {

@@ -8,7 +8,7 @@
 
 #include "../../datamodeldll/tests/CapabilitiesTestModel.h"
 #include "ApplicationFeatureServicesDouble.h"
-#include "FeatureNumbers.h"
+#include "DataModelVocabulary.h"
 #include "FreshPlatformRoot.h"
 #include "IntegerFeatureRef.h"
 #include "OptionFeatureRef.h"
@@ -21,18 +21,6 @@ namespace {
 namespace DM = DataModelIds;
 using capabilitiestests::CapabilitiesTestModel;
 
-constexpr DM::tagFeatureEnum kSvScaling = static_cast<DM::tagFeatureEnum>(160);
-constexpr DM::tagFeatureEnum kSvSizeOption = static_cast<DM::tagFeatureEnum>(ordantest::kMediaSizeOption);
-constexpr DM::tagFeatureEnum kSvFitForce = static_cast<DM::tagFeatureEnum>(219);
-constexpr DM::tagFeatureEnum kSvEffective = static_cast<DM::tagFeatureEnum>(ordantest::kEffectiveCol);
-constexpr DM::tagFeatureEnum kSvApplication = static_cast<DM::tagFeatureEnum>(478);
-constexpr DM::tagFeatureEnum kSvDatabase = static_cast<DM::tagFeatureEnum>(ordantest::kMediaColDatabase);
-constexpr DM::tagValueEnum kSvAutoScale = static_cast<DM::tagValueEnum>(7260);
-constexpr DM::tagValueEnum kSvNoScale = static_cast<DM::tagValueEnum>(7261);
-constexpr DM::tagValueEnum kSvLetter = static_cast<DM::tagValueEnum>(6430);
-constexpr DM::tagValueEnum kSvA3 = static_cast<DM::tagValueEnum>(6435);
-constexpr DM::tagValueEnum kSvA4 = static_cast<DM::tagValueEnum>(6436);
-constexpr DM::tagValueEnum kSvMixed = static_cast<DM::tagValueEnum>(6732);
 constexpr int kSvUntouched = 55;  // the scale before each case
 
 class UpdateScaleValueHandlerTest : public recordedreports::RecordingTest {
@@ -42,7 +30,8 @@ class UpdateScaleValueHandlerTest : public recordedreports::RecordingTest {
     ASSERT_TRUE(m_oRoot.Enter("ordan-scale", u"scale-user", false));
     m_apoServices = std::make_unique<portiontests::ApplicationFeatureServicesDouble>();
     m_apoHandler = std::make_unique<UpdateScaleValueHandler>(m_apoServices.get());
-    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(), {kSvScaling, kSvFitForce});
+    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(),
+                               {DM::FEAT_KVND_SCALING_FIT_TO, DM::FEAT_KVND_FIT_FORCE_TO_PAGE});
     m_apoHandler->IntegrateSourceData(m_oIntegrator);
     m_apoHandler->RegisterForCurrentSettingsChanges(m_oModel);
     m_apoHandler->UpdateCurrentSettings(m_oModel);
@@ -88,10 +77,12 @@ class UpdateScaleValueHandlerTest : public recordedreports::RecordingTest {
   portiontests::PortionTestIntegrator m_oIntegrator{m_oModel};
   std::unique_ptr<portiontests::ApplicationFeatureServicesDouble> m_apoServices;
   std::unique_ptr<UpdateScaleValueHandler> m_apoHandler;
-  const SettingIdentifier m_oScale{kSvScaling};
-  const SettingIdentifier m_oFitForce{kSvFitForce};
-  const SettingIdentifier m_oEffective{kSvEffective, DM::FEAT_MEDIA_COL, kSvSizeOption};
-  const SettingIdentifier m_oApplication{kSvApplication, DM::FEAT_MEDIA_COL, kSvSizeOption};
+  const SettingIdentifier m_oScale{DM::FEAT_KVND_SCALING_FIT_TO};
+  const SettingIdentifier m_oFitForce{DM::FEAT_KVND_FIT_FORCE_TO_PAGE};
+  const SettingIdentifier m_oEffective{DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                       DM::FEAT_KVND_MEDIA_SIZE_OPTION};
+  const SettingIdentifier m_oApplication{DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL,
+                                         DM::FEAT_KVND_MEDIA_SIZE_OPTION};
 };
 
 TEST_F(UpdateScaleValueHandlerTest, AutomaticScalingStoresTheSmallerRatioOfTheTwoPages) {
@@ -105,19 +96,22 @@ TEST_F(UpdateScaleValueHandlerTest, AutomaticScalingStoresTheSmallerRatioOfTheTw
     DM::tagValueEnum eEffective;
     int iScale;
   } kaCases[] = {
-      {"Letter on A4: 97.27 and 106.30", kSvAutoScale, kSvLetter, kSvA4, 97},
-      {"A4 on Letter: 102.81 and 94.06", kSvAutoScale, kSvA4, kSvLetter, 94},
-      {"the same page", kSvAutoScale, kSvA4, kSvA4, 100},
-      {"a small page on A3 is capped at the range's end", kSvAutoScale, keSmall, kSvA3, 400},
-      {"no automatic scaling", kSvNoScale, kSvLetter, kSvA4, kSvUntouched},
-      {"an unspecified printed page", kSvAutoScale, kSvLetter, DM::VAL_UNSPECIFIED, kSvUntouched},
-      {"an unspecified application page", kSvAutoScale, DM::VAL_UNSPECIFIED, kSvA4, kSvUntouched},
-      {"mixed printed sizes", kSvAutoScale, kSvLetter, kSvMixed, kSvUntouched},
-      {"mixed application sizes", kSvAutoScale, kSvMixed, kSvA4, kSvUntouched},
+      {"Letter on A4: 97.27 and 106.30", DM::VAL_AUTO_SCALE, DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436, 97},
+      {"A4 on Letter: 102.81 and 94.06", DM::VAL_AUTO_SCALE, DM::VAL_ISO_A4_6436, DM::VAL_NA_LETTER_6430, 94},
+      {"the same page", DM::VAL_AUTO_SCALE, DM::VAL_ISO_A4_6436, DM::VAL_ISO_A4_6436, 100},
+      {"a small page on A3 is capped at the range's end", DM::VAL_AUTO_SCALE, keSmall, DM::VAL_ISO_A3_6435,
+       400},
+      {"no automatic scaling", DM::VAL_NO_SCALE, DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436, kSvUntouched},
+      {"an unspecified printed page", DM::VAL_AUTO_SCALE, DM::VAL_NA_LETTER_6430, DM::VAL_UNSPECIFIED,
+       kSvUntouched},
+      {"an unspecified application page", DM::VAL_AUTO_SCALE, DM::VAL_UNSPECIFIED, DM::VAL_ISO_A4_6436,
+       kSvUntouched},
+      {"mixed printed sizes", DM::VAL_AUTO_SCALE, DM::VAL_NA_LETTER_6430, DM::VAL_MIXED_SIZES, kSvUntouched},
+      {"mixed application sizes", DM::VAL_AUTO_SCALE, DM::VAL_MIXED_SIZES, DM::VAL_ISO_A4_6436, kSvUntouched},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
-    SetAll(kSvNoScale, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED);
+    SetAll(DM::VAL_NO_SCALE, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED);
     SetScale(kSvUntouched);
     SetAll(c.eFitForce, c.eApplication, c.eEffective);
     EXPECT_EQ(Scale(), c.iScale);
@@ -140,14 +134,14 @@ TEST_F(UpdateScaleValueHandlerTest, TheLimitIsTheLargestBoundOfTheRanges) {
     SCOPED_TRACE(c.pszWhat);
     m_oModel.m_oCapabilities.AddIntegerRangeCapability(m_oScale, c.iLower, c.iUpper);
     m_oModel.m_oFeatureChanges.NotifyObservers();
-    SetAll(kSvNoScale, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED);
-    SetAll(kSvAutoScale, kSvLetter, kSvA4);
+    SetAll(DM::VAL_NO_SCALE, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED);
+    SetAll(DM::VAL_AUTO_SCALE, DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436);
     EXPECT_EQ(Scale(), c.iScale);
   }
 }
 
 TEST_F(UpdateScaleValueHandlerTest, OneBundleRecalculatesOnceAndOnlyForTheSettingsThatCount) {
-  SetAll(kSvAutoScale, kSvA4, kSvA4);
+  SetAll(DM::VAL_AUTO_SCALE, DM::VAL_ISO_A4_6436, DM::VAL_ISO_A4_6436);
   struct Case {
     const char* pszWhat;
     DM::tagValueEnum eFitForceBefore;
@@ -155,24 +149,27 @@ TEST_F(UpdateScaleValueHandlerTest, OneBundleRecalculatesOnceAndOnlyForTheSettin
     DM::tagValueEnum eValue;
     size_t cRecalculations;
   } kaCases[] = {
-      {"the printed page", kSvAutoScale, m_oEffective, kSvLetter, 1},
-      {"the application's page", kSvAutoScale, m_oApplication, kSvLetter, 1},
-      {"the scaling choice", kSvNoScale, m_oFitForce, kSvAutoScale, 1},
-      {"the job's own media size", kSvAutoScale, SettingIdentifier(DM::FEAT_MEDIA_COL, kSvSizeOption), kSvLetter, 0},
-      {"a media size in the database", kSvAutoScale,
-       SettingIdentifier(kSvDatabase, 0u, DM::FEAT_MEDIA_COL, kSvSizeOption), kSvLetter, 0},
+      {"the printed page", DM::VAL_AUTO_SCALE, m_oEffective, DM::VAL_NA_LETTER_6430, 1},
+      {"the application's page", DM::VAL_AUTO_SCALE, m_oApplication, DM::VAL_NA_LETTER_6430, 1},
+      {"the scaling choice", DM::VAL_NO_SCALE, m_oFitForce, DM::VAL_AUTO_SCALE, 1},
+      {"the job's own media size", DM::VAL_AUTO_SCALE,
+       SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION), DM::VAL_NA_LETTER_6430, 0},
+      {"a media size in the database", DM::VAL_AUTO_SCALE,
+       SettingIdentifier(DM::FEAT_MEDIA_COL_DATABASE, 0u, DM::FEAT_MEDIA_COL,
+                         DM::FEAT_KVND_MEDIA_SIZE_OPTION),
+       DM::VAL_NA_LETTER_6430, 0},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
-    SetAll(c.eFitForceBefore, kSvA4, kSvA4);
+    SetAll(c.eFitForceBefore, DM::VAL_ISO_A4_6436, DM::VAL_ISO_A4_6436);
     m_apoServices->ClearCalls();
     Set(c.oChanged, c.eValue);
     EXPECT_EQ(Recalculations(), c.cRecalculations);
   }
   // All three in one bundle.
-  SetAll(kSvNoScale, kSvA4, kSvA4);
+  SetAll(DM::VAL_NO_SCALE, DM::VAL_ISO_A4_6436, DM::VAL_ISO_A4_6436);
   m_apoServices->ClearCalls();
-  SetAll(kSvAutoScale, kSvLetter, kSvA4);
+  SetAll(DM::VAL_AUTO_SCALE, DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436);
   EXPECT_EQ(Recalculations(), 1u);
   EXPECT_EQ(Scale(), 97);
 }
@@ -195,10 +192,10 @@ TEST_F(UpdateScaleValueHandlerTest, AScaleOfZeroOrLessIsNeverStored) {
     SCOPED_TRACE(c.pszWhat);
     const DM::tagValueEnum keApplication = CustomPage(c.iApplicationWidth, c.iApplicationLength);
     const DM::tagValueEnum keEffective = CustomPage(c.iEffectiveWidth, c.iEffectiveLength);
-    SetAll(kSvNoScale, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED);
+    SetAll(DM::VAL_NO_SCALE, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED);
     SetScale(kSvUntouched);
     recordedreports::ClearReports();
-    SetAll(kSvAutoScale, keApplication, keEffective);
+    SetAll(DM::VAL_AUTO_SCALE, keApplication, keEffective);
     EXPECT_EQ(Scale(), kSvUntouched);
     EXPECT_EQ(recordedreports::CountReports(u"keeps its value"), 1u);
   }

@@ -17,7 +17,6 @@
 #include "AttributeBytesValueId.h"
 #include "DataModelIds.h"
 #include "DriverVersionAttributes.h"
-#include "FeatureNumbers.h"
 #include "IntegerValue.h"
 #include "OptionFeatureRef.h"
 #include "OptionValue.h"
@@ -37,19 +36,14 @@ DM::tagFeatureEnum UF(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
 DM::tagValueEnum UV(int32_t i) { return static_cast<DM::tagValueEnum>(i); }
 
 constexpr int32_t kUnspecified = 5001;
-constexpr int32_t kCoverFront = ordantest::kCoverFront;
-constexpr int32_t kMediaCol = ordantest::kMediaCol;
-constexpr int32_t kInputTray = ordantest::kInputTray;
-constexpr int32_t kDeprecatedTray = 803;
 constexpr int32_t kBanner = 47, kJobSheets = 706;
 constexpr int32_t kFeed = 48;
 constexpr int32_t kDraft = 54, kTonerSaver = 150;
 constexpr int32_t kColorTrapping = 691, kTrapping = 117;
 constexpr int32_t kBindingEdge = 840;
-constexpr int32_t kPersonalSaved = 37, kJobSaveDisposition = 202, kSaveInfo = 203, kSaveContext = 635,
-                  kSaveDisposition = 63;
-constexpr int32_t kMode = 9, kEffects = 115, kCorrection = 143, kAdjustment = 673;
-constexpr int32_t kFitForce = 219, kHonor = 751, kFitToNewSize = 980, kEffectiveCol = 477, kSizeOption = 168;
+constexpr int32_t kPersonalSaved = 37;
+constexpr int32_t kMode = 9, kCorrection = 143, kAdjustment = 673;
+constexpr int32_t kFitForce = 219, kHonor = 751, kFitToNewSize = 980;
 
 // A setting given before the import, or expected after it.
 struct Option {
@@ -161,16 +155,18 @@ const Writer kOlderDriver{0, {5091, 9, 0, 0}};
 SettingIdentifier Top(int32_t i) { return SettingIdentifier(UF(i)); }
 
 TEST(UpgradeImportedDataHandlerTest, ReplacedFeaturesAndValuesTakeTheirPresentForm) {
-  const SettingIdentifier koContext(UF(kJobSaveDisposition), UF(kSaveInfo), UF(kSaveContext));
-  const SettingIdentifier koDisposition(UF(kJobSaveDisposition), UF(kSaveDisposition));
+  const SettingIdentifier koContext(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO, DM::FEAT_SAVE_CONTEXT);
+  const SettingIdentifier koDisposition(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_DISPOSITION);
   auto SupportDispositionOnly = [](CapabilitiesTestModel& r) {
-    Support(r.Capabilities(), SettingIdentifier(), {kJobSaveDisposition});
-    Support(r.Capabilities(), Top(kJobSaveDisposition), {kSaveDisposition});
+    Support(r.Capabilities(), SettingIdentifier(), {DM::FEAT_JOB_SAVE_DISPOSITION});
+    Support(r.Capabilities(), Top(DM::FEAT_JOB_SAVE_DISPOSITION), {DM::FEAT_SAVE_DISPOSITION});
   };
   auto SupportBoth = [](CapabilitiesTestModel& r) {
-    Support(r.Capabilities(), SettingIdentifier(), {kJobSaveDisposition});
-    Support(r.Capabilities(), Top(kJobSaveDisposition), {kSaveDisposition, kSaveInfo});
-    Support(r.Capabilities(), SettingIdentifier(UF(kJobSaveDisposition), UF(kSaveInfo)), {kSaveContext});
+    Support(r.Capabilities(), SettingIdentifier(), {DM::FEAT_JOB_SAVE_DISPOSITION});
+    Support(r.Capabilities(), Top(DM::FEAT_JOB_SAVE_DISPOSITION),
+            {DM::FEAT_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO});
+    Support(r.Capabilities(), SettingIdentifier(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO),
+            {DM::FEAT_SAVE_CONTEXT});
   };
   const std::vector<Case> kvCases = {
       {"an unspecified banner sheet gives an unspecified start sheet",
@@ -258,8 +254,10 @@ TEST(UpgradeImportedDataHandlerTest, ReplacedFeaturesAndValuesTakeTheirPresentFo
 }
 
 TEST(UpgradeImportedDataHandlerTest, TheColourRuleUpgradesOnlyOlderDriversData) {
-  const std::vector<Option> kvMonochrome = {Given(Top(kEffects), 5971), Given(Top(kCorrection), 6019)};
-  const std::vector<SettingIdentifier> kvImported = {Top(kEffects), Top(kCorrection), Top(kMode)};
+  const std::vector<Option> kvMonochrome = {Given(Top(DM::FEAT_COLOR_EFFECTS_TYPE), 5971),
+                                            Given(Top(kCorrection), 6019)};
+  const std::vector<SettingIdentifier> kvImported = {Top(DM::FEAT_COLOR_EFFECTS_TYPE), Top(kCorrection),
+                                                     Top(kMode)};
   const std::vector<Option> kvMonochromeWritten = {Given(Top(kCorrection), 6018),
                                                    Given(Top(kAdjustment), 6018)};
   const std::vector<Option> kvNothingWritten = {Given(Top(kCorrection), 6019), Absent(Top(kAdjustment))};
@@ -272,19 +270,19 @@ TEST(UpgradeImportedDataHandlerTest, TheColourRuleUpgradesOnlyOlderDriversData) 
        {},
        kOlderDriver},
       {"monochrome, monochrome mode",
-       {Given(Top(kEffects), 5971), Given(Top(kMode), 5971)},
+       {Given(Top(DM::FEAT_COLOR_EFFECTS_TYPE), 5971), Given(Top(kMode), 5971)},
        kvImported,
        kvMonochromeWritten,
        {},
        kOlderDriver},
       {"colour, colour mode, no correction",
-       {Given(Top(kEffects), 5970), Given(Top(kMode), 5970)},
+       {Given(Top(DM::FEAT_COLOR_EFFECTS_TYPE), 5970), Given(Top(kMode), 5970)},
        kvImported,
        {Given(Top(kCorrection), 6019), Given(Top(kAdjustment), 6019)},
        {},
        kOlderDriver},
       {"monochrome effects in colour mode",
-       {Given(Top(kEffects), 5971), Given(Top(kMode), 5970)},
+       {Given(Top(DM::FEAT_COLOR_EFFECTS_TYPE), 5971), Given(Top(kMode), 5970)},
        kvImported,
        {Absent(Top(kCorrection)), Absent(Top(kAdjustment))},
        {},
@@ -301,7 +299,7 @@ TEST(UpgradeImportedDataHandlerTest, TheColourRuleUpgradesOnlyOlderDriversData) 
       {"another family", kvMonochrome, kvImported, kvMonochromeWritten, {}, Writer{8433, {5091, 0, 0, 0}}},
       {"adjustment set imported too",
        kvMonochrome,
-       {Top(kEffects), Top(kCorrection), Top(kAdjustment)},
+       {Top(DM::FEAT_COLOR_EFFECTS_TYPE), Top(kCorrection), Top(kAdjustment)},
        kvNothingWritten,
        {},
        kOlderDriver},
@@ -313,7 +311,7 @@ TEST(UpgradeImportedDataHandlerTest, TheColourRuleUpgradesOnlyOlderDriversData) 
        kOlderDriver},
       {"effects inside a collection",
        kvMonochrome,
-       {SettingIdentifier(UF(kCoverFront), UF(kEffects))},
+       {SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_COLOR_EFFECTS_TYPE)},
        kvNothingWritten,
        {},
        kOlderDriver},
@@ -322,24 +320,26 @@ TEST(UpgradeImportedDataHandlerTest, TheColourRuleUpgradesOnlyOlderDriversData) 
 }
 
 TEST(UpgradeImportedDataHandlerTest, ADeprecatedTrayMovesIntoTheMediaOfItsParent) {
-  const SettingIdentifier koInCover(UF(kCoverFront), UF(kDeprecatedTray));
-  const SettingIdentifier koInInsert(UF(ordantest::kInsertSheet), 1u, UF(kDeprecatedTray));
+  const SettingIdentifier koInCover(DM::FEAT_COVER_FRONT, DM::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED);
+  const SettingIdentifier koInInsert(DM::FEAT_INSERT_SHEET, 1u,
+                                     DM::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED);
   const std::vector<Case> kvCases = {
       {"under cover-front",
        {Given(koInCover, 7121)},
        {koInCover},
-       {Given(SettingIdentifier(UF(kCoverFront), UF(kMediaCol), UF(kInputTray)), 7121)}},
+       {Given(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), 7121)}},
       {"at the top, unspecified",
-       {Given(Top(kDeprecatedTray), 7121, false)},
-       {Top(kDeprecatedTray)},
-       {Given(SettingIdentifier(UF(kMediaCol), UF(kInputTray)), 7121, false)}},
+       {Given(Top(DM::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED), 7121, false)},
+       {Top(DM::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED)},
+       {Given(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), 7121, false)}},
       {"in the second entry of a list and at the top",
-       {Given(SettingIdentifier(UF(ordantest::kInsertSheet), 0u, UF(kDeprecatedTray)), 7123),
-        Given(koInInsert, 7122), Given(Top(kDeprecatedTray), 7121)},
-       {koInInsert, Top(kDeprecatedTray)},
-       {Given(SettingIdentifier(UF(ordantest::kInsertSheet), 1u, UF(kMediaCol), UF(kInputTray)), 7122),
-        Given(SettingIdentifier(UF(kMediaCol), UF(kInputTray)), 7121),
-        Absent(SettingIdentifier(UF(ordantest::kInsertSheet), 0u, UF(kMediaCol), UF(kInputTray)))}},
+       {Given(SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED),
+              7123),
+        Given(koInInsert, 7122), Given(Top(DM::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED), 7121)},
+       {koInInsert, Top(DM::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED)},
+       {Given(SettingIdentifier(DM::FEAT_INSERT_SHEET, 1u, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), 7122),
+        Given(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), 7121),
+        Absent(SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY))}},
   };
   recordedreports::OnNewThread([&] {
     RunCases(kvCases);
@@ -348,18 +348,20 @@ TEST(UpgradeImportedDataHandlerTest, ADeprecatedTrayMovesIntoTheMediaOfItsParent
     UpgradeRig r;
     r.Set(DM::SETTINGS_CURRENT, Given(koInCover, 7121));
     r.Imported(DM::SETTINGS_CURRENT,
-               {koInCover, SettingIdentifier(UF(kCoverFront), UF(kMediaCol), UF(kInputTray))});
+               {koInCover, SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY)});
     EXPECT_EQ(
         recordedreports::CountReports(u"Not expecting to receive notifications for both FEAT_INPUT_TRAY"),
         1u);
-    EXPECT_EQ(r.Read(DM::SETTINGS_CURRENT, SettingIdentifier(UF(kCoverFront), UF(kMediaCol), UF(kInputTray)))
+    EXPECT_EQ(r.Read(DM::SETTINGS_CURRENT,
+                     SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY))
                   .iValue,
               7121);
   });
 }
 
 TEST(UpgradeImportedDataHandlerTest, OlderScalingTakesItsPresentFormWhenFitToNewSizeIsSupported) {
-  const SettingIdentifier koSizeOption(UF(kEffectiveCol), UF(kMediaCol), UF(kSizeOption));
+  const SettingIdentifier koSizeOption(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
+                                       DM::FEAT_KVND_MEDIA_SIZE_OPTION);
   auto SupportFit = [](CapabilitiesTestModel& r) {
     Support(r.Capabilities(), SettingIdentifier(), {kFitToNewSize});
   };
@@ -490,7 +492,7 @@ TEST_F(UpgradeOfImportsTest, AnOlderDriversAttributeBytesAreUpgradedAfterTheImpo
     };
     Option(kBanner, 5431);
     Option(kFeed, 5442);
-    Option(kEffects, 5971);
+    Option(DM::FEAT_COLOR_EFFECTS_TYPE, 5971);
     Option(kCorrection, 6019);
     oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DRIVER_VERSION_HIGH), AttributeBytesIntegerValue(5091 << 16));
     oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DRIVER_VERSION_LOW), AttributeBytesIntegerValue(0));

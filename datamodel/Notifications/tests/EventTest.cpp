@@ -8,6 +8,8 @@
 #include "EventWithFeatureNotification.h"
 #include "RecordedReports.h"
 
+namespace DM = DataModelIds;
+
 using namespace notificationtests;
 using namespace recordedreports;
 

@@ -14,6 +14,8 @@
 #include "RecordedReports.h"
 #include "SetOfSettingIds.h"
 
+namespace DM = DataModelIds;
+
 using namespace notificationtests;
 using namespace recordedreports;
 using ordantest::kImmediate;

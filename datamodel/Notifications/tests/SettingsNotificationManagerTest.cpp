@@ -13,6 +13,8 @@
 #include "RecordedReports.h"
 #include "SettingsNotificationManager.h"
 
+namespace DM = DataModelIds;
+
 using namespace notificationtests;
 using namespace recordedreports;
 

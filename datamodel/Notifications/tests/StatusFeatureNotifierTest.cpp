@@ -8,24 +8,19 @@
 
 #include "../../datamodeldll/tests/TestFeaturePolicies.h"
 #include "../../observermanager/tests/NotificationTestSupport.h"
+#include "DataModelVocabulary.h"
 #include "FeatureId.h"
-#include "FeatureNumbers.h"
 #include "RecordedReports.h"
 #include "SetOfFeatureIdsInSettingsCache.h"
 #include "SetOfSettingIds.h"
 #include "StatusFeatureNotifier.h"
 
+namespace DM = DataModelIds;
+
 using namespace notificationtests;
 using namespace recordedreports;
 
 namespace {
-
-using ordantest::kAdminLocation;
-using ordantest::kAdminName;  // status features
-using ordantest::kAdminPhone;
-using ordantest::kInsertSheet;  // a list of collections
-using ordantest::kJobName;      // not a status feature
-using ordantest::kMediaCol;
 
 // The cache as parent list -> feature numbers, among the features named.
 std::map<SettingIdentifier, std::vector<int32_t>> Contents(SetOfFeatureIdsInSettingsCache& ro,
@@ -48,21 +43,25 @@ class StatusFeatureNotifierTest : public RecordingTest {
 
 TEST_F(StatusFeatureNotifierTest, StatusFeaturesAreFiledUnderTheirParentListWithItemIndexesCleared) {
   SetOfSettingIds oChanged;
-  oChanged.InsertSetting(SettingIdentifier(F(kInsertSheet), 0u, F(kAdminLocation)));
-  oChanged.InsertSetting(SettingIdentifier(F(kInsertSheet), 1u, F(kAdminName)));
-  oChanged.InsertSetting(SettingIdentifier(F(kInsertSheet), 1u, F(kJobName)));
-  oChanged.InsertSetting(SettingIdentifier(F(kInsertSheet), 2u, F(kMediaCol), F(kAdminName)));
-  oChanged.InsertSetting(SettingIdentifier(F(kAdminPhone)));
-  oChanged.InsertSetting(SettingIdentifier(F(kJobName)));
+  oChanged.InsertSetting(SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_ADMINISTRATOR_LOCATION));
+  oChanged.InsertSetting(SettingIdentifier(DM::FEAT_INSERT_SHEET, 1u, DM::FEAT_ADMINISTRATOR_NAME));
+  oChanged.InsertSetting(SettingIdentifier(DM::FEAT_INSERT_SHEET, 1u, DM::FEAT_JOB_NAME));
+  oChanged.InsertSetting(
+      SettingIdentifier(DM::FEAT_INSERT_SHEET, 2u, DM::FEAT_MEDIA_COL, DM::FEAT_ADMINISTRATOR_NAME));
+  oChanged.InsertSetting(SettingIdentifier(DM::FEAT_ADMINISTRATOR_PHONE_NUMBER));
+  oChanged.InsertSetting(SettingIdentifier(DM::FEAT_JOB_NAME));
   oChanged.InsertSetting(SettingIdentifier());
   oChanged.ForEach(StatusFeatureNotifier(m_oPolicies, m_oCache));
 
   const std::map<SettingIdentifier, std::vector<int32_t>> kmExpected = {
-      {SettingIdentifier(), {kAdminPhone}},
-      {SettingIdentifier(F(kInsertSheet)), {kAdminName, kAdminLocation}},
-      {SettingIdentifier(F(kInsertSheet), F(kMediaCol)), {kAdminName}},
+      {SettingIdentifier(), {DM::FEAT_ADMINISTRATOR_PHONE_NUMBER}},
+      {SettingIdentifier(DM::FEAT_INSERT_SHEET),
+       {DM::FEAT_ADMINISTRATOR_NAME, DM::FEAT_ADMINISTRATOR_LOCATION}},
+      {SettingIdentifier(DM::FEAT_INSERT_SHEET, DM::FEAT_MEDIA_COL), {DM::FEAT_ADMINISTRATOR_NAME}},
   };
-  EXPECT_EQ(Contents(m_oCache, {kJobName, kAdminName, kAdminLocation, kAdminPhone}), kmExpected);
+  EXPECT_EQ(Contents(m_oCache, {DM::FEAT_JOB_NAME, DM::FEAT_ADMINISTRATOR_NAME,
+                                DM::FEAT_ADMINISTRATOR_LOCATION, DM::FEAT_ADMINISTRATOR_PHONE_NUMBER}),
+            kmExpected);
   // No parent keeps an item index, and no wildcard feature stands in for one.
   for (const auto& entry : kmExpected)
     for (const auto& krPair : entry.first.GetFeatIndexPairs()) {
@@ -74,9 +73,9 @@ TEST_F(StatusFeatureNotifierTest, StatusFeaturesAreFiledUnderTheirParentListWith
 
 TEST_F(StatusFeatureNotifierTest, ACapabilityOfAStatusFeatureIsReportedAndSkipped) {
   const StatusFeatureNotifier koNotifier(m_oPolicies, m_oCache);
-  koNotifier(SettingIdentifier(F(kJobName), DM::CAPTYPE_SUPPORTED_CHARS));
+  koNotifier(SettingIdentifier(DM::FEAT_JOB_NAME, DM::CAPTYPE_SUPPORTED_CHARS));
   EXPECT_EQ(CountReports(u"Encountered a change notification for a CapabilityIdWithContext for a status feature"), 0u);
-  koNotifier(SettingIdentifier(F(kAdminName), DM::CAPTYPE_SUPPORTED_CHARS));
+  koNotifier(SettingIdentifier(DM::FEAT_ADMINISTRATOR_NAME, DM::CAPTYPE_SUPPORTED_CHARS));
   EXPECT_EQ(CountReports(u"Encountered a change notification for a CapabilityIdWithContext for a status feature"), 1u);
   EXPECT_EQ(m_oCache.GetEntryCount(), 0u);
 }

@@ -29,6 +29,8 @@
 #include "SupportedFeatureNotificationManager.h"
 #include "TestIds.h"
 
+namespace DM = DataModelIds;
+
 using namespace capabilitiestests;
 using namespace recordedreports;
 
@@ -67,14 +69,14 @@ void ObserveInstance(bool fRegister, CapabilitiesTestModel& roModel, ValueChange
                      DM::SettingsEnum eInstance) {
   if (fRegister) {
     FeatureChangeRegisterOperator oOperator(roModel.m_oFeatureChanges);
-    roModel.m_oFeatureChanges.RegistrationOperation(oOperator, roLog, SettingsInstanceId(eInstance),
-                                                    SettingIdentifier(F(DM::FEAT_ANY)),
-                                                    FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), uiPriority);
+    roModel.m_oFeatureChanges.RegistrationOperation(
+        oOperator, roLog, SettingsInstanceId(eInstance), SettingIdentifier(DM::FEAT_ANY),
+        FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), uiPriority);
   } else {
     FeatureChangeUnregisterOperator oOperator(roModel.m_oFeatureChanges);
-    roModel.m_oFeatureChanges.RegistrationOperation(oOperator, roLog, SettingsInstanceId(eInstance),
-                                                    SettingIdentifier(F(DM::FEAT_ANY)),
-                                                    FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), uiPriority);
+    roModel.m_oFeatureChanges.RegistrationOperation(
+        oOperator, roLog, SettingsInstanceId(eInstance), SettingIdentifier(DM::FEAT_ANY),
+        FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), uiPriority);
   }
 }
 
@@ -83,7 +85,7 @@ class SupportedFeatureNotificationManagerTest : public RecordingTest {
   void SetUp() override {
     RecordingTest::SetUp();
     m_oModel.m_oStandard.GetSettingsContext().SetInactive(false);
-    Support(Caps(), SettingIdentifier(), {kCopies, kMediaCol, kInsertSheet});
+    Support(Caps(), SettingIdentifier(), {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL, DM::FEAT_INSERT_SHEET});
   }
   void TearDown() override {
     for (unsigned int uiPriority : m_vRegistered) Observe(false, m_oLog, uiPriority);
@@ -132,9 +134,9 @@ TEST_F(SupportedFeatureNotificationManagerTest, StartUpMonitorsBothInstancesAndH
 TEST_F(SupportedFeatureNotificationManagerTest, ANewlySupportedTopLevelFeatureIsReportedOncePerInstance) {
   // The job level needs no specified parent; a top-level collection must be
   // specified in each instance that hears of it.
-  const SettingIdentifier koMediaCol(F(kMediaCol));
-  m_oModel.m_oCurrent.SetValue(SettingIdentifier(F(kMediaCol), F(kCopies)), Int(1));
-  m_oModel.m_oStandard.SetValue(SettingIdentifier(F(kMediaCol), F(kCopies)), Int(1));
+  const SettingIdentifier koMediaCol(DM::FEAT_MEDIA_COL);
+  m_oModel.m_oCurrent.SetValue(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_COPIES), Int(1));
+  m_oModel.m_oStandard.SetValue(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_COPIES), Int(1));
   Monitor();
   ValueChangeLog& oLog = m_oLog;
   ObserveBoth(kImmediate);
@@ -144,14 +146,14 @@ TEST_F(SupportedFeatureNotificationManagerTest, ANewlySupportedTopLevelFeatureIs
     int32_t iFeature;
   };
   const Case kaCases[] = {
-      {"job level", SettingIdentifier(), kJobName},
-      {"top-level collection", koMediaCol, kMediaType},
+      {"job level", SettingIdentifier(), DM::FEAT_JOB_NAME},
+      {"top-level collection", koMediaCol, DM::FEAT_MEDIA_TYPE},
   };
   for (const Case& kroCase : kaCases) {
     SCOPED_TRACE(kroCase.kpszName);
-    Support(Caps(), kroCase.oParent, {kCopies});
+    Support(Caps(), kroCase.oParent, {DM::FEAT_COPIES});
     oLog.vLog.clear();
-    Support(Caps(), kroCase.oParent, {kCopies, kroCase.iFeature});
+    Support(Caps(), kroCase.oParent, {DM::FEAT_COPIES, kroCase.iFeature});
     const SettingIdentifier koAdded = kroCase.oParent.IsFeatJob()
                                           ? SettingIdentifier(F(kroCase.iFeature))
                                           : SettingIdentifier(kroCase.oParent, FeatureId(F(kroCase.iFeature)));
@@ -160,32 +162,35 @@ TEST_F(SupportedFeatureNotificationManagerTest, ANewlySupportedTopLevelFeatureIs
   }
   // An instance without the parent specified hears nothing.
   oLog.vLog.clear();
-  const SettingIdentifier koCover(F(kCoverFront));
-  Support(Caps(), SettingIdentifier(), {kCopies, kMediaCol, kInsertSheet, kCoverFront});
+  const SettingIdentifier koCover(DM::FEAT_COVER_FRONT);
+  Support(Caps(), SettingIdentifier(),
+          {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL, DM::FEAT_INSERT_SHEET, DM::FEAT_COVER_FRONT});
   oLog.vLog.clear();
-  Support(Caps(), koCover, {kMediaType});
+  Support(Caps(), koCover, {DM::FEAT_MEDIA_TYPE});
   EXPECT_TRUE(oLog.vLog.empty());
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
 TEST_F(SupportedFeatureNotificationManagerTest, InsideAListOfCollectionsEachItemGetsItsOwnReport) {
-  const SettingIdentifier koParent(F(kInsertSheet), 0u, F(kMediaCol));
+  const SettingIdentifier koParent(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_MEDIA_COL);
   for (unsigned int uiItems : {3u, 1u, 0u}) {
     SCOPED_TRACE(uiItems);
     CapabilitiesTestModel oModel;
-    Support(oModel.Capabilities(), SettingIdentifier(), {kCopies, kInsertSheet});
+    Support(oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_COPIES, DM::FEAT_INSERT_SHEET});
     for (unsigned int i = 0; i < uiItems; ++i)
-      oModel.m_oCurrent.SetValue(SettingIdentifier(F(kInsertSheet), i, F(kMediaCol), F(kCopies)), Int(1));
+      oModel.m_oCurrent.SetValue(
+          SettingIdentifier(DM::FEAT_INSERT_SHEET, i, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES), Int(1));
     SupportedFeatureNotificationManager oManager(oModel);
     oManager.MonitorInstance(SettingsInstanceId(DM::SETTINGS_DEFAULT));
     oManager.MonitorInstance(SettingsInstanceId(DM::SETTINGS_CURRENT));
     ValueChangeLog oLog;
     ObserveInstance(true, oModel, oLog, kImmediate, DM::SETTINGS_CURRENT);
-    Support(oModel.Capabilities(), koParent, {kMediaType});
+    Support(oModel.Capabilities(), koParent, {DM::FEAT_MEDIA_TYPE});
     std::vector<Entry> vExpected;
     for (unsigned int i = 0; i < uiItems; ++i)
       vExpected.push_back(
-          Text(DM::SETTINGS_CURRENT, SettingIdentifier(F(kInsertSheet), i, F(kMediaCol), F(kMediaType))));
+          Text(DM::SETTINGS_CURRENT,
+               SettingIdentifier(DM::FEAT_INSERT_SHEET, i, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE)));
     EXPECT_EQ(oLog.vLog, vExpected);
     ObserveInstance(false, oModel, oLog, kImmediate, DM::SETTINGS_CURRENT);
   }
@@ -196,13 +201,14 @@ TEST_F(SupportedFeatureNotificationManagerTest, AFeatureThatStopsBeingSupportedL
   // The current settings hold their reports back; the defaults report at once.
   Monitor();
   ObserveBoth(kImmediate);
-  const SettingIdentifier koJobName(F(kJobName));
+  const SettingIdentifier koJobName(DM::FEAT_JOB_NAME);
   const SettingsContext& kroCurrent = m_oModel.m_oCurrent.GetSettingsContext();
   const FeatureChangeId koValueChanged(DM::FEAT_CHANGE_VALUE_CHANGED);
   OdqUniquePtr<DeferSettingsNotifications> apoDefer = m_oModel.GetDeferSettingsNotificationsAutoPtr(DM::SETTINGS_CURRENT);
-  Support(Caps(), SettingIdentifier(), {kCopies, kMediaCol, kInsertSheet, kJobName});
+  Support(Caps(), SettingIdentifier(),
+          {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL, DM::FEAT_INSERT_SHEET, DM::FEAT_JOB_NAME});
   EXPECT_TRUE(kroCurrent.DeferredNotificationExists(koJobName, koValueChanged));
-  Support(Caps(), SettingIdentifier(), {kCopies, kMediaCol, kInsertSheet});
+  Support(Caps(), SettingIdentifier(), {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL, DM::FEAT_INSERT_SHEET});
   EXPECT_FALSE(kroCurrent.DeferredNotificationExists(koJobName, koValueChanged));
   apoDefer.reset();
   EXPECT_EQ(m_oLog.vLog, (std::vector<Entry>{Text(DM::SETTINGS_DEFAULT, koJobName)}));
@@ -213,7 +219,7 @@ TEST_F(SupportedFeatureNotificationManagerTest, NothingIsReportedWithoutAMonitor
   ObserveBoth(kImmediate);
   // Handed to the capabilities manager, but monitoring nothing yet.
   m_oModel.m_oCapabilities.SupportedFeatureNotificationManagerWantsToKnowAboutFeatureSupportChanges(&m_oManager);
-  Support(Caps(), SettingIdentifier(), {kCopies, kMediaType});
+  Support(Caps(), SettingIdentifier(), {DM::FEAT_COPIES, DM::FEAT_MEDIA_TYPE});
   EXPECT_TRUE(oLog.vLog.empty());
   EXPECT_EQ(CountReports(u"Not expecting this method to be called unless we're monitoring at least one "
                          u"SettingsInstanceId!"),
@@ -222,7 +228,7 @@ TEST_F(SupportedFeatureNotificationManagerTest, NothingIsReportedWithoutAMonitor
   // Start-up reported the supported features the settings lack.
   oLog.vLog.clear();
   SharedFeatureIdSet::FeatureIdSet oAdded;
-  oAdded.insert(OdqSharedPtr<const FeatureId>(new FeatureId(F(kMediaWeightMetric))));
+  oAdded.insert(OdqSharedPtr<const FeatureId>(new FeatureId(DM::FEAT_MEDIA_WEIGHT_METRIC)));
   m_oModel.m_oCapabilities.NotifyAndReportListOfFeaturesChanges(Cap(SettingIdentifier(), DM::CAPTYPE_SUPPORTED_FEATURES),
                                                                 oAdded, SharedFeatureIdSet::FeatureIdSet(), true);
   EXPECT_TRUE(oLog.vLog.empty());
@@ -235,10 +241,11 @@ TEST_F(SupportedFeatureNotificationManagerTest, AListOfValuesContributesItsSuppo
   AttributeFilterCreator oCreator(m_oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE);
   const OdqUniquePtr<AttributeFilter> kapoFilter =
       oCreator.CreateAttributeFilter(DM::FPE_ALL_FEATURES, DM::IOECONTEXT_EXCLUSIVE, DM::IOEFE_INCLUSIVE);
-  const SettingIdentifier koSheets(F(kInsertSheet));
-  Support(Caps(), SettingIdentifier(F(kInsertSheet), 0u), {kCopies, kJobName});
+  const SettingIdentifier koSheets(DM::FEAT_INSERT_SHEET);
+  Support(Caps(), SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u), {DM::FEAT_COPIES, DM::FEAT_JOB_NAME});
   for (unsigned int i = 0; i < 2; ++i)
-    m_oModel.m_oCurrent.SetValue(SettingIdentifier(F(kInsertSheet), i, F(kMediaCol), F(kCopies)), Int(1));
+    m_oModel.m_oCurrent.SetValue(
+        SettingIdentifier(DM::FEAT_INSERT_SHEET, i, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES), Int(1));
   Settings::SettingsStateEnum eState;
   const OdqUniquePtr<AttributeValue> kapoSheets = m_oModel.m_oCurrent.GetValue(koSheets, eState);
   ASSERT_TRUE(kapoSheets && kapoSheets->IsList());
@@ -250,9 +257,9 @@ TEST_F(SupportedFeatureNotificationManagerTest, AListOfValuesContributesItsSuppo
   EXPECT_TRUE(fIsList);
   std::vector<SettingIdentifier> vExpected;
   for (unsigned int i = 0; i < 2; ++i) {
-    vExpected.emplace_back(F(kInsertSheet), i);
-    vExpected.emplace_back(SettingIdentifier(F(kInsertSheet), i), FeatureId(F(kCopies)));
-    vExpected.emplace_back(SettingIdentifier(F(kInsertSheet), i), FeatureId(F(kJobName)));
+    vExpected.emplace_back(DM::FEAT_INSERT_SHEET, i);
+    vExpected.emplace_back(SettingIdentifier(DM::FEAT_INSERT_SHEET, i), FeatureId(DM::FEAT_COPIES));
+    vExpected.emplace_back(SettingIdentifier(DM::FEAT_INSERT_SHEET, i), FeatureId(DM::FEAT_JOB_NAME));
   }
   const SetOfSettingIds::SettingIdSet koExpected(vExpected.begin(), vExpected.end());
   EXPECT_EQ(SetOfSettingIds::SettingIdSet(oFound.begin(), oFound.end()), koExpected);
@@ -274,7 +281,7 @@ TEST_F(SupportedFeatureNotificationManagerTest, TheJobLevelContributesItsSupport
   const OdqUniquePtr<AttributeFilter> kapoFilter =
       oCreator.CreateAttributeFilter(DM::FPE_ALL_FEATURES, DM::IOECONTEXT_EXCLUSIVE, DM::IOEFE_INCLUSIVE);
   const SettingIdentifier koJobLevel;
-  m_oModel.m_oCurrent.SetValue(SettingIdentifier(F(kCopies)), Int(2));
+  m_oModel.m_oCurrent.SetValue(SettingIdentifier(DM::FEAT_COPIES), Int(2));
   const ListValue& kroRoot = m_oModel.m_oCurrent.GetRootList();
   for (bool fIdentify : {true, false}) {
     SCOPED_TRACE(fIdentify);
@@ -285,7 +292,8 @@ TEST_F(SupportedFeatureNotificationManagerTest, TheJobLevelContributesItsSupport
     EXPECT_FALSE(fIsList);
     std::vector<SettingIdentifier> vExpected;
     if (fIdentify)
-      for (int32_t i : {kCopies, kMediaCol, kInsertSheet}) vExpected.emplace_back(F(i));
+      for (int32_t i : {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL, DM::FEAT_INSERT_SHEET})
+        vExpected.emplace_back(F(i));
     const SetOfSettingIds::SettingIdSet koExpected(vExpected.begin(), vExpected.end());
     EXPECT_EQ(SetOfSettingIds::SettingIdSet(oFound.begin(), oFound.end()), koExpected);
   }
@@ -296,12 +304,13 @@ TEST_F(SupportedFeatureNotificationManagerTest, ANewlySpecifiedParentLeavesItsMe
   // cover-front supports copies and media-col; job-name is set there but not
   // supported, and media-col is supported but not set.
   AttributeFilterCreator oCreator(m_oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE);
-  const SettingIdentifier koCover(F(kCoverFront));
-  const SettingIdentifier koCopies(koCover, FeatureId(F(kCopies)));
-  const SettingIdentifier koJobName(koCover, FeatureId(F(kJobName)));
-  const SettingIdentifier koMediaCol(koCover, FeatureId(F(kMediaCol)));
-  Support(Caps(), SettingIdentifier(), {kCopies, kMediaCol, kInsertSheet, kCoverFront});
-  Support(Caps(), koCover, {kCopies, kMediaCol});
+  const SettingIdentifier koCover(DM::FEAT_COVER_FRONT);
+  const SettingIdentifier koCopies(koCover, FeatureId(DM::FEAT_COPIES));
+  const SettingIdentifier koJobName(koCover, FeatureId(DM::FEAT_JOB_NAME));
+  const SettingIdentifier koMediaCol(koCover, FeatureId(DM::FEAT_MEDIA_COL));
+  Support(Caps(), SettingIdentifier(),
+          {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL, DM::FEAT_INSERT_SHEET, DM::FEAT_COVER_FRONT});
+  Support(Caps(), koCover, {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL});
   m_oModel.m_oCurrent.SetValue(koCopies, Int(1));
   m_oModel.m_oCurrent.SetValue(koJobName, OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"a"))));
   Settings::SettingsStateEnum eState;
@@ -338,32 +347,37 @@ TEST_F(SupportedFeatureNotificationManagerTest, StartUpReportsTheSupportedFeatur
   // The job level supports job-name and media-col, which the settings lack;
   // cover-front lacks media-type; each of three sheets lacks copies and
   // job-name. An unspecified cover-front is not searched.
-  const SettingIdentifier koCover(F(kCoverFront));
-  Support(Caps(), SettingIdentifier(), {kCopies, kJobName, kMediaCol, kInsertSheet, kCoverFront});
-  Support(Caps(), koCover, {kCopies, kMediaType});
-  Support(Caps(), SettingIdentifier(F(kInsertSheet), 0u), {kCopies, kJobName, kMediaCol});
+  const SettingIdentifier koCover(DM::FEAT_COVER_FRONT);
+  Support(
+      Caps(), SettingIdentifier(),
+      {DM::FEAT_COPIES, DM::FEAT_JOB_NAME, DM::FEAT_MEDIA_COL, DM::FEAT_INSERT_SHEET, DM::FEAT_COVER_FRONT});
+  Support(Caps(), koCover, {DM::FEAT_COPIES, DM::FEAT_MEDIA_TYPE});
+  Support(Caps(), SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u),
+          {DM::FEAT_COPIES, DM::FEAT_JOB_NAME, DM::FEAT_MEDIA_COL});
   for (bool fCoverSpecified : {true, false}) {
     SCOPED_TRACE(fCoverSpecified ? "cover-front specified" : "cover-front unspecified");
     CapabilitiesTestModel oModel;
     oModel.m_oCapabilities.GetCapabilitiesSettings() = Caps();
     Settings& roCurrent = oModel.m_oCurrent;
-    roCurrent.SetValue(SettingIdentifier(F(kCopies)), Int(1));
-    roCurrent.SetValue(SettingIdentifier(koCover, FeatureId(F(kCopies))), Int(1));
+    roCurrent.SetValue(SettingIdentifier(DM::FEAT_COPIES), Int(1));
+    roCurrent.SetValue(SettingIdentifier(koCover, FeatureId(DM::FEAT_COPIES)), Int(1));
     if (!fCoverSpecified) {
       const bool kfUnspecified = false;
       roCurrent.SetValueHelper(koCover, OdqUniquePtr<AttributeValue>(), &kfUnspecified, false, false, nullptr);
     }
     for (unsigned int i = 0; i < 3; ++i)
-      roCurrent.SetValue(SettingIdentifier(F(kInsertSheet), i, F(kMediaCol), F(kCopies)), Int(1));
+      roCurrent.SetValue(SettingIdentifier(DM::FEAT_INSERT_SHEET, i, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES),
+                         Int(1));
     ValueChangeLog oLog;
     ObserveInstance(true, oModel, oLog, kImmediate, DM::SETTINGS_CURRENT);
     SupportedFeatureNotificationManager oManager(oModel);
     oManager.ReportMissingSupportedFeatures(SettingsInstanceId(DM::SETTINGS_CURRENT));
-    std::vector<SettingIdentifier> vMissing{SettingIdentifier(F(kJobName)), SettingIdentifier(F(kMediaCol))};
-    if (fCoverSpecified) vMissing.emplace_back(koCover, FeatureId(F(kMediaType)));
+    std::vector<SettingIdentifier> vMissing{SettingIdentifier(DM::FEAT_JOB_NAME),
+                                            SettingIdentifier(DM::FEAT_MEDIA_COL)};
+    if (fCoverSpecified) vMissing.emplace_back(koCover, FeatureId(DM::FEAT_MEDIA_TYPE));
     for (unsigned int i = 0; i < 3; ++i) {
-      vMissing.emplace_back(SettingIdentifier(F(kInsertSheet), i), FeatureId(F(kCopies)));
-      vMissing.emplace_back(SettingIdentifier(F(kInsertSheet), i), FeatureId(F(kJobName)));
+      vMissing.emplace_back(SettingIdentifier(DM::FEAT_INSERT_SHEET, i), FeatureId(DM::FEAT_COPIES));
+      vMissing.emplace_back(SettingIdentifier(DM::FEAT_INSERT_SHEET, i), FeatureId(DM::FEAT_JOB_NAME));
     }
     std::vector<Entry> vExpected;
     for (const SettingIdentifier& kro : SetOfSettingIds::SettingIdSet(vMissing.begin(), vMissing.end()))
@@ -377,13 +391,13 @@ TEST_F(SupportedFeatureNotificationManagerTest, StartUpReportsTheSupportedFeatur
 TEST_F(SupportedFeatureNotificationManagerTest, StartUpOfBothInstancesReportsWhatEachLacks) {
   // The current settings hold job-name, the defaults nothing: the defaults
   // hear of both features, the current settings of copies only.
-  Support(Caps(), SettingIdentifier(), {kCopies, kJobName});
-  m_oModel.m_oCurrent.SetValue(SettingIdentifier(F(kJobName)),
+  Support(Caps(), SettingIdentifier(), {DM::FEAT_COPIES, DM::FEAT_JOB_NAME});
+  m_oModel.m_oCurrent.SetValue(SettingIdentifier(DM::FEAT_JOB_NAME),
                                OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"a"))));
   ObserveBoth(kImmediate);
   Monitor();
-  const SettingIdentifier koCopies(F(kCopies));
-  const SettingIdentifier koJobName(F(kJobName));
+  const SettingIdentifier koCopies(DM::FEAT_COPIES);
+  const SettingIdentifier koJobName(DM::FEAT_JOB_NAME);
   EXPECT_EQ(m_oLog.vLog, (std::vector<Entry>{Text(DM::SETTINGS_DEFAULT, koCopies), Text(DM::SETTINGS_DEFAULT, koJobName),
                                              Text(DM::SETTINGS_CURRENT, koCopies)}));
 }
@@ -392,11 +406,12 @@ TEST_F(SupportedFeatureNotificationManagerTest, ABundleOfManagedParentsIsProcess
   // cover-front (a managed context parent) supports copies and media-type
   // and is specified in both instances with copies set.
   AttributeFilterCreator oCreator(m_oModel.m_oCapabilities, DM::DM_MODE_DOC_AND_DEVICE);
-  const SettingIdentifier koCover(F(kCoverFront));
-  const SettingIdentifier koCopies(koCover, FeatureId(F(kCopies)));
-  const SettingIdentifier koMediaType(koCover, FeatureId(F(kMediaType)));
-  Support(Caps(), SettingIdentifier(), {kCopies, kMediaCol, kInsertSheet, kCoverFront});
-  Support(Caps(), koCover, {kCopies, kMediaType});
+  const SettingIdentifier koCover(DM::FEAT_COVER_FRONT);
+  const SettingIdentifier koCopies(koCover, FeatureId(DM::FEAT_COPIES));
+  const SettingIdentifier koMediaType(koCover, FeatureId(DM::FEAT_MEDIA_TYPE));
+  Support(Caps(), SettingIdentifier(),
+          {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL, DM::FEAT_INSERT_SHEET, DM::FEAT_COVER_FRONT});
+  Support(Caps(), koCover, {DM::FEAT_COPIES, DM::FEAT_MEDIA_TYPE});
   Settings* apoSettings[] = {&m_oModel.m_oCurrent, &m_oModel.m_oStandard};
   for (Settings* po : apoSettings) {
     po->SetValue(koCopies, Int(1));
@@ -417,7 +432,8 @@ TEST_F(SupportedFeatureNotificationManagerTest, ABundleOfManagedParentsIsProcess
   oBundle.AddNotification(FeatureChangeNotification(koCurrent, koCover, koSpecified));
   oBundle.AddNotification(FeatureChangeNotification(koCurrent, koCover, koValueChanged));
   oBundle.AddNotification(FeatureChangeNotification(koCurrent, koCopies, koValueChanged));
-  oBundle.AddNotification(FeatureChangeNotification(koCurrent, SettingIdentifier(F(kInsertSheet)), koSpecified));
+  oBundle.AddNotification(
+      FeatureChangeNotification(koCurrent, SettingIdentifier(DM::FEAT_INSERT_SHEET), koSpecified));
   oBundle.AddNotification(
       FeatureChangeNotification(koCurrent, Cap(koCover, DM::CAPTYPE_SUPPORTED_FEATURES), koValueChanged));
   struct Case {
@@ -454,18 +470,20 @@ TEST_F(SupportedFeatureNotificationManagerTest, AnImportIntoAMonitoredInstanceLe
   // features; the import brings one of them. The manager, not the landing,
   // names what changed: every supported member of each specified parent,
   // the job level (whose members are the top-level settings) among them.
-  const SettingIdentifier koMediaCol(F(kMediaCol));
-  Support(Caps(), koMediaCol, {kCopies, kMediaType});
-  m_oModel.m_oCurrent.SetValue(SettingIdentifier(F(kMediaCol), F(kCopies)), Int(1));
+  const SettingIdentifier koMediaCol(DM::FEAT_MEDIA_COL);
+  Support(Caps(), koMediaCol, {DM::FEAT_COPIES, DM::FEAT_MEDIA_TYPE});
+  m_oModel.m_oCurrent.SetValue(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_COPIES), Int(1));
   Monitor();
   ObserveBoth(kImmediate);
   m_oModel.m_oFeatureChanges.NotifyObservers();
   m_oLog.vLog.clear();
 
   AttributeBytesRawList oMediaCol;
-  oMediaCol.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(kCopies), AttributeBytesIntegerValue(2)));
+  oMediaCol.AddAttributeBytes(
+      AttributeBytes(AttributeBytesFeatureId(DM::FEAT_COPIES), AttributeBytesIntegerValue(2)));
   AttributeBytesRawList oData;
-  oData.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(kMediaCol), AttributeBytesListValue(1, oMediaCol)));
+  oData.AddAttributeBytes(
+      AttributeBytes(AttributeBytesFeatureId(DM::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMediaCol)));
   auto Import = [&](bool fNoFiltering) {
     AttributeBytesListTranslator oTranslator(OdqUniquePtr<AttributeFilter>(new AllFeaturesAttributeFilter(
                                                  m_oModel.m_oCapabilities, DM::IOECONTEXT_INCLUSIVE, fNoFiltering)),
@@ -476,16 +494,17 @@ TEST_F(SupportedFeatureNotificationManagerTest, AnImportIntoAMonitoredInstanceLe
   Import(false);
   EXPECT_FALSE(m_oManager.IsImportInProgress());
   int32_t iCopies = 0;
-  m_oModel.m_oCurrent.GetIntegerValue(SettingIdentifier(F(kMediaCol), F(kCopies)), iCopies);
+  m_oModel.m_oCurrent.GetIntegerValue(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_COPIES), iCopies);
   EXPECT_EQ(iCopies, 2);
   m_oModel.m_oFeatureChanges.NotifyObservers();
   std::vector<Entry> vLog = m_oLog.vLog;
   std::sort(vLog.begin(), vLog.end(), [](const Entry& a, const Entry& b) { return a.second < b.second; });
-  std::vector<Entry> vExpected = {Text(DM::SETTINGS_CURRENT, SettingIdentifier(F(kCopies))),
-                                  Text(DM::SETTINGS_CURRENT, SettingIdentifier(F(kInsertSheet))),
-                                  Text(DM::SETTINGS_CURRENT, koMediaCol),
-                                  Text(DM::SETTINGS_CURRENT, SettingIdentifier(F(kMediaCol), F(kCopies))),
-                                  Text(DM::SETTINGS_CURRENT, SettingIdentifier(F(kMediaCol), F(kMediaType)))};
+  std::vector<Entry> vExpected = {
+      Text(DM::SETTINGS_CURRENT, SettingIdentifier(DM::FEAT_COPIES)),
+      Text(DM::SETTINGS_CURRENT, SettingIdentifier(DM::FEAT_INSERT_SHEET)),
+      Text(DM::SETTINGS_CURRENT, koMediaCol),
+      Text(DM::SETTINGS_CURRENT, SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_COPIES)),
+      Text(DM::SETTINGS_CURRENT, SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE))};
   std::sort(vExpected.begin(), vExpected.end(), [](const Entry& a, const Entry& b) { return a.second < b.second; });
   EXPECT_EQ(vLog, vExpected);
 

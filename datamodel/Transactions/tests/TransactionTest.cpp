@@ -10,11 +10,11 @@
 
 #include "../../datamodeldll/tests/TestFeaturePolicies.h"
 #include "Attribute.h"
+#include "DataModelVocabulary.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureChangeObserverManager.h"
 #include "FeatureChangeRegisterOperator.h"
 #include "FeatureId.h"
-#include "FeatureNumbers.h"
 #include "ITransactionManagerOwner.h"
 #include "IntegerValue.h"
 #include "ListOfAttributes.h"
@@ -28,13 +28,13 @@
 #include "TransactionRef.h"
 #include "Transactor.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 
 namespace {
 
 using ordantest::FI;
-using ordantest::kCopies;
-using ordantest::kFinishings;
 
 class TestOwner : public ITransactionManagerOwner {
  public:
@@ -68,10 +68,10 @@ class TransactionTest : public RecordingTest {
     m_apoManager->SetRootTransactor(m_shpoRoot);
     m_apoJob.reset(new Attribute(FeatureId(DataModelIds::FEAT_KVND_JOB), ListOfAttributes()));
     m_apoJob->ProcessParentTransactorChange(m_shpoRoot.get());
-    Settings().AddAttribute(Attribute(FI(kCopies), IntegerValue(1)));
+    Settings().AddAttribute(Attribute(FeatureId(DM::FEAT_COPIES), IntegerValue(1)));
     ListOfValues oList;
     oList.AddValue(IntegerValue(10));
-    Settings().AddAttribute(Attribute(FI(kFinishings), oList));
+    Settings().AddAttribute(Attribute(FeatureId(DM::FEAT_FINISHINGS), oList));
   }
   // The tree and its root go before their manager.
   void TearDown() override {
@@ -81,10 +81,11 @@ class TransactionTest : public RecordingTest {
   }
 
   ListOfAttributes& Settings() { return static_cast<ListOfAttributes&>(m_apoJob->GetAttributeValue()); }
-  Attribute& Copies() { return *Settings().FindAttribute(FI(kCopies)); }
+  Attribute& Copies() { return *Settings().FindAttribute(FeatureId(DM::FEAT_COPIES)); }
   IntegerValue& CopiesValue() { return static_cast<IntegerValue&>(Copies().GetAttributeValue()); }
   ListOfValues& Finishings() {
-    return static_cast<ListOfValues&>(Settings().FindAttribute(FI(kFinishings))->GetAttributeValue());
+    return static_cast<ListOfValues&>(
+        Settings().FindAttribute(FeatureId(DM::FEAT_FINISHINGS))->GetAttributeValue());
   }
   std::vector<int> FinishingValues() {
     std::vector<int> v;
@@ -183,7 +184,7 @@ TEST_F(TransactionTest, ScalarsAreBackedUpOnceAndListsOnEveryChange) {
   m_apoManager->RecordTransactions();
   ChangeBothTwiceInOneKeptTransaction();
   EXPECT_EQ(Copies().GetNumberOfPreviousVersionsRecorded(), 1);
-  Attribute& roFinishings = *Settings().FindAttribute(FI(kFinishings));
+  Attribute& roFinishings = *Settings().FindAttribute(FeatureId(DM::FEAT_FINISHINGS));
   EXPECT_EQ(roFinishings.GetNumberOfPreviousVersionsRecorded(), 2);
   m_apoManager->UndoLastTransaction();
   EXPECT_EQ(CopiesValue().GetValue(), 1);
@@ -230,11 +231,12 @@ TEST_F(TransactionTest, AChangeWithoutTransactionIsReportedAndRecordedNowhereOrI
 }
 
 TEST_F(TransactionTest, UndoRestoresRecordingWhenARestoreThrows) {
-  Settings().AddAttribute(Attribute(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(44)), FragileValue(1)));
+  Settings().AddAttribute(Attribute(FeatureId(DM::FEAT_KVND_COPIES_SELECTION), FragileValue(1)));
   m_apoManager->RecordTransactions();
   {
     TransactionRef oRef(*m_apoManager, false);
-    static_cast<IntegerValue&>(Settings().FindAttribute(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(44)))->GetAttributeValue())
+    static_cast<IntegerValue&>(
+        Settings().FindAttribute(FeatureId(DM::FEAT_KVND_COPIES_SELECTION))->GetAttributeValue())
         .SetValue(2);
     oRef.Close(true);
   }
@@ -254,16 +256,16 @@ TEST_F(TransactionTest, ADestroyedTransactorIsForgottenInEveryOpenTransaction) {
     oRef.Close(true);
     oGroup.Close(true);  // folds into the base group, which drops the older transaction
   }
-  EXPECT_EQ(Settings().FindAttribute(FI(kCopies)), nullptr);
+  EXPECT_EQ(Settings().FindAttribute(FeatureId(DM::FEAT_COPIES)), nullptr);
   m_apoManager->UndoLastTransaction();
-  ASSERT_NE(Settings().FindAttribute(FI(kCopies)), nullptr);
+  ASSERT_NE(Settings().FindAttribute(FeatureId(DM::FEAT_COPIES)), nullptr);
   EXPECT_EQ(CopiesValue().GetValue(), 2);
 }
 
 TEST_F(TransactionTest, TransactorsWithoutIdentifierOrIdAreNotTransactable) {
   TransactionManager oManager(nullptr);
   Transactor oRootWithoutIdentifier(&oManager, &m_oPolicies, nullptr);
-  Attribute oChild(FI(kCopies), IntegerValue(1));
+  Attribute oChild(FeatureId(DM::FEAT_COPIES), IntegerValue(1));
   oChild.ProcessParentTransactorChange(&oRootWithoutIdentifier);
   EXPECT_EQ(CountReports(u"Transactor expected to retrieve a valid SettingIdWithContext"), 1u);
   EXPECT_EQ(oChild.GetTransactableState(), Transactor::TRANSACTABLE_NO);
@@ -285,9 +287,9 @@ TEST_F(TransactionTest, AMemberJudgedAgainUnderItsHolderTakesWhatTheHolderGained
   const SettingIdentifier oEmpty;
   Transactor oBare;
   Transactor oPoliciesOnly(nullptr, &m_oPolicies, &oEmpty);
-  Attribute oHolder(FI(kFinishings), ListOfAttributes());
-  Attribute& roMember =
-      oHolder.GetAttributeValue().GetListValue().AddAttribute(Attribute(FI(kCopies), IntegerValue(1)));
+  Attribute oHolder(FeatureId(DM::FEAT_FINISHINGS), ListOfAttributes());
+  Attribute& roMember = oHolder.GetAttributeValue().GetListValue().AddAttribute(
+      Attribute(FeatureId(DM::FEAT_COPIES), IntegerValue(1)));
   const struct {
     const char* kpszCase;
     Transactor* poParent;
@@ -374,7 +376,8 @@ TEST_F(TransactionAnnounceTest, AnUndoDeliversEachRestoredSettingOnceInOneBundle
   EXPECT_EQ(CopiesValue().GetValue(), 1);
   EXPECT_EQ(FinishingValues(), std::vector<int>{10});
   const std::vector<std::pair<int32_t, int32_t>> kvExpected = {
-      {kCopies, DataModelIds::FEAT_CHANGE_VALUE_CHANGED}, {kFinishings, DataModelIds::FEAT_CHANGE_VALUE_CHANGED}};
+      {DM::FEAT_COPIES, DataModelIds::FEAT_CHANGE_VALUE_CHANGED},
+      {DM::FEAT_FINISHINGS, DataModelIds::FEAT_CHANGE_VALUE_CHANGED}};
   ASSERT_EQ(m_vBundles.size(), 1u);
   EXPECT_EQ(m_vBundles[0], kvExpected);
 
@@ -383,7 +386,9 @@ TEST_F(TransactionAnnounceTest, AnUndoDeliversEachRestoredSettingOnceInOneBundle
   SetCopiesInTransaction(9, false);
   EXPECT_EQ(CopiesValue().GetValue(), 1);
   ASSERT_EQ(m_vBundles.size(), 1u);
-  EXPECT_EQ(m_vBundles[0], (std::vector<std::pair<int32_t, int32_t>>{{kCopies, DataModelIds::FEAT_CHANGE_VALUE_CHANGED}}));
+  EXPECT_EQ(
+      m_vBundles[0],
+      (std::vector<std::pair<int32_t, int32_t>>{{DM::FEAT_COPIES, DataModelIds::FEAT_CHANGE_VALUE_CHANGED}}));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
@@ -397,15 +402,14 @@ TEST_F(TransactionAnnounceTest, AnUndoInsideAMassSetIsDeliveredWhenTheMassSetEnd
   EXPECT_TRUE(m_vBundles.empty());
   m_oFeatureChanges.EnableObserverNotification();
   ASSERT_EQ(m_vBundles.size(), 1u);
-  EXPECT_EQ(m_vBundles[0], (std::vector<std::pair<int32_t, int32_t>>{{kCopies, DataModelIds::FEAT_CHANGE_VALUE_CHANGED}}));
+  EXPECT_EQ(
+      m_vBundles[0],
+      (std::vector<std::pair<int32_t, int32_t>>{{DM::FEAT_COPIES, DataModelIds::FEAT_CHANGE_VALUE_CHANGED}}));
 }
 
 }  // namespace
 
 namespace {
-
-using ordantest::kMediaType;
-using ordantest::kSides;
 
 // A member changed first and its collection changed later in the same
 // transaction: the collection's backup holds the member's newer state, so the
@@ -424,20 +428,21 @@ TEST_F(TransactionTest, UndoRestoresMembersChangedBeforeTheirCollectionChanged) 
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.pszWhat);
     RestartRecording();
-    Settings().AddAttribute(Attribute(FI(kSides), IntegerValue(7)));
+    Settings().AddAttribute(Attribute(FeatureId(DM::FEAT_SIDES), IntegerValue(7)));
     TransactionRef oRef(*m_apoManager, false);
     if (k.fCopies) CopiesValue().SetValue(5);
     Finishings().AddValue(IntegerValue(11));
     if (k.fFinishingsTwice) Finishings().AddValue(IntegerValue(12));
-    if (k.fAddMember) Settings().AddAttribute(Attribute(FI(kMediaType), IntegerValue(3)));
-    if (k.fDeleteMember) Settings().DeleteAttributeInstance(Settings().FindAttribute(FI(kSides)));
+    if (k.fAddMember) Settings().AddAttribute(Attribute(FeatureId(DM::FEAT_MEDIA_TYPE), IntegerValue(3)));
+    if (k.fDeleteMember)
+      Settings().DeleteAttributeInstance(Settings().FindAttribute(FeatureId(DM::FEAT_SIDES)));
     oRef.Close(true);
     ASSERT_TRUE(m_apoManager->CanUndo());
     m_apoManager->UndoLastTransaction();
     EXPECT_EQ(CopiesValue().GetValue(), 1);
     EXPECT_EQ(FinishingValues(), std::vector<int>({10}));
-    EXPECT_EQ(Settings().FindAttribute(FI(kMediaType)), nullptr);
-    ASSERT_NE(Settings().FindAttribute(FI(kSides)), nullptr);
+    EXPECT_EQ(Settings().FindAttribute(FeatureId(DM::FEAT_MEDIA_TYPE)), nullptr);
+    ASSERT_NE(Settings().FindAttribute(FeatureId(DM::FEAT_SIDES)), nullptr);
     EXPECT_EQ(Settings().GetSize(), 3u);
     EXPECT_FALSE(m_apoManager->CanUndo());
     // The restored members take part in the next transaction as any other.
@@ -461,12 +466,13 @@ TEST_F(TransactionTest, AnEarlierTransactionStillRestoresMembersAfterALaterOneRe
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.pszWhat);
     RestartRecording();
-    Settings().AddAttribute(Attribute(FI(kSides), IntegerValue(7)));
+    Settings().AddAttribute(Attribute(FeatureId(DM::FEAT_SIDES), IntegerValue(7)));
     ChangeBothTwiceInOneKeptTransaction();
     TransactionRef oLater(*m_apoManager, false);
     if (k.fCopiesAgain) CopiesValue().SetValue(9);
-    if (k.fAddMember) Settings().AddAttribute(Attribute(FI(kMediaType), IntegerValue(3)));
-    if (k.fDeleteMember) Settings().DeleteAttributeInstance(Settings().FindAttribute(FI(kSides)));
+    if (k.fAddMember) Settings().AddAttribute(Attribute(FeatureId(DM::FEAT_MEDIA_TYPE), IntegerValue(3)));
+    if (k.fDeleteMember)
+      Settings().DeleteAttributeInstance(Settings().FindAttribute(FeatureId(DM::FEAT_SIDES)));
     oLater.Close(false);
     EXPECT_EQ(CopiesValue().GetValue(), 6);
     EXPECT_EQ(FinishingValues(), std::vector<int>({10, 11, 12}));
@@ -502,7 +508,7 @@ TEST_F(TransactionTest, UndoRestoresTheItemsOfAListOfCollectionsWhateverWasDelet
     ListOfValues oItems;
     for (int i : {1, 2, 3}) {
       ListOfAttributes oItem;
-      oItem.AddAttribute(Attribute(FI(kCopies), IntegerValue(i)));
+      oItem.AddAttribute(Attribute(FeatureId(DM::FEAT_COPIES), IntegerValue(i)));
       oItems.AddValue(oItem);
     }
     Settings().AddAttribute(Attribute(FI(kOverrides), oItems));
@@ -510,9 +516,11 @@ TEST_F(TransactionTest, UndoRestoresTheItemsOfAListOfCollectionsWhateverWasDelet
       std::vector<int> v;
       auto& roList = static_cast<ListOfValues&>(Settings().FindAttribute(FI(kOverrides))->GetAttributeValue());
       for (unsigned i = 0; i < roList.GetSize(); ++i)
-        v.push_back(static_cast<IntegerValue&>(
-                        static_cast<ListOfAttributes&>(roList.GetAttributeValueByIndex(i)).FindAttribute(FI(kCopies))->GetAttributeValue())
-                        .GetValue());
+        v.push_back(
+            static_cast<IntegerValue&>(static_cast<ListOfAttributes&>(roList.GetAttributeValueByIndex(i))
+                                           .FindAttribute(FeatureId(DM::FEAT_COPIES))
+                                           ->GetAttributeValue())
+                .GetValue());
       return v;
     };
     ASSERT_EQ(fnItems(), std::vector<int>({1, 2, 3}));
@@ -520,17 +528,17 @@ TEST_F(TransactionTest, UndoRestoresTheItemsOfAListOfCollectionsWhateverWasDelet
     {
       auto& roList = static_cast<ListOfValues&>(Settings().FindAttribute(FI(kOverrides))->GetAttributeValue());
       static_cast<IntegerValue&>(static_cast<ListOfAttributes&>(roList.GetAttributeValueByIndex(k.uiChanged))
-                                     .FindAttribute(FI(kCopies))
+                                     .FindAttribute(FeatureId(DM::FEAT_COPIES))
                                      ->GetAttributeValue())
           .SetValue(20);
       roList.DeleteAttributeByIndex(k.uiDeleted);
     }
-    if (k.fAddMember) Settings().AddAttribute(Attribute(FI(kMediaType), IntegerValue(3)));
+    if (k.fAddMember) Settings().AddAttribute(Attribute(FeatureId(DM::FEAT_MEDIA_TYPE), IntegerValue(3)));
     oRef.Close(true);
     EXPECT_EQ(fnItems().size(), 2u);
     m_apoManager->UndoLastTransaction();
     EXPECT_EQ(fnItems(), std::vector<int>({1, 2, 3}));
-    EXPECT_EQ(Settings().FindAttribute(FI(kMediaType)), nullptr);
+    EXPECT_EQ(Settings().FindAttribute(FeatureId(DM::FEAT_MEDIA_TYPE)), nullptr);
   }
 }
 
@@ -539,19 +547,21 @@ TEST_F(TransactionTest, UndoRestoresTheItemsOfAListOfCollectionsWhateverWasDelet
 // and undoing the earlier one then gives it its first value.
 TEST_F(TransactionTest, AMemberDestroyedByADiscardedTransactionKeepsItsEarlierBackups) {
   const auto fnSides = [this] {
-    Attribute* po = Settings().FindAttribute(FI(kSides));
+    Attribute* po = Settings().FindAttribute(FeatureId(DM::FEAT_SIDES));
     return po != nullptr ? static_cast<IntegerValue&>(po->GetAttributeValue()).GetValue() : -1;
   };
   m_apoManager->RecordTransactions();
-  Settings().AddAttribute(Attribute(FI(kSides), IntegerValue(7)));
+  Settings().AddAttribute(Attribute(FeatureId(DM::FEAT_SIDES), IntegerValue(7)));
   {
     TransactionRef oEarlier(*m_apoManager, false);
-    static_cast<IntegerValue&>(Settings().FindAttribute(FI(kSides))->GetAttributeValue()).SetValue(8);
+    static_cast<IntegerValue&>(Settings().FindAttribute(FeatureId(DM::FEAT_SIDES))->GetAttributeValue())
+        .SetValue(8);
     oEarlier.Close(true);
   }
   TransactionRef oLater(*m_apoManager, false);
-  static_cast<IntegerValue&>(Settings().FindAttribute(FI(kSides))->GetAttributeValue()).SetValue(9);
-  Settings().DeleteAttributeInstance(Settings().FindAttribute(FI(kSides)));
+  static_cast<IntegerValue&>(Settings().FindAttribute(FeatureId(DM::FEAT_SIDES))->GetAttributeValue())
+      .SetValue(9);
+  Settings().DeleteAttributeInstance(Settings().FindAttribute(FeatureId(DM::FEAT_SIDES)));
   EXPECT_EQ(fnSides(), -1);
   oLater.Close(false);
   EXPECT_EQ(fnSides(), 8);
@@ -588,7 +598,8 @@ TEST_F(TransactionTest, ACancelledGroupUndoesItsChangesWhateverEarlierGroupsKept
       // The same model, back at its start.
       TransactionRef oRef(*m_apoManager, false);
       CopiesValue().SetValue(1);
-      if (Attribute* po = Settings().FindAttribute(FI(kMediaType))) Settings().DeleteAttributeInstance(po);
+      if (Attribute* po = Settings().FindAttribute(FeatureId(DM::FEAT_MEDIA_TYPE)))
+        Settings().DeleteAttributeInstance(po);
       oRef.Close(true);
     }
     int iValue = 2;
@@ -597,14 +608,14 @@ TEST_F(TransactionTest, ACancelledGroupUndoesItsChangesWhateverEarlierGroupsKept
       SetCopiesInTransaction(iValue++, true);
       if (*kpsz == 'k' || *kpsz == 'c') {
         TransactionRef oRef(*m_apoManager, false);
-        if (Settings().FindAttribute(FI(kMediaType)) == nullptr)
-          Settings().AddAttribute(Attribute(FI(kMediaType), IntegerValue(3)));
+        if (Settings().FindAttribute(FeatureId(DM::FEAT_MEDIA_TYPE)) == nullptr)
+          Settings().AddAttribute(Attribute(FeatureId(DM::FEAT_MEDIA_TYPE), IntegerValue(3)));
         oRef.Close(true);
       }
       oGroup.Close(*kpsz == 'K' || *kpsz == 'k');
       EXPECT_EQ(m_apoManager->GetOpenGroupTransactions().size(), 1u);
     }
     EXPECT_EQ(CopiesValue().GetValue(), kro.iCopies);
-    EXPECT_EQ(Settings().FindAttribute(FI(kMediaType)) != nullptr, kro.fCreated);
+    EXPECT_EQ(Settings().FindAttribute(FeatureId(DM::FEAT_MEDIA_TYPE)) != nullptr, kro.fCreated);
   }
 }

@@ -19,6 +19,8 @@
 #include "StringValue.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 
 namespace {
@@ -71,14 +73,16 @@ TEST_F(AttributeValueTest, TextFormsAndDumps) {
       {OdqUniquePtr<AttributeValue>(new BytesValue()), u"", u"AVTE_BYTES is Unspecified: ''"},
       {OdqUniquePtr<AttributeValue>(new BooleanValue(true)), u"true", u"AVTE_BOOLEAN is Specified: true"},
       {OdqUniquePtr<AttributeValue>(new IntegerValue(-42)), u"-42", u"AVTE_INTEGER is Specified: -42"},
-      {OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"A b"))), u"A b", u"AVTE_STRING is Specified: 'A b'"},
+      {OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"A b"))), u"A b",
+       u"AVTE_STRING is Specified: 'A b'"},
       {OdqUniquePtr<AttributeValue>(new RangeOfIntegerValue(5, 2)), u"2x5", u"(2, 5)"},
       {OdqUniquePtr<AttributeValue>(new ResolutionValue(CXString(u"600"), CXString(u"300"), CXString(u"4"))),
        u"600x300x4", u"(300, 600, UNITS_DPCM)"},
       {OdqUniquePtr<AttributeValue>(new DimensionValue(Dimension(2.54, Dimension::UNITS_MMS))), u"254", u""},
-      {OdqUniquePtr<AttributeValue>(new PageSizeValue(Dimension(210, Dimension::UNITS_MMS), Dimension(297, Dimension::UNITS_MMS))),
+      {OdqUniquePtr<AttributeValue>(
+           new PageSizeValue(Dimension(210, Dimension::UNITS_MMS), Dimension(297, Dimension::UNITS_MMS))),
        u"21000x29700", u"AVTE_PAGESIZE is Specified: (210.00,297.00) in millimeters"},
-      {OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(static_cast<DataModelIds::tagValueEnum>(7070)))), nullptr,
+      {OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_NORMAL_7070))), nullptr,
        u"AVTE_OPTION is Specified: 7070 (0x1b9e)"},
   };
   for (Case& c : cases) {
@@ -150,8 +154,8 @@ TEST_F(AttributeValueTest, EqualityAndOrderFollowSyntaxFlagAndPayload) {
   EXPECT_TRUE(BytesValue(b1).LessThan(BytesValue(b10)));
   EXPECT_FALSE(BytesValue(b10).LessThan(BytesValue(b1)));
 
-  OptionValue oa(ValueId(static_cast<DataModelIds::tagValueEnum>(7070)));
-  OptionValue ob(ValueId(static_cast<DataModelIds::tagValueEnum>(7070)));
+  OptionValue oa(ValueId(DM::VAL_NORMAL_7070));
+  OptionValue ob(ValueId(DM::VAL_NORMAL_7070));
   ob.SetIsSpecified(false);
   EXPECT_FALSE(oa.IsEqual(ob));
   EXPECT_FALSE(oa.LessThan(ob));
@@ -210,14 +214,14 @@ TEST_F(AttributeValueTest, OptionValueNeverSpecifiedOnTheWildcard) {
   EXPECT_FALSE(o.IsSpecified());
   EXPECT_EQ(CountReports(u"It doesn't make sense to set an OptionValue to 'specified'"), 1u);
 
-  o.SetValue(OdqUniquePtr<AttributeId>(new ValueId(static_cast<DataModelIds::tagValueEnum>(7070))));
+  o.SetValue(OdqUniquePtr<AttributeId>(new ValueId(DM::VAL_NORMAL_7070)));
   EXPECT_TRUE(o.IsSpecified());
   o.SetValue(OdqUniquePtr<AttributeId>(new FeatureId(DataModelIds::FEAT_MEDIA_COL)));
   EXPECT_TRUE(o.IsSpecified());
   o.SetValue(OdqUniquePtr<AttributeId>(new ValueId(DataModelIds::VAL_UNSPECIFIED)));
   EXPECT_FALSE(o.IsSpecified());
 
-  OptionValue oValue(ValueId(static_cast<DataModelIds::tagValueEnum>(7070)));
+  OptionValue oValue(ValueId(DM::VAL_NORMAL_7070));
   EXPECT_EQ(MessageOf([&] { oValue.GetFeatureIdValue(); }),
             u"The AttributeId value is of a different type (ValueId) than expected by this method.");
   EXPECT_EQ(MessageOf([&] { oValue.GetFeatureIdValueAsSharedPtr(); }),
@@ -230,13 +234,13 @@ TEST_F(AttributeValueTest, OptionValueNeverSpecifiedOnTheWildcard) {
     EXPECT_EQ(shpUnchecked.get(), shpChecked.get());
     EXPECT_EQ(oValue.GetValueAsSharedPtr().use_count(), 4u);
     OptionValue oReplaced(oValue.GetValueAsSharedPtr());
-    oReplaced.SetValue(OdqUniquePtr<AttributeId>(new ValueId(static_cast<DataModelIds::tagValueEnum>(7071))));
+    oReplaced.SetValue(OdqUniquePtr<AttributeId>(new ValueId(DM::VAL_TESSARY180_ADJUSTABLE)));
     EXPECT_EQ(shpChecked->GetValueEnum(), 7070);
   }
   const OptionValue oFeature{FeatureId(DataModelIds::FEAT_MEDIA_COL)};
   EXPECT_EQ(oFeature.GetFeatureIdValueAsSharedPtr()->GetFeatureEnum(), DataModelIds::FEAT_MEDIA_COL);
   OptionValue oCopy(oValue);
-  oCopy.SetValue(OdqUniquePtr<AttributeId>(new ValueId(static_cast<DataModelIds::tagValueEnum>(7071))));
+  oCopy.SetValue(OdqUniquePtr<AttributeId>(new ValueId(DM::VAL_TESSARY180_ADJUSTABLE)));
   EXPECT_EQ(oValue.GetValueIdValue().GetValueEnum(), 7070);
 }
 

@@ -58,8 +58,8 @@ TEST_F(IdentifierTest, ListItemsCompareByIndexUnsignedAndSortBetweenCapabilities
   EXPECT_EQ(Str(one.GetDumpDisplayString(true)), u"ListOfValuesItemId 1");
   EXPECT_EQ(Str(one.GetAsQtsyString()), u"value");
 
-  const FeatureId feature(static_cast<DM::tagFeatureEnum>(3));
-  const CapabilityId capability(static_cast<DM::tagFeatureEnum>(3), DM::CAPTYPE_INT_RANGE);
+  const FeatureId feature(DM::FEAT_KVND_MS_ORIENTATION);
+  const CapabilityId capability(DM::FEAT_KVND_MS_ORIENTATION, DM::CAPTYPE_INT_RANGE);
   const ValueId value(static_cast<DM::tagValueEnum>(3));
   // Whatever the numbers, kinds order feature < capability < item < value.
   const AttributeId* ordered[] = {&feature, &capability, &zero, &value};
@@ -75,16 +75,16 @@ TEST_F(IdentifierTest, ListItemsCompareByIndexUnsignedAndSortBetweenCapabilities
 // The operators compare numbers within a class; the pointer functors go
 // through IsEqual and LessThan, so kinds never compare equal.
 TEST_F(IdentifierTest, OperatorsCompareNumbersAndPointerFunctorsKeepKindsApart) {
-  const FeatureId koCopies(static_cast<DM::tagFeatureEnum>(43)), koCopies2(static_cast<DM::tagFeatureEnum>(43));
-  const FeatureId koOther(static_cast<DM::tagFeatureEnum>(44));
+  const FeatureId koCopies(DM::FEAT_COPIES), koCopies2(DM::FEAT_COPIES);
+  const FeatureId koOther(DM::FEAT_KVND_COPIES_SELECTION);
   EXPECT_TRUE(koCopies == koCopies2);
   EXPECT_FALSE(koCopies == koOther);
   EXPECT_TRUE(koCopies < koOther);
   EXPECT_FALSE(koOther < koCopies);
-  const CapabilityId koA(static_cast<DM::tagFeatureEnum>(43), DM::CAPTYPE_INT_RANGE);
-  const CapabilityId koB(static_cast<DM::tagFeatureEnum>(43), DM::CAPTYPE_SUPPORTED_VALUES);
-  const CapabilityId koC(static_cast<DM::tagFeatureEnum>(44), DM::CAPTYPE_ANY);
-  EXPECT_TRUE(koA == CapabilityId(static_cast<DM::tagFeatureEnum>(43), DM::CAPTYPE_INT_RANGE));
+  const CapabilityId koA(DM::FEAT_COPIES, DM::CAPTYPE_INT_RANGE);
+  const CapabilityId koB(DM::FEAT_COPIES, DM::CAPTYPE_SUPPORTED_VALUES);
+  const CapabilityId koC(DM::FEAT_KVND_COPIES_SELECTION, DM::CAPTYPE_ANY);
+  EXPECT_TRUE(koA == CapabilityId(DM::FEAT_COPIES, DM::CAPTYPE_INT_RANGE));
   EXPECT_FALSE(koA == koB);
   EXPECT_EQ(koA < koB, DM::CAPTYPE_INT_RANGE < DM::CAPTYPE_SUPPORTED_VALUES);
   EXPECT_TRUE(koB < koC);
@@ -112,7 +112,7 @@ TEST_F(IdentifierTest, OperatorsCompareNumbersAndPointerFunctorsKeepKindsApart) 
 
 TEST_F(IdentifierTest, ResolvingASpecificItemTakesTheHeldIndexOnlyForAListItem) {
   OdqUniquePtr<ListOfValuesItemId> held(new ListOfValuesItemId(7));
-  const FeatureId feature(static_cast<DM::tagFeatureEnum>(151));
+  const FeatureId feature(DM::FEAT_ADJUST_BW_DARKNESS_MODE);
   OdqUniquePtr<AttributeId> copy = feature.ResolveToSpecificAttributeId(held);
   EXPECT_TRUE(copy->IsEqual(feature));
   ASSERT_TRUE(held);
@@ -122,7 +122,7 @@ TEST_F(IdentifierTest, ResolvingASpecificItemTakesTheHeldIndexOnlyForAListItem) 
 }
 
 TEST_F(IdentifierTest, FeatureNumbersOutsideTheRangeAreReportedAndKept) {
-  EXPECT_EQ(FeatureId(static_cast<DM::tagFeatureEnum>(4999)).GetFeatureEnum(), 4999);
+  EXPECT_EQ(FeatureId(DM::FEAT_LAST_DYNAMIC_ENUM_VALUE).GetFeatureEnum(), 4999);
   EXPECT_EQ(CountReports(u"appears to be out of range"), 0u);
   EXPECT_EQ(FeatureId(static_cast<DM::tagFeatureEnum>(5000)).GetFeatureEnum(), 5000);
   EXPECT_EQ(CountReports(u"The enum value used to construct this FeatureId (5000) appears to be out of range (1 - 4999; "
@@ -135,7 +135,7 @@ TEST_F(IdentifierTest, FeatureNumbersOutsideTheRangeAreReportedAndKept) {
 
 TEST_F(IdentifierTest, FeatureWildcardsAndDynamicNumbers) {
   const FeatureId any;
-  const FeatureId media(static_cast<DM::tagFeatureEnum>(162));
+  const FeatureId media(DM::FEAT_MEDIA);
   EXPECT_TRUE(any.IsWildcard());
   EXPECT_EQ(Str(any.GetDumpDisplayString(false)), u"Feat=1 (0x1)");
   EXPECT_EQ(Str(any.GetDumpDisplayString(true)), u"Feat='any' 1 (0x1)");
@@ -146,7 +146,7 @@ TEST_F(IdentifierTest, FeatureWildcardsAndDynamicNumbers) {
   EXPECT_TRUE(media.IsEqualWithWildcardsOnlyOnRight(any));
   EXPECT_FALSE(any.IsEqualWithWildcardsOnlyOnRight(media));
   EXPECT_FALSE(FeatureId(static_cast<DM::tagFeatureEnum>(1175)).IsDynamicallyGeneratedAttributeId());
-  EXPECT_TRUE(FeatureId(static_cast<DM::tagFeatureEnum>(1176)).IsDynamicallyGeneratedAttributeId());
+  EXPECT_TRUE(FeatureId(DM::FEAT_FIRST_DYNAMIC_ENUM_VALUE).IsDynamicallyGeneratedAttributeId());
   EXPECT_TRUE(FeatureId(static_cast<DM::tagFeatureEnum>(2000)).IsDynamicallyGeneratedAttributeId());
   EXPECT_EQ(Str(FeatureId::GetFeatureEnumDumpString(media.GetFeatureEnum(), true)), u"");
   EXPECT_EQ(FeatureId::GetFeatureEnumFromSymbolString(CXString(u"FEAT_MEDIA"), true), 0);
@@ -219,7 +219,7 @@ TEST_F(IdentifierTest, ThePolicyDecodersNameListedValuesAndReportOthers) {
 
 TEST_F(IdentifierTest, ValueWildcardChecksumAndDumpWithoutDictionary) {
   const ValueId any;
-  const ValueId normal(static_cast<DM::tagValueEnum>(7070));
+  const ValueId normal(DM::VAL_NORMAL_7070);
   EXPECT_TRUE(any.IsWildcard());
   EXPECT_TRUE(any.ContainsWildcard());
   EXPECT_EQ(Str(any.GetAsQtsyString()), u"");
@@ -228,7 +228,7 @@ TEST_F(IdentifierTest, ValueWildcardChecksumAndDumpWithoutDictionary) {
   EXPECT_TRUE(normal.IsEqualWithWildcardsOnlyOnRight(any));
   EXPECT_FALSE(any.IsEqualWithWildcardsOnlyOnRight(normal));
   EXPECT_FALSE(ValueId(static_cast<DM::tagValueEnum>(11341)).IsDynamicallyGeneratedAttributeId());
-  EXPECT_TRUE(ValueId(static_cast<DM::tagValueEnum>(11342)).IsDynamicallyGeneratedAttributeId());
+  EXPECT_TRUE(ValueId(DM::VAL_FIRST_DYNAMIC_ENUM_VALUE).IsDynamicallyGeneratedAttributeId());
   // Below the run-time numbers the short dump needs no dictionary; above, the keyword is looked up.
   EXPECT_EQ(Str(ValueId(static_cast<DM::tagValueEnum>(99)).GetDumpDisplayString(false)), u"99 (0x63)");
   EXPECT_THROW(ValueId(static_cast<DM::tagValueEnum>(99999)).GetDumpDisplayString(false), ExceptionUnknownKeyRequest);
@@ -236,19 +236,20 @@ TEST_F(IdentifierTest, ValueWildcardChecksumAndDumpWithoutDictionary) {
 
 TEST_F(IdentifierTest, CapabilityWildcardsChecksumAndTypeWords) {
   const CapabilityId any;
-  const CapabilityId range(static_cast<DM::tagFeatureEnum>(121), DM::CAPTYPE_INT_RANGE);
+  const CapabilityId range(DM::FEAT_ADJUST_CONTRAST, DM::CAPTYPE_INT_RANGE);
   const CapabilityId anyFeatureRange(DM::FEAT_ANY, DM::CAPTYPE_INT_RANGE);
   EXPECT_TRUE(any.IsWildcard());
   EXPECT_TRUE(any.ContainsWildcard());
   EXPECT_FALSE(anyFeatureRange.IsWildcard());
   EXPECT_TRUE(anyFeatureRange.ContainsWildcard());
   EXPECT_EQ(range.GetValueForChecksum(), 1572995193u);
-  EXPECT_EQ(CapabilityId::GetValueForChecksumStatic(static_cast<DM::tagFeatureEnum>(121), DM::CAPTYPE_INT_RANGE), 1572995193u);
+  EXPECT_EQ(CapabilityId::GetValueForChecksumStatic(DM::FEAT_ADJUST_CONTRAST, DM::CAPTYPE_INT_RANGE),
+            1572995193u);
   EXPECT_TRUE(range.IsEqualWithWildcards(any));
   EXPECT_TRUE(any.IsEqualWithWildcards(range));
   EXPECT_TRUE(range.IsEqualWithWildcardsOnlyOnRight(any));
   EXPECT_FALSE(any.IsEqualWithWildcardsOnlyOnRight(range));
-  const FeatureId sameFeature(static_cast<DM::tagFeatureEnum>(121));
+  const FeatureId sameFeature(DM::FEAT_ADJUST_CONTRAST);
   EXPECT_FALSE(range.IsEqual(sameFeature));
   EXPECT_FALSE(range.LessThan(sameFeature));
   EXPECT_EQ(Str(range.GetDumpDisplayString(false)), u"Cap=121 (0x79) & CAPTYPE_INT_RANGE (24002 / 0x5dc2)");
@@ -292,8 +293,8 @@ TEST_F(IdentifierTest, PooledNewGivesAWholeBlockOrThrows) {
     Storage::ReturnToPool(ePool, pvBlock, 1);
     EXPECT_THROW(Storage::AllocateFromPool(ePool, size_t(1) << 20), std::bad_alloc);
   }
-  EXPECT_THROW(delete new WiderValueId(static_cast<DM::tagValueEnum>(7070)), std::bad_alloc);
-  ValueId* poPlain = new ValueId(static_cast<DM::tagValueEnum>(7070));
+  EXPECT_THROW(delete new WiderValueId(DM::VAL_NORMAL_7070), std::bad_alloc);
+  ValueId* poPlain = new ValueId(DM::VAL_NORMAL_7070);
   EXPECT_EQ(poPlain->GetValueEnum(), 7070);
   delete poPlain;
 }

@@ -20,6 +20,8 @@
 #include "RecordedReports.h"
 #include "StringValue.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 
 namespace {
@@ -304,13 +306,12 @@ TEST_F(ListOfAttributesTest, MembersAreFoundByIdAndDuplicatesRefused) {
   EXPECT_EQ(o.GetSize(), 1u);
   EXPECT_THROW(o.AddAttribute(Attribute(ListOfValuesItemId(0), IntegerValue(1))), ExceptionInappropriateAttributeId);
   EXPECT_THROW(o.AddAttribute(OdqUniquePtr<Attribute>()), ExceptionInvalidAttributeOperationParamter);
-  EXPECT_TRUE(o.SetAttribute(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(43)),
-                             OdqUniquePtr<AttributeValue>(new IntegerValue(7))));
-  EXPECT_FALSE(o.SetAttribute(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(44)),
+  EXPECT_TRUE(o.SetAttribute(FeatureId(DM::FEAT_COPIES), OdqUniquePtr<AttributeValue>(new IntegerValue(7))));
+  EXPECT_FALSE(o.SetAttribute(FeatureId(DM::FEAT_KVND_COPIES_SELECTION),
                               OdqUniquePtr<AttributeValue>(new IntegerValue(8))));
-  EXPECT_FALSE(o.SetAttribute(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(45)), OdqUniquePtr<AttributeValue>()));
+  EXPECT_FALSE(o.SetAttribute(FeatureId(DM::FEAT_SHEET_COLLATE), OdqUniquePtr<AttributeValue>()));
   EXPECT_EQ(o.GetSize(), 2u);
-  const Attribute* kpo = o.FindAttribute(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(43)));
+  const Attribute* kpo = o.FindAttribute(FeatureId(DM::FEAT_COPIES));
   ASSERT_NE(kpo, nullptr);
   EXPECT_EQ(static_cast<const IntegerValue&>(kpo->GetAttributeValue()).GetValue(), 7);
   EXPECT_EQ(o.FindAttributeByIndex(2), nullptr);
@@ -342,7 +343,7 @@ TEST_F(ListOfAttributesTest, UnspecifiedAndAbsentMembersCompareAlike) {
     b.AddAttribute(Member(43, 1));
     IntegerValue oExtra(3);
     if (c.fUnspecifiedInFirst) oExtra.SetIsSpecified(false);
-    a.AddAttribute(Attribute(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(44)), oExtra));
+    a.AddAttribute(Attribute(FeatureId(DM::FEAT_KVND_COPIES_SELECTION), oExtra));
     EXPECT_EQ(a.IsEqual(b), c.fEqual);
     EXPECT_EQ(b.IsEqual(a), c.fEqual);
   }
@@ -354,9 +355,9 @@ TEST_F(ListOfAttributesTest, UnspecifiedAndAbsentMembersCompareAlike) {
   b.AddAttribute(Member(44, 3));
   b.AddAttribute(Member(45, 4));
   ListValue::AttributeIdVector vIgnored;
-  vIgnored.emplace_back(new FeatureId(static_cast<DataModelIds::tagFeatureEnum>(44)));
+  vIgnored.emplace_back(new FeatureId(DM::FEAT_KVND_COPIES_SELECTION));
   EXPECT_FALSE(a.IsLogicallyEquivalentExceptFor(b, vIgnored, false));
-  vIgnored.emplace_back(new FeatureId(static_cast<DataModelIds::tagFeatureEnum>(45)));
+  vIgnored.emplace_back(new FeatureId(DM::FEAT_SHEET_COLLATE));
   EXPECT_TRUE(a.IsLogicallyEquivalentExceptFor(b, vIgnored, false));
   EXPECT_TRUE(b.IsLogicallyEquivalentExceptFor(a, vIgnored, true));
   EXPECT_FALSE(a.IsEqual(b));
@@ -401,7 +402,7 @@ namespace {
 class AttributeTest : public RecordingTest {};
 
 TEST_F(AttributeTest, SetValueKeepsTheOldValueWhenGivenNone) {
-  Attribute o(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(43)), IntegerValue(4));
+  Attribute o(FeatureId(DM::FEAT_COPIES), IntegerValue(4));
   o.SetValue(OdqUniquePtr<AttributeValue>());
   EXPECT_EQ(CountReports(u"This method does not accept an auto_ptr containing a NULL pointer!"), 1u);
   ASSERT_NE(o.GetAttributeValuePtr(), nullptr);
@@ -421,7 +422,7 @@ TEST_F(AttributeTest, SetValueKeepsTheOldValueWhenGivenNone) {
   CountingTransactor oOther;
   OdqUniquePtr<AttributeValue> apLinked(new IntegerValue(1));
   apLinked->ProcessTransactorChange(&oOther);
-  Attribute oTaking(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(44)), std::move(apLinked));
+  Attribute oTaking(FeatureId(DM::FEAT_KVND_COPIES_SELECTION), std::move(apLinked));
   EXPECT_EQ(oTaking.GetAttributeValue().GetTransactor(), nullptr);
 }
 
@@ -470,7 +471,7 @@ TEST_F(AttributeTest, SetNumberLandsAsANewValueWouldAndInPlaceOnlyInAValueOfTheK
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kpszCase);
-    const FeatureId oId(static_cast<DataModelIds::tagFeatureEnum>(43));
+    const FeatureId oId(DM::FEAT_COPIES);
     // A value given by SetValue is linked; one given at construction is not.
     CountingAttribute o(oId, c.pfnHeld());
     if (c.fLinked) o.SetValue(c.pfnHeld());
@@ -490,7 +491,7 @@ TEST_F(AttributeTest, SetNumberLandsAsANewValueWouldAndInPlaceOnlyInAValueOfTheK
     EXPECT_EQ(o.GetChangeNesting(), 0);
   }
   // Another kind is refused before anything changes.
-  Attribute o(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(43)), IntegerValue(4));
+  Attribute o(FeatureId(DM::FEAT_COPIES), IntegerValue(4));
   EXPECT_THROW(o.SetNumber(AV::AVTE_STRING, 1, true), ExceptionUnhandledSyntax);
   EXPECT_EQ(static_cast<const IntegerValue&>(o.GetAttributeValue()).GetValue(), 4);
   EXPECT_THROW(Attribute::MakeNumber(AV::AVTE_DIMENSION, 1, true), ExceptionUnhandledSyntax);

@@ -152,8 +152,8 @@ TEST_F(RunTimeFeatureTest, NamesAndNumbersInUseAreRefusedBeforeAnyNumberIsTaken)
 TEST_F(RunTimeFeatureTest, ANewFeatureJoinsTheValueGroupOfItsFirstListedFeature) {
   OnNewThread([] {
     // 3 and 2256 share their values.
-    const FeatureId n = MakeFeature(u"my-orientation", AttributeValue::AVTE_OPTION, DM::E_NOT_A_PARENT, DM::FEAT_ANY,
-                                    FeatureIdList(static_cast<DM::tagFeatureEnum>(3)));
+    const FeatureId n = MakeFeature(u"my-orientation", AttributeValue::AVTE_OPTION, DM::E_NOT_A_PARENT,
+                                    DM::FEAT_ANY, FeatureIdList(DM::FEAT_KVND_MS_ORIENTATION));
     EXPECT_EQ(n.GetQtsySyntax().GetSyntaxEnum(), QtsySyntax::EQTSY_KEYWORD);
     const FeatureIdList& group = n.GetFeaturesWithSameValues();
     ASSERT_EQ(group.GetNumberOfFeatures(), 2u);

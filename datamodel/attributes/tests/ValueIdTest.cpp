@@ -66,7 +66,8 @@ TEST_F(ValueIdTest, KeywordsNameValuesOnlyTogetherWithAFeature) {
   EXPECT_FALSE(ValueId(DataModelIds::VAL_MS_PORTRAIT).IsAssociatedWithThisFeature(FeatureId(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE)));
   EXPECT_EQ(Str(ValueId(DataModelIds::VAL_NORMAL_7070).GetDumpDisplayString(false)), u"7070 (0x1b9e)");
   EXPECT_EQ(Str(ValueId(DataModelIds::VAL_NORMAL_7070).GetDumpDisplayString(true)), u"'normal' 7070 (0x1b9e)");
-  EXPECT_EQ(Str(ValueNameIndex::MakeNameKey(static_cast<DM::tagFeatureEnum>(151), CXString(u"normal"))), u"00151normal");
+  EXPECT_EQ(Str(ValueNameIndex::MakeNameKey(DM::FEAT_ADJUST_BW_DARKNESS_MODE, CXString(u"normal"))),
+            u"00151normal");
   EXPECT_EQ(Str(ValueNameIndex::MakeNameKey(static_cast<DM::tagFeatureEnum>(123456), CXString(u"x"))), u"123456x");
 }
 
@@ -76,16 +77,16 @@ TEST(ValueNameKeyTest, KeysHashAndCompareAsTheirTexts) {
   using Traits = DictionaryKeyTraits<ValueNameKey>;
   using TextTraits = DictionaryKeyTraits<CXString>;
   const ValueNameKey kaoKeys[] = {
-      {static_cast<DM::tagFeatureEnum>(151), CXString(u"normal")},
-      {static_cast<DM::tagFeatureEnum>(151), CXString(u"Normal")},
-      {static_cast<DM::tagFeatureEnum>(152), CXString(u"normal")},
+      {DM::FEAT_ADJUST_BW_DARKNESS_MODE, CXString(u"normal")},
+      {DM::FEAT_ADJUST_BW_DARKNESS_MODE, CXString(u"Normal")},
+      {DM::FEAT_ADJUST_BW_DARKNESS_VALUE, CXString(u"normal")},
       {static_cast<DM::tagFeatureEnum>(123456), CXString(u"x")},
       {static_cast<DM::tagFeatureEnum>(12345), CXString(u"6x")},
       {static_cast<DM::tagFeatureEnum>(1234), CXString(u"56x")},
-      {static_cast<DM::tagFeatureEnum>(1), CXString(u"")},
+      {DM::FEAT_ANY, CXString(u"")},
       {static_cast<DM::tagFeatureEnum>(0), CXString(u"1")},
       {static_cast<DM::tagFeatureEnum>(-5), CXString(u"a")},
-      {static_cast<DM::tagFeatureEnum>(5), CXString(u"a")},
+      {DM::FEAT_KVND_MS_COPIES, CXString(u"a")},
   };
   for (size_t i = 0; i < std::size(kaoKeys); ++i) {
     const ValueNameKey& a = kaoKeys[i];
@@ -225,18 +226,18 @@ TEST_F(ValueIdTest, SharingGivesEachFeatureTheUnionAndARefusedShareChangesNothin
     ValueDictionary* d = CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker()->GetValueDictionary();
     // Two features without values: nothing happens.
     ValueId::ShareValuesBetweenTheseFeatures(FeatureId(DataModelIds::FEAT_FINISHING_TEMPLATE), FeatureId(DataModelIds::FEAT_FORM_LOCATION));
-    EXPECT_FALSE(d->HasValuesForFeature(static_cast<DM::tagFeatureEnum>(146)));
+    EXPECT_FALSE(d->HasValuesForFeature(DM::FEAT_FINISHING_TEMPLATE));
     // One with values and one without: the second gets them all.
-    const size_t c151 = d->GetValueFeatureEnumIndex()->CountEntries(static_cast<DM::tagFeatureEnum>(151));
+    const size_t c151 = d->GetValueFeatureEnumIndex()->CountEntries(DM::FEAT_ADJUST_BW_DARKNESS_MODE);
     ValueId::ShareValuesBetweenTheseFeatures(FeatureId(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE), FeatureId(DataModelIds::FEAT_FINISHING_TEMPLATE));
-    EXPECT_EQ(d->GetValueFeatureEnumIndex()->CountEntries(static_cast<DM::tagFeatureEnum>(146)), c151);
+    EXPECT_EQ(d->GetValueFeatureEnumIndex()->CountEntries(DM::FEAT_FINISHING_TEMPLATE), c151);
     EXPECT_EQ(ValueId(FeatureId(DataModelIds::FEAT_FINISHING_TEMPLATE), CXString(u"normal")).GetValueEnum(), 7070);
     // 758 and 151 hold "normal" under different numbers: refused, nothing changes.
-    const size_t c758 = d->GetValueFeatureEnumIndex()->CountEntries(static_cast<DM::tagFeatureEnum>(758));
+    const size_t c758 = d->GetValueFeatureEnumIndex()->CountEntries(DM::FEAT_BOOKLET_SQUARE_FOLD_TYPE);
     EXPECT_EQ(MessageOf([] { ValueId::ShareValuesBetweenTheseFeatures(FeatureId(DataModelIds::FEAT_BOOKLET_SQUARE_FOLD_TYPE), FeatureId(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE)); }),
               u"An entry already exists in this index with the key=00758normal! Insertion failed!\r\n");
-    EXPECT_EQ(d->GetValueFeatureEnumIndex()->CountEntries(static_cast<DM::tagFeatureEnum>(758)), c758);
-    EXPECT_EQ(d->GetValueFeatureEnumIndex()->CountEntries(static_cast<DM::tagFeatureEnum>(151)), c151);
+    EXPECT_EQ(d->GetValueFeatureEnumIndex()->CountEntries(DM::FEAT_BOOKLET_SQUARE_FOLD_TYPE), c758);
+    EXPECT_EQ(d->GetValueFeatureEnumIndex()->CountEntries(DM::FEAT_ADJUST_BW_DARKNESS_MODE), c151);
     EXPECT_EQ(ValueId(FeatureId(DataModelIds::FEAT_BOOKLET_SQUARE_FOLD_TYPE), CXString(u"normal")).GetValueEnum(), 9712);
   });
 }
@@ -258,7 +259,7 @@ TEST_F(ValueIdTest, EveryRowAnswersUnderEachOfItsFeaturesWhicheverIsAskedFirst) 
       }
       // "unspecified" is a keyword of many features; 1 owns only it.
       if (std::u16string(r.pszKeyword) != u"unspecified") {
-        ASSERT_FALSE(ValueId::DoesValueIdExist(FeatureId(static_cast<DM::tagFeatureEnum>(1)), CXString(r.pszKeyword)));
+        ASSERT_FALSE(ValueId::DoesValueIdExist(FeatureId(DM::FEAT_ANY), CXString(r.pszKeyword)));
       }
     }
   });

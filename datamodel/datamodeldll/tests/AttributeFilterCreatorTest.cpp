@@ -11,6 +11,7 @@
 #include "AttributeFilterCreator.h"
 #include "CbrAttributeFilter.h"
 #include "CustomAttributeFilter.h"
+#include "DataModelVocabulary.h"
 #include "DefaultSettingsAttributeFilter.h"
 #include "DevModeAttributeFilter.h"
 #include "DeviceCapabilitiesAttributeFilter.h"
@@ -19,7 +20,6 @@
 #include "DriverDefaultsAttributeFilter.h"
 #include "DriverVersionAttributeFilter.h"
 #include "FaxPrintAttributeFilter.h"
-#include "FeatureNumbers.h"
 #include "GetJobsAttributeFilter.h"
 #include "JtkfAttributeFilter.h"
 #include "RecordedReports.h"
@@ -42,9 +42,6 @@ DM::FeaturesParticipatingInFormatEnum Fpe(int32_t n) {
   return static_cast<DM::FeaturesParticipatingInFormatEnum>(n);
 }
 
-using ordantest::kColorContext;  // a Qtsy context feature
-using ordantest::kCopies;        // saved, default and DEVMODE settings; document and device
-using ordantest::kMediaCol;
 constexpr int32_t kSecrets[] = {638, 640, 847, 853, 1019, 1068};
 
 class AttributeFilterCreatorTest : public RecordingTest {
@@ -145,7 +142,7 @@ TEST_F(AttributeFilterCreatorTest, TheModesOfThePurposesForTheModelFollowTheMode
   // 205 in a device model answers as 204 does, for a feature of every mode.
   const auto apo205 = Make(205, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE, DM::DM_MODE_DEVICE);
   const auto apo204 = Make(204);
-  for (int32_t iFeature : {kCopies, 926 /* a device list */, 485 /* a document feature */, 78}) {
+  for (int32_t iFeature : {static_cast<int32_t>(DM::FEAT_COPIES), 926 /* a device list */, 485 /* a document feature */, 78}) {
     SCOPED_TRACE(iFeature);
     const SettingIdentifier oId(F(iFeature));
     EXPECT_EQ(apo205->MayParticipateInExport(oId, false), apo204->MayParticipateInExport(oId, false));
@@ -154,7 +151,7 @@ TEST_F(AttributeFilterCreatorTest, TheModesOfThePurposesForTheModelFollowTheMode
 }
 
 TEST_F(AttributeFilterCreatorTest, AllFeaturesFiltersAndTheirNoFilteringFlag) {
-  const SettingIdentifier oContext(F(kColorContext)), oCopies(F(kCopies));
+  const SettingIdentifier oContext(DM::FEAT_ADJUST_CUSTOM_COLOR_COL_CONTEXT), oCopies(DM::FEAT_COPIES);
   struct Case {
     const char* pszName;
     int32_t iPurpose;
@@ -191,7 +188,8 @@ TEST_F(AttributeFilterCreatorTest, AllFeaturesFiltersAndTheirNoFilteringFlag) {
     EXPECT_EQ(apo->MayParticipateInExport(oContext, true), c.fContextFeatureTakesPart);
     EXPECT_EQ(apo->MayParticipateInImport(oContext, true), c.fContextFeatureTakesPart);
     EXPECT_TRUE(apo->MayParticipateInExport(oCopies, false));
-    EXPECT_TRUE(apo->MayParticipateInImport(SettingIdentifier(F(kCopies), DM::CAPTYPE_INT_RANGE), false));
+    EXPECT_TRUE(
+        apo->MayParticipateInImport(SettingIdentifier(DM::FEAT_COPIES, DM::CAPTYPE_INT_RANGE), false));
     if (c.kpszReport) {
       EXPECT_EQ(CountReports(c.kpszReport), 1u);
     }
@@ -234,7 +232,7 @@ TEST_F(AttributeFilterCreatorTest, NoStoredPurposeLetsASecretFeatureLeaveInAnyMo
           SCOPED_TRACE(testing::Message()
                        << "purpose " << iPurpose << " modes " << eC << "/" << eF << " feature " << iSecret);
           for (const SettingIdentifier& kro :
-               {SettingIdentifier(F(iSecret)), SettingIdentifier(F(kMediaCol), F(iSecret))}) {
+               {SettingIdentifier(F(iSecret)), SettingIdentifier(DM::FEAT_MEDIA_COL, F(iSecret))}) {
             EXPECT_FALSE(apo->MayParticipateInExport(kro, false));
             EXPECT_FALSE(apo->IsInFixedFeatureList(kro));
           }

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "CapabilitiesTestModel.h"
+#include "DataModelVocabulary.h"
 #include "Dimension.h"
 #include "ExceptionClasses.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureIdList.h"
-#include "FeatureNumbers.h"
 #include "ListOfFeaturesSettingsReference.h"
 #include "RangeOfInteger.h"
 #include "RecordedReports.h"
@@ -21,12 +21,13 @@
 #include "TestIds.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 using namespace capabilitiestests;
 using namespace recordedreports;
 
 namespace {
 
-using ordantest::kMediaColor;  // option, no parent
 using ordantest::kStaged;
 
 using ordantest::VI;
@@ -55,7 +56,8 @@ class CapabilitiesManagerChangesTest : public RecordingTest {
   }
   static void SupportAtJobLevel(CapabilitiesTestModel& roModel) {
     Support(roModel.Capabilities(), SettingIdentifier(),
-            {kCopies, kJobName, kPrinterResolution, kMediaType, kMediaWeightMetric, kBookletTrimWidth});
+            {DM::FEAT_COPIES, DM::FEAT_JOB_NAME, DM::FEAT_PRINTER_RESOLUTION, DM::FEAT_MEDIA_TYPE,
+             DM::FEAT_MEDIA_WEIGHT_METRIC, DM::FEAT_BOOKLET_TRIM_WIDTH});
   }
   void TearDown() override {
     m_oModel.UnregisterObserver(m_oStaged, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DataModelIds::FEAT_KVND_MS_COPIES), kStaged);
@@ -84,7 +86,7 @@ class CapabilitiesManagerChangesTest : public RecordingTest {
 };
 
 TEST_F(CapabilitiesManagerChangesTest, SingleValuesReplaceWhatWasStoredInOrderAndReleaseTheNotifications) {
-  const SettingIdentifier koCopies(F(kCopies));
+  const SettingIdentifier koCopies(DM::FEAT_COPIES);
   int iLower = 0;
   int iUpper = 0;
   EXPECT_TRUE(Releases([&] { Manager().AddIntegerRangeCapability(koCopies, 10, 2); }));
@@ -94,7 +96,7 @@ TEST_F(CapabilitiesManagerChangesTest, SingleValuesReplaceWhatWasStoredInOrderAn
   ASSERT_TRUE(Manager().GetIntegerRange(koCopies, iLower, iUpper));
   EXPECT_EQ(std::make_pair(iLower, iUpper), std::make_pair(1, 99));
 
-  const SettingIdentifier koTrim(F(kBookletTrimWidth));
+  const SettingIdentifier koTrim(DM::FEAT_BOOKLET_TRIM_WIDTH);
   EXPECT_TRUE(Releases([&] { Manager().AddDimensionRangeCapability(koTrim, Dimension(500, Dimension::UNITS_MMS), Dimension(100, Dimension::UNITS_MMS)); }));
   Dimension oLeast;
   Dimension oGreatest;
@@ -102,7 +104,7 @@ TEST_F(CapabilitiesManagerChangesTest, SingleValuesReplaceWhatWasStoredInOrderAn
   EXPECT_EQ(oLeast, Dimension(100, Dimension::UNITS_MMS));
   EXPECT_EQ(oGreatest, Dimension(500, Dimension::UNITS_MMS));
 
-  const SettingIdentifier koJobName(F(kJobName));
+  const SettingIdentifier koJobName(DM::FEAT_JOB_NAME);
   EXPECT_TRUE(Releases([&] { Manager().AddSupportedCharactersCapability(koJobName, CXString(u"abc")); }));
   bool fExists = false;
   EXPECT_EQ(Manager().GetSupportedCharacters(koJobName, &fExists).Compare(u"abc"), 0);
@@ -115,7 +117,7 @@ TEST_F(CapabilitiesManagerChangesTest, SingleValuesReplaceWhatWasStoredInOrderAn
 TEST_F(CapabilitiesManagerChangesTest, AnAddOfATypeTheFeatureDoesNotTakeIsReportedBeforeTheStoreRefusesIt) {
   // The capability dictionary has no such capability, so the store cannot
   // address it: the report comes first, then the store's refusal.
-  const SettingIdentifier koMediaType(F(kMediaType));
+  const SettingIdentifier koMediaType(DM::FEAT_MEDIA_TYPE);
   EXPECT_THROW(Manager().AddDimensionRangeCapability(koMediaType, Dimension(1, Dimension::UNITS_MMS),
                                                      Dimension(2, Dimension::UNITS_MMS)),
                ExceptionUnknownKeyRequest);
@@ -146,7 +148,7 @@ TEST_F(CapabilitiesManagerChangesTest, OptionListsMergeByTheListRulesAndReplaceK
     SCOPED_TRACE(c.kpszName);
     CapabilitiesTestModel oModel;
     SupportAtJobLevel(oModel);
-    const SettingIdentifier koMediaType(F(kMediaType));
+    const SettingIdentifier koMediaType(DM::FEAT_MEDIA_TYPE);
     std::vector<ValueId> vStored;
     for (int32_t n : c.vStored) vStored.push_back(VI(n));
     if (!vStored.empty()) oModel.m_oCapabilities.AddOptionsCapability(koMediaType, vStored, false);
@@ -158,13 +160,13 @@ TEST_F(CapabilitiesManagerChangesTest, OptionListsMergeByTheListRulesAndReplaceK
     EXPECT_EQ(ValueNumbers(vResult), c.vExpected);
   }
   // An unchanged list still releases the notifications.
-  const SettingIdentifier koMediaType(F(kMediaType));
+  const SettingIdentifier koMediaType(DM::FEAT_MEDIA_TYPE);
   Manager().AddOptionsCapability(koMediaType, {ValueId(DataModelIds::VAL_TRANSPARENCY_6801)}, false);
   EXPECT_TRUE(Releases([&] { Manager().AddOptionsCapability(koMediaType, {ValueId(DataModelIds::VAL_TRANSPARENCY_6801)}, true); }));
 }
 
 TEST_F(CapabilitiesManagerChangesTest, ResolutionAndRangeListsMergeAndReplace) {
-  const SettingIdentifier koResolution(F(kPrinterResolution));
+  const SettingIdentifier koResolution(DM::FEAT_PRINTER_RESOLUTION);
   Manager().AddResolutionsCapability(koResolution, {Resolution(600, 600, 3), Resolution(300, 300, 3)}, false);
   Manager().AddResolutionsCapability(koResolution, {Resolution(300, 300, 3), Resolution(1200, 1200, 3)}, true);
   std::vector<Resolution> vResolutions;
@@ -172,7 +174,7 @@ TEST_F(CapabilitiesManagerChangesTest, ResolutionAndRangeListsMergeAndReplace) {
   EXPECT_EQ(vResolutions, (std::vector<Resolution>{Resolution(600, 600, 3), Resolution(300, 300, 3),
                                                    Resolution(1200, 1200, 3)}));
 
-  const SettingIdentifier koWeight(F(kMediaWeightMetric));
+  const SettingIdentifier koWeight(DM::FEAT_MEDIA_WEIGHT_METRIC);
   Manager().AddListOfRangesCapability(koWeight, {RangeOfInteger(60, 90), RangeOfInteger(10, 20)}, false);
   Manager().AddListOfRangesCapability(koWeight, {RangeOfInteger(10, 20), RangeOfInteger(200, 300)}, true);
   std::vector<RangeOfInteger> vRanges;
@@ -183,7 +185,7 @@ TEST_F(CapabilitiesManagerChangesTest, ResolutionAndRangeListsMergeAndReplace) {
 }
 
 TEST_F(CapabilitiesManagerChangesTest, AStatusFeatureIsReportedAndNothingIsStoredOrReleased) {
-  const SettingIdentifier koStatus(F(kColorantLevel));
+  const SettingIdentifier koStatus(DM::FEAT_COLORANT_LEVEL);
   struct Case {
     const char* kpszName;
     std::function<void()> fnOperation;
@@ -193,11 +195,18 @@ TEST_F(CapabilitiesManagerChangesTest, AStatusFeatureIsReportedAndNothingIsStore
       {"integer range", [&] { Manager().AddIntegerRangeCapability(koStatus, 1, 2); }, kStatusGuard},
       {"list of ranges",
        [&] { Manager().AddListOfRangesCapability(koStatus, {RangeOfInteger(1, 2)}, false); }, kStatusGuard},
-      {"options", [&] { Manager().AddOptionsCapability(koStatus, {ValueId(DataModelIds::VAL_TRANSPARENCY_6801)}, false); }, kStatusGuard},
-      {"required list",
-       [&] { Manager().AddListOfFeaturesRequiredCapability(koStatus, FeatureIdList(F(kCopies)), false); },
+      {"options",
+       [&] {
+         Manager().AddOptionsCapability(koStatus, {ValueId(DataModelIds::VAL_TRANSPARENCY_6801)}, false);
+       },
        kStatusGuard},
-      {"option removal", [&] { Manager().RemoveOptionsCapability(koStatus, {ValueId(DataModelIds::VAL_TRANSPARENCY_6801)}); },
+      {"required list",
+       [&] {
+         Manager().AddListOfFeaturesRequiredCapability(koStatus, FeatureIdList(DM::FEAT_COPIES), false);
+       },
+       kStatusGuard},
+      {"option removal",
+       [&] { Manager().RemoveOptionsCapability(koStatus, {ValueId(DataModelIds::VAL_TRANSPARENCY_6801)}); },
        u"Status Features don't require capabilities. Components should not attempt to remove them."},
       {"range removal", [&] { Manager().RemoveListOfRangesCapability(koStatus, {RangeOfInteger(1, 2)}); },
        kStatusGuard},
@@ -215,11 +224,12 @@ TEST_F(CapabilitiesManagerChangesTest, AStatusFeatureIsReportedAndNothingIsStore
   ClearReports();
   bool fAnswer = true;
   EXPECT_FALSE(Releases([&] {
-    fAnswer = Manager().AddListOfFeaturesSupportedCapability(koStatus, FeatureIdList(F(kCopies)), false);
+    fAnswer = Manager().AddListOfFeaturesSupportedCapability(koStatus, FeatureIdList(DM::FEAT_COPIES), false);
   }));
   EXPECT_FALSE(fAnswer);
   // The one-feature form still releases after its list operation.
-  EXPECT_TRUE(Releases([&] { Manager().AddSupportedFeatureCapability(koStatus, FI(kCopies), false); }));
+  EXPECT_TRUE(Releases(
+      [&] { Manager().AddSupportedFeatureCapability(koStatus, FeatureId(DM::FEAT_COPIES), false); }));
   EXPECT_EQ(CountReports(kStatusGuard), 2u);
 }
 
@@ -230,50 +240,57 @@ TEST_F(CapabilitiesManagerChangesTest, SupportedFeatureListsAnswerWhetherTheyCha
   // An empty list answers false, stores nothing and still releases.
   EXPECT_TRUE(Releases([&] { fAnswer = Manager().AddListOfFeaturesSupportedCapability(koJob, FeatureIdList(), false); }));
   EXPECT_FALSE(fAnswer);
-  EXPECT_FALSE(Manager().IsSupported(SettingIdentifier(F(kCopies)), true, true));
+  EXPECT_FALSE(Manager().IsSupported(SettingIdentifier(DM::FEAT_COPIES), true, true));
 
-  FeatureIdList oList(F(kCopies));
-  oList.AddFeature(FI(kMediaType));
+  FeatureIdList oList(DM::FEAT_COPIES);
+  oList.AddFeature(FeatureId(DM::FEAT_MEDIA_TYPE));
   EXPECT_TRUE(Manager().AddListOfFeaturesSupportedCapability(koJob, oList, false));
-  EXPECT_TRUE(Manager().IsSupported(SettingIdentifier(F(kCopies)), true, true));
-  EXPECT_TRUE(Manager().IsSupported(SettingIdentifier(F(kMediaType)), true, true));
+  EXPECT_TRUE(Manager().IsSupported(SettingIdentifier(DM::FEAT_COPIES), true, true));
+  EXPECT_TRUE(Manager().IsSupported(SettingIdentifier(DM::FEAT_MEDIA_TYPE), true, true));
   const size_t cCached = Manager().GetIsSupportedCacheEntryCount();
   ASSERT_GT(cCached, 0u);
   // The same list again changes nothing, and the cache stays.
   EXPECT_FALSE(Manager().AddListOfFeaturesSupportedCapability(koJob, oList, false));
   EXPECT_EQ(Manager().GetIsSupportedCacheEntryCount(), cCached);
-  EXPECT_FALSE(Manager().AddListOfFeaturesSupportedCapability(koJob, FeatureIdList(F(kCopies)), true));
+  EXPECT_FALSE(Manager().AddListOfFeaturesSupportedCapability(koJob, FeatureIdList(DM::FEAT_COPIES), true));
   EXPECT_EQ(Manager().GetIsSupportedCacheEntryCount(), cCached);
   // A different one empties it.
-  EXPECT_TRUE(Manager().AddListOfFeaturesSupportedCapability(koJob, FeatureIdList(F(kJobName)), true));
+  EXPECT_TRUE(Manager().AddListOfFeaturesSupportedCapability(koJob, FeatureIdList(DM::FEAT_JOB_NAME), true));
   EXPECT_EQ(Manager().GetIsSupportedCacheEntryCount(), 0u);
-  EXPECT_TRUE(Manager().IsSupported(SettingIdentifier(F(kJobName)), true, true));
+  EXPECT_TRUE(Manager().IsSupported(SettingIdentifier(DM::FEAT_JOB_NAME), true, true));
   Manager().AddSupportedFeatureCapability(koJob, FI(kPrinterMemory), false);
-  EXPECT_FALSE(Manager().IsSupported(SettingIdentifier(F(kJobName)), true, true));
+  EXPECT_FALSE(Manager().IsSupported(SettingIdentifier(DM::FEAT_JOB_NAME), true, true));
   EXPECT_TRUE(Manager().IsSupported(SettingIdentifier(F(kPrinterMemory)), true, true));
 }
 
 TEST_F(CapabilitiesManagerChangesTest, RequiredAndUserDefinableListsReleaseByTheirOwnRules) {
   const SettingIdentifier koJob;
-  EXPECT_TRUE(Releases([&] { Manager().AddRequiredFeatureCapability(koJob, FI(kCopies), false); }));
-  EXPECT_TRUE(Manager().IsRequired(SettingIdentifier(F(kCopies)), false));
+  EXPECT_TRUE(
+      Releases([&] { Manager().AddRequiredFeatureCapability(koJob, FeatureId(DM::FEAT_COPIES), false); }));
+  EXPECT_TRUE(Manager().IsRequired(SettingIdentifier(DM::FEAT_COPIES), false));
   // A required list left as it was releases nothing.
-  EXPECT_FALSE(Releases([&] { Manager().AddRequiredFeatureCapability(koJob, FI(kCopies), true); }));
-  EXPECT_TRUE(Releases([&] { Manager().AddRequiredFeatureCapability(koJob, FI(kMediaType), true); }));
-  EXPECT_TRUE(Manager().IsRequired(SettingIdentifier(F(kCopies)), false));
-  EXPECT_TRUE(Manager().IsRequired(SettingIdentifier(F(kMediaType)), false));
+  EXPECT_FALSE(
+      Releases([&] { Manager().AddRequiredFeatureCapability(koJob, FeatureId(DM::FEAT_COPIES), true); }));
+  EXPECT_TRUE(
+      Releases([&] { Manager().AddRequiredFeatureCapability(koJob, FeatureId(DM::FEAT_MEDIA_TYPE), true); }));
+  EXPECT_TRUE(Manager().IsRequired(SettingIdentifier(DM::FEAT_COPIES), false));
+  EXPECT_TRUE(Manager().IsRequired(SettingIdentifier(DM::FEAT_MEDIA_TYPE), false));
 
-  Support(Caps(), koJob, {kCopies, kJobName});
-  EXPECT_TRUE(Releases([&] { Manager().AddFeatureSupportingUserDefinedValuesCapability(koJob, FI(kJobName), false); }));
+  Support(Caps(), koJob, {DM::FEAT_COPIES, DM::FEAT_JOB_NAME});
+  EXPECT_TRUE(Releases([&] {
+    Manager().AddFeatureSupportingUserDefinedValuesCapability(koJob, FeatureId(DM::FEAT_JOB_NAME), false);
+  }));
   // A user-definable list left as it was releases all the same.
-  EXPECT_TRUE(Releases([&] { Manager().AddFeatureSupportingUserDefinedValuesCapability(koJob, FI(kJobName), true); }));
-  EXPECT_TRUE(Manager().AreUserDefinedValuesSupported(SettingIdentifier(F(kJobName)), false));
-  EXPECT_FALSE(Manager().AreUserDefinedValuesSupported(SettingIdentifier(F(kCopies)), false));
+  EXPECT_TRUE(Releases([&] {
+    Manager().AddFeatureSupportingUserDefinedValuesCapability(koJob, FeatureId(DM::FEAT_JOB_NAME), true);
+  }));
+  EXPECT_TRUE(Manager().AreUserDefinedValuesSupported(SettingIdentifier(DM::FEAT_JOB_NAME), false));
+  EXPECT_FALSE(Manager().AreUserDefinedValuesSupported(SettingIdentifier(DM::FEAT_COPIES), false));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
 TEST_F(CapabilitiesManagerChangesTest, RemovalsTakeTheFirstEqualItemForEachGivenAndStoreOnlyWhenOneWent) {
-  const SettingIdentifier koMediaType(F(kMediaType));
+  const SettingIdentifier koMediaType(DM::FEAT_MEDIA_TYPE);
   Manager().AddOptionsCapability(koMediaType, {ValueId(DataModelIds::VAL_TRANSPARENCY_6801), ValueId(DataModelIds::VAL_TAB_STOCK_6802), ValueId(DataModelIds::VAL_TRANSPARENCY_6801), ValueId(DataModelIds::VAL_PRE_CUT_TABS_6803)}, false);
   EXPECT_FALSE(Releases([&] { Manager().RemoveOptionsCapability(koMediaType, {ValueId(DataModelIds::VAL_OTHER_6809)}); }));
   EXPECT_EQ(Options(koMediaType), (std::vector<int32_t>{6801, 6802, 6801, 6803}));
@@ -282,7 +299,7 @@ TEST_F(CapabilitiesManagerChangesTest, RemovalsTakeTheFirstEqualItemForEachGiven
   }));
   EXPECT_EQ(Options(koMediaType), (std::vector<int32_t>{6802, 6801}));
 
-  const SettingIdentifier koResolution(F(kPrinterResolution));
+  const SettingIdentifier koResolution(DM::FEAT_PRINTER_RESOLUTION);
   ClearReports();
   EXPECT_FALSE(Releases([&] { Manager().RemoveResolutionsCapability(koResolution, {Resolution(300, 300, 3)}); }));
   EXPECT_EQ(CountReports(u"The requested capability information came back as 'non-existent'."), 1u);
@@ -294,7 +311,7 @@ TEST_F(CapabilitiesManagerChangesTest, RemovalsTakeTheFirstEqualItemForEachGiven
   Manager().GetResolutions(koResolution, vResolutions, false);
   EXPECT_EQ(vResolutions, std::vector<Resolution>{Resolution(300, 600, 3)});
 
-  const SettingIdentifier koWeight(F(kMediaWeightMetric));
+  const SettingIdentifier koWeight(DM::FEAT_MEDIA_WEIGHT_METRIC);
   Manager().AddListOfRangesCapability(koWeight, {RangeOfInteger(1, 5), RangeOfInteger(6, 9)}, false);
   Manager().RemoveListOfRangesCapability(koWeight, {RangeOfInteger(1, 6), RangeOfInteger(6, 9)});
   std::vector<RangeOfInteger> vRanges;
@@ -304,12 +321,12 @@ TEST_F(CapabilitiesManagerChangesTest, RemovalsTakeTheFirstEqualItemForEachGiven
 
 TEST_F(CapabilitiesManagerChangesTest, RemovingAFeatureCorrectsTheSupportCacheByItsParentType) {
   const SettingIdentifier koJob;
-  Support(Caps(), koJob, {kCopies, kMediaType, kMediaCol, kJobName});
-  Support(Caps(), SettingIdentifier(F(kMediaCol)), {kMediaType});
-  const SettingIdentifier koCopies(F(kCopies));
-  const SettingIdentifier koMediaType(F(kMediaType));
-  const SettingIdentifier koMediaCol(F(kMediaCol));
-  const SettingIdentifier koNested(F(kMediaCol), F(kMediaType));
+  Support(Caps(), koJob, {DM::FEAT_COPIES, DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_COL, DM::FEAT_JOB_NAME});
+  Support(Caps(), SettingIdentifier(DM::FEAT_MEDIA_COL), {DM::FEAT_MEDIA_TYPE});
+  const SettingIdentifier koCopies(DM::FEAT_COPIES);
+  const SettingIdentifier koMediaType(DM::FEAT_MEDIA_TYPE);
+  const SettingIdentifier koMediaCol(DM::FEAT_MEDIA_COL);
+  const SettingIdentifier koNested(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
   auto fnFill = [&] {
     for (const SettingIdentifier* kpo : {&koCopies, &koMediaType, &koMediaCol, &koNested})
       EXPECT_TRUE(Manager().IsSupported(*kpo, true, true));
@@ -335,16 +352,20 @@ TEST_F(CapabilitiesManagerChangesTest, RemovingAFeatureCorrectsTheSupportCacheBy
 
 TEST_F(CapabilitiesManagerChangesTest, RemovingAFeatureFromAContextThatInheritsItsListLeavesTheReferenceContextAlone) {
   // cover-front's media-col reads its member list from the job's media-col.
-  Support(Caps(), SettingIdentifier(), {kMediaCol, kCoverFront});
-  Support(Caps(), SettingIdentifier(F(kCoverFront)), {kMediaCol});
-  Support(Caps(), SettingIdentifier(F(kMediaCol)), {kMediaType, kMediaColor});
-  const SettingIdentifier koInherited(SettingIdentifier(FI(kCoverFront), FI(kMediaCol)), F(kMediaType));
+  Support(Caps(), SettingIdentifier(), {DM::FEAT_MEDIA_COL, DM::FEAT_COVER_FRONT});
+  Support(Caps(), SettingIdentifier(DM::FEAT_COVER_FRONT), {DM::FEAT_MEDIA_COL});
+  Support(Caps(), SettingIdentifier(DM::FEAT_MEDIA_COL), {DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_COLOR});
+  const SettingIdentifier koInherited(
+      SettingIdentifier(FeatureId(DM::FEAT_COVER_FRONT), FeatureId(DM::FEAT_MEDIA_COL)), DM::FEAT_MEDIA_TYPE);
   ASSERT_TRUE(Manager().IsSupported(koInherited, false, false));
   Manager().RemoveFeatureCapability(koInherited);
   EXPECT_FALSE(Manager().IsSupported(koInherited, false, false));
-  EXPECT_TRUE(Manager().IsSupported(SettingIdentifier(FI(kMediaCol), FI(kMediaType)), false, false));
-  EXPECT_TRUE(Manager().IsSupported(SettingIdentifier(SettingIdentifier(FI(kCoverFront), FI(kMediaCol)), F(kMediaColor)),
-                                    false, false));
+  EXPECT_TRUE(Manager().IsSupported(
+      SettingIdentifier(FeatureId(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_MEDIA_TYPE)), false, false));
+  EXPECT_TRUE(Manager().IsSupported(
+      SettingIdentifier(SettingIdentifier(FeatureId(DM::FEAT_COVER_FRONT), FeatureId(DM::FEAT_MEDIA_COL)),
+                        DM::FEAT_MEDIA_COLOR),
+      false, false));
 }
 
 }  // namespace

@@ -7,14 +7,16 @@
 #include <vector>
 
 #include "CapabilitiesTestModel.h"
+#include "DataModelVocabulary.h"
 #include "EventNotification.h"
 #include "FeatureChangeNotification.h"
-#include "FeatureNumbers.h"
 #include "ListOfValuesSettingsReference.h"
 #include "NotificationBundle.h"
 #include "RecordedReports.h"
 #include "Resolution.h"
 #include "ValueId.h"
+
+namespace DM = DataModelIds;
 
 using namespace capabilitiestests;
 using namespace recordedreports;
@@ -22,10 +24,8 @@ using namespace recordedreports;
 namespace {
 
 // Options without parent, outside the media collection.
-using ordantest::kDarknessMode;
 constexpr int32_t kAntiAliasing = 87;
 constexpr int32_t kBlackEnhancement = 699;
-using ordantest::kSides;
 
 class CapabilitiesManagerClonesTest : public RecordingTest {
  protected:
@@ -33,9 +33,10 @@ class CapabilitiesManagerClonesTest : public RecordingTest {
     RecordingTest::SetUp();
     m_oModel.m_oStandard.GetSettingsContext().SetInactive(false);
     Support(Caps(), SettingIdentifier(),
-            {kDarknessMode, kAntiAliasing, kBlackEnhancement, kSides, kMediaCol, kCopies, kPrinterMemory,
-             kPrinterResolution, kColorantLevel});
-    Support(Caps(), SettingIdentifier(F(kMediaCol)), {kMediaType});
+            {DM::FEAT_ADJUST_BW_DARKNESS_MODE, kAntiAliasing, kBlackEnhancement, DM::FEAT_SIDES,
+             DM::FEAT_MEDIA_COL, DM::FEAT_COPIES, kPrinterMemory, DM::FEAT_PRINTER_RESOLUTION,
+             DM::FEAT_COLORANT_LEVEL});
+    Support(Caps(), SettingIdentifier(DM::FEAT_MEDIA_COL), {DM::FEAT_MEDIA_TYPE});
   }
   Settings& Caps() { return m_oModel.Capabilities(); }
   CapabilitiesManager& Manager() { return m_oModel.m_oCapabilities; }
@@ -50,7 +51,7 @@ class CapabilitiesManagerClonesTest : public RecordingTest {
   }
 
   CapabilitiesTestModel m_oModel;
-  const SettingIdentifier m_oMaster{F(kDarknessMode)};
+  const SettingIdentifier m_oMaster{DM::FEAT_ADJUST_BW_DARKNESS_MODE};
   const SettingIdentifier m_oFirstClone{F(kAntiAliasing)};
   const SettingIdentifier m_oSecondClone{F(kBlackEnhancement)};
 };
@@ -107,7 +108,7 @@ TEST_F(CapabilitiesManagerClonesTest, TwoClonesSyncInBeginOrderAndTheMasterIsObs
 }
 
 TEST_F(CapabilitiesManagerClonesTest, BeginningAgainMovesACloneToItsNewMaster) {
-  const SettingIdentifier koOtherMaster(F(kSides));
+  const SettingIdentifier koOtherMaster(DM::FEAT_SIDES);
   Manager().AddOptionsCapability(m_oMaster, Values({6801}), false);
   Manager().AddOptionsCapability(koOtherMaster, Values({6807}), false);
   Manager().BeginFeatureClone(m_oFirstClone, m_oMaster);
@@ -123,8 +124,8 @@ TEST_F(CapabilitiesManagerClonesTest, BeginningAgainMovesACloneToItsNewMaster) {
 }
 
 TEST_F(CapabilitiesManagerClonesTest, StatusFeaturesAndCyclesAreRefusedWithOneReport) {
-  const SettingIdentifier koStatus(F(kColorantLevel));
-  const SettingIdentifier koCopies(F(kCopies));
+  const SettingIdentifier koStatus(DM::FEAT_COLORANT_LEVEL);
+  const SettingIdentifier koCopies(DM::FEAT_COPIES);
   const SettingIdentifier koMemory(F(kPrinterMemory));
   Manager().BeginFeatureClone(koCopies, koMemory);
   struct Case {
@@ -138,7 +139,7 @@ TEST_F(CapabilitiesManagerClonesTest, StatusFeaturesAndCyclesAreRefusedWithOneRe
   const char16_t* const kpszCycle = u"A feature cannot be cloned from itself or from one of its own clones";
   const Case cases[] = {
       {"status clone", koStatus, koCopies, kpszStatus, u"(!IsStatusFeatureIdWithContext(kroClone))"},
-      {"status master", SettingIdentifier(F(kJobName)), koStatus, kpszStatus,
+      {"status master", SettingIdentifier(DM::FEAT_JOB_NAME), koStatus, kpszStatus,
        u"(!IsStatusFeatureIdWithContext(kroMasterFeature))"},
       {"status both", koStatus, koStatus, kpszStatus, u"(!IsStatusFeatureIdWithContext(kroClone))"},
       {"itself", koCopies, koCopies, kpszCycle, u"(!fCycle)"},
@@ -166,8 +167,8 @@ TEST_F(CapabilitiesManagerClonesTest, StatusFeaturesAndCyclesAreRefusedWithOneRe
 }
 
 TEST_F(CapabilitiesManagerClonesTest, AResolutionMasterIsReportedAtEverySynchronisationAndCopiesNothing) {
-  const SettingIdentifier koResolution(F(kPrinterResolution));
-  const SettingIdentifier koClone(FI(kMediaCol), FI(kPrinterResolution));
+  const SettingIdentifier koResolution(DM::FEAT_PRINTER_RESOLUTION);
+  const SettingIdentifier koClone(FeatureId(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_PRINTER_RESOLUTION));
   constexpr char16_t kReport[] = u"Feature cloning for resolution features haven't been implemented yet.";
   Manager().BeginFeatureClone(koClone, koResolution);
   EXPECT_EQ(CountReports(kReport), 1u);
@@ -179,7 +180,7 @@ TEST_F(CapabilitiesManagerClonesTest, AResolutionMasterIsReportedAtEverySynchron
 }
 
 TEST_F(CapabilitiesManagerClonesTest, ExplicitCopiesCopyOneCapabilityAndRefuseAStatusSource) {
-  const SettingIdentifier koCopies(F(kCopies));
+  const SettingIdentifier koCopies(DM::FEAT_COPIES);
   const SettingIdentifier koMemory(F(kPrinterMemory));
   Manager().AddIntegerRangeCapability(koCopies, 1, 99);
   Manager().CopyRangeOfIntegerCapabilities(koCopies, koMemory);
@@ -193,7 +194,7 @@ TEST_F(CapabilitiesManagerClonesTest, ExplicitCopiesCopyOneCapabilityAndRefuseAS
   EXPECT_EQ(Stored(m_oSecondClone), (std::vector<int32_t>{6801, 6803}));
 
   ClearReports();
-  Manager().CopyOptionCapabilities(SettingIdentifier(F(kColorantLevel)), m_oSecondClone);
+  Manager().CopyOptionCapabilities(SettingIdentifier(DM::FEAT_COLORANT_LEVEL), m_oSecondClone);
   EXPECT_EQ(CountReports(u"Status Features don't require capabilities."), 1u);
   EXPECT_EQ(Stored(m_oSecondClone), (std::vector<int32_t>{6801, 6803}));
 }
@@ -203,10 +204,11 @@ TEST_F(CapabilitiesManagerClonesTest, ExplicitCopiesCopyOneCapabilityAndRefuseAS
 // as a collection only through one of its items, and anything else is
 // refused with nothing copied and the cache kept.
 TEST_F(CapabilitiesManagerClonesTest, ACollectionCopiesWholeOntoACollectionOnly) {
-  const SettingIdentifier koMediaCol(F(kMediaCol));
-  Manager().AddOptionsCapability(SettingIdentifier(F(kMediaCol), F(kMediaType)), Values({6801, 6803}), false);
+  const SettingIdentifier koMediaCol(DM::FEAT_MEDIA_COL);
+  Manager().AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
+                                 Values({6801, 6803}), false);
   // Capabilities hold list items at index 0.
-  const SettingIdentifier koInsertItem(F(kInsertSheet), 0u);
+  const SettingIdentifier koInsertItem(DM::FEAT_INSERT_SHEET, 0u);
   const char16_t* const kpszSource = u"The source setting, ";
   const char16_t* const kpszDestination = u"The destination setting, ";
   struct Case {
@@ -217,17 +219,22 @@ TEST_F(CapabilitiesManagerClonesTest, ACollectionCopiesWholeOntoACollectionOnly)
   };
   // The refusals first: capabilities are kept per feature, whatever the item.
   const Case cases[] = {
-      {"from a list of collections", SettingIdentifier(F(kInsertSheet)), SettingIdentifier(F(kCoverFront)), kpszSource},
-      {"onto a list of collections", koMediaCol, SettingIdentifier(F(kInsertSheet)), kpszDestination},
-      {"from an integer", SettingIdentifier(F(kCopies)), SettingIdentifier(F(kCoverFront)), kpszSource},
+      {"from a list of collections", SettingIdentifier(DM::FEAT_INSERT_SHEET),
+       SettingIdentifier(DM::FEAT_COVER_FRONT), kpszSource},
+      {"onto a list of collections", koMediaCol, SettingIdentifier(DM::FEAT_INSERT_SHEET), kpszDestination},
+      {"from an integer", SettingIdentifier(DM::FEAT_COPIES), SettingIdentifier(DM::FEAT_COVER_FRONT),
+       kpszSource},
       {"onto an integer", koMediaCol, SettingIdentifier(F(kPrinterMemory)), kpszDestination},
-      {"collection onto collection", koMediaCol, SettingIdentifier(F(kCoverFront), F(kMediaCol)), nullptr},
+      {"collection onto collection", koMediaCol, SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL),
+       nullptr},
       {"onto an item of a list of collections", koMediaCol, koInsertItem, nullptr},
-      {"from an item of a list of collections", koInsertItem, SettingIdentifier(F(kCoverFront)), nullptr},
+      {"from an item of a list of collections", koInsertItem, SettingIdentifier(DM::FEAT_COVER_FRONT),
+       nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kpszName);
-    ASSERT_TRUE(Manager().IsSupported(SettingIdentifier(F(kMediaCol), F(kMediaType)), true, true));
+    ASSERT_TRUE(
+        Manager().IsSupported(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), true, true));
     const size_t cCached = Manager().GetIsSupportedCacheEntryCount();
     ASSERT_GT(cCached, 0u);
     ClearReports();
@@ -243,7 +250,8 @@ TEST_F(CapabilitiesManagerClonesTest, ACollectionCopiesWholeOntoACollectionOnly)
       EXPECT_EQ(Manager().GetIsSupportedCacheEntryCount(), cCached);
     } else {
       EXPECT_EQ(eState, Settings::SSET_SPECIFIED);
-      EXPECT_EQ(Stored(SettingIdentifier(c.oDestination, F(kMediaType))), (std::vector<int32_t>{6801, 6803}));
+      EXPECT_EQ(Stored(SettingIdentifier(c.oDestination, DM::FEAT_MEDIA_TYPE)),
+                (std::vector<int32_t>{6801, 6803}));
       EXPECT_EQ(Manager().GetIsSupportedCacheEntryCount(), 0u);
     }
   }

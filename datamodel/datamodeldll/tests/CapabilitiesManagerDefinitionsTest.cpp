@@ -15,22 +15,21 @@
 #include "CapabilitiesTestModel.h"
 #include "CapabilityId.h"
 #include "CoreDllPerThreadStorage.h"
+#include "DataModelVocabulary.h"
 #include "ExceptionClasses.h"
 #include "FeatureDictionary.h"
 #include "FeatureIdList.h"
-#include "FeatureNumbers.h"
 #include "QtsySyntax.h"
 #include "RecordedReports.h"
 #include "ValueDictionary.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 using namespace capabilitiestests;
 using namespace recordedreports;
 
 namespace {
-
-using ordantest::kMediaColor;  // option
-constexpr DM::tagValueEnum kAllocate = DM::VAL_UNSPECIFIED;
 
 QtsySyntax Qtsy() { return QtsySyntax(QtsySyntax::EQTSY_NO_MORE_ENUMS); }
 DM::tagValueEnum Val(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
@@ -154,28 +153,41 @@ TEST_F(CapabilitiesManagerDefinitionsTest, ANameOrNumberInUseGivesTheExistingFea
         {"same name, wildcard number", [&] { return DefinePrivate(ro, u"kvnd-priv-once"); }, 3200, nullptr},
         {"same name, same number", [&] { return DefinePrivate(ro, u"kvnd-priv-once", 3200); }, 3200, nullptr},
         {"same name, free number", [&] { return DefinePrivate(ro, u"kvnd-priv-once", 3201); }, 3200,
-         u"The caller specified both a feature name (kvnd-priv-once) and FeatureEnum (3201, 0xc81). A feature with "
-         u"that name exists, but it corresponds to 3200 (0xc80). The a feature with the specified enum does NOT exist "
+         u"The caller specified both a feature name (kvnd-priv-once) and FeatureEnum (3201, 0xc81). A "
+         u"feature with "
+         u"that name exists, but it corresponds to 3200 (0xc80). The a feature with the specified enum does "
+         u"NOT exist "
          u"(n/a)."},
-        {"same name, a built-in number", [&] { return DefinePrivate(ro, u"kvnd-priv-once", kCopies); }, 3200,
-         u"The caller specified both a feature name (kvnd-priv-once) and FeatureEnum (43, 0x2b). A feature with that "
-         u"name exists, but it corresponds to 3200 (0xc80). The a feature with the specified enum does exist (copies)."},
-        {"another name, a built-in number", [&] { return DefinePrivate(ro, u"kvnd-priv-other", kCopies); }, kCopies,
+        {"same name, a built-in number",
+         [&] { return DefinePrivate(ro, u"kvnd-priv-once", DM::FEAT_COPIES); }, 3200,
+         u"The caller specified both a feature name (kvnd-priv-once) and FeatureEnum (43, 0x2b). A feature "
+         u"with that "
+         u"name exists, but it corresponds to 3200 (0xc80). The a feature with the specified enum does exist "
+         u"(copies)."},
+        {"another name, a built-in number",
+         [&] { return DefinePrivate(ro, u"kvnd-priv-other", DM::FEAT_COPIES); }, DM::FEAT_COPIES,
          u"A feature (copies) exists with the specified enum value of 43 (0x2b), but the specified name "
          u"(kvnd-priv-other) doesn't match."},
         {"state-only, known name, other number",
-         [&] { return ro.DefineStateOnlyFeature(CXString(u"kvnd-priv-once"), F(3202), DM::DM_MODE_DOCUMENT, false); },
+         [&] {
+           return ro.DefineStateOnlyFeature(CXString(u"kvnd-priv-once"), F(3202), DM::DM_MODE_DOCUMENT,
+                                            false);
+         },
          3202, u"The caller specified both a feature name (kvnd-priv-once) and FeatureEnum (3202, 0xc82)."},
         {"state-only, new name, a built-in number",
-         [&] { return ro.DefineStateOnlyFeature(CXString(u"kvnd-priv-new"), F(kCopies), DM::DM_MODE_DOCUMENT, false); },
-         kCopies, u"A feature (copies) exists with the specified enum value of 43 (0x2b), but the specified name "
-                  u"(kvnd-priv-new) doesn't match."},
+         [&] {
+           return ro.DefineStateOnlyFeature(CXString(u"kvnd-priv-new"), DM::FEAT_COPIES, DM::DM_MODE_DOCUMENT,
+                                            false);
+         },
+         DM::FEAT_COPIES,
+         u"A feature (copies) exists with the specified enum value of 43 (0x2b), but the specified name "
+         u"(kvnd-priv-new) doesn't match."},
         {"public, known name",
          [&] {
            return ro.DefineFeature(CXString(u"copies"), AttributeValue::AVTE_STRING, Qtsy(), DM::DM_MODE_DEVICE,
                                    false);
          },
-         kCopies, nullptr},
+         DM::FEAT_COPIES, nullptr},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.what);
@@ -217,7 +229,7 @@ TEST_F(CapabilitiesManagerDefinitionsTest, ANameOrNumberInUseGivesTheExistingFea
     // A list-of-values parent has no place in a run-time entry: reported,
     // and the feature is defined without it.
     ClearReports();
-    const FeatureId oParent(F(kMediaColor));
+    const FeatureId oParent(DM::FEAT_MEDIA_COLOR);
     const FeatureId oChild = DefinePrivate(ro, u"kvnd-priv-child", DM::FEAT_ANY, DM::E_NOT_A_PARENT,
                                            AttributeValue::AVTE_OPTION, &oParent);
     EXPECT_FALSE(oChild.IsListOfValuesParentFeature());
@@ -234,7 +246,7 @@ TEST_F(CapabilitiesManagerDefinitionsTest, TheJobFlagMakesTheFeaturesSupportedAt
   OnNewThread([] {
     CapabilitiesTestModel oModel;
     CapabilitiesManager& ro = oModel.m_oCapabilities;
-    Support(oModel.Capabilities(), SettingIdentifier(), {kCopies});
+    Support(oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_COPIES});
     ro.DefineStateOnlyFeatures({{CXString(u"kvnd-priv-a"), DM::FEAT_ANY}, {CXString(u"kvnd-priv-b"), F(3300)}},
                                DM::DM_MODE_DOCUMENT, true);
     // With the wildcard number the answer is the wildcard; the name gives the feature.
@@ -245,9 +257,12 @@ TEST_F(CapabilitiesManagerDefinitionsTest, TheJobFlagMakesTheFeaturesSupportedAt
                                                QtsySyntax(QtsySyntax::EQTSY_NO_MORE_ENUMS), DM::DM_MODE_DOCUMENT, true);
     const FeatureId oQuiet = ro.DefineFeature(CXString(u"kvnd-quiet"), AttributeValue::AVTE_INTEGER,
                                               QtsySyntax(QtsySyntax::EQTSY_NO_MORE_ENUMS), DM::DM_MODE_DOCUMENT, false);
-    const std::pair<FeatureId, bool> kaExpected[] = {
-        {FeatureId(CXString(u"kvnd-priv-a")), true}, {FeatureId(F(3300)), true}, {oUnlisted, false},
-        {oPublic, true}, {oQuiet, false}, {FeatureId(F(kCopies)), true}};
+    const std::pair<FeatureId, bool> kaExpected[] = {{FeatureId(CXString(u"kvnd-priv-a")), true},
+                                                     {FeatureId(F(3300)), true},
+                                                     {oUnlisted, false},
+                                                     {oPublic, true},
+                                                     {oQuiet, false},
+                                                     {FeatureId(DM::FEAT_COPIES), true}};
     for (const auto& kr : kaExpected) {
       SCOPED_TRACE(kr.first.GetFeatureEnum());
       EXPECT_EQ(SupportedAtJobLevel(ro, kr.first), kr.second);
@@ -266,7 +281,7 @@ TEST_F(CapabilitiesManagerDefinitionsTest, PrivateValuesAnswerExistingNamesAndNu
   OnNewThread([] {
     CapabilitiesTestModel oModel;
     CapabilitiesManager& ro = oModel.m_oCapabilities;
-    const FeatureId oColor(F(kMediaColor));
+    const FeatureId oColor(DM::FEAT_MEDIA_COLOR);
     const CXString kcsShown(u"Sky blue");
     const ValueId oMine = ro.DefinePrivateValue(oColor, CXString(u"sky"), Val(17000), &kcsShown);
     EXPECT_EQ(oMine.GetValueEnum(), 17000);
@@ -282,16 +297,19 @@ TEST_F(CapabilitiesManagerDefinitionsTest, PrivateValuesAnswerExistingNamesAndNu
       const char16_t* kpszReport;
     };
     const Case cases[] = {
-        {"existing name, wildcard", u"blue", kAllocate, oBuiltIn.GetValueEnum(), nullptr},
+        {"existing name, wildcard", u"blue", DM::VAL_UNSPECIFIED, oBuiltIn.GetValueEnum(), nullptr},
         {"existing name, its number", u"sky", 17000, 17000, nullptr},
         {"existing name, free number", u"sky", 17001, 17000,
-         u"The caller specified both a value name (sky) and ValueEnum (17001, 0x4269) for 'Feat='media-color' 174 "
-         u"(0xae)'. A value with that name exists, but it corresponds to 17000 (0x4268). The a value with the "
+         u"The caller specified both a value name (sky) and ValueEnum (17001, 0x4269) for "
+         u"'Feat='media-color' 174 "
+         u"(0xae)'. A value with that name exists, but it corresponds to 17000 (0x4268). The a value with "
+         u"the "
          u"specified enum does NOT exist (n/a)."},
         {"existing name, used number", u"blue", 17000, oBuiltIn.GetValueEnum(),
          u"The a value with the specified enum does exist (sky)."},
         {"new name, used number", u"teal", 17000, 17000,
-         u"A value (sky) exists with the specified enum value of 17000 (0x4268) for 'Feat='media-color' 174 (0xae)', "
+         u"A value (sky) exists with the specified enum value of 17000 (0x4268) for 'Feat='media-color' 174 "
+         u"(0xae)', "
          u"but the specified name (teal) doesn't match."},
     };
     for (const Case& c : cases) {
@@ -310,7 +328,7 @@ TEST_F(CapabilitiesManagerDefinitionsTest, PrivateValuesAnswerExistingNamesAndNu
     EXPECT_FALSE(ValueId::DoesValueIdExist(oColor, CXString(u"teal")));
 
     ClearReports();
-    const ValueId oNext = ro.DefinePrivateValue(oColor, CXString(u"teal"), kAllocate, nullptr);
+    const ValueId oNext = ro.DefinePrivateValue(oColor, CXString(u"teal"), DM::VAL_UNSPECIFIED, nullptr);
     EXPECT_TRUE(oNext.IsDynamicallyGeneratedAttributeId());
     EXPECT_LT(oNext.GetValueEnum(), DM::VAL_FIRST_PRIVATE_ENUM_VALUE);
     EXPECT_EQ(Str(oNext.GetValueName()), u"teal");
@@ -326,8 +344,8 @@ TEST_F(CapabilitiesManagerDefinitionsTest, GetOrDefineValueMakesValuesOnlyForOpt
   OnNewThread([] {
     CapabilitiesTestModel oModel;
     CapabilitiesManager& ro = oModel.m_oCapabilities;
-    const FeatureId oColor(F(kMediaColor));
-    const FeatureId oName(F(kJobName));
+    const FeatureId oColor(DM::FEAT_MEDIA_COLOR);
+    const FeatureId oName(DM::FEAT_JOB_NAME);
     const CXString kcsShown(u"Light grey");
     const ValueId oFirst = ro.GetOrDefineValue(oColor, CXString(u"light-grey"), &kcsShown);
     const ValueId oSecond = ro.GetOrDefineValue(oName, CXString(u"Quarterly report"), nullptr);
@@ -347,7 +365,8 @@ TEST_F(CapabilitiesManagerDefinitionsTest, GetOrDefineValueMakesValuesOnlyForOpt
     EXPECT_EQ(Str(oFirst.GetDisplayString()), u"Grey");
     EXPECT_EQ(ValueEntries(), uiEntries);
 
-    EXPECT_THROW(ro.GetOrDefineValue(FeatureId(F(kCopies)), CXString(u"many"), nullptr), ExceptionUnknownKeyRequest);
+    EXPECT_THROW(ro.GetOrDefineValue(FeatureId(DM::FEAT_COPIES), CXString(u"many"), nullptr),
+                 ExceptionUnknownKeyRequest);
     EXPECT_EQ(ValueEntries(), uiEntries);
     EXPECT_EQ(CountReports(u"Failure!"), 0u);
   });
@@ -370,7 +389,7 @@ TEST_F(CapabilitiesManagerDefinitionsTest, NumbersOutsideTheRunTimeRangesDefineN
   OnNewThread([] {
     CapabilitiesTestModel oModel;
     CapabilitiesManager& ro = oModel.m_oCapabilities;
-    const FeatureId oColor(F(kMediaColor));
+    const FeatureId oColor(DM::FEAT_MEDIA_COLOR);
     struct Case {
       const char* what;
       std::function<void()> fnDefine;
@@ -436,7 +455,7 @@ void NumberFromTheStartAndExit() {
 void SpendTheCountersAndExit() {
   CapabilitiesTestModel oModel;
   CapabilitiesManager& ro = oModel.m_oCapabilities;
-  const FeatureId oColor(F(kMediaColor));
+  const FeatureId oColor(DM::FEAT_MEDIA_COLOR);
   int i = 0;
   // Leave one private number.
   for (; i < 824 + 2523; ++i) DefinePrivate(ro, CXString::FormatString(u"kvnd-priv-%d", i).GetLpcwstr());
@@ -467,7 +486,7 @@ void SpendTheCountersAndExit() {
       if (iForm == 0)
         ro.GetOrDefineValue(oColor, CXString(u"one-more"), nullptr);
       else
-        ro.DefinePrivateValue(oColor, CXString(u"one-more"), kAllocate, nullptr);
+        ro.DefinePrivateValue(oColor, CXString(u"one-more"), DM::VAL_UNSPECIFIED, nullptr);
       iFailed |= 16;
     } catch (const ExceptionIndexOutOfBounds&) {
     }

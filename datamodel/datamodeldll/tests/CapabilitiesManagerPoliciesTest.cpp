@@ -7,17 +7,18 @@
 #include <vector>
 
 #include "CapabilitiesTestModel.h"
-#include "FeatureNumbers.h"
+#include "DataModelVocabulary.h"
 #include "ListOfFeaturesSettingsReference.h"
 #include "RecordedReports.h"
 #include "ValueId.h"
+
+namespace DM = DataModelIds;
 
 using namespace capabilitiestests;
 using namespace recordedreports;
 
 namespace {
 
-using ordantest::kCoverBack;
 constexpr int32_t kWatermarkType = 158;  // code-driven option
 constexpr int32_t kImmutableInteger = 2267;
 
@@ -26,13 +27,13 @@ class CapabilitiesManagerPoliciesTest : public RecordingTest {
   void SetUp() override {
     RecordingTest::SetUp();
     Support(Caps(), SettingIdentifier(),
-            {kCopies, kMediaType, kXDimension, kPrinterMemory, kCoverFront, kCoverBack, kWatermarkType,
-             kImmutableInteger, kColorantLevel});
+            {DM::FEAT_COPIES, DM::FEAT_MEDIA_TYPE, kXDimension, kPrinterMemory, DM::FEAT_COVER_FRONT,
+             DM::FEAT_COVER_BACK, kWatermarkType, kImmutableInteger, DM::FEAT_COLORANT_LEVEL});
   }
   Settings& Caps() { return m_oModel.Capabilities(); }
   CapabilitiesManager& Manager() { return m_oModel.m_oCapabilities; }
   ValueId Value(const char16_t* kpszKeyword) {
-    return ValueId::GetValueIdForStringValue(FeatureId(F(kMediaType)), CXString(kpszKeyword));
+    return ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_TYPE), CXString(kpszKeyword));
   }
 
   CapabilitiesTestModel m_oModel;
@@ -47,8 +48,8 @@ TEST_F(CapabilitiesManagerPoliciesTest, TheRootIsRequiredAndSupportedButNotSpeci
 }
 
 TEST_F(CapabilitiesManagerPoliciesTest, ARequiredFeatureIsReadOnlyWhenItsCapabilitiesLeaveOneChoice) {
-  const SettingIdentifier koMediaType(F(kMediaType));
-  const SettingIdentifier koCopies(F(kCopies));
+  const SettingIdentifier koMediaType(DM::FEAT_MEDIA_TYPE);
+  const SettingIdentifier koCopies(DM::FEAT_COPIES);
   struct Case {
     const char* kpszName;
     bool fRequired;
@@ -69,9 +70,12 @@ TEST_F(CapabilitiesManagerPoliciesTest, ARequiredFeatureIsReadOnlyWhenItsCapabil
     SCOPED_TRACE(c.kpszName);
     CapabilitiesTestModel oModel;
     Settings& roCaps = oModel.Capabilities();
-    Support(roCaps, SettingIdentifier(), {kCopies, kMediaType});
-    if (c.fRequired) ListFor(roCaps, SettingIdentifier(), DM::CAPTYPE_REQUIRED_FEATURES, {kMediaType, kCopies});
-    if (c.fUserDefinable) ListFor(roCaps, SettingIdentifier(), DM::CAPTYPE_USER_DEFINABLE, {kMediaType});
+    Support(roCaps, SettingIdentifier(), {DM::FEAT_COPIES, DM::FEAT_MEDIA_TYPE});
+    if (c.fRequired)
+      ListFor(roCaps, SettingIdentifier(), DM::CAPTYPE_REQUIRED_FEATURES,
+              {DM::FEAT_MEDIA_TYPE, DM::FEAT_COPIES});
+    if (c.fUserDefinable)
+      ListFor(roCaps, SettingIdentifier(), DM::CAPTYPE_USER_DEFINABLE, {DM::FEAT_MEDIA_TYPE});
     std::vector<ValueId> vValues{Value(u"labels"), Value(u"stationery")};
     vValues.resize(static_cast<size_t>(c.iValues));
     if (c.iValues != 0) roCaps.SetListOfOptions(Cap(koMediaType, DM::CAPTYPE_SUPPORTED_VALUES), vValues);
@@ -94,12 +98,12 @@ TEST_F(CapabilitiesManagerPoliciesTest, ReadOnlyByTheModelTheFeatureOrItsMode) {
     bool fReadOnly;
   };
   const Case cases[] = {
-      {"a plain feature", DM::DM_MODE_DOC_AND_DEVICE, false, kMediaType, false},
-      {"a read-only model", DM::DM_MODE_DOC_AND_DEVICE, true, kMediaType, true},
-      {"a status feature", DM::DM_MODE_DOC_AND_DEVICE, false, kColorantLevel, true},
+      {"a plain feature", DM::DM_MODE_DOC_AND_DEVICE, false, DM::FEAT_MEDIA_TYPE, false},
+      {"a read-only model", DM::DM_MODE_DOC_AND_DEVICE, true, DM::FEAT_MEDIA_TYPE, true},
+      {"a status feature", DM::DM_MODE_DOC_AND_DEVICE, false, DM::FEAT_COLORANT_LEVEL, true},
       {"a device feature in a document model", DM::DM_MODE_DOCUMENT, false, kPrinterMemory, true},
-      {"a document feature in a document model", DM::DM_MODE_DOCUMENT, false, kMediaType, false},
-      {"a document feature in a device model", DM::DM_MODE_DEVICE, false, kMediaType, true},
+      {"a document feature in a document model", DM::DM_MODE_DOCUMENT, false, DM::FEAT_MEDIA_TYPE, false},
+      {"a document feature in a device model", DM::DM_MODE_DEVICE, false, DM::FEAT_MEDIA_TYPE, true},
       {"a code-driven feature", DM::DM_MODE_DOC_AND_DEVICE, false, kWatermarkType, true},
       {"an immutable feature", DM::DM_MODE_DOC_AND_DEVICE, false, kImmutableInteger, true},
   };
@@ -111,13 +115,14 @@ TEST_F(CapabilitiesManagerPoliciesTest, ReadOnlyByTheModelTheFeatureOrItsMode) {
 }
 
 TEST_F(CapabilitiesManagerPoliciesTest, ANeverRequiredFeatureInARequiredListIsReportedOncePerFeatureAndLeftOut) {
-  ListFor(Caps(), SettingIdentifier(), DM::CAPTYPE_REQUIRED_FEATURES, {kMediaType, kPrinterMemory});
+  ListFor(Caps(), SettingIdentifier(), DM::CAPTYPE_REQUIRED_FEATURES, {DM::FEAT_MEDIA_TYPE, kPrinterMemory});
   ClearReports();
   const auto shpvRequired = Manager().GetRequiredFeaturesForThisParentOnly(SettingIdentifier());
   std::vector<int32_t> vRequired;
   for (const auto& krshpo : *shpvRequired) vRequired.push_back(krshpo->GetFeatureEnum());
   // The always-required features and the listed "maybe" one, in set order.
-  EXPECT_EQ(vRequired, (std::vector<int32_t>{kWatermarkType, kXDimension, kMediaType, kColorantLevel}));
+  EXPECT_EQ(vRequired, (std::vector<int32_t>{kWatermarkType, kXDimension, DM::FEAT_MEDIA_TYPE,
+                                             DM::FEAT_COLORANT_LEVEL}));
   EXPECT_EQ(CountReports(u"is not allowed to be required according to the FeatureDictionary"), 1u);
   EXPECT_EQ(CountReports(u"Failure!"), 1u);
 
@@ -125,40 +130,45 @@ TEST_F(CapabilitiesManagerPoliciesTest, ANeverRequiredFeatureInARequiredListIsRe
   EXPECT_FALSE(Manager().IsRequired(SettingIdentifier(F(kPrinterMemory)), true));
   EXPECT_EQ(CountReports(u"is specified as 'never required' in the FeatureDictionary"), 1u);
   EXPECT_TRUE(Manager().IsRequired(SettingIdentifier(F(kXDimension)), true));
-  EXPECT_FALSE(Manager().IsRequired(SettingIdentifier(F(kCopies)), true));
+  EXPECT_FALSE(Manager().IsRequired(SettingIdentifier(DM::FEAT_COPIES), true));
 }
 
 TEST_F(CapabilitiesManagerPoliciesTest, AMaybeRequiredFeatureFollowsTheRequiredListOfEachContext) {
-  for (int32_t iCover : {kCoverFront, kCoverBack}) Support(Caps(), SettingIdentifier(F(iCover)), {kMediaType});
-  ListFor(Caps(), SettingIdentifier(F(kCoverFront)), DM::CAPTYPE_REQUIRED_FEATURES, {kMediaType});
-  EXPECT_TRUE(Manager().IsRequired(SettingIdentifier(F(kCoverFront), F(kMediaType)), true));
-  EXPECT_FALSE(Manager().IsRequired(SettingIdentifier(F(kCoverBack), F(kMediaType)), true));
+  for (int32_t iCover : {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK})
+    Support(Caps(), SettingIdentifier(F(iCover)), {DM::FEAT_MEDIA_TYPE});
+  ListFor(Caps(), SettingIdentifier(DM::FEAT_COVER_FRONT), DM::CAPTYPE_REQUIRED_FEATURES,
+          {DM::FEAT_MEDIA_TYPE});
+  EXPECT_TRUE(Manager().IsRequired(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_TYPE), true));
+  EXPECT_FALSE(Manager().IsRequired(SettingIdentifier(DM::FEAT_COVER_BACK, DM::FEAT_MEDIA_TYPE), true));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
 TEST_F(CapabilitiesManagerPoliciesTest, SupportFollowsTheListsOfEveryAncestorAndAChangedListAnswersAtOnce) {
-  const SettingIdentifier koMediaTypeOfCover(F(kCoverFront), F(kMediaType));
+  const SettingIdentifier koMediaTypeOfCover(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_TYPE);
   // A context without a list supports nothing.
   EXPECT_FALSE(Manager().IsSupported(koMediaTypeOfCover, true, true));
-  Support(Caps(), SettingIdentifier(F(kCoverFront)), {kMediaType});
+  Support(Caps(), SettingIdentifier(DM::FEAT_COVER_FRONT), {DM::FEAT_MEDIA_TYPE});
   EXPECT_TRUE(Manager().IsSupported(koMediaTypeOfCover, true, true));
   // An unsupported parent makes its members unsupported.
-  Support(Caps(), SettingIdentifier(), {kCopies});
+  Support(Caps(), SettingIdentifier(), {DM::FEAT_COPIES});
   EXPECT_FALSE(Manager().IsSupported(koMediaTypeOfCover, true, true));
-  EXPECT_FALSE(Manager().IsSupported(SettingIdentifier(F(kMediaType)), true, true));
+  EXPECT_FALSE(Manager().IsSupported(SettingIdentifier(DM::FEAT_MEDIA_TYPE), true, true));
   // Joining the list is seen by the next question, cache or not.
-  Support(Caps(), SettingIdentifier(), {kCopies, kCoverFront, kMediaType});
-  EXPECT_TRUE(Manager().IsSupported(SettingIdentifier(F(kMediaType)), true, true));
+  Support(Caps(), SettingIdentifier(), {DM::FEAT_COPIES, DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_TYPE});
+  EXPECT_TRUE(Manager().IsSupported(SettingIdentifier(DM::FEAT_MEDIA_TYPE), true, true));
   EXPECT_TRUE(Manager().IsSupported(koMediaTypeOfCover, true, true));
-  EXPECT_TRUE(Manager().IsSupported(SettingIdentifier(), FeatureId(F(kCopies)), true, true));
+  EXPECT_TRUE(Manager().IsSupported(SettingIdentifier(), FeatureId(DM::FEAT_COPIES), true, true));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
 TEST_F(CapabilitiesManagerPoliciesTest, ContextFeaturesAreAnsweredAsTheirParentFeatures) {
-  Support(Caps(), SettingIdentifier(F(kCoverFront)), {kMediaType});
-  EXPECT_TRUE(Manager().IsSupported(SettingIdentifier(F(kCoverFrontContext), F(kMediaType)), true, true));
-  EXPECT_TRUE(Manager().IsSupported(SettingIdentifier(), FeatureId(F(kCoverFrontContext)), true, true));
-  EXPECT_FALSE(Manager().IsSupported(SettingIdentifier(F(kCoverFrontContext), F(kCopies)), true, true));
+  Support(Caps(), SettingIdentifier(DM::FEAT_COVER_FRONT), {DM::FEAT_MEDIA_TYPE});
+  EXPECT_TRUE(Manager().IsSupported(SettingIdentifier(DM::FEAT_COVER_FRONT_CONTEXT, DM::FEAT_MEDIA_TYPE),
+                                    true, true));
+  EXPECT_TRUE(
+      Manager().IsSupported(SettingIdentifier(), FeatureId(DM::FEAT_COVER_FRONT_CONTEXT), true, true));
+  EXPECT_FALSE(
+      Manager().IsSupported(SettingIdentifier(DM::FEAT_COVER_FRONT_CONTEXT, DM::FEAT_COPIES), true, true));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   // Only three capability types name lists of features.
@@ -167,7 +177,7 @@ TEST_F(CapabilitiesManagerPoliciesTest, ContextFeaturesAreAnsweredAsTheirParentF
 }
 
 TEST_F(CapabilitiesManagerPoliciesTest, JobTicketParticipationAndPrintingByTheContextsPrintingList) {
-  const SettingIdentifier koMediaType(F(kMediaType));
+  const SettingIdentifier koMediaType(DM::FEAT_MEDIA_TYPE);
   const SettingIdentifier koPrinterMemory(F(kPrinterMemory));
   EXPECT_TRUE(Manager().IsSavedInJtkf(koMediaType));
   EXPECT_TRUE(Manager().IsLoadedFromJtkf(koMediaType));
@@ -182,13 +192,12 @@ TEST_F(CapabilitiesManagerPoliciesTest, JobTicketParticipationAndPrintingByTheCo
   };
   const Case cases[] = {
       {"no printing list", false, {}, true},
-      {"a list without it", true, {kCopies}, false},
-      {"a list with it", true, {kCopies, kMediaType}, true},
+      {"a list without it", true, {DM::FEAT_COPIES}, false},
+      {"a list with it", true, {DM::FEAT_COPIES, DM::FEAT_MEDIA_TYPE}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kpszName);
-    if (c.fList)
-      Support(Caps(), SettingIdentifier(F(kPrintJtkf)), c.kPrinted);
+    if (c.fList) Support(Caps(), SettingIdentifier(DM::FEAT_KVND_PRINT_JTKF), c.kPrinted);
     EXPECT_EQ(Manager().IsPrintedInJtkf(koMediaType), c.fMediaTypePrinted);
     EXPECT_FALSE(Manager().IsPrintedInJtkf(koPrinterMemory));
   }

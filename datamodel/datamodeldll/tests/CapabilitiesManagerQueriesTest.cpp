@@ -23,6 +23,8 @@
 #include "FeatureChangeUnregisterOperator.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 using namespace capabilitiestests;
 using namespace recordedreports;
 
@@ -39,8 +41,9 @@ class CapabilitiesManagerQueriesTest : public RecordingTest {
   // Features supported at job level, so that their capabilities are read.
   void SupportAtJobLevel() {
     Support(Caps(), SettingIdentifier(),
-            {kCopies, kJobName, kPrinterResolution, kMediaType, kMediaWeightMetric, kBookletTrimWidth,
-             kAdminLocation, kColorantLevel, kCoverFront});
+            {DM::FEAT_COPIES, DM::FEAT_JOB_NAME, DM::FEAT_PRINTER_RESOLUTION, DM::FEAT_MEDIA_TYPE,
+             DM::FEAT_MEDIA_WEIGHT_METRIC, DM::FEAT_BOOKLET_TRIM_WIDTH, DM::FEAT_ADMINISTRATOR_LOCATION,
+             DM::FEAT_COLORANT_LEVEL, DM::FEAT_COVER_FRONT});
   }
   Settings& Caps() { return m_oModel.Capabilities(); }
   CapabilitiesManager& Manager() { return m_oModel.m_oCapabilities; }
@@ -52,7 +55,7 @@ TEST_F(CapabilitiesManagerQueriesTest, ANewManagerCreatesItsSettingsAtTheFirstQu
   EXPECT_FALSE(Manager().HasCapabilitiesSettings());
   int iLower = 7;
   int iUpper = 8;
-  EXPECT_FALSE(Manager().GetIntegerRange(SettingIdentifier(F(kCopies)), iLower, iUpper));
+  EXPECT_FALSE(Manager().GetIntegerRange(SettingIdentifier(DM::FEAT_COPIES), iLower, iUpper));
   EXPECT_TRUE(Manager().HasCapabilitiesSettings());
   EXPECT_EQ(iLower, 7);
   EXPECT_EQ(iUpper, 8);
@@ -61,47 +64,54 @@ TEST_F(CapabilitiesManagerQueriesTest, ANewManagerCreatesItsSettingsAtTheFirstQu
 
 TEST_F(CapabilitiesManagerQueriesTest, StoredCapabilitiesAreAnsweredByType) {
   SupportAtJobLevel();
-  Caps().SetRangeValues(Cap(SettingIdentifier(F(kCopies)), DM::CAPTYPE_INT_RANGE), 1, 999);
-  Caps().SetDimensionRangeValues(Cap(SettingIdentifier(F(kBookletTrimWidth)), DM::CAPTYPE_DIMENSION_RANGE),
-                                 Dimension(210000, Dimension::UNITS_THOUSANDTHS_OF_MMS),
-                                 Dimension(297000, Dimension::UNITS_THOUSANDTHS_OF_MMS));
-  Caps().SetListOfResolutionValues(Cap(SettingIdentifier(F(kPrinterResolution)), DM::CAPTYPE_SUPPORTED_VALUES),
-                                   {Resolution(600, 600, 3), Resolution(300, 300, 3)});
-  Caps().SetListOfRangeValues(Cap(SettingIdentifier(F(kMediaWeightMetric)), DM::CAPTYPE_LIST_OF_RANGES),
-                              {RangeOfInteger(60, 90), RangeOfInteger(100, 220)});
-  const ValueId koPlain = ValueId::GetValueIdForStringValue(FeatureId(F(kMediaType)), CXString(u"stationery"));
-  const ValueId koLabels = ValueId::GetValueIdForStringValue(FeatureId(F(kMediaType)), CXString(u"labels"));
-  Caps().SetListOfOptions(Cap(SettingIdentifier(F(kMediaType)), DM::CAPTYPE_SUPPORTED_VALUES), {koLabels, koPlain});
-  Caps().SetValue(Cap(SettingIdentifier(F(kJobName)), DM::CAPTYPE_SUPPORTED_CHARS),
+  Caps().SetRangeValues(Cap(SettingIdentifier(DM::FEAT_COPIES), DM::CAPTYPE_INT_RANGE), 1, 999);
+  Caps().SetDimensionRangeValues(
+      Cap(SettingIdentifier(DM::FEAT_BOOKLET_TRIM_WIDTH), DM::CAPTYPE_DIMENSION_RANGE),
+      Dimension(210000, Dimension::UNITS_THOUSANDTHS_OF_MMS),
+      Dimension(297000, Dimension::UNITS_THOUSANDTHS_OF_MMS));
+  Caps().SetListOfResolutionValues(
+      Cap(SettingIdentifier(DM::FEAT_PRINTER_RESOLUTION), DM::CAPTYPE_SUPPORTED_VALUES),
+      {Resolution(600, 600, 3), Resolution(300, 300, 3)});
+  Caps().SetListOfRangeValues(
+      Cap(SettingIdentifier(DM::FEAT_MEDIA_WEIGHT_METRIC), DM::CAPTYPE_LIST_OF_RANGES),
+      {RangeOfInteger(60, 90), RangeOfInteger(100, 220)});
+  const ValueId koPlain =
+      ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_TYPE), CXString(u"stationery"));
+  const ValueId koLabels =
+      ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_TYPE), CXString(u"labels"));
+  Caps().SetListOfOptions(Cap(SettingIdentifier(DM::FEAT_MEDIA_TYPE), DM::CAPTYPE_SUPPORTED_VALUES),
+                          {koLabels, koPlain});
+  Caps().SetValue(Cap(SettingIdentifier(DM::FEAT_JOB_NAME), DM::CAPTYPE_SUPPORTED_CHARS),
                   OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"abc"))));
   ClearReports();
 
   int iLower = 0;
   int iUpper = 0;
-  EXPECT_TRUE(Manager().GetIntegerRange(SettingIdentifier(F(kCopies)), iLower, iUpper));
+  EXPECT_TRUE(Manager().GetIntegerRange(SettingIdentifier(DM::FEAT_COPIES), iLower, iUpper));
   EXPECT_EQ(iLower, 1);
   EXPECT_EQ(iUpper, 999);
 
   Dimension oLeast;
   Dimension oGreatest;
-  EXPECT_TRUE(Manager().GetDimensionRange(SettingIdentifier(F(kBookletTrimWidth)), oLeast, oGreatest, false));
+  EXPECT_TRUE(
+      Manager().GetDimensionRange(SettingIdentifier(DM::FEAT_BOOKLET_TRIM_WIDTH), oLeast, oGreatest, false));
   EXPECT_EQ(oLeast, Dimension(210, Dimension::UNITS_MMS));
   EXPECT_EQ(oGreatest, Dimension(297, Dimension::UNITS_MMS));
 
   std::vector<Resolution> vResolutions{Resolution(1, 1, 3)};
-  EXPECT_TRUE(Manager().GetResolutions(SettingIdentifier(F(kPrinterResolution)), vResolutions, false));
+  EXPECT_TRUE(Manager().GetResolutions(SettingIdentifier(DM::FEAT_PRINTER_RESOLUTION), vResolutions, false));
   EXPECT_EQ(vResolutions, (std::vector<Resolution>{Resolution(600, 600, 3), Resolution(300, 300, 3)}));
 
   std::vector<RangeOfInteger> vRanges;
-  EXPECT_TRUE(Manager().GetListOfRanges(SettingIdentifier(F(kMediaWeightMetric)), vRanges, false));
+  EXPECT_TRUE(Manager().GetListOfRanges(SettingIdentifier(DM::FEAT_MEDIA_WEIGHT_METRIC), vRanges, false));
   EXPECT_EQ(vRanges, (std::vector<RangeOfInteger>{RangeOfInteger(60, 90), RangeOfInteger(100, 220)}));
 
   std::vector<ValueId> vValues;
-  EXPECT_TRUE(Manager().GetSupportedValues(SettingIdentifier(F(kMediaType)), vValues));
+  EXPECT_TRUE(Manager().GetSupportedValues(SettingIdentifier(DM::FEAT_MEDIA_TYPE), vValues));
   EXPECT_EQ(vValues, (std::vector<ValueId>{koLabels, koPlain}));
 
   bool fExists = false;
-  EXPECT_EQ(Str(Manager().GetSupportedCharacters(SettingIdentifier(F(kJobName)), &fExists)), u"abc");
+  EXPECT_EQ(Str(Manager().GetSupportedCharacters(SettingIdentifier(DM::FEAT_JOB_NAME), &fExists)), u"abc");
   EXPECT_TRUE(fExists);
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
@@ -113,14 +123,16 @@ TEST_F(CapabilitiesManagerQueriesTest, MissingCapabilitiesAreReportedUnlessAllow
     ClearReports();
     Dimension oLeast(5, Dimension::UNITS_MMS);
     Dimension oGreatest(6, Dimension::UNITS_MMS);
-    EXPECT_FALSE(Manager().GetDimensionRange(SettingIdentifier(F(kBookletTrimWidth)), oLeast, oGreatest, fAllow));
+    EXPECT_FALSE(Manager().GetDimensionRange(SettingIdentifier(DM::FEAT_BOOKLET_TRIM_WIDTH), oLeast,
+                                             oGreatest, fAllow));
     EXPECT_EQ(oLeast, Dimension(5, Dimension::UNITS_MMS));
     EXPECT_EQ(oGreatest, Dimension(6, Dimension::UNITS_MMS));
     std::vector<Resolution> vResolutions{Resolution(1, 1, 3)};
-    EXPECT_FALSE(Manager().GetResolutions(SettingIdentifier(F(kPrinterResolution)), vResolutions, fAllow));
+    EXPECT_FALSE(
+        Manager().GetResolutions(SettingIdentifier(DM::FEAT_PRINTER_RESOLUTION), vResolutions, fAllow));
     EXPECT_TRUE(vResolutions.empty());
     std::vector<RangeOfInteger> vRanges{RangeOfInteger(1, 2)};
-    EXPECT_FALSE(Manager().GetListOfRanges(SettingIdentifier(F(kMediaWeightMetric)), vRanges, fAllow));
+    EXPECT_FALSE(Manager().GetListOfRanges(SettingIdentifier(DM::FEAT_MEDIA_WEIGHT_METRIC), vRanges, fAllow));
     EXPECT_TRUE(vRanges.empty());
     EXPECT_EQ(CountReports(kNonExistentQuery), fAllow ? 0u : 3u);
   }
@@ -128,38 +140,40 @@ TEST_F(CapabilitiesManagerQueriesTest, MissingCapabilitiesAreReportedUnlessAllow
   // A type that does not fit the feature: false, emptied, never reported.
   ClearReports();
   std::vector<RangeOfInteger> vRanges{RangeOfInteger(1, 2)};
-  EXPECT_FALSE(Manager().GetListOfRanges(SettingIdentifier(F(kCopies)), vRanges, false));
+  EXPECT_FALSE(Manager().GetListOfRanges(SettingIdentifier(DM::FEAT_COPIES), vRanges, false));
   EXPECT_TRUE(vRanges.empty());
   int iLower = 3;
   int iUpper = 4;
-  EXPECT_FALSE(Manager().GetIntegerRange(SettingIdentifier(F(kPrinterResolution)), iLower, iUpper));
+  EXPECT_FALSE(Manager().GetIntegerRange(SettingIdentifier(DM::FEAT_PRINTER_RESOLUTION), iLower, iUpper));
   bool fExists = true;
-  EXPECT_EQ(Str(Manager().GetSupportedCharacters(SettingIdentifier(F(kCopies)), &fExists)), u"");
+  EXPECT_EQ(Str(Manager().GetSupportedCharacters(SettingIdentifier(DM::FEAT_COPIES), &fExists)), u"");
   EXPECT_TRUE(fExists);
-  EXPECT_EQ(Str(Manager().GetSupportedCharacters(SettingIdentifier(F(kJobName)), &fExists)), u"");
+  EXPECT_EQ(Str(Manager().GetSupportedCharacters(SettingIdentifier(DM::FEAT_JOB_NAME), &fExists)), u"");
   EXPECT_FALSE(fExists);
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
 TEST_F(CapabilitiesManagerQueriesTest, AFeatureOutsideTheSupportedListHasNoCapabilities) {
-  Support(Caps(), SettingIdentifier(), {kJobName});
-  Caps().SetRangeValues(Cap(SettingIdentifier(F(kCopies)), DM::CAPTYPE_INT_RANGE), 1, 999);
+  Support(Caps(), SettingIdentifier(), {DM::FEAT_JOB_NAME});
+  Caps().SetRangeValues(Cap(SettingIdentifier(DM::FEAT_COPIES), DM::CAPTYPE_INT_RANGE), 1, 999);
   int iLower = 0;
   int iUpper = 0;
-  EXPECT_FALSE(Manager().GetIntegerRange(SettingIdentifier(F(kCopies)), iLower, iUpper));
-  Support(Caps(), SettingIdentifier(), {kJobName, kCopies});
-  EXPECT_TRUE(Manager().GetIntegerRange(SettingIdentifier(F(kCopies)), iLower, iUpper));
+  EXPECT_FALSE(Manager().GetIntegerRange(SettingIdentifier(DM::FEAT_COPIES), iLower, iUpper));
+  Support(Caps(), SettingIdentifier(), {DM::FEAT_JOB_NAME, DM::FEAT_COPIES});
+  EXPECT_TRUE(Manager().GetIntegerRange(SettingIdentifier(DM::FEAT_COPIES), iLower, iUpper));
   EXPECT_EQ(iUpper, 999);
 }
 
 TEST_F(CapabilitiesManagerQueriesTest, SupportedValuesComeAsAPrivateCopy) {
   SupportAtJobLevel();
-  const SettingIdentifier koCapability = Cap(SettingIdentifier(F(kMediaType)), DM::CAPTYPE_SUPPORTED_VALUES);
-  const ValueId koLabels = ValueId::GetValueIdForStringValue(FeatureId(F(kMediaType)), CXString(u"labels"));
+  const SettingIdentifier koCapability =
+      Cap(SettingIdentifier(DM::FEAT_MEDIA_TYPE), DM::CAPTYPE_SUPPORTED_VALUES);
+  const ValueId koLabels =
+      ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_TYPE), CXString(u"labels"));
   Caps().SetListOfOptions(koCapability, {koLabels});
   bool fExists = false;
-  const ListOfValuesSettingsReference oCopy = Manager().GetSupportedValuesReference(SettingIdentifier(F(kMediaType)),
-                                                                                   &fExists);
+  const ListOfValuesSettingsReference oCopy =
+      Manager().GetSupportedValuesReference(SettingIdentifier(DM::FEAT_MEDIA_TYPE), &fExists);
   EXPECT_TRUE(fExists);
   EXPECT_TRUE(oCopy.IsValueIdInList(koLabels));
   Settings::SettingsStateEnum eState = Settings::SSET_NONEXISTENT;
@@ -170,31 +184,34 @@ TEST_F(CapabilitiesManagerQueriesTest, SupportedValuesComeAsAPrivateCopy) {
   EXPECT_TRUE(oCopy.IsValueIdInList(koLabels));
 
   const ListOfValuesSettingsReference oNone =
-      Manager().GetSupportedValuesReference(SettingIdentifier(F(kPrinterResolution)), &fExists);
+      Manager().GetSupportedValuesReference(SettingIdentifier(DM::FEAT_PRINTER_RESOLUTION), &fExists);
   EXPECT_FALSE(fExists);
   EXPECT_EQ(oNone.GetSize(), 0u);
 }
 
 TEST_F(CapabilitiesManagerQueriesTest, TheSupportedValuesViewIsTheStoredListItself) {
   SupportAtJobLevel();
-  const ValueId koLabels = ValueId::GetValueIdForStringValue(FeatureId(F(kMediaType)), CXString(u"labels"));
-  const SettingIdentifier koJobCapability = Cap(SettingIdentifier(F(kMediaType)), DM::CAPTYPE_SUPPORTED_VALUES);
+  const ValueId koLabels =
+      ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_TYPE), CXString(u"labels"));
+  const SettingIdentifier koJobCapability =
+      Cap(SettingIdentifier(DM::FEAT_MEDIA_TYPE), DM::CAPTYPE_SUPPORTED_VALUES);
   Caps().SetListOfOptions(koJobCapability, {koLabels});
   Settings::SettingsStateEnum eState = Settings::SSET_NONEXISTENT;
   const ListOfValuesSettingsReference oStored = Caps().GetListOfOptions(koJobCapability, eState);
   bool fExists = false;
-  const ListOfValuesSettingsReference oView = Manager().ViewSupportedValues(SettingIdentifier(F(kMediaType)), &fExists);
+  const ListOfValuesSettingsReference oView =
+      Manager().ViewSupportedValues(SettingIdentifier(DM::FEAT_MEDIA_TYPE), &fExists);
   EXPECT_TRUE(fExists);
   EXPECT_EQ(&oView.GetListOfValuesRef(), &oStored.GetListOfValuesRef());
   EXPECT_TRUE(oView.IsValueIdInList(koLabels));
   // The view and the copy answer alike; the plain vector too.
   std::vector<ValueId> vValues;
-  EXPECT_TRUE(Manager().GetSupportedValues(SettingIdentifier(F(kMediaType)), vValues));
+  EXPECT_TRUE(Manager().GetSupportedValues(SettingIdentifier(DM::FEAT_MEDIA_TYPE), vValues));
   EXPECT_EQ(vValues, std::vector<ValueId>{koLabels});
 
   fExists = true;
   const ListOfValuesSettingsReference oNone =
-      Manager().ViewSupportedValues(SettingIdentifier(F(kPrinterResolution)), &fExists);
+      Manager().ViewSupportedValues(SettingIdentifier(DM::FEAT_PRINTER_RESOLUTION), &fExists);
   EXPECT_FALSE(fExists);
   EXPECT_EQ(oNone.GetSize(), 0u);
   EXPECT_FALSE(oNone.IsValueIdInList(koLabels));
@@ -202,51 +219,55 @@ TEST_F(CapabilitiesManagerQueriesTest, TheSupportedValuesViewIsTheStoredListItse
 
 TEST_F(CapabilitiesManagerQueriesTest, StatusFeaturesAnswerThroughTheStatusFeatureManagerOrNotAtAll) {
   SupportAtJobLevel();
-  m_oModel.m_oStandard.SetValue(SettingIdentifier(F(kColorantLevel)),
+  m_oModel.m_oStandard.SetValue(SettingIdentifier(DM::FEAT_COLORANT_LEVEL),
                                 OdqUniquePtr<AttributeValue>(new IntegerValue(40)));
   ClearReports();
 
   int iLower = 0;
   int iUpper = 0;
-  EXPECT_TRUE(Manager().GetIntegerRange(SettingIdentifier(F(kColorantLevel)), iLower, iUpper));
+  EXPECT_TRUE(Manager().GetIntegerRange(SettingIdentifier(DM::FEAT_COLORANT_LEVEL), iLower, iUpper));
   EXPECT_EQ(iLower, 40);
   EXPECT_EQ(iUpper, 40);
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   std::vector<Resolution> vResolutions{Resolution(1, 1, 3)};
-  EXPECT_FALSE(Manager().GetResolutions(SettingIdentifier(F(kColorantLevel)), vResolutions, false));
+  EXPECT_FALSE(Manager().GetResolutions(SettingIdentifier(DM::FEAT_COLORANT_LEVEL), vResolutions, false));
   EXPECT_EQ(vResolutions.size(), 1u);
   EXPECT_EQ(CountReports(kStatusGuard), 1u);
   EXPECT_EQ(CountReports(u"CapabilitiesManager::GetResolutions"), 1u);
 
   ClearReports();
   bool fExists = true;
-  EXPECT_EQ(Str(Manager().GetSupportedCharacters(SettingIdentifier(F(kAdminLocation)), &fExists)), u"");
+  EXPECT_EQ(
+      Str(Manager().GetSupportedCharacters(SettingIdentifier(DM::FEAT_ADMINISTRATOR_LOCATION), &fExists)),
+      u"");
   EXPECT_TRUE(fExists);
-  EXPECT_FALSE(Manager().AreUserDefinedValuesSupported(SettingIdentifier(F(kAdminLocation)), true));
+  EXPECT_FALSE(
+      Manager().AreUserDefinedValuesSupported(SettingIdentifier(DM::FEAT_ADMINISTRATOR_LOCATION), true));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   // The contexts of a status feature are not asked for (the vector keeps what
   // it held); others are the feature services' answer.
   m_oModel.NotifyObservers();
-  std::vector<SettingIdentifier> vContexts{SettingIdentifier(F(kInsertSheet), 0u)};
-  Manager().GetAllSupportedContextsForFeature(FeatureId(F(kColorantLevel)), vContexts);
-  EXPECT_EQ(vContexts, std::vector<SettingIdentifier>{SettingIdentifier(F(kInsertSheet), 0u)});
+  std::vector<SettingIdentifier> vContexts{SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u)};
+  Manager().GetAllSupportedContextsForFeature(FeatureId(DM::FEAT_COLORANT_LEVEL), vContexts);
+  EXPECT_EQ(vContexts, std::vector<SettingIdentifier>{SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u)});
   EXPECT_EQ(CountReports(kStatusGuard), 1u);
-  Manager().GetAllSupportedContextsForFeature(FeatureId(F(kCopies)), vContexts);
+  Manager().GetAllSupportedContextsForFeature(FeatureId(DM::FEAT_COPIES), vContexts);
   EXPECT_EQ(vContexts, std::vector<SettingIdentifier>{SettingIdentifier()});
   std::vector<SettingIdentifier> vServices;
-  m_oModel.GetAllSupportedContextsForFeature(FeatureId(F(kCopies)), vServices);
+  m_oModel.GetAllSupportedContextsForFeature(FeatureId(DM::FEAT_COPIES), vServices);
   EXPECT_EQ(vContexts, vServices);
 }
 
 TEST_F(CapabilitiesManagerQueriesTest, UserDefinedValuesAreThoseOfTheContextListAndTheJobHasNoContext) {
   SupportAtJobLevel();
-  ListFor(Caps(), SettingIdentifier(), DM::CAPTYPE_USER_DEFINABLE, {kMediaType});
-  EXPECT_TRUE(Manager().AreUserDefinedValuesSupported(SettingIdentifier(F(kMediaType)), true));
-  EXPECT_FALSE(Manager().AreUserDefinedValuesSupported(SettingIdentifier(F(kCopies)), true));
-  EXPECT_TRUE(Manager().GetListOfFeaturesSupportingUserDefinedValues(SettingIdentifier()).IsFeatureIdInList(
-      FeatureId(F(kMediaType))));
+  ListFor(Caps(), SettingIdentifier(), DM::CAPTYPE_USER_DEFINABLE, {DM::FEAT_MEDIA_TYPE});
+  EXPECT_TRUE(Manager().AreUserDefinedValuesSupported(SettingIdentifier(DM::FEAT_MEDIA_TYPE), true));
+  EXPECT_FALSE(Manager().AreUserDefinedValuesSupported(SettingIdentifier(DM::FEAT_COPIES), true));
+  EXPECT_TRUE(Manager()
+                  .GetListOfFeaturesSupportingUserDefinedValues(SettingIdentifier())
+                  .IsFeatureIdInList(FeatureId(DM::FEAT_MEDIA_TYPE)));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   EXPECT_FALSE(Manager().AreUserDefinedValuesSupported(SettingIdentifier(), true));
@@ -256,28 +277,28 @@ TEST_F(CapabilitiesManagerQueriesTest, UserDefinedValuesAreThoseOfTheContextList
 TEST_F(CapabilitiesManagerQueriesTest, SupportedFeaturesAndTheKeywordLookUp) {
   SupportAtJobLevel();
   const OdqSharedPtr<SharedFeatureIdIndexedSets> shpoSets = Manager().GetSupportedFeatures(SettingIdentifier(), false);
-  EXPECT_TRUE(shpoSets->IsFeatureIdInAnySet(FeatureId(F(kCopies))));
+  EXPECT_TRUE(shpoSets->IsFeatureIdInAnySet(FeatureId(DM::FEAT_COPIES)));
   EXPECT_FALSE(shpoSets->IsFeatureIdInAnySet(FeatureId(F(kXDimension))));
 
   // Unknown features: none, though the job-level list holds features.
-  std::vector<FeatureId> vUnknown = Features({kCopies});
+  std::vector<FeatureId> vUnknown = Features({DM::FEAT_COPIES});
   Manager().GetUnknownFeatures(vUnknown);
   EXPECT_TRUE(vUnknown.empty());
 
-  EXPECT_EQ(Manager().GetValueIdForStringValue(FeatureId(F(kMediaType)), CXString(u"labels")),
-            ValueId::GetValueIdForStringValue(FeatureId(F(kMediaType)), CXString(u"labels")));
+  EXPECT_EQ(Manager().GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_TYPE), CXString(u"labels")),
+            ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_TYPE), CXString(u"labels")));
 }
 
 TEST_F(CapabilitiesManagerQueriesTest, StatusFeaturesSpecifiedInAContextJoinTheSupportedFeaturesAsSetOne) {
-  Support(Caps(), SettingIdentifier(), {kCopies});
-  m_oModel.m_oStandard.SetValue(SettingIdentifier(F(kColorantLevel)),
+  Support(Caps(), SettingIdentifier(), {DM::FEAT_COPIES});
+  m_oModel.m_oStandard.SetValue(SettingIdentifier(DM::FEAT_COLORANT_LEVEL),
                                 OdqUniquePtr<AttributeValue>(new IntegerValue(40)));
   const OdqSharedPtr<SharedFeatureIdIndexedSets> shpoWith = Manager().GetSupportedFeatures(SettingIdentifier(), true);
   ASSERT_EQ(shpoWith->GetNumSharedFeatureIdSets(), 2u);
-  EXPECT_TRUE(shpoWith->GetSharedFeatureIdSetRef(1).IsFeatureIdInSet(FeatureId(F(kColorantLevel))));
-  EXPECT_TRUE(shpoWith->GetSharedFeatureIdSetRef(0).IsFeatureIdInSet(FeatureId(F(kCopies))));
+  EXPECT_TRUE(shpoWith->GetSharedFeatureIdSetRef(1).IsFeatureIdInSet(FeatureId(DM::FEAT_COLORANT_LEVEL)));
+  EXPECT_TRUE(shpoWith->GetSharedFeatureIdSetRef(0).IsFeatureIdInSet(FeatureId(DM::FEAT_COPIES)));
   const OdqSharedPtr<SharedFeatureIdIndexedSets> shpoWithout = Manager().GetSupportedFeatures(SettingIdentifier(), false);
-  EXPECT_FALSE(shpoWithout->IsFeatureIdInAnySet(FeatureId(F(kColorantLevel))));
+  EXPECT_FALSE(shpoWithout->IsFeatureIdInAnySet(FeatureId(DM::FEAT_COLORANT_LEVEL)));
 }
 
 // "<leaf> <kind>" of each change of the capabilities.
@@ -293,21 +314,21 @@ class QueriesChangeLog : public IObserver {
 };
 
 TEST_F(CapabilitiesManagerQueriesTest, AChangedListOfFeaturesIsReportedAsSupportRequiredAndUserDefinableChanges) {
-  Support(Caps(), SettingIdentifier(), {kCopies});
+  Support(Caps(), SettingIdentifier(), {DM::FEAT_COPIES});
   QueriesChangeLog oLog;
   FeatureChangeRegisterOperator oRegister(m_oModel.m_oFeatureChanges);
   m_oModel.m_oFeatureChanges.RegistrationOperation(oRegister, oLog, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
                                                    SettingIdentifier(F(1)), FeatureChangeId(DM::FEAT_CHANGE_ANY),
                                                    DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
-  Support(Caps(), SettingIdentifier(), {kCopies, kMediaType});
+  Support(Caps(), SettingIdentifier(), {DM::FEAT_COPIES, DM::FEAT_MEDIA_TYPE});
   // The store's own report of the list, then the member's changes.
   EXPECT_EQ(oLog.vLog, (std::vector<std::string>{"2 22010", "175 22007", "175 22008", "175 22009"}));
   oLog.vLog.clear();
-  Support(Caps(), SettingIdentifier(), {kMediaType});
+  Support(Caps(), SettingIdentifier(), {DM::FEAT_MEDIA_TYPE});
   EXPECT_EQ(oLog.vLog, (std::vector<std::string>{"2 22010", "43 22007"}));
   // The job-ticket printing list reports no member.
   oLog.vLog.clear();
-  Support(Caps(), SettingIdentifier(F(kPrintJtkf)), {kMediaType});
+  Support(Caps(), SettingIdentifier(DM::FEAT_KVND_PRINT_JTKF), {DM::FEAT_MEDIA_TYPE});
   EXPECT_TRUE(std::none_of(oLog.vLog.begin(), oLog.vLog.end(),
                            [](const std::string& s) { return s.rfind("175 ", 0) == 0; }));
   FeatureChangeUnregisterOperator oUnregister(m_oModel.m_oFeatureChanges);
@@ -354,12 +375,13 @@ TEST_F(CapabilitiesManagerQueriesTest, AListChangeReachesTheSupportedFeatureMana
     SCOPED_TRACE(c.pszName);
     if (c.fRegistered) oSupported.MonitorInstance(koCurrent);
     oLog.vLog.clear();
-    const SharedFeatureIdSet::FeatureIdSet ksetAdded{OdqSharedPtr<const FeatureId>(new FeatureId(F(kCopies)))};
+    const SharedFeatureIdSet::FeatureIdSet ksetAdded{
+        OdqSharedPtr<const FeatureId>(new FeatureId(DM::FEAT_COPIES))};
     CapabilitiesManager::ChangeMap mapChanges;
     Manager().NotifyListOfFeaturesChanges(koList, ksetAdded, SharedFeatureIdSet::FeatureIdSet(), mapChanges,
                                           c.fWithoutManager);
     ASSERT_TRUE(mapChanges[DM::FEAT_CHANGE_SUPPORTED_CHANGED]);
-    EXPECT_TRUE(mapChanges[DM::FEAT_CHANGE_SUPPORTED_CHANGED]->Contains(SettingIdentifier(F(kCopies))));
+    EXPECT_TRUE(mapChanges[DM::FEAT_CHANGE_SUPPORTED_CHANGED]->Contains(SettingIdentifier(DM::FEAT_COPIES)));
     EXPECT_EQ(oLog.vLog, c.vHeard);
   }
   m_oModel.UnregisterObserver(oLog, koCurrent, SettingIdentifier(F(1)), FeatureChangeId(DM::FEAT_CHANGE_ANY),
@@ -373,7 +395,8 @@ TEST_F(CapabilitiesManagerQueriesTest, CapabilityTypesHaveTheirKeywordsAndNames)
                                           u"is-supported", u"list-of-ranges"};
   for (int i = 0; i < 10; ++i) {
     SCOPED_TRACE(i);
-    const CapabilityId koCapability(F(kCopies), static_cast<DM::CapabilityTypeEnum>(DM::CAPTYPE_ANY + i));
+    const CapabilityId koCapability(DM::FEAT_COPIES,
+                                    static_cast<DM::CapabilityTypeEnum>(DM::CAPTYPE_ANY + i));
     EXPECT_EQ(Str(koCapability.GetCapabilityTypeString()), kapszKeywords[i]);
   }
   EXPECT_EQ(Str(CapabilityId::GetCapTypeDebugDisplayString(DM::CAPTYPE_FEATURE_STATE)), u"CAPTYPE_FEATURE_STATE");

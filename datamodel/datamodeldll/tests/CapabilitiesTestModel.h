@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "../../../testsupport/FeatureNumbers.h"
 #include "../../observermanager/tests/NotificationTestSupport.h"
 #include "AttributeFilter.h"
 #include "AttributeValue.h"
 #include "CapabilitiesManager.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelVocabulary.h"
 #include "DefaultSettings.h"
 #include "EventObserverManager.h"
 #include "FeatureChangeObserverManager.h"
@@ -34,22 +34,9 @@ using notificationtests::F;
 namespace DM = DataModelIds;
 
 // Features of the built-in dictionary the tests use.
-using ordantest::kCopies;                // integer, maybe required
-using ordantest::kJobName;               // string
-using ordantest::kMediaType;             // option, maybe required, printed in the job ticket
-using ordantest::kMediaWeightMetric;     // integer with a list of ranges
-using ordantest::kPrinterResolution;     // resolution
 constexpr int32_t kXDimension = 172;     // dimension, always required
-using ordantest::kCoverFront;            // collection, context parent
-using ordantest::kInsertSheet;           // list of collections
-using ordantest::kMediaCol;              // collection, context parent
 constexpr int32_t kPrinterMemory = 248;  // integer, never required, not in the job ticket
-using ordantest::kCoverFrontContext;
-using ordantest::kPrintJtkf;  // the job-ticket printing feature
 constexpr int32_t kMediaColContext = 510;
-using ordantest::kAdminLocation;     // string status feature
-using ordantest::kBookletTrimWidth;  // dimension
-using ordantest::kColorantLevel;     // integer status feature
 
 // What the capabilities manager reports when asked about a status feature.
 constexpr char16_t kStatusGuard[] = u"Status Features don't require capabilities.";

@@ -8,16 +8,15 @@
 
 #include "CapabilitiesTestModel.h"
 #include "CapabilityAndDefaultReferenceContextGenerator.h"
-#include "FeatureNumbers.h"
+#include "DataModelVocabulary.h"
 #include "RecordedReports.h"
+
+namespace DM = DataModelIds;
 
 using namespace capabilitiestests;
 using namespace recordedreports;
 
 namespace {
-
-using ordantest::kCoverBack;
-using ordantest::kMediaSize;
 
 // "197>510>175", "-" for the job itself; a capability adds "#<type>".
 std::string ContextPath(const SettingIdentifier& kro) {
@@ -52,11 +51,16 @@ TEST_F(ReferenceContextGeneratorTest, ACoversMediaTypeWalksItsContextsFromTheMos
                                                "210>175",     "510>175",     "175"};
   for (bool fCapability : {true, false}) {
     SCOPED_TRACE(fCapability);
-    EXPECT_EQ(WalkAll(SettingIdentifier(F(kCoverFront), F(kMediaCol), F(kMediaType)), fCapability).vAll, kvExpected);
+    EXPECT_EQ(
+        WalkAll(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), fCapability)
+            .vAll,
+        kvExpected);
   }
   // A capability keeps its type in every context and ends alone at job level.
   const Walk koCapability =
-      WalkAll(Cap(SettingIdentifier(F(kCoverFront), F(kMediaCol), F(kMediaType)), DM::CAPTYPE_SUPPORTED_VALUES), true);
+      WalkAll(Cap(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
+                  DM::CAPTYPE_SUPPORTED_VALUES),
+              true);
   ASSERT_EQ(koCapability.vAll.size(), kvExpected.size());
   EXPECT_EQ(koCapability.vAll.front(), "197>510>175#24005");
   EXPECT_EQ(koCapability.vAll.back(), "175#24005");
@@ -64,7 +68,8 @@ TEST_F(ReferenceContextGeneratorTest, ACoversMediaTypeWalksItsContextsFromTheMos
 }
 
 TEST_F(ReferenceContextGeneratorTest, ThreeComponentsWalkEverySubsetWithTheOutermostThenTheNextRound) {
-  const Walk koWalk = WalkAll(SettingIdentifier(F(kCoverFront), F(kMediaCol), F(kMediaSize), F(kXDimension)), true);
+  const Walk koWalk = WalkAll(
+      SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, F(kXDimension)), true);
   // The full context is converted only (its plain form is the setting itself);
   // every later subset gives its plain form and one converted form per component.
   EXPECT_EQ(koWalk.vPlain, (std::vector<std::string>{"197>210>172", "197>164>172", "197>172", "210>164>172",
@@ -77,18 +82,19 @@ TEST_F(ReferenceContextGeneratorTest, ThreeComponentsWalkEverySubsetWithTheOuter
 
 TEST_F(ReferenceContextGeneratorTest, TheJobLevelIsLastOrSkippedAndAskingPastTheEndGivesTheInitialIdentifier) {
   // A setting at job level has no reference contexts.
-  CapabilityAndDefaultReferenceContextGenerator oJobLevel(SettingIdentifier(F(kMediaType)), true);
+  CapabilityAndDefaultReferenceContextGenerator oJobLevel(SettingIdentifier(DM::FEAT_MEDIA_TYPE), true);
   EXPECT_FALSE(oJobLevel.MoreContextsAvailable());
 
   // A context parent as leaf: the whole identifier varies, and the job itself
   // comes last for capabilities only.
-  const SettingIdentifier koCollection(F(kCoverFront), F(kMediaCol));
+  const SettingIdentifier koCollection(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL);
   EXPECT_EQ(WalkAll(koCollection, true).vAll,
             (std::vector<std::string>{"197>510", "497>210", "197", "497", "210", "510", "-"}));
   EXPECT_EQ(WalkAll(koCollection, false).vAll,
             (std::vector<std::string>{"197>510", "497>210", "197", "497", "210", "510"}));
 
-  CapabilityAndDefaultReferenceContextGenerator oGenerator(SettingIdentifier(F(kCoverFront), F(kMediaType)), true);
+  CapabilityAndDefaultReferenceContextGenerator oGenerator(
+      SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_TYPE), true);
   std::vector<bool> vUnconverted;
   while (oGenerator.MoreContextsAvailable()) {
     oGenerator.GenerateNextReferenceContext();
@@ -108,8 +114,8 @@ TEST_F(ReferenceContextGeneratorTest, TheJobLevelIsLastOrSkippedAndAskingPastThe
 
 TEST_F(ReferenceContextGeneratorTest, FiveComponentsWalkTheTriplesAfterTheFoursAndBeforeThePairsInTheFirstRoundOnly) {
   // c0..c4 = cover-front, cover-back, media-col, media-size, insert-sheet.
-  SettingIdentifier oDeep(F(kCoverFront), F(kCoverBack), F(kMediaCol), F(kMediaSize));
-  oDeep.PushFeatures(F(kInsertSheet), F(kMediaType));
+  SettingIdentifier oDeep(DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE);
+  oDeep.PushFeatures(DM::FEAT_INSERT_SHEET, DM::FEAT_MEDIA_TYPE);
   const Walk koWalk = WalkAll(oDeep, true);
   const std::vector<std::string> kvFirstRound = {
       // all but one: c4, c3, c2, c1 left out
@@ -127,8 +133,9 @@ TEST_F(ReferenceContextGeneratorTest, FiveComponentsWalkTheTriplesAfterTheFoursA
 }
 
 TEST_F(ReferenceContextGeneratorTest, SixComponentsAreReportedOnceAndStillEndAtJobLevel) {
-  SettingIdentifier oDeep(F(kCoverFront), F(kCoverBack), F(kMediaCol), F(kCoverFront), F(kCoverBack));
-  oDeep.PushFeatures(F(kMediaCol), F(kMediaType));
+  SettingIdentifier oDeep(DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, DM::FEAT_MEDIA_COL, DM::FEAT_COVER_FRONT,
+                          DM::FEAT_COVER_BACK);
+  oDeep.PushFeatures(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
   const Walk koWalk = WalkAll(oDeep, true);
   EXPECT_EQ(CountReports(u"It is not written to handle this many parents."), 1u);
   EXPECT_EQ(CountReports(u"Failure!"), 1u);

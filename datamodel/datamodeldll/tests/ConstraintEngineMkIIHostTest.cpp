@@ -18,11 +18,11 @@
 #include "ConstraintMkII.h"
 #include "ConstraintMkIIDefinition.h"
 #include "ConstraintMkIIOptions.h"
+#include "DataModelVocabulary.h"
 #include "Dimension.h"
 #include "EventNotification.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureInfo.h"
-#include "FeatureNumbers.h"
 #include "IntegerValue.h"
 #include "ListOfFeaturesSettingsReference.h"
 #include "ListOfValues.h"
@@ -35,16 +35,12 @@
 #include "RecordedReports.h"
 #include "TestIds.h"
 
+namespace DM = DataModelIds;
+
 using namespace capabilitiestests;
 using namespace recordedreports;
 
 namespace {
-
-using ordantest::kAdjustContrast;  // integer, document only
-using ordantest::kFinishings;      // list of options
-using ordantest::kPageOverrides;   // list of collections, page level
-constexpr int32_t kNewEditNamedPaper = 597;
-constexpr int32_t kPadPrinting = 739;
 
 // "<instance> <leaf> <kind>" of each feature change delivered.
 class HostChangeRecorder : public IObserver {
@@ -119,17 +115,27 @@ TEST_F(ConstraintEngineMkIIHostTest, IntegerRangesComeFromTheStoredRangeOrListAn
     Ranges vExpected;
   };
   const Case cases[] = {
-      {"none", kCopies, [](Settings&, const SettingIdentifier&) {}, {{INT_MIN, INT_MAX}}},
-      {"in order", kCopies,
-       [](Settings& ro, const SettingIdentifier& k) { ro.SetRangeValues(Cap(k, DM::CAPTYPE_INT_RANGE), 5, 10); },
+      {"none", DM::FEAT_COPIES, [](Settings&, const SettingIdentifier&) {}, {{INT_MIN, INT_MAX}}},
+      {"in order",
+       DM::FEAT_COPIES,
+       [](Settings& ro, const SettingIdentifier& k) {
+         ro.SetRangeValues(Cap(k, DM::CAPTYPE_INT_RANGE), 5, 10);
+       },
        {{5, 10}}},
-      {"reversed", kCopies,
-       [](Settings& ro, const SettingIdentifier& k) { ro.SetRangeValues(Cap(k, DM::CAPTYPE_INT_RANGE), 10, 5); },
+      {"reversed",
+       DM::FEAT_COPIES,
+       [](Settings& ro, const SettingIdentifier& k) {
+         ro.SetRangeValues(Cap(k, DM::CAPTYPE_INT_RANGE), 10, 5);
+       },
        {{5, 10}}},
-      {"zero is none", kCopies,
-       [](Settings& ro, const SettingIdentifier& k) { ro.SetRangeValues(Cap(k, DM::CAPTYPE_INT_RANGE), 0, 0); },
+      {"zero is none",
+       DM::FEAT_COPIES,
+       [](Settings& ro, const SettingIdentifier& k) {
+         ro.SetRangeValues(Cap(k, DM::CAPTYPE_INT_RANGE), 0, 0);
+       },
        {{INT_MIN, INT_MAX}}},
-      {"list of ranges", kMediaWeightMetric,
+      {"list of ranges",
+       DM::FEAT_MEDIA_WEIGHT_METRIC,
        [](Settings& ro, const SettingIdentifier& k) {
          ro.SetListOfRangeValues(Cap(k, DM::CAPTYPE_LIST_OF_RANGES), {RangeOfInteger(60, 90), RangeOfInteger(100, 300)});
        },
@@ -141,7 +147,7 @@ TEST_F(ConstraintEngineMkIIHostTest, IntegerRangesComeFromTheStoredRangeOrListAn
     ConstraintEngineMkIIHost oHost(oModel, oModel.m_oFeatureChanges);
     const SettingIdentifier koSetting(F(c.iFeature));
     // A feature outside the supported list has no capabilities.
-    Support(oModel.Capabilities(), SettingIdentifier(), {kCopies, kMediaWeightMetric});
+    Support(oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_COPIES, DM::FEAT_MEDIA_WEIGHT_METRIC});
     c.fnStore(oModel.Capabilities(), koSetting);
     Ranges vRanges;
     oHost.GetIntegerRanges(koSetting, vRanges);
@@ -160,8 +166,8 @@ TEST_F(ConstraintEngineMkIIHostTest, ADimensionRangeNearZeroToZeroStandsForAMetr
       {0.0, 0.6, 0.0, 0.6},
       {10.0, 20.0, 10.0, 20.0},
   };
-  const SettingIdentifier koSetting(F(kBookletTrimWidth));
-  Support(m_oModel.Capabilities(), SettingIdentifier(), {kBookletTrimWidth});
+  const SettingIdentifier koSetting(DM::FEAT_BOOKLET_TRIM_WIDTH);
+  Support(m_oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_BOOKLET_TRIM_WIDTH});
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.dLowMm) + ".." + std::to_string(c.dHighMm));
     m_oModel.m_oCapabilities.AddDimensionRangeCapability(koSetting, Dimension(c.dLowMm, Dimension::UNITS_MMS),
@@ -174,9 +180,9 @@ TEST_F(ConstraintEngineMkIIHostTest, ADimensionRangeNearZeroToZeroStandsForAMetr
 }
 
 TEST_F(ConstraintEngineMkIIHostTest, ConstraintWritesStoreUnspecifyOrEmptyTheSetting) {
-  const SettingIdentifier koCopies(F(kCopies));
-  const SettingIdentifier koMediaType(F(kMediaType));
-  const SettingIdentifier koFinishings(F(kFinishings));
+  const SettingIdentifier koCopies(DM::FEAT_COPIES);
+  const SettingIdentifier koMediaType(DM::FEAT_MEDIA_TYPE);
+  const SettingIdentifier koFinishings(DM::FEAT_FINISHINGS);
   const OptionValue koUnspecifiedOption{ValueId(DM::VAL_UNSPECIFIED)};
   ListOfValues oEmptyList;
   ListOfValues oUnspecifiedList;
@@ -226,11 +232,14 @@ TEST_F(ConstraintEngineMkIIHostTest, ContextsOfSettingsAndSettingsMovedBetweenCo
   };
   const Case cases[] = {
       {SettingIdentifier(), SettingIdentifier(), 0},
-      {SettingIdentifier(F(kCopies)), SettingIdentifier(), 0},
-      {SettingIdentifier(F(kMediaCol), F(kXDimension)), SettingIdentifier(), 0},
-      {SettingIdentifier(F(kPageOverrides), 1u, F(kCopies)), SettingIdentifier(F(kPageOverrides), 1u), 1},
-      {SettingIdentifier(F(kCoverFront), F(kMediaCol), F(kXDimension)), SettingIdentifier(F(kCoverFront)), 1},
-      {SettingIdentifier(F(kNewEditNamedPaper), F(kMediaType)), SettingIdentifier(F(kNewEditNamedPaper)), 0},
+      {SettingIdentifier(DM::FEAT_COPIES), SettingIdentifier(), 0},
+      {SettingIdentifier(DM::FEAT_MEDIA_COL, F(kXDimension)), SettingIdentifier(), 0},
+      {SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 1u, DM::FEAT_COPIES),
+       SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 1u), 1},
+      {SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, F(kXDimension)),
+       SettingIdentifier(DM::FEAT_COVER_FRONT), 1},
+      {SettingIdentifier(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL, DM::FEAT_MEDIA_TYPE),
+       SettingIdentifier(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL), 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.oSetting.GetNumberOfComponents() * 1000 + c.oSetting.GetLeafFeatureEnum());
@@ -242,38 +251,41 @@ TEST_F(ConstraintEngineMkIIHostTest, ContextsOfSettingsAndSettingsMovedBetweenCo
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   // A capability lives in no context: reported, the job level.
-  EXPECT_EQ(*m_poHost->GetContextFeature(Cap(SettingIdentifier(F(kCopies)), DM::CAPTYPE_INT_RANGE)),
+  EXPECT_EQ(*m_poHost->GetContextFeature(Cap(SettingIdentifier(DM::FEAT_COPIES), DM::CAPTYPE_INT_RANGE)),
             SettingIdentifier());
   EXPECT_EQ(CountReports(u"GetContextFeature is given a FeatureIdWithContext that has no valid Page/Job context."),
             1u);
 
   // A setting moves below its page-level context into another context.
-  EXPECT_EQ(m_poHost->CreateSettingInOtherContext(SettingIdentifier(F(kCoverFront)),
-                                                  SettingIdentifier(F(kPageOverrides), 2u, F(kMediaCol), F(kXDimension))),
-            SettingIdentifier(F(kCoverFront), F(kMediaCol), F(kXDimension)));
-  EXPECT_EQ(m_poHost->CreateSettingInOtherContext(SettingIdentifier(), SettingIdentifier(F(kMediaCol), F(kXDimension))),
-            SettingIdentifier(F(kMediaCol), F(kXDimension)));
+  EXPECT_EQ(m_poHost->CreateSettingInOtherContext(
+                SettingIdentifier(DM::FEAT_COVER_FRONT),
+                SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 2u, DM::FEAT_MEDIA_COL, F(kXDimension))),
+            SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, F(kXDimension)));
+  EXPECT_EQ(m_poHost->CreateSettingInOtherContext(SettingIdentifier(),
+                                                  SettingIdentifier(DM::FEAT_MEDIA_COL, F(kXDimension))),
+            SettingIdentifier(DM::FEAT_MEDIA_COL, F(kXDimension)));
 }
 
 TEST_F(ConstraintEngineMkIIHostTest, ARelatedSettingResolvesInTheNearestContextWhereItIsSupported) {
-  Support(m_oModel.Capabilities(), SettingIdentifier(), {kCopies, kMediaType, kCoverFront});
-  Support(m_oModel.Capabilities(), SettingIdentifier(F(kCoverFront)), {kMediaType});
+  Support(m_oModel.Capabilities(), SettingIdentifier(),
+          {DM::FEAT_COPIES, DM::FEAT_MEDIA_TYPE, DM::FEAT_COVER_FRONT});
+  Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_COVER_FRONT), {DM::FEAT_MEDIA_TYPE});
   bool fMoved = true;
   // Supported in the cover: resolved there.
-  EXPECT_EQ(m_poHost->ResolveRelatedSetting(SettingIdentifier(F(kCoverFront), F(kCopies)),
-                                            SettingIdentifier(F(kMediaType)), fMoved),
-            SettingIdentifier(F(kCoverFront), F(kMediaType)));
+  EXPECT_EQ(m_poHost->ResolveRelatedSetting(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_COPIES),
+                                            SettingIdentifier(DM::FEAT_MEDIA_TYPE), fMoved),
+            SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_TYPE));
   EXPECT_FALSE(fMoved);
   // Not in the cover: the job level, and the pass-over is told.
-  EXPECT_EQ(m_poHost->ResolveRelatedSetting(SettingIdentifier(F(kCoverFront), F(kMediaType)),
-                                            SettingIdentifier(F(kCopies)), fMoved),
-            SettingIdentifier(F(kCopies)));
+  EXPECT_EQ(m_poHost->ResolveRelatedSetting(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_TYPE),
+                                            SettingIdentifier(DM::FEAT_COPIES), fMoved),
+            SettingIdentifier(DM::FEAT_COPIES));
   EXPECT_TRUE(fMoved);
 }
 
 TEST_F(ConstraintEngineMkIIHostTest, TheJobLevelCounterpartOfAPageLevelSettingLosesItsPageContexts) {
-  Support(m_oModel.Capabilities(), SettingIdentifier(), {kCopies, kMediaCol});
-  Support(m_oModel.Capabilities(), SettingIdentifier(F(kMediaCol)), {kXDimension});
+  Support(m_oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL});
+  Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL), {kXDimension});
   Start();
   struct Case {
     SettingIdentifier oSetting;
@@ -281,16 +293,19 @@ TEST_F(ConstraintEngineMkIIHostTest, TheJobLevelCounterpartOfAPageLevelSettingLo
     SettingIdentifier oJobLevel;
   };
   const Case cases[] = {
-      {SettingIdentifier(F(kCoverFront), F(kCopies)), true, SettingIdentifier(F(kCopies))},
-      {SettingIdentifier(F(kPageOverrides), 1u, F(kCopies)), true, SettingIdentifier(F(kCopies))},
-      {SettingIdentifier(F(kPadPrinting), F(kCopies)), true, SettingIdentifier(F(kCopies))},
-      {SettingIdentifier(F(kPadPrinting), F(kMediaCol), F(kCopies)), true, SettingIdentifier(F(kCopies))},
-      {SettingIdentifier(F(kPadPrinting), F(kMediaCol), F(kXDimension)), false, SettingIdentifier()},
-      {SettingIdentifier(F(kCoverFront), F(kMediaCol), F(kXDimension)), true,
-       SettingIdentifier(F(kMediaCol), F(kXDimension))},
-      {SettingIdentifier(F(kMediaCol), F(kXDimension)), false, SettingIdentifier()},
-      {SettingIdentifier(F(kCoverFront), F(kJobName)), false, SettingIdentifier()},
-      {SettingIdentifier(F(kCopies)), false, SettingIdentifier()},
+      {SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_COPIES), true, SettingIdentifier(DM::FEAT_COPIES)},
+      {SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 1u, DM::FEAT_COPIES), true,
+       SettingIdentifier(DM::FEAT_COPIES)},
+      {SettingIdentifier(DM::FEAT_PAD_PRINTING, DM::FEAT_COPIES), true, SettingIdentifier(DM::FEAT_COPIES)},
+      {SettingIdentifier(DM::FEAT_PAD_PRINTING, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES), true,
+       SettingIdentifier(DM::FEAT_COPIES)},
+      {SettingIdentifier(DM::FEAT_PAD_PRINTING, DM::FEAT_MEDIA_COL, F(kXDimension)), false,
+       SettingIdentifier()},
+      {SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, F(kXDimension)), true,
+       SettingIdentifier(DM::FEAT_MEDIA_COL, F(kXDimension))},
+      {SettingIdentifier(DM::FEAT_MEDIA_COL, F(kXDimension)), false, SettingIdentifier()},
+      {SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_JOB_NAME), false, SettingIdentifier()},
+      {SettingIdentifier(DM::FEAT_COPIES), false, SettingIdentifier()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.oSetting.GetNumberOfComponents() * 10000 + c.oSetting.GetFeatIndexPairs().front().first);
@@ -307,8 +322,8 @@ TEST_F(ConstraintEngineMkIIHostTest, TheJobLevelCounterpartOfAPageLevelSettingLo
 
 TEST_F(ConstraintEngineMkIIHostTest, ReportsGoToTheirInstanceAndCapabilityChangesReachTheModel) {
   HostChangeRecorder oRecorder;
-  const SettingIdentifier koCopies(F(kCopies));
-  Support(m_oModel.Capabilities(), SettingIdentifier(), {kCopies, kMediaCol});
+  const SettingIdentifier koCopies(DM::FEAT_COPIES);
+  Support(m_oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL});
   for (DM::SettingsEnum e : {DM::SETTINGS_CURRENT, DM::SETTINGS_CAPABILITIES})
     m_oModel.RegisterObserver(oRecorder, SettingsInstanceId(e), koCopies, FeatureChangeId(DM::FEAT_CHANGE_ANY),
                               DM::OBSERVER_PRIORITY_LISTOFVALUES_FILTERING);
@@ -328,17 +343,17 @@ TEST_F(ConstraintEngineMkIIHostTest, ReportsGoToTheirInstanceAndCapabilityChange
   EXPECT_FALSE(m_poHost->IsSupported(koCopies));
 
   // A required feature joins its parent context's list; the job level has none.
-  m_poHost->MakeFeatureRequiredInParent(SettingIdentifier(F(kMediaCol), F(kXDimension)));
-  EXPECT_TRUE(m_oModel.m_oCapabilities.GetRequiredFeaturesCapability(SettingIdentifier(F(kMediaCol)))
+  m_poHost->MakeFeatureRequiredInParent(SettingIdentifier(DM::FEAT_MEDIA_COL, F(kXDimension)));
+  EXPECT_TRUE(m_oModel.m_oCapabilities.GetRequiredFeaturesCapability(SettingIdentifier(DM::FEAT_MEDIA_COL))
                   .IsFeatureIdInList(FeatureId(F(kXDimension))));
   m_poHost->MakeFeatureRequiredInParent(SettingIdentifier());
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   // Ranges narrowed by a constraint.
-  Support(m_oModel.Capabilities(), SettingIdentifier(), {kCopies, kMediaCol});
-  m_poHost->SetSupportedIntegerRange(SettingIdentifier(F(kCopies)), 2, 9);
+  Support(m_oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL});
+  m_poHost->SetSupportedIntegerRange(SettingIdentifier(DM::FEAT_COPIES), 2, 9);
   IConstraintEngineMkIIHost::VecIntegerRangeType vRanges;
-  m_poHost->GetIntegerRanges(SettingIdentifier(F(kCopies)), vRanges);
+  m_poHost->GetIntegerRanges(SettingIdentifier(DM::FEAT_COPIES), vRanges);
   EXPECT_EQ(vRanges, (IConstraintEngineMkIIHost::VecIntegerRangeType{{2, 9}}));
 }
 
@@ -348,15 +363,15 @@ class DeviceModelHostTest : public ConstraintEngineMkIIHostTest {
 };
 
 TEST_F(ConstraintEngineMkIIHostTest, EveryFeatureIsApplicableInADocumentModel) {
-  EXPECT_TRUE(m_poHost->IsApplicable(SettingIdentifier(F(kAdjustContrast))));
-  EXPECT_TRUE(m_poHost->IsSettingAvailable(SettingIdentifier(F(kAdjustContrast))));
-  EXPECT_FALSE(m_poHost->IsNotStatusFeature(FeatureId(F(kColorantLevel))));
-  EXPECT_TRUE(m_poHost->IsNotStatusFeature(FeatureId(F(kCopies))));
+  EXPECT_TRUE(m_poHost->IsApplicable(SettingIdentifier(DM::FEAT_ADJUST_CONTRAST)));
+  EXPECT_TRUE(m_poHost->IsSettingAvailable(SettingIdentifier(DM::FEAT_ADJUST_CONTRAST)));
+  EXPECT_FALSE(m_poHost->IsNotStatusFeature(FeatureId(DM::FEAT_COLORANT_LEVEL)));
+  EXPECT_TRUE(m_poHost->IsNotStatusFeature(FeatureId(DM::FEAT_COPIES)));
 }
 
 TEST_F(DeviceModelHostTest, DocumentOnlyFeaturesAreNotApplicableInADeviceModel) {
-  EXPECT_FALSE(m_poHost->IsApplicable(SettingIdentifier(F(kAdjustContrast))));
-  EXPECT_TRUE(m_poHost->IsSettingAvailable(SettingIdentifier(F(kAdjustContrast))));
+  EXPECT_FALSE(m_poHost->IsApplicable(SettingIdentifier(DM::FEAT_ADJUST_CONTRAST)));
+  EXPECT_TRUE(m_poHost->IsSettingAvailable(SettingIdentifier(DM::FEAT_ADJUST_CONTRAST)));
 }
 
 // One cycle: the first value change arms the engine's pass, the end of the
@@ -378,7 +393,7 @@ class PhaseProbe : public IObserver {
 
 TEST_F(ConstraintEngineMkIIHostTest, ACycleEndsTheUserIntendedPhaseAndRearmsTheWatch) {
   Start();
-  const SettingIdentifier koCopies(F(kCopies));
+  const SettingIdentifier koCopies(DM::FEAT_COPIES);
   const unsigned int kuiBetween = DM::OBSERVER_PRIORITY_CONSTRAINTS_USER_INTENDED_CHANGES_COMPLETE + 1;
   PhaseProbe oProbe(*m_poHost);
   m_oModel.RegisterObserver(oProbe, SettingsInstanceId(DM::SETTINGS_CURRENT), koCopies, kuiBetween);
@@ -429,15 +444,16 @@ class DoorbellProbe : public IObserver {
 };
 
 TEST_F(ConstraintEngineMkIIHostTest, AFeatureInformationIsWatchedForItsOwnChangesAndOnceForEveryListItem) {
-  const SettingIdentifier koCopies(F(kCopies));
-  const SettingIdentifier koFirstPage(F(kPageOverrides), 0u, F(kCopies));
-  const SettingIdentifier koSecondPage(F(kPageOverrides), 1u, F(kCopies));
+  const SettingIdentifier koCopies(DM::FEAT_COPIES);
+  const SettingIdentifier koFirstPage(DM::FEAT_PAGE_OVERRIDES, 0u, DM::FEAT_COPIES);
+  const SettingIdentifier koSecondPage(DM::FEAT_PAGE_OVERRIDES, 1u, DM::FEAT_COPIES);
   // Lists inside lists: an insert sheet of an exception page.
   const SettingIdentifier koInsertOfFirstInsert =
-      HostPathOf({{kPageOverrides, 0}, {kInsertSheet, 0}, {kCopies, -1}});
+      HostPathOf({{DM::FEAT_PAGE_OVERRIDES, 0}, {DM::FEAT_INSERT_SHEET, 0}, {DM::FEAT_COPIES, -1}});
   const SettingIdentifier koInsertOfSecondInsert =
-      HostPathOf({{kPageOverrides, 0}, {kInsertSheet, 1}, {kCopies, -1}});
-  const SettingIdentifier koFirstInsertItem = HostPathOf({{kPageOverrides, 0}, {kInsertSheet, 0}});
+      HostPathOf({{DM::FEAT_PAGE_OVERRIDES, 0}, {DM::FEAT_INSERT_SHEET, 1}, {DM::FEAT_COPIES, -1}});
+  const SettingIdentifier koFirstInsertItem =
+      HostPathOf({{DM::FEAT_PAGE_OVERRIDES, 0}, {DM::FEAT_INSERT_SHEET, 0}});
   struct Case {
     const char* pszName;
     SettingIdentifier oWatched;
@@ -454,18 +470,20 @@ TEST_F(ConstraintEngineMkIIHostTest, AFeatureInformationIsWatchedForItsOwnChange
        DM::FEAT_CHANGE_OPTIONS_STATE_CHANGED, false},
       {"default value", koCopies, DM::SETTINGS_DEFAULT, koCopies, DM::FEAT_CHANGE_VALUE_CHANGED, false},
       {"any item, any instance", koFirstPage, DM::SETTINGS_DEFAULT,
-       SettingIdentifier(F(kPageOverrides), 3u, F(kCopies)), DM::FEAT_CHANGE_VALUE_CHANGED, true},
+       SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 3u, DM::FEAT_COPIES), DM::FEAT_CHANGE_VALUE_CHANGED, true},
       {"a later item follows the first", koSecondPage, DM::SETTINGS_CURRENT, koSecondPage,
        DM::FEAT_CHANGE_VALUE_CHANGED, false},
       {"a later item deeper in the path", koInsertOfSecondInsert, DM::SETTINGS_CURRENT,
        koInsertOfSecondInsert, DM::FEAT_CHANGE_VALUE_CHANGED, false},
       {"enclosing items are wildcards", koInsertOfFirstInsert, DM::SETTINGS_CAPABILITIES,
-       HostPathOf({{kPageOverrides, 4}, {kInsertSheet, 0}, {kCopies, -1}}), DM::FEAT_CHANGE_REQUIRED_CHANGED,
-       true},
+       HostPathOf({{DM::FEAT_PAGE_OVERRIDES, 4}, {DM::FEAT_INSERT_SHEET, 0}, {DM::FEAT_COPIES, -1}}),
+       DM::FEAT_CHANGE_REQUIRED_CHANGED, true},
       {"the own item is kept", koFirstInsertItem, DM::SETTINGS_CURRENT,
-       HostPathOf({{kPageOverrides, 2}, {kInsertSheet, 0}}), DM::FEAT_CHANGE_STATE_CHANGED, true},
+       HostPathOf({{DM::FEAT_PAGE_OVERRIDES, 2}, {DM::FEAT_INSERT_SHEET, 0}}), DM::FEAT_CHANGE_STATE_CHANGED,
+       true},
       {"another own item is not heard", koFirstInsertItem, DM::SETTINGS_CURRENT,
-       HostPathOf({{kPageOverrides, 2}, {kInsertSheet, 3}}), DM::FEAT_CHANGE_STATE_CHANGED, false},
+       HostPathOf({{DM::FEAT_PAGE_OVERRIDES, 2}, {DM::FEAT_INSERT_SHEET, 3}}), DM::FEAT_CHANGE_STATE_CHANGED,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszName);
@@ -492,9 +510,9 @@ TEST_F(ConstraintEngineMkIIHostTest, AFeatureInformationIsWatchedForItsOwnChange
 
 // The default as the model gives it, and the usable form of an inherited one.
 TEST_F(ConstraintEngineMkIIHostTest, OnlyAnInheritedDefaultIsMadeSpecifiedForTheEngine) {
-  Support(m_oModel.Capabilities(), SettingIdentifier(), {kCopies, kMediaType});
-  const SettingIdentifier koCopies(F(kCopies));
-  const SettingIdentifier koMediaType(F(kMediaType));
+  Support(m_oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_COPIES, DM::FEAT_MEDIA_TYPE});
+  const SettingIdentifier koCopies(DM::FEAT_COPIES);
+  const SettingIdentifier koMediaType(DM::FEAT_MEDIA_TYPE);
   // Copies: only the printer has a default, so it comes unspecified.
   m_oModel.m_oPrinter.SetValue(koCopies, OdqUniquePtr<AttributeValue>(new IntegerValue(5)));
   const OdqSharedPtr<AttributeValue> kshpoInherited = m_poHost->GetDefaultValue(koCopies);
@@ -563,20 +581,23 @@ TEST_F(ConstraintEngineMkIIHostTest, OnlyTheFirstValueChangeOfACurrentSettingInA
   const Case cases[] = {
       {"two current settings",
        [](CapabilitiesTestModel& ro, int32_t i) {
-         SetInteger(ro.m_oCurrent, kCopies, i);
-         SetInteger(ro.m_oCurrent, kMediaWeightMetric, i);
+         SetInteger(ro.m_oCurrent, DM::FEAT_COPIES, i);
+         SetInteger(ro.m_oCurrent, DM::FEAT_MEDIA_WEIGHT_METRIC, i);
        },
        {kImmediate, kIntendedComplete, kEndOfCycle}},
       {"one current setting twice",
        [](CapabilitiesTestModel& ro, int32_t i) {
-         SetInteger(ro.m_oCurrent, kCopies, i);
-         SetInteger(ro.m_oCurrent, kCopies, i + 1000);
+         SetInteger(ro.m_oCurrent, DM::FEAT_COPIES, i);
+         SetInteger(ro.m_oCurrent, DM::FEAT_COPIES, i + 1000);
        },
        {kImmediate, kIntendedComplete, kEndOfCycle}},
-      {"a default value", [](CapabilitiesTestModel& ro, int32_t i) { SetInteger(ro.m_oStandard, kCopies, i); }, {}},
+      {"a default value",
+       [](CapabilitiesTestModel& ro, int32_t i) { SetInteger(ro.m_oStandard, DM::FEAT_COPIES, i); },
+       {}},
       {"a capability",
        [](CapabilitiesTestModel& ro, int32_t i) {
-         ro.Capabilities().SetRangeValues(Cap(SettingIdentifier(F(kCopies)), DM::CAPTYPE_INT_RANGE), 1, i);
+         ro.Capabilities().SetRangeValues(Cap(SettingIdentifier(DM::FEAT_COPIES), DM::CAPTYPE_INT_RANGE), 1,
+                                          i);
        },
        {}},
   };
@@ -590,7 +611,7 @@ TEST_F(ConstraintEngineMkIIHostTest, OnlyTheFirstValueChangeOfACurrentSettingInA
     EXPECT_EQ(m_poHost->vPriorities, c.vCalls);
     // Whatever came before, the watch is armed: the next change calls at once.
     m_poHost->vPriorities.clear();
-    SetInteger(Current(), kCopies, iValue++);
+    SetInteger(Current(), DM::FEAT_COPIES, iValue++);
     EXPECT_EQ(m_poHost->vPriorities, std::vector<unsigned int>{kImmediate});
     m_oModel.NotifyObservers();
     EXPECT_TRUE(m_poHost->IsPreviousValueRecordingSuspended());
@@ -601,8 +622,8 @@ TEST_F(ConstraintEngineMkIIHostTest, OnlyTheFirstValueChangeOfACurrentSettingInA
 
 TEST_F(ConstraintEngineMkIIHostTest, ACacheDirtyBundleForgetsAnswersOfWatchedCapabilitiesAndAlwaysRingsTheDoorbell) {
   Start();
-  const SettingIdentifier koCopies(F(kCopies));
-  const SettingIdentifier koMediaType(F(kMediaType));  // the engine has no feature information for it
+  const SettingIdentifier koCopies(DM::FEAT_COPIES);
+  const SettingIdentifier koMediaType(DM::FEAT_MEDIA_TYPE);  // the engine has no feature information for it
   const OdqSharedPtr<FeatureInfo> kshpoCopies = m_poHost->GetFeatureInfo(koCopies, true);
   ASSERT_TRUE(kshpoCopies);
   constexpr DM::SettingsEnum kCaps = DM::SETTINGS_CAPABILITIES;
@@ -667,7 +688,8 @@ TEST_F(ConstraintEngineMkIIHostTest, ACacheDirtyBundleForgetsAnswersOfWatchedCap
 // events only before (early) or after (late) the import.
 TEST_F(ConstraintEngineMkIIHostTest, EachEventClearsPreviousValuesAtThePrioritiesItIsHeardAt) {
   Start();
-  const OdqSharedPtr<FeatureInfo> kshpoCopies = m_poHost->GetFeatureInfo(SettingIdentifier(F(kCopies)), true);
+  const OdqSharedPtr<FeatureInfo> kshpoCopies =
+      m_poHost->GetFeatureInfo(SettingIdentifier(DM::FEAT_COPIES), true);
   ASSERT_TRUE(kshpoCopies);
   // Both phase flags down: feature informations keep previous values.
   m_poHost->RunConstraintsAtPriority(DM::OBSERVER_PRIORITY_CONSTRAINTS);
@@ -704,7 +726,7 @@ TEST_F(ConstraintEngineMkIIHostTest, EachEventClearsPreviousValuesAtThePrioritie
 
 TEST_F(ConstraintEngineMkIIHostTest, ANotificationOfAnotherShapeIsReportedAndDropped) {
   Start();
-  const SettingIdentifier koCopies(F(kCopies));
+  const SettingIdentifier koCopies(DM::FEAT_COPIES);
   const auto kshpoSingle = std::make_shared<FeatureChangeNotification>(
       SettingsInstanceId(DM::SETTINGS_CURRENT), Notifier(), FeatureChangeId(DM::FEAT_CHANGE_STATE_CHANGED));
   const auto kshpoBundle = BundleOf({{DM::SETTINGS_CURRENT, Notifier(), DM::FEAT_CHANGE_STATE_CHANGED}});
@@ -752,7 +774,7 @@ TEST_F(ConstraintEngineMkIIHostTest, ANotificationOfAnotherShapeIsReportedAndDro
     EXPECT_EQ(m_poHost->vPriorities, std::vector<unsigned int>{c.uiPriority});
     EXPECT_TRUE(m_poHost->IsPreviousValueRecordingSuspended());
     // The watch is still armed.
-    SetInteger(Current(), kCopies, iCopies++);
+    SetInteger(Current(), DM::FEAT_COPIES, iCopies++);
     EXPECT_EQ(m_poHost->CallsAt(kImmediate), 1u);
     m_oModel.NotifyObservers();
   }
@@ -815,14 +837,16 @@ class HostWithAConstraintTest : public ConstraintEngineMkIIHostTest {
  protected:
   void SetUp() override {
     ConstraintEngineMkIIHostTest::SetUp();
-    Support(m_oModel.Capabilities(), SettingIdentifier(), {kCopies, kJobName});
-    m_apoEngine->AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
-        Condition(ConstrainableFeature(F(kCopies)), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED),
-        Condition(ConstrainableFeature(F(kJobName)), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), ConstraintMkIIOptions())));
+    Support(m_oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_COPIES, DM::FEAT_JOB_NAME});
+    m_apoEngine->AddConstraintMkIIDefinition(
+        OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
+            Condition(ConstrainableFeature(DM::FEAT_COPIES), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED),
+            Condition(ConstrainableFeature(DM::FEAT_JOB_NAME), DM::EQUAL_TO, DM::VAL_UNSPECIFIED),
+            ConstraintMkIIOptions())));
     Start();
     m_oModel.NotifyObservers();
     ASSERT_EQ(m_apoEngine->GetConstraints().size(), 1u);
-    m_shpoCopies = m_poHost->GetFeatureInfo(SettingIdentifier(F(kCopies)), false);
+    m_shpoCopies = m_poHost->GetFeatureInfo(SettingIdentifier(DM::FEAT_COPIES), false);
     ASSERT_TRUE(m_shpoCopies);
   }
   void TearDown() override { m_apoEngine.reset(); }
@@ -847,7 +871,7 @@ TEST_F(HostWithAConstraintTest, EveryCycleRunsTheConstraintsInOrderAndEndsWithEv
   for (int32_t iCopies : {2, 3, 4}) {
     SCOPED_TRACE(iCopies);
     m_poHost->vPriorities.clear();
-    SetInteger(Current(), kCopies, iCopies);
+    SetInteger(Current(), DM::FEAT_COPIES, iCopies);
     m_oModel.NotifyObservers();
     // At once; the change; the user-intended phase ends; the run; the end.
     EXPECT_EQ(m_poHost->vPriorities,
@@ -878,7 +902,7 @@ TEST_F(HostWithAConstraintTest, OnlyARingOfTheNotifierRunsConstraintsOrEndsTheCy
     uint32_t uiRunCountAfter;  // 1 before
     bool fUserIntendedAfter;
   };
-  const SettingIdentifier koCopies(F(kCopies));
+  const SettingIdentifier koCopies(DM::FEAT_COPIES);
   const Case cases[] = {
       {"rung at the constraints' priority", kConstraints,
        {{DM::SETTINGS_CURRENT, Notifier(), DM::FEAT_CHANGE_STATE_CHANGED}}, 2, false},
@@ -925,16 +949,18 @@ TEST_F(ConstraintEngineMkIIHostTest, OnlyAReorderOfACurrentListMovesTheFeatureIn
     SCOPED_TRACE(c.pszName);
     c.poSettings->GetSettingsContext().SetInactive(false);
     for (unsigned int ui = 0; ui < 2; ++ui)
-      c.poSettings->SetValue(SettingIdentifier(F(kPageOverrides), ui, F(kCopies)),
+      c.poSettings->SetValue(SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, ui, DM::FEAT_COPIES),
                              OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int32_t>(10 + ui))));
     m_oModel.NotifyObservers();
     const OdqSharedPtr<FeatureInfo> kshpoFirst =
-        m_poHost->GetFeatureInfo(SettingIdentifier(F(kPageOverrides), 0u, F(kCopies)), true);
+        m_poHost->GetFeatureInfo(SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 0u, DM::FEAT_COPIES), true);
     ASSERT_TRUE(kshpoFirst);
-    c.poSettings->SwapListOfValuesItems(SettingIdentifier(F(kPageOverrides)), ListOfValuesItemId(0),
+    c.poSettings->SwapListOfValuesItems(SettingIdentifier(DM::FEAT_PAGE_OVERRIDES), ListOfValuesItemId(0),
                                         ListOfValuesItemId(1));
-    EXPECT_EQ(kshpoFirst->GetSettingIdentifier(), SettingIdentifier(F(kPageOverrides), c.fMoved ? 1u : 0u, F(kCopies)));
-    EXPECT_EQ(m_poHost->GetFeatureInfo(SettingIdentifier(F(kPageOverrides), c.fMoved ? 1u : 0u, F(kCopies)), false),
+    EXPECT_EQ(kshpoFirst->GetSettingIdentifier(),
+              SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, c.fMoved ? 1u : 0u, DM::FEAT_COPIES));
+    EXPECT_EQ(m_poHost->GetFeatureInfo(
+                  SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, c.fMoved ? 1u : 0u, DM::FEAT_COPIES), false),
               kshpoFirst);
     m_oModel.NotifyObservers();
   }

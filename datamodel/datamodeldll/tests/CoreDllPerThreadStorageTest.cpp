@@ -239,13 +239,13 @@ TEST(CoreDllPerThreadStorageTest, ContextSetCacheKeepsTheFirstSetOfAKind) {
 // freeing thread's pool and serves that thread's next request.
 TEST(CoreDllPerThreadStorageTest, ValueMadeOnOneThreadFreedOnAnotherAfterTheFirstDetached) {
   OptionValue* poValue = nullptr;
-  OnNewThread([&] { poValue = new OptionValue(ValueId(static_cast<DM::tagValueEnum>(7070))); });
+  OnNewThread([&] { poValue = new OptionValue(ValueId(DM::VAL_NORMAL_7070)); });
   ASSERT_NE(poValue, nullptr);
   OnNewThread([&] {
     EXPECT_EQ(static_cast<const ValueId&>(poValue->GetValue()).GetValueEnum(), 7070);
     void* pvFreed = poValue;
     delete poValue;
-    OptionValue* poNext = new OptionValue(ValueId(static_cast<DM::tagValueEnum>(7071)));
+    OptionValue* poNext = new OptionValue(ValueId(DM::VAL_TESSARY180_ADJUSTABLE));
 #if !defined(ORDAN_PLAIN_POOLS)
     EXPECT_EQ(static_cast<void*>(poNext), pvFreed);
 #else

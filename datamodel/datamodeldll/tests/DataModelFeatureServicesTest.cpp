@@ -13,6 +13,7 @@
 #include "AttributeFilter.h"
 #include "AttributeValue.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelVocabulary.h"
 #include "DefaultSettings.h"
 #include "DeferSettingsNotifications.h"
 #include "DisableSettingsNotifications.h"
@@ -21,7 +22,6 @@
 #include "FeatureChangeObserverManager.h"
 #include "FeatureContextTracker.h"
 #include "FeatureId.h"
-#include "FeatureNumbers.h"
 #include "IntegerValue.h"
 #include "ListOfAttributes.h"
 #include "RecordedReports.h"
@@ -34,12 +34,13 @@
 #include "Transactor.h"
 #include "TranslatorUpgradeServices.h"
 
+namespace DM = DataModelIds;
+
 using namespace notificationtests;
 using namespace recordedreports;
 
 namespace {
 
-using ordantest::kCopies;
 using ordantest::kStaged;
 
 // A model reduced to the services these operations delegate to.
@@ -262,10 +263,11 @@ TEST_F(DataModelFeatureServicesTest, EventsReachTheirObserversAndUpgradeOperatio
 TEST_F(DataModelFeatureServicesTest, TransactionsRecordOnceSwitchedOnAndUndoIsAnnounced) {
   // One setting, copies, under the root transactor of the model's manager.
   TransactedJob oJob(m_oModel);
-  oJob.Add(kCopies);
-  auto Copies = [&]() -> IntegerValue& { return oJob.Value(kCopies); };
+  oJob.Add(DM::FEAT_COPIES);
+  auto Copies = [&]() -> IntegerValue& { return oJob.Value(DM::FEAT_COPIES); };
   m_oModel.RegisterObserver(m_oObserver, EventId(DM::EVENT_SETTINGS_UNDO_STATE_CHANGED), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
-  m_oModel.RegisterObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(kCopies)), kStaged);
+  m_oModel.RegisterObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                            SettingIdentifier(DM::FEAT_COPIES), kStaged);
 
   for (bool fGroup : {false, true}) {
     SCOPED_TRACE(fGroup);
@@ -318,7 +320,7 @@ TEST_F(DataModelFeatureServicesTest, UndoRestoresOnlyTransactableSettings) {
     bool fRestored;
   };
   const Case cases[] = {
-      {"copies", kCopies, true},
+      {"copies", DM::FEAT_COPIES, true},
       {"job-copies: status, code-driven", 281, false},
       {"capabilities-change-counter: status", 893, false},
       {"kvnd-zevoze-coversheet-media-size-x: code-driven", 375, false},
@@ -350,24 +352,24 @@ TEST_F(DataModelFeatureServicesTest, UndoRestoresOnlyTransactableSettings) {
   // while the plain one is put back.
   {
     OdqUniquePtr<TransactionRef> apoRef = m_oModel.GetOpenTransactionRef();
-    Value(kCopies).SetValue(7);
+    Value(DM::FEAT_COPIES).SetValue(7);
     Value(281).SetValue(7);
     apoRef->Close(true);
   }
   ASSERT_TRUE(m_oModel.CanUndo());
   m_oModel.UndoLastTransaction();
-  EXPECT_EQ(Value(kCopies).GetValue(), 1);
+  EXPECT_EQ(Value(DM::FEAT_COPIES).GetValue(), 1);
   EXPECT_EQ(Value(281).GetValue(), 7);
 
   // A transaction closed without keeping its changes is rolled back at
   // once, by the same rule.
   {
     OdqUniquePtr<TransactionRef> apoRef = m_oModel.GetOpenTransactionRef();
-    Value(kCopies).SetValue(9);
+    Value(DM::FEAT_COPIES).SetValue(9);
     Value(281).SetValue(9);
     apoRef->Close(false);
   }
-  EXPECT_EQ(Value(kCopies).GetValue(), 1);
+  EXPECT_EQ(Value(DM::FEAT_COPIES).GetValue(), 1);
   EXPECT_EQ(Value(281).GetValue(), 9);
   EXPECT_FALSE(m_oModel.CanUndo());
 }
@@ -375,7 +377,7 @@ TEST_F(DataModelFeatureServicesTest, UndoRestoresOnlyTransactableSettings) {
 // The current settings' reports are held back while a deferral lives and
 // dropped while a disable lives; other instances get no scope object.
 TEST_F(DataModelFeatureServicesTest, TheCurrentSettingsReportsAreDeferredOrDisabledWhileTheScopeObjectsLive) {
-  const SettingIdentifier koCopies(F(kCopies));
+  const SettingIdentifier koCopies(DM::FEAT_COPIES);
   m_oModel.RegisterObserver(m_oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), koCopies,
                             DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
   int iValue = 1;
@@ -443,7 +445,7 @@ TEST_F(DataModelFeatureServicesTest, APermanentDisableSilencesTheCurrentSettings
   {
     TestModel oModel;
     ServicesRecorder oObserver;
-    const SettingIdentifier koCopies(F(kCopies));
+    const SettingIdentifier koCopies(DM::FEAT_COPIES);
     oModel.RegisterObserver(oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), koCopies,
                             DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
     oModel.PermanentlyDisableSettingsNotifications(false);

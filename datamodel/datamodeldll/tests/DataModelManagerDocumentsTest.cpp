@@ -7,10 +7,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../../translators/tests/XmlExportTestSupport.h"
 #include "CapabilityId.h"
+#include "DataModelVocabulary.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
-#include "FeatureNumbers.h"
 #include "IObserver.h"
 #include "JtkfParseException.h"
 #include "ManagerImportTestSupport.h"
@@ -21,7 +22,8 @@
 #include "RegistryKey.h"
 #include "SettingsInstanceId.h"
 #include "XmllintJudge.h"
-#include "../../translators/tests/XmlExportTestSupport.h"
+
+namespace DM = DataModelIds;
 
 using namespace managerimporttests;
 using namespace recordedreports;
@@ -29,13 +31,6 @@ using xmlexporttests::Bytes;
 using xmlexporttests::Element;
 
 namespace {
-
-using ordantest::kGetJobs;
-using ordantest::kGetPrinterAttributes;
-// A second member of the media-col where the model files media-type.
-using ordantest::kMediaColor;
-constexpr int32_t kWhite = 6751;
-constexpr int32_t kPink = 6752;
 
 // A reply to the operation (its IPP number), with the names it requested.
 std::string Reply(const char* kpszOperation, std::initializer_list<const char*> kNames, const std::string& ksBody) {
@@ -89,7 +84,7 @@ class DataModelManagerDocumentsTest : public ManagerImportTest {
   }
   static std::pair<int, int> CopiesRange(DataModelManager& ro) {
     int iLower = 0, iUpper = 0;
-    ro.GetCapabilitiesIntegrator().GetIntegerRange(Id(kCopies), iLower, iUpper);
+    ro.GetCapabilitiesIntegrator().GetIntegerRange(Id(DM::FEAT_COPIES), iLower, iUpper);
     return {iLower, iUpper};
   }
   // xmllint's verdict on a document written to a file of the platform root.
@@ -101,7 +96,7 @@ class DataModelManagerDocumentsTest : public ManagerImportTest {
 
 TEST_F(DataModelManagerDocumentsTest, ACapabilitiesDocumentTravelsThroughAFileAndARegistryValue) {
   DataModelManager& roSource = Populated(1);
-  Services(roSource).GetIntegerFeature(Id(kCopies)).SetValue(7);
+  Services(roSource).GetIntegerFeature(Id(DM::FEAT_COPIES)).SetValue(7);
   // A file: legible, accepted by xmllint, read back into another model.
   const CXString kcsFile(u"C:\\caps.xml");
   roSource.ExportDvcfFile(kcsFile, DvcfTranslator::EDVCF_DRIVER, DefaultSettings::DEFAULT_SETTINGS_STANDARD);
@@ -196,58 +191,53 @@ TEST_F(DataModelManagerDocumentsTest, AGetPrinterAttributesReplyUpdatesOnlyTheRe
   // media-col, beside media-color, which is not asked for. Before the reply
   // the media is stationery and white.
   const Case kCases[] = {
-      {"names given", "11", 5001, Names({u"media-type", u"printer-name"}), {}, false, u"Front Desk", kTransparency,
-       kWhite, kOneSided},
-      {"the document's names", "11", 5001, {}, {"media-type", "printer-name"}, false, u"Front Desk", kTransparency,
-       kWhite, kOneSided},
-      {"a top-level option alone", "11", 5001, Names({u"sides"}), {}, false, u"<none>", kStationery, kWhite,
-       kTwoSidedLong},
-      {"the whole media collection", "11", 5001, Names({u"media-col"}), {}, false, u"<none>", kTransparency, kPink,
-       kOneSided},
+      {"names given", "11", 5001, Names({u"media-type", u"printer-name"}), {}, false, u"Front Desk", DM::VAL_TRANSPARENCY_6801, DM::VAL_WHITE_6751, DM::VAL_ONE_SIDED_5420},
+      {"the document's names", "11", 5001, {}, {"media-type", "printer-name"}, false, u"Front Desk", DM::VAL_TRANSPARENCY_6801, DM::VAL_WHITE_6751, DM::VAL_ONE_SIDED_5420},
+      {"a top-level option alone", "11", 5001, Names({u"sides"}), {}, false, u"<none>", DM::VAL_STATIONERY_6800, DM::VAL_WHITE_6751, DM::VAL_TWO_SIDED_LONG_EDGE},
+      {"the whole media collection", "11", 5001, Names({u"media-col"}), {}, false, u"<none>", DM::VAL_TRANSPARENCY_6801, DM::VAL_PINK, DM::VAL_ONE_SIDED_5420},
       // The argument wins over the document's operation: Get-Jobs would take
       // nothing but the printer's URI at the top.
-      {"operation given", "10", kGetPrinterAttributes, Names({u"media-type"}), {}, false, u"<none>", kTransparency,
-       kWhite, kOneSided},
-      {"the document's operation", "10", 5001, Names({u"media-type", u"printer-name"}), {}, false, u"<none>",
-       kStationery, kWhite, kOneSided},
-      {"Get-Jobs given", "11", kGetJobs, Names({u"media-type", u"printer-name"}), {}, false, u"<none>", kStationery,
-       kWhite, kOneSided},
+      {"operation given", "10", DM::VAL_11, Names({u"media-type"}), {}, false, u"<none>", DM::VAL_TRANSPARENCY_6801, DM::VAL_WHITE_6751, DM::VAL_ONE_SIDED_5420},
+      {"the document's operation", "10", 5001, Names({u"media-type", u"printer-name"}), {}, false, u"<none>", DM::VAL_STATIONERY_6800, DM::VAL_WHITE_6751, DM::VAL_ONE_SIDED_5420},
+      {"Get-Jobs given", "11", DM::VAL_10, Names({u"media-type", u"printer-name"}), {}, false, u"<none>", DM::VAL_STATIONERY_6800, DM::VAL_WHITE_6751, DM::VAL_ONE_SIDED_5420},
       // Without an operation nothing is tailored: media-color would land.
-      {"no operation", nullptr, 5001, {}, {}, false, u"Front Desk", kTransparency, kPink, kTwoSidedLong},
+      {"no operation", nullptr, 5001, {}, {}, false, u"Front Desk", DM::VAL_TRANSPARENCY_6801, DM::VAL_PINK, DM::VAL_TWO_SIDED_LONG_EDGE},
       // As the device status code imports: what landed is what the model
       // supports, so validation keeps it.
-      {"names given, validated", "11", 5001, Names({u"media-type", u"printer-name"}), {}, true, u"Front Desk",
-       kTransparency, kWhite, kOneSided},
-      {"the document's names, validated", "11", 5001, {}, {"media-type", "printer-name"}, true, u"Front Desk",
-       kTransparency, kWhite, kOneSided},
-      {"the whole media collection, validated", "11", 5001, Names({u"media-col"}), {}, true, u"<none>",
-       kTransparency, kPink, kOneSided},
-      {"Get-Jobs given, validated", "11", kGetJobs, Names({u"media-type", u"printer-name"}), {}, true, u"<none>",
-       kStationery, kWhite, kOneSided},
+      {"names given, validated", "11", 5001, Names({u"media-type", u"printer-name"}), {}, true, u"Front Desk", DM::VAL_TRANSPARENCY_6801, DM::VAL_WHITE_6751, DM::VAL_ONE_SIDED_5420},
+      {"the document's names, validated", "11", 5001, {}, {"media-type", "printer-name"}, true, u"Front Desk", DM::VAL_TRANSPARENCY_6801, DM::VAL_WHITE_6751, DM::VAL_ONE_SIDED_5420},
+      {"the whole media collection, validated", "11", 5001, Names({u"media-col"}), {}, true, u"<none>", DM::VAL_TRANSPARENCY_6801, DM::VAL_PINK, DM::VAL_ONE_SIDED_5420},
+      {"Get-Jobs given, validated", "11", DM::VAL_10, Names({u"media-type", u"printer-name"}), {}, true, u"<none>", DM::VAL_STATIONERY_6800, DM::VAL_WHITE_6751, DM::VAL_ONE_SIDED_5420},
   };
   for (const Case& kro : kCases) {
     SCOPED_TRACE(kro.kpszName);
     DataModelManager& ro = Populated(1);
     ICapabilitiesIntegrator& roCapabilities = ro.GetCapabilitiesIntegrator();
-    roCapabilities.AddSupportedFeatureCapability(Id(kMediaCol), FeatureId(F(kMediaColor)), true);
-    roCapabilities.AddOptionsCapability(InMediaCol(kMediaColor), {ValueId(V(kWhite)), ValueId(V(kPink))}, true);
-    Services(ro).GetOptionFeature(InMediaCol(kMediaType)).SetValue(ValueId(V(kStationery)), true, false);
-    Services(ro).GetOptionFeature(InMediaCol(kMediaColor)).SetValue(ValueId(V(kWhite)), true, false);
+    roCapabilities.AddSupportedFeatureCapability(Id(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_MEDIA_COLOR),
+                                                 true);
+    roCapabilities.AddOptionsCapability(InMediaCol(DM::FEAT_MEDIA_COLOR),
+                                        {ValueId(DM::VAL_WHITE_6751), ValueId(DM::VAL_PINK)}, true);
+    Services(ro)
+        .GetOptionFeature(InMediaCol(DM::FEAT_MEDIA_TYPE))
+        .SetValue(ValueId(DM::VAL_STATIONERY_6800), true, false);
+    Services(ro)
+        .GetOptionFeature(InMediaCol(DM::FEAT_MEDIA_COLOR))
+        .SetValue(ValueId(DM::VAL_WHITE_6751), true, false);
     const ByteBuffer kbufCapabilities = Instance(ro, DM::SETTINGS_CAPABILITIES);
     ClearReports();
     Kmsf(ro, Reply(kro.kpszDocumentOperation, kro.documentNames, ReplyBody()), kro.vNames, kro.iOperation,
          kro.fValidate);
-    EXPECT_EQ(CurrentString(ro, kPrinterName), kro.sPrinterName);
-    EXPECT_EQ(CurrentOption(ro, InMediaCol(kMediaType)), kro.iMediaType);
-    EXPECT_EQ(CurrentOption(ro, InMediaCol(kMediaColor)), kro.iMediaColor);
-    EXPECT_EQ(CurrentOption(ro, kSides), kro.iSides);
+    EXPECT_EQ(CurrentString(ro, DM::FEAT_PRINTER_NAME), kro.sPrinterName);
+    EXPECT_EQ(CurrentOption(ro, InMediaCol(DM::FEAT_MEDIA_TYPE)), kro.iMediaType);
+    EXPECT_EQ(CurrentOption(ro, InMediaCol(DM::FEAT_MEDIA_COLOR)), kro.iMediaColor);
+    EXPECT_EQ(CurrentOption(ro, DM::FEAT_SIDES), kro.iSides);
     // Nothing lands where the model never looks.
-    EXPECT_EQ(CurrentOption(ro, kMediaType), -1);
-    EXPECT_EQ(CurrentOption(ro, kMediaColor), -1);
+    EXPECT_EQ(CurrentOption(ro, DM::FEAT_MEDIA_TYPE), -1);
+    EXPECT_EQ(CurrentOption(ro, DM::FEAT_MEDIA_COLOR), -1);
     if (kro.kpszDocumentOperation == nullptr) continue;
     // Copies keeps its default.
-    EXPECT_EQ(CurrentInt(ro, kCopies), 1);
-    EXPECT_EQ(CurrentString(ro, kPrinterLocation), u"<none>");
+    EXPECT_EQ(CurrentInt(ro, DM::FEAT_COPIES), 1);
+    EXPECT_EQ(CurrentString(ro, DM::FEAT_PRINTER_LOCATION), u"<none>");
     // No capability was asked for.
     EXPECT_EQ(Instance(ro, DM::SETTINGS_CAPABILITIES), kbufCapabilities);
     EXPECT_EQ(CountReports(u"Importing Kmsf for Operation"), 0u);
@@ -266,8 +256,8 @@ TEST_F(DataModelManagerDocumentsTest, AGetPrinterAttributesReplyReportsTheTopLev
                                   DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
     ClearReports();
     Kmsf(ro, Reply("11", {"printer-name"}, ReplyBody()), {}, DM::VAL_UNSPECIFIED, kfValidate);
-    EXPECT_EQ(CurrentString(ro, kPrinterName), u"Front Desk");
-    EXPECT_EQ(oChanges.vSettings, std::vector<SettingIdentifier>{Id(kPrinterName)});
+    EXPECT_EQ(CurrentString(ro, DM::FEAT_PRINTER_NAME), u"Front Desk");
+    EXPECT_EQ(oChanges.vSettings, std::vector<SettingIdentifier>{Id(DM::FEAT_PRINTER_NAME)});
     EXPECT_EQ(CountReports(u"Failure!"), 0u);
     Services(ro).UnregisterObserver(oChanges, SettingsInstanceId(DM::SETTINGS_CURRENT),
                                     SettingIdentifier(F(DM::FEAT_ANY)), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
@@ -298,11 +288,12 @@ TEST_F(DataModelManagerDocumentsTest, AReplyWithoutAnOperationKeepsWhatItsOwnCap
     int iCopies;
   };
   const Case kCases[] = {
-      {"at the top, with its capabilities", ksMediaType, true, kTransparency, 5},
+      {"at the top, with its capabilities", ksMediaType, true, DM::VAL_TRANSPARENCY_6801, 5},
       {"inside media-col, with its capabilities", Element("media-col", "collection", ksMediaType), true,
-       kTransparency, 5},
+       DM::VAL_TRANSPARENCY_6801, 5},
       {"at the top, without capabilities", ksMediaType, false, -1, -1},
-      {"inside media-col, without capabilities", Element("media-col", "collection", ksMediaType), false, -1, -1},
+      {"inside media-col, without capabilities", Element("media-col", "collection", ksMediaType), false, -1,
+       -1},
   };
   for (const Case& kro : kCases) {
     SCOPED_TRACE(kro.kpszName);
@@ -310,9 +301,9 @@ TEST_F(DataModelManagerDocumentsTest, AReplyWithoutAnOperationKeepsWhatItsOwnCap
     const std::string ksBody = (kro.fWithCapabilities ? ksCapabilities : std::string()) +
                                KmsfCategory("current-settings", Element("copies", "integer", "5") + kro.sSettings);
     Kmsf(ro, Reply(nullptr, {}, ksBody), {}, DM::VAL_UNSPECIFIED, true);
-    EXPECT_EQ(CurrentOption(ro, InMediaCol(kMediaType)), kro.iMediaType);
-    EXPECT_EQ(CurrentInt(ro, kCopies), kro.iCopies);
-    EXPECT_EQ(CurrentOption(ro, kMediaType), -1);
+    EXPECT_EQ(CurrentOption(ro, InMediaCol(DM::FEAT_MEDIA_TYPE)), kro.iMediaType);
+    EXPECT_EQ(CurrentInt(ro, DM::FEAT_COPIES), kro.iCopies);
+    EXPECT_EQ(CurrentOption(ro, DM::FEAT_MEDIA_TYPE), -1);
   }
 }
 
@@ -321,7 +312,7 @@ TEST_F(DataModelManagerDocumentsTest, AReplyThatCannotBeReadIsReportedAndTheMode
     SCOPED_TRACE(kfValidate);
     DataModelManager& ro = Populated(1);
     // Out of its range: only validation brings it back.
-    Services(ro).GetIntegerFeature(Id(kCopies)).SetValue(500);
+    Services(ro).GetIntegerFeature(Id(DM::FEAT_COPIES)).SetValue(500);
     const ByteBuffer kbufCapabilities = Instance(ro, DM::SETTINGS_CAPABILITIES);
     CurrentChanges oChanges;
     Services(ro).RegisterObserver(oChanges, SettingsInstanceId(DM::SETTINGS_CURRENT),
@@ -331,7 +322,7 @@ TEST_F(DataModelManagerDocumentsTest, AReplyThatCannotBeReadIsReportedAndTheMode
     Kmsf(ro, std::string(), {}, DM::VAL_UNSPECIFIED, kfValidate);
     EXPECT_GE(CountReports(u"Importing Kmsf for Operation: "), 1u);
     EXPECT_GE(CountReports(u"Requested Attributes: <None>"), 1u);
-    EXPECT_EQ(CurrentInt(ro, kCopies), kfValidate ? 1 : 500);
+    EXPECT_EQ(CurrentInt(ro, DM::FEAT_COPIES), kfValidate ? 1 : 500);
     if (kfValidate) {
       EXPECT_FALSE(oChanges.vSettings.empty());
     }
@@ -345,15 +336,15 @@ TEST_F(DataModelManagerDocumentsTest, AReplyThatCannotBeReadIsReportedAndTheMode
 TEST_F(DataModelManagerDocumentsTest, AFailedReplyClosesItsTransactionAsFailedWhichUndoesTheCall) {
   DataModelManager& ro = Populated(1);
   Services(ro).RecordTransactions();
-  Services(ro).GetIntegerFeature(Id(kCopies)).SetValue(500);
+  Services(ro).GetIntegerFeature(Id(DM::FEAT_COPIES)).SetValue(500);
   const bool kfCouldUndo = Services(ro).CanUndo();
   // The validation's correction belongs to the failed call and goes with it.
   Kmsf(ro, std::string("<kmsf>"), {}, DM::VAL_UNSPECIFIED, true);
-  EXPECT_EQ(CurrentInt(ro, kCopies), 500);
+  EXPECT_EQ(CurrentInt(ro, DM::FEAT_COPIES), 500);
   EXPECT_EQ(Services(ro).CanUndo(), kfCouldUndo);
   // A reply that lands is kept and can be undone.
   Kmsf(ro, Reply("11", {"printer-name"}, ReplyBody()), {}, DM::VAL_UNSPECIFIED, false);
-  EXPECT_EQ(CurrentString(ro, kPrinterName), u"Front Desk");
+  EXPECT_EQ(CurrentString(ro, DM::FEAT_PRINTER_NAME), u"Front Desk");
   EXPECT_TRUE(Services(ro).CanUndo());
 }
 

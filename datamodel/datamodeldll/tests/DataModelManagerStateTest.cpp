@@ -18,6 +18,8 @@
 #include "PersistentAttributes.h"
 #include "RegistryKey.h"
 
+namespace DM = DataModelIds;
+
 using namespace managerimporttests;
 using namespace recordedreports;
 
@@ -48,10 +50,10 @@ class DataModelManagerStateTest : public ManagerImportTest {
   // (copies 7, a job name), after which the current copies become 8.
   DataModelManager& Source() {
     DataModelManager& ro = Populated(1);
-    Services(ro).GetIntegerFeature(Id(kCopies)).SetValue(7);
-    Services(ro).GetStringFeature(Id(kJobName)).SetValue(CXString(u"alpha"));
+    Services(ro).GetIntegerFeature(Id(DM::FEAT_COPIES)).SetValue(7);
+    Services(ro).GetStringFeature(Id(DM::FEAT_JOB_NAME)).SetValue(CXString(u"alpha"));
     ro.GetAdvancedDefaultSettingsInterface().MakeCurrentSettingsTheActiveDefaults(DM::FPE_ALL_FEATURES);
-    Services(ro).GetIntegerFeature(Id(kCopies)).SetValue(8);
+    Services(ro).GetIntegerFeature(Id(DM::FEAT_COPIES)).SetValue(8);
     return ro;
   }
   static void Import(DataModelManager& ro, const ByteBuffer& kro,
@@ -84,8 +86,8 @@ TEST_F(DataModelManagerStateTest, AnExportedStateImportedWithReplaceGivesTheSame
   }
   EXPECT_EQ(roTarget.GetAdvancedDefaultSettingsInterface().GetCurrentDefaultSettings(), kOverridden);
   EXPECT_EQ(Model(roTarget), Model(roSource));
-  EXPECT_EQ(CurrentInt(roTarget, kCopies), 8);
-  EXPECT_EQ(CurrentString(roTarget, kJobName), u"alpha");
+  EXPECT_EQ(CurrentInt(roTarget, DM::FEAT_COPIES), 8);
+  EXPECT_EQ(CurrentString(roTarget, DM::FEAT_JOB_NAME), u"alpha");
   // The same through persistent attributes.
   DataModelManager& roThird = Populated(3);
   roThird.ImportDataModelPersistentAttributes(
@@ -198,7 +200,7 @@ TEST_F(DataModelManagerStateTest, AnActiveKindTheDefaultsRefuseLeavesThemAsTheyA
     EXPECT_EQ(roTarget.GetAdvancedDefaultSettingsInterface().GetCurrentDefaultSettings(), kStandard);
     EXPECT_GE(CountReports(kro.kpszReport), 1u);
     // The settings themselves were imported.
-    EXPECT_EQ(CurrentInt(roTarget, kCopies), 8);
+    EXPECT_EQ(CurrentInt(roTarget, DM::FEAT_COPIES), 8);
   }
 }
 
@@ -300,11 +302,11 @@ TEST_F(DataModelManagerStateTest, TheStateAndOneInstanceTravelThroughRegistryVal
       DM::SETTINGS_CURRENT, kStandard, DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
   roOther.ImportAttributeBytesRawListFromRegistryKey(*apoKey, CXString(u"Current"), *apoOther,
                                                      AttributeTranslator::E_ACTION_REPLACE);
-  EXPECT_EQ(CurrentInt(roOther, kCopies), 8);
+  EXPECT_EQ(CurrentInt(roOther, DM::FEAT_COPIES), 8);
   roOther.ImportAttributeBytesRawListFromRegistryKey(*apoKey, CXString(u"Missing"), *apoOther,
                                                      AttributeTranslator::E_ACTION_REPLACE);
-  EXPECT_EQ(CurrentInt(roOther, kCopies), -1);
-  EXPECT_EQ(CurrentString(roOther, kJobName), u"<none>");
+  EXPECT_EQ(CurrentInt(roOther, DM::FEAT_COPIES), -1);
+  EXPECT_EQ(CurrentString(roOther, DM::FEAT_JOB_NAME), u"<none>");
   // Only a value that is there but empty is reported.
   EXPECT_EQ(CountReports(u"Retrieved an empty block of data!"), 0u);
   apoKey->SetBytesValue(CXString(u"Empty"), ByteBuffer());

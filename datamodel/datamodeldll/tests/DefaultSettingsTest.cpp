@@ -17,6 +17,8 @@
 #include "RecordedReports.h"
 #include "SupportedFeatureNotificationManager.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 
 namespace {
@@ -64,7 +66,8 @@ TEST_F(DefaultSettingsTest, EachKindIsItsOwnInstanceOverTheModelsServices) {
             u"SETTINGS_DEFAULT (DEFAULT_SETTINGS_OVERRIDDEN)");
   // The overridden defaults are not to be used before their activation.
   ClearReports();
-  EXPECT_FALSE(m_oDefaults.GetSettings(Kind::DEFAULT_SETTINGS_OVERRIDDEN).IsSpecified(SettingIdentifier(F(kCopies))));
+  EXPECT_FALSE(m_oDefaults.GetSettings(Kind::DEFAULT_SETTINGS_OVERRIDDEN)
+                   .IsSpecified(SettingIdentifier(DM::FEAT_COPIES)));
   EXPECT_EQ(CountReports(u"Failure!"), 1u);
 }
 
@@ -172,9 +175,9 @@ TEST_F(DefaultSettingsTest, TheSupportedFeatureManagerFollowsTheActiveDefaults) 
 TEST_F(DefaultSettingsTest, AfterPopulationTheInactiveDefaultsAreReadOnlyAndPartialOverridesAreCompletedOnce) {
   Settings& roStandard = m_oModel.Of(Kind::DEFAULT_SETTINGS_STANDARD);
   Settings& roOverridden = m_oModel.Of(Kind::DEFAULT_SETTINGS_OVERRIDDEN);
-  Put(roStandard, kCopies, 1);
+  Put(roStandard, DM::FEAT_COPIES, 1);
   Put(roStandard, kLimit, 2);
-  Put(roOverridden, kCopies, 5);
+  Put(roOverridden, DM::FEAT_COPIES, 5);
   m_oDefaults.SetOverriddenDefaultsParticipation(DM::FPE_DEFAULT_SETTINGS_FEATURES);
 
   // Before population a switch changes the active kind and nothing else.
@@ -213,7 +216,7 @@ TEST_F(DefaultSettingsTest, AfterPopulationTheInactiveDefaultsAreReadOnlyAndPart
                                                                           OdqUniquePtr<AttributeValue>(new IntegerValue(3)));
     EXPECT_EQ(roStandard.GetSettingsContext().IsReadOnly(), s.fStandardReadOnly);
     EXPECT_EQ(roOverridden.GetSettingsContext().IsReadOnly(), s.fOverriddenReadOnly);
-    EXPECT_EQ(IntOf(roOverridden, kCopies), 5);
+    EXPECT_EQ(IntOf(roOverridden, DM::FEAT_COPIES), 5);
     EXPECT_EQ(IntOf(roOverridden, kLimit), s.iJobCopies);
     EXPECT_EQ(CountReports(u"Failure!"), s.uiReports);
     if (s.uiReports != 0) {
@@ -240,16 +243,16 @@ TEST_F(DefaultSettingsTest, TheCurrentSettingsBecomeTheActiveDefaults) {
     DefaultSettings& roDefaults = oModel.m_oDefaults;
     Settings& roStandard = oModel.Of(Kind::DEFAULT_SETTINGS_STANDARD);
     Settings& roOverridden = oModel.Of(Kind::DEFAULT_SETTINGS_OVERRIDDEN);
-    Put(roStandard, kCopies, 1);
+    Put(roStandard, DM::FEAT_COPIES, 1);
     Put(roStandard, kLimit, 2);
-    PutCurrent(oModel, kCopies, 5);
+    PutCurrent(oModel, DM::FEAT_COPIES, 5);
     PutCurrent(oModel, kLimit, 6);
     roDefaults.SetModelPopulated(true);
     ClearReports();
 
     roDefaults.MakeCurrentSettingsTheActiveDefaults(c.eParticipation);
     EXPECT_EQ(roDefaults.GetCurrentDefaultSettings(), Kind::DEFAULT_SETTINGS_OVERRIDDEN);
-    EXPECT_EQ(IntOf(roOverridden, kCopies), 5);
+    EXPECT_EQ(IntOf(roOverridden, DM::FEAT_COPIES), 5);
     EXPECT_EQ(IntOf(roOverridden, kLimit), c.iJobCopies);
     EXPECT_TRUE(roStandard.GetSettingsContext().IsReadOnly());
     EXPECT_FALSE(roOverridden.GetSettingsContext().IsReadOnly());
@@ -265,9 +268,9 @@ TEST_F(DefaultSettingsTest, TheCurrentSettingsBecomeTheActiveDefaults) {
     // A second activation takes the current values again but completes nothing.
     roDefaults.SetActiveDefaults(Kind::DEFAULT_SETTINGS_STANDARD, true);
     Put(roStandard, kLimit, 3);
-    PutCurrent(oModel, kCopies, 7);
+    PutCurrent(oModel, DM::FEAT_COPIES, 7);
     roDefaults.MakeCurrentSettingsTheActiveDefaults(c.eParticipation);
-    EXPECT_EQ(IntOf(roOverridden, kCopies), 7);
+    EXPECT_EQ(IntOf(roOverridden, DM::FEAT_COPIES), 7);
     EXPECT_EQ(IntOf(roOverridden, kLimit), c.iJobCopies);
     vExpected.push_back({c.eParticipation, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE});
     EXPECT_EQ(oModel.vAsked, vExpected);
@@ -278,13 +281,13 @@ TEST_F(DefaultSettingsTest, TheCurrentSettingsBecomeTheActiveDefaults) {
 TEST_F(DefaultSettingsTest, AStoredListFillsTheParticipatingOverriddenDefaultsOnlyWhenItActivatesThem) {
   Settings& roStandard = m_oModel.Of(Kind::DEFAULT_SETTINGS_STANDARD);
   Settings& roOverridden = m_oModel.Of(Kind::DEFAULT_SETTINGS_OVERRIDDEN);
-  Put(roStandard, kCopies, 1);
+  Put(roStandard, DM::FEAT_COPIES, 1);
   Put(roStandard, kLimit, 2);
   m_oDefaults.SetModelPopulated(true);
   // The list a saved-settings store keeps: copies 5 and job copies 6.
   const auto List = [&](int iCopies, int iJobCopies) {
     DefaultsModel oSource;
-    PutCurrent(oSource, kCopies, iCopies);
+    PutCurrent(oSource, DM::FEAT_COPIES, iCopies);
     PutCurrent(oSource, kLimit, iJobCopies);
     return AttributeBytesListTranslator(
                oSource.m_oCreator.CreateAttributeFilter(DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE,
@@ -295,7 +298,7 @@ TEST_F(DefaultSettingsTest, AStoredListFillsTheParticipatingOverriddenDefaultsOn
   ClearReports();
   m_oDefaults.ImportOverriddenDefaults(DM::FPE_DEFAULT_SETTINGS_FEATURES, List(5, 6));
   EXPECT_EQ(m_oDefaults.GetCurrentDefaultSettings(), Kind::DEFAULT_SETTINGS_OVERRIDDEN);
-  EXPECT_EQ(IntOf(roOverridden, kCopies), 5);
+  EXPECT_EQ(IntOf(roOverridden, DM::FEAT_COPIES), 5);
   // Not a default-settings feature: completed from the standard defaults.
   EXPECT_EQ(IntOf(roOverridden, kLimit), 2);
   EXPECT_TRUE(roStandard.GetSettingsContext().IsReadOnly());
@@ -306,7 +309,7 @@ TEST_F(DefaultSettingsTest, AStoredListFillsTheParticipatingOverriddenDefaultsOn
 
   // Active already: the list is not imported.
   m_oDefaults.ImportOverriddenDefaults(DM::FPE_DEFAULT_SETTINGS_FEATURES, List(9, 9));
-  EXPECT_EQ(IntOf(roOverridden, kCopies), 5);
+  EXPECT_EQ(IntOf(roOverridden, DM::FEAT_COPIES), 5);
   EXPECT_EQ(m_oModel.vAsked, kvExpected);
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
@@ -319,13 +322,13 @@ TEST_F(DefaultSettingsTest, EachKindIsWalkedFromItsJobLevel) {
       {Kind::DEFAULT_SETTINGS_SUPPLEMENTAL, u"called with SETTINGS_SUPPLEMENTAL_DEFAULT"},
       {Kind::DEFAULT_SETTINGS_PRINTER, u"called with SETTINGS_PRINTER_DEFAULT"},
   };
-  for (const auto& kr : kaCases) Put(m_oModel.Of(kr.first), kCopies, 10 * kr.first);
+  for (const auto& kr : kaCases) Put(m_oModel.Of(kr.first), DM::FEAT_COPIES, 10 * kr.first);
   for (const auto& kr : kaCases) {
     SCOPED_TRACE(kr.first);
     ClearReports();
     const ListOfFeaturesRef koJob = m_oDefaults.GetDefaultSettingsOfType(kr.first);
     int iValue = -1;
-    EXPECT_TRUE(koJob.GetIntegerFeature(FeatureId(F(kCopies))).GetValue(iValue, DM::E_UNSUPPORTED_OK));
+    EXPECT_TRUE(koJob.GetIntegerFeature(FeatureId(DM::FEAT_COPIES)).GetValue(iValue, DM::E_UNSUPPORTED_OK));
     EXPECT_EQ(iValue, 10 * kr.first);
     EXPECT_EQ(CountReports(u"Failure!"), 1u);
     EXPECT_EQ(CountReports(kr.second), 1u);
@@ -335,7 +338,7 @@ TEST_F(DefaultSettingsTest, EachKindIsWalkedFromItsJobLevel) {
 // Into the active, the standard and the supplemental defaults, never the
 // printer defaults; a "-context" feature's defaults go along.
 TEST_F(DefaultSettingsTest, ADefaultIsCopiedWhereTheSourceIsSpecified) {
-  const SettingIdentifier koSource(F(kCopies)), koTarget(F(kProofPrintCopies));
+  const SettingIdentifier koSource(DM::FEAT_COPIES), koTarget(F(kProofPrintCopies));
   struct Case {
     const char* pszName;
     bool fOverriddenActive;
@@ -382,14 +385,15 @@ TEST_F(DefaultSettingsTest, ADefaultIsCopiedWhereTheSourceIsSpecified) {
 
   // The cover's "-context" defaults go to the other cover's.
   Settings& roStandard = m_oModel.Of(Kind::DEFAULT_SETTINGS_STANDARD);
-  Put(roStandard, SettingIdentifier(F(kCoverFrontContext), F(kCopies)), 8);
-  m_oDefaults.CopyDefaultValue(SettingIdentifier(F(kCoverFront)), SettingIdentifier(F(kCoverBack)));
-  EXPECT_EQ(IntOf(roStandard, SettingIdentifier(F(kCoverBackContext), F(kCopies))), 8);
-  EXPECT_EQ(IntOf(roStandard, SettingIdentifier(F(kCoverBack), F(kCopies))), -1);
+  Put(roStandard, SettingIdentifier(DM::FEAT_COVER_FRONT_CONTEXT, DM::FEAT_COPIES), 8);
+  m_oDefaults.CopyDefaultValue(SettingIdentifier(DM::FEAT_COVER_FRONT),
+                               SettingIdentifier(DM::FEAT_COVER_BACK));
+  EXPECT_EQ(IntOf(roStandard, SettingIdentifier(F(kCoverBackContext), DM::FEAT_COPIES)), 8);
+  EXPECT_EQ(IntOf(roStandard, SettingIdentifier(DM::FEAT_COVER_BACK, DM::FEAT_COPIES)), -1);
 }
 
 TEST_F(DefaultSettingsTest, ADefaultIsLookedUpAcrossTheKindsAndFallBacksComeBackUnspecified) {
-  const SettingIdentifier koCopies(F(kCopies));
+  const SettingIdentifier koCopies(DM::FEAT_COPIES);
   struct Case {
     const char* pszName;
     bool fOverriddenActive;

@@ -9,6 +9,8 @@
 #include "IntegerValue.h"
 #include "RecordedReports.h"
 
+namespace DM = DataModelIds;
+
 using namespace capabilitiestests;
 using namespace recordedreports;
 
@@ -20,9 +22,9 @@ class DefaultValueLookUpTest : public RecordingTest {
  protected:
   CapabilitiesTestModel m_oModel;
   // The cover's copies; its reference contexts are the cover's "-context" form and the job level.
-  const SettingIdentifier m_oSetting{F(kCoverFront), F(kCopies)};
-  const SettingIdentifier m_oContextForm{F(kCoverFrontContext), F(kCopies)};
-  const SettingIdentifier m_oJobLevel{F(kCopies)};
+  const SettingIdentifier m_oSetting{DM::FEAT_COVER_FRONT, DM::FEAT_COPIES};
+  const SettingIdentifier m_oContextForm{DM::FEAT_COVER_FRONT_CONTEXT, DM::FEAT_COPIES};
+  const SettingIdentifier m_oJobLevel{DM::FEAT_COPIES};
 };
 
 TEST_F(DefaultValueLookUpTest, TheFirstValueFoundWinsWithFallBacksWaitingWithinTheirGroup) {
@@ -77,7 +79,7 @@ TEST_F(DefaultValueLookUpTest, TheFirstValueFoundWinsWithFallBacksWaitingWithinT
 
 TEST_F(DefaultValueLookUpTest, NoDefaultAnywhereLeavesTheOutputsAsTheCallerSetThem) {
   Kind eSource = Kind::DEFAULT_SETTINGS_OVERRIDDEN;
-  OdqUniquePtr<SettingIdentifier> apoFoundAt(new SettingIdentifier(F(kMediaType)));
+  OdqUniquePtr<SettingIdentifier> apoFoundAt(new SettingIdentifier(DM::FEAT_MEDIA_TYPE));
   EXPECT_FALSE(m_oModel.m_oDefaults.GetFeatureDefaultAttributeValue(m_oSetting, eSource, apoFoundAt));
   EXPECT_EQ(eSource, Kind::DEFAULT_SETTINGS_OVERRIDDEN);
   EXPECT_EQ(FeaturePath(*apoFoundAt), "175");

@@ -7,7 +7,7 @@
 
 #include "../../FeatureRef/tests/FeatureRefTestModel.h"
 #include "AttributeFilterCreator.h"
-#include "FeatureNumbers.h"
+#include "DataModelVocabulary.h"
 #include "IntegerValue.h"
 #include "TestIds.h"
 
@@ -18,13 +18,9 @@ namespace DM = DataModelIds;
 
 using Kind = DefaultSettings::DefaultSettingsEnum;
 
-using ordantest::kCopies;                   // a default-settings feature
 constexpr int32_t kLimit = 861;             // an integer that takes no part in the default settings
 constexpr int32_t kProofPrintCopies = 644;  // an integer
-using ordantest::kCoverBack;
-using ordantest::kCoverFront;
 constexpr int32_t kCoverBackContext = 498;
-using ordantest::kCoverFrontContext;
 using ordantest::kStaged;
 
 struct Asked {
@@ -98,9 +94,9 @@ inline void PutCurrent(featurereftests::FeatureRefTestModel& ro, int32_t iFeatur
 
 // Copies 1 and limit 2 by default, 5 and 6 now.
 inline void FillCopiesAndLimit(DefaultsModel& ro) {
-  Put(ro.Defaults(), kCopies, 1);
+  Put(ro.Defaults(), DM::FEAT_COPIES, 1);
   Put(ro.Defaults(), kLimit, 2);
-  PutCurrent(ro, kCopies, 5);
+  PutCurrent(ro, DM::FEAT_COPIES, 5);
   PutCurrent(ro, kLimit, 6);
 }
 

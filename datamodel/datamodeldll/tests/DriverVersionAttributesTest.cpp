@@ -227,7 +227,7 @@ TEST_F(DriverVersionAttributesSettingsTest, DriverVersionNeedsBothHalves) {
       oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_KVND_DRIVER_VERSION_LOW), OdqUniquePtr<AttributeValue>(new IntegerValue(c.lowValue)));
     oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_PRINTER_NAME), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"Office"))));
     oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_CREATOR_NAME_ATTRIBUTES),
-                       OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(static_cast<DM::tagValueEnum>(8825)))));
+                       OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_WINDOWS_PS_DRIVER))));
     const DVA block(oSettings, DVA::KODD_ATTRIBUTE_BYTES);
     bool fPresent = !c.present;
     const DriverVersion version = block.GetDriverVersion(fPresent);
@@ -260,7 +260,7 @@ TEST_F(DriverVersionAttributesSettingsTest, DocumentMembersAndTheirLayouts) {
   Settings oSettings(Context());
   oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_CONTEXT, DataModelIds::FEAT_USER_NAME), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"pat"))));
   oSettings.SetListOfOptions(SettingIdentifier(DataModelIds::FEAT_CONTEXT, DataModelIds::FEAT_APPLICATIONS),
-                             {ValueId(static_cast<DM::tagValueEnum>(8836)), ValueId(static_cast<DM::tagValueEnum>(8837))});
+                             {ValueId(DM::VAL_EXPLORER), ValueId(DM::VAL_PRINTUI)});
   oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_OPERATION_ID), Option(8749));
   oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_JOB_PASSWORD), OdqUniquePtr<AttributeValue>(new BytesValue(ByteBuffer(reinterpret_cast<const BYTE*>("secret"), 6))));
   oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_JOB_PASSWORD_ENCRYPTION), Option(8790));

@@ -13,6 +13,8 @@
 #include "OptionFeatureRef.h"
 #include "RecordedReports.h"
 
+namespace DM = DataModelIds;
+
 using namespace capabilitiestests;
 using namespace recordedreports;
 
@@ -21,9 +23,9 @@ namespace {
 using TrackedContexts = std::vector<SettingIdentifier>;
 
 const SettingIdentifier kJobContext;
-const SettingIdentifier kMediaColAtJob{F(kMediaCol)};
-const SettingIdentifier kCover{F(kCoverFront)};
-const SettingIdentifier kCoverMediaCol{F(kCoverFront), F(kMediaCol)};
+const SettingIdentifier kMediaColAtJob{DM::FEAT_MEDIA_COL};
+const SettingIdentifier kCover{DM::FEAT_COVER_FRONT};
+const SettingIdentifier kCoverMediaCol{DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL};
 
 // The answers in identifier order, which is the tracker's map order.
 TrackedContexts Sorted(TrackedContexts v) {
@@ -35,10 +37,11 @@ class FeatureContextTrackerTest : public RecordingTest {
  protected:
   // media-type is supported in the job's media-col and in the cover's.
   void SupportMediaTypeTwice() {
-    Support(Caps(), kJobContext, {kCopies, kMediaCol, kCoverFront, kInsertSheet});
-    Support(Caps(), kMediaColAtJob, {kMediaType, kXDimension});
-    Support(Caps(), kCover, {kMediaCol});
-    Support(Caps(), kCoverMediaCol, {kMediaType});
+    Support(Caps(), kJobContext,
+            {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL, DM::FEAT_COVER_FRONT, DM::FEAT_INSERT_SHEET});
+    Support(Caps(), kMediaColAtJob, {DM::FEAT_MEDIA_TYPE, kXDimension});
+    Support(Caps(), kCover, {DM::FEAT_MEDIA_COL});
+    Support(Caps(), kCoverMediaCol, {DM::FEAT_MEDIA_TYPE});
     m_oModel.NotifyObservers();
   }
   TrackedContexts All(int32_t iFeature) {
@@ -61,23 +64,23 @@ class FeatureContextTrackerTest : public RecordingTest {
 TEST_F(FeatureContextTrackerTest, AFeatureIsFoundInEveryContextThatSupportsItFromTheFirstAskOn) {
   SupportMediaTypeTwice();
   // The first ask scans the contexts seen so far; the vector is emptied first.
-  EXPECT_EQ(All(kMediaType), Sorted({kMediaColAtJob, kCoverMediaCol}));
-  EXPECT_EQ(Supported(kMediaType), Sorted({kMediaColAtJob, kCoverMediaCol}));
-  EXPECT_EQ(All(kCopies), TrackedContexts{kJobContext});
+  EXPECT_EQ(All(DM::FEAT_MEDIA_TYPE), Sorted({kMediaColAtJob, kCoverMediaCol}));
+  EXPECT_EQ(Supported(DM::FEAT_MEDIA_TYPE), Sorted({kMediaColAtJob, kCoverMediaCol}));
+  EXPECT_EQ(All(DM::FEAT_COPIES), TrackedContexts{kJobContext});
 
   // From then on supported-features changes keep the answer current.
   Support(Caps(), kMediaColAtJob, {kXDimension});
   m_oModel.NotifyObservers();
-  EXPECT_EQ(All(kMediaType), TrackedContexts{kCoverMediaCol});
-  Support(Caps(), kMediaColAtJob, {kXDimension, kMediaType});
+  EXPECT_EQ(All(DM::FEAT_MEDIA_TYPE), TrackedContexts{kCoverMediaCol});
+  Support(Caps(), kMediaColAtJob, {kXDimension, DM::FEAT_MEDIA_TYPE});
   m_oModel.NotifyObservers();
-  EXPECT_EQ(All(kMediaType), Sorted({kMediaColAtJob, kCoverMediaCol}));
+  EXPECT_EQ(All(DM::FEAT_MEDIA_TYPE), Sorted({kMediaColAtJob, kCoverMediaCol}));
 
   // A feature first asked for after its contexts were seen is scanned for.
   EXPECT_EQ(All(kXDimension), TrackedContexts{kMediaColAtJob});
 
   // A feature nothing supports has no context.
-  EXPECT_EQ(All(kJobName), TrackedContexts{});
+  EXPECT_EQ(All(DM::FEAT_JOB_NAME), TrackedContexts{});
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
@@ -91,16 +94,16 @@ TEST_F(FeatureContextTrackerTest, TheWildcardFeatureListsEveryContextSeen) {
 // A context inside a list of collections stands for one concrete context
 // per item of the list in the current settings, following its item count.
 TEST_F(FeatureContextTrackerTest, AContextInsideAListOfCollectionsFollowsTheListsItems) {
-  const SettingIdentifier koItemMediaCol(F(kInsertSheet), 0u, F(kMediaCol));
-  Support(Caps(), kJobContext, {kInsertSheet});
-  Support(Caps(), SettingIdentifier(F(kInsertSheet), 0u), {kMediaCol});
-  Support(Caps(), koItemMediaCol, {kMediaType});
+  const SettingIdentifier koItemMediaCol(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_MEDIA_COL);
+  Support(Caps(), kJobContext, {DM::FEAT_INSERT_SHEET});
+  Support(Caps(), SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u), {DM::FEAT_MEDIA_COL});
+  Support(Caps(), koItemMediaCol, {DM::FEAT_MEDIA_TYPE});
   m_oModel.NotifyObservers();
   // No item yet: no concrete context.
-  EXPECT_EQ(All(kMediaType), TrackedContexts{});
-  EXPECT_EQ(Supported(kMediaType), TrackedContexts{koItemMediaCol});
+  EXPECT_EQ(All(DM::FEAT_MEDIA_TYPE), TrackedContexts{});
+  EXPECT_EQ(Supported(DM::FEAT_MEDIA_TYPE), TrackedContexts{koItemMediaCol});
 
-  ListOfValuesRef oInserts = m_oModel.GetListOfValues(SettingIdentifier(F(kInsertSheet)));
+  ListOfValuesRef oInserts = m_oModel.GetListOfValues(SettingIdentifier(DM::FEAT_INSERT_SHEET));
   struct Case {
     const char* pszWhat;
     unsigned int uiItems;
@@ -112,16 +115,17 @@ TEST_F(FeatureContextTrackerTest, AContextInsideAListOfCollectionsFollowsTheList
     // An item exists once it holds a member.
     for (unsigned int n = oInserts.GetNumItems(); n < c.uiItems; ++n)
       oInserts.CreateListOfFeatures()
-          .GetOptionFeatureFromContext(SettingIdentifier(F(kMediaCol), F(kMediaType)))
-          .SetValue(ValueId(static_cast<DM::tagValueEnum>(ordantest::kStationery)), true, false);
+          .GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE))
+          .SetValue(ValueId(DM::VAL_STATIONERY_6800), true, false);
     for (unsigned int n = oInserts.GetNumItems(); n > c.uiItems; --n) oInserts.DeleteItem(n - 1);
     ASSERT_EQ(oInserts.GetNumItems(), c.uiItems);
     m_oModel.NotifyObservers();
     TrackedContexts vExpected;
-    for (unsigned int i = 0; i < c.uiItems; ++i) vExpected.emplace_back(F(kInsertSheet), i, F(kMediaCol));
-    EXPECT_EQ(All(kMediaType), vExpected);
+    for (unsigned int i = 0; i < c.uiItems; ++i)
+      vExpected.emplace_back(DM::FEAT_INSERT_SHEET, i, DM::FEAT_MEDIA_COL);
+    EXPECT_EQ(All(DM::FEAT_MEDIA_TYPE), vExpected);
     // Unexpanded, the context is named once, with item 0.
-    EXPECT_EQ(Supported(kMediaType), TrackedContexts{koItemMediaCol});
+    EXPECT_EQ(Supported(DM::FEAT_MEDIA_TYPE), TrackedContexts{koItemMediaCol});
   }
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
@@ -131,7 +135,7 @@ TEST_F(FeatureContextTrackerTest, TheTrackerExportsNothingAndNamesItself) {
   EXPECT_EQ(Str(oTracker.GetDumpDisplayString(false)), u"FeatureContextTracker");
   // Without capabilities or current settings a first ask finds nothing.
   TrackedContexts v{kJobContext};
-  oTracker.GetAllContextsForFeature(FI(kCopies), v);
+  oTracker.GetAllContextsForFeature(FeatureId(DM::FEAT_COPIES), v);
   EXPECT_EQ(v, TrackedContexts{});
 }
 

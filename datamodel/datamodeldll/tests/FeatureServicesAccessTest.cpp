@@ -9,9 +9,9 @@
 
 #include "BooleanFeatureRef.h"
 #include "CapabilitiesTestModel.h"
+#include "DataModelVocabulary.h"
 #include "ExceptionClasses.h"
 #include "FeatureIdList.h"
-#include "FeatureNumbers.h"
 #include "FeatureRef.h"
 #include "IntegerFeatureRef.h"
 #include "ListOfFeaturesRef.h"
@@ -21,12 +21,13 @@
 #include "SettingsInstanceId.h"
 #include "StringFeatureRef.h"
 
+namespace DM = DataModelIds;
+
 using namespace capabilitiestests;
 using namespace recordedreports;
 
 namespace {
 
-using ordantest::kAdjustContrast;         // integer, document only
 constexpr int32_t kDevConfigFile = 1073;  // boolean, state only
 constexpr int32_t kChangeCounter = 893;   // integer of both modes
 
@@ -63,10 +64,11 @@ TEST_F(FeatureServicesAccessTest, EachSettingGetsTheReferenceItsSyntaxCallsForTh
   };
   const Case cases[] = {
       {"the wildcard", SettingIdentifier(DM::FEAT_ANY), FEATURE_REF_OPTION_FEATURE},
-      {"the wildcard in a context", SettingIdentifier(F(kCoverFront), DM::FEAT_ANY), FEATURE_REF_OPTION_FEATURE},
-      {"an integer", SettingIdentifier(F(kCopies)), FEATURE_REF_INTEGER_FEATURE},
-      {"an option", SettingIdentifier(F(kMediaType)), FEATURE_REF_OPTION_FEATURE},
-      {"a collection", SettingIdentifier(F(kMediaCol)), FEATURE_REF_LIST_OF_FEATURES},
+      {"the wildcard in a context", SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_ANY),
+       FEATURE_REF_OPTION_FEATURE},
+      {"an integer", SettingIdentifier(DM::FEAT_COPIES), FEATURE_REF_INTEGER_FEATURE},
+      {"an option", SettingIdentifier(DM::FEAT_MEDIA_TYPE), FEATURE_REF_OPTION_FEATURE},
+      {"a collection", SettingIdentifier(DM::FEAT_MEDIA_COL), FEATURE_REF_LIST_OF_FEATURES},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszName);
@@ -88,13 +90,16 @@ TEST_F(FeatureServicesAccessTest, TypedGettersRefuseAnotherSyntaxNamingTheReques
     std::function<void()> fnGet;
     const char16_t* kpszMessage;  // null: accepted
   };
-  const SettingIdentifier koCopies(F(kCopies));
+  const SettingIdentifier koCopies(DM::FEAT_COPIES);
   const Case cases[] = {
-      {"boolean of an integer", [&] { oModel.GetBooleanFeature(koCopies); }, u"Requested a BooleanFeatureRef for "},
+      {"boolean of an integer", [&] { oModel.GetBooleanFeature(koCopies); },
+       u"Requested a BooleanFeatureRef for "},
       {"integer of an integer", [&] { oModel.GetIntegerFeature(koCopies); }, nullptr},
-      {"option of an integer", [&] { oModel.GetOptionFeature(koCopies); }, u"Requested a OptionFeatureRef for "},
-      {"string of a string", [&] { oModel.GetStringFeature(SettingIdentifier(F(kJobName))); }, nullptr},
-      {"list of features of a string", [&] { oModel.GetListOfFeatures(SettingIdentifier(F(kJobName))); },
+      {"option of an integer", [&] { oModel.GetOptionFeature(koCopies); },
+       u"Requested a OptionFeatureRef for "},
+      {"string of a string", [&] { oModel.GetStringFeature(SettingIdentifier(DM::FEAT_JOB_NAME)); }, nullptr},
+      {"list of features of a string",
+       [&] { oModel.GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB_NAME)); },
        u"Requested a ListOfFeaturesRef for "},
   };
   for (const Case& c : cases) {
@@ -114,18 +119,19 @@ TEST_F(FeatureServicesAccessTest, ListsOfFeaturesAddressTheJobOrOneFeatureOnTheS
   const ListOfFeaturesRef koJob = oModel.GetFeatures();
   EXPECT_EQ(koJob.GetFeatureIdWithContextRef(), SettingIdentifier());
   EXPECT_EQ(oModel.GetFeatures(FeatureId(DM::FEAT_KVND_JOB)).GetFeatureIdWithContextRef(), SettingIdentifier());
-  const ListOfFeaturesRef koMedia = oModel.GetFeatures(FI(kMediaCol));
-  EXPECT_EQ(koMedia.GetFeatureIdWithContextRef(), SettingIdentifier(F(kMediaCol)));
+  const ListOfFeaturesRef koMedia = oModel.GetFeatures(FeatureId(DM::FEAT_MEDIA_COL));
+  EXPECT_EQ(koMedia.GetFeatureIdWithContextRef(), SettingIdentifier(DM::FEAT_MEDIA_COL));
   EXPECT_EQ(koMedia.GetSettingsInstanceId().GetSettingsEnum(), DM::SETTINGS_CURRENT);
   // The reference itself refuses a feature that is no list of features.
-  EXPECT_THROW(oModel.GetFeatures(FI(kCopies)), OrdanException);
+  EXPECT_THROW(oModel.GetFeatures(FeatureId(DM::FEAT_COPIES)), OrdanException);
 
   const ListOfFeaturesRef koDefaults = oModel.GetFeaturesFromSettings(oModel.m_oStandard);
   EXPECT_EQ(koDefaults.GetFeatureIdWithContextRef(), SettingIdentifier());
   EXPECT_EQ(koDefaults.GetSettingsInstanceId().GetSettingsEnum(), DM::SETTINGS_DEFAULT);
   const ListOfFeaturesRef koPrinterMedia = oModel.GetFeaturesFromSettings(
-      FI(kMediaCol), oModel.m_oDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_PRINTER));
-  EXPECT_EQ(koPrinterMedia.GetFeatureIdWithContextRef(), SettingIdentifier(F(kMediaCol)));
+      FeatureId(DM::FEAT_MEDIA_COL),
+      oModel.m_oDefaults.GetSettings(DefaultSettings::DEFAULT_SETTINGS_PRINTER));
+  EXPECT_EQ(koPrinterMedia.GetFeatureIdWithContextRef(), SettingIdentifier(DM::FEAT_MEDIA_COL));
   EXPECT_EQ(koPrinterMedia.GetSettingsInstanceId().GetSettingsEnum(), DM::SETTINGS_PRINTER_DEFAULT);
   // The model's own bundle still reads the current settings.
   EXPECT_EQ(oModel.GetFeatures().GetSettingsInstanceId().GetSettingsEnum(), DM::SETTINGS_CURRENT);
@@ -133,17 +139,17 @@ TEST_F(FeatureServicesAccessTest, ListsOfFeaturesAddressTheJobOrOneFeatureOnTheS
 
 TEST_F(FeatureServicesAccessTest, TheSupportTestRecordsItsAnswerOnlyWhenTheCacheIsAllowed) {
   CapabilitiesTestModel oModel;
-  Support(oModel.Capabilities(), SettingIdentifier(), {kCopies, kMediaCol});
-  Support(oModel.Capabilities(), SettingIdentifier(F(kMediaCol)), {kXDimension});
+  Support(oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL});
+  Support(oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL), {kXDimension});
   struct Case {
     SettingIdentifier oSetting;
     bool fSupported;
   };
   const Case cases[] = {
-      {SettingIdentifier(F(kCopies)), true},
-      {SettingIdentifier(F(kJobName)), false},
-      {SettingIdentifier(F(kMediaCol), F(kXDimension)), true},
-      {SettingIdentifier(F(kMediaCol), F(kMediaType)), false},
+      {SettingIdentifier(DM::FEAT_COPIES), true},
+      {SettingIdentifier(DM::FEAT_JOB_NAME), false},
+      {SettingIdentifier(DM::FEAT_MEDIA_COL, F(kXDimension)), true},
+      {SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.oSetting.GetLeafFeatureEnum());
@@ -162,9 +168,9 @@ TEST_F(FeatureServicesAccessTest, ConstraintsOnDocumentOnlyFeaturesAreRefusedOnl
     bool fAllowed;
   };
   const Case cases[] = {
-      {DM::DM_MODE_DOCUMENT, kAdjustContrast, true},
-      {DM::DM_MODE_DEVICE, kAdjustContrast, false},
-      {DM::DM_MODE_DOC_AND_DEVICE, kAdjustContrast, true},
+      {DM::DM_MODE_DOCUMENT, DM::FEAT_ADJUST_CONTRAST, true},
+      {DM::DM_MODE_DEVICE, DM::FEAT_ADJUST_CONTRAST, false},
+      {DM::DM_MODE_DOC_AND_DEVICE, DM::FEAT_ADJUST_CONTRAST, true},
       {DM::DM_MODE_DEVICE, kChangeCounter, true},
       {DM::DM_MODE_DOCUMENT, kChangeCounter, true},
   };
@@ -175,8 +181,8 @@ TEST_F(FeatureServicesAccessTest, ConstraintsOnDocumentOnlyFeaturesAreRefusedOnl
   }
   CapabilitiesTestModel oModel;
   EXPECT_TRUE(oModel.IsFeatureStateOnly(SettingIdentifier(F(kDevConfigFile))));
-  EXPECT_TRUE(oModel.IsFeatureStateOnly(SettingIdentifier(F(kMediaCol), F(kDevConfigFile))));
-  EXPECT_FALSE(oModel.IsFeatureStateOnly(SettingIdentifier(F(kCopies))));
+  EXPECT_TRUE(oModel.IsFeatureStateOnly(SettingIdentifier(DM::FEAT_MEDIA_COL, F(kDevConfigFile))));
+  EXPECT_FALSE(oModel.IsFeatureStateOnly(SettingIdentifier(DM::FEAT_COPIES)));
   EXPECT_FALSE(oModel.IsFeatureStateOnly(SettingIdentifier()));
 }
 

@@ -17,6 +17,8 @@
 #include "SetOfSettingIds.h"
 #include "FeatureRef.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 
 namespace {
@@ -64,8 +66,8 @@ TEST_F(FeatureServicesDefaultsTest, ListedSettingsGoBackToTheirDefaultsInOneTran
     std::vector<int32_t> vDelivered;
     size_t uiFilterReports;
   };
-  const Case cases[] = {{DM::FPE_ALL_FEATURES, 2, {kCopies, kLimit}, 0},
-                        {DM::FPE_DEFAULT_SETTINGS_FEATURES, 6, {kCopies}, 1}};
+  const Case cases[] = {{DM::FPE_ALL_FEATURES, 2, {DM::FEAT_COPIES, kLimit}, 0},
+                        {DM::FPE_DEFAULT_SETTINGS_FEATURES, 6, {DM::FEAT_COPIES}, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.eParticipation);
     DefaultsModel oModel;
@@ -74,12 +76,12 @@ TEST_F(FeatureServicesDefaultsTest, ListedSettingsGoBackToTheirDefaultsInOneTran
     ClearReports();
     SetOfSettingIds oSet;
     oSet.InsertSetting(SettingIdentifier(DM::FEAT_ANY));
-    oSet.InsertSetting(SettingIdentifier(F(kCopies)));
+    oSet.InsertSetting(SettingIdentifier(DM::FEAT_COPIES));
     oSet.InsertSetting(SettingIdentifier(F(kLimit)));
-    oSet.InsertSetting(SettingIdentifier(SettingIdentifier(F(kCopies)), DM::CAPTYPE_SUPPORTED_VALUES));
+    oSet.InsertSetting(SettingIdentifier(SettingIdentifier(DM::FEAT_COPIES), DM::CAPTYPE_SUPPORTED_VALUES));
     oModel.SetToDefaultValues(oSet, c.eParticipation, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
 
-    EXPECT_EQ(IntOf(oModel.Current(), kCopies), 1);
+    EXPECT_EQ(IntOf(oModel.Current(), DM::FEAT_COPIES), 1);
     EXPECT_EQ(IntOf(oModel.Current(), kLimit), c.iLimit);
     EXPECT_EQ(oWatcher.Deliveries(), Deliveries{c.vDelivered});
     EXPECT_EQ(oModel.uiClearPrevious, 1u);
@@ -95,7 +97,7 @@ TEST_F(FeatureServicesDefaultsTest, ListedSettingsGoBackToTheirDefaultsInOneTran
 
     ASSERT_TRUE(oModel.CanUndo());
     oModel.UndoLastTransaction();
-    EXPECT_EQ(IntOf(oModel.Current(), kCopies), 5);
+    EXPECT_EQ(IntOf(oModel.Current(), DM::FEAT_COPIES), 5);
     EXPECT_EQ(IntOf(oModel.Current(), kLimit), 6);
   }
 }
@@ -106,13 +108,13 @@ TEST_F(FeatureServicesDefaultsTest, InsideAnOuterMassSetNothingGoesOutUntilItEnd
   CurrentWatcher oWatcher(oModel);
   ClearReports();
   SetOfSettingIds oSet;
-  oSet.InsertSetting(SettingIdentifier(F(kCopies)));
+  oSet.InsertSetting(SettingIdentifier(DM::FEAT_COPIES));
   oModel.BeginMassSet();
   oModel.SetToDefaultValues(oSet, DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
-  EXPECT_EQ(IntOf(oModel.Current(), kCopies), 1);
+  EXPECT_EQ(IntOf(oModel.Current(), DM::FEAT_COPIES), 1);
   EXPECT_TRUE(oWatcher.vLog.empty());
   oModel.EndMassSet();
-  EXPECT_EQ(oWatcher.Deliveries(), Deliveries{{kCopies}});
+  EXPECT_EQ(oWatcher.Deliveries(), Deliveries{{DM::FEAT_COPIES}});
 
   // An empty set changes nothing and leaves no hold behind.
   oWatcher.vLog.clear();
@@ -142,13 +144,13 @@ TEST_F(FeatureServicesDefaultsTest, AResetThatThrowsLeavesTheSettingsAndTheHoldA
   FillCopiesAndLimit(oModel);
   CurrentWatcher oWatcher(oModel);
   SetOfSettingIds oSet;
-  oSet.InsertSetting(SettingIdentifier(F(kCopies)));
+  oSet.InsertSetting(SettingIdentifier(DM::FEAT_COPIES));
   oSet.InsertSetting(SettingIdentifier(F(kLimit)));
   ClearReports();
   EXPECT_THROW(oModel.SetToDefaultValues(oSet, DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE),
                std::runtime_error);
-  EXPECT_EQ(oModel.vAskedFor, (std::vector<int32_t>{kCopies, kLimit}));
-  EXPECT_EQ(IntOf(oModel.Current(), kCopies), 5);
+  EXPECT_EQ(oModel.vAskedFor, (std::vector<int32_t>{DM::FEAT_COPIES, kLimit}));
+  EXPECT_EQ(IntOf(oModel.Current(), DM::FEAT_COPIES), 5);
   EXPECT_EQ(IntOf(oModel.Current(), kLimit), 6);
   oWatcher.vLog.clear();
   PutCurrent(oModel, kLimit, 7);
@@ -167,7 +169,7 @@ TEST_F(FeatureServicesDefaultsTest, TheCurrentSettingsTheFilterAdmitsGoIntoAnoth
     ClearReports();
     oModel.AssignCurrentSettingsToThisSettings(oModel.Defaults(), kr.first, DM::IOECONTEXT_INCLUSIVE,
                                                DM::IOEFE_INCLUSIVE);
-    EXPECT_EQ(IntOf(oModel.Defaults(), kCopies), 5);
+    EXPECT_EQ(IntOf(oModel.Defaults(), DM::FEAT_COPIES), 5);
     EXPECT_EQ(IntOf(oModel.Defaults(), kLimit), kr.second);
     EXPECT_EQ(oModel.vAsked, (std::vector<Asked>{{kr.first, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE}}));
     EXPECT_EQ(CountReports(u"Failure!"), 0u);
@@ -182,7 +184,7 @@ TEST_F(FeatureServicesDefaultsTest, TheCurrentSettingsTheFilterAdmitsGoIntoAnoth
 TEST_F(FeatureServicesDefaultsTest, ATranslatorForDefaultsExportsTheParticipatingFeaturesOfItsKind) {
   DefaultsModel oModel;
   FillCopiesAndLimit(oModel);
-  Put(oModel.Of(Kind::DEFAULT_SETTINGS_PRINTER), kCopies, 9);
+  Put(oModel.Of(Kind::DEFAULT_SETTINGS_PRINTER), DM::FEAT_COPIES, 9);
   ClearReports();
   struct Case {
     Kind eKind;
@@ -210,7 +212,7 @@ TEST_F(FeatureServicesDefaultsTest, ATranslatorForDefaultsExportsTheParticipatin
                                                                           DM::IOEFE_INCLUSIVE),
                                  roInto)
         .ImportSettings(koList, AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION, AttributeTranslator::E_ACTION_REPLACE);
-    EXPECT_EQ(IntOf(roInto, kCopies), c.iCopies);
+    EXPECT_EQ(IntOf(roInto, DM::FEAT_COPIES), c.iCopies);
     EXPECT_EQ(IntOf(roInto, kLimit), c.iJobCopies);
   }
   EXPECT_EQ(CountReports(u"Failure!"), 0u);

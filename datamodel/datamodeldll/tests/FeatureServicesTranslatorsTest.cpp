@@ -10,10 +10,12 @@
 #include "AttributeBytesListTranslator.h"
 #include "AttributeBytesRawList.h"
 #include "ByteBuffer.h"
+#include "DataModelVocabulary.h"
 #include "DefaultsTestModel.h"
-#include "FeatureNumbers.h"
 #include "JtkfTranslator.h"
 #include "RecordedReports.h"
+
+namespace DM = DataModelIds;
 
 using namespace recordedreports;
 
@@ -24,19 +26,17 @@ using namespace defaultstests;
 using Validation = featurereftests::FeatureRefTestModel::Validation;
 using Enforcement = FeatureServices::EnforceRequiredFeaturesEnum;
 
-using ordantest::kInsertSheet;  // a list of collections with a "-context" feature
-using ordantest::kMediaCol;     // a collection
-
 class FeatureServicesTranslatorsTest : public RecordingTest {};
 
 // Copies is supported from 1 to 10, the limit not at all; both hold values
 // the capabilities refuse, in the current settings and in the defaults.
 void Constrain(DefaultsModel& ro) {
-  ro.Support({kCopies});
-  ro.Capabilities().SetRangeValues(featurereftests::Cap(SettingIdentifier(F(kCopies)), DM::CAPTYPE_INT_RANGE), 1, 10);
-  Put(ro.Defaults(), kCopies, 50);
+  ro.Support({DM::FEAT_COPIES});
+  ro.Capabilities().SetRangeValues(
+      featurereftests::Cap(SettingIdentifier(DM::FEAT_COPIES), DM::CAPTYPE_INT_RANGE), 1, 10);
+  Put(ro.Defaults(), DM::FEAT_COPIES, 50);
   Put(ro.Defaults(), kLimit, 2);
-  PutCurrent(ro, kCopies, 50);
+  PutCurrent(ro, DM::FEAT_COPIES, 50);
   PutCurrent(ro, kLimit, 6);
 }
 
@@ -70,10 +70,10 @@ TEST_F(FeatureServicesTranslatorsTest, ValidationsBringTheirOwnSettingsIntoLineW
     Settings& roLeft = c.fDefaults ? oModel.Current() : oModel.Of(Kind::DEFAULT_SETTINGS_ACTIVE);
     EXPECT_EQ(oModel.vValidations,
               (std::vector<Validation>{{&roValidated, SettingsValidator::SVM_CURRENT_OR_ACTIVE_DEFAULTS, c.eEnforcement}}));
-    const int iCopies = IntOf(roValidated, kCopies);
+    const int iCopies = IntOf(roValidated, DM::FEAT_COPIES);
     EXPECT_TRUE(iCopies >= 1 && iCopies <= 10) << iCopies;
     EXPECT_EQ(IntOf(roValidated, kLimit), -1);
-    EXPECT_EQ(IntOf(roLeft, kCopies), 50);
+    EXPECT_EQ(IntOf(roLeft, DM::FEAT_COPIES), 50);
     EXPECT_NE(IntOf(roLeft, kLimit), -1);
     EXPECT_EQ(CountReports(u"ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES passed in for "), c.uiDeferredReports);
     EXPECT_EQ(CountReports(u"Failure!"), c.uiDeferredReports);
@@ -111,7 +111,7 @@ TEST_F(FeatureServicesTranslatorsTest, TranslatorsAskForTheirFiltersAndWorkOnThe
         roInto)
         .ImportSettings(*kr.first, AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION,
                         AttributeTranslator::E_ACTION_REPLACE);
-    EXPECT_EQ(IntOf(roInto, kCopies), kr.second);
+    EXPECT_EQ(IntOf(roInto, DM::FEAT_COPIES), kr.second);
   }
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
@@ -141,7 +141,7 @@ TEST_F(FeatureServicesTranslatorsTest, AJobTicketTranslatorForOtherFeaturesIsRep
   for (const Case& c : cases) {
     SCOPED_TRACE(c.eFeatures);
     DefaultsModel oModel;
-    PutCurrent(oModel, kCopies, 7);
+    PutCurrent(oModel, DM::FEAT_COPIES, 7);
     ClearReports();
     const OdqUniquePtr<JtkfTranslator> kapoTranslator = oModel.GetJtkfTranslator(c.eFeatures);
     ASSERT_TRUE(kapoTranslator);
@@ -168,11 +168,14 @@ TEST_F(FeatureServicesTranslatorsTest, AListItemOnThePathBecomesItsContextFeatur
     SettingIdentifier oSetting, oExpected;
   };
   const Case cases[] = {
-      {"second element", SettingIdentifier(F(kCoverFront), F(kInsertSheet), 2u),
-       SettingIdentifier(FeatureId(F(kCoverFront)), koContext)},
-      {"second of three", SettingIdentifier(SettingIdentifier(F(kCoverFront), F(kInsertSheet), 2u), F(kMediaCol)),
-       SettingIdentifier(FeatureId(F(kCoverFront)), koContext, FeatureId(F(kMediaCol)))},
-      {"no list", SettingIdentifier(F(kCoverFront), F(kMediaCol)), SettingIdentifier(F(kCoverFront), F(kMediaCol))},
+      {"second element", SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_INSERT_SHEET, 2u),
+       SettingIdentifier(FeatureId(DM::FEAT_COVER_FRONT), koContext)},
+      {"second of three",
+       SettingIdentifier(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_INSERT_SHEET, 2u),
+                         DM::FEAT_MEDIA_COL),
+       SettingIdentifier(FeatureId(DM::FEAT_COVER_FRONT), koContext, FeatureId(DM::FEAT_MEDIA_COL))},
+      {"no list", SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL),
+       SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL)},
       {"empty path", SettingIdentifier(), SettingIdentifier()},
   };
   for (const Case& c : cases) {

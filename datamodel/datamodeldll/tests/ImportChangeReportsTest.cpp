@@ -23,6 +23,8 @@
 #include "NotificationBundleIterator.h"
 #include "SettingsInstanceId.h"
 
+namespace DM = DataModelIds;
+
 using namespace managerimporttests;
 using namespace recordedreports;
 
@@ -75,8 +77,9 @@ class RestrictedPrinterSource : public SmallPrinterSource {
     SmallPrinterSource::IntegrateSourceData(ro);
     ro.GetConstraintsIntegrator().AddConstraintMkIIDefinition(
         OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
-            Condition(ConstrainableFeature(F(kSides)), DM::EQUAL_TO, ValueId(V(kTwoSidedLong))),
-            Condition(ConstrainableFeature(F(kCopies)), DM::EQUAL_TO, 7), ConstraintMkIIOptions())));
+            Condition(ConstrainableFeature(DM::FEAT_SIDES), DM::EQUAL_TO,
+                      ValueId(DM::VAL_TWO_SIDED_LONG_EDGE)),
+            Condition(ConstrainableFeature(DM::FEAT_COPIES), DM::EQUAL_TO, 7), ConstraintMkIIOptions())));
   }
 };
 
@@ -104,14 +107,14 @@ class ImportChangeReportsTest : public ManagerImportTest {
     return oList;
   }
   static LONG Sides(DataModelManager& ro, DM::SettingsEnum eInstance) {
-    return Held(ro, eInstance).GetOptionValue(AttributeBytesFeatureId(kSides));
+    return Held(ro, eInstance).GetOptionValue(AttributeBytesFeatureId(DM::FEAT_SIDES));
   }
   // What the instance holds, with sides two-sided long-edge, imported back
   // as a whole (so only sides differs from what is there).
   static void ImportTwoSided(DataModelManager& ro, DM::SettingsEnum eInstance) {
     AttributeBytesIndexedList oList = Held(ro, eInstance);
-    oList.SetAttributeBytes(AttributeBytesFeatureId(kSides),
-                            AttributeBytesOptionValue(AttributeBytesValueId(kTwoSidedLong)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_SIDES),
+                            AttributeBytesOptionValue(AttributeBytesValueId(DM::VAL_TWO_SIDED_LONG_EDGE)));
     ro.ImportAttributeBytesList(oList, AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION,
                                 AttributeTranslator::E_ACTION_REPLACE, eInstance,
                                 DefaultSettings::DEFAULT_SETTINGS_ACTIVE, DM::FPE_ALL_FEATURES,
@@ -125,16 +128,16 @@ TEST_F(ImportChangeReportsTest, AnImportReportsEachTopLevelFeatureItTakesPartInO
   for (DM::SettingsEnum eInstance : {DM::SETTINGS_CURRENT, DM::SETTINGS_DEFAULT}) {
     SCOPED_TRACE(eInstance);
     DataModelManager& ro = Populated(1);
-    ASSERT_EQ(Sides(ro, eInstance), kOneSided);
-    ValueChangeWatch oSides(ro, eInstance, Id(kSides));
+    ASSERT_EQ(Sides(ro, eInstance), DM::VAL_ONE_SIDED_5420);
+    ValueChangeWatch oSides(ro, eInstance, Id(DM::FEAT_SIDES));
     std::vector<LONG> vSidesHeard;
     oSides.fnOnDelivery = [&] { vSidesHeard.push_back(Sides(ro, eInstance)); };
-    ValueChangeWatch oAll(ro, eInstance, SettingIdentifier(F(DM::FEAT_ANY)));
+    ValueChangeWatch oAll(ro, eInstance, SettingIdentifier(DM::FEAT_ANY));
     ClearReports();
 
     ImportTwoSided(ro, eInstance);
     Services(ro).NotifyObservers();
-    EXPECT_EQ(vSidesHeard, std::vector<LONG>{kTwoSidedLong});
+    EXPECT_EQ(vSidesHeard, std::vector<LONG>{DM::VAL_TWO_SIDED_LONG_EDGE});
     // Every feature the job level supports took part, changed or not, and
     // is named by its top-level setting.
     std::vector<int32_t> vHeard;
@@ -144,7 +147,8 @@ TEST_F(ImportChangeReportsTest, AnImportReportsEachTopLevelFeatureItTakesPartInO
     }
     std::sort(vHeard.begin(), vHeard.end());
     EXPECT_EQ(vHeard,
-              (std::vector<int32_t>{kCopies, kSides, kJobName, kMediaCol, kPrinterName, kPrinterLocation}));
+              (std::vector<int32_t>{DM::FEAT_COPIES, DM::FEAT_SIDES, DM::FEAT_JOB_NAME, DM::FEAT_MEDIA_COL,
+                                    DM::FEAT_PRINTER_NAME, DM::FEAT_PRINTER_LOCATION}));
     EXPECT_EQ(CountReports(u"Failure!"), 0u);
   }
 }
@@ -157,7 +161,9 @@ TEST_F(ImportChangeReportsTest, ARestrictionFiresOnAnImportedValueAsOnTheSameVal
   const Case kCases[] = {
       {"written directly",
        [](DataModelManager& ro) {
-         Services(ro).GetOptionFeature(Id(kSides)).SetValue(ValueId(V(kTwoSidedLong)), true, false);
+         Services(ro)
+             .GetOptionFeature(Id(DM::FEAT_SIDES))
+             .SetValue(ValueId(DM::VAL_TWO_SIDED_LONG_EDGE), true, false);
        }},
       {"imported", [](DataModelManager& ro) { ImportTwoSided(ro, DM::SETTINGS_CURRENT); }},
   };
@@ -165,11 +171,11 @@ TEST_F(ImportChangeReportsTest, ARestrictionFiresOnAnImportedValueAsOnTheSameVal
   for (const Case& kro : kCases) {
     SCOPED_TRACE(kro.kpszName);
     DataModelManager& ro = PopulatedWithRestriction();
-    ASSERT_EQ(CurrentInt(ro, kCopies), 1);
+    ASSERT_EQ(CurrentInt(ro, DM::FEAT_COPIES), 1);
     kro.fnChangeSides(ro);
     Services(ro).NotifyObservers();
-    EXPECT_EQ(CurrentOption(ro, kSides), kTwoSidedLong);
-    EXPECT_EQ(CurrentInt(ro, kCopies), 7);
+    EXPECT_EQ(CurrentOption(ro, DM::FEAT_SIDES), DM::VAL_TWO_SIDED_LONG_EDGE);
+    EXPECT_EQ(CurrentInt(ro, DM::FEAT_COPIES), 7);
     vAfter.push_back(ManagerImportTest::Instance(ro, DM::SETTINGS_CURRENT));
   }
   EXPECT_EQ(vAfter[1], vAfter[0]);

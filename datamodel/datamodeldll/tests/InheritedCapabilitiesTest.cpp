@@ -13,6 +13,8 @@
 #include "RangeValuesCapabilitiesHelper.h"
 #include "RecordedReports.h"
 
+namespace DM = DataModelIds;
+
 using namespace capabilitiestests;
 using namespace recordedreports;
 
@@ -42,8 +44,8 @@ class InheritedCapabilitiesTest : public RecordingTest {
  protected:
   void SetUp() override {
     RecordingTest::SetUp();
-    Support(Caps(), SettingIdentifier(), {kCoverFront, kMediaType, kCopies});
-    Support(Caps(), SettingIdentifier(F(kCoverFront)), {kMediaType});
+    Support(Caps(), SettingIdentifier(), {DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_TYPE, DM::FEAT_COPIES});
+    Support(Caps(), SettingIdentifier(DM::FEAT_COVER_FRONT), {DM::FEAT_MEDIA_TYPE});
   }
   Settings& Caps() { return m_oModel.Capabilities(); }
   CapabilitiesManager& Manager() { return m_oModel.m_oCapabilities; }
@@ -52,10 +54,10 @@ class InheritedCapabilitiesTest : public RecordingTest {
 };
 
 TEST_F(InheritedCapabilitiesTest, ACapabilityOfTheSecondReferenceContextIsReadThroughThenCopiedOncePopulated) {
-  const SettingIdentifier koQuery(F(kCoverFront), F(kMediaType));
+  const SettingIdentifier koQuery(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_TYPE);
   const SettingIdentifier koRequested = Cap(koQuery, DM::CAPTYPE_INT_RANGE);
   // Only the job level holds it; the cover's first reference context is its "-context" feature.
-  Caps().SetRangeValues(Cap(SettingIdentifier(F(kMediaType)), DM::CAPTYPE_INT_RANGE), 2, 8);
+  Caps().SetRangeValues(Cap(SettingIdentifier(DM::FEAT_MEDIA_TYPE), DM::CAPTYPE_INT_RANGE), 2, 8);
   struct Case {
     const char* kpszName;
     bool fPopulated;
@@ -101,7 +103,7 @@ TEST_F(InheritedCapabilitiesTest, UnsupportedFeaturesAndTheJobsOwnListAreNotSear
   CountingHelper oHelper(oRange);
   bool fTaken = true;
   bool fCopied = true;
-  const SettingIdentifier koUnsupported(F(kCoverFront), F(kCopies));
+  const SettingIdentifier koUnsupported(DM::FEAT_COVER_FRONT, DM::FEAT_COPIES);
   EXPECT_EQ(Manager().GetCapabilitiesAndCopyFromParentIfNecessary(
                 koUnsupported, oHelper, Cap(koUnsupported, DM::CAPTYPE_INT_RANGE), fTaken, fCopied, false),
             Settings::SSET_NONEXISTENT);
@@ -124,23 +126,24 @@ TEST_F(InheritedCapabilitiesTest, UnsupportedFeaturesAndTheJobsOwnListAreNotSear
 }
 
 TEST_F(InheritedCapabilitiesTest, AnInheritedRequiredListKeepsOnlyWhatTheContextSupports) {
-  ListFor(Caps(), SettingIdentifier(), DM::CAPTYPE_REQUIRED_FEATURES, {kMediaType, kCopies});
-  const SettingIdentifier koCoverRequired(SettingIdentifier(F(kCoverFront)), DM::FEAT_KVND_JOB,
+  ListFor(Caps(), SettingIdentifier(), DM::CAPTYPE_REQUIRED_FEATURES, {DM::FEAT_MEDIA_TYPE, DM::FEAT_COPIES});
+  const SettingIdentifier koCoverRequired(SettingIdentifier(DM::FEAT_COVER_FRONT), DM::FEAT_KVND_JOB,
                                           DM::CAPTYPE_REQUIRED_FEATURES);
-  EXPECT_TRUE(Manager().IsRequired(SettingIdentifier(F(kCoverFront), F(kMediaType)), true));
+  EXPECT_TRUE(Manager().IsRequired(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_TYPE), true));
   Settings::SettingsStateEnum eState = Settings::SSET_SPECIFIED;
   Caps().GetListOfFeatureValues(koCoverRequired, eState);
   EXPECT_EQ(eState, Settings::SSET_NONEXISTENT);
 
   Manager().SetDataModelPopulated(true);
-  const ListOfFeaturesSettingsReference oRequired = Manager().GetRequiredFeaturesCapability(SettingIdentifier(F(kCoverFront)));
+  const ListOfFeaturesSettingsReference oRequired =
+      Manager().GetRequiredFeaturesCapability(SettingIdentifier(DM::FEAT_COVER_FRONT));
   std::vector<FeatureId> vStored;
   Caps().GetListOfFeatureValues(koCoverRequired, eState).GetVectorOfFeatures(vStored);
   EXPECT_EQ(eState, Settings::SSET_SPECIFIED);
   ASSERT_EQ(vStored.size(), 1u);
-  EXPECT_EQ(vStored[0].GetFeatureEnum(), kMediaType);
-  EXPECT_TRUE(oRequired.IsFeatureIdInList(FeatureId(F(kMediaType))));
-  EXPECT_FALSE(oRequired.IsFeatureIdInList(FeatureId(F(kCopies))));
+  EXPECT_EQ(vStored[0].GetFeatureEnum(), DM::FEAT_MEDIA_TYPE);
+  EXPECT_TRUE(oRequired.IsFeatureIdInList(FeatureId(DM::FEAT_MEDIA_TYPE)));
+  EXPECT_FALSE(oRequired.IsFeatureIdInList(FeatureId(DM::FEAT_COPIES)));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 

@@ -15,6 +15,8 @@
 #include "SettingsTestSupport.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 using namespace settingstests;
 
@@ -109,7 +111,7 @@ TEST_F(ListReferencesTest, AListOfOtherValuesIsReportedAndNeverMatchesAnOption) 
   OdqSharedPtr<ListOfValues> shpoList(new ListOfValues());
   shpoList->AddAttribute(Attribute(ListOfValuesItemId(0), IntegerValue(6251)));
   const ListOfValuesSettingsReference oRef(shpoList, false);
-  EXPECT_FALSE(oRef.IsValueIdInList(ValueId(DM::tagValueEnum(6251))));
+  EXPECT_FALSE(oRef.IsValueIdInList(ValueId(DM::VAL_7_6251)));
   EXPECT_EQ(CountReports(u"Somehow a member of this list is the wrong type"), 1u);
 }
 
@@ -127,11 +129,11 @@ TEST_F(ListReferencesTest, AValueListViewsItsOptions) {
 
   Settings oSettings(Context());
   const SettingIdentifier oFinishings(DataModelIds::FEAT_FINISHINGS);
-  oSettings.SetListOfOptions(oFinishings, {ValueId(DM::tagValueEnum(6250)), ValueId(DM::tagValueEnum(6251))});
+  oSettings.SetListOfOptions(oFinishings, {ValueId(DM::VAL_3_6250), ValueId(DM::VAL_7_6251)});
   Settings::SettingsStateEnum eState;
   ListOfValuesSettingsReference oRef = oSettings.GetListOfOptions(oFinishings, eState);
   EXPECT_EQ(eState, Settings::SSET_SPECIFIED);
-  EXPECT_TRUE(oRef.IsValueIdInList(ValueId(DM::tagValueEnum(6251))));
+  EXPECT_TRUE(oRef.IsValueIdInList(ValueId(DM::VAL_7_6251)));
   EXPECT_EQ(Str(oRef.GetQtsyDisplayStringForValueList()), u"3, 7");
   std::vector<int32_t> vSeen;
   for (apIt = oRef.GetIterator(); oRef.IsValid(*apIt); oRef.Increment(*apIt)) vSeen.push_back(oRef.GetValue(*apIt).GetValueEnum());

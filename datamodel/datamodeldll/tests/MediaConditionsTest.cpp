@@ -21,7 +21,6 @@ namespace {
 
 namespace DM = DataModelIds;
 using Types = MediaSizeTypeCondition::VecPageSizeTypesType;
-constexpr DM::tagValueEnum kA4 = static_cast<DM::tagValueEnum>(6001), kLetter = static_cast<DM::tagValueEnum>(6002);
 
 const SettingIdentifier kSizeOptionOfMediaCol(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
 const ConstrainableFeature kSizeFeature(kSizeOptionOfMediaCol);
@@ -38,7 +37,7 @@ class Recording : public Base {
  protected:
   void ComputeValueSet(const SettingIdentifier& kroOption, const Condition&, ValSet& roValues) override {
     vComputedFor.push_back(kroOption);
-    roValues.Add(ValueId(vComputedFor.size() == 1 ? kA4 : kLetter));
+    roValues.Add(ValueId(vComputedFor.size() == 1 ? DM::VAL_OFF_6001 : DM::VAL_BLACK_ONLY));
   }
 };
 using RecordedRangeHandler = Recording<MediaSizeRangeConditionHandler, MediaSizeRangeCondition>;
@@ -214,7 +213,8 @@ TEST_F(MediaConditionsTest, UnspecializedConditionsReportAndNameTheDefaultSettin
 // conditions share one computed set; an update recomputes it in place.
 TEST_F(MediaConditionsTest, SpecializingRegistersOnceAndEqualConditionsShareOneSet) {
   kindtest::Rig o(kSizeOptionOfMediaCol);
-  o.Host().SetSupportedValues(kSizeOptionOfMediaCol, {ValueId(kA4), ValueId(kLetter)});
+  o.Host().SetSupportedValues(kSizeOptionOfMediaCol,
+                              {ValueId(DM::VAL_OFF_6001), ValueId(DM::VAL_BLACK_ONLY)});
   RecordedRangeHandler oHandler;
   const MediaSizeRangeCondition oRange = Range(oHandler, 1000, 5000);
   ConstraintMkII* poFirst = o.Add(enginetest::kMediaCol, Condition(oRange));
@@ -222,7 +222,7 @@ TEST_F(MediaConditionsTest, SpecializingRegistersOnceAndEqualConditionsShareOneS
   EXPECT_TRUE(oHandler.vComputedFor[0] == kSizeOptionOfMediaCol);
   EXPECT_EQ(oHandler.GetNumberOfRegisteredConditions(), 1u);
   auto& roFirst = static_cast<MediaSizeRangeCondition&>(*poFirst->GetTargetCondition());
-  EXPECT_TRUE(*roFirst.GetValSet() == ValSet(kA4));
+  EXPECT_TRUE(*roFirst.GetValSet() == ValSet(DM::VAL_OFF_6001));
   EXPECT_EQ(oRange.GetValSet()->GetSize(), 0u) << "the definition's condition stays unspecialized";
 
   // An equal condition shares the set; another range gets its own.
@@ -253,7 +253,7 @@ TEST_F(MediaConditionsTest, SpecializingRegistersOnceAndEqualConditionsShareOneS
   EXPECT_EQ(oHandler.vComputedFor.size(), 2u);
   oHandler.UpdateRegisteredMediaSizeRangeConditions(kSizeOptionOfMediaCol);
   EXPECT_EQ(oHandler.vComputedFor.size(), 4u);
-  EXPECT_TRUE(*roSecond.GetValSet() == ValSet(kLetter));
+  EXPECT_TRUE(*roSecond.GetValSet() == ValSet(DM::VAL_BLACK_ONLY));
 }
 
 TEST_F(MediaConditionsTest, TypeConditionsRegisterWithTheirHandler) {

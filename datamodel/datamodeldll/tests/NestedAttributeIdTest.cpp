@@ -22,7 +22,7 @@ using ordantest::FI;
 class NestedAttributeIdTest : public RecordingTest {};
 
 TEST_F(NestedAttributeIdTest, TheUniqueIdentifierFollowsTheParentAndSurvivesCopies) {
-  NestedAttributeId plain(static_cast<DM::tagFeatureEnum>(210));
+  NestedAttributeId plain(DM::FEAT_MEDIA_COL);
   EXPECT_TRUE(plain.GetUniqueAttributeId().IsEqual(FeatureId(DataModelIds::FEAT_MEDIA_COL)));
   EXPECT_FALSE(plain.HasListOfValuesParent());
 
@@ -42,19 +42,19 @@ TEST_F(NestedAttributeIdTest, TheUniqueIdentifierFollowsTheParentAndSurvivesCopi
   EXPECT_TRUE(copy == item);
   EXPECT_NE(&copy.GetUniqueAttributeId(), &item.GetUniqueAttributeId());
   EXPECT_TRUE(copy.GetUniqueAttributeId().IsEqual(FeatureId(DataModelIds::FEAT_ADJUST_CUSTOM_COLOR_COL)));
-  NestedAttributeId assigned(static_cast<DM::tagFeatureEnum>(3));
+  NestedAttributeId assigned(DM::FEAT_KVND_MS_ORIENTATION);
   assigned = item;
   EXPECT_TRUE(assigned == item);
   EXPECT_EQ(assigned.GetListOfValuesParentId(), &assigned.GetUniqueAttributeId());
   EXPECT_FALSE(plain == item);
 
-  const NestedAttributeId capability(CapabilityId(static_cast<DM::tagFeatureEnum>(121), DM::CAPTYPE_INT_RANGE));
+  const NestedAttributeId capability(CapabilityId(DM::FEAT_ADJUST_CONTRAST, DM::CAPTYPE_INT_RANGE));
   EXPECT_EQ(capability.GetUniqueAttributeId().GetAttributeIdType(), AttributeId::AIDTE_CAPABILITY);
 }
 
 TEST_F(NestedAttributeIdTest, FeatureListsKeepDistinctFeaturesInOrder) {
   FeatureIdList list;
-  list.AddFeature(static_cast<DM::tagFeatureEnum>(3));
+  list.AddFeature(DM::FEAT_KVND_MS_ORIENTATION);
   list.AddFeature(FeatureId(DataModelIds::FEAT_KVND_PRIV_UI_WATERMARK_ORIENTATION));
   list.AddFeature(FeatureId(DataModelIds::FEAT_KVND_MS_ORIENTATION));
   EXPECT_EQ(CountReports(u"The specified feature (Feat=3 (0x3)) is already in the list!"), 1u);
@@ -75,15 +75,15 @@ TEST_F(NestedAttributeIdTest, ConstantsAreMadeOncePerThreadAndUnknownOnesAnswere
   EXPECT_EQ(s, CoreDllPerThreadStorage::GetCoreDllPerThreadStorageObjectWorker());
   EXPECT_EQ(&FeatureId::GetConstantFeatureId(DM::FEAT_MEDIA_COL), &FeatureId::GetConstantFeatureId(DM::FEAT_MEDIA_COL));
   EXPECT_EQ(FeatureId::GetConstantFeatureId(DM::FEAT_MEDIA_COL).GetFeatureEnum(), 210);
-  EXPECT_EQ(FeatureId::GetConstantFeatureId(static_cast<DM::tagFeatureEnum>(5)).GetFeatureEnum(), DM::FEAT_KVND_JOB);
+  EXPECT_EQ(FeatureId::GetConstantFeatureId(DM::FEAT_KVND_MS_COPIES).GetFeatureEnum(), DM::FEAT_KVND_JOB);
   EXPECT_EQ(CountReports(u"Request for a non-existent constant FeatureId, . May need to add a new member"), 1u);
   EXPECT_EQ(FeatureId::GetConstantFeatureId(DM::FEAT_KVND_JOB).GetFeatureEnum(), DM::FEAT_KVND_JOB);
 
-  const CapabilityId& media = CapabilityId::GetConstantCapabilityId(static_cast<DM::tagFeatureEnum>(162),
-                                                                    DM::CAPTYPE_SUPPORTED_VALUES);
-  EXPECT_TRUE(media.IsEqual(CapabilityId(static_cast<DM::tagFeatureEnum>(162), DM::CAPTYPE_SUPPORTED_VALUES)));
+  const CapabilityId& media =
+      CapabilityId::GetConstantCapabilityId(DM::FEAT_MEDIA, DM::CAPTYPE_SUPPORTED_VALUES);
+  EXPECT_TRUE(media.IsEqual(CapabilityId(DM::FEAT_MEDIA, DM::CAPTYPE_SUPPORTED_VALUES)));
   const CapabilityId& wrong =
-      CapabilityId::GetConstantCapabilityId(static_cast<DM::tagFeatureEnum>(162), DM::CAPTYPE_SUPPORTED_FEATURES);
+      CapabilityId::GetConstantCapabilityId(DM::FEAT_MEDIA, DM::CAPTYPE_SUPPORTED_FEATURES);
   EXPECT_TRUE(wrong.IsEqual(CapabilityId(DM::FEAT_KVND_JOB, DM::CAPTYPE_SUPPORTED_FEATURES)));
   EXPECT_EQ(CountReports(u"Request for a non-existent constant CapabilityId,  & CAPTYPE_SUPPORTED_FEATURES."), 1u);
 

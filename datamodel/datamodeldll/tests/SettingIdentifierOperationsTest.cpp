@@ -35,8 +35,6 @@ using settingidentifiertests::kNoItem;
 // Real rows: 200 "insert-sheet" is a list of collections, 144 "finishings" a
 // list of options, 210 "media-col" a collection, 193 "input-tray" a member of
 // it, 43 "copies" an integer, 724 a Qtsy context of 723.
-const DM::tagFeatureEnum kOpList = DataModelIds::FEAT_INSERT_SHEET, kOpOptionList = DataModelIds::FEAT_FINISHINGS, kOpMediaCol = DataModelIds::FEAT_MEDIA_COL, kOpTray = DataModelIds::FEAT_INPUT_TRAY,
-                         kOpCopies = DataModelIds::FEAT_COPIES;
 
 class SettingIdentifierOperationsTest : public RecordingTest {};
 
@@ -65,43 +63,47 @@ TEST_F(SettingIdentifierOperationsTest, LeafAndContext) {
 
   // The SettingIds answered are the dictionaries' own objects.
   EXPECT_EQ(&SettingIdentifier().GetSetting(), &FeatureId::GetConstantFeatureId(DM::FEAT_KVND_JOB));
-  EXPECT_EQ(&SettingIdentifier(kOpList, 3u).GetSetting(), &FeatureId::GetFeatureIdRef(kOpList));
-  const SettingIdentifier cap(kOpTray, DM::CAPTYPE_SUPPORTED_VALUES);
+  EXPECT_EQ(&SettingIdentifier(DM::FEAT_INSERT_SHEET, 3u).GetSetting(),
+            &FeatureId::GetFeatureIdRef(DM::FEAT_INSERT_SHEET));
+  const SettingIdentifier cap(DM::FEAT_INPUT_TRAY, DM::CAPTYPE_SUPPORTED_VALUES);
   EXPECT_EQ(&cap.GetCapabilityIdByRef(),
-            &CapabilityId::GetCapabilityIdRef(kOpTray, DM::CAPTYPE_SUPPORTED_VALUES));
+            &CapabilityId::GetCapabilityIdRef(DM::FEAT_INPUT_TRAY, DM::CAPTYPE_SUPPORTED_VALUES));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
   // The wrong kind is reported, and an object of the asked kind answers:
   // the capability's feature, or the job level's supported features.
-  EXPECT_EQ(&cap.GetFeatureIdByRef(), &FeatureId::GetFeatureIdRef(kOpTray));
+  EXPECT_EQ(&cap.GetFeatureIdByRef(), &FeatureId::GetFeatureIdRef(DM::FEAT_INPUT_TRAY));
   EXPECT_EQ(CountReports(u"The leaf SettingId was expected to be a FeatureId."), 1u);
-  EXPECT_EQ(&cap.GetFeatureIdByRef(apItemNone()), &FeatureId::GetFeatureIdRef(kOpTray));
+  EXPECT_EQ(&cap.GetFeatureIdByRef(apItemNone()), &FeatureId::GetFeatureIdRef(DM::FEAT_INPUT_TRAY));
   EXPECT_EQ(CountReports(u"The leaf SettingId was always expected to be a FeatureId."), 1u);
-  const CapabilityId& kroStandIn = SettingIdentifier(kOpList).GetCapabilityIdByRef();
+  const CapabilityId& kroStandIn = SettingIdentifier(DM::FEAT_INSERT_SHEET).GetCapabilityIdByRef();
   EXPECT_EQ(kroStandIn.GetAttributeIdType(), AttributeId::AIDTE_CAPABILITY);
   EXPECT_EQ(kroStandIn.GetFeatureEnum(), DM::FEAT_KVND_JOB);
   EXPECT_EQ(CountReports(u"The leaf SettingId was expected to be a CapabilityId."), 1u);
 
   // The leaf's item index, by value and as an item id.
   OdqUniquePtr<ListOfValuesItemId> apItem(new ListOfValuesItemId(77));
-  EXPECT_EQ(SettingIdentifier(kOpList, 3u).GetFeatureIdByRef(apItem).GetFeatureEnum(), kOpList);
+  EXPECT_EQ(SettingIdentifier(DM::FEAT_INSERT_SHEET, 3u).GetFeatureIdByRef(apItem).GetFeatureEnum(),
+            DM::FEAT_INSERT_SHEET);
   ASSERT_TRUE(apItem);
   EXPECT_EQ(apItem->GetItemIndex(), 3u);
   SettingIdentifier().GetSetting(apItem);
   EXPECT_FALSE(apItem);
-  EXPECT_EQ(SettingIdentifier(kOpList, 3u).GetLeafListOfValuesItemIdIndex(), 3u);
+  EXPECT_EQ(SettingIdentifier(DM::FEAT_INSERT_SHEET, 3u).GetLeafListOfValuesItemIdIndex(), 3u);
   EXPECT_EQ(SettingIdentifier().GetLeafListOfValuesItemIdIndex(), 0u);
   EXPECT_EQ(CountReports(u"Failure!"), 3u);
-  EXPECT_EQ(SettingIdentifier(kOpList).GetLeafListOfValuesItemIdIndex(), 0u);
+  EXPECT_EQ(SettingIdentifier(DM::FEAT_INSERT_SHEET).GetLeafListOfValuesItemIdIndex(), 0u);
   EXPECT_EQ(CountReports(u"The leaf attribute was expected to be a ListOfValuesItemId."), 1u);
-  EXPECT_EQ(SettingIdentifier(kOpList, 4u).TryToGetLeafListOfValuesItemId()->GetItemIndex(), 4u);
-  EXPECT_FALSE(SettingIdentifier(kOpList).TryToGetLeafListOfValuesItemId());
+  EXPECT_EQ(SettingIdentifier(DM::FEAT_INSERT_SHEET, 4u).TryToGetLeafListOfValuesItemId()->GetItemIndex(),
+            4u);
+  EXPECT_FALSE(SettingIdentifier(DM::FEAT_INSERT_SHEET).TryToGetLeafListOfValuesItemId());
 
   std::vector<SettingIdentifier> components(3);
-  SettingIdentifier(SettingIdentifier(kOpList, 2u, kOpMediaCol), kOpTray, DM::CAPTYPE_SUPPORTED_VALUES)
+  SettingIdentifier(SettingIdentifier(DM::FEAT_INSERT_SHEET, 2u, DM::FEAT_MEDIA_COL), DM::FEAT_INPUT_TRAY,
+                    DM::CAPTYPE_SUPPORTED_VALUES)
       .GetComponents(components);
   ASSERT_EQ(components.size(), 3u);
-  EXPECT_EQ(components[0], SettingIdentifier(kOpList, 0u));
-  EXPECT_EQ(components[1], SettingIdentifier(kOpMediaCol));
+  EXPECT_EQ(components[0], SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u));
+  EXPECT_EQ(components[1], SettingIdentifier(DM::FEAT_MEDIA_COL));
   EXPECT_EQ(components[2], cap);
   SettingIdentifier().GetComponents(components);
   EXPECT_TRUE(components.empty());
@@ -111,9 +113,9 @@ TEST_F(SettingIdentifierOperationsTest, ConstantIdentifiersAreMadeOncePerThread)
   const SettingIdentifier& job = SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_KVND_JOB);
   EXPECT_TRUE(job.IsFeatJob());
   EXPECT_EQ(&job, &SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_KVND_JOB));
-  const SettingIdentifier& insert = SettingIdentifier::GetConstantFeatureIdWithContext(kOpList);
-  EXPECT_EQ(insert, SettingIdentifier(kOpList));
-  EXPECT_EQ(&insert, &SettingIdentifier::GetConstantFeatureIdWithContext(kOpList));
+  const SettingIdentifier& insert = SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_INSERT_SHEET);
+  EXPECT_EQ(insert, SettingIdentifier(DM::FEAT_INSERT_SHEET));
+  EXPECT_EQ(&insert, &SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_INSERT_SHEET));
   const SettingIdentifier* pOther = nullptr;
   OnNewThread([&] { pOther = &SettingIdentifier::GetConstantFeatureIdWithContext(DM::FEAT_KVND_JOB); });
   EXPECT_NE(pOther, &job);
@@ -136,7 +138,7 @@ TEST_F(SettingIdentifierOperationsTest, DerivedCopies) {
   };
   const DM::CapabilityTypeEnum kOpFeature = DM::CAPTYPE_NO_MORE_ENUMS,
                                kOpValues = DM::CAPTYPE_SUPPORTED_VALUES;
-  const SettingIdentifier capability = IdPath({{kOpList, 3}, {5, 2}, {7, kNoItem}}, kOpValues);
+  const SettingIdentifier capability = IdPath({{DM::FEAT_INSERT_SHEET, 3}, {5, 2}, {7, kNoItem}}, kOpValues);
   const Case cases[] = {
       {"context", capability.GetContextCopy(), {{200, 3}, {5, 2}}, kOpFeature},
       {"context of the job level", SettingIdentifier().GetContextCopy(), {}, kOpFeature},
@@ -163,7 +165,7 @@ TEST_F(SettingIdentifierOperationsTest, DerivedCopies) {
        {{723, 2}, {43, -1}},
        kOpFeature},
       {"media member's setting",
-       SettingIdentifier(kOpTray, kOpValues).GetFeatureIdWithContextFromCapability(),
+       SettingIdentifier(DM::FEAT_INPUT_TRAY, kOpValues).GetFeatureIdWithContextFromCapability(),
        {{210, -1}, {193, -1}},
        kOpFeature},
       {"media member inside media-col",
@@ -175,7 +177,7 @@ TEST_F(SettingIdentifierOperationsTest, DerivedCopies) {
        {},
        kOpFeature},
       {"other feature's setting",
-       IdPath({{kOpList, 0}, {43, kNoItem}}, kOpValues).GetFeatureIdWithContextFromCapability(),
+       IdPath({{DM::FEAT_INSERT_SHEET, 0}, {43, kNoItem}}, kOpValues).GetFeatureIdWithContextFromCapability(),
        {{200, 0}, {43, -1}},
        kOpFeature},
   };
@@ -218,17 +220,18 @@ TEST_F(SettingIdentifierOperationsTest, EditingInPlace) {
   ClearReports();
   EXPECT_EQ(IdPairsOf(SettingIdentifier().PushFeatures(DM::FEAT_KVND_JOB, DataModelIds::FEAT_KVND_MS_ORIENTATION, DataModelIds::FEAT_KVND_MS_SCALE, DataModelIds::FEAT_KVND_MS_COPIES)),
             (IdPairs{{3, -1}, {4, -1}, {5, -1}}));
-  EXPECT_EQ(IdPairsOf(SettingIdentifier().PushFeature(FeatureId(kOpList), ListOfValuesItemId(6))),
-            (IdPairs{{200, 6}}));
+  EXPECT_EQ(
+      IdPairsOf(SettingIdentifier().PushFeature(FeatureId(DM::FEAT_INSERT_SHEET), ListOfValuesItemId(6))),
+      (IdPairs{{200, 6}}));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   // A capability stays one: the pushed feature becomes its leaf.
-  SettingIdentifier cap(kOpTray, DM::CAPTYPE_SUPPORTED_VALUES);
-  cap.PushFeature(kOpCopies);
+  SettingIdentifier cap(DM::FEAT_INPUT_TRAY, DM::CAPTYPE_SUPPORTED_VALUES);
+  cap.PushFeature(DM::FEAT_COPIES);
   EXPECT_TRUE(cap.IsCapabilityIdentifier());
   EXPECT_EQ(CountReports(u"because we're pushing a feature onto it"), 1u);
   ClearReports();
-  EXPECT_TRUE(SettingIdentifier(cap).SetFeatureId(kOpCopies).IsFeatureIdentifier());
+  EXPECT_TRUE(SettingIdentifier(cap).SetFeatureId(DM::FEAT_COPIES).IsFeatureIdentifier());
   EXPECT_EQ(CountReports(u"because we're setting a new feature"), 1u);
 
   ClearReports();
@@ -263,20 +266,21 @@ TEST_F(SettingIdentifierOperationsTest, EditingInPlace) {
   EXPECT_FALSE(none.ChangeLastListOfValuesItemId(ListOfValuesItemId(8)));
   EXPECT_EQ(IdPairsOf(none), (IdPairs{{5, -1}}));
 
-  SettingIdentifier parents(kOpList, kOpMediaCol);
+  SettingIdentifier parents(DM::FEAT_INSERT_SHEET, DM::FEAT_MEDIA_COL);
   EXPECT_FALSE(parents.DoAllParentListOfValuesHaveItemIds());
-  EXPECT_EQ(parents.FindParentListOfValuesWithNoItemIdOrWildcard(), kOpList);
+  EXPECT_EQ(parents.FindParentListOfValuesWithNoItemIdOrWildcard(), DM::FEAT_INSERT_SHEET);
   EXPECT_FALSE(parents.EnsureParentListOfValuesHaveItemIds());
   EXPECT_EQ(IdPairsOf(parents), (IdPairs{{200, 0}, {210, -1}}));
   EXPECT_TRUE(parents.EnsureParentListOfValuesHaveItemIds());
   EXPECT_TRUE(parents.DoAllParentListOfValuesHaveItemIds());
   EXPECT_EQ(parents.FindParentListOfValuesWithNoItemIdOrWildcard(), DM::FEAT_ANY);
-  EXPECT_EQ(IdPath({{kOpList, kNoItem}, {1, kNoItem}}).FindParentListOfValuesWithNoItemIdOrWildcard(),
-            DM::FEAT_ANY);
+  EXPECT_EQ(
+      IdPath({{DM::FEAT_INSERT_SHEET, kNoItem}, {1, kNoItem}}).FindParentListOfValuesWithNoItemIdOrWildcard(),
+      DM::FEAT_ANY);
 
   // A feature the dictionary does not know throws, and the identifier stays
   // as it was, cached checksum included.
-  SettingIdentifier unknown = IdPath({{kOpList, kNoItem}, {4000, kNoItem}, {43, kNoItem}});
+  SettingIdentifier unknown = IdPath({{DM::FEAT_INSERT_SHEET, kNoItem}, {4000, kNoItem}, {43, kNoItem}});
   const unsigned int uiChecksum = unknown.GetSettingIdWithContextChecksum();
   EXPECT_THROW(unknown.EnsureParentListOfValuesHaveItemIds(), ExceptionUnknownKeyRequest);
   EXPECT_EQ(IdPairsOf(unknown), (IdPairs{{200, -1}, {4000, -1}, {43, -1}}));
@@ -285,15 +289,15 @@ TEST_F(SettingIdentifierOperationsTest, EditingInPlace) {
 }
 
 TEST_F(SettingIdentifierOperationsTest, SplitAtAListOfCollections) {
-  const SettingIdentifier id(kOpList, 2u, kOpMediaCol);
+  const SettingIdentifier id(DM::FEAT_INSERT_SHEET, 2u, DM::FEAT_MEDIA_COL);
   ASSERT_EQ(id.GetNumberOfListOfValuesOfListOfAttributes(), 1u);
   SettingIdentifier context, rest;
   OdqUniquePtr<ListOfValuesItemId> apItem;
   id.SplitAtListOfValuesOfListOfAttributes(0, context, rest, apItem);
-  EXPECT_EQ(context, SettingIdentifier(kOpList));
+  EXPECT_EQ(context, SettingIdentifier(DM::FEAT_INSERT_SHEET));
   ASSERT_TRUE(apItem);
   EXPECT_EQ(apItem->GetItemIndex(), 2u);
-  EXPECT_EQ(rest, SettingIdentifier(kOpMediaCol));
+  EXPECT_EQ(rest, SettingIdentifier(DM::FEAT_MEDIA_COL));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   apItem.reset(new ListOfValuesItemId(5));
@@ -305,24 +309,26 @@ TEST_F(SettingIdentifierOperationsTest, SplitAtAListOfCollections) {
 
   // Both results stay settings, whatever the identifier and the context were.
   SettingIdentifier capContext(DM::CAPTYPE_INT_RANGE);
-  SettingIdentifier(SettingIdentifier(kOpList, 1u, kOpMediaCol), kOpCopies, DM::CAPTYPE_INT_RANGE)
+  SettingIdentifier(SettingIdentifier(DM::FEAT_INSERT_SHEET, 1u, DM::FEAT_MEDIA_COL), DM::FEAT_COPIES,
+                    DM::CAPTYPE_INT_RANGE)
       .SplitAtListOfValuesOfListOfAttributes(0, capContext, rest, apItem);
   EXPECT_EQ(CountReports(u"roListOfValuesOfListOfAttributesContext must be a feature"), 1u);
-  EXPECT_EQ(capContext, SettingIdentifier(kOpList));
-  EXPECT_EQ(rest, SettingIdentifier(kOpMediaCol, kOpCopies));
+  EXPECT_EQ(capContext, SettingIdentifier(DM::FEAT_INSERT_SHEET));
+  EXPECT_EQ(rest, SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_COPIES));
   EXPECT_EQ(apItem->GetItemIndex(), 0u);
 
-  EXPECT_TRUE(SettingIdentifier(kOpList).IsListOfValuesOfListOfAttributes());
-  EXPECT_FALSE(SettingIdentifier(kOpList, 1u).IsListOfValuesOfListOfAttributes());
+  EXPECT_TRUE(SettingIdentifier(DM::FEAT_INSERT_SHEET).IsListOfValuesOfListOfAttributes());
+  EXPECT_FALSE(SettingIdentifier(DM::FEAT_INSERT_SHEET, 1u).IsListOfValuesOfListOfAttributes());
   EXPECT_TRUE(id.ContainsListOfValuesOfListOfAttributes());
-  EXPECT_FALSE(SettingIdentifier(kOpOptionList).ContainsListOfValuesOfListOfAttributes());
+  EXPECT_FALSE(SettingIdentifier(DM::FEAT_FINISHINGS).ContainsListOfValuesOfListOfAttributes());
   EXPECT_FALSE(SettingIdentifier().ContainsListOfValuesOfListOfAttributes());
 }
 
 TEST_F(SettingIdentifierOperationsTest, IteratorWalksEveryAttributeIdAndStopsAtTheEnd) {
-  const SettingIdentifier ids[] = {
-      IdPath({{5, 2}, {7, kNoItem}}), SettingIdentifier(kOpList, 2u, kOpMediaCol),
-      SettingIdentifier(SettingIdentifier(kOpList, 2u), kOpMediaCol, DM::CAPTYPE_SUPPORTED_FEATURES)};
+  const SettingIdentifier ids[] = {IdPath({{5, 2}, {7, kNoItem}}),
+                                   SettingIdentifier(DM::FEAT_INSERT_SHEET, 2u, DM::FEAT_MEDIA_COL),
+                                   SettingIdentifier(SettingIdentifier(DM::FEAT_INSERT_SHEET, 2u),
+                                                     DM::FEAT_MEDIA_COL, DM::CAPTYPE_SUPPORTED_FEATURES)};
   for (const SettingIdentifier& id : ids) {
     SettingIdentifierIterator it = id.GetIterator();
     ASSERT_TRUE(it.IsSettingId());
@@ -345,11 +351,11 @@ TEST_F(SettingIdentifierOperationsTest, IteratorWalksEveryAttributeIdAndStopsAtT
   }
   // The SettingIds: the leaf of a capability is its CapabilityId.
   SettingIdentifierIterator it = ids[2].GetIterator();
-  EXPECT_EQ(&it.GetSettingIdRef(), &FeatureId::GetFeatureIdRef(kOpList));
+  EXPECT_EQ(&it.GetSettingIdRef(), &FeatureId::GetFeatureIdRef(DM::FEAT_INSERT_SHEET));
   it.IncrementToNextAttributeId();
   it.IncrementToNextAttributeId();
   EXPECT_EQ(&it.GetSettingIdRef(),
-            &CapabilityId::GetCapabilityIdRef(kOpMediaCol, DM::CAPTYPE_SUPPORTED_FEATURES));
+            &CapabilityId::GetCapabilityIdRef(DM::FEAT_MEDIA_COL, DM::CAPTYPE_SUPPORTED_FEATURES));
   EXPECT_TRUE(SettingIdentifier().GetIterator().IsBeyondTheEnd());
 }
 
@@ -393,24 +399,26 @@ TEST_F(SettingIdentifierOperationsTest, AliasingIndexesAreRefusedByTheDerivingOp
                  ExceptionIndexOutOfBounds);
     SettingIdentifier id = IdPath({{5, 1}});
     EXPECT_THROW(id.ChangeLastListOfValuesItemId(ListOfValuesItemId(index)), ExceptionIndexOutOfBounds);
-    EXPECT_THROW(id.PushFeature(FeatureId(kOpList), ListOfValuesItemId(index)), ExceptionIndexOutOfBounds);
+    EXPECT_THROW(id.PushFeature(FeatureId(DM::FEAT_INSERT_SHEET), ListOfValuesItemId(index)),
+                 ExceptionIndexOutOfBounds);
     EXPECT_EQ(IdPairsOf(id), (IdPairs{{5, 1}}));
   }
 }
 
 TEST_F(SettingIdentifierOperationsTest, ContainsByKindAndById) {
-  const SettingIdentifier feature = IdPath({{kOpList, 3}, {kOpCopies, kNoItem}});
+  const SettingIdentifier feature = IdPath({{DM::FEAT_INSERT_SHEET, 3}, {DM::FEAT_COPIES, kNoItem}});
   const SettingIdentifier capability =
-      IdPath({{kOpList, 0}, {kOpTray, kNoItem}}, DM::CAPTYPE_SUPPORTED_VALUES);
+      IdPath({{DM::FEAT_INSERT_SHEET, 0}, {DM::FEAT_INPUT_TRAY, kNoItem}}, DM::CAPTYPE_SUPPORTED_VALUES);
   struct Case {
     const char* name;
     const SettingIdentifier& id;
     const AttributeId& attribute;
     bool contains;
   };
-  const FeatureId job(DM::FEAT_KVND_JOB), list(kOpList), copies(kOpCopies), tray(kOpTray);
-  const CapabilityId trayValues(kOpTray, DM::CAPTYPE_SUPPORTED_VALUES),
-      trayChars(kOpTray, DM::CAPTYPE_SUPPORTED_CHARS);
+  const FeatureId job(DM::FEAT_KVND_JOB), list(DM::FEAT_INSERT_SHEET), copies(DM::FEAT_COPIES),
+      tray(DM::FEAT_INPUT_TRAY);
+  const CapabilityId trayValues(DM::FEAT_INPUT_TRAY, DM::CAPTYPE_SUPPORTED_VALUES),
+      trayChars(DM::FEAT_INPUT_TRAY, DM::CAPTYPE_SUPPORTED_CHARS);
   const ListOfValuesItemId item3(3), item65539(65539), itemNone(65535);
   const SettingIdentifier jobLevel;
   const Case cases[] = {
@@ -445,10 +453,11 @@ TEST_F(SettingIdentifierOperationsTest, ContainsByKindAndById) {
   EXPECT_TRUE(feature.ContainsNonZeroListOfValuesItemId());
   EXPECT_FALSE(capability.ContainsNonZeroListOfValuesItemId());
   EXPECT_TRUE(capability.ContainsListOfValuesItemId());
-  EXPECT_TRUE(feature.IsEqualIgnoringListOfValuesItemIds(IdPath({{kOpList, 9}, {kOpCopies, 1}})));
+  EXPECT_TRUE(
+      feature.IsEqualIgnoringListOfValuesItemIds(IdPath({{DM::FEAT_INSERT_SHEET, 9}, {DM::FEAT_COPIES, 1}})));
   EXPECT_FALSE(feature.IsEqualIgnoringListOfValuesItemIds(
-      IdPath({{kOpList, 9}, {kOpCopies, 1}}, DM::CAPTYPE_INT_RANGE)));
-  EXPECT_FALSE(feature.IsEqualIgnoringListOfValuesItemIds(IdPath({{kOpList, 9}})));
+      IdPath({{DM::FEAT_INSERT_SHEET, 9}, {DM::FEAT_COPIES, 1}}, DM::CAPTYPE_INT_RANGE)));
+  EXPECT_FALSE(feature.IsEqualIgnoringListOfValuesItemIds(IdPath({{DM::FEAT_INSERT_SHEET, 9}})));
 }
 
 TEST_F(SettingIdentifierOperationsTest, WildcardsOnBothSides) {

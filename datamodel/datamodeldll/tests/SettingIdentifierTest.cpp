@@ -26,7 +26,6 @@ using settingidentifiertests::IdPairsOf;
 using settingidentifiertests::IdPath;
 
 // Real rows: 200 "insert-sheet" and 144 "finishings" are lists, 210 "media-col" and 43 "copies" are not.
-const DM::tagFeatureEnum kIdList = DataModelIds::FEAT_INSERT_SHEET, kIdList2 = DataModelIds::FEAT_FINISHINGS, kIdNotList = DataModelIds::FEAT_MEDIA_COL, kIdCopies = DataModelIds::FEAT_COPIES;
 
 class SettingIdentifierTest : public RecordingTest {};
 
@@ -103,70 +102,73 @@ TEST_F(SettingIdentifierTest, JobLevelFormsAreEqual) {
 }
 
 TEST_F(SettingIdentifierTest, ConstructorRowsAndTheirChecks) {
-  EXPECT_EQ(SettingIdentifier(DM::FEAT_KVND_JOB, kIdNotList), SettingIdentifier(kIdNotList));
+  EXPECT_EQ(SettingIdentifier(DM::FEAT_KVND_JOB, DM::FEAT_MEDIA_COL), SettingIdentifier(DM::FEAT_MEDIA_COL));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
-  const SettingIdentifier jobSecond(kIdNotList, DM::FEAT_KVND_JOB);
+  const SettingIdentifier jobSecond(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_JOB);
   EXPECT_EQ(CountReports(u"(eFeature2 != DataModelIds::FEAT_KVND_JOB)"), 1u);
   EXPECT_EQ(IdPairsOf(jobSecond), (IdPairs{{210, -1}, {DM::FEAT_KVND_JOB, -1}}));
 
   ClearReports();
-  const SettingIdentifier copies(kIdCopies, 3u);
+  const SettingIdentifier copies(DM::FEAT_COPIES, 3u);
   EXPECT_EQ(CountReports(u"A ListOfValuesItemId (3) was supplied, but the feature ("), 1u);
   EXPECT_EQ(IdPairsOf(copies), (IdPairs{{43, 3}}));
 
   ClearReports();
-  EXPECT_EQ(SettingIdentifier(kIdList, 65535u), SettingIdentifier(kIdList));
-  EXPECT_EQ(SettingIdentifier(kIdList, 0xFFFFFFFFu), SettingIdentifier(kIdList));
-  EXPECT_EQ(IdPairsOf(SettingIdentifier(FeatureId(kIdList), ListOfValuesItemId(2))), (IdPairs{{200, 2}}));
+  EXPECT_EQ(SettingIdentifier(DM::FEAT_INSERT_SHEET, 65535u), SettingIdentifier(DM::FEAT_INSERT_SHEET));
+  EXPECT_EQ(SettingIdentifier(DM::FEAT_INSERT_SHEET, 0xFFFFFFFFu), SettingIdentifier(DM::FEAT_INSERT_SHEET));
+  EXPECT_EQ(IdPairsOf(SettingIdentifier(FeatureId(DM::FEAT_INSERT_SHEET), ListOfValuesItemId(2))),
+            (IdPairs{{200, 2}}));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   // From a source: FEAT_KVND_JOB is left out by the one-feature row, reported and
   // left out in second place of row 24, reported and kept by row 25.
-  const SettingIdentifier source(kIdList, 1u);
+  const SettingIdentifier source(DM::FEAT_INSERT_SHEET, 1u);
   EXPECT_EQ(SettingIdentifier(source, DM::FEAT_KVND_JOB), source);
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
-  EXPECT_EQ(IdPairsOf(SettingIdentifier(source, kIdNotList, DM::FEAT_KVND_JOB)), (IdPairs{{200, 1}, {210, -1}}));
-  EXPECT_EQ(IdPairsOf(SettingIdentifier(source, kIdNotList, DM::FEAT_KVND_JOB, kIdCopies)),
+  EXPECT_EQ(IdPairsOf(SettingIdentifier(source, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_JOB)),
+            (IdPairs{{200, 1}, {210, -1}}));
+  EXPECT_EQ(IdPairsOf(SettingIdentifier(source, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_JOB, DM::FEAT_COPIES)),
             (IdPairs{{200, 1}, {210, -1}, {2, -1}, {43, -1}}));
   EXPECT_EQ(CountReports(u"(eFeature2 != DataModelIds::FEAT_KVND_JOB)"), 2u);
 
   ClearReports();
-  const SettingIdentifier capSource(kIdList, DM::CAPTYPE_SUPPORTED_VALUES);
-  const SettingIdentifier fromCap(capSource, kIdNotList);
+  const SettingIdentifier capSource(DM::FEAT_INSERT_SHEET, DM::CAPTYPE_SUPPORTED_VALUES);
+  const SettingIdentifier fromCap(capSource, DM::FEAT_MEDIA_COL);
   EXPECT_EQ(CountReports(u"(kroSource.IsFeatureIdentifier())"), 1u);
   EXPECT_EQ(CountReports(u"The incoming SettingIdentifier is expected to be a FeatureIdWithContext because we're "
                          u"pushing a feature onto it. However, it's ."),
             1u);
   EXPECT_TRUE(fromCap.IsFeatureIdentifier());
   EXPECT_EQ(IdPairsOf(fromCap), (IdPairs{{200, -1}, {210, -1}}));
-  const SettingIdentifier fromTemporary(SettingIdentifier(kIdList, DM::CAPTYPE_SUPPORTED_VALUES), kIdNotList);
+  const SettingIdentifier fromTemporary(
+      SettingIdentifier(DM::FEAT_INSERT_SHEET, DM::CAPTYPE_SUPPORTED_VALUES), DM::FEAT_MEDIA_COL);
   EXPECT_EQ(CountReports(u"(rroSource.IsFeatureIdentifier())"), 1u);
   EXPECT_EQ(fromTemporary, fromCap);
 }
 
 TEST_F(SettingIdentifierTest, CapabilitiesNormaliseTheirParentLists) {
-  const SettingIdentifier context(kIdList, 3u, kIdNotList);
+  const SettingIdentifier context(DM::FEAT_INSERT_SHEET, 3u, DM::FEAT_MEDIA_COL);
   const SettingIdentifier cap(context, DM::CAPTYPE_SUPPORTED_VALUES);
   EXPECT_EQ(IdPairsOf(cap), (IdPairs{{200, 0}, {210, -1}}));
 
-  SettingIdentifier twoLists(kIdList, 3u);
-  twoLists.PushFeature(kIdList2, 5);
+  SettingIdentifier twoLists(DM::FEAT_INSERT_SHEET, 3u);
+  twoLists.PushFeature(DM::FEAT_FINISHINGS, 5);
   EXPECT_EQ(IdPairsOf(SettingIdentifier(twoLists, DM::CAPTYPE_SUPPORTED_VALUES)),
             (IdPairs{{200, 0}, {144, -1}}));
 
-  EXPECT_EQ(IdPairsOf(SettingIdentifier(context, kIdCopies, DM::CAPTYPE_INT_RANGE)),
+  EXPECT_EQ(IdPairsOf(SettingIdentifier(context, DM::FEAT_COPIES, DM::CAPTYPE_INT_RANGE)),
             (IdPairs{{200, 0}, {210, -1}, {43, -1}}));
   const SettingIdentifier kept = SettingIdentifier::CreateCapabilityIdWithContextWithNonZeroItemIds(
-      context, CapabilityId(kIdCopies, DM::CAPTYPE_INT_RANGE));
+      context, CapabilityId(DM::FEAT_COPIES, DM::CAPTYPE_INT_RANGE));
   EXPECT_EQ(IdPairsOf(kept), (IdPairs{{200, 3}, {210, -1}, {43, -1}}));
   EXPECT_EQ(kept.GetCapabilityTypeEnum(), DM::CAPTYPE_INT_RANGE);
 }
 
 TEST_F(SettingIdentifierTest, OrderPutsCapabilitiesFirstAndPrefixesBeforeExtensions) {
   const SettingIdentifier cap(DataModelIds::FEAT_LDAP_BACKUP_IPV4, DM::CAPTYPE_UNSPECIFIED_STATE);
-  const SettingIdentifier a(kIdCopies), ab(kIdCopies, kIdNotList), l(kIdList), l0(kIdList, 0u),
-      l1(kIdList, 1u);
+  const SettingIdentifier a(DM::FEAT_COPIES), ab(DM::FEAT_COPIES, DM::FEAT_MEDIA_COL),
+      l(DM::FEAT_INSERT_SHEET), l0(DM::FEAT_INSERT_SHEET, 0u), l1(DM::FEAT_INSERT_SHEET, 1u);
   const std::vector<const SettingIdentifier*> ascending = {&cap, &a, &ab, &l, &l0, &l1};
   for (size_t i = 0; i < ascending.size(); ++i)
     for (size_t j = 0; j < ascending.size(); ++j) {
@@ -177,8 +179,8 @@ TEST_F(SettingIdentifierTest, OrderPutsCapabilitiesFirstAndPrefixesBeforeExtensi
 }
 
 TEST_F(SettingIdentifierTest, MovesLeaveTheSourceAsStated) {
-  SettingIdentifier target(kIdList, DM::CAPTYPE_SUPPORTED_VALUES);
-  SettingIdentifier source(kIdCopies, kIdNotList);
+  SettingIdentifier target(DM::FEAT_INSERT_SHEET, DM::CAPTYPE_SUPPORTED_VALUES);
+  SettingIdentifier source(DM::FEAT_COPIES, DM::FEAT_MEDIA_COL);
   EXPECT_EQ(target.GetSettingIdWithContextChecksum(), target.GetSettingIdWithContextChecksum());
   target = std::move(source);
   EXPECT_EQ(IdPairsOf(target), (IdPairs{{43, -1}, {210, -1}}));
@@ -191,12 +193,12 @@ TEST_F(SettingIdentifierTest, MovesLeaveTheSourceAsStated) {
   // every identifier without components does.
   EXPECT_EQ(source.GetSettingIdWithContextChecksum(), 0u);
 
-  SettingIdentifier capSource(kIdList, DM::CAPTYPE_SUPPORTED_VALUES);
+  SettingIdentifier capSource(DM::FEAT_INSERT_SHEET, DM::CAPTYPE_SUPPORTED_VALUES);
   SettingIdentifier constructed(std::move(capSource));
   EXPECT_TRUE(capSource.IsFeatJob());
   EXPECT_EQ(capSource.GetCapabilityTypeEnum(), DM::CAPTYPE_SUPPORTED_VALUES);
   EXPECT_EQ(IdPairsOf(constructed), (IdPairs{{200, -1}}));
-  SettingIdentifier hashed(kIdList, kIdNotList);
+  SettingIdentifier hashed(DM::FEAT_INSERT_SHEET, DM::FEAT_MEDIA_COL);
   hashed.GetSettingIdWithContextChecksum();
   const SettingIdentifier taker(std::move(hashed));
   EXPECT_EQ(hashed, SettingIdentifier());
@@ -204,15 +206,15 @@ TEST_F(SettingIdentifierTest, MovesLeaveTheSourceAsStated) {
   EXPECT_NE(taker.GetSettingIdWithContextChecksum(), 0u);
   for (int row : {21, 27}) {
     SCOPED_TRACE(row);
-    SettingIdentifier source(kIdList, kIdNotList);
+    SettingIdentifier source(DM::FEAT_INSERT_SHEET, DM::FEAT_MEDIA_COL);
     source.GetSettingIdWithContextChecksum();
     const SettingIdentifier made = row == 21
-                                       ? SettingIdentifier(std::move(source), kIdCopies)
+                                       ? SettingIdentifier(std::move(source), DM::FEAT_COPIES)
                                        : SettingIdentifier(std::move(source), DM::CAPTYPE_SUPPORTED_VALUES);
     EXPECT_TRUE(source.IsFeatJob());
     EXPECT_EQ(source.GetSettingIdWithContextChecksum(), 0u);
   }
-  SettingIdentifier cleared(kIdList, DM::CAPTYPE_SUPPORTED_VALUES);
+  SettingIdentifier cleared(DM::FEAT_INSERT_SHEET, DM::CAPTYPE_SUPPORTED_VALUES);
   cleared.ClearFullContext();
   EXPECT_EQ(cleared, SettingIdentifier());
 }
@@ -223,24 +225,31 @@ TEST_F(SettingIdentifierTest, ItemIndexesThatWouldAliasAreRefused) {
   for (unsigned int index : {32768u, 65534u, 65536u, 65536u + 3u, 0xFFFFFFFEu}) {
     SCOPED_TRACE(index);
     ClearReports();
-    EXPECT_THROW(SettingIdentifier(kIdList, index), ExceptionIndexOutOfBounds);
-    EXPECT_THROW(SettingIdentifier(FeatureId(kIdList), ListOfValuesItemId(index)), ExceptionIndexOutOfBounds);
-    EXPECT_THROW(SettingIdentifier(kIdList, index, kIdNotList), ExceptionIndexOutOfBounds);
-    EXPECT_THROW(SettingIdentifier(kIdNotList, kIdList, index), ExceptionIndexOutOfBounds);
-    EXPECT_THROW(SettingIdentifier(kIdList, index, kIdNotList, kIdCopies), ExceptionIndexOutOfBounds);
-    EXPECT_THROW(SettingIdentifier(kIdNotList, kIdList, index, kIdCopies), ExceptionIndexOutOfBounds);
-    EXPECT_THROW(SettingIdentifier(kIdList, index, kIdNotList, kIdCopies, kIdList2),
+    EXPECT_THROW(SettingIdentifier(DM::FEAT_INSERT_SHEET, index), ExceptionIndexOutOfBounds);
+    EXPECT_THROW(SettingIdentifier(FeatureId(DM::FEAT_INSERT_SHEET), ListOfValuesItemId(index)),
                  ExceptionIndexOutOfBounds);
-    EXPECT_THROW(SettingIdentifier(SettingIdentifier(), kIdList, index), ExceptionIndexOutOfBounds);
-    EXPECT_THROW(SettingIdentifier(SettingIdentifier(), kIdNotList, kIdList, index),
+    EXPECT_THROW(SettingIdentifier(DM::FEAT_INSERT_SHEET, index, DM::FEAT_MEDIA_COL),
                  ExceptionIndexOutOfBounds);
-    SettingIdentifier id(kIdList, 1u);
-    EXPECT_THROW(id.PushFeature(kIdList2, index), ExceptionIndexOutOfBounds);
+    EXPECT_THROW(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INSERT_SHEET, index),
+                 ExceptionIndexOutOfBounds);
+    EXPECT_THROW(SettingIdentifier(DM::FEAT_INSERT_SHEET, index, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES),
+                 ExceptionIndexOutOfBounds);
+    EXPECT_THROW(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INSERT_SHEET, index, DM::FEAT_COPIES),
+                 ExceptionIndexOutOfBounds);
+    EXPECT_THROW(SettingIdentifier(DM::FEAT_INSERT_SHEET, index, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES,
+                                   DM::FEAT_FINISHINGS),
+                 ExceptionIndexOutOfBounds);
+    EXPECT_THROW(SettingIdentifier(SettingIdentifier(), DM::FEAT_INSERT_SHEET, index),
+                 ExceptionIndexOutOfBounds);
+    EXPECT_THROW(SettingIdentifier(SettingIdentifier(), DM::FEAT_MEDIA_COL, DM::FEAT_INSERT_SHEET, index),
+                 ExceptionIndexOutOfBounds);
+    SettingIdentifier id(DM::FEAT_INSERT_SHEET, 1u);
+    EXPECT_THROW(id.PushFeature(DM::FEAT_FINISHINGS, index), ExceptionIndexOutOfBounds);
     EXPECT_THROW(id.PushListOfValuesItemId(index), ExceptionIndexOutOfBounds);
     EXPECT_EQ(IdPairsOf(id), (IdPairs{{200, 1}}));
     EXPECT_EQ(CountReports(u"is larger than the largest item index"), 11u);
   }
-  EXPECT_EQ(IdPairsOf(SettingIdentifier(kIdList, 32767u)), (IdPairs{{200, 32767}}));
+  EXPECT_EQ(IdPairsOf(SettingIdentifier(DM::FEAT_INSERT_SHEET, 32767u)), (IdPairs{{200, 32767}}));
 }
 
 }  // namespace

@@ -2,24 +2,20 @@
 // list items, status features, and the identifiers below a list.
 #include <gtest/gtest.h>
 
+#include "DataModelVocabulary.h"
 #include "FeatureId.h"
-#include "FeatureNumbers.h"
 #include "FeaturePolicies.h"
 #include "IntegerValue.h"
 #include "SetOfSettingIds.h"
 #include "SettingsTestSupport.h"
 #include "StringValue.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 using namespace settingstests;
 
 namespace {
-
-using ordantest::kAdminLocation;  // a status feature
-using ordantest::kAlertTime;      // a status feature
-using ordantest::kCopies;
-using ordantest::kInsertSheet;
-using ordantest::kMediaCol;
 
 class StatusPolicies : public FeaturePolicies {
  public:
@@ -35,16 +31,17 @@ TEST_F(SettingsTest, UniqueValuesGatherASettingAcrossEveryItem) {
   Settings oSettings(Context());
   const int aValues[] = {5, 7, 5, 9};
   for (unsigned i = 0; i < 4; ++i)
-    oSettings.SetValue(SettingIdentifier(F(kInsertSheet), i, F(kMediaCol), F(kCopies)), IntValue(aValues[i]));
+    oSettings.SetValue(SettingIdentifier(DM::FEAT_INSERT_SHEET, i, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES),
+                       IntValue(aValues[i]));
   // The fourth item's value does not count while unspecified.
   const bool fUnspecified = false;
-  oSettings.SetValueHelper(SettingIdentifier(F(kInsertSheet), 3u, F(kMediaCol), F(kCopies)), OdqUniquePtr<AttributeValue>(),
-                           &fUnspecified, false, false, nullptr);
-  oSettings.SetValueHelper(SettingIdentifier(F(kInsertSheet), 3u, F(kMediaCol)), OdqUniquePtr<AttributeValue>(),
-                           &fUnspecified, false, false, nullptr);
+  oSettings.SetValueHelper(SettingIdentifier(DM::FEAT_INSERT_SHEET, 3u, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES),
+                           OdqUniquePtr<AttributeValue>(), &fUnspecified, false, false, nullptr);
+  oSettings.SetValueHelper(SettingIdentifier(DM::FEAT_INSERT_SHEET, 3u, DM::FEAT_MEDIA_COL),
+                           OdqUniquePtr<AttributeValue>(), &fUnspecified, false, false, nullptr);
   Settings::UniqueValuesSet setValues;
-  oSettings.GetUniqueValuesForAllInstancesOfSetting(SettingIdentifier(F(kInsertSheet), 0u, F(kMediaCol), F(kCopies)),
-                                                    setValues);
+  oSettings.GetUniqueValuesForAllInstancesOfSetting(
+      SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES), setValues);
   std::vector<int> v;
   for (const auto& krshp : setValues) v.push_back(static_cast<const IntegerValue&>(*krshp).GetValue());
   EXPECT_EQ(v, (std::vector<int>{5, 7}));
@@ -52,11 +49,13 @@ TEST_F(SettingsTest, UniqueValuesGatherASettingAcrossEveryItem) {
 
   SetOfSettingIds oIds;
   Settings::SettingsStateEnum eState;
-  OdqUniquePtr<AttributeValue> apList = oSettings.GetValue(SettingIdentifier(F(kInsertSheet)), eState);
-  oSettings.InsertSettingIdsOfListMembers(SettingIdentifier(F(kInsertSheet)), apList->GetListValue(), oIds);
+  OdqUniquePtr<AttributeValue> apList = oSettings.GetValue(SettingIdentifier(DM::FEAT_INSERT_SHEET), eState);
+  oSettings.InsertSettingIdsOfListMembers(SettingIdentifier(DM::FEAT_INSERT_SHEET), apList->GetListValue(),
+                                          oIds);
   // Four items, their media-cols and their copies.
   EXPECT_EQ(oIds.GetSize(), 12u);
-  EXPECT_TRUE(oIds.Contains(SettingIdentifier(F(kInsertSheet), 3u, F(kMediaCol), F(kCopies))));
+  EXPECT_TRUE(
+      oIds.Contains(SettingIdentifier(DM::FEAT_INSERT_SHEET, 3u, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES)));
 }
 
 TEST_F(SettingsTest, SpecifiedStatusFeaturesOfACollection) {
@@ -64,15 +63,17 @@ TEST_F(SettingsTest, SpecifiedStatusFeaturesOfACollection) {
   SettingsContext oContext = Context();
   oContext.m_kpoFeaturePolicies = &oPolicies;
   Settings oSettings(oContext);
-  const SettingIdentifier oCol(F(kMediaCol));
-  oSettings.SetValue(SettingIdentifier(oCol, F(kCopies)), IntValue(1));
-  oSettings.SetValue(SettingIdentifier(oCol, F(kAdminLocation)), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"x"))));
-  oSettings.SetValue(SettingIdentifier(oCol, F(kAlertTime)), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"y"))));
+  const SettingIdentifier oCol(DM::FEAT_MEDIA_COL);
+  oSettings.SetValue(SettingIdentifier(oCol, DM::FEAT_COPIES), IntValue(1));
+  oSettings.SetValue(SettingIdentifier(oCol, DM::FEAT_ADMINISTRATOR_LOCATION),
+                     OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"x"))));
+  oSettings.SetValue(SettingIdentifier(oCol, DM::FEAT_ALERT_TIME_STAMP),
+                     OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"y"))));
   // alert-time-stamp holds a date-time: its string was refused. copies is no status feature.
   SharedFeatureIdSet oResult;
   oSettings.GetSpecifiedStatusFeaturesInContext(oCol, oResult);
   EXPECT_EQ(oResult.GetSize(), 1u);
-  EXPECT_TRUE(oResult.IsFeatureIdInSet(FeatureId(F(kAdminLocation))));
+  EXPECT_TRUE(oResult.IsFeatureIdInSet(FeatureId(DM::FEAT_ADMINISTRATOR_LOCATION)));
   const bool fUnspecified = false;
   oSettings.SetValueHelper(oCol, OdqUniquePtr<AttributeValue>(), &fUnspecified, false, false, nullptr);
   oSettings.GetSpecifiedStatusFeaturesInContext(oCol, oResult);

@@ -10,6 +10,8 @@
 #include "SettingsTestSupport.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 using namespace settingstests;
 
@@ -130,7 +132,7 @@ TEST_F(SettingsFeatureListTest, CachedSetsAreSharedByCopiesAndBuiltFromTheStore)
   oList.AddValue(OptionValue(FeatureId(DataModelIds::FEAT_COPIES)));
   SharedFeatureIdSet::FeatureIdSet set;
   ListOfValues oValues;
-  oValues.AddValue(OptionValue(ValueId(static_cast<DM::tagValueEnum>(6250))));
+  oValues.AddValue(OptionValue(ValueId(DM::VAL_3_6250)));
   Settings::PopulateSetOfFeatureIdFromListOfValues(m_oList, oValues, set);
   Settings::PopulateSetOfFeatureIdFromListOfValues(m_oList, oList, set);
   EXPECT_EQ(FeatureNumbersOf(set), (FeatureNumbersList{43}));

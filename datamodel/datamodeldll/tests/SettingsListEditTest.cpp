@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "DataModelVocabulary.h"
 #include "FeatureId.h"
-#include "FeatureNumbers.h"
 #include "FeaturePolicies.h"
 #include "IntegerValue.h"
 #include "ListOfAttributes.h"
@@ -16,15 +16,12 @@
 #include "SettingsTestSupport.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 using namespace settingstests;
 
 namespace {
-
-using ordantest::kAdjustContrast;
-using ordantest::kCopies;
-using ordantest::kFinishings;  // a list of options; 6250-6254 are its values
-using ordantest::kMediaCol;
 
 std::vector<int32_t> OptionsOf(const Settings& kroSettings, const SettingIdentifier& kro) {
   Settings::SettingsStateEnum e;
@@ -40,7 +37,7 @@ std::vector<int32_t> OptionsOf(const Settings& kroSettings, const SettingIdentif
 
 class SettingsListEditTest : public SettingsTest {
  protected:
-  const SettingIdentifier m_oList{F(kFinishings)};
+  const SettingIdentifier m_oList{DM::FEAT_FINISHINGS};
   // A list of n options, 6250 on, with an undelivered value change staged
   // for every item.
   void FillWithPendingItemReports(Settings& roSettings, unsigned n) {
@@ -49,7 +46,7 @@ class SettingsListEditTest : public SettingsTest {
     roSettings.SetListOfOptions(m_oList, v);
     Seen();
     for (unsigned i = 0; i < n; ++i)
-      roSettings.GetSettingsContext().ReportSettingChange(SettingIdentifier(F(kFinishings), i),
+      roSettings.GetSettingsContext().ReportSettingChange(SettingIdentifier(DM::FEAT_FINISHINGS, i),
                                                           FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
   }
   // The item indexes of the item reports delivered, in order, and whether
@@ -77,7 +74,7 @@ TEST_F(SettingsListEditTest, DeletingSpecificItemsKeepsTheOthersAndTheirReports)
     Settings oSettings(Context());
     FillWithPendingItemReports(oSettings, 5);
     // A report past the end of the list is no item's and stays where it is.
-    oSettings.GetSettingsContext().ReportSettingChange(SettingIdentifier(F(kFinishings), 5u),
+    oSettings.GetSettingsContext().ReportSettingChange(SettingIdentifier(DM::FEAT_FINISHINGS, 5u),
                                                        FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
     oSettings.DeleteSpecificValues(m_oList, kr.vItems);
     EXPECT_EQ(OptionsOf(oSettings, m_oList), (std::vector<int32_t>{6250, 6252, 6254}));
@@ -117,8 +114,8 @@ TEST_F(SettingsListEditTest, SwappingItemsMovesTheirPendingReports) {
   FillWithPendingItemReports(oSettings, 3);
   // Only the first item holds a report now.
   SetOfSettingIds oRevoked;
-  oRevoked.InsertSetting(SettingIdentifier(F(kFinishings), 1u));
-  oRevoked.InsertSetting(SettingIdentifier(F(kFinishings), 2u));
+  oRevoked.InsertSetting(SettingIdentifier(DM::FEAT_FINISHINGS, 1u));
+  oRevoked.InsertSetting(SettingIdentifier(DM::FEAT_FINISHINGS, 2u));
   oSettings.GetSettingsContext().RevokeNotificationsForSettings(oRevoked, FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
   oSettings.SwapListOfValuesItems(m_oList, ListOfValuesItemId(0), ListOfValuesItemId(2));
   EXPECT_EQ(OptionsOf(oSettings, m_oList), (std::vector<int32_t>{6252, 6251, 6250}));
@@ -136,26 +133,28 @@ TEST_F(SettingsListEditTest, SwappingItemsMovesTheirPendingReports) {
 TEST_F(SettingsListEditTest, CopyingNoValueEmptiesListsAndUnspecifiesFeatures) {
   Settings oSettings(Context());
   FillWithPendingItemReports(oSettings, 2);
-  oSettings.SetValue(SettingIdentifier(F(kMediaCol), F(kCopies)), IntValue(1));
-  oSettings.SetValue(SettingIdentifier(F(kCopies)), IntValue(1));
+  oSettings.SetValue(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_COPIES), IntValue(1));
+  oSettings.SetValue(SettingIdentifier(DM::FEAT_COPIES), IntValue(1));
   oSettings.CopyValue(OdqUniquePtr<AttributeValue>(), m_oList);
   EXPECT_TRUE(OptionsOf(oSettings, m_oList).empty());
-  oSettings.CopyValue(OdqUniquePtr<AttributeValue>(), SettingIdentifier(F(kCopies)));
-  EXPECT_FALSE(oSettings.IsSpecified(SettingIdentifier(F(kCopies))));
+  oSettings.CopyValue(OdqUniquePtr<AttributeValue>(), SettingIdentifier(DM::FEAT_COPIES));
+  EXPECT_FALSE(oSettings.IsSpecified(SettingIdentifier(DM::FEAT_COPIES)));
   // A collection is imported from an empty, specified one: its members stay.
-  oSettings.CopyValue(OdqUniquePtr<AttributeValue>(), SettingIdentifier(F(kMediaCol)));
-  EXPECT_TRUE(oSettings.IsSpecified(SettingIdentifier(F(kMediaCol))));
+  oSettings.CopyValue(OdqUniquePtr<AttributeValue>(), SettingIdentifier(DM::FEAT_MEDIA_COL));
+  EXPECT_TRUE(oSettings.IsSpecified(SettingIdentifier(DM::FEAT_MEDIA_COL)));
   // A copied value is the store's own.
   OdqUniquePtr<AttributeValue> apValue = IntValue(8);
-  oSettings.CopyValue(std::move(apValue), SettingIdentifier(F(kAdjustContrast)));
+  oSettings.CopyValue(std::move(apValue), SettingIdentifier(DM::FEAT_ADJUST_CONTRAST));
   int32_t i = 0;
-  EXPECT_EQ(oSettings.GetIntegerValue(SettingIdentifier(F(kAdjustContrast)), i), Settings::SSET_SPECIFIED);
+  EXPECT_EQ(oSettings.GetIntegerValue(SettingIdentifier(DM::FEAT_ADJUST_CONTRAST), i),
+            Settings::SSET_SPECIFIED);
   EXPECT_EQ(i, 8);
 }
 
 TEST_F(SettingsListEditTest, MissingEqualsUnspecifiedAndIntersectionsUnspecifyTheDifferences) {
   Settings oSettings(Context());
-  const SettingIdentifier oMissing(F(kAdjustContrast)), oCopies(F(kCopies)), oOther(F(kMediaCol), F(kCopies));
+  const SettingIdentifier oMissing(DM::FEAT_ADJUST_CONTRAST), oCopies(DM::FEAT_COPIES),
+      oOther(DM::FEAT_MEDIA_COL, DM::FEAT_COPIES);
   oSettings.SetValue(oCopies, IntValue(2));
   EXPECT_FALSE(oSettings.AreEqualValues(oMissing, oCopies));
   const bool fUnspecified = false;
@@ -174,7 +173,7 @@ TEST_F(SettingsListEditTest, MissingEqualsUnspecifiedAndIntersectionsUnspecifyTh
   EXPECT_FALSE(oSettings.IsSpecified(oCopies));
 
   // A list cannot be intersected with a single value.
-  oSettings.IntersectSettings(oOther, SettingIdentifier(F(kMediaCol)));
+  oSettings.IntersectSettings(oOther, SettingIdentifier(DM::FEAT_MEDIA_COL));
   EXPECT_EQ(CountReports(u"Caller requested the intersection of a non-list source"), 1u);
   EXPECT_TRUE(oSettings.IsSpecified(oOther));
 }
@@ -186,14 +185,15 @@ namespace {
 TEST_F(SettingsListEditTest, AssigningAStoreImportsItsValuesAndKeepsTheContext) {
   Settings oSource(Context());
   FillWithPendingItemReports(oSource, 2);
-  oSource.SetValue(SettingIdentifier(F(kMediaCol), F(kCopies)), IntValue(4));
+  oSource.SetValue(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_COPIES), IntValue(4));
   SettingsContext oContext = Context(DM::SETTINGS_DEFAULT);
   Settings oTarget(oContext);
   FillWithPendingItemReports(oTarget, 5);
   oTarget = oSource;
   EXPECT_EQ(OptionsOf(oTarget, m_oList), (std::vector<int32_t>{6250, 6251}));
   int32_t i = 0;
-  EXPECT_EQ(oTarget.GetIntegerValue(SettingIdentifier(F(kMediaCol), F(kCopies)), i), Settings::SSET_SPECIFIED);
+  EXPECT_EQ(oTarget.GetIntegerValue(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_COPIES), i),
+            Settings::SSET_SPECIFIED);
   EXPECT_EQ(i, 4);
   EXPECT_EQ(oTarget.GetSettingsContext().GetSettingsInstanceId().GetSettingsEnum(), DM::SETTINGS_DEFAULT);
   Settings& roSame = oTarget;

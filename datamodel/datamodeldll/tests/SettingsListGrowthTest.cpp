@@ -3,20 +3,18 @@
 // setting of an item inside the list changes that item in place.
 #include <gtest/gtest.h>
 
-#include "FeatureNumbers.h"
+#include "DataModelVocabulary.h"
 #include "SettingsTestSupport.h"
+
+namespace DM = DataModelIds;
 
 using namespace recordedreports;
 using namespace settingstests;
 
 namespace {
 
-using ordantest::kCopies;
-using ordantest::kInsertSheet;
-using ordantest::kMediaCol;
-
 SettingIdentifier CopiesOfItem(unsigned uiItem) {
-  return SettingIdentifier(F(kInsertSheet), uiItem, F(kMediaCol), F(kCopies));
+  return SettingIdentifier(DM::FEAT_INSERT_SHEET, uiItem, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES);
 }
 
 int32_t CopiesIn(const Settings& kroSettings, unsigned uiItem, Settings::SettingsStateEnum eExpected) {
@@ -30,7 +28,7 @@ class SettingsListGrowthTest : public SettingsTest {};
 TEST_F(SettingsListGrowthTest, ItemsSetOneAtATimeKeepTheirOrderAndAreFoundAgain) {
   constexpr unsigned kItems = 300;
   Settings oSettings(Context());
-  const SettingIdentifier oList{F(kInsertSheet)};
+  const SettingIdentifier oList{DM::FEAT_INSERT_SHEET};
   for (unsigned i = 0; i < kItems; ++i) {
     CopiesIn(oSettings, i, Settings::SSET_NONEXISTENT);
     oSettings.SetValue(CopiesOfItem(i), IntValue(1000 + static_cast<int>(i)));

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "CapabilityId.h"
+#include "DataModelVocabulary.h"
 #include "DefaultSettings.h"
 #include "FeatureId.h"
-#include "FeatureNumbers.h"
 #include "IntegerValue.h"
 #include "ListOfAttributes.h"
 #include "ListOfValuesItemId.h"
@@ -18,19 +18,15 @@
 #include "StringValue.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 using namespace settingstests;
 
 namespace {
 
-using ordantest::kCopies;       // integer
-using ordantest::kFileName;     // string
-using ordantest::kInsertSheet;  // list of collections
-using ordantest::kMediaCol;     // collection
-using ordantest::kMediaSize;    // collection, member of media-col
 constexpr int32_t kMediaSizeName = 732;
 constexpr int32_t kInputDocuments = 187;  // list of ranges
-using ordantest::kPassRange;              // range
 
 typedef std::vector<std::pair<int32_t, int>> WalkPath;
 
@@ -48,11 +44,13 @@ TEST_F(SettingsTest, AttributesMetInAWalkExtendTheirParentsIdentifier) {
     int32_t nFeature;
     WalkPath vExpected;
   } kaCases[] = {
-      {SettingIdentifier(F(kMediaCol), 0u), kMediaSize, {{kMediaCol, 0}, {kMediaSize, -1}}},
-      {oJob, kMediaSize, {{kMediaCol, -1}, {kMediaSize, -1}}},
-      {SettingIdentifier(F(kMediaCol)), kMediaCol, {{kMediaCol, -1}}},
-      {oJob, kMediaSizeName, {{kMediaCol, -1}, {kMediaSizeName, -1}}},
-      {oJob, kCopies, {{kCopies, -1}}},
+      {SettingIdentifier(DM::FEAT_MEDIA_COL, 0u),
+       DM::FEAT_MEDIA_SIZE,
+       {{DM::FEAT_MEDIA_COL, 0}, {DM::FEAT_MEDIA_SIZE, -1}}},
+      {oJob, DM::FEAT_MEDIA_SIZE, {{DM::FEAT_MEDIA_COL, -1}, {DM::FEAT_MEDIA_SIZE, -1}}},
+      {SettingIdentifier(DM::FEAT_MEDIA_COL), DM::FEAT_MEDIA_COL, {{DM::FEAT_MEDIA_COL, -1}}},
+      {oJob, kMediaSizeName, {{DM::FEAT_MEDIA_COL, -1}, {kMediaSizeName, -1}}},
+      {oJob, DM::FEAT_COPIES, {{DM::FEAT_COPIES, -1}}},
   };
   ClearReports();  // (210, 0) is reported when made: media-col is no list
   // Made in place one after the other in one identifier, which a mark takes
@@ -75,36 +73,39 @@ TEST_F(SettingsTest, AttributesMetInAWalkExtendTheirParentsIdentifier) {
   }
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
   // The item index goes back too.
-  oInPlace = SettingIdentifier(F(kInsertSheet));
+  oInPlace = SettingIdentifier(DM::FEAT_INSERT_SHEET);
   const SettingIdentifier::Mark koList = oInPlace.GetMark();
   EXPECT_TRUE(oSettings.PushContextForAttribute(oInPlace, ListOfValuesItemId(3), false));
-  EXPECT_EQ(WalkPathOf(oInPlace), (WalkPath{{kInsertSheet, 3}}));
+  EXPECT_EQ(WalkPathOf(oInPlace), (WalkPath{{DM::FEAT_INSERT_SHEET, 3}}));
   oInPlace.BackToMark(koList);
-  EXPECT_TRUE(oInPlace == SettingIdentifier(F(kInsertSheet)));
+  EXPECT_TRUE(oInPlace == SettingIdentifier(DM::FEAT_INSERT_SHEET));
   // What does not extend its parent is left to the copying form, untouched.
-  const SettingIdentifier oCapabilityParent(F(kMediaCol), DM::CAPTYPE_SUPPORTED_VALUES);
+  const SettingIdentifier oCapabilityParent(DM::FEAT_MEDIA_COL, DM::CAPTYPE_SUPPORTED_VALUES);
   oInPlace = oCapabilityParent;
-  EXPECT_FALSE(oSettings.PushContextForAttribute(oInPlace, FeatureId(F(kCopies)), false));
+  EXPECT_FALSE(oSettings.PushContextForAttribute(oInPlace, FeatureId(DM::FEAT_COPIES), false));
   EXPECT_FALSE(oSettings.PushContextForAttribute(oInPlace, ValueId(DM::VAL_UNSPECIFIED), false));
   EXPECT_TRUE(oInPlace == oCapabilityParent);
-  oInPlace = SettingIdentifier(F(kMediaCol));
-  EXPECT_FALSE(oSettings.PushContextForAttribute(oInPlace, CapabilityId(F(kMediaSize), DM::CAPTYPE_SUPPORTED_VALUES), false));
-  EXPECT_TRUE(oInPlace == SettingIdentifier(F(kMediaCol)));
+  oInPlace = SettingIdentifier(DM::FEAT_MEDIA_COL);
+  EXPECT_FALSE(oSettings.PushContextForAttribute(
+      oInPlace, CapabilityId(DM::FEAT_MEDIA_SIZE, DM::CAPTYPE_SUPPORTED_VALUES), false));
+  EXPECT_TRUE(oInPlace == SettingIdentifier(DM::FEAT_MEDIA_COL));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   // An item index lands on the list's leaf.
-  EXPECT_EQ(WalkPathOf(oSettings.GetUpdatedContextForAttribute(SettingIdentifier(F(kInsertSheet)),
+  EXPECT_EQ(WalkPathOf(oSettings.GetUpdatedContextForAttribute(SettingIdentifier(DM::FEAT_INSERT_SHEET),
                                                                ListOfValuesItemId(3), false)),
-            (WalkPath{{kInsertSheet, 3}}));
+            (WalkPath{{DM::FEAT_INSERT_SHEET, 3}}));
   // A value id is no attribute: the job level after a report.
-  EXPECT_TRUE(oSettings.GetUpdatedContextForAttribute(SettingIdentifier(F(kCopies)), ValueId(DM::VAL_UNSPECIFIED), false)
+  EXPECT_TRUE(oSettings
+                  .GetUpdatedContextForAttribute(SettingIdentifier(DM::FEAT_COPIES),
+                                                 ValueId(DM::VAL_UNSPECIFIED), false)
                   .IsFeatJob());
   EXPECT_EQ(CountReports(u"is not expected in this method. A ValueId is never the AttributeId"), 1u);
 }
 
 TEST_F(SettingsTest, ACapabilityBelowAnItemKeepsItsIndexOnlyInTheRestrictions) {
-  const SettingIdentifier oParent(F(kInsertSheet), 2u, F(kMediaCol));
-  const CapabilityId oCapability(F(kMediaSize), DM::CAPTYPE_SUPPORTED_VALUES);
+  const SettingIdentifier oParent(DM::FEAT_INSERT_SHEET, 2u, DM::FEAT_MEDIA_COL);
+  const CapabilityId oCapability(DM::FEAT_MEDIA_SIZE, DM::CAPTYPE_SUPPORTED_VALUES);
   const struct {
     DM::SettingsEnum eInstance;
     int nItem;
@@ -115,7 +116,9 @@ TEST_F(SettingsTest, ACapabilityBelowAnItemKeepsItsIndexOnlyInTheRestrictions) {
     ClearReports();
     Settings oSettings(Context(kr.eInstance));
     const SettingIdentifier oResult = oSettings.GetUpdatedContextForAttribute(oParent, oCapability, false);
-    EXPECT_EQ(WalkPathOf(oResult), (WalkPath{{kInsertSheet, kr.nItem}, {kMediaCol, -1}, {kMediaSize, -1}}));
+    EXPECT_EQ(
+        WalkPathOf(oResult),
+        (WalkPath{{DM::FEAT_INSERT_SHEET, kr.nItem}, {DM::FEAT_MEDIA_COL, -1}, {DM::FEAT_MEDIA_SIZE, -1}}));
     EXPECT_EQ(oResult.GetCapabilityTypeEnum(), DM::CAPTYPE_SUPPORTED_VALUES);
     EXPECT_EQ(CountReports(u"It'll be lost when we convert to a CapabilityIdWithContext"), kr.cReports);
   }
@@ -137,23 +140,25 @@ TEST_F(SettingsTest, ContextsNameTheirInstanceAndCopiesStartWritable) {
 
 TEST_F(SettingsTest, DefaultValuesComeFromTheProviderOrAreMadeUnspecified) {
   TestDefaults oDefaults;
-  oDefaults.vDefaults.push_back({SettingIdentifier(F(kCopies)), [] { return OdqUniquePtr<AttributeValue>(new IntegerValue(4)); }});
-  oDefaults.vDefaults.push_back({SettingIdentifier(F(kMediaCol)), [] {
+  oDefaults.vDefaults.push_back(
+      {SettingIdentifier(DM::FEAT_COPIES), [] { return OdqUniquePtr<AttributeValue>(new IntegerValue(4)); }});
+  oDefaults.vDefaults.push_back({SettingIdentifier(DM::FEAT_MEDIA_COL), [] {
                                    OdqUniquePtr<AttributeValue> ap(new ListOfAttributes());
                                    ap->SetIsSpecified(false);
                                    return ap;
                                  }});
   const SettingsContext oContext = Context(DM::SETTINGS_CURRENT, &oDefaults);
   OdqUniquePtr<ListOfValuesItemId> apNoItem;
-  OdqUniquePtr<AttributeValue> ap =
-      oContext.GetSettingsDefaultAttributeValue(SettingIdentifier(F(kCopies)), FeatureId(F(kCopies)), apNoItem, true);
+  OdqUniquePtr<AttributeValue> ap = oContext.GetSettingsDefaultAttributeValue(
+      SettingIdentifier(DM::FEAT_COPIES), FeatureId(DM::FEAT_COPIES), apNoItem, true);
   EXPECT_EQ(static_cast<IntegerValue&>(*ap).GetValue(), 4);
   EXPECT_TRUE(ap->IsSpecified());
   // The provider's unspecified list is dropped; a new list is made.
-  ap = oContext.GetSettingsDefaultAttributeValue(SettingIdentifier(F(kMediaCol)), FeatureId(F(kMediaCol)), apNoItem, true);
+  ap = oContext.GetSettingsDefaultAttributeValue(SettingIdentifier(DM::FEAT_MEDIA_COL),
+                                                 FeatureId(DM::FEAT_MEDIA_COL), apNoItem, true);
   EXPECT_TRUE(ap->IsList() && ap->IsSpecified());
   // A capability is not asked of the provider.
-  const SettingIdentifier oCapability(F(kCopies), DM::CAPTYPE_INT_RANGE);
+  const SettingIdentifier oCapability(DM::FEAT_COPIES, DM::CAPTYPE_INT_RANGE);
   ap = oContext.GetSettingsDefaultAttributeValue(oCapability, oCapability.GetSetting(), apNoItem, true);
   EXPECT_EQ(CountReports(u"Only expecting to encounter FeatureIdWithContext when we have a DefaultValueProvider"), 1u);
   EXPECT_FALSE(ap->IsSpecified());
@@ -171,8 +176,9 @@ TEST_F(SettingsTest, DefaultValuesComeFromTheProviderOrAreMadeUnspecified) {
 TEST_F(SettingsTest, MissingSettingsLeaveTheOutputsAndSyntaxMismatchesAreReported) {
   Settings oSettings(Context());
   int32_t i = 77;
-  EXPECT_EQ(oSettings.GetIntegerValue(SettingIdentifier(F(kCopies)), i), Settings::SSET_NONEXISTENT);
-  EXPECT_EQ(oSettings.GetIntegerValue(SettingIdentifier(F(kInsertSheet), 1u, F(kMediaCol), F(kCopies)), i),
+  EXPECT_EQ(oSettings.GetIntegerValue(SettingIdentifier(DM::FEAT_COPIES), i), Settings::SSET_NONEXISTENT);
+  EXPECT_EQ(oSettings.GetIntegerValue(
+                SettingIdentifier(DM::FEAT_INSERT_SHEET, 1u, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES), i),
             Settings::SSET_NONEXISTENT);
   std::vector<RangeOfInteger> vRanges(1);
   EXPECT_EQ(oSettings.GetListOfRangeValues(SettingIdentifier(F(kInputDocuments)), vRanges), Settings::SSET_NONEXISTENT);
@@ -180,32 +186,34 @@ TEST_F(SettingsTest, MissingSettingsLeaveTheOutputsAndSyntaxMismatchesAreReporte
   EXPECT_EQ(i, 77);
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
-  oSettings.SetValue(SettingIdentifier(F(kFileName)), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"a"))));
-  EXPECT_EQ(oSettings.GetIntegerValue(SettingIdentifier(F(kFileName)), i), Settings::SSET_NONEXISTENT);
+  oSettings.SetValue(SettingIdentifier(DM::FEAT_FILE_NAME),
+                     OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"a"))));
+  EXPECT_EQ(oSettings.GetIntegerValue(SettingIdentifier(DM::FEAT_FILE_NAME), i), Settings::SSET_NONEXISTENT);
   EXPECT_EQ(i, 77);
   EXPECT_EQ(CountReports(u"The syntax expected by this method (AVTE_INTEGER) does not match the syntax (AVTE_STRING)"), 1u);
   CXString cs;
-  EXPECT_EQ(oSettings.GetStringValue(SettingIdentifier(F(kFileName)), cs), Settings::SSET_SPECIFIED);
+  EXPECT_EQ(oSettings.GetStringValue(SettingIdentifier(DM::FEAT_FILE_NAME), cs), Settings::SSET_SPECIFIED);
   EXPECT_EQ(Str(cs), u"a");
 }
 
 TEST_F(SettingsTest, AValueInAnUnspecifiedListReadsUnspecified) {
   Settings oSettings(Context());
-  const SettingIdentifier oCopies(F(kMediaCol), F(kCopies));
+  const SettingIdentifier oCopies(DM::FEAT_MEDIA_COL, DM::FEAT_COPIES);
   oSettings.SetValue(oCopies, OdqUniquePtr<AttributeValue>(new IntegerValue(3)));
   int32_t i = 0;
   EXPECT_EQ(oSettings.GetIntegerValue(oCopies, i), Settings::SSET_SPECIFIED);
   EXPECT_TRUE(oSettings.IsSpecified(oCopies));
   const bool fUnspecified = false;
-  oSettings.SetValueHelper(SettingIdentifier(F(kMediaCol)), OdqUniquePtr<AttributeValue>(), &fUnspecified, false, false,
-                           nullptr);
+  oSettings.SetValueHelper(SettingIdentifier(DM::FEAT_MEDIA_COL), OdqUniquePtr<AttributeValue>(),
+                           &fUnspecified, false, false, nullptr);
   i = 0;
   EXPECT_EQ(oSettings.GetIntegerValue(oCopies, i), Settings::SSET_UNSPECIFIED);
   EXPECT_EQ(i, 3);
   EXPECT_FALSE(oSettings.IsSpecified(oCopies));
-  EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier(F(kMediaCol))), 1u);
+  EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier(DM::FEAT_MEDIA_COL)), 1u);
   EXPECT_EQ(oSettings.GetNumberOfChildren(oCopies), 0u);
-  const std::vector<SettingIdentifier> vChildren = oSettings.GetSettingIdWithContextChildren(SettingIdentifier(F(kMediaCol)));
+  const std::vector<SettingIdentifier> vChildren =
+      oSettings.GetSettingIdWithContextChildren(SettingIdentifier(DM::FEAT_MEDIA_COL));
   ASSERT_EQ(vChildren.size(), 1u);
   EXPECT_EQ(vChildren[0], oCopies);
 }
@@ -213,9 +221,10 @@ TEST_F(SettingsTest, AValueInAnUnspecifiedListReadsUnspecified) {
 // The range value keeps its bounds in order, so (5, 3) is stored as (3, 5).
 TEST_F(SettingsTest, RangesReadAloneAndFromTheList) {
   Settings oSettings(Context());
-  oSettings.SetRangeValues(SettingIdentifier(F(kPassRange)), 5, 3);
+  oSettings.SetRangeValues(SettingIdentifier(DM::FEAT_COLORANT_PRINT_PASS_RANGE), 5, 3);
   int32_t iLower = 0, iUpper = 0;
-  EXPECT_EQ(oSettings.GetRangeValues(SettingIdentifier(F(kPassRange)), iLower, iUpper), Settings::SSET_SPECIFIED);
+  EXPECT_EQ(oSettings.GetRangeValues(SettingIdentifier(DM::FEAT_COLORANT_PRINT_PASS_RANGE), iLower, iUpper),
+            Settings::SSET_SPECIFIED);
   EXPECT_EQ(iLower, 3);
   EXPECT_EQ(iUpper, 5);
   oSettings.SetRangeValues(SettingIdentifier(F(kInputDocuments), 0u), 5, 3);
@@ -234,11 +243,11 @@ TEST_F(SettingsTest, RangesReadAloneAndFromTheList) {
 
 TEST_F(SettingsTest, CopiesOwnTheirTreeAndTheJobLevelReadsAsTheRootList) {
   Settings oSettings(Context());
-  oSettings.SetValue(SettingIdentifier(F(kCopies)), OdqUniquePtr<AttributeValue>(new IntegerValue(1)));
+  oSettings.SetValue(SettingIdentifier(DM::FEAT_COPIES), OdqUniquePtr<AttributeValue>(new IntegerValue(1)));
   Settings oCopy(oSettings);
-  oCopy.SetValue(SettingIdentifier(F(kCopies)), OdqUniquePtr<AttributeValue>(new IntegerValue(2)));
+  oCopy.SetValue(SettingIdentifier(DM::FEAT_COPIES), OdqUniquePtr<AttributeValue>(new IntegerValue(2)));
   int32_t i = 0;
-  oSettings.GetIntegerValue(SettingIdentifier(F(kCopies)), i);
+  oSettings.GetIntegerValue(SettingIdentifier(DM::FEAT_COPIES), i);
   EXPECT_EQ(i, 1);
   Settings::SettingsStateEnum eState = Settings::SSET_NONEXISTENT;
   OdqUniquePtr<AttributeValue> apRoot = oCopy.GetValue(SettingIdentifier(), eState);
@@ -250,18 +259,18 @@ TEST_F(SettingsTest, CopiesOwnTheirTreeAndTheJobLevelReadsAsTheRootList) {
 TEST_F(SettingsTest, InactiveStoresReportEveryReadAndStillAnswer) {
   SettingsContext oContext = Context(DM::SETTINGS_DEFAULT);
   Settings oSettings(oContext);
-  oSettings.SetValue(SettingIdentifier(F(kCopies)), OdqUniquePtr<AttributeValue>(new IntegerValue(9)));
+  oSettings.SetValue(SettingIdentifier(DM::FEAT_COPIES), OdqUniquePtr<AttributeValue>(new IntegerValue(9)));
   oSettings.GetSettingsContext().SetInactive(true);
   int32_t i = 0;
-  EXPECT_EQ(oSettings.GetIntegerValue(SettingIdentifier(F(kCopies)), i), Settings::SSET_SPECIFIED);
+  EXPECT_EQ(oSettings.GetIntegerValue(SettingIdentifier(DM::FEAT_COPIES), i), Settings::SSET_SPECIFIED);
   EXPECT_EQ(i, 9);
-  EXPECT_TRUE(oSettings.IsSpecified(SettingIdentifier(F(kCopies))));
+  EXPECT_TRUE(oSettings.IsSpecified(SettingIdentifier(DM::FEAT_COPIES)));
   EXPECT_EQ(CountReports(u"This Settings object, SETTINGS_DEFAULT (DEFAULT_SETTINGS_ACTIVE), is considered 'inactive'"), 2u);
 }
 
 TEST_F(SettingsTest, ParentListsWalkFindsOrCreatesTheItemsList) {
   // insert-sheet's items live in its list of values, under the parent list.
-  const NestedAttributeId& kroNested = FeatureId(F(kInsertSheet)).GetNestedAttributeId();
+  const NestedAttributeId& kroNested = FeatureId(DM::FEAT_INSERT_SHEET).GetNestedAttributeId();
   ListOfAttributes oRoot;
   OdqUniquePtr<ListOfValuesItemId> apItem;
   bool fCreated = true, fInUnspecified = false;
@@ -298,10 +307,10 @@ TEST_F(SettingsTest, ParentListsWalkFindsOrCreatesTheItemsList) {
   EXPECT_FALSE(fInUnspecified);
 
   ParentLists oParents;
-  oParents.AddParent(poList, OdqSharedPtr<SettingIdentifier>(new SettingIdentifier(F(kInsertSheet))));
+  oParents.AddParent(poList, OdqSharedPtr<SettingIdentifier>(new SettingIdentifier(DM::FEAT_INSERT_SHEET)));
   OdqSharedPtr<SettingIdentifier> shpsid;
   EXPECT_EQ(oParents.GetParentInformationByIndex(0, shpsid), poList);
-  EXPECT_EQ(*shpsid, SettingIdentifier(F(kInsertSheet)));
+  EXPECT_EQ(*shpsid, SettingIdentifier(DM::FEAT_INSERT_SHEET));
   EXPECT_EQ(MessageOf([&] { oParents.GetParentInformationByIndex(1, shpsid); }),
             u"uiWhichParent (1, 0-based) is out of range! There are 1 members in this container.");
 }

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "Attribute.h"
+#include "DataModelVocabulary.h"
 #include "FeatureId.h"
-#include "FeatureNumbers.h"
 #include "FeaturePolicies.h"
 #include "ITransactionManagerOwner.h"
 #include "IntegerValue.h"
@@ -20,18 +20,13 @@
 #include "Transactor.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 using namespace recordedreports;
 using namespace settingstests;
 
 namespace {
 
-using ordantest::kCopies;
-using ordantest::kDarknessMode;  // an option feature; 7070 "normal" is its value
-using ordantest::kFileName;
-using ordantest::kFinishings;  // a list of options; 6250-6254 are its values
-using ordantest::kInsertSheet;
-using ordantest::kMediaCol;
-using ordantest::kMediaSize;
 constexpr int32_t kStaple = 886;        // 9950 "print" belongs to it
 
 OdqUniquePtr<AttributeValue> OptionValueOf(int32_t n) {
@@ -64,30 +59,32 @@ std::vector<int32_t> CheckedOptionsOf(const Settings& kroSettings, const Setting
 
 TEST_F(SettingsTest, RefusedValuesAreReportedAndStoreNothing) {
   Settings oSettings(Context());
-  oSettings.SetValue(SettingIdentifier(F(kCopies)), OdqUniquePtr<AttributeValue>());
+  oSettings.SetValue(SettingIdentifier(DM::FEAT_COPIES), OdqUniquePtr<AttributeValue>());
   EXPECT_EQ(CountReports(u"This method must NOT be called with a NULL value in the AttributeValue auto_ptr."), 1u);
   // An option of another feature.
-  oSettings.SetValue(SettingIdentifier(F(kDarknessMode)), OptionValueOf(9950));
+  oSettings.SetValue(SettingIdentifier(DM::FEAT_ADJUST_BW_DARKNESS_MODE), OptionValueOf(9950));
   EXPECT_EQ(CountReports(u"is not intended to be used for this Setting"), 1u);
   EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier()), 0u);
   // A value of another syntax.
-  oSettings.SetValue(SettingIdentifier(F(kCopies)), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"x"))));
+  oSettings.SetValue(SettingIdentifier(DM::FEAT_COPIES),
+                     OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"x"))));
   EXPECT_EQ(CountReports(u"The syntax for the specified value (AVTE_STRING) is not supported by the leaf AttributeId"), 1u);
   EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier()), 0u);
   EXPECT_TRUE(Seen().empty());
   // The feature's own value and the any-feature value are stored.
-  oSettings.SetValue(SettingIdentifier(F(kDarknessMode)), OptionValueOf(7070));
+  oSettings.SetValue(SettingIdentifier(DM::FEAT_ADJUST_BW_DARKNESS_MODE), OptionValueOf(7070));
   oSettings.SetValue(SettingIdentifier(F(kStaple)), OptionValueOf(DM::VAL_UNSPECIFIED));
   EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier()), 2u);
   ValueId oValue;
-  EXPECT_EQ(oSettings.GetOptionValue(SettingIdentifier(F(kDarknessMode)), oValue), Settings::SSET_SPECIFIED);
+  EXPECT_EQ(oSettings.GetOptionValue(SettingIdentifier(DM::FEAT_ADJUST_BW_DARKNESS_MODE), oValue),
+            Settings::SSET_SPECIFIED);
   EXPECT_EQ(oValue.GetValueEnum(), 7070);
   EXPECT_EQ(oSettings.GetOptionValue(SettingIdentifier(F(kStaple)), oValue), Settings::SSET_UNSPECIFIED);
 }
 
 TEST_F(SettingsTest, EqualValuesChangeNothingAndChangedOnesAreReportedOnce) {
   Settings oSettings(Context());
-  const SettingIdentifier oCopies(F(kCopies));
+  const SettingIdentifier oCopies(DM::FEAT_COPIES);
   oSettings.SetValue(oCopies, IntValue(1));
   EXPECT_EQ(Seen(), (std::vector<SeenChange>{{oCopies, DM::FEAT_CHANGE_VALUE_CHANGED}}));
   oSettings.SetValue(oCopies, IntValue(1));
@@ -98,50 +95,56 @@ TEST_F(SettingsTest, EqualValuesChangeNothingAndChangedOnesAreReportedOnce) {
 
 TEST_F(SettingsTest, TheFirstValueOfANestedSettingCreatesItsPath) {
   Settings oSettings(Context());
-  const SettingIdentifier oCopies(F(kInsertSheet), 0u, F(kMediaCol), F(kCopies));
+  const SettingIdentifier oCopies(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES);
   oSettings.SetValue(oCopies, IntValue(4));
   int32_t i = 0;
   EXPECT_EQ(oSettings.GetIntegerValue(oCopies, i), Settings::SSET_SPECIFIED);
   EXPECT_EQ(i, 4);
-  EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier(F(kInsertSheet))), 1u);
+  EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier(DM::FEAT_INSERT_SHEET)), 1u);
   const std::vector<SeenChange> vSeen = Seen();
   EXPECT_TRUE(SawChange(vSeen, oCopies, DM::FEAT_CHANGE_VALUE_CHANGED));
   // The list that gained an item, and the new lists as parents.
-  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(F(kInsertSheet)), DM::FEAT_CHANGE_VALUE_CHANGED));
-  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(F(kInsertSheet)), DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED));
-  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(F(kInsertSheet), 0u), DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED));
-  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(F(kInsertSheet), 0u, F(kMediaCol)), DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED));
+  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(DM::FEAT_INSERT_SHEET), DM::FEAT_CHANGE_VALUE_CHANGED));
+  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(DM::FEAT_INSERT_SHEET),
+                        DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED));
+  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u),
+                        DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED));
+  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_MEDIA_COL),
+                        DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
 TEST_F(SettingsTest, ANewCollectionItemIsFilledWithItsDefaultsWhileReportsAreHeld) {
   TestDefaults oDefaults;
-  const SettingIdentifier oItem(F(kInsertSheet), 0u);
+  const SettingIdentifier oItem(DM::FEAT_INSERT_SHEET, 0u);
   oDefaults.vDefaults.push_back({oItem, [] {
                                    OdqUniquePtr<AttributeValue> ap(new ListOfAttributes());
-                                   ap->GetListValue().AddAttribute(Attribute(FeatureId(F(kCopies)), IntegerValue(7)));
+                                   ap->GetListValue().AddAttribute(
+                                       Attribute(FeatureId(DM::FEAT_COPIES), IntegerValue(7)));
                                    return ap;
                                  }});
   Settings oSettings(Context(DM::SETTINGS_CURRENT, &oDefaults));
-  oSettings.SetValue(SettingIdentifier(oItem, F(kFileName)),
+  oSettings.SetValue(SettingIdentifier(oItem, DM::FEAT_FILE_NAME),
                      OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"a"))));
   int32_t i = 0;
-  EXPECT_EQ(oSettings.GetIntegerValue(SettingIdentifier(oItem, F(kCopies)), i), Settings::SSET_SPECIFIED);
+  EXPECT_EQ(oSettings.GetIntegerValue(SettingIdentifier(oItem, DM::FEAT_COPIES), i),
+            Settings::SSET_SPECIFIED);
   EXPECT_EQ(i, 7);
   EXPECT_FALSE(oSettings.GetSettingsContext().AreNotificationsBeingDeferred());
   const std::vector<SeenChange> vSeen = Seen();
-  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(oItem, F(kCopies)), DM::FEAT_CHANGE_VALUE_CHANGED));
-  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(oItem, F(kFileName)), DM::FEAT_CHANGE_VALUE_CHANGED));
+  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(oItem, DM::FEAT_COPIES), DM::FEAT_CHANGE_VALUE_CHANGED));
+  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(oItem, DM::FEAT_FILE_NAME), DM::FEAT_CHANGE_VALUE_CHANGED));
 }
 
 TEST_F(SettingsTest, WithoutCreationAMissingSettingIsAnError) {
   SettingsContext oContext = Context();
   oContext.m_fCreateMissingParentLists = false;
   Settings oSettings(oContext);
-  EXPECT_EQ(MessageOf([&] { oSettings.SetValue(SettingIdentifier(F(kCopies)), IntValue(1)); }).substr(0, 68),
-            u"Caller requested a feature that does not exist in specified context!");
+  EXPECT_EQ(
+      MessageOf([&] { oSettings.SetValue(SettingIdentifier(DM::FEAT_COPIES), IntValue(1)); }).substr(0, 68),
+      u"Caller requested a feature that does not exist in specified context!");
   EXPECT_EQ(MessageOf([&] {
-              oSettings.SetValue(SettingIdentifier(F(kMediaCol), F(kCopies)), IntValue(1));
+              oSettings.SetValue(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_COPIES), IntValue(1));
             }).substr(0, 19),
             u"Caller requested a ");
   EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier()), 0u);
@@ -149,11 +152,11 @@ TEST_F(SettingsTest, WithoutCreationAMissingSettingIsAnError) {
 
 TEST_F(SettingsTest, GetOrCreateTellsWhatHadToBeCreatedOrLiesInAnUnspecifiedList) {
   // media-col holds copies; insert-sheet item 0 is an unspecified collection.
-  const SettingIdentifier oMediaCol(F(kMediaCol));
-  const SettingIdentifier oSheet(F(kInsertSheet), 0u);
+  const SettingIdentifier oMediaCol(DM::FEAT_MEDIA_COL);
+  const SettingIdentifier oSheet(DM::FEAT_INSERT_SHEET, 0u);
   Settings oSettings(Context());
-  oSettings.SetValue(SettingIdentifier(oMediaCol, F(kCopies)), IntValue(2));
-  oSettings.SetValue(SettingIdentifier(oSheet, F(kCopies)), IntValue(3));
+  oSettings.SetValue(SettingIdentifier(oMediaCol, DM::FEAT_COPIES), IntValue(2));
+  oSettings.SetValue(SettingIdentifier(oSheet, DM::FEAT_COPIES), IntValue(3));
   const bool kfUnspecified = false;
   oSettings.SetValueHelper(oSheet, OdqUniquePtr<AttributeValue>(), &kfUnspecified, false, false, nullptr);
   const struct {
@@ -162,10 +165,10 @@ TEST_F(SettingsTest, GetOrCreateTellsWhatHadToBeCreatedOrLiesInAnUnspecifiedList
     bool fFlag;
     bool fSpecified;
   } kaCases[] = {
-      {"held, specified", SettingIdentifier(oMediaCol, F(kCopies)), false, true},
-      {"held in an unspecified list", SettingIdentifier(oSheet, F(kCopies)), true, true},
-      {"missing setting", SettingIdentifier(oMediaCol, F(kFileName)), true, false},
-      {"missing parent list", SettingIdentifier(F(kInsertSheet), 1u, F(kCopies)), true, false},
+      {"held, specified", SettingIdentifier(oMediaCol, DM::FEAT_COPIES), false, true},
+      {"held in an unspecified list", SettingIdentifier(oSheet, DM::FEAT_COPIES), true, true},
+      {"missing setting", SettingIdentifier(oMediaCol, DM::FEAT_FILE_NAME), true, false},
+      {"missing parent list", SettingIdentifier(DM::FEAT_INSERT_SHEET, 1u, DM::FEAT_COPIES), true, false},
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.pszName);
@@ -177,21 +180,21 @@ TEST_F(SettingsTest, GetOrCreateTellsWhatHadToBeCreatedOrLiesInAnUnspecifiedList
     // Asked again, nothing more is created.
     bool fAgain = true;
     EXPECT_EQ(oSettings.GetOrCreateAttributeValue(c.oSetting, fAgain), kpoValue);
-    EXPECT_EQ(fAgain, c.oSetting == SettingIdentifier(oSheet, F(kCopies)));
+    EXPECT_EQ(fAgain, c.oSetting == SettingIdentifier(oSheet, DM::FEAT_COPIES));
   }
   // A store that may not create answers null and stores nothing.
   SettingsContext oContext = Context();
   oContext.m_fCreateMissingParentLists = false;
   Settings oFixed(oContext);
   bool fFlag = true;
-  EXPECT_EQ(oFixed.GetOrCreateAttributeValue(SettingIdentifier(oMediaCol, F(kCopies)), fFlag), nullptr);
+  EXPECT_EQ(oFixed.GetOrCreateAttributeValue(SettingIdentifier(oMediaCol, DM::FEAT_COPIES), fFlag), nullptr);
   EXPECT_FALSE(fFlag);
   EXPECT_EQ(oFixed.GetNumberOfChildren(SettingIdentifier()), 0u);
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
 TEST_F(SettingsTest, SpecifyingAnUnspecifiedOptionRecoversThroughTheDefault) {
-  const SettingIdentifier oMode(F(kDarknessMode));
+  const SettingIdentifier oMode(DM::FEAT_ADJUST_BW_DARKNESS_MODE);
   const struct {
     const char* pszCase;
     std::function<OdqUniquePtr<AttributeValue>()> fnDefault;
@@ -226,40 +229,40 @@ TEST_F(SettingsTest, SpecifyingAnUnspecifiedOptionRecoversThroughTheDefault) {
 
 TEST_F(SettingsTest, SpecifyingAMissingSettingCreatesItFromItsDefault) {
   TestDefaults oDefaults;
-  oDefaults.vDefaults.push_back({SettingIdentifier(F(kCopies)), [] { return IntValue(5); }});
+  oDefaults.vDefaults.push_back({SettingIdentifier(DM::FEAT_COPIES), [] { return IntValue(5); }});
   Settings oSettings(Context(DM::SETTINGS_CURRENT, &oDefaults));
   const bool fUnspecified = false;
-  oSettings.SetValueHelper(SettingIdentifier(F(kCopies)), OdqUniquePtr<AttributeValue>(), &fUnspecified, false, false,
-                           nullptr);
+  oSettings.SetValueHelper(SettingIdentifier(DM::FEAT_COPIES), OdqUniquePtr<AttributeValue>(), &fUnspecified,
+                           false, false, nullptr);
   int32_t i = 0;
-  EXPECT_EQ(oSettings.GetIntegerValue(SettingIdentifier(F(kCopies)), i), Settings::SSET_UNSPECIFIED);
+  EXPECT_EQ(oSettings.GetIntegerValue(SettingIdentifier(DM::FEAT_COPIES), i), Settings::SSET_UNSPECIFIED);
   EXPECT_EQ(i, 5);
   // Only specified values are stored when asked so; the change is reported all the same.
   Seen();
-  oSettings.SetValueHelper(SettingIdentifier(F(kFileName)), OdqUniquePtr<AttributeValue>(new StringValue()), nullptr, true,
-                           true, nullptr);
+  oSettings.SetValueHelper(SettingIdentifier(DM::FEAT_FILE_NAME),
+                           OdqUniquePtr<AttributeValue>(new StringValue()), nullptr, true, true, nullptr);
   EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier()), 1u);
   EXPECT_EQ(Seen().size(), 1u);
 }
 
 TEST_F(SettingsTest, SettingAListReplacesItsItemsAndReportsTheDeletedOnes) {
   Settings oSettings(Context());
-  const SettingIdentifier oList(F(kFinishings));
-  EXPECT_TRUE(oSettings.SetListOfOptions(oList, {ValueId(DM::tagValueEnum(6250)), ValueId(DM::tagValueEnum(6251)),
-                                                 ValueId(DM::tagValueEnum(6252)), ValueId(DM::tagValueEnum(6253)),
-                                                 ValueId(DM::tagValueEnum(6254))}));
+  const SettingIdentifier oList(DM::FEAT_FINISHINGS);
+  EXPECT_TRUE(oSettings.SetListOfOptions(
+      oList, {ValueId(DM::VAL_3_6250), ValueId(DM::VAL_7_6251), ValueId(DM::VAL_13), ValueId(DM::VAL_14),
+              ValueId(DM::VAL_20_6254)}));
   Seen();
   m_oEventRecorder.vEvents.clear();
-  EXPECT_TRUE(oSettings.SetListOfOptions(oList, {ValueId(DM::tagValueEnum(6254)), ValueId(DM::tagValueEnum(6253)),
-                                                 ValueId(DM::tagValueEnum(6252))}));
+  EXPECT_TRUE(oSettings.SetListOfOptions(
+      oList, {ValueId(DM::VAL_20_6254), ValueId(DM::VAL_14), ValueId(DM::VAL_13)}));
   EXPECT_EQ(CheckedOptionsOf(oSettings, oList), (std::vector<int32_t>{6254, 6253, 6252}));
   // The deleted items 3 and 4 are announced to the event observers.
   EXPECT_EQ(m_oEventRecorder.vEvents, (std::vector<int32_t>{DM::EVENT_SETTINGS_LIST_ITEMS_DELETED}));
   EXPECT_EQ(Seen(), (std::vector<SeenChange>{{oList, DM::FEAT_CHANGE_VALUE_CHANGED}}));
   // Merging what is there changes nothing; merging something new appends it.
-  EXPECT_FALSE(oSettings.MergeListOfOptions(oList, {ValueId(DM::tagValueEnum(6252))}));
+  EXPECT_FALSE(oSettings.MergeListOfOptions(oList, {ValueId(DM::VAL_13)}));
   EXPECT_TRUE(Seen().empty());
-  EXPECT_TRUE(oSettings.MergeListOfOptions(oList, {ValueId(DM::tagValueEnum(6252)), ValueId(DM::tagValueEnum(6250))}));
+  EXPECT_TRUE(oSettings.MergeListOfOptions(oList, {ValueId(DM::VAL_13), ValueId(DM::VAL_3_6250)}));
   EXPECT_EQ(CheckedOptionsOf(oSettings, oList), (std::vector<int32_t>{6254, 6253, 6252, 6250}));
   // A value of another syntax anywhere in the vector refuses all of it.
   std::vector<OdqUniquePtr<AttributeValue>> vapValues;
@@ -270,35 +273,36 @@ TEST_F(SettingsTest, SettingAListReplacesItsItemsAndReportsTheDeletedOnes) {
   EXPECT_EQ(CheckedOptionsOf(oSettings, oList).size(), 4u);
   // A list given as one value goes the same way.
   OdqUniquePtr<AttributeValue> apList(new ListOfValues());
-  static_cast<ListOfValues&>(*apList).AddValue(OptionValue(ValueId(DM::tagValueEnum(6251))));
+  static_cast<ListOfValues&>(*apList).AddValue(OptionValue(ValueId(DM::VAL_7_6251)));
   oSettings.SetValue(oList, std::move(apList));
   EXPECT_EQ(CheckedOptionsOf(oSettings, oList), (std::vector<int32_t>{6251}));
 }
 
 TEST_F(SettingsTest, AnItemOfAPlainListIsReportedWithTheWholeList) {
   Settings oSettings(Context());
-  const SettingIdentifier oList(F(kFinishings));
-  oSettings.SetListOfOptions(oList, {ValueId(DM::tagValueEnum(6250)), ValueId(DM::tagValueEnum(6251))});
+  const SettingIdentifier oList(DM::FEAT_FINISHINGS);
+  oSettings.SetListOfOptions(oList, {ValueId(DM::VAL_3_6250), ValueId(DM::VAL_7_6251)});
   Seen();
-  oSettings.SetValue(SettingIdentifier(F(kFinishings), 1u), OptionValueOf(6254));
+  oSettings.SetValue(SettingIdentifier(DM::FEAT_FINISHINGS, 1u), OptionValueOf(6254));
   EXPECT_EQ(CheckedOptionsOf(oSettings, oList), (std::vector<int32_t>{6250, 6254}));
   const std::vector<SeenChange> vSeen = Seen();
-  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(F(kFinishings), 1u), DM::FEAT_CHANGE_VALUE_CHANGED));
+  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(DM::FEAT_FINISHINGS, 1u), DM::FEAT_CHANGE_VALUE_CHANGED));
   EXPECT_TRUE(SawChange(vSeen, oList, DM::FEAT_CHANGE_VALUE_CHANGED));
 }
 
 // media-col holding copies and media-size (which holds copies too).
 void FillMediaCol(Settings& roSettings) {
-  roSettings.SetValue(SettingIdentifier(F(kMediaCol), F(kCopies)), IntValue(1));
-  roSettings.SetValue(SettingIdentifier(F(kMediaCol), F(kMediaSize), F(kCopies)), IntValue(2));
+  roSettings.SetValue(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_COPIES), IntValue(1));
+  roSettings.SetValue(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_COPIES),
+                      IntValue(2));
 }
 
 TEST_F(SettingsTest, ListsThatChangeStateReportTheirMembers) {
   Settings oSettings(Context());
-  const SettingIdentifier oCol(F(kMediaCol));
-  const SettingIdentifier oSize(F(kMediaCol), F(kMediaSize));
-  const SettingIdentifier oOuter(F(kMediaCol), F(kCopies));
-  const SettingIdentifier oInner(F(kMediaCol), F(kMediaSize), F(kCopies));
+  const SettingIdentifier oCol(DM::FEAT_MEDIA_COL);
+  const SettingIdentifier oSize(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE);
+  const SettingIdentifier oOuter(DM::FEAT_MEDIA_COL, DM::FEAT_COPIES);
+  const SettingIdentifier oInner(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_COPIES);
   FillMediaCol(oSettings);
   Seen();
   const bool fUnspecified = false, fSpecified = true;
@@ -319,9 +323,11 @@ TEST_F(SettingsTest, ListsThatChangeStateReportTheirMembers) {
   EXPECT_EQ(CountKind(vSeen, DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED), 2u);
 
   // A new empty list is one parent report.
-  oSettings.SetValue(SettingIdentifier(F(kInsertSheet), 0u), OdqUniquePtr<AttributeValue>(new ListOfAttributes()));
+  oSettings.SetValue(SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u),
+                     OdqUniquePtr<AttributeValue>(new ListOfAttributes()));
   vSeen = Seen();
-  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(F(kInsertSheet), 0u), DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED));
+  EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u),
+                        DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED));
 }
 
 TEST_F(SettingsTest, UnobservedStoresReportNothingAndHoldNothingBack) {
@@ -332,8 +338,8 @@ TEST_F(SettingsTest, UnobservedStoresReportNothingAndHoldNothingBack) {
                                      IDefaultSettings::DEFAULT_SETTINGS_ACTIVE));
   FillMediaCol(oSettings);
   const bool fUnspecified = false;
-  oSettings.SetValueHelper(SettingIdentifier(F(kMediaCol)), OdqUniquePtr<AttributeValue>(), &fUnspecified, false, false,
-                           nullptr);
+  oSettings.SetValueHelper(SettingIdentifier(DM::FEAT_MEDIA_COL), OdqUniquePtr<AttributeValue>(),
+                           &fUnspecified, false, false, nullptr);
   EXPECT_FALSE(oSettings.GetSettingsContext().AreNotificationsBeingDeferred());
   EXPECT_TRUE(Seen().empty());
 }
@@ -366,7 +372,7 @@ TEST_F(SettingsTest, UndoRestoresTheOldValueWithOneReport) {
   {
     Settings oSettings(Context());
     oSettings.GetRootAttribute().ProcessParentTransactorChange(shpoRoot.get());
-    const SettingIdentifier oCopies(F(kCopies));
+    const SettingIdentifier oCopies(DM::FEAT_COPIES);
     oSettings.SetValue(oCopies, IntValue(1));
     oManager.RecordTransactions();
     {

@@ -8,8 +8,8 @@
 // the model files every member of that collection.
 #include <cstdint>
 
-#include "../../../testsupport/FeatureNumbers.h"
 #include "../../../testsupport/TestIds.h"
+#include "DataModelVocabulary.h"
 #include "DataSource.h"
 #include "DefaultSettings.h"
 #include "FeatureId.h"
@@ -24,23 +24,13 @@
 
 namespace smallprinter {
 
-using ordantest::kCopies;
-using ordantest::kJobName;
-using ordantest::kMediaCol;
-using ordantest::kMediaType;
-using ordantest::kSides;
-constexpr int32_t kPrinterName = 620;
-constexpr int32_t kPrinterLocation = 907;
-constexpr int32_t kOneSided = 5420;
-constexpr int32_t kTwoSidedLong = 5421;
-using ordantest::kStationery;
-using ordantest::kTransparency;
+namespace DM = DataModelIds;
 
 using ordantest::F;
 using ordantest::V;
 inline SettingIdentifier Id(int32_t i) { return SettingIdentifier(F(i)); }
 // A member of the top-level media-col.
-inline SettingIdentifier InMediaCol(int32_t i) { return SettingIdentifier(F(kMediaCol), F(i)); }
+inline SettingIdentifier InMediaCol(int32_t i) { return SettingIdentifier(DM::FEAT_MEDIA_COL, F(i)); }
 
 class SmallPrinterSource : public DataSource {
  public:
@@ -48,18 +38,24 @@ class SmallPrinterSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oJob;
-    for (int32_t i : {kCopies, kSides, kJobName, kMediaCol, kPrinterName, kPrinterLocation}) oJob.AddFeature(F(i));
+    for (DM::tagFeatureEnum e : {DM::FEAT_COPIES, DM::FEAT_SIDES, DM::FEAT_JOB_NAME, DM::FEAT_MEDIA_COL,
+                                 DM::FEAT_PRINTER_NAME, DM::FEAT_PRINTER_LOCATION})
+      oJob.AddFeature(e);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
-    roCaps.AddSupportedFeatureCapability(Id(kMediaCol), FeatureId(F(kMediaType)), true);
-    roCaps.AddIntegerRangeCapability(Id(kCopies), 1, 99 * m_iSeed);
-    roCaps.AddOptionsCapability(Id(kSides), {ValueId(V(kOneSided)), ValueId(V(kTwoSidedLong))}, true);
-    roCaps.AddOptionsCapability(InMediaCol(kMediaType), {ValueId(V(kStationery)), ValueId(V(kTransparency))}, true);
-    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(F(kCopies))).SetValue(m_iSeed);
-    ro.GetDefaultSettings().GetOptionFeature(FeatureId(F(kSides))).SetValue(ValueId(V(kOneSided)), true, false);
-    ro.GetSupplementalDefaultSettings().GetIntegerFeature(FeatureId(F(kCopies))).SetValue(10 + m_iSeed);
+    roCaps.AddSupportedFeatureCapability(Id(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_MEDIA_TYPE), true);
+    roCaps.AddIntegerRangeCapability(Id(DM::FEAT_COPIES), 1, 99 * m_iSeed);
+    roCaps.AddOptionsCapability(
+        Id(DM::FEAT_SIDES), {ValueId(DM::VAL_ONE_SIDED_5420), ValueId(DM::VAL_TWO_SIDED_LONG_EDGE)}, true);
+    roCaps.AddOptionsCapability(InMediaCol(DM::FEAT_MEDIA_TYPE),
+                                {ValueId(DM::VAL_STATIONERY_6800), ValueId(DM::VAL_TRANSPARENCY_6801)}, true);
+    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(DM::FEAT_COPIES)).SetValue(m_iSeed);
+    ro.GetDefaultSettings()
+        .GetOptionFeature(FeatureId(DM::FEAT_SIDES))
+        .SetValue(ValueId(DM::VAL_ONE_SIDED_5420), true, false);
+    ro.GetSupplementalDefaultSettings().GetIntegerFeature(FeatureId(DM::FEAT_COPIES)).SetValue(10 + m_iSeed);
     ro.GetAdvancedDefaultSettingsInterface()
         .GetDefaultSettingsOfType(DefaultSettings::DEFAULT_SETTINGS_PRINTER)
-        .GetIntegerFeature(FeatureId(F(kCopies)))
+        .GetIntegerFeature(FeatureId(DM::FEAT_COPIES))
         .SetValue(20 + m_iSeed);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}

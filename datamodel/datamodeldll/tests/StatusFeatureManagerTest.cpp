@@ -11,13 +11,13 @@
 #include "BooleanValue.h"
 #include "BytesValue.h"
 #include "CapabilitiesTestModel.h"
+#include "DataModelVocabulary.h"
 #include "DimensionValue.h"
 #include "EventObserverManager.h"
 #include "ExceptionClasses.h"
 #include "FeatureChangeObserverManager.h"
 #include "FeatureChangeRegisterOperator.h"
 #include "FeatureId.h"
-#include "FeatureNumbers.h"
 #include "IListOfFeaturesNotifier.h"
 #include "IntegerValue.h"
 #include "ListOfValues.h"
@@ -35,17 +35,12 @@
 #include "TestFeaturePolicies.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 using namespace notificationtests;
 using namespace recordedreports;
 
 namespace {
-
-using ordantest::kAdminLocation;
-using ordantest::kAdminName;  // status features
-using ordantest::kAdminPhone;
-using ordantest::kColorantLevel;  // an integer status feature
-using ordantest::kInsertSheet;    // a list of collections
-using ordantest::kJobName;        // not a status feature
 
 // "notify <capability type> <list path features> <added> | <removed> <flag>"
 // and "<instance> <leaf> <kind>" lines, in the order they happen.
@@ -163,10 +158,10 @@ TEST_F(StatusFeatureManagerTest, StatusSettingsAreTheActiveDefaultsUntilTheSwitc
 
 TEST_F(StatusFeatureManagerTest, ChangedStatusFeaturesBecomeSupportedFeatureAndValueReportsPerParentList) {
   SetOfSettingIds oChanged;
-  oChanged.InsertSetting(SettingIdentifier(F(kInsertSheet), 0u, F(kAdminLocation)));
-  oChanged.InsertSetting(SettingIdentifier(F(kInsertSheet), 1u, F(kAdminName)));
-  oChanged.InsertSetting(SettingIdentifier(F(kInsertSheet), 1u, F(kJobName)));
-  oChanged.InsertSetting(SettingIdentifier(F(kAdminPhone)));
+  oChanged.InsertSetting(SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_ADMINISTRATOR_LOCATION));
+  oChanged.InsertSetting(SettingIdentifier(DM::FEAT_INSERT_SHEET, 1u, DM::FEAT_ADMINISTRATOR_NAME));
+  oChanged.InsertSetting(SettingIdentifier(DM::FEAT_INSERT_SHEET, 1u, DM::FEAT_JOB_NAME));
+  oChanged.InsertSetting(SettingIdentifier(DM::FEAT_ADMINISTRATOR_PHONE_NUMBER));
   m_oManager.ReportCapabilitiesChangesForAnyStatusFeatureValueChanges(oChanged);
   // The root list first (its supported features are a capability of the
   // job-level feature), then the list of collections.
@@ -183,13 +178,13 @@ TEST_F(StatusFeatureManagerTest, ChangedStatusFeaturesBecomeSupportedFeatureAndV
   // A set without status features reports nothing.
   m_vLog.clear();
   SetOfSettingIds oOthers;
-  oOthers.InsertSetting(SettingIdentifier(F(kJobName)));
+  oOthers.InsertSetting(SettingIdentifier(DM::FEAT_JOB_NAME));
   m_oManager.ReportCapabilitiesChangesForAnyStatusFeatureValueChanges(oOthers);
   EXPECT_TRUE(m_vLog.empty());
 }
 
 TEST_F(StatusFeatureManagerTest, ASettingsNotificationManagerHandsItsValueChangesToItsStatusFeatureManager) {
-  const SettingIdentifier koStatus(F(kAdminPhone));
+  const SettingIdentifier koStatus(DM::FEAT_ADMINISTRATOR_PHONE_NUMBER);
   m_oCurrent.ReportSettingChange(koStatus, FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));
   EXPECT_EQ(m_vLog, std::vector<std::string>{"23002 877/ 22003"});
 
@@ -220,7 +215,7 @@ TEST_F(StatusFeatureManagerTest, ASettingsNotificationManagerHandsItsValueChange
 }
 
 TEST_F(StatusFeatureManagerTest, StatusValuesFoldIntoAnIntegerRange) {
-  const SettingIdentifier koSetting(F(kAdminName));
+  const SettingIdentifier koSetting(DM::FEAT_ADMINISTRATOR_NAME);
   auto Fold = [&](const std::vector<const AttributeValue*>& kvValues) {
     int iMinimum = 2147483647, iMaximum = -2147483647 - 1;
     for (const AttributeValue* kpo : kvValues)
@@ -232,7 +227,7 @@ TEST_F(StatusFeatureManagerTest, StatusValuesFoldIntoAnIntegerRange) {
   const StringValue oAbc(CXString(u"abc"));
   const BYTE kab[] = {1, 2, 3, 4};
   const BytesValue oBytes(ByteBuffer(kab, 4));
-  const OptionValue oPrint{ValueId(static_cast<DM::tagValueEnum>(9950))};  // "print"
+  const OptionValue oPrint{ValueId(DM::VAL_PRINT)};  // "print"
   const OptionValue oWildcard{ValueId(DM::VAL_UNSPECIFIED)};
   const BooleanValue oTrue(true);
   const DimensionValue oDimension(Dimension(1.0, Dimension::UnitsEnum(7)));
@@ -266,23 +261,26 @@ TEST_F(StatusFeatureManagerTest, StatusValuesFoldIntoAnIntegerRange) {
 // The questions are answered from the active defaults before the switch and
 // from the current settings after it, whichever store holds the values.
 TEST_F(StatusFeatureManagerTest, StatusQuestionsAreAnsweredFromTheStatusSettings) {
-  const SettingIdentifier koLevel(F(kInsertSheet), 0u, F(kColorantLevel));
-  const SettingIdentifier koName(F(kAdminName));
+  const SettingIdentifier koLevel(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_COLORANT_LEVEL);
+  const SettingIdentifier koName(DM::FEAT_ADMINISTRATOR_NAME);
   ASSERT_TRUE(m_oPolicies.IsStatusFeatureIdWithContext(koLevel));
   // Levels 7, 3 and 7 in three items, and a name.
   auto Fill = [&](Settings& ro) {
     const int32_t kai[] = {7, 3, 7};
     for (unsigned int ui = 0; ui < 3; ++ui)
-      ro.SetValue(SettingIdentifier(F(kInsertSheet), ui, F(kColorantLevel)),
+      ro.SetValue(SettingIdentifier(DM::FEAT_INSERT_SHEET, ui, DM::FEAT_COLORANT_LEVEL),
                   OdqUniquePtr<AttributeValue>(new IntegerValue(kai[ui])));
     ro.SetValue(koName, OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"abc"))));
   };
   // The third level replaced by a range 5..9 that the store came to hold from outside.
   auto HoldRange = [&](Settings& ro) {
     ListValue& roItems =
-        ro.GetRootList().FindAttribute(FeatureId(F(kInsertSheet)))->GetAttributeValue().GetListValue();
-    roItems.GetAttributeByIndex(2).GetAttributeValue().GetListValue().FindAttribute(FeatureId(F(kColorantLevel)))->SetValue(
-        OdqUniquePtr<AttributeValue>(new RangeOfIntegerValue(5, 9)));
+        ro.GetRootList().FindAttribute(FeatureId(DM::FEAT_INSERT_SHEET))->GetAttributeValue().GetListValue();
+    roItems.GetAttributeByIndex(2)
+        .GetAttributeValue()
+        .GetListValue()
+        .FindAttribute(FeatureId(DM::FEAT_COLORANT_LEVEL))
+        ->SetValue(OdqUniquePtr<AttributeValue>(new RangeOfIntegerValue(5, 9)));
   };
   enum { kStandard, kOverridden, kCurrent };
   struct Case {
@@ -319,7 +317,8 @@ TEST_F(StatusFeatureManagerTest, StatusQuestionsAreAnsweredFromTheStatusSettings
     // Any item index names every item; the values come ascending, each once.
     ListOfValuesSettingsReference oValues;
     bool fFound = !c.fAnswered;
-    oManager.GetSupportedValues(oValues, SettingIdentifier(F(kInsertSheet), 5u, F(kColorantLevel)), &fFound);
+    oManager.GetSupportedValues(
+        oValues, SettingIdentifier(DM::FEAT_INSERT_SHEET, 5u, DM::FEAT_COLORANT_LEVEL), &fFound);
     EXPECT_EQ(fFound, c.fAnswered);
     const ListOfValues& kroList = oValues.GetListOfValuesRef();
     ASSERT_EQ(kroList.GetSize(), c.fAnswered ? 2u : 0u);
@@ -347,7 +346,7 @@ TEST_F(StatusFeatureManagerTest, StatusQuestionsAreAnsweredFromTheStatusSettings
 
   // Another feature is reported and answered all the same.
   ClearReports();
-  EXPECT_FALSE(m_oManager.IsSupported(SettingIdentifier(F(kJobName))));
+  EXPECT_FALSE(m_oManager.IsSupported(SettingIdentifier(DM::FEAT_JOB_NAME)));
   EXPECT_EQ(CountReports(u"Only expecting this method to be called for Status features: "), 1u);
 }
 

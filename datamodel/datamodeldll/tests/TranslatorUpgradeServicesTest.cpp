@@ -13,6 +13,8 @@
 #include "SetOfSettingIds.h"
 #include "TranslatorUpgradeServices.h"
 
+namespace DM = DataModelIds;
+
 using namespace notificationtests;
 using namespace recordedreports;
 

@@ -12,6 +12,8 @@
 #include "ObserverRef.h"
 #include "RecordedReports.h"
 
+namespace DM = DataModelIds;
+
 using namespace notificationtests;
 using namespace recordedreports;
 

@@ -8,7 +8,7 @@
 
 #include "../../Handlers/tests/PortionTestIntegrator.h"
 #include "BooleanFeatureRef.h"
-#include "FeatureNumbers.h"
+#include "DataModelVocabulary.h"
 #include "IntegerFeatureRef.h"
 #include "ListOfValuesRef.h"
 #include "OptionFeatureRef.h"
@@ -20,17 +20,6 @@ namespace DM = DataModelIds;
 using capabilitiestests::CapabilitiesTestModel;
 using portiontests::SupportedFeatures;
 
-constexpr DM::tagFeatureEnum kSpecialCoverFront = static_cast<DM::tagFeatureEnum>(197);
-constexpr DM::tagFeatureEnum kSpecialCoverBack = static_cast<DM::tagFeatureEnum>(198);
-constexpr DM::tagFeatureEnum kSpecialPageOverrides = static_cast<DM::tagFeatureEnum>(199);
-constexpr DM::tagFeatureEnum kSpecialInsertSheet = static_cast<DM::tagFeatureEnum>(200);
-constexpr DM::tagFeatureEnum kSpecialPagesCol = static_cast<DM::tagFeatureEnum>(808);
-constexpr DM::tagFeatureEnum kAfterPageNumber = static_cast<DM::tagFeatureEnum>(189);
-constexpr DM::tagFeatureEnum kSpecialAfterIndex = static_cast<DM::tagFeatureEnum>(810);
-constexpr DM::tagFeatureEnum kSpecialInsertCount = static_cast<DM::tagFeatureEnum>(190);
-constexpr DM::tagFeatureEnum kCoverOptions = static_cast<DM::tagFeatureEnum>(272);
-using ordantest::kOneOrMoreExceptions;
-using ordantest::kOneOrMoreInserts;
 constexpr int32_t kInsertBeforeOne = 935;
 
 bool Has(const std::vector<int32_t>& krv, int32_t i) { return std::count(krv.begin(), krv.end(), i) == 1; }
@@ -67,37 +56,45 @@ class SpecialPagesDataSourceTest : public ::testing::Test {
 TEST_F(SpecialPagesDataSourceTest, SupportedExceptionsAndInsertsPublishTheirFeaturesAndDefaults) {
   Integrate();
   m_oModel.m_oCapabilities.AddIntegerRangeCapability(
-      SettingIdentifier(kSpecialInsertSheet, kSpecialPagesCol, kAfterPageNumber), 1, 500);
-  Support(kSpecialPageOverrides);
+      SettingIdentifier(DM::FEAT_INSERT_SHEET, DM::FEAT_KVND_PAGE_INSERTS_PAGES_COL,
+                        DM::FEAT_INSERT_AFTER_PAGE_NUMBER),
+      1, 500);
+  Support(DM::FEAT_PAGE_OVERRIDES);
   std::vector<int32_t> vRoot = SupportedFeatures(m_oModel, SettingIdentifier());
-  EXPECT_TRUE(Has(vRoot, kOneOrMoreExceptions));
-  EXPECT_FALSE(Has(vRoot, kOneOrMoreInserts));
-  EXPECT_FALSE(DefaultBoolean(kOneOrMoreExceptions));
+  EXPECT_TRUE(Has(vRoot, DM::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS));
+  EXPECT_FALSE(Has(vRoot, DM::FEAT_KVND_ONE_OR_MORE_INSERTS));
+  EXPECT_FALSE(DefaultBoolean(DM::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS));
 
-  Support(kSpecialInsertSheet);
+  Support(DM::FEAT_INSERT_SHEET);
   vRoot = SupportedFeatures(m_oModel, SettingIdentifier());
-  EXPECT_TRUE(Has(vRoot, kOneOrMoreInserts));
+  EXPECT_TRUE(Has(vRoot, DM::FEAT_KVND_ONE_OR_MORE_INSERTS));
   EXPECT_TRUE(Has(vRoot, kInsertBeforeOne));
-  EXPECT_FALSE(DefaultBoolean(kOneOrMoreInserts));
+  EXPECT_FALSE(DefaultBoolean(DM::FEAT_KVND_ONE_OR_MORE_INSERTS));
   EXPECT_FALSE(DefaultBoolean(kInsertBeforeOne));
-  EXPECT_EQ(SupportedFeatures(m_oModel, SettingIdentifier(kSpecialInsertSheet)),
-            std::vector<int32_t>{kSpecialPagesCol});
-  EXPECT_EQ(SupportedFeatures(m_oModel, SettingIdentifier(kSpecialInsertSheet, kSpecialPagesCol)),
-            (std::vector<int32_t>{kAfterPageNumber, kSpecialInsertCount, kSpecialAfterIndex}));
+  EXPECT_EQ(SupportedFeatures(m_oModel, SettingIdentifier(DM::FEAT_INSERT_SHEET)),
+            std::vector<int32_t>{DM::FEAT_KVND_PAGE_INSERTS_PAGES_COL});
+  EXPECT_EQ(SupportedFeatures(m_oModel,
+                              SettingIdentifier(DM::FEAT_INSERT_SHEET, DM::FEAT_KVND_PAGE_INSERTS_PAGES_COL)),
+            (std::vector<int32_t>{DM::FEAT_INSERT_AFTER_PAGE_NUMBER, DM::FEAT_INSERT_COUNT,
+                                  DM::FEAT_KVND_PAGE_INSERTS_AFTER_INDEX}));
   int iLower = -1, iUpper = -1;
   ASSERT_TRUE(m_oModel.m_oCapabilities.GetIntegerRange(
-      SettingIdentifier(kSpecialInsertSheet, kSpecialPagesCol, kSpecialAfterIndex), iLower, iUpper));
+      SettingIdentifier(DM::FEAT_INSERT_SHEET, DM::FEAT_KVND_PAGE_INSERTS_PAGES_COL,
+                        DM::FEAT_KVND_PAGE_INSERTS_AFTER_INDEX),
+      iLower, iUpper));
   EXPECT_EQ(iLower, 1);
   EXPECT_EQ(iUpper, 500);
 
   const ListOfFeaturesRef oDefaults = m_oIntegrator.GetDefaultSettings();
-  OdqUniquePtr<SettingIdentifier> apoContext =
-      oDefaults.GetAppropriateFeatureForDefaults(SettingIdentifier(kSpecialInsertSheet, kSpecialPagesCol));
+  OdqUniquePtr<SettingIdentifier> apoContext = oDefaults.GetAppropriateFeatureForDefaults(
+      SettingIdentifier(DM::FEAT_INSERT_SHEET, DM::FEAT_KVND_PAGE_INSERTS_PAGES_COL));
   ASSERT_TRUE(apoContext);
   struct Member {
     DM::tagFeatureEnum eFeature;
     int iDefault;
-  } kaMembers[] = {{kSpecialInsertCount, 1}, {kAfterPageNumber, 1}, {kSpecialAfterIndex, 0}};
+  } kaMembers[] = {{DM::FEAT_INSERT_COUNT, 1},
+                   {DM::FEAT_INSERT_AFTER_PAGE_NUMBER, 1},
+                   {DM::FEAT_KVND_PAGE_INSERTS_AFTER_INDEX, 0}};
   for (const Member& m : kaMembers) {
     SCOPED_TRACE(static_cast<int>(m.eFeature));
     int iValue = -1;
@@ -113,9 +110,9 @@ TEST_F(SpecialPagesDataSourceTest, TheCoverOptionsFollowTheSupportedCovers) {
     std::vector<DM::tagFeatureEnum> vCovers;
     std::vector<int32_t> vOptions;  // ascending
   } kaCases[] = {
-      {"front", {kSpecialCoverFront}, {7760, 7761}},
-      {"back", {kSpecialCoverBack}, {7760, 7762}},
-      {"both", {kSpecialCoverFront, kSpecialCoverBack}, {7760, 7761, 7762, 7763, 7764}},
+      {"front", {DM::FEAT_COVER_FRONT}, {7760, 7761}},
+      {"back", {DM::FEAT_COVER_BACK}, {7760, 7762}},
+      {"both", {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK}, {7760, 7761, 7762, 7763, 7764}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -128,43 +125,47 @@ TEST_F(SpecialPagesDataSourceTest, TheCoverOptionsFollowTheSupportedCovers) {
       oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(eCover), true);
     oModel.m_oFeatureChanges.NotifyObservers();
 
-    EXPECT_TRUE(Has(SupportedFeatures(oModel, SettingIdentifier()), kCoverOptions));
+    EXPECT_TRUE(Has(SupportedFeatures(oModel, SettingIdentifier()), DM::FEAT_KVND_COVER_OPTIONS));
     EXPECT_TRUE(Has(portiontests::CapabilityList(oModel, SettingIdentifier(), DM::CAPTYPE_REQUIRED_FEATURES),
-                    kCoverOptions));
+                    DM::FEAT_KVND_COVER_OPTIONS));
     std::vector<ValueId> vValues;
-    oModel.m_oCapabilities.GetSupportedValues(SettingIdentifier(kCoverOptions), vValues);
+    oModel.m_oCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_KVND_COVER_OPTIONS), vValues);
     std::vector<int32_t> vOptions;
     for (const ValueId& kroValue : vValues) vOptions.push_back(kroValue.GetValueEnum());
     std::sort(vOptions.begin(), vOptions.end());
     EXPECT_EQ(vOptions, c.vOptions);
-    EXPECT_EQ(
-        oIntegrator.GetDefaultSettings().GetOptionFeature(FeatureId(kCoverOptions)).GetValue().GetValueEnum(),
-        static_cast<DM::tagValueEnum>(7760));
-    for (DM::tagFeatureEnum eCover : {kSpecialCoverFront, kSpecialCoverBack})
+    EXPECT_EQ(oIntegrator.GetDefaultSettings()
+                  .GetOptionFeature(FeatureId(DM::FEAT_KVND_COVER_OPTIONS))
+                  .GetValue()
+                  .GetValueEnum(),
+              DM::VAL_COVER_NONE);
+    for (DM::tagFeatureEnum eCover : {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK})
       EXPECT_EQ(SupportedFeatures(oModel, SettingIdentifier(eCover)), (std::vector<int32_t>{434, 435, 436}));
   }
 }
 
 TEST_F(SpecialPagesDataSourceTest, TheOneOrMoreFlagsFollowTheirListsInTheCurrentSettings) {
   Integrate();
-  Support(kSpecialPageOverrides);
-  Support(kSpecialInsertSheet);
+  Support(DM::FEAT_PAGE_OVERRIDES);
+  Support(DM::FEAT_INSERT_SHEET);
   m_oSource.RegisterForCurrentSettingsChanges(m_oModel);
   m_oSource.UpdateCurrentSettings(m_oModel);
-  EXPECT_FALSE(CurrentBoolean(kOneOrMoreExceptions));
-  EXPECT_FALSE(CurrentBoolean(kOneOrMoreInserts));
+  EXPECT_FALSE(CurrentBoolean(DM::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS));
+  EXPECT_FALSE(CurrentBoolean(DM::FEAT_KVND_ONE_OR_MORE_INSERTS));
 
-  for (DM::tagFeatureEnum eList : {kSpecialPageOverrides, kSpecialInsertSheet}) {
+  for (DM::tagFeatureEnum eList : {DM::FEAT_PAGE_OVERRIDES, DM::FEAT_INSERT_SHEET}) {
     SCOPED_TRACE(static_cast<int>(eList));
     ListOfValuesRef oList = m_oModel.GetListOfValues(SettingIdentifier(eList));
     // An item exists once a value is written into it.
-    oList.CreateListOfFeatures().GetIntegerFeature(FeatureId(kSpecialInsertCount)).SetValue(2);
+    oList.CreateListOfFeatures().GetIntegerFeature(FeatureId(DM::FEAT_INSERT_COUNT)).SetValue(2);
     oList.SetIsSpecified(true, false);
     m_oModel.m_oFeatureChanges.NotifyObservers();
-    EXPECT_TRUE(CurrentBoolean(eList == kSpecialPageOverrides ? kOneOrMoreExceptions : kOneOrMoreInserts));
+    EXPECT_TRUE(CurrentBoolean(eList == DM::FEAT_PAGE_OVERRIDES ? DM::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS
+                                                                : DM::FEAT_KVND_ONE_OR_MORE_INSERTS));
     oList.DeleteAllItems();
     m_oModel.m_oFeatureChanges.NotifyObservers();
-    EXPECT_FALSE(CurrentBoolean(eList == kSpecialPageOverrides ? kOneOrMoreExceptions : kOneOrMoreInserts));
+    EXPECT_FALSE(CurrentBoolean(eList == DM::FEAT_PAGE_OVERRIDES ? DM::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS
+                                                                 : DM::FEAT_KVND_ONE_OR_MORE_INSERTS));
   }
 }
 
@@ -195,7 +196,7 @@ struct SpecialPagesSourceModel {
   SpecialPagesSourceModel() {
     oSource.RegisterForIntegrateSourceDataChanges(oModel);
     oSource.IntegrateSourceData(oIntegrator);
-    for (DM::tagFeatureEnum e : {kSpecialPageOverrides, kSpecialInsertSheet})
+    for (DM::tagFeatureEnum e : {DM::FEAT_PAGE_OVERRIDES, DM::FEAT_INSERT_SHEET})
       oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(e), true);
     oModel.m_oFeatureChanges.NotifyObservers();
     oSource.RegisterForCurrentSettingsChanges(oModel);
@@ -207,8 +208,8 @@ struct SpecialPagesSourceModel {
     if (kpoVersion != nullptr) {
       LONG lHigh = 0, lLow = 0;
       kpoVersion->GetLongComponents(lHigh, lLow);
-      specialpagestests::SetInteger(oVersion, SettingIdentifier(static_cast<DM::tagFeatureEnum>(594)), lHigh);
-      specialpagestests::SetInteger(oVersion, SettingIdentifier(static_cast<DM::tagFeatureEnum>(595)), lLow);
+      specialpagestests::SetInteger(oVersion, SettingIdentifier(DM::FEAT_KVND_DRIVER_VERSION_HIGH), lHigh);
+      specialpagestests::SetInteger(oVersion, SettingIdentifier(DM::FEAT_KVND_DRIVER_VERSION_LOW), lLow);
     }
     oModel.m_oUpgradeServices.GetDriverVersionAttributes(eKind) = DriverVersionAttributes(oVersion, eKind);
   }
@@ -257,7 +258,7 @@ TEST_F(SpecialPagesDataSourceTest, ImportedSpecialPagesAreUpgradedUnlessTheirDri
     StoreOlderInsert(o.oModel.m_oCurrent, 0, specialpagestests::kPaperX, 2, 1);
     StoreOlderInsert(o.oModel.m_oCurrent, 1, specialpagestests::kPaperX, 9, 3);
     if (c.fRecord) o.ImportFrom(c.eKind, c.kpoVersion);
-    o.Imported(kSpecialInsertSheet);
+    o.Imported(DM::FEAT_INSERT_SHEET);
     EXPECT_EQ(StoredInserts(o.oModel.m_oCurrent), c.fUpgraded ? "X:2/1@0,9/3@0" : "X:(2/1) X:(9/3)");
     EXPECT_EQ(
         recordedreports::CountReports(u"driver-version attributes of the imported data were not available"),
@@ -266,7 +267,7 @@ TEST_F(SpecialPagesDataSourceTest, ImportedSpecialPagesAreUpgradedUnlessTheirDri
   // Imports of the covers are not upgraded: reported and ignored.
   SpecialPagesSourceModel o;
   o.ImportFrom(DriverVersionAttributes::KODD_JTKF, nullptr);
-  o.Imported(kSpecialCoverFront);
+  o.Imported(DM::FEAT_COVER_FRONT);
   EXPECT_EQ(recordedreports::CountReports(u"Unexpected/unimplemented SettingIdWithContext received"), 1u);
 }
 
@@ -275,14 +276,14 @@ TEST_F(SpecialPagesDataSourceTest, InsertsBeforePageOneSetTheirFlag) {
   StoreInsert(o.oModel.m_oCurrent, 0, specialpagestests::kPaperX, {{0, 1, 0}});
   o.oModel.GetSpecialPagesServices().ReinitializeFromSettings();
   EXPECT_TRUE(o.Current(kInsertBeforeOne));
-  EXPECT_TRUE(o.Current(kOneOrMoreInserts));
+  EXPECT_TRUE(o.Current(DM::FEAT_KVND_ONE_OR_MORE_INSERTS));
   // The insert page mapper of the model's own services decides.
   SpecialPagesSummaryItemList oSummary;
   oSummary.PopulateFromSpecialPages(o.oModel.GetSpecialPagesServices(), false, false, true);
   SelectedSpecialPageItems oSelection;
   oSelection.AddSelectedItem(*oSummary.GetItemList().front());
   o.oModel.GetSpecialPagesServices().DeleteItems(oSelection);
-  EXPECT_FALSE(o.Current(kOneOrMoreInserts));
+  EXPECT_FALSE(o.Current(DM::FEAT_KVND_ONE_OR_MORE_INSERTS));
   EXPECT_FALSE(o.Current(kInsertBeforeOne));
 }
 
@@ -302,15 +303,15 @@ TEST_F(SpecialPagesDataSourceTest, OnTheProductWithThePackTheListsFollowWhetherI
     SpecialPagesSourceModel o;
     o.oSource.SetProductData(&oProduct);
     o.oModel.m_oCapabilities.AddSupportedFeatureCapability(
-        SettingIdentifier(), FeatureId(static_cast<DM::tagFeatureEnum>(926)), true);
+        SettingIdentifier(), FeatureId(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), true);
     o.oModel.m_oCapabilities.AddSupportedFeatureCapability(
-        SettingIdentifier(static_cast<DM::tagFeatureEnum>(926)),
-        FeatureId(static_cast<DM::tagFeatureEnum>(494)), true);
-    specialpagestests::SetOption(
-        o.oModel.m_oCurrent,
-        SettingIdentifier(static_cast<DM::tagFeatureEnum>(926), static_cast<DM::tagFeatureEnum>(494)),
-        c.iPack);
-    for (DM::tagFeatureEnum eList : {kSpecialPageOverrides, kSpecialInsertSheet}) {
+        SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL),
+        FeatureId(DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL), true);
+    specialpagestests::SetOption(o.oModel.m_oCurrent,
+                                 SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                                                   DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL),
+                                 c.iPack);
+    for (DM::tagFeatureEnum eList : {DM::FEAT_PAGE_OVERRIDES, DM::FEAT_INSERT_SHEET}) {
       SCOPED_TRACE(static_cast<int>(eList));
       ListOfValuesRef oList = o.oModel.GetListOfValues(SettingIdentifier(eList));
       oList.SetIsSpecified(c.fSpecifiedBefore, false);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "../../datamodeldll/tests/SettingsTestSupport.h"
+#include "../../datamodeldll/tests/TestFeaturePolicies.h"
 #include "AllFeaturesAttributeFilter.h"
 #include "Attribute.h"
 #include "AttributeBytes.h"
@@ -18,39 +20,39 @@
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesIntegerValue.h"
+#include "AttributeBytesListIterator.h"
 #include "AttributeBytesListOfValuesItemId.h"
+#include "AttributeBytesListTranslator.h"
 #include "AttributeBytesListValue.h"
 #include "AttributeBytesNewValueId.h"
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesRawList.h"
 #include "AttributeBytesStringValue.h"
 #include "AttributeBytesValueId.h"
-#include "AttributeBytesListTranslator.h"
-#include "AttributeBytesListIterator.h"
 #include "BooleanValue.h"
 #include "ByteBuffer.h"
+#include "DataModelVocabulary.h"
 #include "DateTimeValue.h"
 #include "DriverVersionAttributes.h"
-#include "TestIds.h"
-#include "TestText.h"
+#include "ExecutionContextStack.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
-#include "ExecutionContextStack.h"
-#include "FeatureNumbers.h"
 #include "IListOfFeaturesNotifier.h"
-#include "SharedFeatureIdSet.h"
-#include "TranslatorUpgradeServices.h"
-#include "UtilitiesDllPerThreadStorage.h"
-#include "QtsySyntax.h"
 #include "IntegerValue.h"
 #include "ListOfValues.h"
-#include "OrdanException.h"
 #include "OptionValue.h"
+#include "OrdanException.h"
+#include "QtsySyntax.h"
+#include "SharedFeatureIdSet.h"
 #include "StringValue.h"
+#include "TestIds.h"
+#include "TestText.h"
+#include "TranslatorUpgradeServices.h"
 #include "UtcTime.h"
+#include "UtilitiesDllPerThreadStorage.h"
 #include "ValueId.h"
-#include "../../datamodeldll/tests/SettingsTestSupport.h"
-#include "../../datamodeldll/tests/TestFeaturePolicies.h"
+
+namespace DM = DataModelIds;
 
 namespace attributebytesimporttest {
 
@@ -64,16 +66,7 @@ using ordantest::Str;
 
 namespace {
 
-using ordantest::kCopies;
-using ordantest::kFileName;
-using ordantest::kForceFrontSide;  // a list of integers
-using ordantest::kInputTray;
-using ordantest::kMediaCol;
-constexpr int32_t kJobSheets = 706;
-constexpr int32_t kFormIdFallback = 720;
-constexpr int32_t kInputTrayNoParent = 803;
 constexpr int32_t kTimeZoneOffset = 656;
-constexpr int32_t kCreatedAt = 836;  // a date-time
 constexpr int32_t kDeprecated = 194;
 constexpr int32_t kUnknown = 1500;
 
@@ -151,7 +144,7 @@ class AttributeBytesImportTest : public SettingsTest {
 };
 
 TEST_F(AttributeBytesImportTest, ListsOfValuesAreReplacedAddedOrMergedByTheAction) {
-  const SettingIdentifier oList(F(kForceFrontSide));
+  const SettingIdentifier oList(DM::FEAT_FORCE_FRONT_SIDE);
   struct Case {
     AT::ImportListOfValuesActionEnum eAction;
     std::vector<int> vExpected;
@@ -168,7 +161,7 @@ TEST_F(AttributeBytesImportTest, ListsOfValuesAreReplacedAddedOrMergedByTheActio
     for (int i : {1, 2, 3}) oThree.AddAttributeValue(IntValue(i));
     oSettings.SetValue(oList, oThree.Clone());
     Seen();
-    Import(oSettings, Raw({Feature(kForceFrontSide, List(0, {Item(0, Int(7))}))}), c.eAction);
+    Import(oSettings, Raw({Feature(DM::FEAT_FORCE_FRONT_SIDE, List(0, {Item(0, Int(7))}))}), c.eAction);
     Settings::SettingsStateEnum eState;
     OdqUniquePtr<AttributeValue> apo = oSettings.GetValue(oList, eState);
     ASSERT_TRUE(apo && apo->IsList());
@@ -182,7 +175,7 @@ TEST_F(AttributeBytesImportTest, ListsOfValuesAreReplacedAddedOrMergedByTheActio
 }
 
 TEST_F(AttributeBytesImportTest, MergingReportsOnlyTheNewItemAndAnUnchangedImportReportsNothing) {
-  const SettingIdentifier oList(F(kForceFrontSide)), oCopies(F(kCopies));
+  const SettingIdentifier oList(DM::FEAT_FORCE_FRONT_SIDE), oCopies(DM::FEAT_COPIES);
   Settings oSettings(Context());
   ListOfValues oB;
   oB.AddAttributeValue(IntValue(2));
@@ -191,7 +184,8 @@ TEST_F(AttributeBytesImportTest, MergingReportsOnlyTheNewItemAndAnUnchangedImpor
   Seen();
   // A and B into a list holding B: only A is appended, and reported.
   Import(oSettings,
-         Raw({Feature(kCopies, Int(4)), Feature(kForceFrontSide, List(0, {Item(0, Int(1)), Item(1, Int(2))}))}),
+         Raw({Feature(DM::FEAT_COPIES, Int(4)),
+              Feature(DM::FEAT_FORCE_FRONT_SIDE, List(0, {Item(0, Int(1)), Item(1, Int(2))}))}),
          AT::E_ACTION_MERGE);
   Settings::SettingsStateEnum eState;
   EXPECT_EQ(oSettings.GetValue(oList, eState)->GetListValue().GetSize(), 2u);
@@ -205,7 +199,8 @@ TEST_F(AttributeBytesImportTest, MergingReportsOnlyTheNewItemAndAnUnchangedImpor
   EXPECT_FALSE(fCopiesReported) << "an equal value landed again is no change";
   // The same data once more changes nothing.
   Import(oSettings,
-         Raw({Feature(kCopies, Int(4)), Feature(kForceFrontSide, List(0, {Item(0, Int(1)), Item(1, Int(2))}))}),
+         Raw({Feature(DM::FEAT_COPIES, Int(4)),
+              Feature(DM::FEAT_FORCE_FRONT_SIDE, List(0, {Item(0, Int(1)), Item(1, Int(2))}))}),
          AT::E_ACTION_MERGE);
   EXPECT_TRUE(Seen().empty());
 }
@@ -219,10 +214,7 @@ TEST_F(AttributeBytesImportTest, MergingReportsOnlyTheNewItemAndAnUnchangedImpor
 // held: more, fewer, other members, a list of integers among them, booleans,
 // and numbers that come unspecified where they were specified and back.
 TEST_F(AttributeBytesImportTest, AReplacedListOfCollectionsLandsAndReportsAlikeWhetherItsFormerItemsAreHeldElsewhere) {
-  using ordantest::kInsertSheet;
-  const SettingIdentifier oList(F(kInsertSheet));
-  using ordantest::kForceFrontSide;
-  using ordantest::kMyJobs;  // a boolean
+  const SettingIdentifier oList(DM::FEAT_INSERT_SHEET);
   // A media-col member: the list of integers holds the value and the next
   // one, the boolean is whether the value is odd. Feature 0 stands for no
   // member but the media-col coming unspecified.
@@ -243,16 +235,16 @@ TEST_F(AttributeBytesImportTest, AReplacedListOfCollectionsLandsAndReportsAlikeW
           fUnspecified = true;
         else
           vMembers.push_back(
-            kr.iFeature == kForceFrontSide
-                ? Feature(kr.iFeature, List(0, {Item(0, Int(kr.iValue)), Item(1, Int(kr.iValue + 1))}))
-            : kr.iFeature == kMyJobs
-                ? Feature(kr.iFeature, AttributeBytesBooleanValue(kr.iValue % 2 == 1, kr.fSpecified))
-                : Feature(kr.iFeature, AttributeBytesIntegerValue(kr.iValue, kr.fSpecified)));
+              kr.iFeature == DM::FEAT_FORCE_FRONT_SIDE
+                  ? Feature(kr.iFeature, List(0, {Item(0, Int(kr.iValue)), Item(1, Int(kr.iValue + 1))}))
+              : kr.iFeature == DM::FEAT_MY_JOBS
+                  ? Feature(kr.iFeature, AttributeBytesBooleanValue(kr.iValue % 2 == 1, kr.fSpecified))
+                  : Feature(kr.iFeature, AttributeBytesIntegerValue(kr.iValue, kr.fSpecified)));
       AttributeBytesListValue oMediaCol = List(1, vMembers);
       if (fUnspecified) oMediaCol.SetIsSpecified(false);
-      vItems.push_back(Item(static_cast<int32_t>(i), List(1, {Feature(kMediaCol, oMediaCol)})));
+      vItems.push_back(Item(static_cast<int32_t>(i), List(1, {Feature(DM::FEAT_MEDIA_COL, oMediaCol)})));
     }
-    return Raw({Feature(kInsertSheet, List(0, vItems))});
+    return Raw({Feature(DM::FEAT_INSERT_SHEET, List(0, vItems))});
   };
   const struct {
     const char* kpszCase;
@@ -261,17 +253,28 @@ TEST_F(AttributeBytesImportTest, AReplacedListOfCollectionsLandsAndReportsAlikeW
       {"the former shape", {{{43, 1}, {120, 2}}, {{43, 3}, {120, 4}}, {{43, 5}, {120, 6}}}},
       {"the same again", {{{43, 1}, {120, 2}}, {{43, 3}, {120, 4}}, {{43, 5}, {120, 6}}}},
       {"fewer items, other and fewer members", {{{121, 7}}}},
-      {"more items and members, in another order", {{{122, 8}, {43, 9}, {121, 10}}, {{120, 11}}, {}, {{43, 12}}}},
+      {"more items and members, in another order",
+       {{{122, 8}, {43, 9}, {121, 10}}, {{120, 11}}, {}, {{43, 12}}}},
       {"no item", {}},
       {"items again after none", {{{43, 13}}, {{43, 14}, {120, 15}}}},
-      {"a list of integers among the members", {{{43, 16}, {kForceFrontSide, 20}}, {{kForceFrontSide, 30}}}},
-      {"the list again, elsewhere", {{{kForceFrontSide, 40}, {43, 17}}, {{43, 18}}, {{kForceFrontSide, 50}}}},
-      {"the list again, alone", {{{kForceFrontSide, 60}}, {{kForceFrontSide, 70}}, {{kForceFrontSide, 80}}}},
-      {"booleans where lists were", {{{kMyJobs, 1}, {43, 19}}, {{kMyJobs, 2}}, {{43, 20}, {kMyJobs, 3}}}},
-      {"booleans and numbers turned over", {{{kMyJobs, 2}, {43, 21}}, {{kMyJobs, 3}}, {{43, 22}, {kMyJobs, 4}}}},
+      {"a list of integers among the members",
+       {{{43, 16}, {DM::FEAT_FORCE_FRONT_SIDE, 20}}, {{DM::FEAT_FORCE_FRONT_SIDE, 30}}}},
+      {"the list again, elsewhere",
+       {{{DM::FEAT_FORCE_FRONT_SIDE, 40}, {43, 17}}, {{43, 18}}, {{DM::FEAT_FORCE_FRONT_SIDE, 50}}}},
+      {"the list again, alone",
+       {{{DM::FEAT_FORCE_FRONT_SIDE, 60}},
+        {{DM::FEAT_FORCE_FRONT_SIDE, 70}},
+        {{DM::FEAT_FORCE_FRONT_SIDE, 80}}}},
+      {"booleans where lists were",
+       {{{DM::FEAT_MY_JOBS, 1}, {43, 19}}, {{DM::FEAT_MY_JOBS, 2}}, {{43, 20}, {DM::FEAT_MY_JOBS, 3}}}},
+      {"booleans and numbers turned over",
+       {{{DM::FEAT_MY_JOBS, 2}, {43, 21}}, {{DM::FEAT_MY_JOBS, 3}}, {{43, 22}, {DM::FEAT_MY_JOBS, 4}}}},
       {"numbers and booleans unspecified",
-       {{{kMyJobs, 2, false}, {43, 23, false}}, {{kMyJobs, 3}, {120, 24, false}}, {{43, 25, false}}}},
-      {"specified again", {{{kMyJobs, 3}, {43, 26}}, {{kMyJobs, 3, false}, {120, 27}}, {{43, 28}}}},
+       {{{DM::FEAT_MY_JOBS, 2, false}, {43, 23, false}},
+        {{DM::FEAT_MY_JOBS, 3}, {120, 24, false}},
+        {{43, 25, false}}}},
+      {"specified again",
+       {{{DM::FEAT_MY_JOBS, 3}, {43, 26}}, {{DM::FEAT_MY_JOBS, 3, false}, {120, 27}}, {{43, 28}}}},
       {"collections unspecified", {{{0, 0}, {43, 29}}, {{43, 30}}, {{0, 0}}}},
       {"collections specified again", {{{43, 31}}, {{0, 0}, {43, 32}}, {{120, 33}}}},
   };
@@ -279,7 +282,9 @@ TEST_F(AttributeBytesImportTest, AReplacedListOfCollectionsLandsAndReportsAlikeW
   for (Settings* po : {&oReusing, &oShared, &oMembersHeld})
     for (int i = 0; i < 2; ++i)
       for (int32_t n : {43, 140})
-        po->SetValue(SettingIdentifier(F(kInsertSheet), static_cast<unsigned>(i), F(kMediaCol), F(n)), IntValue(i + n));
+        po->SetValue(
+            SettingIdentifier(DM::FEAT_INSERT_SHEET, static_cast<unsigned>(i), DM::FEAT_MEDIA_COL, F(n)),
+            IntValue(i + n));
   Seen();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kpszCase);
@@ -289,7 +294,7 @@ TEST_F(AttributeBytesImportTest, AReplacedListOfCollectionsLandsAndReportsAlikeW
     const std::vector<int32_t> vReusingEvents = std::move(m_oEventRecorder.vEvents);
     m_oEventRecorder.vEvents.clear();
     {
-      Attribute* poList = oShared.GetRootList().FindAttribute(ordantest::FI(kInsertSheet));
+      Attribute* poList = oShared.GetRootList().FindAttribute(ordantest::FI(DM::FEAT_INSERT_SHEET));
       ASSERT_NE(poList, nullptr);
       const OdqUniquePtr<AttributeValue> apoHolder = poList->GetAttributeValue().ShallowClone();
       Import(oShared, oIncoming);
@@ -298,8 +303,10 @@ TEST_F(AttributeBytesImportTest, AReplacedListOfCollectionsLandsAndReportsAlikeW
     EXPECT_EQ(m_oEventRecorder.vEvents, vReusingEvents);
     m_oEventRecorder.vEvents.clear();
     {
-      const ListValue& kroList =
-          oMembersHeld.GetRootList().FindAttribute(ordantest::FI(kInsertSheet))->GetAttributeValue().GetListValue();
+      const ListValue& kroList = oMembersHeld.GetRootList()
+                                     .FindAttribute(ordantest::FI(DM::FEAT_INSERT_SHEET))
+                                     ->GetAttributeValue()
+                                     .GetListValue();
       const OdqUniquePtr<AttributeValue> apoHolder =
           kroList.IsEmpty() ? OdqUniquePtr<AttributeValue>() : kroList.GetAttributeByIndex(0).GetAttributeValue().ShallowClone();
       const Attribute* kpoHeld =
@@ -328,7 +335,8 @@ TEST_F(AttributeBytesImportTest, AReplacedListOfCollectionsLandsAndReportsAlikeW
       ASSERT_EQ(kroLanded.GetSize(), c.vItems.size());
       for (unsigned int i = 0; i < c.vItems.size(); ++i) {
         const Attribute* kpoMediaCol =
-            kroLanded.GetAttributeByIndex(i).GetAttributeValue().GetListValue().FindAttribute(ordantest::FI(kMediaCol));
+            kroLanded.GetAttributeByIndex(i).GetAttributeValue().GetListValue().FindAttribute(
+                ordantest::FI(DM::FEAT_MEDIA_COL));
         ASSERT_NE(kpoMediaCol, nullptr);
         const ListValue& kroMembers = kpoMediaCol->GetAttributeValue().GetListValue();
         std::vector<Member> vGot;
@@ -350,7 +358,7 @@ TEST_F(AttributeBytesImportTest, AReplacedListOfCollectionsLandsAndReportsAlikeW
         }
         std::vector<Member> vExpected = c.vItems[i];
         for (Member& r : vExpected)
-          if (r.iFeature == kMyJobs) r.iValue %= 2;
+          if (r.iFeature == DM::FEAT_MY_JOBS) r.iValue %= 2;
         EXPECT_EQ(vGot, vExpected) << "item " << i;
       }
     }
@@ -377,7 +385,6 @@ std::string Text(const SeenChange& kr) {
 // unspecified. The lists land into a destination without them, and again
 // into one that holds them from the first import.
 TEST_F(AttributeBytesImportTest, NewListsAreReportedInTheirOrderUnlessTheyOrAListAboveComeUnspecified) {
-  using ordantest::kInsertSheet;
   auto Unspecified = [](AttributeBytesListValue o) {
     o.SetIsSpecified(false);
     return o;
@@ -388,11 +395,11 @@ TEST_F(AttributeBytesImportTest, NewListsAreReportedInTheirOrderUnlessTheyOrALis
     std::vector<AttributeBytes> vItems;
     for (int i = 0; i < 2; ++i) {
       const AttributeBytesListValue oMembers = List(1, {Feature(120, Int(2 * i)), Feature(43, Int(2 * i + 1))});
-      const AttributeBytesListValue oItem =
-          List(1, {Feature(kMediaCol, i == iUnspecifiedMediaCol ? Unspecified(oMembers) : oMembers)});
+      const AttributeBytesListValue oItem = List(
+          1, {Feature(DM::FEAT_MEDIA_COL, i == iUnspecifiedMediaCol ? Unspecified(oMembers) : oMembers)});
       vItems.push_back(Item(i, i == iUnspecifiedItem ? Unspecified(oItem) : oItem));
     }
-    return Raw({Feature(kInsertSheet, List(0, vItems))});
+    return Raw({Feature(DM::FEAT_INSERT_SHEET, List(0, vItems))});
   };
   const struct {
     const char* kpszCase;
@@ -433,13 +440,13 @@ TEST_F(AttributeBytesImportTest, NewListsAreReportedInTheirOrderUnlessTheyOrALis
 }
 
 TEST_F(AttributeBytesImportTest, WhatTheDataLacksEndsUnspecifiedAndNothingIsRemoved) {
-  const SettingIdentifier oCopies(F(kCopies)), oFileName(F(kFileName));
+  const SettingIdentifier oCopies(DM::FEAT_COPIES), oFileName(DM::FEAT_FILE_NAME);
   Settings oSettings(Context());
   oSettings.SetValue(oCopies, IntValue(4));
   oSettings.SetValue(oFileName, OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"a.txt"))));
   Seen();
   const unsigned int uiBefore = oSettings.GetRootList().GetSize();
-  Import(oSettings, Raw({Feature(kCopies, Int(5))}));
+  Import(oSettings, Raw({Feature(DM::FEAT_COPIES, Int(5))}));
   EXPECT_EQ(IntOf(oSettings, oCopies), 5);
   EXPECT_FALSE(oSettings.IsSpecified(oFileName));
   EXPECT_EQ(oSettings.GetRootList().GetSize(), uiBefore);
@@ -450,15 +457,16 @@ TEST_F(AttributeBytesImportTest, WhatTheDataLacksEndsUnspecifiedAndNothingIsRemo
 }
 
 TEST_F(AttributeBytesImportTest, AManagedParentTheDataLacksEndsUnspecifiedOneItHoldsKeepsWhatLanded) {
-  const SettingIdentifier oMediaCol(F(kMediaCol)), oNested(F(kMediaCol), F(kCopies)), oCopies(F(kCopies));
+  const SettingIdentifier oMediaCol(DM::FEAT_MEDIA_COL), oNested(DM::FEAT_MEDIA_COL, DM::FEAT_COPIES),
+      oCopies(DM::FEAT_COPIES);
   for (bool fDataHoldsIt : {false, true}) {
     SCOPED_TRACE(fDataHoldsIt ? "the data holds media-col" : "the data lacks media-col");
     Settings oSettings(Context());
     oSettings.SetValue(oNested, IntValue(2));
     oSettings.SetValue(oCopies, IntValue(1));
     const unsigned int uiBefore = oSettings.GetRootList().GetSize();
-    std::vector<AttributeBytes> v = {Feature(kCopies, Int(1))};
-    if (fDataHoldsIt) v.push_back(Feature(kMediaCol, List(1, {Feature(kCopies, Int(6))})));
+    std::vector<AttributeBytes> v = {Feature(DM::FEAT_COPIES, Int(1))};
+    if (fDataHoldsIt) v.push_back(Feature(DM::FEAT_MEDIA_COL, List(1, {Feature(DM::FEAT_COPIES, Int(6))})));
     Import(oSettings, Raw(v));
     EXPECT_EQ(oSettings.IsSpecified(oMediaCol), fDataHoldsIt);
     if (fDataHoldsIt) {
@@ -477,15 +485,10 @@ TEST_F(AttributeBytesImportTest, RenamedFeaturesLandUnderTheirNewNumbers) {
     size_t uiFailures;
   };
   const Case cases[] = {
-      {"input-tray at the top lands as 803",
-       {Feature(kInputTray, Keyword(u"tray-1"))}, SettingIdentifier(F(kInputTrayNoParent)), 0},
-      {"input-tray inside media-col stays 193",
-       {Feature(kMediaCol, List(1, {Feature(kInputTray, Keyword(u"tray-1"))}))},
-       SettingIdentifier(F(kMediaCol), F(kInputTray)), 0},
-      {"job-sheets with a Boolean lands as 720",
-       {Feature(kJobSheets, AttributeBytesBooleanValue(true, true))}, SettingIdentifier(F(kFormIdFallback)), 0},
-      {"job-sheets with a keyword stays 706 after the check",
-       {Feature(kJobSheets, Keyword(u"standard"))}, SettingIdentifier(F(kJobSheets)), 1},
+      {"input-tray at the top lands as 803", {Feature(DM::FEAT_INPUT_TRAY, Keyword(u"tray-1"))}, SettingIdentifier(DM::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED), 0},
+      {"input-tray inside media-col stays 193", {Feature(DM::FEAT_MEDIA_COL, List(1, {Feature(DM::FEAT_INPUT_TRAY, Keyword(u"tray-1"))}))}, SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), 0},
+      {"job-sheets with a Boolean lands as 720", {Feature(DM::FEAT_JOB_SHEETS, AttributeBytesBooleanValue(true, true))}, SettingIdentifier(DM::FEAT_KVND_DEVICE_EXCEL_FORMID_FALLBACK), 0},
+      {"job-sheets with a keyword stays 706 after the check", {Feature(DM::FEAT_JOB_SHEETS, Keyword(u"standard"))}, SettingIdentifier(DM::FEAT_JOB_SHEETS), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszName);
@@ -501,13 +504,16 @@ TEST_F(AttributeBytesImportTest, AFeatureMetAgainInOneImportIsJudgedByItsPlaceAn
   // The first answer for a number serves its later records, except where
   // the place decides (input-tray) and where there was no feature.
   Settings oSettings(Context());
-  Import(oSettings, Raw({Feature(kMediaCol, List(1, {Feature(kInputTray, Keyword(u"tray-1")), Feature(kUnknown, Int(1))})),
-                         Feature(kInputTray, Keyword(u"tray-2")), Feature(kUnknown, Int(2)), Feature(kCopies, Int(3))}));
-  EXPECT_TRUE(oSettings.IsSpecified(SettingIdentifier(F(kMediaCol), F(kInputTray))));
-  EXPECT_TRUE(oSettings.IsSpecified(SettingIdentifier(F(kInputTrayNoParent))));
-  EXPECT_FALSE(oSettings.IsSpecified(SettingIdentifier(F(kInputTray))));
+  Import(oSettings,
+         Raw({Feature(DM::FEAT_MEDIA_COL,
+                      List(1, {Feature(DM::FEAT_INPUT_TRAY, Keyword(u"tray-1")), Feature(kUnknown, Int(1))})),
+              Feature(DM::FEAT_INPUT_TRAY, Keyword(u"tray-2")), Feature(kUnknown, Int(2)),
+              Feature(DM::FEAT_COPIES, Int(3))}));
+  EXPECT_TRUE(oSettings.IsSpecified(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY)));
+  EXPECT_TRUE(oSettings.IsSpecified(SettingIdentifier(DM::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED)));
+  EXPECT_FALSE(oSettings.IsSpecified(SettingIdentifier(DM::FEAT_INPUT_TRAY)));
   EXPECT_EQ(CountReports(u"in the incoming format is not recognized as a valid feature."), 2u);
-  EXPECT_EQ(IntOf(oSettings, SettingIdentifier(F(kCopies))), 3);
+  EXPECT_EQ(IntOf(oSettings, SettingIdentifier(DM::FEAT_COPIES)), 3);
 }
 
 TEST_F(AttributeBytesImportTest, UnknownWrongAndDeprecatedEntriesAreSkippedAndTheRestImported) {
@@ -524,15 +530,17 @@ TEST_F(AttributeBytesImportTest, UnknownWrongAndDeprecatedEntriesAreSkippedAndTh
        u"in the incoming format is not recognized as a valid feature."},
       {"a deprecated feature", Feature(kDeprecated, Int(1)), nullptr},
       {"a string for an integer feature",
-       Feature(kCopies, AttributeBytesStringValue(CXString(u"five"), true)), u"does not fit the syntax"},
-      {"a boolean for an integer feature", Feature(kCopies, AttributeBytesBooleanValue(true, true)),
+       Feature(DM::FEAT_COPIES, AttributeBytesStringValue(CXString(u"five"), true)),
        u"does not fit the syntax"},
-      {"an integer for a string feature", Feature(ordantest::kJobName, Int(5)), u"does not fit the syntax"},
-      {"a list of values for a collection", Feature(kMediaCol, List(0, {Item(0, Int(1))})), u"does not fit the syntax"},
-      {"a collection for an integer feature", Feature(kCopies, List(1, {Feature(kCopies, Int(1))})),
+      {"a boolean for an integer feature", Feature(DM::FEAT_COPIES, AttributeBytesBooleanValue(true, true)),
        u"does not fit the syntax"},
-      {"an unknown keyword of a feature without run-time values", Feature(kJobSheets, Keyword(u"made-up")),
-       u"takes no user-defined or run-time values"},
+      {"an integer for a string feature", Feature(DM::FEAT_JOB_NAME, Int(5)), u"does not fit the syntax"},
+      {"a list of values for a collection", Feature(DM::FEAT_MEDIA_COL, List(0, {Item(0, Int(1))})),
+       u"does not fit the syntax"},
+      {"a collection for an integer feature",
+       Feature(DM::FEAT_COPIES, List(1, {Feature(DM::FEAT_COPIES, Int(1))})), u"does not fit the syntax"},
+      {"an unknown keyword of a feature without run-time values",
+       Feature(DM::FEAT_JOB_SHEETS, Keyword(u"made-up")), u"takes no user-defined or run-time values"},
   };
   // A raw list's records are read where they lie, an indexed list's as
   // record objects: both are judged alike.
@@ -542,19 +550,20 @@ TEST_F(AttributeBytesImportTest, UnknownWrongAndDeprecatedEntriesAreSkippedAndTh
       ClearReports();
       Settings oSettings(Context());
       const AttributeBytesRawList oRaw =
-          Raw({c.oEntry, Feature(kFileName, AttributeBytesStringValue(CXString(u"b"), true))});
+          Raw({c.oEntry, Feature(DM::FEAT_FILE_NAME, AttributeBytesStringValue(CXString(u"b"), true))});
       AttributeBytesIndexedList oIndexed;
       oIndexed.ImportFromOtherList(oRaw);
       Import(oSettings, fRaw ? static_cast<const AttributeBytesList&>(oRaw) : oIndexed, AT::E_ACTION_REPLACE,
              AT::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION);
-      EXPECT_TRUE(oSettings.IsSpecified(SettingIdentifier(F(kFileName)))) << "later entries are imported";
+      EXPECT_TRUE(oSettings.IsSpecified(SettingIdentifier(DM::FEAT_FILE_NAME)))
+          << "later entries are imported";
       if (c.kpszReport != nullptr)
         EXPECT_EQ(CountReports(c.kpszReport), 1u);
       else
         EXPECT_EQ(CountReports(u"Failure!"), 0u);
     }
   }
-  EXPECT_FALSE(ValueId::DoesValueIdExist(FeatureId(F(kJobSheets)), CXString(u"made-up")));
+  EXPECT_FALSE(ValueId::DoesValueIdExist(FeatureId(DM::FEAT_JOB_SHEETS), CXString(u"made-up")));
 }
 
 TEST_F(AttributeBytesImportTest, ImportedDatesCarryTheImportedTimeZoneOffset) {
@@ -562,11 +571,13 @@ TEST_F(AttributeBytesImportTest, ImportedDatesCarryTheImportedTimeZoneOffset) {
   for (bool fWithOffset : {true, false}) {
     SCOPED_TRACE(fWithOffset ? "with offset -300" : "without offset");
     Settings oSettings(Context());
-    std::vector<AttributeBytes> v = {Feature(kCreatedAt, AttributeBytesDateTimeValue(oTime, true))};
+    std::vector<AttributeBytes> v = {
+        Feature(DM::FEAT_DATE_TIME_AT_CREATION, AttributeBytesDateTimeValue(oTime, true))};
     if (fWithOffset) v.push_back(Feature(kTimeZoneOffset, Int(-300)));
     Import(oSettings, Raw(v));
     Settings::SettingsStateEnum eState;
-    OdqUniquePtr<AttributeValue> apo = oSettings.GetValue(SettingIdentifier(F(kCreatedAt)), eState);
+    OdqUniquePtr<AttributeValue> apo =
+        oSettings.GetValue(SettingIdentifier(DM::FEAT_DATE_TIME_AT_CREATION), eState);
     ASSERT_TRUE(apo);
     const UtcTime& kroGot = static_cast<const DateTimeValue&>(*apo).GetValue();
     bool fKnown = false, fDaylight = false;
@@ -621,7 +632,7 @@ TEST_F(AttributeBytesImportTest, RunTimeFeaturesAndValuesRoundTripToAnotherThrea
     const ValueId oValue = ValueId::CreateNewValue(oFeature, CXString(u"rt-staple"), DM::VAL_UNSPECIFIED);
     oSource.SetValue(SettingIdentifier(oFeature), OdqUniquePtr<AttributeValue>(new OptionValue(
                                                       OdqUniquePtr<AttributeId>(new ValueId(oValue)))));
-    oSource.SetValue(SettingIdentifier(F(kCopies)), IntValue(3));
+    oSource.SetValue(SettingIdentifier(DM::FEAT_COPIES), IntValue(3));
     AttributeBytesListTranslator oExporter(
         OdqUniquePtr<AttributeFilter>(new AllFeaturesAttributeFilter(oPolicies, DM::IOECONTEXT_INCLUSIVE, false)),
         oSource);
@@ -647,7 +658,7 @@ TEST_F(AttributeBytesImportTest, RunTimeFeaturesAndValuesRoundTripToAnotherThrea
       ValueId oGot;
       ASSERT_EQ(oTarget.GetOptionValue(SettingIdentifier(oFeature), oGot), Settings::SSET_SPECIFIED);
       EXPECT_EQ(std::u16string(oGot.GetValueName().GetLpcwstr()), u"rt-staple");
-      EXPECT_EQ(IntOf(oTarget, SettingIdentifier(F(kCopies))), 3);
+      EXPECT_EQ(IntOf(oTarget, SettingIdentifier(DM::FEAT_COPIES)), 3);
       if (iPass == 0) iFirstValue = oGot.GetValueEnum();
       EXPECT_EQ(static_cast<int32_t>(oGot.GetValueEnum()), iFirstValue) << "the second import finds the value";
       // Exported again, it gives the list it came from.
@@ -670,9 +681,10 @@ class RecordingListOfFeaturesNotifier : public IListOfFeaturesNotifier {
     vLists.push_back(kroList);
     for (const auto& kshpo : kroAdded) vAdded.push_back(kshpo->GetFeatureEnum());
     for (const auto& kshpo : kroRemoved) vRemoved.push_back(kshpo->GetFeatureEnum());
-    rmapChanges[DM::FEAT_CHANGE_SUPPORTED_CHANGED]->InsertSetting(SettingIdentifier(F(kCopies)));
-    rmapChanges[DM::FEAT_CHANGE_REQUIRED_CHANGED]->InsertSetting(SettingIdentifier(F(kFileName)));
-    rmapChanges[DM::FEAT_CHANGE_USER_DEFINABLE_CHANGED]->InsertSetting(SettingIdentifier(F(kInputTray)));
+    rmapChanges[DM::FEAT_CHANGE_SUPPORTED_CHANGED]->InsertSetting(SettingIdentifier(DM::FEAT_COPIES));
+    rmapChanges[DM::FEAT_CHANGE_REQUIRED_CHANGED]->InsertSetting(SettingIdentifier(DM::FEAT_FILE_NAME));
+    rmapChanges[DM::FEAT_CHANGE_USER_DEFINABLE_CHANGED]->InsertSetting(
+        SettingIdentifier(DM::FEAT_INPUT_TRAY));
   }
   void NotifyAndReportListOfFeaturesChanges(const SettingIdentifier&, const SharedFeatureIdSet::FeatureIdSet&,
                                             const SharedFeatureIdSet::FeatureIdSet&, bool) override {}
@@ -686,34 +698,35 @@ AttributeBytes FeatureItem(int32_t i, int32_t iFeature) {
 }
 
 TEST_F(AttributeBytesImportTest, ListsOfFeaturesInTheCapabilitiesReportTheChangesOfSupportTheyMake) {
-  const SettingIdentifier koSupported(F(kMediaCol), DM::CAPTYPE_SUPPORTED_FEATURES);
+  const SettingIdentifier koSupported(DM::FEAT_MEDIA_COL, DM::CAPTYPE_SUPPORTED_FEATURES);
   RecordingListOfFeaturesNotifier oNotifier;
   SettingsContext oContext = Context(DM::SETTINGS_CAPABILITIES);
   oContext.m_poListOfFeaturesNotifier = &oNotifier;
   Settings oCaps(oContext);
   ASSERT_TRUE(koSupported.IsListOfFeaturesCapability());
   ListOfValues oHeld;
-  oHeld.AddAttributeValue(OdqUniquePtr<AttributeValue>(new OptionValue(FeatureId(F(kCopies)))));
-  oHeld.AddAttributeValue(OdqUniquePtr<AttributeValue>(new OptionValue(FeatureId(F(kFileName)))));
+  oHeld.AddAttributeValue(OdqUniquePtr<AttributeValue>(new OptionValue(FeatureId(DM::FEAT_COPIES))));
+  oHeld.AddAttributeValue(OdqUniquePtr<AttributeValue>(new OptionValue(FeatureId(DM::FEAT_FILE_NAME))));
   oCaps.SetValue(koSupported, oHeld.Clone());
   Seen();
 
   // copies stays, file-name goes, input-tray comes.
-  const AttributeBytesRawList oList = Raw({AttributeBytes(
-      std::unique_ptr<AttributeBytesId>(new AttributeBytesCapabilityId(kMediaCol, DM::CAPTYPE_SUPPORTED_FEATURES)),
-      List(0, {FeatureItem(0, kCopies), FeatureItem(1, kInputTray)}))});
+  const AttributeBytesRawList oList =
+      Raw({AttributeBytes(std::unique_ptr<AttributeBytesId>(new AttributeBytesCapabilityId(
+                              DM::FEAT_MEDIA_COL, DM::CAPTYPE_SUPPORTED_FEATURES)),
+                          List(0, {FeatureItem(0, DM::FEAT_COPIES), FeatureItem(1, DM::FEAT_INPUT_TRAY)}))});
   AttributeBytesListTranslator oTranslator(
       OdqUniquePtr<AttributeFilter>(new AllFeaturesAttributeFilter(m_oPolicies, DM::IOECONTEXT_INCLUSIVE, true)), oCaps);
   oTranslator.ImportSettings(oList, AT::E_INTERNAL_DATA_CURRENT_VERSION, AT::E_ACTION_REPLACE);
 
   ASSERT_EQ(oNotifier.vLists.size(), 1u);
   EXPECT_EQ(oNotifier.vLists[0], koSupported);
-  EXPECT_EQ(oNotifier.vAdded, (std::vector<int32_t>{kCopies, kInputTray}));
-  EXPECT_EQ(oNotifier.vRemoved, (std::vector<int32_t>{kFileName}));
+  EXPECT_EQ(oNotifier.vAdded, (std::vector<int32_t>{DM::FEAT_COPIES, DM::FEAT_INPUT_TRAY}));
+  EXPECT_EQ(oNotifier.vRemoved, (std::vector<int32_t>{DM::FEAT_FILE_NAME}));
   // The settings' own cache follows the list.
   const SharedFeatureIdSet oCached = oCaps.GetFeatureListCaches().GetDataCopy(koSupported);
-  EXPECT_TRUE(oCached.IsFeatureIdInSet(FeatureId(F(kInputTray))));
-  EXPECT_FALSE(oCached.IsFeatureIdInSet(FeatureId(F(kFileName))));
+  EXPECT_TRUE(oCached.IsFeatureIdInSet(FeatureId(DM::FEAT_INPUT_TRAY)));
+  EXPECT_FALSE(oCached.IsFeatureIdInSet(FeatureId(DM::FEAT_FILE_NAME)));
 
   // Delivery comes in bundles ordered by the observer manager; what each
   // report carried is what counts here.
@@ -723,10 +736,10 @@ TEST_F(AttributeBytesImportTest, ListsOfFeaturesInTheCapabilitiesReportTheChange
   std::sort(vSeen.begin(), vSeen.end(),
             [](const SeenChange& a, const SeenChange& b) { return a.second < b.second; });
   const std::vector<SeenChange> kvExpected = {
-      {SettingIdentifier(F(kCopies)), DM::FEAT_CHANGE_SUPPORTED_CHANGED},
-      {SettingIdentifier(F(kFileName)), DM::FEAT_CHANGE_REQUIRED_CHANGED},
-      {SettingIdentifier(F(kInputTray)), DM::FEAT_CHANGE_USER_DEFINABLE_CHANGED},
-      {SettingIdentifier(F(kMediaCol)), DM::FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED},
+      {SettingIdentifier(DM::FEAT_COPIES), DM::FEAT_CHANGE_SUPPORTED_CHANGED},
+      {SettingIdentifier(DM::FEAT_FILE_NAME), DM::FEAT_CHANGE_REQUIRED_CHANGED},
+      {SettingIdentifier(DM::FEAT_INPUT_TRAY), DM::FEAT_CHANGE_USER_DEFINABLE_CHANGED},
+      {SettingIdentifier(DM::FEAT_MEDIA_COL), DM::FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED},
   };
   EXPECT_EQ(vSeen, kvExpected);
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
@@ -777,11 +790,12 @@ TEST_F(AttributeBytesImportTest, OutsideDataReachesTheUpgradeObserversWithTheWri
     SettingsContext oContext = Context();
     oContext.m_poUpgradeServices = &oServices;
     Settings oSettings(oContext);
-    Import(oSettings, Raw({Feature(kCopies, Int(5))}), AT::E_ACTION_REPLACE, c.eSource);
-    EXPECT_EQ(IntOf(oSettings, SettingIdentifier(F(kCopies))), 5);
+    Import(oSettings, Raw({Feature(DM::FEAT_COPIES, Int(5))}), AT::E_ACTION_REPLACE, c.eSource);
+    EXPECT_EQ(IntOf(oSettings, SettingIdentifier(DM::FEAT_COPIES)), 5);
     ASSERT_EQ(oObserver.vHeard.size(), c.uiHeard);
     if (c.uiHeard == 0) continue;
-    EXPECT_EQ(oObserver.vHeard[0], SeenChange(SettingIdentifier(F(kCopies)), DM::FEAT_CHANGE_FEATURE_IMPORTED));
+    EXPECT_EQ(oObserver.vHeard[0],
+              SeenChange(SettingIdentifier(DM::FEAT_COPIES), DM::FEAT_CHANGE_FEATURE_IMPORTED));
     EXPECT_TRUE(oObserver.fRecordHeld) << "the writer's record is there while the observers run";
     EXPECT_FALSE(oServices.GetImportedDriverVersionAttributes()) << "and forgotten after";
     for (const char16_t* kpsz :
@@ -805,8 +819,8 @@ TEST_F(AttributeBytesImportTest, AFailedImportCarriesItsContextsTexts) {
   bufBroken.appendLongValue(1);
   AttributeBytesRawList oBroken;
   oBroken.ImportAttributeBytesRawListState(bufBroken);
-  const AttributeBytesRawList oIncoming =
-      Raw({Feature(kCopies, Int(2)), Feature(kMediaCol, AttributeBytesListValue(1, oBroken))});
+  const AttributeBytesRawList oIncoming = Raw(
+      {Feature(DM::FEAT_COPIES, Int(2)), Feature(DM::FEAT_MEDIA_COL, AttributeBytesListValue(1, oBroken))});
   AttributeBytesIndexedList oIndexed;
   oIndexed.ImportFromOtherList(oIncoming);
   const std::u16string sVersion = Str(DriverVersionAttributes(oIndexed).GetMultiLineDisplayString(

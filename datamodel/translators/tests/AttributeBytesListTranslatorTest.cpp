@@ -25,18 +25,20 @@
 #include "AttributeFilterCreator.h"
 #include "BooleanValue.h"
 #include "BytesValue.h"
+#include "DataModelVocabulary.h"
 #include "ExceptionClasses.h"
-#include "TestIds.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
-#include "FeatureNumbers.h"
 #include "IntegerValue.h"
 #include "ListOfAttributes.h"
 #include "OptionValue.h"
 #include "PageSizeValue.h"
 #include "QtsySyntax.h"
 #include "StringValue.h"
+#include "TestIds.h"
 #include "ValueId.h"
+
+namespace DM = DataModelIds;
 
 namespace attributebyteslisttranslatortest {
 
@@ -48,11 +50,6 @@ using ordantest::F;
 
 namespace {
 
-using ordantest::kCopies;
-using ordantest::kFileName;
-using ordantest::kJobPassword;
-using ordantest::kMediaCol;
-using ordantest::kPagesPerSubset;  // a list of integers
 constexpr const char16_t* kCheck = u"((kroAttributes.GetSize() == 0) || fListContainsSpecifiedChildren)";
 
 OdqUniquePtr<AttributeValue> Int(int i, bool fSpecified = true) {
@@ -140,13 +137,13 @@ class AttributeBytesListTranslatorTest : public SettingsTest {
   // An unspecified media-col holding a number and an unspecified name, and a
   // list of two integers: F210=~{1}[F43=6;F736=~''];F148={0}[I0=1;I1=2].
   static void AddUnspecifiedMediaColAndTwoItems(Settings& roSettings) {
-    roSettings.SetValue(SettingIdentifier(F(kMediaCol), F(kCopies)), Int(6));
+    roSettings.SetValue(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_COPIES), Int(6));
     OdqUniquePtr<AttributeValue> apoNestedName(new StringValue(CXString()));
     apoNestedName->SetIsSpecified(false);
-    roSettings.SetValue(SettingIdentifier(F(kMediaCol), F(kFileName)), std::move(apoNestedName));
-    Root(roSettings).FindAttribute(FeatureId(F(kMediaCol)))->GetAttributeValue().SetIsSpecified(false);
-    roSettings.SetValue(SettingIdentifier(F(kPagesPerSubset), 0u), Int(1));
-    roSettings.SetValue(SettingIdentifier(F(kPagesPerSubset), 1u), Int(2));
+    roSettings.SetValue(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_FILE_NAME), std::move(apoNestedName));
+    Root(roSettings).FindAttribute(FeatureId(DM::FEAT_MEDIA_COL))->GetAttributeValue().SetIsSpecified(false);
+    roSettings.SetValue(SettingIdentifier(DM::FEAT_PAGES_PER_SUBSET, 0u), Int(1));
+    roSettings.SetValue(SettingIdentifier(DM::FEAT_PAGES_PER_SUBSET, 1u), Int(2));
   }
 
   TestFeaturePolicies m_oPolicies;
@@ -173,10 +170,10 @@ TEST_F(AttributeBytesListTranslatorTest, TheListHasTheShapeOfTheSettingsUnderEac
        u"F43=5;F148={0}[I0=1;I1=2]"},
   };
   Settings oSettings(Context());
-  oSettings.SetValue(SettingIdentifier(F(kCopies)), Int(5));
+  oSettings.SetValue(SettingIdentifier(DM::FEAT_COPIES), Int(5));
   OdqUniquePtr<AttributeValue> apoName(new StringValue(CXString()));
   apoName->SetIsSpecified(false);
-  Root(oSettings).SetAttribute(FeatureId(F(kFileName)), std::move(apoName));
+  Root(oSettings).SetAttribute(FeatureId(DM::FEAT_FILE_NAME), std::move(apoName));
   AddUnspecifiedMediaColAndTwoItems(oSettings);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszName);
@@ -208,14 +205,15 @@ TEST_F(AttributeBytesListTranslatorTest, TheSettingsFilteredWithOrWithoutIdentif
        u"F43=5;F862=true;F724=1;F210=~{1}[F43=6;F736=~''];F148={0}[I0=1;I1=2];F151=(V7070)"},
   };
   Settings oSettings(Context());
-  oSettings.SetValue(SettingIdentifier(F(kCopies)), Int(5));
+  oSettings.SetValue(SettingIdentifier(DM::FEAT_COPIES), Int(5));
   Root(oSettings).SetAttribute(FeatureId(DataModelIds::FEAT_MY_JOBS), OdqUniquePtr<AttributeValue>(new BooleanValue(true)));
   Root(oSettings).SetAttribute(
-      FeatureId(F(kJobPassword)),
+      FeatureId(DM::FEAT_JOB_PASSWORD),
       OdqUniquePtr<AttributeValue>(new BytesValue(ByteBuffer(reinterpret_cast<const BYTE*>("pw"), 2u))));
-  Root(oSettings).SetAttribute(FeatureId(F(ordantest::kColorContext)), Int(1));
+  Root(oSettings).SetAttribute(FeatureId(DM::FEAT_ADJUST_CUSTOM_COLOR_COL_CONTEXT), Int(1));
   AddUnspecifiedMediaColAndTwoItems(oSettings);
-  oSettings.SetOptionValue(SettingIdentifier(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE), ValueId(static_cast<DM::tagValueEnum>(7070)), true);
+  oSettings.SetOptionValue(SettingIdentifier(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE),
+                           ValueId(DM::VAL_NORMAL_7070), true);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszName);
     AttributeBytesListTranslator oTranslator(
@@ -239,18 +237,22 @@ TEST_F(AttributeBytesListTranslatorTest, EveryPolicyGivesTheSameBytesWithOrWitho
   // Specified and unspecified leaves of each kind written from numbers, and
   // unspecified lists with and without specified members.
   Settings oSettings(Context());
-  oSettings.SetValue(SettingIdentifier(F(kCopies)), Int(5));
+  oSettings.SetValue(SettingIdentifier(DM::FEAT_COPIES), Int(5));
   Root(oSettings).SetAttribute(FeatureId(DataModelIds::FEAT_MY_JOBS), OdqUniquePtr<AttributeValue>(new BooleanValue(false)));
   OdqUniquePtr<AttributeValue> apoBoolean(new BooleanValue(true));
   apoBoolean->SetIsSpecified(false);
   Root(oSettings).SetAttribute(FeatureId(DataModelIds::FEAT_REQUESTED_ATTRIBUTES), std::move(apoBoolean));
-  oSettings.SetOptionValue(SettingIdentifier(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE), ValueId(static_cast<DM::tagValueEnum>(7070)), true);
-  oSettings.SetValue(SettingIdentifier(F(kMediaCol), F(kCopies)), Int(6, false));
-  oSettings.SetValue(SettingIdentifier(F(kMediaCol), DataModelIds::FEAT_ADJUST_LIGHTNESS), Int(7));
-  Root(oSettings).FindAttribute(FeatureId(F(kMediaCol)))->GetAttributeValue().SetIsSpecified(false);
-  oSettings.SetValue(SettingIdentifier(F(kPagesPerSubset), 0u), Int(1, false));
-  oSettings.SetValue(SettingIdentifier(F(kPagesPerSubset), 1u), Int(2, false));
-  Root(oSettings).FindAttribute(FeatureId(F(kPagesPerSubset)))->GetAttributeValue().SetIsSpecified(false);
+  oSettings.SetOptionValue(SettingIdentifier(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE),
+                           ValueId(DM::VAL_NORMAL_7070), true);
+  oSettings.SetValue(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_COPIES), Int(6, false));
+  oSettings.SetValue(SettingIdentifier(DM::FEAT_MEDIA_COL, DataModelIds::FEAT_ADJUST_LIGHTNESS), Int(7));
+  Root(oSettings).FindAttribute(FeatureId(DM::FEAT_MEDIA_COL))->GetAttributeValue().SetIsSpecified(false);
+  oSettings.SetValue(SettingIdentifier(DM::FEAT_PAGES_PER_SUBSET, 0u), Int(1, false));
+  oSettings.SetValue(SettingIdentifier(DM::FEAT_PAGES_PER_SUBSET, 1u), Int(2, false));
+  Root(oSettings)
+      .FindAttribute(FeatureId(DM::FEAT_PAGES_PER_SUBSET))
+      ->GetAttributeValue()
+      .SetIsSpecified(false);
   const auto Bytes = [&](DM::IncludeOrExcludeContextsEnum eContexts, bool fNoFiltering, bool fKeepsSecretsOut,
                          AttributeFilter::UnspecifiedAttributePolicyEnumType ePolicy) {
     OdqUniquePtr<AttributeFilter> apo(
@@ -277,7 +279,7 @@ TEST_F(AttributeBytesListTranslatorTest, EmptyAndAllUnspecifiedSettingsGiveAnEmp
   EXPECT_EQ(Narrow(Export(oEmpty, AllFeatures(AttributeFilter::E_ALLOW_ONLY_SPECIFIED))), "");
   EXPECT_EQ(CountReports(kCheck), 0u);
   Settings oUnspecified(Context());
-  Root(oUnspecified).SetAttribute(FeatureId(F(kCopies)), Int(5, false));
+  Root(oUnspecified).SetAttribute(FeatureId(DM::FEAT_COPIES), Int(5, false));
   EXPECT_EQ(Narrow(Export(oUnspecified, AllFeatures(AttributeFilter::E_ALLOW_ONLY_SPECIFIED))), "");
   EXPECT_EQ(CountReports(kCheck), 1u);
 }
@@ -285,8 +287,8 @@ TEST_F(AttributeBytesListTranslatorTest, EmptyAndAllUnspecifiedSettingsGiveAnEmp
 TEST_F(AttributeBytesListTranslatorTest, AListWhoseChildrenAllFailTheFilterIsNotWritten) {
   // Saved settings take copies and media-col (81), not administrator-name (82).
   Settings oSettings(Context());
-  oSettings.SetValue(SettingIdentifier(F(kCopies)), Int(5));
-  oSettings.SetValue(SettingIdentifier(F(kMediaCol), DataModelIds::FEAT_ADMINISTRATOR_NAME),
+  oSettings.SetValue(SettingIdentifier(DM::FEAT_COPIES), Int(5));
+  oSettings.SetValue(SettingIdentifier(DM::FEAT_MEDIA_COL, DataModelIds::FEAT_ADMINISTRATOR_NAME),
                      OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"x"))));
   AttributeFilterCreator oCreator(m_oPolicies, DM::DM_MODE_DOC_AND_DEVICE);
   const std::u16string s =
@@ -300,10 +302,10 @@ TEST_F(AttributeBytesListTranslatorTest, AListWhoseChildrenAllFailTheFilterIsNot
 TEST_F(AttributeBytesListTranslatorTest, NoStoredExportCarriesTheJobPasswordAndThePrintedTicketDoes) {
   Settings oSettings(Context());
   oSettings.SetValue(
-      SettingIdentifier(F(kJobPassword)),
+      SettingIdentifier(DM::FEAT_JOB_PASSWORD),
       OdqUniquePtr<AttributeValue>(new BytesValue(ByteBuffer(reinterpret_cast<const BYTE*>("pw"), 2u))));
   oSettings.SetValue(
-      SettingIdentifier(F(kMediaCol), F(kJobPassword)),
+      SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_JOB_PASSWORD),
       OdqUniquePtr<AttributeValue>(new BytesValue(ByteBuffer(reinterpret_cast<const BYTE*>("pw"), 2u))));
   AttributeFilterCreator oCreator(m_oPolicies, DM::DM_MODE_DOC_AND_DEVICE);
   for (int32_t iPurpose :
@@ -336,7 +338,8 @@ TEST_F(AttributeBytesListTranslatorTest, RunTimeFeaturesAndValuesTravelByName) {
     const ValueId oValue = ValueId::CreateNewValue(oFeature, CXString(u"staple-twice"), DM::VAL_UNSPECIFIED);
     Settings oSettings(Context());
     oSettings.SetOptionValue(SettingIdentifier(oFeature), oValue, true);
-    oSettings.SetOptionValue(SettingIdentifier(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE), ValueId(static_cast<DM::tagValueEnum>(7070)), true);
+    oSettings.SetOptionValue(SettingIdentifier(DataModelIds::FEAT_ADJUST_BW_DARKNESS_MODE),
+                             ValueId(DM::VAL_NORMAL_7070), true);
     EXPECT_EQ(Narrow(Export(oSettings, AllFeatures(AttributeFilter::E_ALLOW_ONLY_SPECIFIED))),
               "NF:x-finisher-mode=(NV:staple-twice);F151=(V7070)");
   });
@@ -344,15 +347,15 @@ TEST_F(AttributeBytesListTranslatorTest, RunTimeFeaturesAndValuesTravelByName) {
 
 TEST_F(AttributeBytesListTranslatorTest, AValueWithoutAFormThrowsAndLeavesTheSettings) {
   Settings oSettings(Context());
-  oSettings.SetValue(SettingIdentifier(F(kCopies)), Int(5));
+  oSettings.SetValue(SettingIdentifier(DM::FEAT_COPIES), Int(5));
   OdqUniquePtr<AttributeValue> apoPageSize(new PageSizeValue());
   apoPageSize->SetIsSpecified(true);
-  Root(oSettings).SetAttribute(FeatureId(F(kFileName)), std::move(apoPageSize));
+  Root(oSettings).SetAttribute(FeatureId(DM::FEAT_FILE_NAME), std::move(apoPageSize));
   AttributeBytesListTranslator oTranslator(AllFeatures(AttributeFilter::E_ALLOW_ONLY_SPECIFIED), oSettings);
   EXPECT_THROW(oTranslator.ExportSettings(), ExceptionUnhandledSyntax);
   EXPECT_EQ(CountReports(u"The case for this type of AttributeValue"), 1u);
   int32_t i = 0;
-  EXPECT_EQ(oSettings.GetIntegerValue(SettingIdentifier(F(kCopies)), i), Settings::SSET_SPECIFIED);
+  EXPECT_EQ(oSettings.GetIntegerValue(SettingIdentifier(DM::FEAT_COPIES), i), Settings::SSET_SPECIFIED);
   EXPECT_EQ(i, 5);
 }
 

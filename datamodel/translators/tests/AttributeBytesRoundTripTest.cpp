@@ -5,15 +5,17 @@
 
 #include <cstdint>
 
+#include "../../datamodeldll/tests/SettingsTestSupport.h"
+#include "../../datamodeldll/tests/TestFeaturePolicies.h"
 #include "AllFeaturesAttributeFilter.h"
 #include "AttributeBytesListTranslator.h"
 #include "AttributeBytesRawList.h"
 #include "ByteBuffer.h"
-#include "TestIds.h"
-#include "FeatureNumbers.h"
+#include "DataModelVocabulary.h"
 #include "IntegerValue.h"
-#include "../../datamodeldll/tests/SettingsTestSupport.h"
-#include "../../datamodeldll/tests/TestFeaturePolicies.h"
+#include "TestIds.h"
+
+namespace DM = DataModelIds;
 
 namespace attributebytesroundtriptest {
 
@@ -25,9 +27,6 @@ using ordantest::F;
 
 namespace {
 
-using ordantest::kCopies;
-using ordantest::kInsertSheet;  // a list of collections
-using ordantest::kMediaCol;
 // Integer features that stand in a media-col.
 constexpr int32_t kaMediaIntegers[] = {43, 120, 121, 122, 140, 141, 142};
 
@@ -65,11 +64,12 @@ TEST_F(AttributeBytesRoundTripTest, AnInstanceReadIntoAnEmptyOneExportsTheSameBy
     SCOPED_TRACE(kro.kpszName);
     Settings oSource(Context());
     if (kro.fTopLevelCopies)
-      oSource.SetValue(SettingIdentifier(F(kCopies)), OdqUniquePtr<AttributeValue>(new IntegerValue(2)));
+      oSource.SetValue(SettingIdentifier(DM::FEAT_COPIES), OdqUniquePtr<AttributeValue>(new IntegerValue(2)));
     for (unsigned i = 0; i < kro.uiItems; ++i)
       for (unsigned m = 0; m < kro.uiMediaMembers; ++m)
-        oSource.SetValue(SettingIdentifier(F(kInsertSheet), i, F(kMediaCol), F(kaMediaIntegers[m])),
-                         OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int>(i * 10 + m))));
+        oSource.SetValue(
+            SettingIdentifier(DM::FEAT_INSERT_SHEET, i, DM::FEAT_MEDIA_COL, F(kaMediaIntegers[m])),
+            OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int>(i * 10 + m))));
     const ByteBuffer kbufFirst = Export(oSource);
     Settings oTarget(Context());
     Import(oTarget, kbufFirst);

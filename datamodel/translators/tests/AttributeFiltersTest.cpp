@@ -8,6 +8,7 @@
 #include "../../datamodeldll/tests/TestFeaturePolicies.h"
 #include "AllFeaturesAttributeFilter.h"
 #include "CbrAttributeFilter.h"
+#include "DataModelVocabulary.h"
 #include "DefaultSettingsAttributeFilter.h"
 #include "DevModeAttributeFilter.h"
 #include "DeviceCapabilitiesAttributeFilter.h"
@@ -16,14 +17,13 @@
 #include "DriverDefaultsAttributeFilter.h"
 #include "DriverVersionAttributeFilter.h"
 #include "FaxPrintAttributeFilter.h"
-#include "TestIds.h"
-#include "FeatureNumbers.h"
 #include "JtkfAttributeFilter.h"
 #include "RecordedReports.h"
 #include "SavedSettingsAttributeFilter.h"
 #include "SettingIdentifier.h"
 #include "SettingsValidationAttributeFilter.h"
 #include "StockListAttributeFilter.h"
+#include "TestIds.h"
 #include "UsedBackgroundFormAttributeFilter.h"
 
 namespace attributefilterstest {
@@ -35,13 +35,9 @@ namespace {
 
 using ordantest::F;
 
-using ordantest::kCopies;                 // saved settings 81, DEVMODE 61
 constexpr int32_t kCreatorName = 623;     // DEVMODE save only (63)
 constexpr int32_t kColorAccessPin = 485;  // DEVMODE load only (64)
 constexpr int32_t kInstallableCol = 926;  // a list not in saved settings (82)
-using ordantest::kAdminName;              // capabilities not validated (191)
-using ordantest::kColorContext;           // a Qtsy context feature
-using ordantest::kFormsCol;
 constexpr int32_t kFormName = 71;
 
 // Prints in the job ticket whatever is asked.
@@ -63,7 +59,7 @@ TEST_F(AttributeFiltersTest, DevModeTakesSaveOnlyFeaturesOutAndLoadOnlyFeaturesI
   };
   const Case cases[] = {{kCreatorName, true, false},
                         {kColorAccessPin, false, true},
-                        {kCopies, true, true},
+                        {DM::FEAT_COPIES, true, true},
                         {kInstallableCol, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.iFeature);
@@ -82,8 +78,8 @@ TEST_F(AttributeFiltersTest, ExclusiveModeLeavesASelectedSettingOutOnlyWhenEvery
     bool fExpected;
   };
   const Case cases[] = {
-      {"a selected top-level feature (the root is selected)", SettingIdentifier(F(kCopies)), false},
-      {"a selected feature inside an unselected list", SettingIdentifier(F(kInstallableCol), F(kCopies)),
+      {"a selected top-level feature (the root is selected)", SettingIdentifier(DM::FEAT_COPIES), false},
+      {"a selected feature inside an unselected list", SettingIdentifier(F(kInstallableCol), DM::FEAT_COPIES),
        true},
       {"an unselected list", SettingIdentifier(F(kInstallableCol)), true},
       {"the root list", SettingIdentifier(), false},
@@ -96,7 +92,7 @@ TEST_F(AttributeFiltersTest, ExclusiveModeLeavesASelectedSettingOutOnlyWhenEvery
 }
 
 TEST_F(AttributeFiltersTest, ContextFeaturesAreTakenOutOfTheSelectionUnderExclusiveContexts) {
-  const SettingIdentifier oContext(F(kColorContext));
+  const SettingIdentifier oContext(DM::FEAT_ADJUST_CUSTOM_COLOR_COL_CONTEXT);
   // The context feature is in no DEVMODE (62), in no saved settings (82).
   for (auto eF : {DM::IOEFE_INCLUSIVE, DM::IOEFE_EXCLUSIVE}) {
     SCOPED_TRACE(eF);
@@ -128,11 +124,11 @@ TEST_F(AttributeFiltersTest, AFilterThatAdmitsEveryExportAnswersYesToEveryIdenti
   // it admits every export; the all-features filter does unless it keeps
   // secrets out or context features under the exclusive contexts mode.
   const SettingIdentifier kaoIds[] = {SettingIdentifier(),
-                                      SettingIdentifier(F(kCopies)),
-                                      SettingIdentifier(F(kColorContext)),
-                                      SettingIdentifier(F(ordantest::kJobPassword)),
-                                      SettingIdentifier(F(kFormsCol), 3u, F(kFormName)),
-                                      SettingIdentifier(F(kCopies), DM::CAPTYPE_INT_RANGE)};
+                                      SettingIdentifier(DM::FEAT_COPIES),
+                                      SettingIdentifier(DM::FEAT_ADJUST_CUSTOM_COLOR_COL_CONTEXT),
+                                      SettingIdentifier(DM::FEAT_JOB_PASSWORD),
+                                      SettingIdentifier(DM::FEAT_FORMS_COL, 3u, F(kFormName)),
+                                      SettingIdentifier(DM::FEAT_COPIES, DM::CAPTYPE_INT_RANGE)};
   struct Case {
     DM::IncludeOrExcludeContextsEnum eContexts;
     bool fNoFiltering, fKeepsSecretsOut, fAdmitsEveryExport;
@@ -157,7 +153,7 @@ TEST_F(AttributeFiltersTest, AFilterThatAdmitsEveryExportAnswersYesToEveryIdenti
 }
 
 TEST_F(AttributeFiltersTest, CapabilityIdentifiersAreReportedByFeatureOnlyFiltersAndJudgedByTheOthers) {
-  const SettingIdentifier oCapability(F(kCopies), DM::CAPTYPE_INT_RANGE);
+  const SettingIdentifier oCapability(DM::FEAT_COPIES, DM::CAPTYPE_INT_RANGE);
   const char16_t* const kpszReport =
       u"This filter is only compatible with Features. The incoming SettingIdWithContext is not a "
       u"FeatureIdWithContext.";
@@ -211,22 +207,23 @@ TEST_F(AttributeFiltersTest, CapabilityIdentifiersAreReportedByFeatureOnlyFilter
 
 TEST_F(AttributeFiltersTest, SetsAndRulesOfTheFixedFilters) {
   const UsedBackgroundFormAttributeFilter oForms(m_oPolicies, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
-  EXPECT_TRUE(oForms.MayParticipateInExport(SettingIdentifier(F(kFormsCol), 0u, F(kFormName)), false));
-  EXPECT_FALSE(oForms.MayParticipateInExport(SettingIdentifier(F(kFormsCol), 1u, F(kFormName)), false));
+  EXPECT_TRUE(oForms.MayParticipateInExport(SettingIdentifier(DM::FEAT_FORMS_COL, 0u, F(kFormName)), false));
+  EXPECT_FALSE(oForms.MayParticipateInExport(SettingIdentifier(DM::FEAT_FORMS_COL, 1u, F(kFormName)), false));
   EXPECT_TRUE(oForms.MayParticipateInImport(SettingIdentifier(), true));
 
-  const SettingIdentifier oCopies(F(kCopies));
+  const SettingIdentifier oCopies(DM::FEAT_COPIES);
   const FaxPrintAttributeFilter oNotPrinted(m_oPolicies, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
   EXPECT_FALSE(oNotPrinted.MayParticipateInExport(oCopies, false));
   PrintingPolicies oPrinting;
   const FaxPrintAttributeFilter oPrinted(oPrinting, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
   EXPECT_TRUE(oPrinted.MayParticipateInExport(oCopies, false));
-  EXPECT_TRUE(oPrinted.MayParticipateInImport(SettingIdentifier(DataModelIds::FEAT_MEDIA_COL, F(kCopies)), false));
+  EXPECT_TRUE(oPrinted.MayParticipateInImport(
+      SettingIdentifier(DataModelIds::FEAT_MEDIA_COL, DM::FEAT_COPIES), false));
   EXPECT_FALSE(oPrinted.MayParticipateInImport(SettingIdentifier(F(kInstallableCol)), true));
 
   const SettingsValidationAttributeFilter oValidation(m_oPolicies, DM::IOECONTEXT_INCLUSIVE,
                                                       DM::IOEFE_INCLUSIVE);
-  EXPECT_TRUE(oValidation.MayParticipateInImport(SettingIdentifier(F(kAdminName)), false));
+  EXPECT_TRUE(oValidation.MayParticipateInImport(SettingIdentifier(DM::FEAT_ADMINISTRATOR_NAME), false));
   EXPECT_FALSE(oValidation.MayParticipateInImport(oCopies, false));
   EXPECT_FALSE(oValidation.IsManagedParentToUnspecifyIfNotFound(SettingIdentifier(DataModelIds::FEAT_MEDIA_COL)));
   EXPECT_FALSE(oValidation.IsManagedParentToResetToDefaults(SettingIdentifier(DataModelIds::FEAT_MEDIA_COL)));

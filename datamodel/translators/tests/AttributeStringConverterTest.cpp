@@ -69,7 +69,7 @@ TEST_F(AttributeStringConverterTest, ParsesKeywordsAndItemNumbersAndRefusesEvery
   for (const Case& c : cases) {
     SCOPED_TRACE(Narrow(c.kpszText));
     // The result starts dirty: a failure must leave it empty, not as it was.
-    SettingIdentifier oResult(static_cast<DM::tagFeatureEnum>(210), DM::CAPTYPE_SUPPORTED_VALUES);
+    SettingIdentifier oResult(DM::FEAT_MEDIA_COL, DM::CAPTYPE_SUPPORTED_VALUES);
     EXPECT_EQ(m_oConverter.CreateFeatureIdWithContextFromAttributeString(CXString(c.kpszText), oResult), c.fExpected);
     EXPECT_EQ(PathOf(oResult), c.vExpected);
     EXPECT_TRUE(oResult.IsFeatureIdentifier());

@@ -11,6 +11,8 @@
 #include "TestIds.h"
 #include "SingleSettingsImportState.h"
 
+namespace DM = DataModelIds;
+
 namespace attributetranslatortest {
 
 using namespace settingstests;

@@ -8,13 +8,15 @@
 
 #include "../../datamodeldll/tests/CapabilitiesTestModel.h"
 #include "CapabilitiesTransformer.h"
-#include "TestIds.h"
-#include "FeatureNumbers.h"
+#include "DataModelVocabulary.h"
 #include "ListValue.h"
 #include "ListValueIterator.h"
 #include "OptionValue.h"
 #include "RecordedReports.h"
 #include "SettingCapability.h"
+#include "TestIds.h"
+
+namespace DM = DataModelIds;
 
 namespace capabilitiestransformertest {
 
@@ -24,15 +26,9 @@ using namespace recordedreports;
 // that other files of a unity batch bring in.
 using ordantest::Cap;
 using ordantest::F;
-using ordantest::kCopies;
-using ordantest::kCoverFront;
-using ordantest::kJobName;
-using ordantest::kMediaCol;
-using ordantest::kMediaType;
 
 namespace {
 
-using ordantest::kCoverBack;
 constexpr char16_t kNoSupportedList[] = u"Failed to find the supported feature list for the context feature";
 constexpr char16_t kSelfNested[] = u"is supported inside itself or nested deeper than";
 
@@ -71,80 +67,90 @@ class CapabilitiesTransformerTest : public RecordingTest {
 };
 
 TEST_F(CapabilitiesTransformerTest, ANestedContextGetsItsListAndTheEnclosingContextsCapabilities) {
-  Support(Caps(), SettingIdentifier(), {kCoverFront, kCoverBack, kCopies});
-  Support(Caps(), SettingIdentifier(F(kCoverFront)), {kMediaCol, kCopies, kPrinterMemory});
-  Support(Caps(), SettingIdentifier(F(kCoverBack)), {kPrinterMemory});
-  Support(Caps(), SettingIdentifier(F(kMediaCol)), {kMediaType});  // stated once, at the job level
-  Caps().SetRangeValues(Cap(SettingIdentifier(F(kCopies)), DM::CAPTYPE_INT_RANGE), 1, 99);
-  Caps().SetRangeValues(Cap(SettingIdentifier(F(kCoverBack), F(kPrinterMemory)), DM::CAPTYPE_INT_RANGE), 0, 64);
+  Support(Caps(), SettingIdentifier(), {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, DM::FEAT_COPIES});
+  Support(Caps(), SettingIdentifier(DM::FEAT_COVER_FRONT),
+          {DM::FEAT_MEDIA_COL, DM::FEAT_COPIES, kPrinterMemory});
+  Support(Caps(), SettingIdentifier(DM::FEAT_COVER_BACK), {kPrinterMemory});
+  Support(Caps(), SettingIdentifier(DM::FEAT_MEDIA_COL),
+          {DM::FEAT_MEDIA_TYPE});  // stated once, at the job level
+  Caps().SetRangeValues(Cap(SettingIdentifier(DM::FEAT_COPIES), DM::CAPTYPE_INT_RANGE), 1, 99);
+  Caps().SetRangeValues(Cap(SettingIdentifier(DM::FEAT_COVER_BACK, F(kPrinterMemory)), DM::CAPTYPE_INT_RANGE),
+                        0, 64);
   // Present in cover-front already: never overwritten.
-  Caps().SetRangeValues(Cap(SettingIdentifier(F(kCoverFront), F(kCopies)), DM::CAPTYPE_INT_RANGE), 5, 6);
+  Caps().SetRangeValues(Cap(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_COPIES), DM::CAPTYPE_INT_RANGE),
+                        5, 6);
   Transform();
 
-  EXPECT_TRUE(IsContextList(SettingIdentifier(F(kCoverFront), F(kMediaCol))));
-  EXPECT_EQ(FeaturesOf(Cap(SettingIdentifier(F(kCoverFront), F(kMediaCol)), DM::CAPTYPE_SUPPORTED_FEATURES)),
-            std::vector<int32_t>{kMediaType});
+  EXPECT_TRUE(IsContextList(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL)));
+  EXPECT_EQ(FeaturesOf(Cap(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL),
+                           DM::CAPTYPE_SUPPORTED_FEATURES)),
+            std::vector<int32_t>{DM::FEAT_MEDIA_TYPE});
   int iLower = 0;
   int iUpper = 0;
-  const SettingIdentifier oFrontCopies(F(kCoverFront), F(kCopies));
+  const SettingIdentifier oFrontCopies(DM::FEAT_COVER_FRONT, DM::FEAT_COPIES);
   ASSERT_NE(Find(Cap(oFrontCopies, DM::CAPTYPE_INT_RANGE)), nullptr);
   Caps().GetRangeValues(Cap(oFrontCopies, DM::CAPTYPE_INT_RANGE), iLower, iUpper);
   EXPECT_EQ(iLower, 5);
   EXPECT_EQ(iUpper, 6);
   // A sibling's capability is not copied.
-  EXPECT_EQ(Find(Cap(SettingIdentifier(F(kCoverFront), F(kPrinterMemory)), DM::CAPTYPE_INT_RANGE)), nullptr);
+  EXPECT_EQ(Find(Cap(SettingIdentifier(DM::FEAT_COVER_FRONT, F(kPrinterMemory)), DM::CAPTYPE_INT_RANGE)),
+            nullptr);
   // No context states required or user-definable lists: nothing to report.
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
-  EXPECT_EQ(Find(RequiredIn(SettingIdentifier(F(kCoverFront)))), nullptr);
+  EXPECT_EQ(Find(RequiredIn(SettingIdentifier(DM::FEAT_COVER_FRONT))), nullptr);
 }
 
 TEST_F(CapabilitiesTransformerTest, RequiredListsKeepOnlySupportedFeaturesInOrder) {
-  Support(Caps(), SettingIdentifier(), {kCoverFront});
-  Support(Caps(), SettingIdentifier(F(kCoverFront)), {kCopies, kJobName, kPrinterMemory});
+  Support(Caps(), SettingIdentifier(), {DM::FEAT_COVER_FRONT});
+  Support(Caps(), SettingIdentifier(DM::FEAT_COVER_FRONT),
+          {DM::FEAT_COPIES, DM::FEAT_JOB_NAME, kPrinterMemory});
   struct Case {
     std::vector<int32_t> vRequired, vExpected;
-  } kCases[] = {{{kPrinterMemory, kMediaType, kCopies}, {kCopies, kPrinterMemory}},  // stored by number
-                {{kCopies, kJobName}, {kCopies, kJobName}},
-                {{kMediaType}, {}}};
+  } kCases[] = {{{kPrinterMemory, DM::FEAT_MEDIA_TYPE, DM::FEAT_COPIES},
+                 {DM::FEAT_COPIES, kPrinterMemory}},  // stored by number
+                {{DM::FEAT_COPIES, DM::FEAT_JOB_NAME}, {DM::FEAT_COPIES, DM::FEAT_JOB_NAME}},
+                {{DM::FEAT_MEDIA_TYPE}, {}}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.vRequired.size());
     std::vector<FeatureId> vFeatures;
     for (int32_t n : c.vRequired) vFeatures.emplace_back(F(n));
-    Caps().SetListOfFeatureValues(RequiredIn(SettingIdentifier(F(kCoverFront))), vFeatures);
+    Caps().SetListOfFeatureValues(RequiredIn(SettingIdentifier(DM::FEAT_COVER_FRONT)), vFeatures);
     Transform();
-    EXPECT_EQ(FeaturesOf(RequiredIn(SettingIdentifier(F(kCoverFront)))), c.vExpected);
+    EXPECT_EQ(FeaturesOf(RequiredIn(SettingIdentifier(DM::FEAT_COVER_FRONT))), c.vExpected);
     // The job level has no required list of its own.
     EXPECT_EQ(CountReports(u"Failure!"), 0u);
   }
 }
 
 TEST_F(CapabilitiesTransformerTest, AContextWithoutASupportedListIsReportedAndItsSiblingsGoOn) {
-  Support(Caps(), SettingIdentifier(), {kCoverFront, kCoverBack});
-  Support(Caps(), SettingIdentifier(F(kCoverBack)), {kMediaCol});
-  Support(Caps(), SettingIdentifier(F(kMediaCol)), {kMediaType});
+  Support(Caps(), SettingIdentifier(), {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK});
+  Support(Caps(), SettingIdentifier(DM::FEAT_COVER_BACK), {DM::FEAT_MEDIA_COL});
+  Support(Caps(), SettingIdentifier(DM::FEAT_MEDIA_COL), {DM::FEAT_MEDIA_TYPE});
   Transform();
   EXPECT_EQ(CountReports(kNoSupportedList), 1u);
-  EXPECT_FALSE(IsContextList(SettingIdentifier(F(kCoverFront), F(kMediaCol))));
-  EXPECT_TRUE(IsContextList(SettingIdentifier(F(kCoverBack), F(kMediaCol))));
+  EXPECT_FALSE(IsContextList(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL)));
+  EXPECT_TRUE(IsContextList(SettingIdentifier(DM::FEAT_COVER_BACK, DM::FEAT_MEDIA_COL)));
 }
 
 TEST_F(CapabilitiesTransformerTest, AContextListedInsideItselfEndsWithAReport) {
   struct Case {
     const char* pszName;
     std::vector<int32_t> vInFront, vInBack;
-  } kCases[] = {{"itself", {kCoverFront, kCopies}, {kCopies}},
-                {"a longer cycle", {kCoverBack}, {kCoverFront}}};
+  } kCases[] = {{"itself", {DM::FEAT_COVER_FRONT, DM::FEAT_COPIES}, {DM::FEAT_COPIES}},
+                {"a longer cycle", {DM::FEAT_COVER_BACK}, {DM::FEAT_COVER_FRONT}}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.pszName);
     CapabilitiesTestModel oModel;
     Settings& roCaps = oModel.Capabilities();
-    Support(roCaps, SettingIdentifier(), {kCoverFront});
+    Support(roCaps, SettingIdentifier(), {DM::FEAT_COVER_FRONT});
     std::vector<FeatureId> vFront;
     for (int32_t n : c.vInFront) vFront.emplace_back(F(n));
     std::vector<FeatureId> vBack;
     for (int32_t n : c.vInBack) vBack.emplace_back(F(n));
-    roCaps.SetListOfFeatureValues(Cap(SettingIdentifier(F(kCoverFront)), DM::CAPTYPE_SUPPORTED_FEATURES), vFront);
-    roCaps.SetListOfFeatureValues(Cap(SettingIdentifier(F(kCoverBack)), DM::CAPTYPE_SUPPORTED_FEATURES), vBack);
+    roCaps.SetListOfFeatureValues(
+        Cap(SettingIdentifier(DM::FEAT_COVER_FRONT), DM::CAPTYPE_SUPPORTED_FEATURES), vFront);
+    roCaps.SetListOfFeatureValues(Cap(SettingIdentifier(DM::FEAT_COVER_BACK), DM::CAPTYPE_SUPPORTED_FEATURES),
+                                  vBack);
     ClearReports();
     CapabilitiesTransformer(oModel.m_oCapabilities, roCaps).FullyPopulateCapabilities();
     EXPECT_GE(CountReports(kSelfNested), 1u);

@@ -18,6 +18,8 @@
 #include "TextResourceLoader.h"
 #include "XmlExportTestSupport.h"
 
+namespace DM = DataModelIds;
+
 namespace cbrtranslatortest {
 
 using namespace capabilitiestests;

@@ -6,14 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include "../../datamodeldll/tests/TestFeaturePolicies.h"
 #include "CapabilityId.h"
 #include "CustomAttributeFilter.h"
-#include "TestIds.h"
+#include "DataModelVocabulary.h"
 #include "FeatureId.h"
-#include "FeatureNumbers.h"
 #include "RecordedReports.h"
 #include "SettingIdentifier.h"
-#include "../../datamodeldll/tests/TestFeaturePolicies.h"
+#include "TestIds.h"
 
 namespace customattributefiltertest {
 
@@ -24,16 +24,6 @@ using CAF = CustomAttributeFilter;
 namespace {
 
 using ordantest::F;
-
-// Features of the dictionary with the traits the cases need.
-using ordantest::kColorContext;     // a Qtsy context feature
-using ordantest::kInsertSheet;      // a list of collections
-using ordantest::kJobName;          // Qtsy-defined, not a parent
-using ordantest::kMediaCol;         // a managed context parent
-using ordantest::kMediaColor;       // another one
-using ordantest::kMediaInfoPriv;    // not Qtsy-defined
-using ordantest::kMediaSizeOption;  // a member that is not Qtsy-defined
-using ordantest::kMediaType;        // a Qtsy-defined member of media-col
 
 OdqSharedPtr<SettingId> Feature(int32_t n) { return OdqSharedPtr<SettingId>(new FeatureId(F(n))); }
 
@@ -47,16 +37,16 @@ class CustomAttributeFilterTest : public RecordingTest {
 };
 
 const SettingIdentifier kRoot;
-const SettingIdentifier kTopJobName(F(kJobName));
-const SettingIdentifier kJobNameInMediaCol(F(kMediaCol), F(kJobName));
-const SettingIdentifier kPrivInMediaCol(F(kMediaCol), F(kMediaInfoPriv));
-const SettingIdentifier kMediaColInItem0(F(kInsertSheet), 0u, F(kMediaCol));
-const SettingIdentifier kJobNameInItem0(F(kInsertSheet), 0u, F(kJobName));
+const SettingIdentifier kTopJobName(DM::FEAT_JOB_NAME);
+const SettingIdentifier kJobNameInMediaCol(DM::FEAT_MEDIA_COL, DM::FEAT_JOB_NAME);
+const SettingIdentifier kPrivInMediaCol(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_INFO_PRIV);
+const SettingIdentifier kMediaColInItem0(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_MEDIA_COL);
+const SettingIdentifier kJobNameInItem0(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_JOB_NAME);
 // Where the model files a media-col member that a document gives at the top.
-const SettingIdentifier kTopMediaType(F(kMediaCol), F(kMediaType));
-const SettingIdentifier kTopMediaColor(F(kMediaCol), F(kMediaColor));
-const SettingIdentifier kTopMediaSizeOption(F(kMediaCol), F(kMediaSizeOption));
-const SettingIdentifier kMediaTypeInItem0(kMediaColInItem0, F(kMediaType));
+const SettingIdentifier kTopMediaType(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
+const SettingIdentifier kTopMediaColor(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR);
+const SettingIdentifier kTopMediaSizeOption(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+const SettingIdentifier kMediaTypeInItem0(kMediaColInItem0, DM::FEAT_MEDIA_TYPE);
 
 TEST_F(CustomAttributeFilterTest, AFilterFromTheFactoryPassesOnlyTheRootWhenInclusiveAndAllButTheRootWhenExclusive) {
   for (auto eFeatures : {DM::IOEFE_INCLUSIVE, DM::IOEFE_EXCLUSIVE}) {
@@ -84,35 +74,23 @@ TEST_F(CustomAttributeFilterTest, PoliciesMatchTheLeafTheFirstEveryOrTheLeadingS
     bool fExpected;
   };
   const Case cases[] = {
-      {"first: a top-level member of the set", CAF::E_FILTER_FIRST_SETTING, {kJobName}, false, &kTopJobName, true},
-      {"first: the same feature inside a collection", CAF::E_FILTER_FIRST_SETTING, {kJobName}, false,
-       &kJobNameInMediaCol, false},
-      {"first: a Qtsy member of a listed collection", CAF::E_FILTER_FIRST_SETTING, {kMediaCol}, true,
-       &kJobNameInMediaCol, true},
-      {"first: a member that is not Qtsy-defined", CAF::E_FILTER_FIRST_SETTING, {kMediaCol}, true, &kPrivInMediaCol,
-       false},
-      {"first: a listed media-col member filed in the top-level media-col", CAF::E_FILTER_FIRST_SETTING, {kMediaType},
-       true, &kTopMediaType, true},
-      {"first: another member of that media-col", CAF::E_FILTER_FIRST_SETTING, {kMediaType}, true, &kTopMediaColor,
-       false},
-      {"first: a listed member there that is not Qtsy-defined", CAF::E_FILTER_FIRST_SETTING, {kMediaSizeOption}, true,
-       &kTopMediaSizeOption, false},
-      {"first: a listed member in a media-col below the top", CAF::E_FILTER_FIRST_SETTING, {kMediaType}, true,
-       &kMediaTypeInItem0, false},
-      {"first: the root without kvnd-job", CAF::E_FILTER_FIRST_SETTING, {kJobName}, true, &kRoot, false},
+      {"first: a top-level member of the set", CAF::E_FILTER_FIRST_SETTING, {DM::FEAT_JOB_NAME}, false, &kTopJobName, true},
+      {"first: the same feature inside a collection", CAF::E_FILTER_FIRST_SETTING, {DM::FEAT_JOB_NAME}, false, &kJobNameInMediaCol, false},
+      {"first: a Qtsy member of a listed collection", CAF::E_FILTER_FIRST_SETTING, {DM::FEAT_MEDIA_COL}, true, &kJobNameInMediaCol, true},
+      {"first: a member that is not Qtsy-defined", CAF::E_FILTER_FIRST_SETTING, {DM::FEAT_MEDIA_COL}, true, &kPrivInMediaCol, false},
+      {"first: a listed media-col member filed in the top-level media-col", CAF::E_FILTER_FIRST_SETTING, {DM::FEAT_MEDIA_TYPE}, true, &kTopMediaType, true},
+      {"first: another member of that media-col", CAF::E_FILTER_FIRST_SETTING, {DM::FEAT_MEDIA_TYPE}, true, &kTopMediaColor, false},
+      {"first: a listed member there that is not Qtsy-defined", CAF::E_FILTER_FIRST_SETTING, {DM::FEAT_KVND_MEDIA_SIZE_OPTION}, true, &kTopMediaSizeOption, false},
+      {"first: a listed member in a media-col below the top", CAF::E_FILTER_FIRST_SETTING, {DM::FEAT_MEDIA_TYPE}, true, &kMediaTypeInItem0, false},
+      {"first: the root without kvnd-job", CAF::E_FILTER_FIRST_SETTING, {DM::FEAT_JOB_NAME}, true, &kRoot, false},
       {"first: the root with kvnd-job", CAF::E_FILTER_FIRST_SETTING, {DM::FEAT_KVND_JOB}, true, &kRoot, true},
-      {"leaf: the leaf is listed", CAF::E_FILTER_LEAF_SETTING, {kJobName}, false, &kJobNameInMediaCol, true},
-      {"leaf: only its collection is listed", CAF::E_FILTER_LEAF_SETTING, {kMediaCol}, false, &kJobNameInMediaCol,
-       false},
-      {"leaf: listed but not Qtsy-defined", CAF::E_FILTER_LEAF_SETTING, {kMediaInfoPriv}, true, &kPrivInMediaCol,
-       false},
-      {"every: each setting of the path, items skipped", CAF::E_FILTER_EVERY_SETTING, {kInsertSheet, kMediaCol}, false,
-       &kMediaColInItem0, true},
-      {"every: one setting missing", CAF::E_FILTER_EVERY_SETTING, {kMediaCol}, false, &kMediaColInItem0, false},
-      {"leading: the first setting decides at depth 1", CAF::E_FILTER_LEADING_SETTINGS, {kInsertSheet}, false,
-       &kMediaColInItem0, true},
-      {"leading: a path without settings meets only the Qtsy rule", CAF::E_FILTER_LEADING_SETTINGS, {}, true, &kRoot,
-       true},
+      {"leaf: the leaf is listed", CAF::E_FILTER_LEAF_SETTING, {DM::FEAT_JOB_NAME}, false, &kJobNameInMediaCol, true},
+      {"leaf: only its collection is listed", CAF::E_FILTER_LEAF_SETTING, {DM::FEAT_MEDIA_COL}, false, &kJobNameInMediaCol, false},
+      {"leaf: listed but not Qtsy-defined", CAF::E_FILTER_LEAF_SETTING, {DM::FEAT_MEDIA_INFO_PRIV}, true, &kPrivInMediaCol, false},
+      {"every: each setting of the path, items skipped", CAF::E_FILTER_EVERY_SETTING, {DM::FEAT_INSERT_SHEET, DM::FEAT_MEDIA_COL}, false, &kMediaColInItem0, true},
+      {"every: one setting missing", CAF::E_FILTER_EVERY_SETTING, {DM::FEAT_MEDIA_COL}, false, &kMediaColInItem0, false},
+      {"leading: the first setting decides at depth 1", CAF::E_FILTER_LEADING_SETTINGS, {DM::FEAT_INSERT_SHEET}, false, &kMediaColInItem0, true},
+      {"leading: a path without settings meets only the Qtsy rule", CAF::E_FILTER_LEADING_SETTINGS, {}, true, &kRoot, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszName);
@@ -129,9 +107,9 @@ TEST_F(CustomAttributeFilterTest, PoliciesMatchTheLeafTheFirstEveryOrTheLeadingS
 
 TEST_F(CustomAttributeFilterTest, ExclusiveLeafFilteringRefusesOnlyTheNamedLeaves) {
   const auto apo = Make(DM::IOEFE_EXCLUSIVE);
-  apo->SetExportFilterSettings({Feature(kJobName)}, CAF::E_FILTER_LEAF_SETTING, false, 0, false);
+  apo->SetExportFilterSettings({Feature(DM::FEAT_JOB_NAME)}, CAF::E_FILTER_LEAF_SETTING, false, 0, false);
   EXPECT_TRUE(apo->MayParticipateInExport(kMediaColInItem0, true));
-  EXPECT_TRUE(apo->MayParticipateInExport(SettingIdentifier(F(kInsertSheet)), true));
+  EXPECT_TRUE(apo->MayParticipateInExport(SettingIdentifier(DM::FEAT_INSERT_SHEET), true));
   EXPECT_FALSE(apo->MayParticipateInExport(kJobNameInItem0, false));
   EXPECT_FALSE(apo->MayParticipateInExport(kTopJobName, false));
   EXPECT_TRUE(apo->MayParticipateInExport(kRoot, true));
@@ -142,18 +120,18 @@ TEST_F(CustomAttributeFilterTest, ExclusiveLeafFilteringRefusesOnlyTheNamedLeave
 
 TEST_F(CustomAttributeFilterTest, SettersAddToTheSetAndEveryPolicyAsksTheParentsWhenExclusive) {
   const auto apo = Make(DM::IOEFE_INCLUSIVE);
-  apo->SetImportFilterSettings({Feature(kJobName)}, CAF::E_FILTER_LEAF_SETTING, false, 0, false);
-  apo->SetImportFilterSettings({Feature(kMediaCol)}, CAF::E_FILTER_LEAF_SETTING, false, 0, false);
+  apo->SetImportFilterSettings({Feature(DM::FEAT_JOB_NAME)}, CAF::E_FILTER_LEAF_SETTING, false, 0, false);
+  apo->SetImportFilterSettings({Feature(DM::FEAT_MEDIA_COL)}, CAF::E_FILTER_LEAF_SETTING, false, 0, false);
   EXPECT_TRUE(apo->MayParticipateInImport(kTopJobName, false));
-  EXPECT_TRUE(apo->MayParticipateInImport(SettingIdentifier(F(kMediaCol)), true));
+  EXPECT_TRUE(apo->MayParticipateInImport(SettingIdentifier(DM::FEAT_MEDIA_COL), true));
   EXPECT_FALSE(apo->MayParticipateInImport(kRoot, true));
   EXPECT_FALSE(apo->MayParticipateInExport(kTopJobName, false));
 
   // Exclusive, every setting: a selected setting is left out only when every
   // list above it, the root included, is selected too.
   const auto apoEvery = Make(DM::IOEFE_EXCLUSIVE);
-  apoEvery->SetImportFilterSettings({Feature(kInsertSheet), Feature(kMediaCol)}, CAF::E_FILTER_EVERY_SETTING, false, 0,
-                                    true);
+  apoEvery->SetImportFilterSettings({Feature(DM::FEAT_INSERT_SHEET), Feature(DM::FEAT_MEDIA_COL)},
+                                    CAF::E_FILTER_EVERY_SETTING, false, 0, true);
   EXPECT_FALSE(apoEvery->MayParticipateInImport(kMediaColInItem0, true));
   EXPECT_TRUE(apoEvery->MayParticipateInImport(kJobNameInItem0, false));
   apoEvery->SetImportFilterSettings({}, CAF::E_FILTER_EVERY_SETTING, false, 0, false);
@@ -163,8 +141,8 @@ TEST_F(CustomAttributeFilterTest, SettersAddToTheSetAndEveryPolicyAsksTheParents
 }
 
 TEST_F(CustomAttributeFilterTest, ContextsTestAndCapabilities) {
-  const SettingIdentifier koContext(F(kColorContext));
-  const SettingIdentifier koCapability(F(kMediaCol), DM::CAPTYPE_SUPPORTED_FEATURES);
+  const SettingIdentifier koContext(DM::FEAT_ADJUST_CUSTOM_COLOR_COL_CONTEXT);
+  const SettingIdentifier koCapability(DM::FEAT_MEDIA_COL, DM::CAPTYPE_SUPPORTED_FEATURES);
   struct Case {
     DM::IncludeOrExcludeContextsEnum eContexts;
     DM::IncludeOrExcludeFeaturesEnum eFeatures;
@@ -181,7 +159,8 @@ TEST_F(CustomAttributeFilterTest, ContextsTestAndCapabilities) {
     SCOPED_TRACE(c.eContexts * 1000 + c.eFeatures);
     const auto apo = Make(c.eFeatures, c.eContexts);
     apo->SetImportFilterSettings(
-        {Feature(kColorContext), OdqSharedPtr<SettingId>(new CapabilityId(F(kMediaCol), DM::CAPTYPE_SUPPORTED_FEATURES))},
+        {Feature(DM::FEAT_ADJUST_CUSTOM_COLOR_COL_CONTEXT),
+         OdqSharedPtr<SettingId>(new CapabilityId(DM::FEAT_MEDIA_COL, DM::CAPTYPE_SUPPORTED_FEATURES))},
         CAF::E_FILTER_LEAF_SETTING, false, 0, false);
     EXPECT_EQ(apo->MayParticipateInImport(koContext, true), c.fContextFeature);
     // A capability is judged by the match alone.
@@ -193,16 +172,17 @@ TEST_F(CustomAttributeFilterTest, ContextsTestAndCapabilities) {
 
 TEST_F(CustomAttributeFilterTest, ManagedParentsCloneAndChecks) {
   auto apo = Make(DM::IOEFE_INCLUSIVE);
-  EXPECT_TRUE(apo->IsManagedParentToUnspecifyIfNotFound(SettingIdentifier(F(kMediaCol))));
+  EXPECT_TRUE(apo->IsManagedParentToUnspecifyIfNotFound(SettingIdentifier(DM::FEAT_MEDIA_COL)));
   EXPECT_TRUE(apo->IsManagedParentToResetToDefaults(kMediaColInItem0));
-  EXPECT_FALSE(apo->IsManagedParentToUnspecifyIfNotFound(SettingIdentifier(F(kInsertSheet))));
-  EXPECT_FALSE(apo->IsManagedParentToUnspecifyIfNotFound(SettingIdentifier(F(kMediaCol), DM::CAPTYPE_SUPPORTED_FEATURES)));
+  EXPECT_FALSE(apo->IsManagedParentToUnspecifyIfNotFound(SettingIdentifier(DM::FEAT_INSERT_SHEET)));
+  EXPECT_FALSE(apo->IsManagedParentToUnspecifyIfNotFound(
+      SettingIdentifier(DM::FEAT_MEDIA_COL, DM::CAPTYPE_SUPPORTED_FEATURES)));
   EXPECT_FALSE(apo->IsInFixedFeatureList(kRoot));
   EXPECT_FALSE(apo->FiltersFeatureListItems());
-  EXPECT_TRUE(apo->MayFeatureListItemParticipateInImport(kRoot, kTopJobName, FeatureId(F(kJobName))));
+  EXPECT_TRUE(apo->MayFeatureListItemParticipateInImport(kRoot, kTopJobName, FeatureId(DM::FEAT_JOB_NAME)));
 
   // A clone keeps the sets after the original is gone.
-  apo->SetImportFilterSettings({Feature(kJobName)}, CAF::E_FILTER_LEAF_SETTING, false, 0, false);
+  apo->SetImportFilterSettings({Feature(DM::FEAT_JOB_NAME)}, CAF::E_FILTER_LEAF_SETTING, false, 0, false);
   OdqUniquePtr<AttributeFilter> apoClone = apo->Clone();
   apo.reset();
   EXPECT_TRUE(apoClone->MayParticipateInImport(kTopJobName, false));
@@ -211,8 +191,8 @@ TEST_F(CustomAttributeFilterTest, ManagedParentsCloneAndChecks) {
   // A policy out of range is reported by the setter, stored, and matches nothing.
   ClearReports();
   const auto apoBad = Make(DM::IOEFE_INCLUSIVE);
-  apoBad->SetImportFilterSettings({Feature(kJobName)}, static_cast<CAF::CustomFilterPolicyEnumType>(7), false, 0,
-                                  false);
+  apoBad->SetImportFilterSettings({Feature(DM::FEAT_JOB_NAME)},
+                                  static_cast<CAF::CustomFilterPolicyEnumType>(7), false, 0, false);
   EXPECT_EQ(CountReports(u"eCustomFilterPolicy < CustomAttributeFilter::E_FILTER_NO_MORE_ENUMS"), 1u);
   EXPECT_FALSE(apoBad->MayParticipateInImport(kTopJobName, false));
   EXPECT_EQ(CountReports(u"Unhandled CustomFilterPolicyEnumType value of 7 (0x7)."), 1u);

@@ -12,10 +12,9 @@
 #include "AttributeFilterCreator.h"
 #include "ByteBuffer.h"
 #include "CapabilityId.h"
+#include "DataModelVocabulary.h"
 #include "DvcfDomDocument.h"
 #include "DvcfTranslator.h"
-#include "TestIds.h"
-#include "FeatureNumbers.h"
 #include "IntegerValue.h"
 #include "JtkfParseException.h"
 #include "MicrosoftXmlParser.h"
@@ -24,11 +23,14 @@
 #include "SettingCapability.h"
 #include "SpecialPagesServices.h"
 #include "StringValue.h"
+#include "TestIds.h"
 #include "TextResourceLoader.h"
 #include "XmlDomDocument.h"
 #include "XmlDomElement.h"
 #include "XmlDomNode.h"
 #include "XmlExportTestSupport.h"
+
+namespace DM = DataModelIds;
 
 namespace dvcftranslatortest {
 
@@ -38,11 +40,6 @@ using namespace recordedreports;
 // that other files of a unity batch bring in.
 using ordantest::Cap;
 using ordantest::F;
-using ordantest::kCopies;
-using ordantest::kCoverFront;
-using ordantest::kJobName;
-using ordantest::kMediaCol;
-using ordantest::kMediaType;
 using xmlexporttests::Attr;
 using xmlexporttests::Bytes;
 using xmlexporttests::Collection;
@@ -56,9 +53,6 @@ typedef DvcfTranslator DT;
 typedef AttributeTranslator AT;
 
 constexpr int32_t kMediaInfo = 578;  // string, in both stock lists, capabilities from the device
-using ordantest::kJobObjectAttributes;
-using ordantest::kMediaInfoPriv;  // string, in both stock lists, capabilities from the driver
-using ordantest::kPrinterUri;
 
 const char kSkeleton[] =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?><dvcf qtsy-version=\"2.07\" version=\"3.0\" xml:lang=\"en-US\"> </dvcf>";
@@ -142,20 +136,23 @@ TEST_F(DvcfTranslatorTest, AnExportThatWritesNoCategoryIsTheSkeletonByteForByte)
        [&] {
          auto* po = new IntegerValue(4);
          po->SetIsSpecified(false);
-         Put(m_oModel.m_oStandard, kCopies, po);
+         Put(m_oModel.m_oStandard, DM::FEAT_COPIES, po);
        }},
-      {"a printer document never holds factory or supplemental defaults", {DT::EDVCF_PRINTER},
+      {"a printer document never holds factory or supplemental defaults",
+       {DT::EDVCF_PRINTER},
        [&] {
-         Put(m_oModel.m_oStandard, kCopies, new IntegerValue(3));
-         Put(Supplemental(), kCopies, new IntegerValue(4));
+         Put(m_oModel.m_oStandard, DM::FEAT_COPIES, new IntegerValue(3));
+         Put(Supplemental(), DM::FEAT_COPIES, new IntegerValue(4));
        }},
-      {"a driver document never holds printer defaults or current settings", {DT::EDVCF_DRIVER},
+      {"a driver document never holds printer defaults or current settings",
+       {DT::EDVCF_DRIVER},
        [&] {
-         Put(m_oModel.m_oPrinter, kCopies, new IntegerValue(5));
-         Put(m_oModel.m_oCurrent, kCopies, new IntegerValue(6));
+         Put(m_oModel.m_oPrinter, DM::FEAT_COPIES, new IntegerValue(5));
+         Put(m_oModel.m_oCurrent, DM::FEAT_COPIES, new IntegerValue(6));
        }},
-      {"a stock list holds only its stock features", {DT::EDVCF_PRINTER_STOCKS, DT::EDVCF_USER_STOCKS},
-       [&] { Put(m_oModel.m_oCurrent, kCopies, new IntegerValue(6)); }},
+      {"a stock list holds only its stock features",
+       {DT::EDVCF_PRINTER_STOCKS, DT::EDVCF_USER_STOCKS},
+       [&] { Put(m_oModel.m_oCurrent, DM::FEAT_COPIES, new IntegerValue(6)); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszWhat);
@@ -176,13 +173,13 @@ TEST_F(DvcfTranslatorTest, AnExportThatWritesNoCategoryIsTheSkeletonByteForByte)
 }
 
 TEST_F(DvcfTranslatorTest, EachContentsTypeWritesItsCategoriesOnly) {
-  Support(m_oModel.Capabilities(), SettingIdentifier(), {kCopies, kMediaInfo});
-  Put(m_oModel.m_oStandard, kCopies, new IntegerValue(3));
-  Put(Supplemental(), kCopies, new IntegerValue(4));
-  Put(m_oModel.m_oPrinter, kCopies, new IntegerValue(5));
-  Put(m_oModel.m_oCurrent, kCopies, new IntegerValue(6));
+  Support(m_oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_COPIES, kMediaInfo});
+  Put(m_oModel.m_oStandard, DM::FEAT_COPIES, new IntegerValue(3));
+  Put(Supplemental(), DM::FEAT_COPIES, new IntegerValue(4));
+  Put(m_oModel.m_oPrinter, DM::FEAT_COPIES, new IntegerValue(5));
+  Put(m_oModel.m_oCurrent, DM::FEAT_COPIES, new IntegerValue(6));
   Put(m_oModel.m_oCurrent, kMediaInfo, new StringValue(CXString(u"plain")));
-  Put(m_oModel.m_oCurrent, kMediaInfoPriv, new StringValue(CXString(u"")));
+  Put(m_oModel.m_oCurrent, DM::FEAT_MEDIA_INFO_PRIV, new StringValue(CXString(u"")));
   struct Case {
     DT::DvcfContentsOfInterestEnum eType;
     const char* pszCategories;  // in document order
@@ -226,8 +223,8 @@ TEST_F(DvcfTranslatorTest, EachContentsTypeWritesItsCategoriesOnly) {
 }
 
 TEST_F(DvcfTranslatorTest, AKmsfExportIsReportedAndWritesCapabilitiesAndCurrentSettings) {
-  Support(m_oModel.Capabilities(), SettingIdentifier(), {kCopies});
-  Put(m_oModel.m_oCurrent, kCopies, new IntegerValue(6));
+  Support(m_oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_COPIES});
+  Put(m_oModel.m_oCurrent, DM::FEAT_COPIES, new IntegerValue(6));
   const std::string s = Export(*Translator(DT::EDVCF_KMSF));
   EXPECT_EQ(CountReports(u"The DVCF Contents type is EDVCF_KMSF."), 1u);
   EXPECT_NE(s.find("<capabilities-attributes>"), std::string::npos) << s;
@@ -259,7 +256,7 @@ TEST_F(DvcfTranslatorTest, ATopLevelAttributeWithoutCategoryThrowsCode26NestedOn
   auto apo = Translator(DT::EDVCF_DRIVER);
   std::unique_ptr<OrdanDomDocument> apoWriter = apo->CreateOrdanDomDocument(std::move(apoDocument), false);
   auto& roWriter = dynamic_cast<DvcfDomDocument&>(*apoWriter);
-  const FeatureId oCopies(F(kCopies));
+  const FeatureId oCopies(DM::FEAT_COPIES);
   roWriter.SetActiveSpecialCategory(DvcfDomDocument::DCC_PRINTER_DEFAULTS_SETTINGS_ATTRIBUTES);
   EXPECT_EQ(Str(apo->GetParentNode(roWriter, *apoRoot, true, oCopies).getNode()->getNodeName()), u"printer-defaults");
   EXPECT_EQ(&apo->GetParentNode(roWriter, *apoRoot, false, oCopies), apoRoot.get());
@@ -297,8 +294,8 @@ TEST_F(DvcfTranslatorTest, EachContentsTypeReadsItsCategoriesOnly) {
                                                           Element("upper-bound", "integer", "9"))) +
           Category("default-settings-attributes", Copies(3)) + Category("supplemental-defaults", Copies(4)) +
           Category("printer-defaults", Copies(5)) + Category("current-settings", Copies(6)));
-  const SettingIdentifier oCopies(F(kCopies));
-  const SettingIdentifier oRange(F(kCopies), DM::CAPTYPE_INT_RANGE);
+  const SettingIdentifier oCopies(DM::FEAT_COPIES);
+  const SettingIdentifier oRange(DM::FEAT_COPIES, DM::CAPTYPE_INT_RANGE);
   struct Case {
     DT::DvcfContentsOfInterestEnum eType;
     const char16_t* kpszCaps;
@@ -350,20 +347,20 @@ TEST_F(DvcfTranslatorTest, MissingCategoriesAreReportedWhenRequiredAndTheOthersS
                            u"capabilities-attributes special category node."),
               c.uiReports);
     EXPECT_EQ(CountReports(u"special category node"), c.uiReports);
-    EXPECT_EQ(Value(m_oModel.m_oStandard, SettingIdentifier(F(kCopies))), u"3");
+    EXPECT_EQ(Value(m_oModel.m_oStandard, SettingIdentifier(DM::FEAT_COPIES)), u"3");
   }
 }
 
 TEST_F(DvcfTranslatorTest, ExportThenImportGivesEqualSettings) {
   Settings& roCaps = m_oModel.Capabilities();
-  Support(roCaps, SettingIdentifier(), {kCopies, kMediaInfo});
-  roCaps.GetRootList().AddAttribute(Attr(CapabilityId(F(kCopies), DM::CAPTYPE_INT_RANGE),
-                                         new RangeOfIntegerValue(1, 999)));
-  Put(m_oModel.m_oStandard, kCopies, new IntegerValue(3));
+  Support(roCaps, SettingIdentifier(), {DM::FEAT_COPIES, kMediaInfo});
+  roCaps.GetRootList().AddAttribute(
+      Attr(CapabilityId(DM::FEAT_COPIES, DM::CAPTYPE_INT_RANGE), new RangeOfIntegerValue(1, 999)));
+  Put(m_oModel.m_oStandard, DM::FEAT_COPIES, new IntegerValue(3));
   // media-info is filed where the model names it, in media-col.
-  const SettingIdentifier koMediaInfo(F(kMediaCol), F(kMediaInfo));
+  const SettingIdentifier koMediaInfo(DM::FEAT_MEDIA_COL, F(kMediaInfo));
   m_oModel.m_oStandard.SetValue(koMediaInfo, OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"bond"))));
-  Put(Supplemental(), kCopies, new IntegerValue(4));
+  Put(Supplemental(), DM::FEAT_COPIES, new IntegerValue(4));
   const std::string s = Export(*Translator(DT::EDVCF_DRIVER), true);
 
   CapabilitiesTestModel oModel;
@@ -376,13 +373,13 @@ TEST_F(DvcfTranslatorTest, ExportThenImportGivesEqualSettings) {
   ClearReports();
   Import(oTranslator, s);
   EXPECT_EQ(CountReports(u"Failure!"), 0u) << s;
-  const SettingIdentifier oRange(F(kCopies), DM::CAPTYPE_INT_RANGE);
+  const SettingIdentifier oRange(DM::FEAT_COPIES, DM::CAPTYPE_INT_RANGE);
   const SettingIdentifier oSupported(SettingIdentifier(), DM::CAPTYPE_SUPPORTED_FEATURES);
   EXPECT_EQ(Value(oModel.Capabilities(), oRange), Value(roCaps, oRange));
   EXPECT_EQ(Value(oModel.Capabilities(), oSupported), Value(roCaps, oSupported));
-  EXPECT_EQ(Value(oModel.m_oStandard, SettingIdentifier(F(kCopies))), u"3");
+  EXPECT_EQ(Value(oModel.m_oStandard, SettingIdentifier(DM::FEAT_COPIES)), u"3");
   EXPECT_EQ(Value(oModel.m_oStandard, koMediaInfo), u"bond");
-  EXPECT_EQ(Value(roSupplemental, SettingIdentifier(F(kCopies))), u"4");
+  EXPECT_EQ(Value(roSupplemental, SettingIdentifier(DM::FEAT_COPIES)), u"4");
   // The second export is the first.
   EXPECT_EQ(Export(oTranslator, true), s);
 }
@@ -407,8 +404,8 @@ TEST_F(KmsfReplyTest, GetPrinterAttributesGoesWhereTheRequestedNamesBelong) {
   const std::string sBody = Element("copies-supported", "rangeOfInteger",
                                     Element("lower-bound", "integer", "1") + Element("upper-bound", "integer", "9")) +
                             Copies(7);
-  const SettingIdentifier oRange(F(kCopies), DM::CAPTYPE_INT_RANGE);
-  const SettingIdentifier oCopies(F(kCopies));
+  const SettingIdentifier oRange(DM::FEAT_COPIES, DM::CAPTYPE_INT_RANGE);
+  const SettingIdentifier oCopies(DM::FEAT_COPIES);
   struct Case {
     const char* pszWhat;
     std::vector<CXString> vTranslatorNames;
@@ -447,11 +444,16 @@ TEST_F(KmsfReplyTest, GetJobsLandsOnlyThePrinterUriAndTheRequestedMembersOfEachJ
   EXPECT_GT(CountReports(u"is not a value of the feature printer-uri, which takes no user-defined or run-time values"),
             0u);
   EXPECT_EQ(CountReports(u"the feature copies"), 0u);
-  EXPECT_EQ(Value(m_oModel.m_oCurrent, SettingIdentifier(F(kPrinterUri))), u"<none>");
-  EXPECT_EQ(Value(m_oModel.m_oCurrent, SettingIdentifier(F(kCopies))), u"<none>");
-  EXPECT_EQ(Value(m_oModel.m_oCurrent, SettingIdentifier(F(kJobObjectAttributes), 0u, F(kJobName))), u"report");
-  EXPECT_EQ(Value(m_oModel.m_oCurrent, SettingIdentifier(F(kJobObjectAttributes), 0u, F(kCopies))), u"<none>");
-  EXPECT_EQ(Value(m_oModel.Capabilities(), SettingIdentifier(F(kCopies), DM::CAPTYPE_INT_RANGE)), u"<none>");
+  EXPECT_EQ(Value(m_oModel.m_oCurrent, SettingIdentifier(DM::FEAT_PRINTER_URI)), u"<none>");
+  EXPECT_EQ(Value(m_oModel.m_oCurrent, SettingIdentifier(DM::FEAT_COPIES)), u"<none>");
+  EXPECT_EQ(
+      Value(m_oModel.m_oCurrent, SettingIdentifier(DM::FEAT_JOB_OBJECT_ATTRIBUTES, 0u, DM::FEAT_JOB_NAME)),
+      u"report");
+  EXPECT_EQ(
+      Value(m_oModel.m_oCurrent, SettingIdentifier(DM::FEAT_JOB_OBJECT_ATTRIBUTES, 0u, DM::FEAT_COPIES)),
+      u"<none>");
+  EXPECT_EQ(Value(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_COPIES, DM::CAPTYPE_INT_RANGE)),
+            u"<none>");
   EXPECT_EQ(CountReports(u"Only expecting to process this kind of operation"), 0u);
 }
 
@@ -472,7 +474,7 @@ TEST_F(KmsfReplyTest, OperationsThatAreNotTailoredAreReported) {
     Import(*Translator(DT::EDVCF_KMSF), Reply(c.pszOperation, {}, Copies(4)));
     EXPECT_EQ(CountReports(c.kpszReport), 1u);
     // Nothing tailored: the ordinary filters, without reports of what they reject.
-    EXPECT_EQ(Value(m_oModel.m_oCurrent, SettingIdentifier(F(kCopies))), u"4");
+    EXPECT_EQ(Value(m_oModel.m_oCurrent, SettingIdentifier(DM::FEAT_COPIES)), u"4");
   }
   // A driver document naming an operation is reported, and read as usual.
   ClearReports();
@@ -486,14 +488,15 @@ TEST_F(KmsfReplyTest, OperationsThatAreNotTailoredAreReported) {
 TEST_F(DvcfTranslatorTest, FullyPopulatingCompletesTheImportedCapabilities) {
   // media-col supported inside cover-front, which has no list of its own.
   Settings& roCaps = m_oModel.Capabilities();
-  Support(roCaps, SettingIdentifier(), {kCoverFront, kCopies});
-  Support(roCaps, SettingIdentifier(F(kCoverFront)), {kMediaCol, kCopies});
-  Support(roCaps, SettingIdentifier(F(kMediaCol)), {kMediaType});
-  roCaps.SetRangeValues(Cap(SettingIdentifier(F(kCopies)), DM::CAPTYPE_INT_RANGE), 1, 99);
-  Put(m_oModel.m_oStandard, kCopies, new IntegerValue(3));
+  Support(roCaps, SettingIdentifier(), {DM::FEAT_COVER_FRONT, DM::FEAT_COPIES});
+  Support(roCaps, SettingIdentifier(DM::FEAT_COVER_FRONT), {DM::FEAT_MEDIA_COL, DM::FEAT_COPIES});
+  Support(roCaps, SettingIdentifier(DM::FEAT_MEDIA_COL), {DM::FEAT_MEDIA_TYPE});
+  roCaps.SetRangeValues(Cap(SettingIdentifier(DM::FEAT_COPIES), DM::CAPTYPE_INT_RANGE), 1, 99);
+  Put(m_oModel.m_oStandard, DM::FEAT_COPIES, new IntegerValue(3));
   const std::string s = Export(*Translator(DT::EDVCF_DRIVER));
-  const SettingIdentifier oNested(F(kCoverFront), F(kMediaCol));
-  const SettingIdentifier oFrontCopies(Cap(SettingIdentifier(F(kCoverFront), F(kCopies)), DM::CAPTYPE_INT_RANGE));
+  const SettingIdentifier oNested(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL);
+  const SettingIdentifier oFrontCopies(
+      Cap(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_COPIES), DM::CAPTYPE_INT_RANGE));
   for (DT::DvcfFullyPopulateOnImportEnum e :
        {DT::EDVCF_DO_NOT_FULLY_POPULATE_ON_IMPORT, DT::EDVCF_FULLY_POPULATE_ON_IMPORT}) {
     SCOPED_TRACE(Narrow(Str(DT::GetDebugDisplayStringForFullyPopulatePolicy(e))));
@@ -514,7 +517,7 @@ TEST_F(DvcfTranslatorTest, FullyPopulatingCompletesTheImportedCapabilities) {
     EXPECT_EQ(kpoNested != nullptr, kfPopulate);
     // The job level's range is copied into cover-front.
     EXPECT_EQ(Value(oModel.Capabilities(), oFrontCopies), kfPopulate ? u"1x99" : u"<none>");
-    EXPECT_EQ(Value(oModel.m_oStandard, SettingIdentifier(F(kCopies))), u"3");
+    EXPECT_EQ(Value(oModel.m_oStandard, SettingIdentifier(DM::FEAT_COPIES)), u"3");
   }
 }
 

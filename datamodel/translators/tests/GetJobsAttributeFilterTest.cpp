@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "TestIds.h"
-#include "FeatureNumbers.h"
+#include "../../datamodeldll/tests/TestFeaturePolicies.h"
+#include "DataModelVocabulary.h"
 #include "GetJobsAttributeFilter.h"
 #include "RecordedReports.h"
 #include "SettingIdentifier.h"
-#include "../../datamodeldll/tests/TestFeaturePolicies.h"
+#include "TestIds.h"
 
 namespace getjobsattributefiltertest {
 
@@ -20,21 +20,15 @@ namespace {
 
 using ordantest::F;
 
-using ordantest::kColorContext;         // a Qtsy context feature
-using ordantest::kCopies;               // Qtsy-defined
-using ordantest::kJobName;              // Qtsy-defined
-using ordantest::kJobObjectAttributes;  // a list of collections
-using ordantest::kMediaCol;             // Qtsy-defined collection
-using ordantest::kMediaInfoPriv;        // not Qtsy-defined
-
 class GetJobsAttributeFilterTest : public RecordingTest {
  protected:
   std::unique_ptr<GetJobsAttributeFilter> Make(DM::IncludeOrExcludeFeaturesEnum eFeatures,
                                                DM::IncludeOrExcludeContextsEnum eContexts = DM::IOECONTEXT_INCLUSIVE) {
     auto apo = std::make_unique<GetJobsAttributeFilter>(m_oPolicies, eContexts, eFeatures);
-    apo->m_oImportJobLevelFeatures = {FeatureId(F(kJobName)), FeatureId(F(kMediaInfoPriv))};
-    apo->m_oImportMemberFeatures = {FeatureId(F(kJobName)), FeatureId(F(kMediaCol)), FeatureId(F(kMediaInfoPriv)),
-                                    FeatureId(F(kColorContext))};
+    apo->m_oImportJobLevelFeatures = {FeatureId(DM::FEAT_JOB_NAME), FeatureId(DM::FEAT_MEDIA_INFO_PRIV)};
+    apo->m_oImportMemberFeatures = {FeatureId(DM::FEAT_JOB_NAME), FeatureId(DM::FEAT_MEDIA_COL),
+                                    FeatureId(DM::FEAT_MEDIA_INFO_PRIV),
+                                    FeatureId(DM::FEAT_ADJUST_CUSTOM_COLOR_COL_CONTEXT)};
     apo->m_oExportMemberFeatures = apo->m_oImportMemberFeatures;
     return apo;
   }
@@ -50,18 +44,23 @@ TEST_F(GetJobsAttributeFilterTest, TopLevelFeaturesByTheJobLevelSetMembersByTheM
   };
   const Case cases[] = {
       {"the root", SettingIdentifier(), true, true},
-      {"job-object-attributes itself", SettingIdentifier(F(kJobObjectAttributes)), true, true},
-      {"its item", SettingIdentifier(F(kJobObjectAttributes), 0u), true, true},
-      {"a named member of an item", SettingIdentifier(F(kJobObjectAttributes), 0u, F(kJobName)), true, true},
-      {"a named member of a later item", SettingIdentifier(F(kJobObjectAttributes), 3u, F(kJobName)), true, true},
-      {"a member not named", SettingIdentifier(F(kJobObjectAttributes), 0u, F(kCopies)), false, false},
-      {"a named member that is not Qtsy-defined", SettingIdentifier(F(kJobObjectAttributes), 0u, F(kMediaInfoPriv)),
-       false, false},
+      {"job-object-attributes itself", SettingIdentifier(DM::FEAT_JOB_OBJECT_ATTRIBUTES), true, true},
+      {"its item", SettingIdentifier(DM::FEAT_JOB_OBJECT_ATTRIBUTES, 0u), true, true},
+      {"a named member of an item", SettingIdentifier(DM::FEAT_JOB_OBJECT_ATTRIBUTES, 0u, DM::FEAT_JOB_NAME),
+       true, true},
+      {"a named member of a later item",
+       SettingIdentifier(DM::FEAT_JOB_OBJECT_ATTRIBUTES, 3u, DM::FEAT_JOB_NAME), true, true},
+      {"a member not named", SettingIdentifier(DM::FEAT_JOB_OBJECT_ATTRIBUTES, 0u, DM::FEAT_COPIES), false,
+       false},
+      {"a named member that is not Qtsy-defined",
+       SettingIdentifier(DM::FEAT_JOB_OBJECT_ATTRIBUTES, 0u, DM::FEAT_MEDIA_INFO_PRIV), false, false},
       {"inside a named member, only the first two features count",
-       SettingIdentifier(F(kJobObjectAttributes), 0u, F(kMediaCol), F(kJobName)), true, true},
-      {"a top-level job-level feature", SettingIdentifier(F(kJobName)), true, false},
-      {"a top-level feature in neither set", SettingIdentifier(F(kCopies)), false, false},
-      {"a job-level feature below the top", SettingIdentifier(F(kMediaCol), F(kJobName)), false, false},
+       SettingIdentifier(DM::FEAT_JOB_OBJECT_ATTRIBUTES, 0u, DM::FEAT_MEDIA_COL, DM::FEAT_JOB_NAME), true,
+       true},
+      {"a top-level job-level feature", SettingIdentifier(DM::FEAT_JOB_NAME), true, false},
+      {"a top-level feature in neither set", SettingIdentifier(DM::FEAT_COPIES), false, false},
+      {"a job-level feature below the top", SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_JOB_NAME), false,
+       false},
   };
   const auto apo = Make(DM::IOEFE_INCLUSIVE);
   for (const Case& c : cases) {
@@ -74,7 +73,7 @@ TEST_F(GetJobsAttributeFilterTest, TopLevelFeaturesByTheJobLevelSetMembersByTheM
 
 TEST_F(GetJobsAttributeFilterTest, AJobLevelFeatureThatIsNotQtsyDefinedIsReportedAndLetThrough) {
   const auto apo = Make(DM::IOEFE_INCLUSIVE);
-  EXPECT_TRUE(apo->MayParticipateInImport(SettingIdentifier(F(kMediaInfoPriv)), false));
+  EXPECT_TRUE(apo->MayParticipateInImport(SettingIdentifier(DM::FEAT_MEDIA_INFO_PRIV), false));
   EXPECT_EQ(CountReports(u"isn't a QTSY feature"), 1u);
 }
 
@@ -82,19 +81,21 @@ TEST_F(GetJobsAttributeFilterTest, ModesCapabilitiesAndClones) {
   // Exclusive: an unselected setting passes, a selected one only when every
   // list above it is selected too (the root is, so the whole path is).
   const auto apoExclusive = Make(DM::IOEFE_EXCLUSIVE);
-  EXPECT_TRUE(apoExclusive->MayParticipateInImport(SettingIdentifier(F(kCopies)), false));
-  EXPECT_FALSE(apoExclusive->MayParticipateInImport(SettingIdentifier(F(kJobName)), false));
-  EXPECT_FALSE(apoExclusive->MayParticipateInImport(SettingIdentifier(F(kJobObjectAttributes), 0u, F(kJobName)), false));
+  EXPECT_TRUE(apoExclusive->MayParticipateInImport(SettingIdentifier(DM::FEAT_COPIES), false));
+  EXPECT_FALSE(apoExclusive->MayParticipateInImport(SettingIdentifier(DM::FEAT_JOB_NAME), false));
+  EXPECT_FALSE(apoExclusive->MayParticipateInImport(
+      SettingIdentifier(DM::FEAT_JOB_OBJECT_ATTRIBUTES, 0u, DM::FEAT_JOB_NAME), false));
 
   // The contexts test of the base still applies to a named member.
   const auto apoNoContexts = Make(DM::IOEFE_INCLUSIVE, DM::IOECONTEXT_EXCLUSIVE);
-  const SettingIdentifier koContextMember(F(kJobObjectAttributes), 0u, F(kColorContext));
+  const SettingIdentifier koContextMember(DM::FEAT_JOB_OBJECT_ATTRIBUTES, 0u,
+                                          DM::FEAT_ADJUST_CUSTOM_COLOR_COL_CONTEXT);
   EXPECT_FALSE(apoNoContexts->MayParticipateInImport(koContextMember, false));
   EXPECT_TRUE(Make(DM::IOEFE_INCLUSIVE)->MayParticipateInImport(koContextMember, false));
 
   // Features only.
   ClearReports();
-  const SettingIdentifier koCapability(F(kJobName), DM::CAPTYPE_SUPPORTED_VALUES);
+  const SettingIdentifier koCapability(DM::FEAT_JOB_NAME, DM::CAPTYPE_SUPPORTED_VALUES);
   EXPECT_TRUE(Make(DM::IOEFE_INCLUSIVE)->MayParticipateInExport(koCapability, false));
   EXPECT_FALSE(apoExclusive->MayParticipateInImport(koCapability, false));
   EXPECT_EQ(CountReports(u"This filter is only compatible with Features."), 2u);
@@ -103,8 +104,8 @@ TEST_F(GetJobsAttributeFilterTest, ModesCapabilitiesAndClones) {
   const auto apo = Make(DM::IOEFE_INCLUSIVE);
   const OdqUniquePtr<AttributeFilter> apoClone = apo->Clone();
   apo->m_oImportJobLevelFeatures.clear();
-  EXPECT_FALSE(apo->MayParticipateInImport(SettingIdentifier(F(kJobName)), false));
-  EXPECT_TRUE(apoClone->MayParticipateInImport(SettingIdentifier(F(kJobName)), false));
+  EXPECT_FALSE(apo->MayParticipateInImport(SettingIdentifier(DM::FEAT_JOB_NAME), false));
+  EXPECT_TRUE(apoClone->MayParticipateInImport(SettingIdentifier(DM::FEAT_JOB_NAME), false));
   EXPECT_EQ(apoClone->m_eUnspecifiedAttributePolicy, AttributeFilter::E_ALLOW_ONLY_SPECIFIED);
 }
 

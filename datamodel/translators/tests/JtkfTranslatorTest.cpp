@@ -12,8 +12,7 @@
 #include "AttributeFilterCreator.h"
 #include "BooleanValue.h"
 #include "BytesValue.h"
-#include "TestIds.h"
-#include "FeatureNumbers.h"
+#include "DataModelVocabulary.h"
 #include "FreshPlatformRoot.h"
 #include "IntegerValue.h"
 #include "JtkfAttributeFilter.h"
@@ -25,8 +24,11 @@
 #include "SimpleFile.h"
 #include "SpecialPagesServices.h"
 #include "StringValue.h"
+#include "TestIds.h"
 #include "TextResourceLoader.h"
 #include "XmlExportTestSupport.h"
+
+namespace DM = DataModelIds;
 
 namespace jtkftranslatortest {
 
@@ -46,10 +48,7 @@ namespace {
 constexpr int32_t kPages = 188;
 constexpr int32_t kInsertAfter = 189;
 constexpr int32_t kInsertCount = 190;
-using ordantest::kJobPassword;
-using ordantest::kPageOverrides;
 constexpr int32_t kJobPasswordEncryption = 639;
-using ordantest::kClientDefaults;
 
 // Every setting takes part in tickets, files and prints alike.
 class TicketPolicies : public TestFeaturePolicies {
@@ -157,8 +156,8 @@ TEST_F(JtkfTranslatorTest, EachAttributeStandsInItsGroup) {
 }
 
 TEST_F(JtkfTranslatorTest, ClientDefaultsSitInTheirCollectionOneLevelDeeper) {
-  Support(m_oModel.Capabilities(), SettingIdentifier(), {43, 46, kClientDefaults});
-  Support(m_oModel.Capabilities(), SettingIdentifier(F(kClientDefaults)), {43});
+  Support(m_oModel.Capabilities(), SettingIdentifier(), {43, 46, DM::FEAT_CLIENT_DEFAULT_ATTRIBUTES_COL});
+  Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_CLIENT_DEFAULT_ATTRIBUTES_COL), {43});
   Root().AddAttribute(Attr(43, new IntegerValue(2)));
   Root().AddAttribute(Attr(46, Option(5421)));
   auto apo = Translator();
@@ -234,7 +233,7 @@ TEST_F(JtkfTranslatorTest, APjlCommentTicketLeavesNoByteOutsideItsLinesAndIsTheR
 
 TEST_F(JtkfTranslatorTest, TicketFilesKeepSecretsOutAndPrintedTicketsKeepThemWithTheirCompanions) {
   const BYTE kab[] = {0x12, 0xAB};
-  Root().AddAttribute(Attr(kJobPassword, new BytesValue(ByteBuffer(kab, 2))));
+  Root().AddAttribute(Attr(DM::FEAT_JOB_PASSWORD, new BytesValue(ByteBuffer(kab, 2))));
   Root().AddAttribute(Attr(kJobPasswordEncryption, Option(8791)));  // md2
   Root().AddAttribute(Attr(43, new IntegerValue(1)));
   const std::string file = Export(*Translator(JtkfFilter(DM::FPE_JTKF_FILE_FEATURES)), false);
@@ -254,8 +253,9 @@ TEST_F(JtkfTranslatorTest, InsertsAndExceptionPagesFollowTheSummaryAndTheSetting
                                                    Attr(kInsertCount, new IntegerValue(1)).release()}),
                                        Collection({Attr(kInsertAfter, new IntegerValue(2)).release(),
                                                    Attr(kInsertCount, new IntegerValue(4)).release()})})));
-  Root().AddAttribute(Attr(
-      kPageOverrides, Items({Collection({Attr(kPages, Items({new RangeOfIntegerValue(7, 3)})).release()})})));
+  Root().AddAttribute(
+      Attr(DM::FEAT_PAGE_OVERRIDES,
+           Items({Collection({Attr(kPages, Items({new RangeOfIntegerValue(7, 3)})).release()})})));
   const std::string s = Export(*Translator(), false);
   EXPECT_NE(
       s.find(

@@ -20,19 +20,21 @@
 #include "ConstrainableFeature.h"
 #include "ConstraintMkIIDefinition.h"
 #include "ConstraintMkIIOptions.h"
-#include "TestIds.h"
-#include "FeatureNumbers.h"
-#include "SettingCapability.h"
-#include "SharedFeatureIdIndexedSets.h"
-#include "SharedFeatureIdSet.h"
+#include "DataModelVocabulary.h"
 #include "FeatureChangeId.h"
 #include "IConstraintsIntegratorMkII.h"
 #include "ListOfFeaturesRef.h"
 #include "PrintJtkfDataSource.h"
 #include "RecordedReports.h"
+#include "SettingCapability.h"
 #include "SettingsInstanceId.h"
-#include "SpecialPagesServices.h"
+#include "SharedFeatureIdIndexedSets.h"
+#include "SharedFeatureIdSet.h"
 #include "SourceDataIntegratorInterfaces.h"
+#include "SpecialPagesServices.h"
+#include "TestIds.h"
+
+namespace DM = DataModelIds;
 
 namespace printjtkfdatasourcetest {
 
@@ -42,27 +44,13 @@ using namespace recordedreports;
 // that other files of a unity batch bring in.
 using ordantest::Cap;
 using ordantest::F;
-using ordantest::kCopies;
-using ordantest::kInsertSheet;
-using ordantest::kJobName;
-using ordantest::kMediaCol;
-using ordantest::kPrintJtkf;
 
 namespace {
 
-using ordantest::kFormsCol;  // a 1setOf collection
-using ordantest::kHoldForAuthentication;
-using ordantest::kJobOriginatingUserDomain;
-using ordantest::kJobOriginatingUserName;
-using ordantest::kMediaOrderCount;
-using ordantest::kOneOrMoreExceptions;
-using ordantest::kOneOrMoreInserts;
-using ordantest::kPageOverrides;
-using ordantest::kRequestingUserName;
 constexpr unsigned int kPriority = DM::OBSERVER_PRIORITY_FEATURE_DEFAULT;
 
 const SettingIdentifier kJob;
-const SettingIdentifier kPrintJtkfSetting{F(kPrintJtkf)};
+const SettingIdentifier kPrintJtkfSetting{DM::FEAT_KVND_PRINT_JTKF};
 
 struct Registration {
   bool fRegister;
@@ -197,7 +185,8 @@ Condition Unspecified(int32_t iFeature, bool fUnspecified) {
   return Unspecified(ConstrainableFeature(F(iFeature)), fUnspecified);
 }
 Condition HoldIs(int32_t iValue) {
-  return Condition(ConstrainableFeature(F(kHoldForAuthentication)), DM::EQUAL_TO, static_cast<DM::tagValueEnum>(iValue));
+  return Condition(ConstrainableFeature(DM::FEAT_HOLD_FOR_AUTHENTICATION), DM::EQUAL_TO,
+                   static_cast<DM::tagValueEnum>(iValue));
 }
 Condition And(const Condition& kroFirst, const Condition& kroSecond) {
   return Condition(kroFirst, kroSecond, ComplexConditionOptions());
@@ -238,7 +227,7 @@ class PrintJtkfDataSourceTest : public RecordingTest {
     ASSERT_LT(uiIndex, m_oModel.vshpoConstraints.size());
     const ConstraintMkIIDefinition& kro = *m_oModel.vshpoConstraints[uiIndex];
     EXPECT_TRUE(Condition(kro.GetTriggerCondition()) == kroIf);
-    EXPECT_TRUE(Condition(kro.GetTargetCondition()) == Is(kPrintJtkf, fPrintJtkf));
+    EXPECT_TRUE(Condition(kro.GetTargetCondition()) == Is(DM::FEAT_KVND_PRINT_JTKF, fPrintJtkf));
     EXPECT_EQ(kro.GetConstraintOptions()->GetConstraintType(),
               fPreference ? DM::CT_INTERATTRIBUTE_PREFERENCE : DM::CT_INTERATTRIBUTE_RESTRICTION);
   }
@@ -251,7 +240,7 @@ class PrintJtkfDataSourceTest : public RecordingTest {
       EXPECT_EQ(kro.GetTriggerConditionPtr().get(), nullptr);
     else
       EXPECT_TRUE(Condition(kro.GetTriggerCondition()) == kroNeutral);
-    EXPECT_TRUE(Condition(kro.GetTargetCondition()) == Is(kPrintJtkf, false));
+    EXPECT_TRUE(Condition(kro.GetTargetCondition()) == Is(DM::FEAT_KVND_PRINT_JTKF, false));
     EXPECT_EQ(kro.GetConstraintOptions()->GetConstraintType(), DM::CT_INTERATTRIBUTE_PREFERENCE);
   }
 
@@ -273,7 +262,7 @@ TEST_F(PrintJtkfDataSourceTest, RegistersForItsThreeSubjectsAndUnregistersThemIn
   EXPECT_EQ(m_oModel.vRegistrations, kvExpected);
   // Unregistered, it hears nothing more.
   m_oSource.IntegrateSourceData(m_oModel);
-  JobLevel({kPrintJtkf});
+  JobLevel({DM::FEAT_KVND_PRINT_JTKF});
   EXPECT_EQ(m_oModel.PrintJtkfDefault(), "none");
   // It contributes nothing to exports.
   AttributeBytesNameSpacesId oNameSpace;
@@ -284,19 +273,19 @@ TEST_F(PrintJtkfDataSourceTest, RegistersForItsThreeSubjectsAndUnregistersThemIn
 
 TEST_F(PrintJtkfDataSourceTest, AFeatureListBeforeSupportWaitsThenSupportTurnsTheDefaultOnMakesTheConstraintsAndTurnsItOff) {
   Register();
-  FeatureList({kCopies});
+  FeatureList({DM::FEAT_COPIES});
   EXPECT_TRUE(m_oModel.vshpoConstraints.empty());
   m_oModel.vsTimeline.clear();
-  JobLevel({kCopies, kPrintJtkf});
+  JobLevel({DM::FEAT_COPIES, DM::FEAT_KVND_PRINT_JTKF});
   const std::vector<std::string> kvExpected{"default on", "constraint", "constraint", "default off"};
   EXPECT_EQ(m_oModel.vsTimeline, kvExpected);
-  ExpectConstraint(0, Unspecified(kCopies, false), true, true);
-  ExpectFinal(1, Unspecified(kCopies, true));
+  ExpectConstraint(0, Unspecified(DM::FEAT_COPIES, false), true, true);
+  ExpectFinal(1, Unspecified(DM::FEAT_COPIES, true));
   EXPECT_EQ(m_oModel.PrintJtkfDefault(), "off");
 
   // Support reported again changes nothing.
   m_oModel.vsTimeline.clear();
-  JobLevel({kCopies, kPrintJtkf, kJobName});
+  JobLevel({DM::FEAT_COPIES, DM::FEAT_KVND_PRINT_JTKF, DM::FEAT_JOB_NAME});
   EXPECT_TRUE(m_oModel.vsTimeline.empty());
   EXPECT_EQ(m_oModel.vshpoConstraints.size(), 2u);
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
@@ -304,22 +293,24 @@ TEST_F(PrintJtkfDataSourceTest, AFeatureListBeforeSupportWaitsThenSupportTurnsTh
 
 TEST_F(PrintJtkfDataSourceTest, EachListedFeatureGetsItsConstraintAndTheFinalPreferenceJoinsTheNeutralConditions) {
   Register();
-  JobLevel({kPrintJtkf});
+  JobLevel({DM::FEAT_KVND_PRINT_JTKF});
   EXPECT_EQ(m_oModel.PrintJtkfDefault(), "on");
   m_oModel.vsTimeline.clear();
   // Feature-number order: 43, 82, 199, 200, 206, 210, 278, 765, 943.
-  FeatureList({kHoldForAuthentication, kInsertSheet, kPageOverrides, kMediaCol, kRequestingUserName, kCopies,
-               kJobOriginatingUserName, kJobOriginatingUserDomain, kFormsCol});
-  const ConstrainableFeature koOrderCount(SettingIdentifier(F(kMediaCol), F(kMediaOrderCount)));
-  ExpectConstraint(0, Unspecified(kCopies, false), true, true);
-  ExpectConstraint(1, Is(kOneOrMoreExceptions, true), true, false);
-  ExpectConstraint(2, Is(kOneOrMoreInserts, true), true, false);
+  FeatureList({DM::FEAT_HOLD_FOR_AUTHENTICATION, DM::FEAT_INSERT_SHEET, DM::FEAT_PAGE_OVERRIDES,
+               DM::FEAT_MEDIA_COL, DM::FEAT_REQUESTING_USER_NAME, DM::FEAT_COPIES,
+               DM::FEAT_JOB_ORIGINATING_USER_NAME, DM::FEAT_JOB_ORIGINATING_USER_DOMAIN, DM::FEAT_FORMS_COL});
+  const ConstrainableFeature koOrderCount(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_ORDER_COUNT));
+  ExpectConstraint(0, Unspecified(DM::FEAT_COPIES, false), true, true);
+  ExpectConstraint(1, Is(DM::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS, true), true, false);
+  ExpectConstraint(2, Is(DM::FEAT_KVND_ONE_OR_MORE_INSERTS, true), true, false);
   ExpectConstraint(3, Unspecified(koOrderCount, false), true, false);
   ExpectConstraint(4, HoldIs(10221), true, false);
-  ExpectFinal(5, And(And(And(And(Unspecified(kCopies, true), Is(kOneOrMoreExceptions, false)),
-                             Is(kOneOrMoreInserts, false)),
-                         Unspecified(koOrderCount, true)),
-                     HoldIs(10220)));
+  ExpectFinal(
+      5, And(And(And(And(Unspecified(DM::FEAT_COPIES, true), Is(DM::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS, false)),
+                     Is(DM::FEAT_KVND_ONE_OR_MORE_INSERTS, false)),
+                 Unspecified(koOrderCount, true)),
+             HoldIs(10220)));
   EXPECT_EQ(m_oModel.vshpoConstraints.size(), 6u);
   // A 1setOf collection gets no constraint; the report names it.
   EXPECT_EQ(CountReports(u"appears in the kvnd-print-jtkf features list. It's a 1setOf Collection feature."), 1u);
@@ -329,8 +320,8 @@ TEST_F(PrintJtkfDataSourceTest, EachListedFeatureGetsItsConstraintAndTheFinalPre
 
 TEST_F(PrintJtkfDataSourceTest, AListOfOnlyTheRequestingUserNameGivesOnlyTheFinalPreferenceWithAnEmptyCondition) {
   Register();
-  JobLevel({kPrintJtkf});
-  FeatureList({kRequestingUserName});
+  JobLevel({DM::FEAT_KVND_PRINT_JTKF});
+  FeatureList({DM::FEAT_REQUESTING_USER_NAME});
   ASSERT_EQ(m_oModel.vshpoConstraints.size(), 1u);
   ExpectFinal(0, Condition());
   EXPECT_EQ(m_oModel.PrintJtkfDefault(), "off");
@@ -338,17 +329,17 @@ TEST_F(PrintJtkfDataSourceTest, AListOfOnlyTheRequestingUserNameGivesOnlyTheFina
 
 TEST_F(PrintJtkfDataSourceTest, ALaterListAddsConstraintsForItsNewFeaturesOnlyAndReportsRemovedOnes) {
   Register();
-  JobLevel({kPrintJtkf});
-  FeatureList({kCopies});
+  JobLevel({DM::FEAT_KVND_PRINT_JTKF});
+  FeatureList({DM::FEAT_COPIES});
   ASSERT_EQ(m_oModel.vshpoConstraints.size(), 2u);
-  FeatureList({kCopies, kJobName});
+  FeatureList({DM::FEAT_COPIES, DM::FEAT_JOB_NAME});
   ASSERT_EQ(m_oModel.vshpoConstraints.size(), 4u);
-  ExpectConstraint(2, Unspecified(kJobName, false), true, true);
-  ExpectFinal(3, Unspecified(kJobName, true));
+  ExpectConstraint(2, Unspecified(DM::FEAT_JOB_NAME, false), true, true);
+  ExpectFinal(3, Unspecified(DM::FEAT_JOB_NAME, true));
   EXPECT_EQ(CountReports(u"subsequently removed"), 0u);
 
   // Dropping a feature is reported with the count; its constraints stay.
-  FeatureList({kJobName});
+  FeatureList({DM::FEAT_JOB_NAME});
   EXPECT_EQ(CountReports(u"We've already added constraints for 1 features that have been subsequently removed from "
                          u"the kvnd-print-jtkf feature list!"),
             1u);
@@ -360,17 +351,17 @@ TEST_F(PrintJtkfDataSourceTest, ALaterListAddsConstraintsForItsNewFeaturesOnlyAn
 TEST_F(PrintJtkfDataSourceTest, AFeatureInTwoSetsOfALaterListCountsAsNewAtItsSecondOccurrence) {
   // The sets come from lists of a scratch model: {copies, job-name} and {copies}.
   JtkfModel oScratch;
-  Support(oScratch.Capabilities(), kPrintJtkfSetting, {kCopies, kJobName});
-  Support(oScratch.Capabilities(), SettingIdentifier(F(kMediaCol)), {kCopies});
+  Support(oScratch.Capabilities(), kPrintJtkfSetting, {DM::FEAT_COPIES, DM::FEAT_JOB_NAME});
+  Support(oScratch.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL), {DM::FEAT_COPIES});
   const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpoFirst = oScratch.m_oCapabilities.GetSupportedFeatures(kPrintJtkfSetting, true);
   const OdqSharedPtr<SharedFeatureIdIndexedSets> kshpoSecond =
-      oScratch.m_oCapabilities.GetSupportedFeatures(SettingIdentifier(F(kMediaCol)), true);
+      oScratch.m_oCapabilities.GetSupportedFeatures(SettingIdentifier(DM::FEAT_MEDIA_COL), true);
   ScriptedCapabilities oScripted(m_oModel);
   m_oModel.m_poCapabilitiesIntegrator = &oScripted;
   Register();
   oScripted.shpoSets = OdqSharedPtr<SharedFeatureIdIndexedSets>(new SharedFeatureIdIndexedSets(kshpoSecond->GetSharedFeatureIdSetRef(0)));
-  JobLevel({kPrintJtkf});
-  FeatureList({kCopies});
+  JobLevel({DM::FEAT_KVND_PRINT_JTKF});
+  FeatureList({DM::FEAT_COPIES});
   ASSERT_EQ(m_oModel.vshpoConstraints.size(), 2u);
 
   SharedFeatureIdSet oFirst = kshpoFirst->GetSharedFeatureIdSetRef(0);
@@ -378,12 +369,12 @@ TEST_F(PrintJtkfDataSourceTest, AFeatureInTwoSetsOfALaterListCountsAsNewAtItsSec
   oScripted.shpoSets = OdqSharedPtr<SharedFeatureIdIndexedSets>(new SharedFeatureIdIndexedSets(oFirst));
   oScripted.shpoSets->SetSharedFeatureIdSet(oSecond, 1);
   ASSERT_EQ(oScripted.shpoSets->GetNumSharedFeatureIdSets(), 2u);
-  FeatureList({kCopies, kJobName});
+  FeatureList({DM::FEAT_COPIES, DM::FEAT_JOB_NAME});
   // copies leaves REMOVED in the first set and is new in the second.
   ASSERT_EQ(m_oModel.vshpoConstraints.size(), 5u);
-  ExpectConstraint(2, Unspecified(kCopies, false), true, true);
-  ExpectConstraint(3, Unspecified(kJobName, false), true, true);
-  ExpectFinal(4, And(Unspecified(kCopies, true), Unspecified(kJobName, true)));
+  ExpectConstraint(2, Unspecified(DM::FEAT_COPIES, false), true, true);
+  ExpectConstraint(3, Unspecified(DM::FEAT_JOB_NAME, false), true, true);
+  ExpectFinal(4, And(Unspecified(DM::FEAT_COPIES, true), Unspecified(DM::FEAT_JOB_NAME, true)));
   EXPECT_EQ(CountReports(u"subsequently removed"), 0u);
 }
 
@@ -396,10 +387,10 @@ TEST_F(PrintJtkfDataSourceTest, ADefaultChangedByAnotherSourceIsPutBack) {
     std::string sExpected;
   };
   const Case kCases[] = {
-      {"list processed", {kPrintJtkf}, true, true, "off"},
-      {"supported, no list yet", {kPrintJtkf}, false, false, "on"},
-      {"no support", {kCopies}, false, true, "unspecified"},
-      {"no support, list", {kCopies}, true, true, "unspecified"},
+      {"list processed", {DM::FEAT_KVND_PRINT_JTKF}, true, true, "off"},
+      {"supported, no list yet", {DM::FEAT_KVND_PRINT_JTKF}, false, false, "on"},
+      {"no support", {DM::FEAT_COPIES}, false, true, "unspecified"},
+      {"no support, list", {DM::FEAT_COPIES}, true, true, "unspecified"},
       {"list only", {}, true, true, "off"},
   };
   for (const Case& kro : kCases) {
@@ -415,10 +406,12 @@ TEST_F(PrintJtkfDataSourceTest, ADefaultChangedByAnotherSourceIsPutBack) {
       oModel.NotifyObservers();
     }
     if (kro.fList) {
-      Support(oModel.Capabilities(), kPrintJtkfSetting, {kCopies});
+      Support(oModel.Capabilities(), kPrintJtkfSetting, {DM::FEAT_COPIES});
       oModel.NotifyObservers();
     }
-    oModel.GetDefaultSettings().GetBooleanFeature(FI(kPrintJtkf)).SetValue(kro.fOtherValue);
+    oModel.GetDefaultSettings()
+        .GetBooleanFeature(FeatureId(DM::FEAT_KVND_PRINT_JTKF))
+        .SetValue(kro.fOtherValue);
     oModel.NotifyObservers();
     EXPECT_EQ(oModel.PrintJtkfDefault(), kro.sExpected);
   }
@@ -427,31 +420,31 @@ TEST_F(PrintJtkfDataSourceTest, ADefaultChangedByAnotherSourceIsPutBack) {
   PrintJtkfDataSource oSource;
   oSource.RegisterForIntegrateSourceDataChanges(oModel);
   oSource.IntegrateSourceData(oModel);
-  oModel.GetDefaultSettings().GetBooleanFeature(FI(kPrintJtkf)).SetValue(true);
+  oModel.GetDefaultSettings().GetBooleanFeature(FeatureId(DM::FEAT_KVND_PRINT_JTKF)).SetValue(true);
   oModel.NotifyObservers();
   EXPECT_EQ(oModel.PrintJtkfDefault(), "on");
 }
 
 TEST_F(PrintJtkfDataSourceTest, ADeviceWithoutSupportGivesAnUnspecifiedFalseAndLosingSupportIsReported) {
   Register();
-  JobLevel({kCopies});
+  JobLevel({DM::FEAT_COPIES});
   EXPECT_EQ(m_oModel.PrintJtkfDefault(), "unspecified");
   Settings::SettingsStateEnum eState;
   const OdqUniquePtr<AttributeValue> kapo = m_oModel.m_oStandard.GetValue(kPrintJtkfSetting, eState);
   ASSERT_TRUE(kapo);
   EXPECT_FALSE(static_cast<const BooleanValue&>(*kapo).GetValue());
   // A list without support makes no constraint.
-  FeatureList({kCopies});
+  FeatureList({DM::FEAT_COPIES});
   EXPECT_TRUE(m_oModel.vshpoConstraints.empty());
   EXPECT_EQ(m_oModel.PrintJtkfDefault(), "unspecified");
 
   // Support, its constraints, then support withdrawn: reported, the
   // default follows and the constraints stay.
-  JobLevel({kCopies, kPrintJtkf});
+  JobLevel({DM::FEAT_COPIES, DM::FEAT_KVND_PRINT_JTKF});
   EXPECT_EQ(m_oModel.vshpoConstraints.size(), 2u);
   EXPECT_EQ(m_oModel.PrintJtkfDefault(), "off");
   EXPECT_EQ(CountReports(u"(!m_fGotJobLevelSupportedFeatures || !m_fPrintJtkfIsSupported)"), 0u);
-  JobLevel({kCopies});
+  JobLevel({DM::FEAT_COPIES});
   EXPECT_EQ(CountReports(u"(!m_fGotJobLevelSupportedFeatures || !m_fPrintJtkfIsSupported)"), 1u);
   EXPECT_EQ(CountReports(u"The job-level supported list previously indicated support for kvnd-print-jtkf, but now "
                          u"that feature has been removed!"),
@@ -462,8 +455,8 @@ TEST_F(PrintJtkfDataSourceTest, ADeviceWithoutSupportGivesAnUnspecifiedFalseAndL
 
 TEST_F(PrintJtkfDataSourceTest, NotificationsBeforeIntegrationAreReportedAndChangeNothing) {
   m_oSource.RegisterForIntegrateSourceDataChanges(m_oModel);
-  JobLevel({kPrintJtkf});
-  FeatureList({kCopies});
+  JobLevel({DM::FEAT_KVND_PRINT_JTKF});
+  FeatureList({DM::FEAT_COPIES});
   EXPECT_EQ(CountReports(u"0 != m_pSourceDataIntegratorInterfaces"), 2u);
   EXPECT_TRUE(m_oModel.vshpoConstraints.empty());
   EXPECT_EQ(m_oModel.PrintJtkfDefault(), "none");

@@ -10,11 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "../../datamodeldll/tests/SettingsTestSupport.h"
+#include "../../datamodeldll/tests/TestFeaturePolicies.h"
 #include "AttributeFilter.h"
 #include "CustomAttributeFilter.h"
-#include "TestIds.h"
+#include "DataModelVocabulary.h"
 #include "FeatureId.h"
-#include "FeatureNumbers.h"
 #include "IAttributeFilterCreator.h"
 #include "IntegerValue.h"
 #include "ListOfValues.h"
@@ -22,8 +23,9 @@
 #include "SettingsImporter.h"
 #include "SettingsIntersecter.h"
 #include "StringValue.h"
-#include "../../datamodeldll/tests/SettingsTestSupport.h"
-#include "../../datamodeldll/tests/TestFeaturePolicies.h"
+#include "TestIds.h"
+
+namespace DM = DataModelIds;
 
 namespace settingsimportertest {
 
@@ -34,11 +36,6 @@ using namespace recordedreports;
 using ordantest::F;
 
 namespace {
-
-using ordantest::kCopies;       // integer
-using ordantest::kFileName;     // string
-using ordantest::kInsertSheet;  // a list of collections
-using ordantest::kMediaCol;     // a collection
 
 OdqUniquePtr<AttributeValue> Int(int i) { return OdqUniquePtr<AttributeValue>(new IntegerValue(i)); }
 OdqUniquePtr<AttributeValue> Str(const char16_t* kpsz) {
@@ -90,7 +87,8 @@ class SettingsImporterTest : public SettingsTest {
 };
 
 TEST_F(SettingsImporterTest, AssigningAStoreImportsWhatItsFilterLetsThroughAtEveryDepth) {
-  const SettingIdentifier oCopies(F(kCopies)), oFileName(F(kFileName)), oNested(F(kMediaCol), F(kCopies));
+  const SettingIdentifier oCopies(DM::FEAT_COPIES), oFileName(DM::FEAT_FILE_NAME),
+      oNested(DM::FEAT_MEDIA_COL, DM::FEAT_COPIES);
   struct Case {
     const char* pszName;
     Services eServices;
@@ -105,7 +103,8 @@ TEST_F(SettingsImporterTest, AssigningAStoreImportsWhatItsFilterLetsThroughAtEve
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszName);
     m_oCreator.vKeptOut.clear();
-    if (c.fKeepCopiesOut) m_oCreator.vKeptOut.push_back(OdqSharedPtr<SettingId>(new FeatureId(F(kCopies))));
+    if (c.fKeepCopiesOut)
+      m_oCreator.vKeptOut.push_back(OdqSharedPtr<SettingId>(new FeatureId(DM::FEAT_COPIES)));
     m_oCreator.vAsked.clear();
     Settings oSource(ContextWith(kNone)), oTarget(ContextWith(c.eServices));
     oTarget.SetValue(oCopies, Int(1));
@@ -133,10 +132,11 @@ TEST_F(SettingsImporterTest, AssigningAStoreImportsWhatItsFilterLetsThroughAtEve
 }
 
 TEST_F(SettingsImporterTest, AFilteredCopyLeavesItsSettingsOutWithOrWithoutACreator) {
-  const SettingIdentifier oFrom(F(kInsertSheet), 0u), oTo(F(kInsertSheet), 1u);
-  const SettingIdentifier oCopiesTo(F(kInsertSheet), 1u, F(kCopies)),
-      oFileTo(F(kInsertSheet), 1u, F(kFileName));
-  const std::vector<OdqSharedPtr<SettingId>> kvLeftOut = {OdqSharedPtr<SettingId>(new FeatureId(F(kCopies)))};
+  const SettingIdentifier oFrom(DM::FEAT_INSERT_SHEET, 0u), oTo(DM::FEAT_INSERT_SHEET, 1u);
+  const SettingIdentifier oCopiesTo(DM::FEAT_INSERT_SHEET, 1u, DM::FEAT_COPIES),
+      oFileTo(DM::FEAT_INSERT_SHEET, 1u, DM::FEAT_FILE_NAME);
+  const std::vector<OdqSharedPtr<SettingId>> kvLeftOut = {
+      OdqSharedPtr<SettingId>(new FeatureId(DM::FEAT_COPIES))};
   struct Case {
     const char* pszName;
     Services eServices;
@@ -155,8 +155,8 @@ TEST_F(SettingsImporterTest, AFilteredCopyLeavesItsSettingsOutWithOrWithoutACrea
     m_oCreator.vKeptOut.clear();
     m_oCreator.vAsked.clear();
     Settings oSettings(ContextWith(c.eServices));
-    oSettings.SetValue(SettingIdentifier(F(kInsertSheet), 0u, F(kCopies)), Int(9));
-    oSettings.SetValue(SettingIdentifier(F(kInsertSheet), 0u, F(kFileName)), Str(u"a.txt"));
+    oSettings.SetValue(SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_COPIES), Int(9));
+    oSettings.SetValue(SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_FILE_NAME), Str(u"a.txt"));
     oSettings.SetValue(oCopiesTo, Int(1));
     ClearReports();
     m_oCreator.vAsked.clear();
@@ -177,8 +177,9 @@ TEST_F(SettingsImporterTest, AFilteredCopyLeavesItsSettingsOutWithOrWithoutACrea
 }
 
 TEST_F(SettingsImporterTest, IntersectingUnspecifiesTheDifferencesTheFilterLetsThrough) {
-  const SettingIdentifier oDest(F(kMediaCol)), oSource(F(kInsertSheet), 0u);
-  const SettingIdentifier oCopies(F(kMediaCol), F(kCopies)), oFileName(F(kMediaCol), F(kFileName));
+  const SettingIdentifier oDest(DM::FEAT_MEDIA_COL), oSource(DM::FEAT_INSERT_SHEET, 0u);
+  const SettingIdentifier oCopies(DM::FEAT_MEDIA_COL, DM::FEAT_COPIES),
+      oFileName(DM::FEAT_MEDIA_COL, DM::FEAT_FILE_NAME);
   struct Case {
     const char* pszName;
     Services eServices;
@@ -196,20 +197,22 @@ TEST_F(SettingsImporterTest, IntersectingUnspecifiesTheDifferencesTheFilterLetsT
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszName);
     m_oCreator.vKeptOut.clear();
-    if (c.fKeepCopiesOut) m_oCreator.vKeptOut.push_back(OdqSharedPtr<SettingId>(new FeatureId(F(kCopies))));
+    if (c.fKeepCopiesOut)
+      m_oCreator.vKeptOut.push_back(OdqSharedPtr<SettingId>(new FeatureId(DM::FEAT_COPIES)));
     Settings oSettings(ContextWith(c.eServices));
     oSettings.SetValue(oCopies, Int(3));
     oSettings.SetValue(oFileName, Str(u"a.txt"));
-    oSettings.SetValue(SettingIdentifier(F(kInsertSheet), 0u, F(kCopies)), Int(c.iSourceCopies));
+    oSettings.SetValue(SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_COPIES), Int(c.iSourceCopies));
     if (c.fSourceHoldsFileName)
-      oSettings.SetValue(SettingIdentifier(F(kInsertSheet), 0u, F(kFileName)), Str(u"a.txt"));
+      oSettings.SetValue(SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_FILE_NAME), Str(u"a.txt"));
     Seen();
 
     oSettings.IntersectSettings(oSource, oDest);
     EXPECT_EQ(oSettings.IsSpecified(oCopies), c.fCopiesSpecified);
     EXPECT_EQ(oSettings.IsSpecified(oFileName), c.fFileNameSpecified);
     // The source list is not touched; only the unspecified members are reported.
-    EXPECT_EQ(IntOf(oSettings, SettingIdentifier(F(kInsertSheet), 0u, F(kCopies))), c.iSourceCopies);
+    EXPECT_EQ(IntOf(oSettings, SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_COPIES)),
+              c.iSourceCopies);
     size_t uiExpected = (c.fCopiesSpecified ? 0 : 1) + (c.fFileNameSpecified ? 0 : 1);
     EXPECT_EQ(Seen().size(), uiExpected);
     EXPECT_EQ(CountReports(u"Failure!"), 0u);
@@ -224,15 +227,15 @@ namespace {
 class RequiredCopiesPolicies : public TestFeaturePolicies {
  public:
   bool IsRequired(const SettingIdentifier& kro, bool) const override {
-    return kro.GetLeafFeatureEnum() == F(kCopies);
+    return kro.GetLeafFeatureEnum() == DM::FEAT_COPIES;
   }
 };
 
 TEST_F(SettingsImporterTest, ADifferenceThatCannotBeUnspecifiedClimbsToTheEnclosingList) {
-  using ordantest::kForceFrontSide;  // a list of integers
   RequiredCopiesPolicies oRequired;
-  const SettingIdentifier oCopies(F(kCopies)), oNestedCopies(F(kMediaCol), F(kCopies));
-  const SettingIdentifier oMediaCol(F(kMediaCol)), oList(F(kForceFrontSide)), oFileName(F(kFileName));
+  const SettingIdentifier oCopies(DM::FEAT_COPIES), oNestedCopies(DM::FEAT_MEDIA_COL, DM::FEAT_COPIES);
+  const SettingIdentifier oMediaCol(DM::FEAT_MEDIA_COL), oList(DM::FEAT_FORCE_FRONT_SIDE),
+      oFileName(DM::FEAT_FILE_NAME);
   struct Case {
     const char* pszName;
     SettingIdentifier oDiffering;
@@ -298,8 +301,9 @@ ListValue& ListAt(Settings& ro, const SettingIdentifier& krsid) {
 }
 
 TEST_F(SettingsImporterTest, ImportingAListPreparesTheDestinationUnlessOnlySpecifiedSettingsApply) {
-  const SettingIdentifier oMediaCol(F(kMediaCol));
-  const SettingIdentifier oCopies(F(kMediaCol), F(kCopies)), oFileName(F(kMediaCol), F(kFileName));
+  const SettingIdentifier oMediaCol(DM::FEAT_MEDIA_COL);
+  const SettingIdentifier oCopies(DM::FEAT_MEDIA_COL, DM::FEAT_COPIES),
+      oFileName(DM::FEAT_MEDIA_COL, DM::FEAT_FILE_NAME);
   struct Case {
     const char* pszName;
     bool fApplyOnlySpecified;
@@ -355,9 +359,9 @@ TEST_F(SettingsImporterTest, ImportingAListPreparesTheDestinationUnlessOnlySpeci
 }
 
 TEST_F(SettingsImporterTest, AssigningReportsValueChangesThenNewParentsAndNothingWhenUnchanged) {
-  using ordantest::kForceFrontSide;  // a list of integers
-  const SettingIdentifier oCopies(F(kCopies)), oList(F(kForceFrontSide)), oMediaCol(F(kMediaCol));
-  const SettingIdentifier oNestedCopies(F(kMediaCol), F(kCopies));
+  const SettingIdentifier oCopies(DM::FEAT_COPIES), oList(DM::FEAT_FORCE_FRONT_SIDE),
+      oMediaCol(DM::FEAT_MEDIA_COL);
+  const SettingIdentifier oNestedCopies(DM::FEAT_MEDIA_COL, DM::FEAT_COPIES);
   Settings oSource(ContextWith(kNone)), oTarget(ContextWith(kNone));
   auto Items = [](std::initializer_list<int> il) {
     ListOfValues oItems;
@@ -389,7 +393,7 @@ TEST_F(SettingsImporterTest, AssigningReportsValueChangesThenNewParentsAndNothin
   // Simple settings only: nothing is replaced or reset, so nothing changes.
   Settings oPlainSource(ContextWith(kNone)), oPlainTarget(ContextWith(kNone));
   oPlainSource.SetValue(oCopies, Int(2));
-  oPlainSource.SetValue(SettingIdentifier(F(kFileName)), Str(u"a"));
+  oPlainSource.SetValue(SettingIdentifier(DM::FEAT_FILE_NAME), Str(u"a"));
   oPlainTarget = oPlainSource;
   Seen();
   oPlainTarget = oPlainSource;
@@ -398,8 +402,7 @@ TEST_F(SettingsImporterTest, AssigningReportsValueChangesThenNewParentsAndNothin
 }
 
 TEST_F(SettingsImporterTest, OnlySpecifiedSettingsFromAListOfValuesAreReportedUnderTheImportsContext) {
-  using ordantest::kForceFrontSide;
-  const SettingIdentifier oList(F(kForceFrontSide));
+  const SettingIdentifier oList(DM::FEAT_FORCE_FRONT_SIDE);
   Settings oDest(ContextWith(kNone));
   ListOfValues oItems;
   oItems.AddAttributeValue(Int(5));
@@ -419,7 +422,8 @@ TEST_F(SettingsImporterTest, OnlySpecifiedSettingsFromAListOfValuesAreReportedUn
 namespace {
 
 TEST_F(SettingsImporterTest, IntersectingLeavesAnUnspecifiedListThatDiffersAloneAndUnreported) {
-  const SettingIdentifier oMediaCol(F(kMediaCol)), oNestedCopies(F(kMediaCol), F(kCopies)), oCopies(F(kCopies));
+  const SettingIdentifier oMediaCol(DM::FEAT_MEDIA_COL), oNestedCopies(DM::FEAT_MEDIA_COL, DM::FEAT_COPIES),
+      oCopies(DM::FEAT_COPIES);
   Settings oDest(ContextWith(kPoliciesOnly)), oOther(ContextWith(kPoliciesOnly));
   oDest.SetValue(oNestedCopies, Int(1));
   const bool fUnspecified = false;

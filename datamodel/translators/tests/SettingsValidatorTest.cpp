@@ -12,11 +12,10 @@
 #include "../../datamodeldll/tests/CapabilitiesTestModel.h"
 #include "BooleanValue.h"
 #include "CapabilityId.h"
+#include "DataModelVocabulary.h"
 #include "Dimension.h"
 #include "DimensionValue.h"
 #include "FeatureChangeNotification.h"
-#include "TestIds.h"
-#include "FeatureNumbers.h"
 #include "IDefaultValuesProvider.h"
 #include "IntegerValue.h"
 #include "ListOfValues.h"
@@ -30,6 +29,9 @@
 #include "SettingsValidationAttributeFilter.h"
 #include "SettingsValidator.h"
 #include "StringValue.h"
+#include "TestIds.h"
+
+namespace DM = DataModelIds;
 
 namespace settingsvalidatortest {
 
@@ -39,14 +41,6 @@ using namespace recordedreports;
 // that other files of a unity batch bring in.
 using ordantest::Cap;
 using ordantest::F;
-using ordantest::kAdminLocation;
-using ordantest::kBookletTrimWidth;
-using ordantest::kCopies;
-using ordantest::kCoverFront;
-using ordantest::kCoverFrontContext;
-using ordantest::kMediaCol;
-using ordantest::kMediaType;
-using ordantest::kMediaWeightMetric;
 
 namespace {
 
@@ -88,17 +82,21 @@ class ChangeLog : public IObserver {
 };
 
 // Media features live inside media-col, wherever they are written.
-SettingIdentifier MT() { return SettingIdentifier(F(kMediaCol), F(kMediaType)); }
-SettingIdentifier MWM() { return SettingIdentifier(F(kMediaCol), F(kMediaWeightMetric)); }
+SettingIdentifier MT() { return SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE); }
+SettingIdentifier MWM() { return SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_WEIGHT_METRIC); }
 
-ValueId MediaType(const char16_t* psz) { return ValueId::GetValueIdForStringValue(FI(kMediaType), CXString(psz)); }
+ValueId MediaType(const char16_t* psz) {
+  return ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA_TYPE), CXString(psz));
+}
 
 class SettingsValidatorTest : public RecordingTest {
  protected:
   void SetUp() override {
     RecordingTest::SetUp();
-    Support(Caps(), SettingIdentifier(), {kCopies, kBookletTrimWidth, kMediaCol, kMedia});
-    Support(Caps(), SettingIdentifier(F(kMediaCol)), {kMediaType, kMediaWeightMetric, kMedia});
+    Support(Caps(), SettingIdentifier(),
+            {DM::FEAT_COPIES, DM::FEAT_BOOKLET_TRIM_WIDTH, DM::FEAT_MEDIA_COL, kMedia});
+    Support(Caps(), SettingIdentifier(DM::FEAT_MEDIA_COL),
+            {DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_WEIGHT_METRIC, kMedia});
   }
   Settings& Caps() { return m_oModel.Capabilities(); }
   void SetDefault(int32_t n, AttributeValue* poValue) { m_oDefaults.m_mapDefaults[F(n)].reset(poValue); }
@@ -145,40 +143,41 @@ TEST_F(SettingsValidatorTest, IntegersOutsideTheirRangeTakeTheDefaultOrAValueIns
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.iValue * 1000 + c.iDefault);
-    Caps().SetRangeValues(Cap(SettingIdentifier(F(kCopies)), DM::CAPTYPE_INT_RANGE), c.iMin, c.iMax);
-    SetDefault(kCopies, new IntegerValue(c.iDefault));
-    Set(SettingIdentifier(F(kCopies)), new IntegerValue(c.iValue));
+    Caps().SetRangeValues(Cap(SettingIdentifier(DM::FEAT_COPIES), DM::CAPTYPE_INT_RANGE), c.iMin, c.iMax);
+    SetDefault(DM::FEAT_COPIES, new IntegerValue(c.iDefault));
+    Set(SettingIdentifier(DM::FEAT_COPIES), new IntegerValue(c.iValue));
     Validate();
-    EXPECT_EQ(Int(kCopies), c.iExpected);
-    EXPECT_TRUE(Get(SettingIdentifier(F(kCopies)))->IsSpecified());
+    EXPECT_EQ(Int(DM::FEAT_COPIES), c.iExpected);
+    EXPECT_TRUE(Get(SettingIdentifier(DM::FEAT_COPIES))->IsSpecified());
   }
 }
 
 // A list under a Qtsy context feature is checked with the capabilities of the
 // feature it stands for, and its changes are reported as the list is written.
 TEST_F(SettingsValidatorTest, AListUnderAQtsyContextFeatureIsCheckedWithItsParentFeaturesCapabilities) {
-  Support(Caps(), SettingIdentifier(), {kCopies, kCoverFront});
-  Support(Caps(), SettingIdentifier(F(kCoverFront)), {kCopies});
-  Caps().SetRangeValues(Cap(SettingIdentifier(F(kCopies)), DM::CAPTYPE_INT_RANGE), 1, 999);
-  Caps().SetRangeValues(Cap(SettingIdentifier(F(kCoverFront), F(kCopies)), DM::CAPTYPE_INT_RANGE), 1, 10);
-  SetDefault(kCopies, new IntegerValue(5));
-  const SettingIdentifier oInContext(F(kCoverFrontContext), F(kCopies));
-  const SettingIdentifier oInParent(F(kCoverFront), F(kCopies));
+  Support(Caps(), SettingIdentifier(), {DM::FEAT_COPIES, DM::FEAT_COVER_FRONT});
+  Support(Caps(), SettingIdentifier(DM::FEAT_COVER_FRONT), {DM::FEAT_COPIES});
+  Caps().SetRangeValues(Cap(SettingIdentifier(DM::FEAT_COPIES), DM::CAPTYPE_INT_RANGE), 1, 999);
+  Caps().SetRangeValues(Cap(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_COPIES), DM::CAPTYPE_INT_RANGE),
+                        1, 10);
+  SetDefault(DM::FEAT_COPIES, new IntegerValue(5));
+  const SettingIdentifier oInContext(DM::FEAT_COVER_FRONT_CONTEXT, DM::FEAT_COPIES);
+  const SettingIdentifier oInParent(DM::FEAT_COVER_FRONT, DM::FEAT_COPIES);
   Set(oInContext, new IntegerValue(50));
   Set(oInParent, new IntegerValue(60));
-  Set(SettingIdentifier(F(kCopies)), new IntegerValue(70));
+  Set(SettingIdentifier(DM::FEAT_COPIES), new IntegerValue(70));
   Observe(oInContext, DM::FEAT_CHANGE_VALUE_CHANGED);
   Validate();
   auto fnInt = [&](const SettingIdentifier& kro) { return static_cast<const IntegerValue*>(Get(kro))->GetValue(); };
   EXPECT_EQ(fnInt(oInContext), 5);
   EXPECT_EQ(fnInt(oInParent), 5);
-  EXPECT_EQ(Int(kCopies), 70);
+  EXPECT_EQ(Int(DM::FEAT_COPIES), 70);
   EXPECT_EQ(m_oLog.Count(oInContext, DM::FEAT_CHANGE_VALUE_CHANGED), 1u);
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
 TEST_F(SettingsValidatorTest, RangesAndListsOfRangesAreCheckedAgainstTheirCapabilities) {
-  Support(Caps(), SettingIdentifier(), {kCopies, kMediaCol, kColorantPassRange});
+  Support(Caps(), SettingIdentifier(), {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL, kColorantPassRange});
   Caps().SetRangeValues(Cap(SettingIdentifier(F(kColorantPassRange)), DM::CAPTYPE_INT_RANGE), 1, 100);
   SetDefault(kColorantPassRange, new RangeOfIntegerValue(0, 500));
   Set(SettingIdentifier(F(kColorantPassRange)), new RangeOfIntegerValue(5, 200));
@@ -195,7 +194,7 @@ TEST_F(SettingsValidatorTest, RangesAndListsOfRangesAreCheckedAgainstTheirCapabi
   } kCases[] = {{15, 5, 15}, {40, 5, 5}, {40, 50, 1}, {-3, 25, 25}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.iValue * 1000 + c.iDefault);
-    SetDefault(kMediaWeightMetric, new IntegerValue(c.iDefault));
+    SetDefault(DM::FEAT_MEDIA_WEIGHT_METRIC, new IntegerValue(c.iDefault));
     Set(MWM(), new IntegerValue(c.iValue));
     Validate();
     EXPECT_EQ(static_cast<const IntegerValue*>(Get(MWM()))->GetValue(), c.iExpected);
@@ -210,13 +209,16 @@ TEST_F(SettingsValidatorTest, ADimensionOutsideItsRangeTakesZeroOrTheMinimum) {
   } kCases[] = {{0, 300, 0}, {50, 300, 50}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.iMin);
-    Caps().SetDimensionRangeValues(Cap(SettingIdentifier(F(kBookletTrimWidth)), DM::CAPTYPE_DIMENSION_RANGE),
-                                   Dimension(c.iMin, Dimension::UNITS_MMS), Dimension(c.iMax, Dimension::UNITS_MMS));
-    SetDefault(kBookletTrimWidth, new DimensionValue(k500));
-    Set(SettingIdentifier(F(kBookletTrimWidth)), new DimensionValue(Dimension(400, Dimension::UNITS_MMS)));
+    Caps().SetDimensionRangeValues(
+        Cap(SettingIdentifier(DM::FEAT_BOOKLET_TRIM_WIDTH), DM::CAPTYPE_DIMENSION_RANGE),
+        Dimension(c.iMin, Dimension::UNITS_MMS), Dimension(c.iMax, Dimension::UNITS_MMS));
+    SetDefault(DM::FEAT_BOOKLET_TRIM_WIDTH, new DimensionValue(k500));
+    Set(SettingIdentifier(DM::FEAT_BOOKLET_TRIM_WIDTH),
+        new DimensionValue(Dimension(400, Dimension::UNITS_MMS)));
     Validate();
-    EXPECT_EQ(static_cast<const DimensionValue*>(Get(SettingIdentifier(F(kBookletTrimWidth))))->GetValue(),
-              Dimension(c.iExpected, Dimension::UNITS_MMS));
+    EXPECT_EQ(
+        static_cast<const DimensionValue*>(Get(SettingIdentifier(DM::FEAT_BOOKLET_TRIM_WIDTH)))->GetValue(),
+        Dimension(c.iExpected, Dimension::UNITS_MMS));
   }
 }
 
@@ -241,11 +243,13 @@ TEST_F(SettingsValidatorTest, AnUnsupportedOptionIsReplacedByTheDefaultTheFirstS
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.pszName);
     ClearReports();
-    ListFor(Caps(), SettingIdentifier(F(kMediaCol)), DM::CAPTYPE_REQUIRED_FEATURES, {});
-    if (c.fRequired) ListFor(Caps(), SettingIdentifier(F(kMediaCol)), DM::CAPTYPE_REQUIRED_FEATURES, {kMediaType});
+    ListFor(Caps(), SettingIdentifier(DM::FEAT_MEDIA_COL), DM::CAPTYPE_REQUIRED_FEATURES, {});
+    if (c.fRequired)
+      ListFor(Caps(), SettingIdentifier(DM::FEAT_MEDIA_COL), DM::CAPTYPE_REQUIRED_FEATURES,
+              {DM::FEAT_MEDIA_TYPE});
     Caps().SetListOfOptions(Cap(MT(), DM::CAPTYPE_SUPPORTED_VALUES),
                             c.fSupportedList ? std::vector<ValueId>{koLabels, koPlain} : std::vector<ValueId>{});
-    SetDefault(kMediaType, new OptionValue(c.oDefault));
+    SetDefault(DM::FEAT_MEDIA_TYPE, new OptionValue(c.oDefault));
     Set(MT(), new OptionValue(koTransparency));
     Validate();
     const auto* kpoOption = static_cast<const OptionValue*>(Get(MT()));
@@ -257,7 +261,7 @@ TEST_F(SettingsValidatorTest, AnUnsupportedOptionIsReplacedByTheDefaultTheFirstS
 
 TEST_F(SettingsValidatorTest, UnspecifiedOptionsAndUserDefinableMediaNamesPass) {
   Caps().SetListOfOptions(Cap(MT(), DM::CAPTYPE_SUPPORTED_VALUES), {MediaType(u"labels")});
-  SetDefault(kMediaType, new OptionValue(MediaType(u"labels")));
+  SetDefault(DM::FEAT_MEDIA_TYPE, new OptionValue(MediaType(u"labels")));
   Set(MT(), new OptionValue(ValueId(DM::VAL_UNSPECIFIED)));
 
   const ValueId koOwnMedia = ValueId::GetValueIdForStringValue(FI(kMedia), CXString(u"iso_a4_210x297mm"));
@@ -265,11 +269,12 @@ TEST_F(SettingsValidatorTest, UnspecifiedOptionsAndUserDefinableMediaNamesPass) 
     SettingIdentifier oId;
     bool fUserDefinable;
   } kCases[] = {{SettingIdentifier(F(kMedia)), true},
-                {SettingIdentifier(F(kMediaCol), F(kMedia)), true},
+                {SettingIdentifier(DM::FEAT_MEDIA_COL, F(kMedia)), true},
                 {SettingIdentifier(F(kMedia)), false}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(Narrow(Str(c.oId.GetDumpDisplayString())));
-    const SettingIdentifier oContext(c.oId.GetNumberOfComponents() > 1 ? SettingIdentifier(F(kMediaCol)) : SettingIdentifier());
+    const SettingIdentifier oContext(c.oId.GetNumberOfComponents() > 1 ? SettingIdentifier(DM::FEAT_MEDIA_COL)
+                                                                       : SettingIdentifier());
     ListFor(Caps(), oContext, DM::CAPTYPE_USER_DEFINABLE, {});
     if (c.fUserDefinable) ListFor(Caps(), oContext, DM::CAPTYPE_USER_DEFINABLE, {kMedia});
     Set(c.oId, new OptionValue(koOwnMedia));
@@ -286,15 +291,15 @@ TEST_F(SettingsValidatorTest, UnspecifiedOptionsAndUserDefinableMediaNamesPass) 
 }
 
 TEST_F(SettingsValidatorTest, CorrectingModesRemoveAndReplaceAndAnyOtherModeChangesNothing) {
-  Caps().SetRangeValues(Cap(SettingIdentifier(F(kCopies)), DM::CAPTYPE_INT_RANGE), 1, 100);
-  SetDefault(kCopies, new IntegerValue(50));
+  Caps().SetRangeValues(Cap(SettingIdentifier(DM::FEAT_COPIES), DM::CAPTYPE_INT_RANGE), 1, 100);
+  SetDefault(DM::FEAT_COPIES, new IntegerValue(50));
   for (int32_t iMode : {1, 2, 7}) {
     SCOPED_TRACE(iMode);
-    Set(SettingIdentifier(F(kCopies)), new IntegerValue(150));
+    Set(SettingIdentifier(DM::FEAT_COPIES), new IntegerValue(150));
     Set(SettingIdentifier(F(kPrinterMemory)), new IntegerValue(64));  // not supported
     Validate(iMode);
     const bool fCorrecting = iMode != 7;
-    EXPECT_EQ(Int(kCopies), fCorrecting ? 50 : 150);
+    EXPECT_EQ(Int(DM::FEAT_COPIES), fCorrecting ? 50 : 150);
     EXPECT_EQ(Get(SettingIdentifier(F(kPrinterMemory))) == nullptr, fCorrecting);
   }
 }
@@ -319,7 +324,7 @@ TEST_F(SettingsValidatorTest, ARemovedSpecifiedAttributeReportsItsListAndUnspeci
 
 TEST_F(SettingsValidatorTest, SupportComesFromTheListTheStatusRuleOrATrueIsSupportedCapability) {
   m_oSettings.GetSettingsContext().SetStatusFeatureManagerForSettings(&m_oModel.GetStatusFeatureManager());
-  Set(SettingIdentifier(F(kAdminLocation)), new StringValue(CXString(u"hall")));
+  Set(SettingIdentifier(DM::FEAT_ADMINISTRATOR_LOCATION), new StringValue(CXString(u"hall")));
   struct Case {
     const char* pszName;
     int iIsSupported;  // -1 absent
@@ -335,36 +340,36 @@ TEST_F(SettingsValidatorTest, SupportComesFromTheListTheStatusRuleOrATrueIsSuppo
     EXPECT_EQ(Get(SettingIdentifier(F(kColorantPassRange))) != nullptr, c.fKept);
   }
   // The specified status feature stayed without being listed.
-  EXPECT_NE(Get(SettingIdentifier(F(kAdminLocation))), nullptr);
+  EXPECT_NE(Get(SettingIdentifier(DM::FEAT_ADMINISTRATOR_LOCATION)), nullptr);
 }
 
 TEST_F(SettingsValidatorTest, RequiredFeaturesAreEnforcedAtOnceOrAnnouncedOncePerSpecifiedList) {
-  ListFor(Caps(), SettingIdentifier(), DM::CAPTYPE_REQUIRED_FEATURES, {kCopies});
-  SetDefault(kCopies, new IntegerValue(3));
+  ListFor(Caps(), SettingIdentifier(), DM::CAPTYPE_REQUIRED_FEATURES, {DM::FEAT_COPIES});
+  SetDefault(DM::FEAT_COPIES, new IntegerValue(3));
   Set(MT(), new OptionValue(MediaType(u"labels")));
 
   Validate(1, FeatureServices::ERF_DO_NOT_ENFORCE_REQUIRED_FEATURES);
-  EXPECT_EQ(Get(SettingIdentifier(F(kCopies))), nullptr);
+  EXPECT_EQ(Get(SettingIdentifier(DM::FEAT_COPIES)), nullptr);
 
   Observe(SettingIdentifier(), DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED);
-  Observe(SettingIdentifier(F(kMediaCol)), DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED);
+  Observe(SettingIdentifier(DM::FEAT_MEDIA_COL), DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED);
   m_oLog.m_v.clear();
   Validate(1, FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES);
-  EXPECT_EQ(Get(SettingIdentifier(F(kCopies))), nullptr);
+  EXPECT_EQ(Get(SettingIdentifier(DM::FEAT_COPIES)), nullptr);
   EXPECT_EQ(m_oLog.Count(SettingIdentifier(), DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED), 1u);
-  EXPECT_EQ(m_oLog.Count(SettingIdentifier(F(kMediaCol)), DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED), 1u);
+  EXPECT_EQ(m_oLog.Count(SettingIdentifier(DM::FEAT_MEDIA_COL), DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED),
+            1u);
 
   Validate(1, FeatureServices::ERF_IMMEDIATE_ENFORCEMENT_OF_REQUIRED_FEATURES);
-  ASSERT_NE(Get(SettingIdentifier(F(kCopies))), nullptr);
-  EXPECT_EQ(Int(kCopies), 3);
-  EXPECT_TRUE(Get(SettingIdentifier(F(kCopies)))->IsSpecified());
+  ASSERT_NE(Get(SettingIdentifier(DM::FEAT_COPIES)), nullptr);
+  EXPECT_EQ(Int(DM::FEAT_COPIES), 3);
+  EXPECT_TRUE(Get(SettingIdentifier(DM::FEAT_COPIES))->IsSpecified());
 }
 
 // The validated collection is the source of the enforcement: a required plain
 // list that holds entries is satisfied, one without entries gets its first.
 TEST_F(SettingsValidatorTest, ARequiredPlainListWithoutEntriesGetsItsFirst) {
-  constexpr int32_t kSubsets = ordantest::kPagesPerSubset;
-  const SettingIdentifier koSubsets(F(kSubsets));
+  const SettingIdentifier koSubsets(DM::FEAT_PAGES_PER_SUBSET);
   struct Case {
     const char* pszWhat;
     std::vector<int32_t> vEntries;
@@ -372,16 +377,20 @@ TEST_F(SettingsValidatorTest, ARequiredPlainListWithoutEntriesGetsItsFirst) {
   } kaCases[] = {{"no entries", {}, 1u}, {"two entries", {4, 6}, 2u}};
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
-    Support(Caps(), SettingIdentifier(), {kCopies, kBookletTrimWidth, kMediaCol, kMedia, kSubsets});
-    ListFor(Caps(), SettingIdentifier(), DM::CAPTYPE_REQUIRED_FEATURES, {kSubsets});
+    Support(Caps(), SettingIdentifier(),
+            {DM::FEAT_COPIES, DM::FEAT_BOOKLET_TRIM_WIDTH, DM::FEAT_MEDIA_COL, kMedia,
+             DM::FEAT_PAGES_PER_SUBSET});
+    ListFor(Caps(), SettingIdentifier(), DM::CAPTYPE_REQUIRED_FEATURES, {DM::FEAT_PAGES_PER_SUBSET});
     OdqUniquePtr<ListOfValues> apoEntries(new ListOfValues());
     for (int32_t i : c.vEntries) apoEntries->AddAttributeValue(OdqUniquePtr<AttributeValue>(new IntegerValue(i)));
     m_oSettings.SetValue(koSubsets, OdqUniquePtr<AttributeValue>(apoEntries.release()));
     Validate(1, FeatureServices::ERF_IMMEDIATE_ENFORCEMENT_OF_REQUIRED_FEATURES);
     EXPECT_EQ(m_oSettings.GetNumberOfChildren(koSubsets), c.cExpected);
-    EXPECT_TRUE(m_oSettings.IsSpecified(SettingIdentifier(F(kSubsets), 0u)));
+    EXPECT_TRUE(m_oSettings.IsSpecified(SettingIdentifier(DM::FEAT_PAGES_PER_SUBSET, 0u)));
     if (!c.vEntries.empty()) {
-      EXPECT_EQ(static_cast<const IntegerValue*>(Get(SettingIdentifier(F(kSubsets), 1u)))->GetValue(), 6);
+      EXPECT_EQ(
+          static_cast<const IntegerValue*>(Get(SettingIdentifier(DM::FEAT_PAGES_PER_SUBSET, 1u)))->GetValue(),
+          6);
     }
   }
 }
@@ -394,7 +403,7 @@ TEST_F(SettingsValidatorTest, ACapabilityChangeBetweenTwoValidationsIsSeenByTheS
   const ValueId koLabels = MediaType(u"labels");
   const ValueId koPlain = MediaType(u"stationery");
   CapabilitiesManager& roManager = m_oModel.m_oCapabilities;
-  const SettingIdentifier oCopies(F(kCopies));
+  const SettingIdentifier oCopies(DM::FEAT_COPIES);
   const SettingIdentifier oRange = Cap(oCopies, DM::CAPTYPE_INT_RANGE);
   const SettingIdentifier oValues = Cap(MT(), DM::CAPTYPE_SUPPORTED_VALUES);
   constexpr int kRemoved = -1;
@@ -414,8 +423,12 @@ TEST_F(SettingsValidatorTest, ACapabilityChangeBetweenTwoValidationsIsSeenByTheS
              ->SetValue(1, 10);
        },
        5, koPlain.GetValueEnum()},
-      {"support taken away", [&] { roManager.RemoveFeatureCapability(oCopies); }, kRemoved, koPlain.GetValueEnum()},
-      {"support list replaced", [&] { Support(Caps(), SettingIdentifier(), {kBookletTrimWidth, kMediaCol, kMedia}); },
+      {"support taken away", [&] { roManager.RemoveFeatureCapability(oCopies); }, kRemoved,
+       koPlain.GetValueEnum()},
+      {"support list replaced",
+       [&] {
+         Support(Caps(), SettingIdentifier(), {DM::FEAT_BOOKLET_TRIM_WIDTH, DM::FEAT_MEDIA_COL, kMedia});
+       },
        kRemoved, koPlain.GetValueEnum()},
       {"options through the manager", [&] { roManager.AddOptionsCapability(MT(), {koLabels}, false); }, 50,
        koLabels.GetValueEnum()},
@@ -431,11 +444,12 @@ TEST_F(SettingsValidatorTest, ACapabilityChangeBetweenTwoValidationsIsSeenByTheS
        },
        50, koLabels.GetValueEnum()},
   };
-  SetDefault(kCopies, new IntegerValue(5));
-  SetDefault(kMediaType, new OptionValue(koLabels));
+  SetDefault(DM::FEAT_COPIES, new IntegerValue(5));
+  SetDefault(DM::FEAT_MEDIA_TYPE, new OptionValue(koLabels));
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.pszName);
-    Support(Caps(), SettingIdentifier(), {kCopies, kBookletTrimWidth, kMediaCol, kMedia});
+    Support(Caps(), SettingIdentifier(),
+            {DM::FEAT_COPIES, DM::FEAT_BOOKLET_TRIM_WIDTH, DM::FEAT_MEDIA_COL, kMedia});
     Caps().SetRangeValues(oRange, 1, 100);
     Caps().SetListOfOptions(oValues, {koLabels, koPlain});
     for (bool fChanged : {false, true}) {

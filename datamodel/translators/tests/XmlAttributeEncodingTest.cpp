@@ -7,17 +7,19 @@
 #include "BooleanValue.h"
 #include "BytesValue.h"
 #include "CapabilityId.h"
+#include "DataModelVocabulary.h"
 #include "ExceptionClasses.h"
-#include "TestIds.h"
-#include "FeatureNumbers.h"
 #include "IntegerValue.h"
 #include "JtkfParseException.h"
 #include "PageSizeValue.h"
 #include "RangeOfIntegerValue.h"
 #include "ResolutionValue.h"
 #include "StringValue.h"
+#include "TestIds.h"
 #include "TranslatorUpgradeServices.h"
 #include "XmlExportTestSupport.h"
+
+namespace DM = DataModelIds;
 
 namespace xmlattributeencodingtest {
 
@@ -30,19 +32,8 @@ using ordantest::F;
 
 namespace {
 
-using ordantest::kCopies;
-using ordantest::kJobName;
-using ordantest::kPageRanges;
-using ordantest::kSides;
 constexpr int32_t kJobMessage = 85;
-using ordantest::kPrinterResolution;
 constexpr int32_t kOutputBin = 139;
-using ordantest::kFinishings;
-using ordantest::kJobPassword;
-using ordantest::kMediaCol;
-using ordantest::kMyJobs;
-using ordantest::kPagesPerSubset;
-using ordantest::kTrayFeedAllowable;
 constexpr int32_t kRecipientEmail = 383;
 
 class XmlAttributeEncodingTest : public SettingsTest {
@@ -87,30 +78,34 @@ TEST_F(XmlAttributeEncodingTest, EachKindOfValueHasItsElement) {
   };
   const BYTE kabBytes[] = {0x0A, 0xBC, 0xFF};
   const Case cases[] = {
-      {"integer", [] { return Attr(kCopies, new IntegerValue(2)); }, "<copies syntax=\"integer\">2</copies>"},
-      {"boolean", [] { return Attr(kMyJobs, new BooleanValue(true)); },
+      {"integer", [] { return Attr(DM::FEAT_COPIES, new IntegerValue(2)); },
+       "<copies syntax=\"integer\">2</copies>"},
+      {"boolean", [] { return Attr(DM::FEAT_MY_JOBS, new BooleanValue(true)); },
        "<my-jobs syntax=\"boolean\">true</my-jobs>"},
-      {"keyword", [] { return Attr(kSides, Option(5421)); },
+      {"keyword", [] { return Attr(DM::FEAT_SIDES, Option(5421)); },
        "<sides syntax=\"keyword\">two-sided-long-edge</sides>"},
-      {"name keeps its blanks", [] { return Attr(kJobName, new StringValue(CXString(u" a b "))); },
+      {"name keeps its blanks", [] { return Attr(DM::FEAT_JOB_NAME, new StringValue(CXString(u" a b "))); },
        "<job-name syntax=\"name\" xml:space=\"preserve\"> a b </job-name>"},
       {"text", [] { return Attr(kJobMessage, new StringValue(CXString(u"hi <&>"))); },
        "<job-message-to-operator syntax=\"text\" xml:space=\"preserve\">hi "
        "&lt;&amp;&gt;</job-message-to-operator>"},
-      {"bytes as upper-case hex", [&] { return Attr(kJobPassword, new BytesValue(ByteBuffer(kabBytes, 3))); },
+      {"bytes as upper-case hex",
+       [&] { return Attr(DM::FEAT_JOB_PASSWORD, new BytesValue(ByteBuffer(kabBytes, 3))); },
        "<job-password syntax=\"octetString\">0ABCFF</job-password>"},
-      {"resolution", [] { return Attr(kPrinterResolution, new ResolutionValue(600, 1200, 3)); },
+      {"resolution", [] { return Attr(DM::FEAT_PRINTER_RESOLUTION, new ResolutionValue(600, 1200, 3)); },
        "<printer-resolution syntax=\"resolution\"><cross-feed syntax=\"integer\">600</cross-feed>"
        "<feed-direction syntax=\"integer\">1200</feed-direction><units syntax=\"integer\">3</units>"
        "</printer-resolution>"},
-      {"1setOf of ranges", [] { return Attr(kPageRanges, Items({new RangeOfIntegerValue(1, 5)})); },
+      {"1setOf of ranges", [] { return Attr(DM::FEAT_PAGE_RANGES, Items({new RangeOfIntegerValue(1, 5)})); },
        "<page-ranges syntax=\"1setOf\"><value syntax=\"rangeOfInteger\"><lower-bound syntax=\"integer\">1"
        "</lower-bound><upper-bound syntax=\"integer\">5</upper-bound></value></page-ranges>"},
       {"tray-feed-allowable is written tray-feed-supported",
-       [] { return Attr(kTrayFeedAllowable, Items({new StringValue(CXString(u"x"))})); },
+       [] { return Attr(DM::FEAT_TRAY_FEED_ALLOWABLE, Items({new StringValue(CXString(u"x"))})); },
        "<tray-feed-supported syntax=\"1setOf\"><value syntax=\"keyword\">x</value></tray-feed-supported>"},
       {"collection",
-       [] { return Attr(kMediaCol, Collection({Attr(kCopies, new IntegerValue(1)).release()})); },
+       [] {
+         return Attr(DM::FEAT_MEDIA_COL, Collection({Attr(DM::FEAT_COPIES, new IntegerValue(1)).release()}));
+       },
        "<media-col syntax=\"collection\"><copies syntax=\"integer\">1</copies></media-col>"},
       {"keyword-or-name option of the dictionary is a keyword",
        [] { return Attr(kOutputBin, Option(DM::VAL_UNSPECIFIED)); },
@@ -132,13 +127,14 @@ TEST_F(XmlAttributeEncodingTest, SiblingsAreWrittenInTheirOrderAndEqualItemsOnce
   const Case cases[] = {
       {"a 1setOf integer list holding 7 twice writes one value",
        [] {
-         return Attr(kPagesPerSubset, Items({new IntegerValue(7), new IntegerValue(3), new IntegerValue(7)}));
+         return Attr(DM::FEAT_PAGES_PER_SUBSET,
+                     Items({new IntegerValue(7), new IntegerValue(3), new IntegerValue(7)}));
        },
        "<pages-per-subset syntax=\"1setOf\"><value syntax=\"integer\">3</value>"
        "<value syntax=\"integer\">7</value></pages-per-subset>"},
       {"enum keywords order as numbers: 7 before 13, 30 before 31",
        [] {
-         return Attr(kFinishings, Items({Option(6252), Option(6261), Option(6251), Option(6260)}));
+         return Attr(DM::FEAT_FINISHINGS, Items({Option(6252), Option(6261), Option(6251), Option(6260)}));
        },
        "<finishings syntax=\"1setOf\"><value syntax=\"enum\">7</value><value syntax=\"enum\">13</value>"
        "<value syntax=\"enum\">30</value><value syntax=\"enum\">31</value></finishings>"},
@@ -156,9 +152,10 @@ TEST_F(XmlAttributeEncodingTest, SiblingsAreWrittenInTheirOrderAndEqualItemsOnce
   }
   // At one level: "kvnd-job" first, then by name, a capability before its feature.
   Root().DeleteAllAttributes();
-  Root().AddAttribute(Attr(kSides, Option(5421)));
-  Root().AddAttribute(Attr(kCopies, new IntegerValue(2)));
-  Root().AddAttribute(Attr(CapabilityId(F(kCopies), DM::CAPTYPE_INT_RANGE), new RangeOfIntegerValue(1, 9)));
+  Root().AddAttribute(Attr(DM::FEAT_SIDES, Option(5421)));
+  Root().AddAttribute(Attr(DM::FEAT_COPIES, new IntegerValue(2)));
+  Root().AddAttribute(
+      Attr(CapabilityId(DM::FEAT_COPIES, DM::CAPTYPE_INT_RANGE), new RangeOfIntegerValue(1, 9)));
   Root().AddAttribute(Attr(DM::FEAT_KVND_JOB, Collection({})));
   const std::string s = Export();
   const size_t job = s.find("<kvnd-job"), cap = s.find("<copies-supported"),
@@ -170,9 +167,9 @@ TEST_F(XmlAttributeEncodingTest, SiblingsAreWrittenInTheirOrderAndEqualItemsOnce
 }
 
 TEST_F(XmlAttributeEncodingTest, CharactersXmlForbidsAreDroppedWithAReport) {
-  EXPECT_EQ(One(Attr(kJobName, new StringValue(CXString(u"a\x01"
-                                                        "b\x1B"
-                                                        "c\r\nd\tz\xFFFE")))),
+  EXPECT_EQ(One(Attr(DM::FEAT_JOB_NAME, new StringValue(CXString(u"a\x01"
+                                                                 "b\x1B"
+                                                                 "c\r\nd\tz\xFFFE")))),
             "<job-name syntax=\"name\" xml:space=\"preserve\">abc&#13;\nd\tz</job-name>");
   EXPECT_EQ(CountReports(u"Dropped 3 character(s) that XML 1.0 does not allow"), 1u);
   // A lone surrogate goes, a pair stays.
@@ -182,7 +179,8 @@ TEST_F(XmlAttributeEncodingTest, CharactersXmlForbidsAreDroppedWithAReport) {
 }
 
 TEST_F(XmlAttributeEncodingTest, ValuesWithoutAFormEndTheExportAsCode6AndLeaveTheBuffer) {
-  Root().AddAttribute(Attr(kMediaCol, Collection({Attr(kCopies, new PageSizeValue()).release()})));
+  Root().AddAttribute(
+      Attr(DM::FEAT_MEDIA_COL, Collection({Attr(DM::FEAT_COPIES, new PageSizeValue()).release()})));
   ByteBuffer oBuffer(reinterpret_cast<const BYTE*>("x"), 1);
   try {
     Translator().ExportToBuffer(oBuffer, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
@@ -198,7 +196,7 @@ TEST_F(XmlAttributeEncodingTest, ValuesWithoutAFormEndTheExportAsCode6AndLeaveTh
 }
 
 TEST_F(XmlAttributeEncodingTest, AnUnknownEncodingIsReportedAndWrittenPlain) {
-  Root().AddAttribute(Attr(kCopies, new IntegerValue(2)));
+  Root().AddAttribute(Attr(DM::FEAT_COPIES, new IntegerValue(2)));
   ByteBuffer oBuffer;
   Translator().ExportToBuffer(oBuffer, static_cast<AttributeTranslatorForXml::XmlEncodingEnum>(7), false);
   EXPECT_EQ(Text(oBuffer), Export());

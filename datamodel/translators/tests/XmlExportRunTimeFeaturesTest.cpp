@@ -16,6 +16,8 @@
 #include "TextResourceLoader.h"
 #include "XmlExportTestSupport.h"
 
+namespace DM = DataModelIds;
+
 namespace xmlexportruntimefeaturestest {
 
 using namespace capabilitiestests;

@@ -6,32 +6,34 @@
 #include <string>
 #include <vector>
 
+#include "../../datamodeldll/tests/SettingsTestSupport.h"
+#include "../../datamodeldll/tests/TestFeaturePolicies.h"
 #include "AllFeaturesAttributeFilter.h"
 #include "AttributeFilterCreator.h"
 #include "AttributeTranslatorForXml.h"
 #include "ByteBuffer.h"
 #include "ByteText.h"
 #include "CapabilityId.h"
+#include "DataModelVocabulary.h"
 #include "ExceptionClasses.h"
-#include "TestIds.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
-#include "FeatureNumbers.h"
+#include "FreshPlatformRoot.h"
+#include "IntegerValue.h"
 #include "JtkfParseException.h"
 #include "ListValue.h"
-#include "IntegerValue.h"
 #include "OrdanAssert.h"
 #include "QtsySyntax.h"
 #include "RangeOfIntegerValue.h"
+#include "SimpleFile.h"
 #include "SingleSettingsImportState.h"
+#include "TestIds.h"
 #include "TranslatorUpgradeServices.h"
 #include "ValueId.h"
-#include "SimpleFile.h"
 #include "XmlDomNode.h"
-#include "FreshPlatformRoot.h"
-#include "../../datamodeldll/tests/SettingsTestSupport.h"
-#include "../../datamodeldll/tests/TestFeaturePolicies.h"
 #include "XmlExportTestSupport.h"
+
+namespace DM = DataModelIds;
 
 namespace xmlimporttest {
 
@@ -48,22 +50,7 @@ namespace {
 
 typedef AttributeTranslator AT;
 
-using ordantest::kCopies;
-using ordantest::kJobName;
-using ordantest::kSides;
-constexpr int32_t kInputTraysCol = 192;
-using ordantest::kColorSupported;  // boolean
-using ordantest::kMyJobs;          // boolean
-using ordantest::kTrayFeedAllowable;
 constexpr int32_t kDateTimeAtCreation = 836;
-using ordantest::kChargeNumber;  // octetString
-using ordantest::kCoverFront;
-using ordantest::kMediaCol;
-using ordantest::kMediaColDatabase;
-using ordantest::kMediaColor;
-using ordantest::kMediaType;
-using ordantest::kPassRange;  // rangeOfInteger
-using ordantest::kPrinterResolution;
 
 // Refuses to answer for job-name, as a failing store or dictionary would.
 class ThrowingFilter : public AttributeFilter {
@@ -72,7 +59,8 @@ class ThrowingFilter : public AttributeFilter {
       : AttributeFilter(kro, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE, E_ALLOW_ONLY_SPECIFIED) {}
   bool MayParticipateInExport(const SettingIdentifier&, bool) const override { return true; }
   bool MayParticipateInImport(const SettingIdentifier& kro, bool) const override {
-    if (kro.GetLeafFeatureEnum() == F(kJobName)) X_THROW(ExceptionIndexOutOfBounds, u"no job names today");
+    if (kro.GetLeafFeatureEnum() == DM::FEAT_JOB_NAME)
+      X_THROW(ExceptionIndexOutOfBounds, u"no job names today");
     return true;
   }
   OdqUniquePtr<AttributeFilter> Clone() const override {
@@ -113,35 +101,39 @@ TEST_F(XmlImportTest, EachSyntaxBecomesItsValue) {
     const char16_t* kpszExpected;
   };
   const Case cases[] = {
-      {kMyJobs, "<my-jobs syntax=\"boolean\">true</my-jobs>", u"true"},
-      {kMyJobs, "<my-jobs syntax=\"boolean\">TRUE</my-jobs>", u"true"},
-      {kMyJobs, "<my-jobs syntax=\"boolean\">1</my-jobs>", u"true"},
-      {kMyJobs, "<my-jobs syntax=\"boolean\">yes</my-jobs>", u"true"},
-      {kMyJobs, "<my-jobs syntax=\"boolean\">True</my-jobs>", u"false"},
-      {kMyJobs, "<my-jobs syntax=\"boolean\">Yes</my-jobs>", u"false"},
-      {kMyJobs, "<my-jobs syntax=\"boolean\">on</my-jobs>", u"false"},
-      {kCopies, "<copies syntax=\"integer\">2.6</copies>", u"3"},
-      {kCopies, "<copies syntax=\"integer\"> 7 </copies>", u"7"},
-      {kCopies, "<copies syntax=\"integer\">-2.5</copies>", u"-3"},
-      {kSides, "<sides syntax=\"keyword\">two-sided-long-edge</sides>", u"two-sided-long-edge"},
-      {kSides, "<sides syntax=\" keyword \">one-sided</sides>", u"one-sided"},
-      {kJobName, "<job-name syntax=\"name\">  spaced  </job-name>", u"spaced"},
-      {kJobName, "<job-name syntax=\"name\" xml:space=\"preserve\">  spaced  </job-name>", u"  spaced  "},
-      {kJobName, "<job-name syntax=\"name\" xml:space=\"Preserve\">  spaced  </job-name>", u"spaced"},
-      {kJobName, "<job-name syntax=\"name\" xml:space=\"preserve\">a&amp;b&lt;c</job-name>", u"a&b<c"},
-      {kChargeNumber, "<charge-number syntax=\"octetString\">0A1bFF</charge-number>", u"0A1BFF"},
-      {kDateTimeAtCreation, "<date-time-at-creation syntax=\"dateTime\">2024-03-15T10:30:45Z</date-time-at-creation>",
+      {DM::FEAT_MY_JOBS, "<my-jobs syntax=\"boolean\">true</my-jobs>", u"true"},
+      {DM::FEAT_MY_JOBS, "<my-jobs syntax=\"boolean\">TRUE</my-jobs>", u"true"},
+      {DM::FEAT_MY_JOBS, "<my-jobs syntax=\"boolean\">1</my-jobs>", u"true"},
+      {DM::FEAT_MY_JOBS, "<my-jobs syntax=\"boolean\">yes</my-jobs>", u"true"},
+      {DM::FEAT_MY_JOBS, "<my-jobs syntax=\"boolean\">True</my-jobs>", u"false"},
+      {DM::FEAT_MY_JOBS, "<my-jobs syntax=\"boolean\">Yes</my-jobs>", u"false"},
+      {DM::FEAT_MY_JOBS, "<my-jobs syntax=\"boolean\">on</my-jobs>", u"false"},
+      {DM::FEAT_COPIES, "<copies syntax=\"integer\">2.6</copies>", u"3"},
+      {DM::FEAT_COPIES, "<copies syntax=\"integer\"> 7 </copies>", u"7"},
+      {DM::FEAT_COPIES, "<copies syntax=\"integer\">-2.5</copies>", u"-3"},
+      {DM::FEAT_SIDES, "<sides syntax=\"keyword\">two-sided-long-edge</sides>", u"two-sided-long-edge"},
+      {DM::FEAT_SIDES, "<sides syntax=\" keyword \">one-sided</sides>", u"one-sided"},
+      {DM::FEAT_JOB_NAME, "<job-name syntax=\"name\">  spaced  </job-name>", u"spaced"},
+      {DM::FEAT_JOB_NAME, "<job-name syntax=\"name\" xml:space=\"preserve\">  spaced  </job-name>",
+       u"  spaced  "},
+      {DM::FEAT_JOB_NAME, "<job-name syntax=\"name\" xml:space=\"Preserve\">  spaced  </job-name>",
+       u"spaced"},
+      {DM::FEAT_JOB_NAME, "<job-name syntax=\"name\" xml:space=\"preserve\">a&amp;b&lt;c</job-name>",
+       u"a&b<c"},
+      {DM::FEAT_CHARGE_NUMBER, "<charge-number syntax=\"octetString\">0A1bFF</charge-number>", u"0A1BFF"},
+      {kDateTimeAtCreation,
+       "<date-time-at-creation syntax=\"dateTime\">2024-03-15T10:30:45Z</date-time-at-creation>",
        u"2024-03-15T10:30:45Z"},
-      {kSides,
+      {DM::FEAT_SIDES,
        "<sides syntax=\"rangeOfInteger\"><lower-bound syntax=\"integer\">5</lower-bound>"
        "<upper-bound syntax=\"integer\">5</upper-bound></sides>",
        u"5"},
-      {kPrinterResolution,
+      {DM::FEAT_PRINTER_RESOLUTION,
        "<printer-resolution syntax=\"resolution\"><cross-feed syntax=\"integer\">600</cross-feed>"
        "<feed-direction syntax=\"integer\">1200</feed-direction><units syntax=\"integer\">4</units>"
        "</printer-resolution>",
        u"600x1200x4"},
-      {kPassRange,
+      {DM::FEAT_COLORANT_PRINT_PASS_RANGE,
        "<colorant-print-pass-range syntax=\"rangeOfInteger\"><lower-bound syntax=\"integer\">9</lower-bound>"
        "<upper-bound syntax=\"integer\">3</upper-bound></colorant-print-pass-range>",
        u"3-9"},
@@ -153,9 +145,10 @@ TEST_F(XmlImportTest, EachSyntaxBecomesItsValue) {
     Import(oSettings, Doc(c.pszElement));
     EXPECT_EQ(CountReports(u"Failure!"), 0u);
     const std::u16string sGot = Text(oSettings, SettingIdentifier(F(c.iFeature)));
-    if (c.iFeature == kPassRange) {
+    if (c.iFeature == DM::FEAT_COLORANT_PRINT_PASS_RANGE) {
       Settings::SettingsStateEnum eState;
-      OdqUniquePtr<AttributeValue> apo = oSettings.GetValue(SettingIdentifier(F(kPassRange)), eState);
+      OdqUniquePtr<AttributeValue> apo =
+          oSettings.GetValue(SettingIdentifier(DM::FEAT_COLORANT_PRINT_PASS_RANGE), eState);
       ASSERT_TRUE(apo && apo->GetAttributeValueType() == AttributeValue::AVTE_RANGEOFINTEGER);
       const auto& kroRange = static_cast<const RangeOfIntegerValue&>(*apo);
       EXPECT_EQ(kroRange.GetLowerBound(), 3);
@@ -193,18 +186,18 @@ TEST_F(XmlImportTest, WhatDoesNotFitIsSkippedWithItsSiblingsImported) {
     SCOPED_TRACE(c.pszWhat);
     ClearReports();
     Settings oSettings(Context());
-    oSettings.SetValue(SettingIdentifier(F(kCopies)), OdqUniquePtr<AttributeValue>(new IntegerValue(1)));
+    oSettings.SetValue(SettingIdentifier(DM::FEAT_COPIES), OdqUniquePtr<AttributeValue>(new IntegerValue(1)));
     Import(oSettings, Doc("<!-- a note -->" + c.sElement + " text " + Element("copies", "integer", "5") +
                           Element("job-name", "name", "after")));
     if (c.kpszReport != nullptr) {
       EXPECT_EQ(CountReports(c.kpszReport), c.cReports);
     }
     EXPECT_EQ(CountReports(u"Failure!"), c.cFailures);
-    EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kCopies))), u"5");
-    EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kJobName))), u"after");
-    EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kSides))), u"<none>");
-    EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kColorSupported))), u"<none>");
-    EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kPassRange))), u"<none>");
+    EXPECT_EQ(Text(oSettings, SettingIdentifier(DM::FEAT_COPIES)), u"5");
+    EXPECT_EQ(Text(oSettings, SettingIdentifier(DM::FEAT_JOB_NAME)), u"after");
+    EXPECT_EQ(Text(oSettings, SettingIdentifier(DM::FEAT_SIDES)), u"<none>");
+    EXPECT_EQ(Text(oSettings, SettingIdentifier(DM::FEAT_COLOR_SUPPORTED)), u"<none>");
+    EXPECT_EQ(Text(oSettings, SettingIdentifier(DM::FEAT_COLORANT_PRINT_PASS_RANGE)), u"<none>");
   }
 }
 
@@ -222,7 +215,7 @@ TEST_F(XmlImportTest, ADocumentWithoutRootOrThatDoesNotParseLeavesTheDestination
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszWhat);
     Settings oSettings(Context());
-    oSettings.SetValue(SettingIdentifier(F(kCopies)), OdqUniquePtr<AttributeValue>(new IntegerValue(4)));
+    oSettings.SetValue(SettingIdentifier(DM::FEAT_COPIES), OdqUniquePtr<AttributeValue>(new IntegerValue(4)));
     Seen();
     try {
       Import(oSettings, c.sXml);
@@ -233,14 +226,14 @@ TEST_F(XmlImportTest, ADocumentWithoutRootOrThatDoesNotParseLeavesTheDestination
         EXPECT_EQ(Str(e.GetExceptionMesage()), u"Resulting DOM document has no root element. Was the XML file empty?");
       }
     }
-    EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kCopies))), u"4");
+    EXPECT_EQ(Text(oSettings, SettingIdentifier(DM::FEAT_COPIES)), u"4");
     EXPECT_TRUE(Seen().empty());
   }
 }
 
 TEST_F(XmlImportTest, AFailureMidwayReportsWhatLandedAndThenPassesOn) {
   Settings oSettings(Context());
-  oSettings.SetValue(SettingIdentifier(F(kCopies)), OdqUniquePtr<AttributeValue>(new IntegerValue(1)));
+  oSettings.SetValue(SettingIdentifier(DM::FEAT_COPIES), OdqUniquePtr<AttributeValue>(new IntegerValue(1)));
   Seen();
   BareDocumentTranslator oTranslator(oSettings, m_oPolicies, m_oCreator, m_oUpgrade, nullptr,
                                      OdqUniquePtr<AttributeFilter>(new ThrowingFilter(m_oPolicies)));
@@ -254,10 +247,10 @@ TEST_F(XmlImportTest, AFailureMidwayReportsWhatLandedAndThenPassesOn) {
     EXPECT_EQ(e.GetCode(), JtkfParseException::DOMEXCEPTION_DURING_NODE_CONVERSION);
     EXPECT_NE(Str(e.GetExceptionMesage()).find(u"no job names today"), std::u16string::npos);
   }
-  EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kCopies))), u"6");  // kept, no rollback
-  EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kSides))), u"<none>");
+  EXPECT_EQ(Text(oSettings, SettingIdentifier(DM::FEAT_COPIES)), u"6");  // kept, no rollback
+  EXPECT_EQ(Text(oSettings, SettingIdentifier(DM::FEAT_SIDES)), u"<none>");
   bool fCopiesReported = false;
-  for (const SeenChange& kr : Seen()) fCopiesReported |= kr.first == SettingIdentifier(F(kCopies));
+  for (const SeenChange& kr : Seen()) fCopiesReported |= kr.first == SettingIdentifier(DM::FEAT_COPIES);
   EXPECT_TRUE(fCopiesReported);
 }
 
@@ -269,10 +262,10 @@ TEST_F(XmlImportTest, OutsideDataMakesValuesOnlyForFeaturesThatTakeThem) {
       Settings oSettings(Context());
       Import(oSettings, Doc(Element("sides", "keyword", "three-sided") + Element("copies", "integer", "2")), eSource);
       const bool fInternal = eSource == AT::E_INTERNAL_DATA_CURRENT_VERSION;
-      EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kSides))), fInternal ? u"three-sided" : u"<none>");
-      EXPECT_EQ(ValueId::DoesValueIdExist(FeatureId(F(kSides)), CXString(u"three-sided")), fInternal);
+      EXPECT_EQ(Text(oSettings, SettingIdentifier(DM::FEAT_SIDES)), fInternal ? u"three-sided" : u"<none>");
+      EXPECT_EQ(ValueId::DoesValueIdExist(FeatureId(DM::FEAT_SIDES), CXString(u"three-sided")), fInternal);
       EXPECT_EQ(CountReports(u"which takes no user-defined or run-time values"), fInternal ? 0u : 1u);
-      EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kCopies))), u"2");
+      EXPECT_EQ(Text(oSettings, SettingIdentifier(DM::FEAT_COPIES)), u"2");
     });
   }
 }
@@ -340,7 +333,7 @@ TEST_F(XmlImportTest, RewrittenShapesTraysCollectionsAndContexts) {
   // One collection given for the list of trays becomes its only item, and
   // the tray feature inside it reads under its own name.
   Import(oSettings, Doc(Element("input-trays-col", "collection", sTray)));
-  const SettingIdentifier oFeed(F(kInputTraysCol), 0u, F(kTrayFeedAllowable));
+  const SettingIdentifier oFeed(DM::FEAT_INPUT_TRAYS_COL, 0u, DM::FEAT_TRAY_FEED_ALLOWABLE);
   Settings::SettingsStateEnum eState;
   OdqUniquePtr<AttributeValue> apo = oSettings.GetValue(oFeed, eState);
   ASSERT_TRUE(apo && apo->IsList());
@@ -356,7 +349,8 @@ TEST_F(XmlImportTest, RewrittenShapesTraysCollectionsAndContexts) {
     Import(oDatabase, Doc(Element("media-col-database", "1setOf",
                                   Element("value", "collection",
                                           fWrapped ? Element("media-col", "collection", sMembers) : sMembers))));
-    EXPECT_EQ(Text(oDatabase, SettingIdentifier(F(kMediaColDatabase), 0u, F(kMediaCol), F(kMediaType))),
+    EXPECT_EQ(Text(oDatabase, SettingIdentifier(DM::FEAT_MEDIA_COL_DATABASE, 0u, DM::FEAT_MEDIA_COL,
+                                                DM::FEAT_MEDIA_TYPE)),
               u"stationery");
     EXPECT_EQ(CountReports(u"Failure!"), 0u);
   }
@@ -365,9 +359,9 @@ TEST_F(XmlImportTest, RewrittenShapesTraysCollectionsAndContexts) {
 TEST_F(XmlImportTest, AMediaColMemberOutsideAMediaColLandsInTheMediaColOfItsList) {
   const std::string ksType = Element("media-type", "keyword", "transparency");
   const std::string ksColorInMediaCol = Element("media-col", "collection", Element("media-color", "keyword", "pink"));
-  const SettingIdentifier koTopType(F(kMediaCol), F(kMediaType));
-  const SettingIdentifier koTopColor(F(kMediaCol), F(kMediaColor));
-  const SettingIdentifier koCoverType(F(kCoverFront), F(kMediaCol), F(kMediaType));
+  const SettingIdentifier koTopType(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
+  const SettingIdentifier koTopColor(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR);
+  const SettingIdentifier koCoverType(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
   struct Case {
     const char* kpszWhat;
     std::string sBody;
@@ -396,9 +390,9 @@ TEST_F(XmlImportTest, AMediaColMemberOutsideAMediaColLandsInTheMediaColOfItsList
     EXPECT_EQ(Text(oSettings, koTopColor), kro.kpszColor);
     // No stray record where the model never looks, and one media-col only.
     Settings::SettingsStateEnum eState;
-    EXPECT_FALSE(oSettings.GetValue(SettingIdentifier(F(kMediaType)), eState));
-    EXPECT_FALSE(oSettings.GetValue(SettingIdentifier(F(kCoverFront), F(kMediaType)), eState));
-    EXPECT_FALSE(oSettings.GetValue(SettingIdentifier(F(kMediaCol), F(kMediaCol)), eState));
+    EXPECT_FALSE(oSettings.GetValue(SettingIdentifier(DM::FEAT_MEDIA_TYPE), eState));
+    EXPECT_FALSE(oSettings.GetValue(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_TYPE), eState));
+    EXPECT_FALSE(oSettings.GetValue(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COL), eState));
     EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier()), 1u);
     EXPECT_EQ(CountReports(u"Failure!"), 0u);
   }
@@ -446,7 +440,7 @@ TEST_F(XmlImportTest, UnsupportedRequestedAttributesReachTheVersionInformation) 
   ASSERT_EQ(krv.size(), 2u);
   EXPECT_EQ(Str(krv[0]), u"copies");
   EXPECT_EQ(Str(krv[1]), u"sides");
-  EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kCopies))), u"3");
+  EXPECT_EQ(Text(oSettings, SettingIdentifier(DM::FEAT_COPIES)), u"3");
 }
 
 TEST_F(XmlImportTest, FilesAreReadWholeUpToTheDocumentSizeTheParserTakes) {
@@ -460,7 +454,7 @@ TEST_F(XmlImportTest, FilesAreReadWholeUpToTheDocumentSizeTheParserTakes) {
     Settings oSettings(Context());
     BareDocumentTranslator(oSettings, m_oPolicies, m_oCreator, m_oUpgrade, nullptr, Filter())
         .ImportFile(csPath, AT::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, AT::E_ACTION_REPLACE);
-    EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kCopies))), u"5");
+    EXPECT_EQ(Text(oSettings, SettingIdentifier(DM::FEAT_COPIES)), u"5");
   }
   struct Case {
     const char* pszWhat;
@@ -482,11 +476,11 @@ TEST_F(XmlImportTest, FilesAreReadWholeUpToTheDocumentSizeTheParserTakes) {
       oFile.WriteToTheFile(0, c.dwPaddingTo - 1, 1, &b, SimpleFile::FAA_LEAVE_ATTRIBUTES);
     }
     Settings oSettings(Context());
-    oSettings.SetValue(SettingIdentifier(F(kCopies)), OdqUniquePtr<AttributeValue>(new IntegerValue(1)));
+    oSettings.SetValue(SettingIdentifier(DM::FEAT_COPIES), OdqUniquePtr<AttributeValue>(new IntegerValue(1)));
     EXPECT_THROW(BareDocumentTranslator(oSettings, m_oPolicies, m_oCreator, m_oUpgrade, nullptr, Filter())
                      .ImportFile(CXString(c.kpszPath), AT::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, AT::E_ACTION_REPLACE),
                  ExceptionFile);
-    EXPECT_EQ(Text(oSettings, SettingIdentifier(F(kCopies))), u"1");
+    EXPECT_EQ(Text(oSettings, SettingIdentifier(DM::FEAT_COPIES)), u"1");
   }
   oRoot.Leave();
 }

@@ -7,16 +7,16 @@
 #include <memory>
 #include <string>
 
-#include "ByteText.h"
-#include "FeatureNumbers.h"
-#include "JtkfTestSupport.h"
 #include "AllFeaturesAttributeFilter.h"
 #include "Attribute.h"
 #include "AttributeFilterCreator.h"
 #include "BooleanValue.h"
 #include "ByteBuffer.h"
+#include "ByteText.h"
+#include "DataModelVocabulary.h"
 #include "DimensionValue.h"
 #include "IntegerValue.h"
+#include "JtkfTestSupport.h"
 #include "JtkfTranslator.h"
 #include "ListOfValues.h"
 #include "ListOfValuesItemId.h"
@@ -27,14 +27,14 @@
 #include "TextResourceLoader.h"
 #include "ValueId.h"
 
+namespace DM = DataModelIds;
+
 namespace xmlroundtriptest {
 
 using namespace capabilitiestests;
 
 namespace {
 
-using ordantest::kPageRanges;
-using ordantest::kSides;
 constexpr int32_t kTwoSidedLongEdge = 5421;
 
 using ordantest::Text;
@@ -63,7 +63,8 @@ class XmlRoundTripTest : public ::testing::Test {
     ListValue& roRoot = ro.GetRootList();
     for (int32_t n = 3; n < 1176; ++n) {
       const auto eFeature = static_cast<DM::tagFeatureEnum>(n);
-      if (!FeatureId::DoesFeatureIdExist(eFeature) || n == kPageRanges || n == kSides) continue;
+      if (!FeatureId::DoesFeatureIdExist(eFeature) || n == DM::FEAT_PAGE_RANGES || n == DM::FEAT_SIDES)
+        continue;
       const FeatureId oFeature(eFeature);
       if (apo->GetJTKFCategory(oFeature.GetUniqueName()) == JtkfTranslator::E_JTKF_CATEGORY_NONE) continue;
       AttributeValue* poValue = nullptr;
@@ -85,15 +86,15 @@ class XmlRoundTripTest : public ::testing::Test {
       }
       roRoot.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(oFeature, OdqUniquePtr<AttributeValue>(poValue))));
     }
-    roRoot.AddAttribute(OdqUniquePtr<Attribute>(
-        new Attribute(FeatureId(static_cast<DM::tagFeatureEnum>(kSides)),
-                      OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(static_cast<DM::tagValueEnum>(kTwoSidedLongEdge)))))));
+    roRoot.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(
+        FeatureId(DM::FEAT_SIDES), OdqUniquePtr<AttributeValue>(new OptionValue(
+                                       ValueId(static_cast<DM::tagValueEnum>(kTwoSidedLongEdge)))))));
     auto* poRanges = new ListOfValues();
     for (uint32_t i = 0; i < 3; ++i)
       poRanges->AddAttribute(OdqUniquePtr<Attribute>(new Attribute(
           ListOfValuesItemId(i), OdqUniquePtr<AttributeValue>(new RangeOfIntegerValue(10 * i + 1, 10 * i + 5)))));
     roRoot.AddAttribute(OdqUniquePtr<Attribute>(
-        new Attribute(FeatureId(static_cast<DM::tagFeatureEnum>(kPageRanges)), OdqUniquePtr<AttributeValue>(poRanges))));
+        new Attribute(FeatureId(DM::FEAT_PAGE_RANGES), OdqUniquePtr<AttributeValue>(poRanges))));
   }
 
   CapabilitiesTestModel m_oModel;

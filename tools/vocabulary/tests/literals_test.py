@@ -211,9 +211,36 @@ CASES = [
     ('helper_other', None, '', ["m/A.cpp=int Value(const OptionFeatureRef& o) { return o.GetValue().GetValueEnum(); }", "m/B.cpp=int g(const Row& o) { return o.Value(3) == 7421 || Value(o) == 7421; }\nint Count(int i) { return i + 1; }\nbool h(int i) { return i < 4; }\nint k(int j) { return Count(DM::FEAT_SIDES) + (j < 9); }", "m/C.cpp=int32_t Family(Services* p) { return static_cast<int32_t>(p->GetValue().GetValueEnum()); }\nbool In(std::initializer_list<int32_t> il, int32_t i);\nint f(Services* p, int n) {\n  const auto fnIn = [&](std::initializer_list<int32_t> il) { return In(il, Family(p)); };\n  if (fnIn({1, 2}) == 3 || Family(p) < 4) return 1;\n  return n == 5000;\n}"]),
 ]
 
+# ---- Local aliases of generated names (with an allow-list of aliases) ----
+# A const or constexpr declarator (cast at most, any of its line, on a later
+# line of its declaration) or an enumerator set to a generated name fails.
+# Names used where they are meant, a parameter's default, a variable, a
+# comparison, a comment, a name the header has not, tests and listed files
+# pass; a listed file without an alias fails.
+ALIAS_CLEAN = ("n/Clean.cpp=void f(const DM::tagValueEnum ke = DM::VAL_OFF_7611);\nint g(DM::tagValueEnum e) {\n"
+               "  DM::tagValueEnum eNow = DM::VAL_OFF_7611;\n  const bool kf = e == DM::VAL_TRAY_2;\n"
+               "  // constexpr DM::tagFeatureEnum kSides = DM::FEAT_SIDES;\n  constexpr int kiAny = DM::FEAT_CHANGE_ANY;\n"
+               "  return Get(DM::FEAT_SIDES) + kf + eNow + kiAny;\n}")
+ALIAS_CASES = [
+    ("alias_constexpr", "n/Al.cpp:1: alias keOff = DM::VAL_OFF_7611", "", "", ["n/Al.cpp=constexpr DM::tagValueEnum keOff = DM::VAL_OFF_7611;"]),
+    ("alias_const_int", "n/Al.h:2: alias kCopies = DataModelIds::FEAT_COPIES", "", "",
+     ["n/Al.h=namespace sv {\nconst int32_t kCopies = DataModelIds::FEAT_COPIES;\n}"]),
+    ("alias_cast", "n/Al.cpp:1: alias kiSides = DM::FEAT_SIDES", "", "", ["n/Al.cpp=static constexpr int kiSides = static_cast<int>(DM::FEAT_SIDES);"]),
+    ("alias_continued", "n/Al.cpp:2: alias keTray2 = DM::VAL_TRAY_2", "", "",
+     ["n/Al.cpp=constexpr DM::tagValueEnum keTray1 = DM::VAL_TRAY_1_7153,\n                         keTray2 = DM::VAL_TRAY_2;"]),
+    ("alias_enumerator", "n/En.cpp:3: enumerator kCopies = DM::FEAT_COPIES", "", "",
+     ["n/En.cpp=enum : int32_t {\n  kRows = 3,\n  kCopies = DM::FEAT_COPIES,\n};"]),
+    ("alias_clean", None, "", "", [ALIAS_CLEAN, "n/tests/T.cpp=constexpr DM::tagFeatureEnum kSides = DM::FEAT_SIDES;",
+                                   "testsupport/N.h=inline constexpr int32_t kSides = DataModelIds::FEAT_SIDES;"]),
+    ("alias_allowed", None, "", "n/Al.cpp", [ALIAS_CLEAN, "n/Al.cpp=constexpr DM::tagValueEnum keOff = DM::VAL_OFF_7611;"]),
+    ("alias_stale", "n/Clean.cpp: listed in the allow-list of aliases, holds none", "", "n/Clean.cpp", [ALIAS_CLEAN]),
+]
 
-def run_case(name, expected, allow, specs):
-    """expected: None for a tree that passes, else a text the report must carry."""
+
+def run_case(name, expected, allow, *rest):
+    """expected: None for a tree that passes, else a text the report must carry;
+    rest: the allow-list of aliases, if the case has one, and the files."""
+    aliases, specs = rest if len(rest) == 2 else (None, rest[0])
     work = tempfile.mkdtemp(prefix=f"vocabulary-{os.getpid()}-")
     root = os.path.join(work, "tree")
     try:
@@ -227,7 +254,12 @@ def run_case(name, expected, allow, specs):
             f.write(f"# the files not yet converted\n{allow}\n")
         with open(os.path.join(work, "vocabulary.h"), "w", encoding="utf-8") as f:
             f.write(VOCABULARY)
-        code, report = literals.check(root, os.path.join(root, "allow"), os.path.join(work, "vocabulary.h"))
+        alias_allow = None
+        if aliases is not None:
+            alias_allow = os.path.join(root, "aliases")
+            with open(alias_allow, "w", encoding="utf-8") as f:
+                f.write(f"# the files still holding aliases\n{aliases}\n")
+        code, report = literals.check(root, os.path.join(root, "allow"), os.path.join(work, "vocabulary.h"), alias_allow)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     if expected is None and code == 0 or expected is not None and code != 0 and f"  {expected}" in report:
@@ -237,7 +269,7 @@ def run_case(name, expected, allow, specs):
 
 
 def main():
-    results = [run_case(*case) for case in CASES + CASES_NEW]
+    results = [run_case(*case) for case in CASES + CASES_NEW + ALIAS_CASES]
     print(f"{results.count(True)} of {len(results)} cases as expected")
     return 0 if all(results) else 1
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "../../../testsupport/FreshPlatformRoot.h"
-#include "../../../testsupport/FeatureNumbers.h"
 #include "../../../testsupport/TestIds.h"
-#include "DataModelManager.h"
-#include "DataSource.h"
 #include "BooleanFeatureRef.h"
+#include "DataModelManager.h"
+#include "DataModelVocabulary.h"
+#include "DataSource.h"
 #include "DefaultSettings.h"
 #include "EventNotification.h"
 #include "FeatureId.h"
@@ -31,12 +31,13 @@
 
 namespace paneltest {
 
+namespace DM = DataModelIds;
+
 using ordantest::F;
 using ordantest::V;
 constexpr int32_t kControllerFamily = 285, kMorvel = 8434;
 constexpr int32_t kSettingsMode = 797, kAppDefaults = 9777, kExplorerAppDefaults = 9778, kUserDefaultsMode = 9776;
 constexpr int32_t kOneTouchActivated = 2455;
-constexpr int32_t kJobName = ordantest::kJobName;
 constexpr int32_t kMpdPrinterDisplay = 695;
 
 class UiModelSource : public DataSource {
@@ -47,7 +48,9 @@ class UiModelSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oJob;
-    for (int32_t i : {kControllerFamily, kSettingsMode, kOneTouchActivated, kJobName}) oJob.AddFeature(F(i));
+    for (int32_t i :
+         {kControllerFamily, kSettingsMode, kOneTouchActivated, static_cast<int32_t>(DM::FEAT_JOB_NAME)})
+      oJob.AddFeature(F(i));
     for (int32_t i : m_viMore) oJob.AddFeature(F(i));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
     roCaps.AddOptionsCapability(SettingIdentifier(F(kControllerFamily)), {ValueId(V(kMorvel))}, true);

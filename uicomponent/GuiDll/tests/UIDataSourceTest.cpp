@@ -94,7 +94,7 @@ std::string N(const char16_t* p) {
 // What the device's sources put before the interface's source: the
 // controller family, the covers and whatever a case adds.
 struct DeviceFacts {
-  DM::tagValueEnum eFamily = static_cast<DM::tagValueEnum>(8434);
+  DM::tagValueEnum eFamily = DM::VAL_KVND_SORVANE;
   std::vector<const char16_t*> vJobFeatures;                 // supported in the job
   std::vector<std::pair<const char16_t*, const char16_t*>> vNested;  // collection, member
   std::vector<const char16_t*> vMediaUserDefinable;          // of the job's media-col
@@ -720,18 +720,23 @@ TEST(UIDataSourceFaxTest, FaxAsAJobTypeAddsTheFaxFeaturesOnce) {
     EXPECT_EQ(v[2].GetValueEnum(), 10439);
     ListOfFeaturesRef oDefaults = oModel.Defaults();
     int i = 7;
-    EXPECT_TRUE(oDefaults.GetIntegerFeature(FeatureId(static_cast<DM::tagFeatureEnum>(2101))).GetDefaultValue(i, DM::E_UNSUPPORTED_OK));
+    EXPECT_TRUE(oDefaults.GetIntegerFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT))
+                    .GetDefaultValue(i, DM::E_UNSUPPORTED_OK));
     EXPECT_EQ(i, 0);
-    ListOfFeaturesRef oRecipient = oDefaults.GetListOfFeatures(FeatureId(static_cast<DM::tagFeatureEnum>(2107)));
-    EXPECT_TRUE(oRecipient.GetIntegerFeature(FeatureId(static_cast<DM::tagFeatureEnum>(2316))).GetDefaultValue(i, DM::E_UNSUPPORTED_OK));
+    ListOfFeaturesRef oRecipient =
+        oDefaults.GetListOfFeatures(FeatureId(DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL));
+    EXPECT_TRUE(oRecipient.GetIntegerFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID))
+                    .GetDefaultValue(i, DM::E_UNSUPPORTED_OK));
     EXPECT_EQ(i, -1);
     ValueId o;
-    EXPECT_TRUE(oDefaults.GetOptionFeature(FeatureId(static_cast<DM::tagFeatureEnum>(2198))).GetDefaultValue(o, DM::E_UNSUPPORTED_OK));
+    EXPECT_TRUE(oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_FORMAT))
+                    .GetDefaultValue(o, DM::E_UNSUPPORTED_OK));
     EXPECT_EQ(o.GetValueEnum(), 10463);
     // A second call writes nothing.
-    oDefaults.GetIntegerFeature(FeatureId(static_cast<DM::tagFeatureEnum>(2101))).SetValue(5);
+    oDefaults.GetIntegerFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT)).SetValue(5);
     oModel.Source().addZEVOzeUIFeatures();
-    EXPECT_TRUE(oDefaults.GetIntegerFeature(FeatureId(static_cast<DM::tagFeatureEnum>(2101))).GetDefaultValue(i, DM::E_UNSUPPORTED_OK));
+    EXPECT_TRUE(oDefaults.GetIntegerFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT))
+                    .GetDefaultValue(i, DM::E_UNSUPPORTED_OK));
     EXPECT_EQ(i, 5);
   }
 }
@@ -1281,8 +1286,8 @@ TEST(UIDataSourceCapabilities, TheOfferedTraysFollowTheModelsInputTrays) {
   oModel.Build();
   // Primed once, from the model's input trays: automatic offers nothing.
   EXPECT_EQ(oModel.Source().getTrayHandler().getOfferedUITrays(),
-            (std::vector<DM::tagValueEnum>{static_cast<DM::tagValueEnum>(10406), static_cast<DM::tagValueEnum>(10407),
-                                           static_cast<DM::tagValueEnum>(10424)}));
+            (std::vector<DM::tagValueEnum>{DM::VAL_KVND_PRIV_UI_TRAY_1, DM::VAL_KVND_PRIV_UI_TRAY_2,
+                                           DM::VAL_KVND_PRIV_UI_BYPASS}));
   EXPECT_EQ(oModel.Values(u"kvnd-priv-ui-tray"),
             (std::vector<std::u16string>{u"kvnd-priv-ui-tray-1", u"kvnd-priv-ui-tray-2", u"kvnd-priv-ui-bypass"}));
 }
@@ -1313,7 +1318,7 @@ TEST(UIDataSourceCapabilities, InputTraysAndInterfaceTraysMapBothWays) {
       EXPECT_EQ(static_cast<int>(UITrayHandler::getInputTrayForUITray(static_cast<DM::tagValueEnum>(k.iUI))), k.iInput);
     }
   }
-  EXPECT_EQ(static_cast<int>(UITrayHandler::getInputTrayForUITray(static_cast<DM::tagValueEnum>(10426))), 7151);
+  EXPECT_EQ(static_cast<int>(UITrayHandler::getInputTrayForUITray(DM::VAL_KVND_PRIV_UI_TRAY_4_BYPASS)), 7151);
 }
 
 // The current-settings reactions to the transparency separator, the

@@ -162,7 +162,7 @@ TEST_F(SheetTest, TheDocumentSheetOpensWithItsPagesOffTabsTextsAndLinkAndOkReach
     }
     fApplyBefore = robot.IsEnabled(hFrame, IDC_PROPSHEET_APPLYNOW);
     // A molecule's write through its container enables Apply.
-    roManager.getTabManager()->getTabs()[1]->updateStringValue(SettingIdentifier(paneltest::F(paneltest::kJobName)),
+    roManager.getTabManager()->getTabs()[1]->updateStringValue(SettingIdentifier(DataModelIds::FEAT_JOB_NAME),
                                                                CXString(u"Quarterly report"), true);
     fApplyAfterChange = robot.IsEnabled(hFrame, IDC_PROPSHEET_APPLYNOW);
     robot.Click(hFrame, IDOK);

@@ -10,6 +10,8 @@
 #include "UIControlIdGenerator.h"
 #include "UIMenuItemData.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 UIMenuItemRecord Item(int32_t iKind, uint64_t value, int32_t iExtra1 = 0, int32_t iExtra2 = 0,
@@ -59,8 +61,8 @@ TEST(UIMenuItemDataTest, HeaderAndRunTimeItemsAnswerTheirOwnFieldsAndTheWildcard
   EXPECT_EQ(oHeader.getActionEvent(), 21001);
   EXPECT_EQ(oHeader.getActionFeatureSetting(koFeatures).GetLeafFeatureEnum(), DataModelIds::FEAT_ANY);
   EXPECT_EQ(oHeader.getFeatureSetting(koFeatures).GetLeafFeatureEnum(), DataModelIds::FEAT_ANY);
-  UIDynamicMenuItemData oDynamic(3, 6430, CXString(u"Letter"),
-                                 SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(78)), 5, 6, 7, true);
+  UIDynamicMenuItemData oDynamic(3, 6430, CXString(u"Letter"), SettingIdentifier(DM::FEAT_JOB_NAME), 5, 6, 7,
+                                 true);
   EXPECT_EQ(oDynamic.getKind(), 3);
   EXPECT_EQ(oDynamic.getValue(), 6430);
   EXPECT_EQ(oDynamic.getSecondActionParameter(), 7);

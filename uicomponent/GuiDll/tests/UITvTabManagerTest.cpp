@@ -15,6 +15,8 @@
 #include "UITvControl.h"
 #include "UITvTabManager.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 constexpr int32_t kTvUnsupported = paneltest::kMpdPrinterDisplay;  // not in the test model
@@ -59,13 +61,17 @@ std::u16string ItemName(const OPTITEM& kr) { return kr.pName != nullptr ? std::u
 TEST(UITvTabManager, EmptyHeadersAndUnsupportedItemsGoAndTheRestFillTheSheetDescription) {
   paneltest::UiModelFixture oFixture(paneltest::kAppDefaults);
   DataModelManager& roModel = oFixture.Build();
-  const SettingIdentifier oJob(paneltest::F(paneltest::kJobName));
+  const SettingIdentifier oJob(DM::FEAT_JOB_NAME);
   roModel.GetStringFeature(oJob).SetValue(CXString(u"quarterly-report"));
   static const UITvEditRecord s_oShort{4, 0, UITextField{0}, 0};
   const UITvControlRecord kaControls[] = {
-      Header(0, u"Job"),     Header(1, u"Empty inner"), Edit(2, u"Gone", kTvUnsupported, &s_oShort),
-      Edit(1, u"Job name", paneltest::kJobName, &s_oShort), Header(1, u"Trailing inner"),
-      Header(0, u"Trailing"), UITvControlRecord{12, 0, UITextField{0}, UIFeatureReference{1}, 0, 0, nullptr, nullptr, 0}};
+      Header(0, u"Job"),
+      Header(1, u"Empty inner"),
+      Edit(2, u"Gone", kTvUnsupported, &s_oShort),
+      Edit(1, u"Job name", DM::FEAT_JOB_NAME, &s_oShort),
+      Header(1, u"Trailing inner"),
+      Header(0, u"Trailing"),
+      UITvControlRecord{12, 0, UITextField{0}, UIFeatureReference{1}, 0, 0, nullptr, nullptr, 0}};
   const UITvTabRecord koTab{kaControls, 7, nullptr, reinterpret_cast<UITextField>(u"Device Settings"), 9, 0};
   const UITvTabData koData(&koTab);
   EXPECT_EQ(koData.getTvControlCount(), 6);  // kind 12 is no tree-view control
@@ -99,7 +105,7 @@ TEST(UITvTabManager, EmptyHeadersAndUnsupportedItemsGoAndTheRestFillTheSheetDesc
   ASSERT_NE(krEdit.pOptType, nullptr);
   const auto* kpType = static_cast<const OPTTYPE*>(krEdit.pOptType);
   EXPECT_EQ(kpType->Type, TVOT_EDITBOX);
-  EXPECT_EQ(kpType->BegCtrlID, paneltest::kJobName);
+  EXPECT_EQ(kpType->BegCtrlID, DM::FEAT_JOB_NAME);
   EXPECT_EQ(kpType->pOptParam[1].IconID, 5u);  // the buffer the platform may fill
   EXPECT_EQ(std::u16string(reinterpret_cast<LPCWSTR>(krEdit.Sel)), u"quar");
   EXPECT_NE(krEdit.Flags & OPTIF_CHANGED, 0u);
@@ -112,10 +118,11 @@ TEST(UITvTabManager, APageOfTheCommonSheetWritesEditsAndTellsTheModelOk) {
   plat::DialogRobot robot;
   paneltest::UiModelFixture oFixture(paneltest::kAppDefaults);
   DataModelManager& roModel = oFixture.Build();
-  const SettingIdentifier oJob(paneltest::F(paneltest::kJobName));
+  const SettingIdentifier oJob(DM::FEAT_JOB_NAME);
   roModel.GetStringFeature(oJob).SetValue(CXString(u"first"));
   static const UITvEditRecord s_oEdit{16, 0, UITextField{0}, 0};
-  const UITvControlRecord kaControls[] = {Header(0, u"Job"), Edit(1, u"Job name", paneltest::kJobName, &s_oEdit)};
+  const UITvControlRecord kaControls[] = {Header(0, u"Job"),
+                                          Edit(1, u"Job name", DM::FEAT_JOB_NAME, &s_oEdit)};
   const UITvTabRecord koTab{kaControls, 2, nullptr, reinterpret_cast<UITextField>(u"Device Settings"), 0, 0};
   const UITvTabData koData(&koTab);
   plat::CommonPropertySheetUi oUi;
@@ -168,7 +175,8 @@ TEST(UITvTabManager, ContainerDataMakesATreeViewTabOnThePage) {
   ASSERT_NE(kpMode, nullptr);
   const UIContainerRecord* kpContainer = &kpMode->pTabs[1];  // the paper/output tab's molecules
   static const UITvEditRecord s_oEdit{16, 0, UITextField{0}, 0};
-  const UITvControlRecord kaControls[] = {Header(0, u"Job"), Edit(1, u"Job name", paneltest::kJobName, &s_oEdit)};
+  const UITvControlRecord kaControls[] = {Header(0, u"Job"),
+                                          Edit(1, u"Job name", DM::FEAT_JOB_NAME, &s_oEdit)};
   const UITvTabRecord koTab{kaControls, 2, kpContainer, reinterpret_cast<UITextField>(u"Advanced"), 0, 0};
   const UITvTabData koData(&koTab);
   plat::CommonPropertySheetUi oUi;
@@ -306,7 +314,8 @@ TEST(UITvTabManager, TheTitleGoesOnceToThePageOfThisManagerAndNeverPastThePages)
     paneltest::UiModelFixture oFixture(paneltest::kAppDefaults);
     DataModelManager& roModel = oFixture.Build();
     static const UITvEditRecord s_oEdit{8, 0, UITextField{0}, 0};
-    const UITvControlRecord kaControls[] = {Header(0, u"Job"), Edit(1, u"Job name", paneltest::kJobName, &s_oEdit)};
+    const UITvControlRecord kaControls[] = {Header(0, u"Job"),
+                                            Edit(1, u"Job name", DM::FEAT_JOB_NAME, &s_oEdit)};
     const UITvTabRecord koTab{kaControls, 2, nullptr, reinterpret_cast<UITextField>(u"Device Settings"), 0, 0};
     const UITvTabData koData(&koTab);
     TvTitleSheet oSheet;
@@ -354,7 +363,8 @@ TEST(UITvTabManager, OkWarnsOfMissingAccountingCodesOnlyWhenThePromptAsks) {
     DataModelManager& roModel = oFixture.Build({&oFacts});
     roModel.GetFeature(handlertest::Path(u"installable-options-actual-col"))->SetIsSpecified(true, false);
     static const UITvEditRecord s_oEdit{8, 0, UITextField{0}, 0};
-    const UITvControlRecord kaControls[] = {Header(0, u"Job"), Edit(1, u"Job name", paneltest::kJobName, &s_oEdit)};
+    const UITvControlRecord kaControls[] = {Header(0, u"Job"),
+                                            Edit(1, u"Job name", DM::FEAT_JOB_NAME, &s_oEdit)};
     const UITvTabRecord koTab{kaControls, 2, nullptr, reinterpret_cast<UITextField>(u"Device Settings"), 0, 0};
     const UITvTabData koData(&koTab);
     TvSheetLog oLog;
@@ -410,7 +420,8 @@ TEST(UITvTabManager, ShortcutKeysOpenTheShortcutDialogOnce) {
     UIEventProcessor oEvents(&oLauncher, &roModel, &oFixture.Product(), &oStrings);
     oLauncher.setEventProcessor(&oEvents);
     static const UITvEditRecord s_oEdit{16, 0, UITextField{0}, 0};
-    const UITvControlRecord kaControls[] = {Header(0, u"Job"), Edit(1, u"Job name", paneltest::kJobName, &s_oEdit)};
+    const UITvControlRecord kaControls[] = {Header(0, u"Job"),
+                                            Edit(1, u"Job name", DM::FEAT_JOB_NAME, &s_oEdit)};
     const UITvTabRecord koTab{kaControls, 2, nullptr, reinterpret_cast<UITextField>(u"Device Settings"), 0, 1};
     const UITvTabData koData(&koTab);
     plat::CommonPropertySheetUi oUi;
@@ -568,7 +579,7 @@ TEST(UITvTabManager, TheAdvancedPageShowsItsItemsAndTakesAChoice) {
   plat::DialogRobot robot;
   paneltest::UiModelFixture oFixture(paneltest::kUserDefaultsMode);
   DataModelManager& roModel = oFixture.Build();
-  roModel.GetStringFeature(SettingIdentifier(paneltest::F(paneltest::kJobName))).SetValue(CXString(u"report"));
+  roModel.GetStringFeature(SettingIdentifier(DM::FEAT_JOB_NAME)).SetValue(CXString(u"report"));
   static const UITvEditRecord s_oEdit{16, 0, UITextField{0}, 0};
   static const UITvComboRecord s_oCombo{0, 0, UITextField{0}, 0, 0};
   static const UITvOptionRecord s_aModes[] = {{paneltest::kAppDefaults, reinterpret_cast<UITextField>(u"Application"), 0, 0, 0},
@@ -579,13 +590,13 @@ TEST(UITvTabManager, TheAdvancedPageShowsItsItemsAndTakesAChoice) {
                                               {0, reinterpret_cast<UITextField>(u"Off"), 0, 0, 0}};
   static const UITvButtonRecord s_oAbout{reinterpret_cast<UITextField>(u"About..."), 14, 0, u""};
   const UITvControlRecord kaControls[] = {
-      Header(0, u"Document Options"),
-      Edit(1, u"Job name", paneltest::kJobName, &s_oEdit),
-      UITvControlRecord{2, 1, reinterpret_cast<UITextField>(u"Settings mode"), UIFeatureReference{paneltest::kSettingsMode},
-                        0, 0, &s_oCombo, s_aModes, 3},
-      UITvControlRecord{6, 1, reinterpret_cast<UITextField>(u"One-touch"), UIFeatureReference{paneltest::kOneTouchActivated},
-                        0, 0, &s_oBool, s_aOnOff, 2},
-      UITvControlRecord{5, 1, reinterpret_cast<UITextField>(u"About"), UIFeatureReference{1}, 0, 0, &s_oAbout, nullptr, 0}};
+      Header(0, u"Document Options"), Edit(1, u"Job name", DM::FEAT_JOB_NAME, &s_oEdit),
+      UITvControlRecord{2, 1, reinterpret_cast<UITextField>(u"Settings mode"),
+                        UIFeatureReference{paneltest::kSettingsMode}, 0, 0, &s_oCombo, s_aModes, 3},
+      UITvControlRecord{6, 1, reinterpret_cast<UITextField>(u"One-touch"),
+                        UIFeatureReference{paneltest::kOneTouchActivated}, 0, 0, &s_oBool, s_aOnOff, 2},
+      UITvControlRecord{5, 1, reinterpret_cast<UITextField>(u"About"), UIFeatureReference{1}, 0, 0, &s_oAbout,
+                        nullptr, 0}};
   const UITvTabRecord koTab{kaControls, 5, nullptr, reinterpret_cast<UITextField>(u"Advanced"), 0, 0};
   const UITvTabData koData(&koTab);
   plat::CommonPropertySheetUi oUi;
@@ -623,9 +634,10 @@ TEST(UITvTabManager, TheAdvancedPageShowsItsItemsAndTakesAChoice) {
 TEST(UITvTabManager, DefaultsOfThePageResetItsItemsOnlyForItsOwnWindow) {
   paneltest::UiModelFixture oFixture(paneltest::kAppDefaults);
   DataModelManager& roModel = oFixture.Build();
-  const SettingIdentifier oJob(paneltest::F(paneltest::kJobName));
+  const SettingIdentifier oJob(DM::FEAT_JOB_NAME);
   static const UITvEditRecord s_oEdit{16, 0, UITextField{0}, 0};
-  const UITvControlRecord kaControls[] = {Header(0, u"Job"), Edit(1, u"Job name", paneltest::kJobName, &s_oEdit)};
+  const UITvControlRecord kaControls[] = {Header(0, u"Job"),
+                                          Edit(1, u"Job name", DM::FEAT_JOB_NAME, &s_oEdit)};
   const UITvTabRecord koTab{kaControls, 2, nullptr, reinterpret_cast<UITextField>(u"Advanced"), 0, 0};
   const UITvTabData koData(&koTab);
   TvSheetLog oLog;
@@ -702,7 +714,7 @@ TEST(UITvTabManager, TheDocumentSheetsAdvancedPageShowsItsItemsInTheTreeItsMolec
   std::vector<DataSource*> vSources;
   oManager.addDataSources(vSources);
   DataModelManager& roModel = oFixture.Build(vSources);
-  roModel.GetStringFeature(SettingIdentifier(paneltest::F(paneltest::kJobName))).SetValue(CXString(u"report"));
+  roModel.GetStringFeature(SettingIdentifier(DM::FEAT_JOB_NAME)).SetValue(CXString(u"report"));
   oManager.initializeForCPSUI(reinterpret_cast<HANDLE>(0x10002), TvSheetFunction, roModel, oFixture.Loader(), nullptr,
                               false);
   ASSERT_EQ(oManager.getTabManager()->getTvTabManagers().size(), 1u);
@@ -871,9 +883,9 @@ TEST(UITvTabManager, DefaultsOfThePageResetTheSettingsOfTheDialogsItsButtonsOpen
   static const UITvEditRecord s_oEdit{16, 0, UITextField{0}, 0};
   static const UITvButtonRecord s_oButton{reinterpret_cast<UITextField>(u"Black and White..."), 27, 373, u""};
   const UITvControlRecord kaControls[] = {
-      Header(0, u"Job"), Edit(1, u"Job name", paneltest::kJobName, &s_oEdit),
-      UITvControlRecord{5, 1, reinterpret_cast<UITextField>(u"Black and White"), UIFeatureReference{1}, 0, 0, &s_oButton,
-                        nullptr, 0}};
+      Header(0, u"Job"), Edit(1, u"Job name", DM::FEAT_JOB_NAME, &s_oEdit),
+      UITvControlRecord{5, 1, reinterpret_cast<UITextField>(u"Black and White"), UIFeatureReference{1}, 0, 0,
+                        &s_oButton, nullptr, 0}};
   const UITvTabRecord koTab{kaControls, 3, nullptr, reinterpret_cast<UITextField>(u"Advanced"), 0, 0};
   const UITvTabData koData(&koTab);
   TvSheetLog oLog;

@@ -23,6 +23,8 @@
 #include "UIALHandler.h"
 #include "UIEventProcessor.h"
 
+namespace DM = DataModelIds;
+
 using namespace handlertest;
 
 TEST(UIALHandler, TheKeyWaitsForACompleteInstallationAndTheFileThreadStartsAnyway) {

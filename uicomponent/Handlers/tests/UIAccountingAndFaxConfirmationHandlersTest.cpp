@@ -8,6 +8,8 @@
 #include "UIJobAccountingPromptHandler.h"
 #include "UIZEVOzeConfirmationSheetHandler.h"
 
+namespace DM = DataModelIds;
+
 using namespace handlertest;
 
 namespace {
@@ -23,7 +25,7 @@ void SetItems(DataModelManager& ro, const std::vector<int>& kvi) {
   // list ends empty.
   ro.BeginMassSet();
   ListOfValuesRef o = ro.GetListOfValues(Path(u"job-accounting-required"));
-  o.CreateOptionFeature().SetValue(ValueId(static_cast<DM::tagValueEnum>(10330)), true, false);
+  o.CreateOptionFeature().SetValue(ValueId(DM::VAL_FAX_JOBS), true, false);
   for (unsigned int i = o.GetNumItems(); i > 0; --i) o.DeleteItem(i - 1);
   for (int i : kvi) o.CreateOptionFeature().SetValue(ValueId(static_cast<DM::tagValueEnum>(i)), true, false);
   ro.EndMassSet();

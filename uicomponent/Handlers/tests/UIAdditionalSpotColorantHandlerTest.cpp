@@ -10,6 +10,8 @@
 #include "ThrowingWriteObserver.h"
 #include "UIAdditionalSpotColorantHandler.h"
 
+namespace DM = DataModelIds;
+
 namespace spotcolorant_test {
 
 using namespace handlertest;

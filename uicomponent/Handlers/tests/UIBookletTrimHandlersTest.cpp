@@ -8,6 +8,8 @@
 #include "UIBookletTrimWidthCapabilitiesHandler.h"
 #include "UIBookletTwoSidedTrimCapabilitiesHandler.h"
 
+namespace DM = DataModelIds;
+
 using namespace handlertest;
 
 TEST(UIBookletTrimHandlers, TheLimitsAreComputedSignedAndNeverWrap) {

@@ -5,6 +5,8 @@
 #include "ThrowingWriteObserver.h"
 #include "UIClearDryInkSubHandler.h"
 
+namespace DM = DataModelIds;
+
 using namespace handlertest;
 
 namespace {

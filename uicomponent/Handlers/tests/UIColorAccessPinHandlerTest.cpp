@@ -5,6 +5,8 @@
 #include "StringFeatureRef.h"
 #include "UIColorAccessPinHandler.h"
 
+namespace DM = DataModelIds;
+
 using namespace handlertest;
 
 namespace {

@@ -5,6 +5,8 @@
 #include "ThrowingWriteObserver.h"
 #include "UIColorEffectsHandler.h"
 
+namespace DM = DataModelIds;
+
 using namespace handlertest;
 
 namespace {
@@ -226,7 +228,7 @@ TEST(UIColorEffectsHandler, ABundleWithBothPageOverrideFeaturesRunsNoPresetStep)
 TEST(UIColorEffectsHandler, ThePrintServerDefaultsOfTheJobAndThePageTemplate) {
   HandlerModel o(kpszColorPrintServer);
   UIColorEffectsHandler oHandler(o.Product());
-  const FeatureId koTemplate(static_cast<DM::tagFeatureEnum>(804));
+  const FeatureId koTemplate(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL);
   DataModelManager& ro = o.Build(
       [&koTemplate](SourceDataIntegratorInterfaces& r) {
         EffectsFacts(r, true);
@@ -240,8 +242,10 @@ TEST(UIColorEffectsHandler, ThePrintServerDefaultsOfTheJobAndThePageTemplate) {
       {&oHandler});
   ListOfFeaturesRef oDefaults = ro.GetDefaultSettings();
   EXPECT_EQ(Num(oDefaults.GetOptionFeatureFromContext(Path(u"kvnd-ui-color-effects")).GetValue()), 11172);
-  EXPECT_EQ(Num(oDefaults.GetOptionFeatureFromContext(SettingIdentifier(static_cast<DM::tagFeatureEnum>(804),
-                                                                        Feat(u"kvnd-ui-color-effects").GetFeatureEnum()))
-                    .GetValue()),
-            11171);
+  EXPECT_EQ(
+      Num(oDefaults
+              .GetOptionFeatureFromContext(SettingIdentifier(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL,
+                                                             Feat(u"kvnd-ui-color-effects").GetFeatureEnum()))
+              .GetValue()),
+      11171);
 }

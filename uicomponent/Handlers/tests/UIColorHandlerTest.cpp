@@ -18,6 +18,8 @@
 #include "UIExceptionsAndInsertsDataSource.h"
 #include "UiPopupMenus.h"
 
+namespace DM = DataModelIds;
+
 using namespace handlertest;
 
 namespace {
@@ -457,7 +459,8 @@ TEST(UIColorHandler, TheColourPageOfAPageOverrideSetsThePageOverridesCustomColou
       return k.fOk;
     });
     oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
-        371, ro.GetListOfFeatures(SettingIdentifier(static_cast<DM::tagFeatureEnum>(804))), nullptr, nullptr);
+        371, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL)), nullptr,
+        nullptr);
     EXPECT_TRUE(fFound);
     EXPECT_TRUE(fSpecifiedWhileOpen);
     EXPECT_EQ(OcOptionText(ro, kstrOption.c_str()), k.fOk ? std::u16string(u"ordan-custom-color-21") : kstrPage);

@@ -58,7 +58,7 @@ class DfaFacts : public DataSource {
     handlertest::Supported(ro, u"", {u"finishings-col"});
     handlertest::Supported(ro, u"finishings-col", {u"finishing-template"});
     // Templates come from the device: a run-time value.
-    const FeatureId koTemplate(static_cast<DM::tagFeatureEnum>(146));
+    const FeatureId koTemplate(DM::FEAT_FINISHING_TEMPLATE);
     ValueId oTemplate;
     if (!ValueId::FindValueId(koTemplate, CXString(u"template-a"), oTemplate))
       oTemplate = ValueId::CreateNewValue(koTemplate, CXString(u"template-a"), DM::VAL_UNSPECIFIED);

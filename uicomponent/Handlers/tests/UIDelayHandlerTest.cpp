@@ -13,6 +13,8 @@
 #include "UIDelayHandler.h"
 #include "UtcTime.h"
 
+namespace DM = DataModelIds;
+
 using namespace handlertest;
 
 namespace {

@@ -6,6 +6,8 @@
 #include "ListOfValuesRef.h"
 #include "UIExceptionsAndInsertsDataSource.h"
 
+namespace DM = DataModelIds;
+
 using namespace handlertest;
 
 namespace {
@@ -31,7 +33,8 @@ void PagesFacts(SourceDataIntegratorInterfaces& ro, bool fExceptions, bool fInse
 
 bool Has(HandlerModel& ro, int iFeature) {
   return ro.Model().GetCapabilitiesIntegrator().IsSupported(
-      SettingIdentifier(static_cast<DM::tagFeatureEnum>(804), static_cast<DM::tagFeatureEnum>(iFeature)), true, true);
+      SettingIdentifier(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL, static_cast<DM::tagFeatureEnum>(iFeature)),
+      true, true);
 }
 
 void AddPage(DataModelManager& ro, const char16_t* pszList) { ro.GetListOfValues(Path(pszList)).CreateListOfFeatures(); }

@@ -18,6 +18,8 @@
 #include "UIGreenFeaturesHandler.h"
 #include "ValSet.h"
 
+namespace DM = DataModelIds;
+
 using namespace handlertest;
 
 namespace {
@@ -50,10 +52,11 @@ void GreenFacts(SourceDataIntegratorInterfaces& ro, bool fSheetsNone) {
   Options(ro, u"kvnd-adv-smart-2-up", {u"adv-smart-2-up-enabled", u"adv-smart-2-up-disabled"});
   Options(ro, u"kvnd-job-type", {u"normal-print", u"proof-print"});
   Options(ro, u"kvnd-job-identification", {u"print-id-first-page", u"print-id-all-pages"});
-  ro.GetConstraintsIntegrator().AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
-      Condition(ConstrainableFeature(static_cast<DM::tagFeatureEnum>(36)), DM::EQUAL_TO, static_cast<DM::tagValueEnum>(7899)),
-      Condition(DisableCondition(ConstrainableFeature(static_cast<DM::tagFeatureEnum>(46)), DM::IN_SET, ValSet())),
-      ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS))));
+  ro.GetConstraintsIntegrator().AddConstraintMkIIDefinition(
+      OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
+          Condition(ConstrainableFeature(DM::FEAT_KVND_JOB_TYPE), DM::EQUAL_TO, DM::VAL_PROOF_PRINT),
+          Condition(DisableCondition(ConstrainableFeature(DM::FEAT_SIDES), DM::IN_SET, ValSet())),
+          ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS))));
 }
 
 bool Flag(DataModelManager& ro, const char16_t* psz) {

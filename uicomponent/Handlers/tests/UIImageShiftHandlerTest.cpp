@@ -8,6 +8,8 @@
 #include "HandlerTestModel.h"
 #include "UIImageShiftHandler.h"
 
+namespace DM = DataModelIds;
+
 using namespace handlertest;
 
 namespace {

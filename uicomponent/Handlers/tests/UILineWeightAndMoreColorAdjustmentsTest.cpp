@@ -17,6 +17,8 @@
 #include "UIDescriptors.h"
 #include "UIMessageHandler.h"
 
+namespace DM = DataModelIds;
+
 namespace lineweight_test {
 
 using namespace handlertest;
@@ -104,7 +106,9 @@ class AdjustmentModel {
     o.GetOptionFeature(Feat(u"custom-spot-emulation")).SetValue(ValueId(static_cast<DM::tagValueEnum>(iSpot)), true, false);
     for (int i : ilSpaces)
       o.GetListOfValues(Feat(u"custom-source-space")).CreateOptionFeature().SetValue(ValueId(static_cast<DM::tagValueEnum>(i)), true, false);
-    if (fInUse) o.GetOptionFeature(Feat(u"kvnd-priv-more-color-adjustments")).SetValue(ValueId(static_cast<DM::tagValueEnum>(10571)), true, false);
+    if (fInUse)
+      o.GetOptionFeature(Feat(u"kvnd-priv-more-color-adjustments"))
+          .SetValue(ValueId(DM::VAL_KVND_USE_MORE_ADJUSTMENTS), true, false);
   }
   int Marker(unsigned int ui) {
     return Num(List().GetListOfFeatures(ui).GetOptionFeature(Feat(u"kvnd-priv-more-color-adjustments")).GetValue());
@@ -179,8 +183,9 @@ TEST_F(UIMoreColorAdjustmentsHandlerTest, OkRemovesAnUnusedNewEntryAndKeepsAnExi
     // A new entry the dialog put to use stays.
     AdjustmentModel o;
     UIMoreColorAdjustmentsHandler oHandler(201, &o.Dm(), o.Job());
-    oHandler.GetAdjustmentCollection().GetOptionFeature(Feat(u"kvnd-priv-more-color-adjustments"))
-        .SetValue(ValueId(static_cast<DM::tagValueEnum>(10571)), true, false);
+    oHandler.GetAdjustmentCollection()
+        .GetOptionFeature(Feat(u"kvnd-priv-more-color-adjustments"))
+        .SetValue(ValueId(DM::VAL_KVND_USE_MORE_ADJUSTMENTS), true, false);
     oHandler.processOK();
     EXPECT_EQ(o.List().GetNumItems(), 1u);
   }

@@ -12,6 +12,8 @@
 #include "TextResourceLoader.h"
 #include "UIMultiUnspecifiedHandler.h"
 
+namespace DM = DataModelIds;
+
 using namespace handlertest;
 
 namespace {

@@ -13,6 +13,8 @@
 #include "PlatformHandles.h"
 #include "UINaturalLanguageColorHandler.h"
 
+namespace DM = DataModelIds;
+
 using namespace handlertest;
 
 namespace {

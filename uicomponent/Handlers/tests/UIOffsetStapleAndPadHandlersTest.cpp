@@ -13,6 +13,8 @@
 #include "UIPadPrintingHandler.h"
 #include "UIStaplePositionHandler.h"
 
+namespace DM = DataModelIds;
+
 using namespace handlertest;
 
 namespace {

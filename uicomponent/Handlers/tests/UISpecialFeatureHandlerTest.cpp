@@ -30,6 +30,8 @@
 #include "UISpecialFeatureHandler.h"
 #include "User.h"
 
+namespace DM = DataModelIds;
+
 using namespace handlertest;
 
 namespace {
@@ -267,7 +269,7 @@ bool SfConfiguredDelayRemoval(const CXString&, const CXString&, int32_t, const C
                               std::vector<UIConfiguredSetting>& rv) {
   UIConfiguredSetting o;
   o.iKind = 1;  // a job setting: not taken
-  o.eFeature = static_cast<DM::tagFeatureEnum>(720);
+  o.eFeature = DM::FEAT_KVND_DEVICE_EXCEL_FORMID_FALLBACK;
   rv.push_back(o);
   o.iKind = 2;
   o.eFeature = DM::FEAT_ANY;

@@ -24,6 +24,8 @@
 #include "UITrayHandler.h"
 #include "UiWindows.h"
 
+namespace DM = DataModelIds;
+
 using namespace handlertest;
 
 namespace {
@@ -286,8 +288,8 @@ TEST(UITrayHandler, TheDevicesTraysBeforeTheFuserAreOffered) {
   oHandler.updateUITrayCapabilities(false);
   // The tray after the fuser is left out; top has no interface tray.
   EXPECT_EQ(oHandler.getOfferedUITrays(),
-            (std::vector<DM::tagValueEnum>{static_cast<DM::tagValueEnum>(10406), DM::VAL_UNSPECIFIED,
-                                           static_cast<DM::tagValueEnum>(10408)}));
+            (std::vector<DM::tagValueEnum>{DM::VAL_KVND_PRIV_UI_TRAY_1, DM::VAL_UNSPECIFIED,
+                                           DM::VAL_KVND_PRIV_UI_TRAY_3}));
 }
 
 namespace trayinusetest {

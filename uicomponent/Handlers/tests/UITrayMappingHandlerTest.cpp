@@ -19,6 +19,8 @@
 #include "StringFeatureRef.h"
 #include "UITrayMappingHandler.h"
 
+namespace DM = DataModelIds;
+
 using namespace handlertest;
 
 namespace {
@@ -176,7 +178,7 @@ TEST(UITrayMappingHandler, TheDocumentPrintersUsableTraysBecomeItsOptions) {
     EXPECT_EQ(o.m_oListener.m_vNames, k.vEvent);
 
     // Another printer: only the manual entry, no event; none: no options.
-    o.ChooseDocumentPrinter(ValueId(static_cast<DM::tagValueEnum>(10584)));
+    o.ChooseDocumentPrinter(ValueId(DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER));
     EXPECT_EQ(o.Numbers(u"kvnd-priv-ui-tray-mapping-document-tray"), std::vector<int>{10585});
     o.ChooseDocumentPrinter(ValueId(DM::VAL_UNSPECIFIED));
     EXPECT_TRUE(o.Numbers(u"kvnd-priv-ui-tray-mapping-document-tray").empty());

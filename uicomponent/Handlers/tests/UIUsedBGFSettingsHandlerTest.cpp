@@ -18,6 +18,8 @@
 #include "UIUsedBGFSettingsHandler.h"
 #include "User.h"
 
+namespace DM = DataModelIds;
+
 using namespace handlertest;
 
 namespace {

@@ -5,6 +5,8 @@
 #include "ThrowingWriteObserver.h"
 #include "UIWhiteCoatHandler.h"
 
+namespace DM = DataModelIds;
+
 using namespace handlertest;
 
 namespace {
@@ -155,8 +157,10 @@ TEST(UIWhiteCoatHandler, AThrowingWriteLeavesTheHandlerRegistered) {
   ASSERT_EQ(oRefuse.m_cThrown, 1);
   // The device's one layer shows as its scope.
   ro.GetListOfValues(Path(u"output-white-col")).DeleteAllItems();
-  ro.GetListOfValues(Path(u"output-white-col")).CreateListOfFeatures().GetOptionFeature(Feat(u"output-white-scope"))
-      .SetValue(ValueId(static_cast<DM::tagValueEnum>(11240)), true, false);
+  ro.GetListOfValues(Path(u"output-white-col"))
+      .CreateListOfFeatures()
+      .GetOptionFeature(Feat(u"output-white-scope"))
+      .SetValue(ValueId(DM::VAL_IMAGES_11240), true, false);
   EXPECT_EQ(o.Option(u"kvnd-ui-output-white-scope"), 11127);
   o.SetOption(u"output-white", u"off");
   // The interface's choice reaches the model again.

@@ -12,6 +12,8 @@
 #include "StringFeatureRef.h"
 #include "UIPopupDialog.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using namespace handlertest;
@@ -47,7 +49,7 @@ TEST(IDataUpdaterTest, WritesOnlyWhatChangesAndSignalsEachWrite) {
   // The wildcard leaf: nothing for any operation.
   SettingIdentifier oAny(Path(u"media-col"));
   oAny.PushFeature(DataModelIds::FEAT_ANY);
-  oUpdater.updateOptionValue(oAny, static_cast<DataModelIds::tagValueEnum>(6803));
+  oUpdater.updateOptionValue(oAny, DM::VAL_PRE_CUT_TABS_6803);
   oUpdater.updateStringValue(oAny, CXString(u"x"), true);
   oUpdater.updateIntegerValue(oAny, 3);
   oUpdater.updateBooleanValue(oAny, true);
@@ -91,7 +93,8 @@ TEST(IDataUpdaterTest, AMediaTypeInTheEffectiveCollectionMarksThePlainMediaColle
   DataModelManager& roModel = o.Build(UpdaterFacts);
   CountingDataUpdater oUpdater(&roModel);
   ASSERT_FALSE(o.Specified(u"media-col"));
-  oUpdater.updateOptionValue(Path(u"kvnd-effective-col/media-col/media-type"), static_cast<DataModelIds::tagValueEnum>(6865));
+  oUpdater.updateOptionValue(Path(u"kvnd-effective-col/media-col/media-type"),
+                             DM::VAL_KVND_ORDERED_STOCK_6865);
   EXPECT_EQ(o.Option(u"kvnd-effective-col/media-col/media-type"), 6865);
   EXPECT_TRUE(o.Specified(u"media-col"));
   EXPECT_EQ(oUpdater.m_iSignals, 1);

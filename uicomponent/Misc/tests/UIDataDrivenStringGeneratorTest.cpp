@@ -13,6 +13,8 @@
 #include "StringGeneratorTestModel.h"
 #include "UIMenuItemData.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using namespace stringgentest;
@@ -194,12 +196,14 @@ TEST(UIDataDrivenStringGeneratorTest, PageRangesAndGuttersShowTheirBoundsAndAnEm
     cs.Format(static_cast<LPCWSTR>(TextResourceLoader::LoadStringW(2253)), pszLow, pszHigh);
     return S(cs);
   };
-  EXPECT_EQ(S(ro.generateRangeString(o.Root(), static_cast<DataModelIds::tagFeatureEnum>(60))), fnPages(u"1", u"9,999"));
-  EXPECT_EQ(S(ro.generateRangeString(o.Root(), static_cast<DataModelIds::tagFeatureEnum>(312))), u"0 - 36 " + T(3163));
-  EXPECT_EQ(S(ro.generateRangeString(o.Root(), static_cast<DataModelIds::tagFeatureEnum>(313))), u"0.0 - 36.0 " + T(3163));
+  EXPECT_EQ(S(ro.generateRangeString(o.Root(), DM::FEAT_PAGE_RANGES)), fnPages(u"1", u"9,999"));
+  EXPECT_EQ(S(ro.generateRangeString(o.Root(), DM::FEAT_KVND_BOOKLET_GUTTER_DIMENSION_X)),
+            u"0 - 36 " + T(3163));
+  EXPECT_EQ(S(ro.generateRangeString(o.Root(), DM::FEAT_KVND_BOOKLET_GUTTER_CREEP_X)),
+            u"0.0 - 36.0 " + T(3163));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
   EXPECT_EQ(o.Request(6, CXString(), 313), u"0.0 - 36.0 " + T(3163));
-  EXPECT_EQ(S(ro.generateRangeString(o.Root(), static_cast<DataModelIds::tagFeatureEnum>(43))), u"");
+  EXPECT_EQ(S(ro.generateRangeString(o.Root(), DM::FEAT_COPIES)), u"");
   EXPECT_EQ(CountReports(u"Unhandled feature copies in UIDataDrivenStringGenerator::generateRangeString"), 1u);
   // A capability without ranges: nothing is read past the empty list.
   recordedreports::ClearReports();
@@ -248,8 +252,9 @@ TEST(UIDataDrivenStringGeneratorTest, EllipsesFollowTheMediaTypeAndTokensFillOnl
       if (fTabs) Supported(r, u"media-col", {u"media-order-count"});
     });
     const CXString kcsText(u"Tabs");
-    EXPECT_EQ(S(ro.addEllipsesIfNecessary(o.Root(), kcsText, static_cast<DataModelIds::tagValueEnum>(6865))), u"Tabs" + T(2575));
-    EXPECT_EQ(S(ro.addEllipsesIfNecessary(o.Root(), kcsText, static_cast<DataModelIds::tagValueEnum>(6803))),
+    EXPECT_EQ(S(ro.addEllipsesIfNecessary(o.Root(), kcsText, DM::VAL_KVND_ORDERED_STOCK_6865)),
+              u"Tabs" + T(2575));
+    EXPECT_EQ(S(ro.addEllipsesIfNecessary(o.Root(), kcsText, DM::VAL_PRE_CUT_TABS_6803)),
               fTabs ? u"Tabs" + T(2575) : u"Tabs");
     EXPECT_EQ(S(ro.addEllipsesIfNecessary(o.Root(), kcsText, static_cast<DataModelIds::tagValueEnum>(7000))), u"Tabs");
     o.Model().GetStringFeature(Path(u"kvnd-application-name")).SetValue(CXString(u"Writer"));
@@ -300,7 +305,7 @@ TEST(UIDataDrivenStringGeneratorTest, OutputBinsAreNamedAfterTheFinishersOfTheTh
   GeneratorModel o;
   TestGenerator& ro = o.Build([](SourceDataIntegratorInterfaces&) {});
   bool fFound = false;
-  ro.generateFinisherSpecificString(static_cast<DataModelIds::tagValueEnum>(8260), fFound);
+  ro.generateFinisherSpecificString(DM::VAL_POST_FUSER_INSERTER, fFound);
   EXPECT_TRUE(fFound);
   // The name is the product's own: its inserter, its tray or the generic name.
   const struct {
@@ -312,11 +317,10 @@ TEST(UIDataDrivenStringGeneratorTest, OutputBinsAreNamedAfterTheFinishersOfTheTh
     GeneratorModel oProduct((u"FAMPATH=" + std::u16string(k.pszProduct) + u";").c_str());
     TestGenerator& roProduct = oProduct.Build([](SourceDataIntegratorInterfaces&) {});
     bool fNamed = false;
-    EXPECT_EQ(S(roProduct.generateFinisherSpecificString(static_cast<DataModelIds::tagValueEnum>(8260), fNamed)),
-              T(k.ullText));
+    EXPECT_EQ(S(roProduct.generateFinisherSpecificString(DM::VAL_POST_FUSER_INSERTER, fNamed)), T(k.ullText));
     EXPECT_TRUE(fNamed);
     fNamed = true;
-    EXPECT_EQ(S(roProduct.generateFinisherSpecificString(static_cast<DataModelIds::tagValueEnum>(11007), fNamed)), u"");
+    EXPECT_EQ(S(roProduct.generateFinisherSpecificString(DM::VAL_WRAP_COVER_INSERTER, fNamed)), u"");
     EXPECT_FALSE(fNamed);
   }
   // A passcode shows as one asterisk per character, never itself.

@@ -28,6 +28,8 @@
 #include "UiModeless.h"
 #include "UiWindows.h"
 
+namespace DM = DataModelIds;
+
 namespace datavalidatortest {
 
 using namespace handlertest;

@@ -17,6 +17,8 @@
 #include "UIDoNotShowProcessor.h"
 #include "User.h"
 
+namespace DM = DataModelIds;
+
 namespace donotshowtest {
 
 using namespace handlertest;

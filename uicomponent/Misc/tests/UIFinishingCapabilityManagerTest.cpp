@@ -111,7 +111,7 @@ class TestFinishingHelper : public UIFinishingHelper {
   DM::tagValueEnum getUIValueForFinishingValue(ValueId oFinishing, DM::tagFeatureEnum) override {
     if (oFinishing.GetValueEnum() == ValueId(FeatureId(DM::FEAT_FINISHINGS), CXString(u"3")).GetValueEnum())
       return DM::VAL_UNSPECIFIED;
-    return static_cast<DM::tagValueEnum>(8061);
+    return DM::VAL_KVND_20_8061;
   }
 };
 
@@ -335,9 +335,8 @@ TEST_F(UIFinishingCapabilityManagerTest, OnlyASupportedFeatureWithAnotherValueIs
   capabilitiestests::CapabilitiesTestModel& ro = m_oInterfaces.m_oModel;
   ro.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(),
                                                    FeatureId(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE), true);
-  ro.m_oCapabilities.AddOptionsCapability(
-      SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE),
-      {ValueId(static_cast<DM::tagValueEnum>(8061)), ValueId(static_cast<DM::tagValueEnum>(8066))}, true);
+  ro.m_oCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE),
+                                          {ValueId(DM::VAL_KVND_20_8061), ValueId(DM::VAL_KVND_2002)}, true);
   ro.m_oFeatureChanges.NotifyObservers();
   m_oManager.Helper().setFeatureServices(ro);
   FinishingChangeCounter oChanges;

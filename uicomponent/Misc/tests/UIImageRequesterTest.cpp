@@ -15,6 +15,8 @@
 #include "UIImageRequester.h"
 #include "UIMenuItemData.h"
 
+namespace DM = DataModelIds;
+
 namespace imagerequestertest {
 
 using namespace handlertest;
@@ -67,8 +69,10 @@ void ImageFacts(SourceDataIntegratorInterfaces& ro, const ImgFacts& krFacts) {
   Sup(ro, {210}, {174, 238});
   Sup(ro, {477}, {210});
   Sup(ro, {477, 210}, {175, 168});
-  ro.GetCapabilitiesIntegrator().AddFeatureSupportingUserDefinedValuesCapability(Ids({477, 210}), FeatureId(static_cast<DM::tagFeatureEnum>(175)), true);
-  ro.GetCapabilitiesIntegrator().AddFeatureSupportingUserDefinedValuesCapability(SettingIdentifier(), FeatureId(static_cast<DM::tagFeatureEnum>(2036)), true);
+  ro.GetCapabilitiesIntegrator().AddFeatureSupportingUserDefinedValuesCapability(
+      Ids({477, 210}), FeatureId(DM::FEAT_MEDIA_TYPE), true);
+  ro.GetCapabilitiesIntegrator().AddFeatureSupportingUserDefinedValuesCapability(
+      SettingIdentifier(), FeatureId(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_INSERT_OPTIONS), true);
   Sup(ro, {192}, {710, 856});
   Sup(ro, {209}, {769, 1103, 146});
   Sup(ro, {209, 769}, {758, 1100});
@@ -108,10 +112,10 @@ class Model {
     ListOfValuesRef o = M().GetListOfValues(Ids({192}));
     for (const auto& kr : kv) {
       ListOfFeaturesRef oTray = o.CreateListOfFeatures();
-      oTray.GetOptionFeature(FeatureId(static_cast<DM::tagFeatureEnum>(710)))
+      oTray.GetOptionFeature(FeatureId(DM::FEAT_TRAY_NAME))
           .SetValue(ValueId(static_cast<DM::tagValueEnum>(kr.first)), true, false);
       if (kr.second != 0)
-        oTray.GetOptionFeature(FeatureId(static_cast<DM::tagFeatureEnum>(856)))
+        oTray.GetOptionFeature(FeatureId(DM::FEAT_TRAY_PAPER_PATH))
             .SetValue(ValueId(static_cast<DM::tagValueEnum>(kr.second)), true, false);
     }
     return *this;
@@ -172,7 +176,8 @@ TEST_F(UIImageRequesterTest, TheDispatchAnswersEachRequestKind) {
       Model o;
       EXPECT_EQ(Dispatch(o, 28), 10187);
       ValueId oFound;
-      EXPECT_FALSE(ValueId::FindValueId(FeatureId(static_cast<DM::tagFeatureEnum>(2036)), CXString(u"Before Page 1"), oFound));
+      EXPECT_FALSE(ValueId::FindValueId(FeatureId(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_INSERT_OPTIONS),
+                                        CXString(u"Before Page 1"), oFound));
     });
   }
   const struct {

@@ -38,20 +38,21 @@ TEST(UIOptionAndTrayStringsTest, DescriptorsOfEachKindGetTheirRequestsText) {
   TestGenerator& ro = o.Build([](SourceDataIntegratorInterfaces&) {});
   recordedreports::ClearReports();
   const ListOfFeaturesRef koRoot = o.Root();
-  const auto keValue = static_cast<DM::tagValueEnum>(7153);
-  const std::u16string kstrDisplay = S(ValueId(keValue).GetDisplayString());
+  const std::u16string kstrDisplay = S(ValueId(DM::VAL_TRAY_1_7153).GetDisplayString());
   // No data, no entry for the value, an entry with request 0 and no text.
-  EXPECT_EQ(S(ro.generateString(koRoot, static_cast<const UIFeatureObserverData*>(nullptr), keValue)), u"");
+  EXPECT_EQ(
+      S(ro.generateString(koRoot, static_cast<const UIFeatureObserverData*>(nullptr), DM::VAL_TRAY_1_7153)),
+      u"");
   const UIFeatureObserverData koData({{7154, 0, 0}, {7153, 0, 0}, {7155, 0, 103}});
-  EXPECT_EQ(S(ro.generateString(koRoot, &koData, static_cast<DM::tagValueEnum>(7160))),
-            S(ValueId(static_cast<DM::tagValueEnum>(7160)).GetDisplayString()));
-  EXPECT_EQ(S(ro.generateString(koRoot, &koData, keValue)), kstrDisplay);
+  EXPECT_EQ(S(ro.generateString(koRoot, &koData, DM::VAL_TRAY_8)),
+            S(ValueId(DM::VAL_TRAY_8).GetDisplayString()));
+  EXPECT_EQ(S(ro.generateString(koRoot, &koData, DM::VAL_TRAY_1_7153)), kstrDisplay);
   // The option's own text, even empty.
   EXPECT_EQ(S(ro.generateOptionString(koRoot, 7153, 0, 0)), u"");
   EXPECT_EQ(S(ro.generateOptionString(koRoot, 7153, 4085, 0)), T(4085));
   EXPECT_EQ(CountReports(u"Unknown string request enum"), 0u);
   // A request one overload does not handle is reported and gives "".
-  EXPECT_EQ(S(ro.generateString(koRoot, &koData, static_cast<DM::tagValueEnum>(7155))), u"");
+  EXPECT_EQ(S(ro.generateString(koRoot, &koData, DM::VAL_TRAY_3_7155)), u"");
   EXPECT_EQ(CountReports(u"Unknown string request enum"), 1u);
   const RequestMenuItem koMore(7153, 103);
   EXPECT_EQ(S(ro.generateString(koRoot, &koMore)), T(4891) + u"...");
@@ -91,7 +92,7 @@ TEST(UIOptionAndTrayStringsTest, TheBookletMakerAndFinisherTrayRulesFollowThePro
     GeneratorModel o((u"FAMPATH=" + std::u16string(k.pszProduct) + u";").c_str());
     TestGenerator& ro = o.Build([&](SourceDataIntegratorInterfaces& r) { DeliveryUnit(r, k.iUnit); });
     const UIFeatureObserverData koData({{8040, reinterpret_cast<UITextField>(u"Own"), 59}});
-    EXPECT_EQ(S(ro.generateString(o.Root(), &koData, static_cast<DM::tagValueEnum>(8040))),
+    EXPECT_EQ(S(ro.generateString(o.Root(), &koData, DM::VAL_1000_8040)),
               k.ullShort != 0 ? T(k.ullShort) : u"Own");
     EXPECT_EQ(S(ro.generateOptionString(o.Root(), 8040, reinterpret_cast<UITextField>(u"Own"), 59)),
               k.ullLong != 0 ? T(k.ullLong) : u"Own");
@@ -115,20 +116,21 @@ TEST(UIOptionAndTrayStringsTest, TraysAreNamedAfterTheDeviceTrayTheyStandFor) {
   EXPECT_EQ(S(ro.GetInputTrayDisplayString(10415, true)), T(3480));
   EXPECT_EQ(S(ro.GetInputTrayDisplayString(10406, true)), T(4085));
   EXPECT_EQ(S(ro.GetInputTrayDisplayString(10406, false)),
-            S(ProductStringLoader(o.M().Product()).GetStringForValue(static_cast<DM::tagValueEnum>(10406))));
+            S(ProductStringLoader(o.M().Product()).GetStringForValue(DM::VAL_KVND_PRIV_UI_TRAY_1)));
   EXPECT_EQ(S(ro.GetInputTrayDisplayString(7151, false)), T(1130));
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
   // The look-up of a tray that stands for none.
-  EXPECT_EQ(static_cast<int>(ro.LookupTray(static_cast<DM::tagValueEnum>(7151))), 5001);
+  EXPECT_EQ(static_cast<int>(ro.LookupTray(DM::VAL_BYPASS_TRAY_7151)), 5001);
   EXPECT_EQ(CountReports(u"Unhandled tray"), 1u);
   EXPECT_EQ(CountReports(u"in UIDataDrivenStringGenerator::lookupTray"), 1u);
-  EXPECT_TRUE(TestGenerator::IsManualFeedPrivateTray(static_cast<DM::tagValueEnum>(11323)));
-  EXPECT_FALSE(TestGenerator::IsManualFeedPrivateTray(static_cast<DM::tagValueEnum>(10424)));
+  EXPECT_TRUE(TestGenerator::IsManualFeedPrivateTray(DM::VAL_KVND_PRIV_UI_MANUAL_FEED));
+  EXPECT_FALSE(TestGenerator::IsManualFeedPrivateTray(DM::VAL_KVND_PRIV_UI_BYPASS));
   // The device's tray 1 allows a manual feed.
   const ListOfFeaturesRef koTray = o.Model().GetListOfValues(Path(u"input-trays-col")).CreateListOfFeatures();
-  koTray.GetOptionFeature(Feat(u"tray-name")).SetValue(ValueId(static_cast<DM::tagValueEnum>(7153)), true, false);
-  koTray.GetListOfValues(Feat(u"tray-feed-allowable")).CreateOptionFeature().SetValue(
-      ValueId(static_cast<DM::tagValueEnum>(9607)), true, false);
+  koTray.GetOptionFeature(Feat(u"tray-name")).SetValue(ValueId(DM::VAL_TRAY_1_7153), true, false);
+  koTray.GetListOfValues(Feat(u"tray-feed-allowable"))
+      .CreateOptionFeature()
+      .SetValue(ValueId(DM::VAL_MANUAL_CHECK), true, false);
   EXPECT_EQ(S(ro.GetInputTrayDisplayString(7153, false)), T(3480));
   // Request 26 names the current value of the feature asked.
   EXPECT_EQ(o.Request(26, CXString(), 2087), T(3480));
@@ -179,9 +181,9 @@ TEST(UIOptionAndTrayStringsTest, ADefinitionsOptionUsesItsStringRequestWhenItHas
   const UIOptionDataRecord koPlain{7153, 0, 0, 0, 0, 0, 0};
   const UIOptionDataRecord koRequest{7153, 0, 0, 0, 0, 0, 0, 70};
   // Without a request: the value's display string (the product's first).
-  const CXString kcsProduct = ProductStringLoader(o.M().Product()).GetStringForValue(static_cast<DM::tagValueEnum>(7153));
+  const CXString kcsProduct = ProductStringLoader(o.M().Product()).GetStringForValue(DM::VAL_TRAY_1_7153);
   EXPECT_EQ(S(ro.generateString(o.Root(), UIOptionData(&koPlain))),
-            kcsProduct.IsEmpty() ? S(ValueId(static_cast<DM::tagValueEnum>(7153)).GetDisplayString()) : S(kcsProduct));
+            kcsProduct.IsEmpty() ? S(ValueId(DM::VAL_TRAY_1_7153).GetDisplayString()) : S(kcsProduct));
   EXPECT_EQ(S(ro.generateString(o.Root(), UIOptionData(&koRequest))), T(4166));
 }
 
@@ -199,10 +201,11 @@ TEST(UIOptionAndTrayStringsTest, AColourMenuItemNamesTheChosenColourWithItsModif
   // Without a colour: text 3136.
   EXPECT_EQ(S(ro.generateString(o.Root(), &koLight)), T(3136));
   o.M().SetOptionNum(u"kvnd-priv-nl-colors", 10510);
-  const auto keColor = static_cast<DM::tagValueEnum>(10510);
-  EXPECT_EQ(S(ro.generateString(o.Root(), &koLight)),
-            S(UINaturalLanguageListMolecule::getColorPhrase(keColor, static_cast<DM::tagValueEnum>(10488))));
-  EXPECT_EQ(S(ro.generateString(o.Root(), &koNone)), S(UINaturalLanguageListMolecule::getColorPhrase(keColor, DM::VAL_UNSPECIFIED)));
+  EXPECT_EQ(
+      S(ro.generateString(o.Root(), &koLight)),
+      S(UINaturalLanguageListMolecule::getColorPhrase(DM::VAL_KVND_PINK_10510, DM::VAL_KVND_LIGHT_10488)));
+  EXPECT_EQ(S(ro.generateString(o.Root(), &koNone)),
+            S(UINaturalLanguageListMolecule::getColorPhrase(DM::VAL_KVND_PINK_10510, DM::VAL_UNSPECIFIED)));
   EXPECT_NE(S(ro.generateString(o.Root(), &koLight)), S(ro.generateString(o.Root(), &koNone)));
 }
 

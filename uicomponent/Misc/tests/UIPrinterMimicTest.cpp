@@ -13,6 +13,8 @@
 #include "PlatformPath.h"
 #include "UIPrinterMimic.h"
 
+namespace DM = DataModelIds;
+
 namespace printermimictest {
 
 using namespace handlertest;

@@ -11,6 +11,8 @@
 #include "RecordedReports.h"
 #include "SimpleFinishingTestModel.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using namespace simplefinishingtest;

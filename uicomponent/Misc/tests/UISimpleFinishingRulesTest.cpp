@@ -26,6 +26,8 @@
 #include "UIFinishingImageClickProcessor.h"
 #include "UISimpleFinishingHelper.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using namespace simplefinishingtest;

@@ -251,7 +251,8 @@ TEST(UIStringRequestTableTest, TheEffectivePageSizeIsNamedByTheMediaHandler) {
     NumOptions(ro, u"kvnd-effective-col/media-col/kvnd-media-size-option", {6430, 6432}, 6432);
   });
   // The name as the model's media handler gives it for the effective size.
-  const CXString kcsName = o.M().Interfaces().GetMediaHandler().GetPageSize(ValueId(static_cast<DM::tagValueEnum>(6432))).GetDisplayString();
+  const CXString kcsName =
+      o.M().Interfaces().GetMediaHandler().GetPageSize(ValueId(DM::VAL_NA_LEGAL_6432)).GetDisplayString();
   CXString cs;
   cs.Format(static_cast<LPCWSTR>(TextResourceLoader::LoadStringW(545)), static_cast<LPCWSTR>(kcsName));
   EXPECT_EQ(o.Request(27), S(cs));

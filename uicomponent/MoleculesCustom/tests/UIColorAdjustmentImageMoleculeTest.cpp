@@ -21,6 +21,8 @@
 #include "SettingsInstanceId.h"
 #include "User.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 namespace CaDM = DataModelIds;

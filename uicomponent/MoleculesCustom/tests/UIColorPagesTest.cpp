@@ -39,6 +39,8 @@
 #include "User.h"
 #include "OrdanUtilities.h"
 
+namespace DM = DataModelIds;
+
 namespace colorpages_test {
 
 using namespace handlertest;
@@ -425,7 +427,7 @@ TEST(UIColorPagesTest, TheCorrectionMenusSectionsAppendWhatThePrinterHonoursAndL
   std::vector<int> vShown;
   for (int i : {6012, 6015, 6017, 6018, 6019, 6087}) {
     CXString cs;
-    if (oMolecule.getPopupMenu()->getItemText(SettingIdentifier(static_cast<DM::tagFeatureEnum>(673)), i, cs))
+    if (oMolecule.getPopupMenu()->getItemText(SettingIdentifier(DM::FEAT_COLOR_ADJUSTMENT_SET), i, cs))
       vShown.push_back(i);
   }
   EXPECT_EQ(vShown, (std::vector<int>{6012, 6015, 6017, 6087}));
@@ -521,7 +523,8 @@ TEST(UIColorPagesTest, OverAPageOverrideThePageShowsThePageOverridesAdjustments)
     return oPixels.Mean();
   };
   const double kdJob = Mean(ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_KVND_JOB)));
-  const double kdPage = Mean(ro.GetListOfFeatures(SettingIdentifier(static_cast<DM::tagFeatureEnum>(804))));
+  const double kdPage =
+      Mean(ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL)));
   EXPECT_GT(kdPage, kdJob + 10) << "the page override's lightness 40 against the job's 0";
 }
 

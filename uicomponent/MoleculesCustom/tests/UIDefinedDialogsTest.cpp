@@ -15,6 +15,8 @@
 #include "User.h"
 #include "UiWindows.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 TEST(UIDefinedDialogsTest, ThePreferencesMissingRuntimeAndBookletDialogsOpenWithTheirTitles) {
@@ -85,13 +87,16 @@ TEST(UIDefinedDialogsTest, ThePresetEditDialogsOpenWithTheirTitlesAndMolecules) 
         [](SourceDataIntegratorInterfaces& ro) {
           entrytest::Support(ro, {2002, 2457, 2458, 2461});
           // Shared: off or on.
-          const SettingIdentifier koShare(static_cast<DataModelIds::tagFeatureEnum>(2458));
+          const SettingIdentifier koShare(DM::FEAT_KVND_PRIV_UI_SELECT_SHARE_PRESET);
           ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-              koShare, {ValueId(static_cast<DataModelIds::tagValueEnum>(11317)), ValueId(static_cast<DataModelIds::tagValueEnum>(11316))}, true);
-          ro.GetDefaultSettings().GetOptionFeatureFromContext(koShare).SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(11317)), true, false);
+              koShare, {ValueId(DM::VAL_OFF_11317), ValueId(DM::VAL_ON_11316)}, true);
+          ro.GetDefaultSettings().GetOptionFeatureFromContext(koShare).SetValue(ValueId(DM::VAL_OFF_11317),
+                                                                                true, false);
         },
         nullptr, true);
-    oHost.Model().GetIntegerFeature(SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(2461))).SetValue(12137);
+    oHost.Model()
+        .GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON))
+        .SetValue(12137);
     std::vector<std::u16string> vMissing;
     int cEdits = -1;
     bool fPicture = false, fShare = false;

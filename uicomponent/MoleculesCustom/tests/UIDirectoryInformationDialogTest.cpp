@@ -22,6 +22,8 @@
 #include "TestPrinter.h"
 #include "TextResourceLoader.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using papertest::PaperHost;
@@ -44,14 +46,14 @@ class DirPage {
                      u"ldap-search-root"});
           handlertest::NumOptions(r, u"kvnd-priv-ui-zevoze-ldap-status", {10440, 10441}, 10440);
           FeatureIdList oUserDefined;
-          oUserDefined.AddFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(255)));
+          oUserDefined.AddFeature(FeatureId(DM::FEAT_KVND_PRINTER_NAME));
           r.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(
               SettingIdentifier(DataModelIds::FEAT_KVND_JOB), oUserDefined, true);
           const CXString kcsName(kpszDirPrinter);
-          const int kiPrinter = static_cast<int>(r.GetCapabilitiesIntegrator()
-                                                     .GetOrDefineValue(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(255)),
-                                                                       kcsName, &kcsName)
-                                                     .GetValueEnum());
+          const int kiPrinter =
+              static_cast<int>(r.GetCapabilitiesIntegrator()
+                                   .GetOrDefineValue(FeatureId(DM::FEAT_KVND_PRINTER_NAME), kcsName, &kcsName)
+                                   .GetValueEnum());
           handlertest::NumOptions(r, u"kvnd-printer-name", {kiPrinter}, kiPrinter);
         }) {
     Text(u"ldap-primary-host", u"dir.corp.example");

@@ -66,11 +66,13 @@ void FcsFacts(SourceDataIntegratorInterfaces& ro, const FcsFactsFlags& k) {
   handlertest::NumOptions(ro, u"kvnd-anchor-point", {7460, 7461}, 7460);
   ro.GetDefaultSettings().GetBooleanFeatureFromContext(Path(u"kvnd-booklet")).SetValue(false);
   if (k.fHideWithFlag) {
-    const Condition koBooklet(ConstrainableFeature(static_cast<DM::tagFeatureEnum>(216)), DM::EQUAL_TO, true);
-    ro.GetConstraintsIntegrator().AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
-        koBooklet,
-        Condition(DisableCondition(ConstrainableFeature(static_cast<DM::tagFeatureEnum>(161)), DM::IN_SET, ValSet())),
-        ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_HIDE))));
+    const Condition koBooklet(ConstrainableFeature(DM::FEAT_KVND_BOOKLET), DM::EQUAL_TO, true);
+    ro.GetConstraintsIntegrator().AddConstraintMkIIDefinition(
+        OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
+            koBooklet,
+            Condition(
+                DisableCondition(ConstrainableFeature(DM::FEAT_KVND_ANCHOR_POINT), DM::IN_SET, ValSet())),
+            ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_HIDE))));
   }
   struct Text {
     const char16_t* pszLeaf;

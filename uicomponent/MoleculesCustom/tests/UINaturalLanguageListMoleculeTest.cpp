@@ -180,6 +180,8 @@ TEST_F(UINaturalLanguageListMoleculeTest, ReadsTheItemsOfTheModelsList) {
 #include "UINaturalLanguageColorHandler.h"
 #include "SetOfSettingIds.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 // A page with the sentence list on the handler's features; n sentences stored before it shows.

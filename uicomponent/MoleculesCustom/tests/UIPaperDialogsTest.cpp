@@ -29,6 +29,8 @@
 #include "UiMenus.h"
 #include "UiWindows.h"
 
+namespace DM = DataModelIds;
+
 namespace paperdialogs_test {
 
 using namespace handlertest;

@@ -100,22 +100,23 @@ class PmRestrictionGenerator final : public IConstraintMsgGenerator {
 
 void PmRules(SourceDataIntegratorInterfaces& ro, const PmModel& k) {
   IConstraintsIntegratorMkII& roRules = ro.GetConstraintsIntegrator();
-  const Condition koConnected(ConstrainableFeature(static_cast<DM::tagFeatureEnum>(421)), DM::EQUAL_TO,
-                              ValueId(static_cast<DM::tagValueEnum>(8202)));
+  const Condition koConnected(ConstrainableFeature(DM::FEAT_KVND_DEVICE_CONNECTION), DM::EQUAL_TO,
+                              ValueId(DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA));
   if (k.fRestrictSecondTray) {
     roRules.AddConstraintMsgGenerator(OdqSharedPtr<IConstraintMsgGenerator>(new PmRestrictionGenerator()));
     ConstraintMkIIOptions oOptions(DM::DBE_DISABLE_CONTROLS);
     oOptions.SetConstraintMsgRequest(ConstraintMkIIOptions::MsgRequestPtr(new PmRestrictionText()));
-    roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
-        koConnected,
-        Condition(ConstrainableFeature(Path(u"media-col/input-tray")), DM::NOT_EQUAL_TO,
-                  ValueId(static_cast<DM::tagValueEnum>(7121))),
-        oOptions)));
+    roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(
+        new ConstraintMkIIDefinition(koConnected,
+                                     Condition(ConstrainableFeature(Path(u"media-col/input-tray")),
+                                               DM::NOT_EQUAL_TO, ValueId(DM::VAL_2_7121)),
+                                     oOptions)));
   }
   if (k.fDisableFit)
     roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
         koConnected,
-        Condition(DisableCondition(ConstrainableFeature(static_cast<DM::tagFeatureEnum>(980)), DM::IN_SET, ValSet())),
+        Condition(
+            DisableCondition(ConstrainableFeature(DM::FEAT_KVND_FIT_TO_NEW_SIZE), DM::IN_SET, ValSet())),
         ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS))));
 }
 
@@ -712,7 +713,7 @@ TEST(UIPaperMenuMoleculeTest, AManualFeedTrayOfTheManualFeedMenuAsksItsDialog) {
           for (const auto& krap : pMolecule->getPopupMenu()->getItems()) {
             const UIMenuItemBaseData* kp = krap->getMenuItemData(static_cast<int>(kr.uId));
             if (kp != nullptr && kp->getValue() == kiTray &&
-                kp->getFeatureSetting(oPage.Job()).GetLeafFeatureEnum() == static_cast<DM::tagFeatureEnum>(2087))
+                kp->getFeatureSetting(oPage.Job()).GetLeafFeatureEnum() == DM::FEAT_KVND_PRIV_UI_TRAY)
               uChosen = kr.uId;
           }
       }

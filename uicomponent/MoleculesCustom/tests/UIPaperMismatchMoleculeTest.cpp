@@ -13,6 +13,8 @@
 #include "UIRadioBaseMolecule.h"
 #include "UITextControl.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using namespace papertest;
@@ -137,11 +139,11 @@ TEST(UIPaperMismatchMoleculeTest, TheDescriptionNamesSizeTypeAndColourWithoutALe
   MismatchDefinition oDefinition(244);
   auto* p = dynamic_cast<UIPellorPaperMismatchMolecule*>(oHost.Make(oDefinition.oRecord));
   ASSERT_NE(p, nullptr);
-  const std::u16string kstrBlue = ordantest::Str(ValueId(static_cast<DataModelIds::tagValueEnum>(6754)).GetDisplayString());
+  const std::u16string kstrBlue = ordantest::Str(ValueId(DM::VAL_BLUE_6754).GetDisplayString());
   EXPECT_EQ(MismatchTextOf(*p, 1), kstrBlue + u" " + MismatchLoad(541));
   MismatchRequest(oHost, 6430, 6800, 6754);
   const std::u16string kstrLetter = ordantest::Str(UIPaperMolecules::pageSizeText(&oHost.Model(), 6430));
-  const std::u16string kstrType = ordantest::Str(ValueId(static_cast<DataModelIds::tagValueEnum>(6800)).GetDisplayString());
+  const std::u16string kstrType = ordantest::Str(ValueId(DM::VAL_STATIONERY_6800).GetDisplayString());
   EXPECT_EQ(MismatchTextOf(*p, 1), kstrLetter + u", " + kstrType + u", " + kstrBlue + u" " + MismatchLoad(541));
 }
 
@@ -182,7 +184,7 @@ TEST(UIPaperMismatchMoleculeTest, TheSelectedTrayDecidesWhichMessageAndWhetherTh
       const std::u16string kstrTail = u" " + MismatchLoad(k.uTail);
       ASSERT_GE(kstr.size(), kstrTail.size());
       EXPECT_EQ(kstr.substr(kstr.size() - kstrTail.size()), kstrTail);
-      EXPECT_EQ(kstr.find(ordantest::Str(ValueId(static_cast<DataModelIds::tagValueEnum>(6754)).GetDisplayString())),
+      EXPECT_EQ(kstr.find(ordantest::Str(ValueId(DM::VAL_BLUE_6754).GetDisplayString())),
                 std::u16string::npos)
           << "the colour never takes part here";
     }

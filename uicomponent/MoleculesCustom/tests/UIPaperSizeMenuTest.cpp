@@ -84,7 +84,7 @@ void SizeFacts(SourceDataIntegratorInterfaces& ro, const std::vector<int>& kvi, 
   NumOptions(ro, u"media-type", {7100}, 0);
   if (fUserDefined) {
     ro.GetCapabilitiesIntegrator().AddFeatureSupportingUserDefinedValuesCapability(
-        Path(u"kvnd-effective-col/media-col"), FeatureId(static_cast<DM::tagFeatureEnum>(168)), true);
+        Path(u"kvnd-effective-col/media-col"), FeatureId(DM::FEAT_KVND_MEDIA_SIZE_OPTION), true);
   }
 }
 

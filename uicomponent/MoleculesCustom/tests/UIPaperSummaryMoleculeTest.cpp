@@ -21,6 +21,8 @@
 #include "UIPaperSummaryMolecule.h"
 #include "UiRangeControls.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using namespace papertest;
@@ -117,7 +119,7 @@ TEST(UIPaperSummaryMoleculeTest, TheMarkerGetsTheMismatchingPropertiesInsertedBe
   const std::u16string kstrMark = ordantest::Str(TextResourceLoader::LoadStringW(UIPaperSummaryMolecule::kuMismatchMarkText));
   ASSERT_FALSE(kstrMark.empty());
   const std::u16string kstrSize = ordantest::Str(UIPaperMolecules::pageSizeText(&oHost.Model(), 6430));
-  const std::u16string kstrColor = ordantest::Str(ValueId(static_cast<DataModelIds::tagValueEnum>(6754)).GetDisplayString());
+  const std::u16string kstrColor = ordantest::Str(ValueId(DM::VAL_BLUE_6754).GetDisplayString());
   struct Case {
     std::u16string strMessage, strExpected;
   };
@@ -217,10 +219,10 @@ void RestrictedTrayFacts(SourceDataIntegratorInterfaces& ro, bool fRule) {
   ConstraintMkIIOptions oOptions(DataModelIds::DBE_DISABLE_CONTROLS);
   oOptions.SetConstraintMsgRequest(ConstraintMkIIOptions::MsgRequestPtr(new SummaryRestrictionText()));
   roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
-      Condition(ConstrainableFeature(static_cast<DataModelIds::tagFeatureEnum>(421)), DataModelIds::EQUAL_TO,
-                ValueId(static_cast<DataModelIds::tagValueEnum>(8202))),
+      Condition(ConstrainableFeature(DM::FEAT_KVND_DEVICE_CONNECTION), DataModelIds::EQUAL_TO,
+                ValueId(DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA)),
       Condition(ConstrainableFeature(Path(u"media-col/input-tray")), DataModelIds::NOT_EQUAL_TO,
-                ValueId(static_cast<DataModelIds::tagValueEnum>(7121))),
+                ValueId(DM::VAL_2_7121)),
       oOptions)));
 }
 

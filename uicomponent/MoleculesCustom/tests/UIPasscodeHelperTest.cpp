@@ -95,7 +95,8 @@ class Fixture {
   void Seed(const std::vector<std::tuple<int, const char16_t*, const char*>>& kv, int iMode, int iSelected) {
     PasscodeManager oStore(&Model());
     for (const auto& kr : kv) {
-      oStore.AddNewPasscode(CXString(std::get<1>(kr)), AsciiOf(std::get<2>(kr)), iMode, DM::tagFeatureEnum(638));
+      oStore.AddNewPasscode(CXString(std::get<1>(kr)), AsciiOf(std::get<2>(kr)), iMode,
+                            DM::FEAT_JOB_PASSWORD);
     }
     if (iSelected != -2) oStore.SelectPasscode(iSelected);
   }

@@ -36,6 +36,8 @@
 #include "User.h"
 #include "XSkelby.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using handlertest::Feat;
@@ -98,14 +100,14 @@ class PbtPage {
           // The printer's name, under which the column widths are stored.
           Supported(r, u"", {u"kvnd-printer-name"});
           FeatureIdList oUserDefined;
-          oUserDefined.AddFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(255)));
+          oUserDefined.AddFeature(FeatureId(DM::FEAT_KVND_PRINTER_NAME));
           r.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(
               SettingIdentifier(DataModelIds::FEAT_KVND_JOB), oUserDefined, true);
           const CXString kcsName(u"Ordan LAN Fax");
-          const int kiPrinter = static_cast<int>(r.GetCapabilitiesIntegrator()
-                                                     .GetOrDefineValue(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(255)),
-                                                                       kcsName, &kcsName)
-                                                     .GetValueEnum());
+          const int kiPrinter =
+              static_cast<int>(r.GetCapabilitiesIntegrator()
+                                   .GetOrDefineValue(FeatureId(DM::FEAT_KVND_PRINTER_NAME), kcsName, &kcsName)
+                                   .GetValueEnum());
           NumOptions(r, u"kvnd-printer-name", {kiPrinter}, kiPrinter);
         }) {
     m_oHost.Model().GetIntegerFeature(Path(u"max-recipients-col-supported")).SetValue(iLimit);
@@ -376,7 +378,7 @@ TEST(UIPhonebookRecipientsMolecule, TheDeviceAddressBookIsRetriedWhileBusyAndFil
     ASSERT_NE(p, nullptr);
     p->setFilterText(CXString(k.pszFilter));
     ro.GetOptionFeature(Path(u"kvnd-priv-ui-zevoze-phonebook-options"))
-        .SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(10644)), true, false);
+        .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_PHONEBOOK_DEVICE), true, false);
     plat::SetClockForTesting(pPrevious);
     // The change of source empties the filter: the filtered cases load again.
     if (*k.pszFilter != 0) {
@@ -442,15 +444,19 @@ TEST(UIPhonebookRecipientsMolecule, TypedTextFiltersTheBookOnTheTimerAndThePromp
   EXPECT_GE(PbtRowOf(*p->getListView(), u"Ann"), 0);
   EXPECT_LT(PbtRowOf(*p->getListView(), u"Bob"), 0);
   // The directory: no filter box, an empty list, the prompt back.
-  o.Host().Model().GetOptionFeature(Path(u"kvnd-priv-ui-zevoze-phonebook-options"))
-      .SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(10428)), true, false);
+  o.Host()
+      .Model()
+      .GetOptionFeature(Path(u"kvnd-priv-ui-zevoze-phonebook-options"))
+      .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_PHONEBOOK_LDAP), true, false);
   EXPECT_FALSE(pEdit->getIsVisable());
   EXPECT_EQ(p->getListView()->getItemCount(), 0);
   EXPECT_TRUE(p->getFilterText().IsEmpty());
   EXPECT_EQ(PbtWindowText(pEdit->getHwnd()), std::u16string(TextResourceLoader::LoadStringW(312).GetLpcwstr()));
   // Back to the book: shown again; the prompt's change did not filter.
-  o.Host().Model().GetOptionFeature(Path(u"kvnd-priv-ui-zevoze-phonebook-options"))
-      .SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(10429)), true, false);
+  o.Host()
+      .Model()
+      .GetOptionFeature(Path(u"kvnd-priv-ui-zevoze-phonebook-options"))
+      .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_PHONEBOOK_PERSONAL), true, false);
   EXPECT_TRUE(pEdit->getIsVisable());
   EXPECT_TRUE(p->getFilterText().IsEmpty());
   EXPECT_EQ(p->getListView()->getItemCount(), 6);
@@ -527,14 +533,14 @@ TEST(UIPhonebookRecipientsMolecule, ADirectorySearchListsItsRecipientsAndCutsThe
     NumOptions(r, u"kvnd-priv-ui-zevoze-phonebook-options", {10428, 10429, 10430, 10644}, 10428);
     NumOptions(r, u"kvnd-priv-ui-zevoze-ldap-status", {10440, 10441}, 10440);
     FeatureIdList oUserDefined;
-    oUserDefined.AddFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(255)));
+    oUserDefined.AddFeature(FeatureId(DM::FEAT_KVND_PRINTER_NAME));
     r.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(
         SettingIdentifier(DataModelIds::FEAT_KVND_JOB), oUserDefined, true);
     const CXString kcsName(kpszPrinter);
-    const int kiPrinter = static_cast<int>(
-        r.GetCapabilitiesIntegrator()
-            .GetOrDefineValue(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(255)), kcsName, &kcsName)
-            .GetValueEnum());
+    const int kiPrinter =
+        static_cast<int>(r.GetCapabilitiesIntegrator()
+                             .GetOrDefineValue(FeatureId(DM::FEAT_KVND_PRINTER_NAME), kcsName, &kcsName)
+                             .GetValueEnum());
     NumOptions(r, u"kvnd-printer-name", {kiPrinter}, kiPrinter);
   });
   // An administrator installed the printer and its port's settings (a

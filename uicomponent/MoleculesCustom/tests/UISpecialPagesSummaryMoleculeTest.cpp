@@ -316,9 +316,9 @@ class SptEvents final : public IObserver {
 TEST(UISpecialPagesSummaryMolecule, CoversAreRowsAndTheBackCoverGoesWithTheFront) {
   SptPage o(true);
   DataModelManager& ro = o.Model();
-  ro.GetOptionFeature(Path(u"cover-front/cover-type")).SetValue(ValueId(static_cast<DM::tagValueEnum>(5951)), true, false);
-  ro.GetOptionFeature(Path(u"cover-back/cover-type")).SetValue(ValueId(static_cast<DM::tagValueEnum>(5952)), true, false);
-  ro.GetOptionFeature(Path(u"kvnd-cover-options")).SetValue(ValueId(static_cast<DM::tagValueEnum>(7763)), true, false);
+  ro.GetOptionFeature(Path(u"cover-front/cover-type")).SetValue(ValueId(DM::VAL_PRINT_FRONT), true, false);
+  ro.GetOptionFeature(Path(u"cover-back/cover-type")).SetValue(ValueId(DM::VAL_PRINT_BACK), true, false);
+  ro.GetOptionFeature(Path(u"kvnd-cover-options")).SetValue(ValueId(DM::VAL_COVER_BOTH_SAME), true, false);
   o.Pages().AddExceptions({PageRange(3, 5)}, 250);
   Sp* p = o.Make();
   ASSERT_NE(p, nullptr);
@@ -462,9 +462,11 @@ TEST(UISpecialPagesSummaryMolecule, UndoBringsBackWhatTheListChangedAlsoAfterACa
     DataModelManager& ro = o.Model();
     ro.RecordTransactions();
     if (k.fCovers) {
-      ro.GetOptionFeature(Path(u"cover-front/cover-type")).SetValue(ValueId(static_cast<DM::tagValueEnum>(5951)), true, false);
-      ro.GetOptionFeature(Path(u"cover-back/cover-type")).SetValue(ValueId(static_cast<DM::tagValueEnum>(5952)), true, false);
-      ro.GetOptionFeature(Path(u"kvnd-cover-options")).SetValue(ValueId(static_cast<DM::tagValueEnum>(7763)), true, false);
+      ro.GetOptionFeature(Path(u"cover-front/cover-type"))
+          .SetValue(ValueId(DM::VAL_PRINT_FRONT), true, false);
+      ro.GetOptionFeature(Path(u"cover-back/cover-type")).SetValue(ValueId(DM::VAL_PRINT_BACK), true, false);
+      ro.GetOptionFeature(Path(u"kvnd-cover-options"))
+          .SetValue(ValueId(DM::VAL_COVER_BOTH_SAME), true, false);
     }
     o.Pages().AddExceptions({PageRange(3, 5), PageRange(9, 9)}, 250);
     Sp* p = o.Make();

@@ -52,6 +52,8 @@
 #include "GdiSurface.h"
 #include "UiPainting.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using namespace handlertest;
@@ -753,7 +755,7 @@ TEST(UIStatusMoleculeTest, TheDefinitionHoldsTheTenRecordsInTheirOrder) {
   const std::u16string kstrTip = oBlue.Tip(oBlue.M().trayImages()[0]);
   // (the type in the product's wording)
   EXPECT_EQ(kstrTip, u"Tray 1: 50% na-letter " + SmT(752) + u", Plain Paper");
-  EXPECT_NE(SmT(752), SmS(ValueId(static_cast<DataModelIds::tagValueEnum>(6754)).GetDisplayString()));
+  EXPECT_NE(SmT(752), SmS(ValueId(DM::VAL_BLUE_6754).GetDisplayString()));
 }
 
 }  // namespace

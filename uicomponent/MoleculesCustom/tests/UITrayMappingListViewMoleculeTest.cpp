@@ -98,8 +98,8 @@ class TmtPage {
                              u"kvnd-priv-ui-create-new-tray-mapping", u"kvnd-help-path"});
           handlertest::NumOptions(r, u"kvnd-priv-ui-unsupported-trays-selection", {10587, 10588}, 10587);
           FeatureIdList oUserDefined;
-          oUserDefined.AddFeature(FeatureId(static_cast<DM::tagFeatureEnum>(2333)));
-          oUserDefined.AddFeature(FeatureId(static_cast<DM::tagFeatureEnum>(2334)));
+          oUserDefined.AddFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER));
+          oUserDefined.AddFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY));
           r.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(SettingIdentifier(DM::FEAT_KVND_JOB),
                                                                                                oUserDefined, true);
           kiTmtPrinter = TmtDefine(r, 2333, u"Ordan Office 9");

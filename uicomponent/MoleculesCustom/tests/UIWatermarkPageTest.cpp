@@ -90,14 +90,14 @@ class WgPage {
       NumOptions(r, u"kvnd-units", {7491, 7492}, 7491);
       std::vector<ValueId> v;
       for (const char16_t* psz : {u"5", u"7"}) {
-        const FeatureId koWatermark(static_cast<DM::tagFeatureEnum>(155));
+        const FeatureId koWatermark(DM::FEAT_KVND_WATERMARK);
         ValueId oValue;
         if (!ValueId::FindValueId(koWatermark, CXString(psz), oValue))
           oValue = ValueId::CreateNewValue(koWatermark, CXString(psz), DM::VAL_UNSPECIFIED);
         v.push_back(oValue);
       }
       r.GetCapabilitiesIntegrator().AddOptionsCapability(Path(u"kvnd-watermark"), v, true);
-      r.GetDefaultSettings().GetOptionFeature(FeatureId(static_cast<DM::tagFeatureEnum>(155))).SetValue(v[0], true, false);
+      r.GetDefaultSettings().GetOptionFeature(FeatureId(DM::FEAT_KVND_WATERMARK)).SetValue(v[0], true, false);
     });
     Model().GetBooleanFeature(Path(u"kvnd-priv-ui-wm")).SetValue(true);
     m_apoData = std::make_unique<UIMoleculeData>(&m_oRecord);
@@ -137,7 +137,7 @@ class WgPage {
   }
   void Select(const char16_t* pszId) {
     ValueId o;
-    ASSERT_TRUE(ValueId::FindValueId(FeatureId(static_cast<DM::tagFeatureEnum>(155)), CXString(pszId), o));
+    ASSERT_TRUE(ValueId::FindValueId(FeatureId(DM::FEAT_KVND_WATERMARK), CXString(pszId), o));
     Model().GetOptionFeature(Path(u"kvnd-watermark")).SetValue(o, true, false);
   }
   void Post(int iEvent, void* pParameter = nullptr) {
@@ -185,12 +185,14 @@ TEST(UIWatermarkPageTest, TheOffsetsFollowTheUnitsRoundedToATenthOfAnInch) {
   ASSERT_EQ(o.M().getXMax(), 106);
   o.Model().GetIntegerFeature(Path(u"kvnd-priv-ui-watermark-horizontal-milli")).SetValue(100);
   EXPECT_EQ(o.M().values().iXOffset, 100);
-  o.Model().GetOptionFeature(Path(u"kvnd-units")).SetValue(ValueId(static_cast<DM::tagValueEnum>(7492)), true, false);
+  o.Model().GetOptionFeature(Path(u"kvnd-units")).SetValue(ValueId(DM::VAL_DRV_UNITS_INCHES), true, false);
   Dimension oInches;
   ASSERT_TRUE(o.Model().GetDimensionFeature(Path(u"kvnd-priv-ui-watermark-horizontal")).GetValue(oInches, DM::E_UNSUPPORTED_OK));
   EXPECT_EQ(oInches.GetValue(Dimension::UNITS_TENTHS_OF_INCHES).GetIntValue(0.499999), 39) << "3.9 inches";
   o.Model().GetIntegerFeature(Path(u"kvnd-priv-ui-watermark-horizontal-milli")).SetValue(0);
-  o.Model().GetOptionFeature(Path(u"kvnd-units")).SetValue(ValueId(static_cast<DM::tagValueEnum>(7491)), true, false);
+  o.Model()
+      .GetOptionFeature(Path(u"kvnd-units"))
+      .SetValue(ValueId(DM::VAL_DRV_UNITS_MILLIMETERS), true, false);
   EXPECT_EQ(o.Integer(u"kvnd-priv-ui-watermark-horizontal-milli"), 99) << "3.9 x 25.4 = 99.06, truncated";
   // A drag past the edge, through the offset feature, stops at the limit.
   o.Model().GetIntegerFeature(Path(u"kvnd-priv-ui-watermark-horizontal-milli")).SetValue(150);

@@ -18,6 +18,8 @@
 #include "UIListViewControl.h"
 #include "UIZEVOzeBadRecipientsMolecule.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using papertest::PaperHost;
@@ -273,8 +275,8 @@ TEST(UIZEVOzeBadRecipientsMolecule, SharedPositionAndEditedSettings) {
     SetOfSettingIds oSet;
     UIListMoleculeSupport::addEditedSettings(oSet, k.fMailbox);
     EXPECT_EQ(oSet.GetSize(), k.uiCount);
-    EXPECT_EQ(oSet.Contains(SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(384))), k.fMailbox);
-    EXPECT_TRUE(oSet.Contains(SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(2316))));
+    EXPECT_EQ(oSet.Contains(SettingIdentifier(DM::FEAT_RECIPIENT_MAILBOX_NUMBER)), k.fMailbox);
+    EXPECT_TRUE(oSet.Contains(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_ID)));
   }
   SetOfSettingIds oMolecule;
   p->addEditedSettings(oMolecule);

@@ -28,6 +28,8 @@
 #include "UIZEVOzeGroupRecipientsMolecule.h"
 #include "UIZEVOzeRecipientsMolecule.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using papertest::NumOptions;
@@ -194,7 +196,7 @@ TEST(UIZEVOzeGroupRecipientsMolecule, TheCountsFollowTheSelectionAndTheDetailsTa
   EXPECT_FALSE(apo->IsSpecified());
   SetOfSettingIds oEdited;
   p->addEditedSettings(oEdited);
-  EXPECT_TRUE(oEdited.Contains(SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(2124))));
+  EXPECT_TRUE(oEdited.Contains(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT3)));
 }
 
 TEST(UIZEVOzeGroupRecipientsMolecule, ColumnsOutOfOrderStayEmptyAndAMissingBookListsNothing) {
@@ -344,8 +346,10 @@ TEST(UIPhonebookRecipientsMolecule, TheChosenBooksEntriesAndGroupsAreListedAndCo
   EXPECT_EQ(o.Integer(u"kvnd-priv-ui-phonebook-recipients-selection-count"), 2);
   EXPECT_EQ(o.Integer(u"kvnd-priv-ui-phonebook-group-selection-count"), 0);
   // Choosing the shared book, which has no file here, empties the list.
-  o.Host().Model().GetOptionFeature(Path(u"kvnd-priv-ui-zevoze-phonebook-options"))
-      .SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(10430)), true, false);
+  o.Host()
+      .Model()
+      .GetOptionFeature(Path(u"kvnd-priv-ui-zevoze-phonebook-options"))
+      .SetValue(ValueId(DM::VAL_KVND_PRIV_UI_PHONEBOOK_SHARED), true, false);
   EXPECT_EQ(p->getSource(), 10430);
   EXPECT_EQ(pList->getItemCount(), 0);
   EXPECT_EQ(o.Integer(u"kvnd-priv-ui-phonebook-recipients-item-count"), 0);

@@ -13,6 +13,8 @@
 #include "UIListViewControl.h"
 #include "UIZEVOzeRecipientsMolecule.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using handlertest::Feat;
@@ -160,8 +162,8 @@ TEST(UIZEVOzeRecipientsMolecule, MailboxNumbersShowWithThreeDigitsAndZeroShowsNo
   ASSERT_EQ(p->getRecipients().size(), 3u);
   SetOfSettingIds oEdited;
   p->addEditedSettings(oEdited);
-  EXPECT_TRUE(oEdited.Contains(SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(2101))));
-  EXPECT_TRUE(oEdited.Contains(SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(384))));
+  EXPECT_TRUE(oEdited.Contains(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT)));
+  EXPECT_TRUE(oEdited.Contains(SettingIdentifier(DM::FEAT_RECIPIENT_MAILBOX_NUMBER)));
 }
 
 TEST(UIZEVOzeRecipientsMolecule, ACollectionChangeReloadsTheListAndItsCountsUntilDeactivated) {

@@ -24,6 +24,8 @@
 #include "UIZEVOzeUserPreferencesMolecule.h"
 #include "User.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using papertest::PaperHost;
@@ -65,14 +67,14 @@ class UptPage {
           if (fNameFeature) Supported(r, u"", {u"kvnd-printer-name"});
           if (!fPrinter) return;
           FeatureIdList oUserDefined;
-          oUserDefined.AddFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(255)));
+          oUserDefined.AddFeature(FeatureId(DM::FEAT_KVND_PRINTER_NAME));
           r.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(
               SettingIdentifier(DataModelIds::FEAT_KVND_JOB), oUserDefined, true);
           const CXString kcsName(u"Ordan LAN Fax");
-          const int kiPrinter = static_cast<int>(r.GetCapabilitiesIntegrator()
-                                                     .GetOrDefineValue(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(255)),
-                                                                       kcsName, &kcsName)
-                                                     .GetValueEnum());
+          const int kiPrinter =
+              static_cast<int>(r.GetCapabilitiesIntegrator()
+                                   .GetOrDefineValue(FeatureId(DM::FEAT_KVND_PRINTER_NAME), kcsName, &kcsName)
+                                   .GetValueEnum());
           handlertest::NumOptions(r, u"kvnd-printer-name", {kiPrinter}, kiPrinter);
         }) {
     OperatingSystem::CreateDirectoryW(User(CXString(u"PrinterDriver")).GetPersonalFolder());

@@ -47,7 +47,6 @@ constexpr int32_t kColor = 102, kRed = 5800, kGreen = 5801, kBlue = 5802, kCyan 
 constexpr int32_t kBooklet = 216;
 constexpr int32_t kImposition = 59, kImpositionNone = 5510;  // one value offered
 constexpr int32_t kPageLayout = 215, kOneUp = 7240, kTwoUp = 7241;
-constexpr int32_t kCopies = ordantest::kCopies;  // an integer: the tests' selection count
 // Accounting: the account-id list, the accounting system under the installed options, the prompt toggle.
 constexpr int32_t kAccountId = 1112, kGeneralAccount = 11202, kGroupAccount = 11203, kInstalled = 926,
                   kAccountingSystem = 239, kNoAccounting = 7620, kNetworkAccounting = 7622, kPromptToggled = 1168,
@@ -66,7 +65,7 @@ class PickOneSource : public DataSource {
     roCaps.AddFeatureSupportingUserDefinedValuesCapability(SettingIdentifier(), FeatureId(F(kColor)), true);
     roCaps.AddOptionsCapability(SettingIdentifier(F(kImposition)), {ValueId(V(kImpositionNone))}, true);
     roCaps.AddOptionsCapability(SettingIdentifier(F(kPageLayout)), {ValueId(V(kOneUp)), ValueId(V(kTwoUp))}, true);
-    roCaps.AddIntegerRangeCapability(SettingIdentifier(F(kCopies)), 0, 999);
+    roCaps.AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_COPIES), 0, 999);
     roCaps.AddOptionsCapability(SettingIdentifier(F(kAccountId)), {ValueId(V(kGeneralAccount)), ValueId(V(kGroupAccount))},
                                 true);
     FeatureIdList oInstalled;
@@ -204,7 +203,8 @@ class PickOneFixture {
   // The model's events of the kind so far.
   int eventCount(int32_t iEvent) const { return m_oFixture.Events().Count(iEvent); }
   static std::vector<int32_t> Features(std::vector<int32_t> v) {
-    v.insert(v.begin(), {kSides, kColor, kBooklet, kImposition, kPageLayout, kCopies, kAccountId, kInstalled, kPromptToggled});
+    v.insert(v.begin(), {kSides, kColor, kBooklet, kImposition, kPageLayout,
+                         static_cast<int32_t>(DM::FEAT_COPIES), kAccountId, kInstalled, kPromptToggled});
     return v;
   }
   CountingUpdater& updater() { return m_oUpdater; }

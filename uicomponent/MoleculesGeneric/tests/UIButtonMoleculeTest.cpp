@@ -436,7 +436,7 @@ TEST(UIButtonMoleculeTest, AnOptionBitmapButtonFlipsAllowAndDisallowEditWithEach
   oButton.activate();
   const SettingIdentifier koEdit(F(kUserIdEdit));
   const auto Value = [&] {
-    ValueId o(static_cast<DataModelIds::tagValueEnum>(5001));
+    ValueId o(DM::VAL_UNSPECIFIED);
     oModel.Model().GetOptionFeature(koEdit).GetValue(o, DataModelIds::E_UNSUPPORTED_OK);
     return o.GetValueEnum();
   };
@@ -454,6 +454,8 @@ TEST(UIButtonMoleculeTest, AnOptionBitmapButtonFlipsAllowAndDisallowEditWithEach
 
 #include "MessageBoxPresenter.h"
 #include "StringFeatureRef.h"
+
+namespace DM = DataModelIds;
 
 namespace {
 

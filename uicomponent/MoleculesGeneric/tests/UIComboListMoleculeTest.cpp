@@ -25,6 +25,8 @@
 #include "SetOfSettingIds.h"
 #include <set>
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using namespace pickonetest;

@@ -17,6 +17,8 @@
 #include "UIImageMolecule.h"
 #include "UIServices.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using pickonetest::CountingUpdater;
@@ -85,7 +87,7 @@ class ImageMoleculeHost {
 };
 
 TEST(UIImageMoleculeTest, PicturesExistByTheirFeaturesButNeverMakeThePageNeeded) {
-  const UIFeatureReference kJob = paneltest::kJobName, kOff = kImageUnsupported;
+  const UIFeatureReference kJob = DM::FEAT_JOB_NAME, kOff = kImageUnsupported;
   struct Case {
     const char* pszName;
     std::vector<UIFeatureReference> vFeatures;
@@ -162,7 +164,7 @@ TEST(UIImageMoleculeTest, AClickRunsThePicturesActionAndOtherActionsSayAnImageWa
   } const kCases[] = {
       {"an action of its own (28)", 28, 77, 1, 0},
       {"an event to the model (32)", 32, 21019, 0, 21019},
-      {"an event with a feature (16)", 16, paneltest::kJobName, 0, 21007},
+      {"an event with a feature (16)", 16, DM::FEAT_JOB_NAME, 0, 21007},
       {"no action", 0, 0, 0, 0},
   };
   for (const Case& k : kCases) {

@@ -656,6 +656,8 @@ TEST(UIMenuMoleculeTest, TheFitToNewSizeCheckAsksAndRollsTheChoiceBackWhenDeclin
 #include "UIImageControl.h"
 #include "UIImageControlData.h"
 
+namespace DM = DataModelIds;
+
 namespace menumoleculetest {
 
 // A custom menu molecule's picture, made as the colour pages make theirs.

@@ -12,6 +12,8 @@
 #include "UIPickOneControlData.h"
 #include "UiListNotifications.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using namespace pickonetest;
@@ -30,8 +32,9 @@ class ThreeEntryList : public UINonDataModelListMolecule {
 struct ListDefinition {
   explicit ListDefinition(bool fEmptyAllowed) {
     oList = UIListRecord{nullptr, 0, 0, 40};
-    oOwn = UINonDataModelListRecord{static_cast<UIFeatureReference>(ordantest::kJobName),
-                                    static_cast<UIFeatureReference>(kCopies), static_cast<uint8_t>(fEmptyAllowed)};
+    oOwn = UINonDataModelListRecord{static_cast<UIFeatureReference>(DM::FEAT_JOB_NAME),
+                                    static_cast<UIFeatureReference>(DM::FEAT_COPIES),
+                                    static_cast<uint8_t>(fEmptyAllowed)};
     aControls[0] = UIControlRecord{2, 1, &oList};
     aControls[1] = UIControlRecord{24, 1, &oOwn};
     oMolecule = UIMoleculeRecord{210, 6, 0, 1, 0, 0, 0, aControls, 2, nullptr, 0, nullptr};
@@ -46,7 +49,7 @@ struct ListDefinition {
 
 int Count(PickOneFixture& ro) {
   int i = -1;
-  ro.model().GetIntegerFeature(SettingIdentifier(F(kCopies))).GetValue(i, DM::E_UNSUPPORTED_OK);
+  ro.model().GetIntegerFeature(SettingIdentifier(DM::FEAT_COPIES)).GetValue(i, DM::E_UNSUPPORTED_OK);
   return i;
 }
 
@@ -82,14 +85,14 @@ TEST(UINonDataModelListMoleculeTest, TheListSourceEventRefillsOnlyForTheListsOwn
   ListDefinition oDef(false);
   ThreeEntryList oList(oFixture.init(*oDef.apoData));
   oFixture.show(oList);
-  for (int32_t iFeature : {kSides, ordantest::kJobName}) {
+  for (int32_t iFeature : {kSides, static_cast<int32_t>(DM::FEAT_JOB_NAME)}) {
     oFixture.model().ProcessEvent(EventWithFeatureNotification(EventId(static_cast<DM::EventEnum>(21014)),
                                                                SettingIdentifier(F(iFeature)), nullptr));
   }
   EXPECT_EQ(oList.m_iRefills, 1);
   oList.deactivate();
   oFixture.model().ProcessEvent(EventWithFeatureNotification(EventId(static_cast<DM::EventEnum>(21014)),
-                                                             SettingIdentifier(F(ordantest::kJobName)), nullptr));
+                                                             SettingIdentifier(DM::FEAT_JOB_NAME), nullptr));
   EXPECT_EQ(oList.m_iRefills, 1) << "no longer observed";
 }
 

@@ -8,6 +8,8 @@
 #include "UIOptionEntry.h"
 #include "UIOptionFeatureInitializer.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using namespace pickonetest;

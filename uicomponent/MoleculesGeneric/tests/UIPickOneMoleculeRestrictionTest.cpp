@@ -13,6 +13,8 @@
 #include "UIDescriptors.h"
 #include "InterpretedState.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using namespace pickonetest;

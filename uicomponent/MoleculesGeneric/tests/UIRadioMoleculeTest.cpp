@@ -10,6 +10,8 @@
 #include "UIRadioButtonControl.h"
 #include "UiListNotifications.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using namespace pickonetest;
