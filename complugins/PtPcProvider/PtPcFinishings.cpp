@@ -59,7 +59,7 @@ bool IsOfKind(Kind eKind, LONG lValue) {
 
 Items ReadFinishings(const AttributeBytesIndexedList& kroList) {
   AttributeBytesIndexedList oFinishings;
-  if (!kroList.GetCollection(AttributeBytesFeatureId(klFinishings), oFinishings)) return Items();
+  if (!kroList.GetCollection(AttributeBytesFeatureId(DM::FEAT_FINISHINGS), oFinishings)) return Items();
   return oFinishings.GetListOfValues();
 }
 
@@ -74,7 +74,8 @@ void WriteFinishings(AttributeBytesIndexedList& roList, const Items& krvItems) {
   }
   AttributeBytesRawList oRaw;
   oRaw.ImportFromIndexedList(oFinishings);
-  roList.SetAttributeBytes(AttributeBytesFeatureId(klFinishings), AttributeBytesListValue(kbListOfValues, std::move(oRaw)));
+  roList.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_FINISHINGS),
+                           AttributeBytesListValue(kbListOfValues, std::move(oRaw)));
 }
 
 bool EditFinishings(Items& rvItems, Kind eKind, bool fValueTaken, LONG lValue, bool fQuillon) {
@@ -84,12 +85,12 @@ bool EditFinishings(Items& rvItems, Kind eKind, bool fValueTaken, LONG lValue, b
       return true;
     }
     if (fQuillon) return false;
-    rvItems.emplace_back(klNoFinishing, CXString());
+    rvItems.emplace_back(DM::VAL_3_6250, CXString());
     return true;
   }
   if (fValueTaken) {
     for (Item& rItem : rvItems) {
-      if (!IsOfKind(eKind, rItem.first) && rItem.first != klNoFinishing) continue;
+      if (!IsOfKind(eKind, rItem.first) && rItem.first != DM::VAL_3_6250) continue;
       if (rItem.first == lValue) return false;
       rItem = Item(lValue, CXString());
       return true;
@@ -100,7 +101,7 @@ bool EditFinishings(Items& rvItems, Kind eKind, bool fValueTaken, LONG lValue, b
   for (auto it = rvItems.begin(); it != rvItems.end(); ++it) {
     if (!IsOfKind(eKind, it->first)) continue;
     rvItems.erase(it);
-    if (rvItems.empty()) rvItems.emplace_back(klNoFinishing, CXString());
+    if (rvItems.empty()) rvItems.emplace_back(DM::VAL_3_6250, CXString());
     return true;
   }
   return false;

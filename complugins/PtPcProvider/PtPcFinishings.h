@@ -20,9 +20,6 @@ class XDevmode;
 
 namespace PtPcFinishings {
 
-constexpr LONG klFinishings = DataModelIds::FEAT_FINISHINGS;
-constexpr LONG klNoFinishing = DataModelIds::VAL_3_6250;  // "3"
-
 enum class Kind { Stapling, HolePunch, BindFold };
 
 // One item of "finishings": its value and, for a run-time value, keyword.
