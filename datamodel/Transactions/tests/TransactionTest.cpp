@@ -287,7 +287,7 @@ TEST_F(TransactionTest, AMemberJudgedAgainUnderItsHolderTakesWhatTheHolderGained
   const SettingIdentifier oEmpty;
   Transactor oBare;
   Transactor oPoliciesOnly(nullptr, &m_oPolicies, &oEmpty);
-  Attribute oHolder(FeatureId(DM::FEAT_FINISHINGS), ListOfAttributes());
+  Attribute oHolder{FeatureId(DM::FEAT_FINISHINGS), ListOfAttributes()};
   Attribute& roMember = oHolder.GetAttributeValue().GetListValue().AddAttribute(
       Attribute(FeatureId(DM::FEAT_COPIES), IntegerValue(1)));
   const struct {

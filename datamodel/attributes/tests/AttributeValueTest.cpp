@@ -154,8 +154,8 @@ TEST_F(AttributeValueTest, EqualityAndOrderFollowSyntaxFlagAndPayload) {
   EXPECT_TRUE(BytesValue(b1).LessThan(BytesValue(b10)));
   EXPECT_FALSE(BytesValue(b10).LessThan(BytesValue(b1)));
 
-  OptionValue oa(ValueId(DM::VAL_NORMAL_7070));
-  OptionValue ob(ValueId(DM::VAL_NORMAL_7070));
+  OptionValue oa{ValueId(DM::VAL_NORMAL_7070)};
+  OptionValue ob{ValueId(DM::VAL_NORMAL_7070)};
   ob.SetIsSpecified(false);
   EXPECT_FALSE(oa.IsEqual(ob));
   EXPECT_FALSE(oa.LessThan(ob));
@@ -221,7 +221,7 @@ TEST_F(AttributeValueTest, OptionValueNeverSpecifiedOnTheWildcard) {
   o.SetValue(OdqUniquePtr<AttributeId>(new ValueId(DataModelIds::VAL_UNSPECIFIED)));
   EXPECT_FALSE(o.IsSpecified());
 
-  OptionValue oValue(ValueId(DM::VAL_NORMAL_7070));
+  OptionValue oValue{ValueId(DM::VAL_NORMAL_7070)};
   EXPECT_EQ(MessageOf([&] { oValue.GetFeatureIdValue(); }),
             u"The AttributeId value is of a different type (ValueId) than expected by this method.");
   EXPECT_EQ(MessageOf([&] { oValue.GetFeatureIdValueAsSharedPtr(); }),

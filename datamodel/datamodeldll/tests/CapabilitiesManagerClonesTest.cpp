@@ -168,7 +168,7 @@ TEST_F(CapabilitiesManagerClonesTest, StatusFeaturesAndCyclesAreRefusedWithOneRe
 
 TEST_F(CapabilitiesManagerClonesTest, AResolutionMasterIsReportedAtEverySynchronisationAndCopiesNothing) {
   const SettingIdentifier koResolution(DM::FEAT_PRINTER_RESOLUTION);
-  const SettingIdentifier koClone(FeatureId(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_PRINTER_RESOLUTION));
+  const SettingIdentifier koClone{FeatureId(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_PRINTER_RESOLUTION)};
   constexpr char16_t kReport[] = u"Feature cloning for resolution features haven't been implemented yet.";
   Manager().BeginFeatureClone(koClone, koResolution);
   EXPECT_EQ(CountReports(kReport), 1u);
