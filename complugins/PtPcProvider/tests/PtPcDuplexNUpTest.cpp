@@ -12,16 +12,8 @@
 namespace duplexnuptest {
 
 using namespace ptpchandlertest;
+namespace DM = DataModelIds;
 using recordedreports::CountReports;
-
-constexpr LONG klSides = 46;
-constexpr LONG klOneSided = 5420;
-constexpr LONG klPageLayout = 215;
-constexpr LONG klEffectiveCol = 477;
-constexpr LONG klMediaCol = 210;
-constexpr LONG klMediaType = 175;
-constexpr LONG klEnvelope = 6806;
-constexpr LONG klPlain = 6800;
 
 std::string Duplex(const std::string& krsOption) {
   return "<psf:Feature name=\"psk:JobDuplexAllDocumentsContiguously\"><psf:Option name=\"" + krsOption +
@@ -38,18 +30,19 @@ std::string NUp(int iCount) {
 AttributeBytesIndexedList SidesSettings(bool fSides, LONG lMediaType) {
   AttributeBytesIndexedList oSettings;
   if (fSides)
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(klSides),
-                                AttributeBytesOptionValue(AttributeBytesValueId(klOneSided)));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_SIDES),
+                                AttributeBytesOptionValue(AttributeBytesValueId(DM::VAL_ONE_SIDED_5420)));
   AttributeBytesIndexedList oMedia;
-  oMedia.SetAttributeBytes(AttributeBytesFeatureId(klMediaType),
+  oMedia.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_MEDIA_TYPE),
                            AttributeBytesOptionValue(AttributeBytesValueId(lMediaType)));
   AttributeBytesRawList oMediaRaw;
   oMediaRaw.ImportFromIndexedList(oMedia);
   AttributeBytesIndexedList oEffective;
-  oEffective.SetAttributeBytes(AttributeBytesFeatureId(klMediaCol), AttributeBytesListValue(1, std::move(oMediaRaw)));
+  oEffective.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_MEDIA_COL),
+                               AttributeBytesListValue(1, std::move(oMediaRaw)));
   AttributeBytesRawList oEffectiveRaw;
   oEffectiveRaw.ImportFromIndexedList(oEffective);
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(klEffectiveCol),
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_EFFECTIVE_COL),
                               AttributeBytesListValue(1, std::move(oEffectiveRaw)));
   return oSettings;
 }
@@ -88,14 +81,14 @@ TEST_F(PtPcDuplexNUpTest, ATicketsSidesReachDmDuplexUnlessThePrinterDefaultHasPr
     LONG lMediaType;
     short sExpected;  // dmDuplex starts at 9
   } kCases[] = {
-      {"long edge on an envelope", Duplex("psk:TwoSidedLongEdge"), true, klEnvelope, 1},
-      {"short edge", Duplex("psk:TwoSidedShortEdge"), true, klPlain, 3},
-      {"long edge, private prefix", Duplex("vq:TwoSidedLongEdge"), true, klPlain, 2},
-      {"one sided", Duplex("psk:OneSided"), true, klPlain, 1},
-      {"sides at printer default", Duplex("psk:TwoSidedShortEdge"), false, klPlain, 9},
-      {"printer-default", Duplex("vq:printer-default"), true, klPlain, 9},
-      {"an unknown option", Duplex("psk:Sideways"), true, klPlain, 9},
-      {"no feature", "", true, klPlain, 9},
+      {"long edge on an envelope", Duplex("psk:TwoSidedLongEdge"), true, DM::VAL_ENVELOPE_6806, 1},
+      {"short edge", Duplex("psk:TwoSidedShortEdge"), true, DM::VAL_STATIONERY_6800, 3},
+      {"long edge, private prefix", Duplex("vq:TwoSidedLongEdge"), true, DM::VAL_STATIONERY_6800, 2},
+      {"one sided", Duplex("psk:OneSided"), true, DM::VAL_STATIONERY_6800, 1},
+      {"sides at printer default", Duplex("psk:TwoSidedShortEdge"), false, DM::VAL_STATIONERY_6800, 9},
+      {"printer-default", Duplex("vq:printer-default"), true, DM::VAL_STATIONERY_6800, 9},
+      {"an unknown option", Duplex("psk:Sideways"), true, DM::VAL_STATIONERY_6800, 9},
+      {"no feature", "", true, DM::VAL_STATIONERY_6800, 9},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszCase);
@@ -129,7 +122,7 @@ TEST_F(PtPcDuplexNUpTest, ADevmodesDuplexBecomesTheTicketsOptionOrPrinterDefault
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszCase);
     OrdanPtProvider& roProvider = Provider(u"xps");
-    CoreDriverDevmode oDm = DevmodeWith(SidesSettings(c.fSides, klPlain));
+    CoreDriverDevmode oDm = DevmodeWith(SidesSettings(c.fSides, DM::VAL_STATIONERY_6800));
     oDm.Get()->dmDuplex = c.sDuplex;
     BeginCall(roProvider, oDm);
     recordedreports::ClearReports();
@@ -191,7 +184,7 @@ TEST_F(PtPcDuplexNUpTest, ATicketsCountBecomesThePageLayoutAndBack) {
     OrdanPtProvider& roProvider = Provider(u"xps");
     AttributeBytesIndexedList oSettings;
     if (c.lHeld != 0)
-      oSettings.SetAttributeBytes(AttributeBytesFeatureId(klPageLayout),
+      oSettings.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_PAGE_LAYOUT),
                                   AttributeBytesOptionValue(AttributeBytesValueId(c.lHeld)));
     CoreDriverDevmode oDm = DevmodeWith(oSettings);
     AttributeBytesIndexedList& roList = BeginCall(roProvider, oDm);
@@ -201,7 +194,7 @@ TEST_F(PtPcDuplexNUpTest, ATicketsCountBecomesThePageLayoutAndBack) {
     PtPcJobNUpAllDocumentsContiguously oHandler(&roProvider);
     EXPECT_EQ(oHandler.ConvertPrintTicketToDevmode(oTicket, oDm.Get()), S_OK);
     bool fFound = false;
-    const LONG klLayout = roList.GetOptionValue(AttributeBytesFeatureId(klPageLayout), &fFound);
+    const LONG klLayout = roList.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_KVND_PAGE_LAYOUT), &fFound);
     EXPECT_EQ(fFound, c.lExpected != 0);
     if (c.lExpected != 0) {
       EXPECT_EQ(klLayout, c.lExpected);

@@ -20,24 +20,24 @@ using DevCapsRecords::kszBindFoldOptions;
 using DevCapsRecords::kszHolePunchOptions;
 using DevCapsRecords::kszStaplingOptions;
 
-constexpr LONG k3 = 6250, k20 = 6254, k21 = 6255, k22 = 6256, k28 = 6258, k29 = 6259;
-constexpr LONG k5 = 6299, k90 = 6270, k93 = 6266, k94 = 6267, k1000 = 6279, k1003 = 6281;
-constexpr LONG klFinishings = 144;
-
 std::string Option(const std::string& krsFeature, const std::string& krsOption) {
   return "<psf:Feature name=\"psk:" + krsFeature + "\"><psf:Option name=\"" + krsOption + "\"/></psf:Feature>";
 }
 
 AttributeBytesIndexedList Finishings(const std::vector<LONG>& kvValues) {
   AttributeBytesIndexedList oSettings;
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(klFinishings), ptpchandlertest::ListOfValues(kvValues));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_FINISHINGS),
+                              ptpchandlertest::ListOfValues(kvValues));
   return oSettings;
 }
 
-const std::vector<OptionEntry> kStaplesWithRotation = {{k20, u"Top left"}, {k21, u"Bottom left"},
-                                                       {k22, u"Top right"}, {k29, u"Dual top"},
-                                                       {k3, u"No staple"}};
-const std::vector<OptionEntry> kStaplesWithoutRotation = {{k20, u"Top left"}, {k28, u"Dual left"}};
+const std::vector<OptionEntry> kStaplesWithRotation = {{DM::VAL_20_6254, u"Top left"},
+                                                       {DM::VAL_21_6255, u"Bottom left"},
+                                                       {DM::VAL_22_6256, u"Top right"},
+                                                       {DM::VAL_29_6259, u"Dual top"},
+                                                       {DM::VAL_3_6250, u"No staple"}};
+const std::vector<OptionEntry> kStaplesWithoutRotation = {{DM::VAL_20_6254, u"Top left"},
+                                                          {DM::VAL_28_6258, u"Dual left"}};
 
 // A ticket's option and what it makes of finishings on a family.
 struct EditCase {
@@ -59,7 +59,7 @@ class PtPcFinishingTest : public PtPcHandlerTest {
     XmlRef<IXMLDOMDocument2> ticket = filtkittest::Load(filtkittest::Ticket(krsTicket, "vq"));
     PrintTicketXmlDocument oTicket(ticket.get());
     Handler(&roProvider).ConvertPrintTicketToDevmode(oTicket, oDm.Get());
-    return ValuesOf(roList, klFinishings);
+    return ValuesOf(roList, DM::FEAT_FINISHINGS);
   }
   // Each case on a printer whose device offers kvDevice in the list.
   template <class Handler>
@@ -129,9 +129,9 @@ TEST_F(PtPcFinishingTest, ALandscapeStapleIsNamedOnThePortraitSheetWhereThePosit
     std::string strOrientation;
     LONG lExpected;
   } kCases[] = {
-      {"landscape, rotation", kStaplesWithRotation, "psk:Landscape", k21},
-      {"landscape, no rotation", kStaplesWithoutRotation, "psk:Landscape", k20},
-      {"portrait, rotation", kStaplesWithRotation, "psk:Portrait", k20},
+      {"landscape, rotation", kStaplesWithRotation, "psk:Landscape", DM::VAL_21_6255},
+      {"landscape, no rotation", kStaplesWithoutRotation, "psk:Landscape", DM::VAL_20_6254},
+      {"portrait, rotation", kStaplesWithRotation, "psk:Portrait", DM::VAL_20_6254},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszCase);
@@ -147,16 +147,32 @@ TEST_F(PtPcFinishingTest, ATicketsStapleEditsTheStaplingItemOfFinishings) {
   ExpectEdits<PtPcStaple>(
       kszStaplingOptions, kStaplesWithRotation, "JobStapleAllDocuments",
       {
-          {"a fold stays, the staple moves", u"T", {k1000, k20}, "psk:StapleTopRight", {k1000, k22}},
-          {"3 stays for None", u"T", {k3}, "psk:None", {k3}},
-          {"empty becomes 3 for None", u"T", {}, "psk:None", {k3}},
+          {"a fold stays, the staple moves",
+           u"T",
+           {DM::VAL_1000_6279, DM::VAL_20_6254},
+           "psk:StapleTopRight",
+           {DM::VAL_1000_6279, DM::VAL_22_6256}},
+          {"3 stays for None", u"T", {DM::VAL_3_6250}, "psk:None", {DM::VAL_3_6250}},
+          {"empty becomes 3 for None", u"T", {}, "psk:None", {DM::VAL_3_6250}},
           {"empty stays empty for None on quillon", u"Q", {}, "psk:None", {}},
-          {"the staple goes for None", u"T", {k1000, k20}, "psk:None", {k1000}},
-          {"the last staple leaves 3", u"T", {k20}, "psk:None", {k3}},
-          {"3 is replaced by the staple", u"T", {k3}, "psk:StapleTopLeft", {k20}},
-          {"appended after another kind", u"T", {k1000}, "psk:StapleDualTop", {k1000, k29}},
-          {"the private name space is no match", u"T", {k20}, "vq:StapleTopRight", {k3}},
-          {"an unknown option disables", u"T", {k20}, "psk:StapleEverywhere", {k3}},
+          {"the staple goes for None",
+           u"T",
+           {DM::VAL_1000_6279, DM::VAL_20_6254},
+           "psk:None",
+           {DM::VAL_1000_6279}},
+          {"the last staple leaves 3", u"T", {DM::VAL_20_6254}, "psk:None", {DM::VAL_3_6250}},
+          {"3 is replaced by the staple", u"T", {DM::VAL_3_6250}, "psk:StapleTopLeft", {DM::VAL_20_6254}},
+          {"appended after another kind",
+           u"T",
+           {DM::VAL_1000_6279},
+           "psk:StapleDualTop",
+           {DM::VAL_1000_6279, DM::VAL_29_6259}},
+          {"the private name space is no match",
+           u"T",
+           {DM::VAL_20_6254},
+           "vq:StapleTopRight",
+           {DM::VAL_3_6250}},
+          {"an unknown option disables", u"T", {DM::VAL_20_6254}, "psk:StapleEverywhere", {DM::VAL_3_6250}},
       });
 }
 
@@ -168,14 +184,14 @@ TEST_F(PtPcFinishingTest, FinishingsBecomeTheStapleOptionAsTheDevmodesOrientatio
     short sOrientation;
     const char* pszOption;  // null: no staple feature
   } kCases[] = {
-      {"29 landscape", kStaplesWithRotation, {k29}, 2, "psk:StapleDualRight"},
-      {"29 portrait", kStaplesWithRotation, {k29}, 1, "psk:StapleDualTop"},
-      {"20 landscape", kStaplesWithRotation, {k20}, 2, "psk:StapleTopRight"},
-      {"20 portrait", kStaplesWithRotation, {k20}, 1, "psk:StapleTopLeft"},
-      {"20 landscape, no rotation", kStaplesWithoutRotation, {k20}, 2, "psk:StapleTopLeft"},
-      {"only a fold", kStaplesWithRotation, {k1000}, 1, "psk:None"},
+      {"29 landscape", kStaplesWithRotation, {DM::VAL_29_6259}, 2, "psk:StapleDualRight"},
+      {"29 portrait", kStaplesWithRotation, {DM::VAL_29_6259}, 1, "psk:StapleDualTop"},
+      {"20 landscape", kStaplesWithRotation, {DM::VAL_20_6254}, 2, "psk:StapleTopRight"},
+      {"20 portrait", kStaplesWithRotation, {DM::VAL_20_6254}, 1, "psk:StapleTopLeft"},
+      {"20 landscape, no rotation", kStaplesWithoutRotation, {DM::VAL_20_6254}, 2, "psk:StapleTopLeft"},
+      {"only a fold", kStaplesWithRotation, {DM::VAL_1000_6279}, 1, "psk:None"},
       {"nothing", kStaplesWithRotation, {}, 1, nullptr},
-      {"a device without staples", {}, {k20}, 1, nullptr},
+      {"a device without staples", {}, {DM::VAL_20_6254}, 1, nullptr},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszCase);
@@ -193,9 +209,10 @@ TEST_F(PtPcFinishingTest, TheMobileDriverCarriesNoFinishing) {
   OrdanPtProvider& roProvider = Provider(u"xps", {{kszStaplingOptions, kStaplesWithRotation}});
   const std::u16string kstrUid = u"RMLN";
   SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"xProdUID", REG_SZ, (BYTE*)kstrUid.c_str(), 10);
-  EXPECT_EQ(AfterTicket<PtPcStaple>(roProvider, {k1000}, Option("JobStapleAllDocuments", "psk:StapleTopLeft")),
-            std::vector<LONG>{k1000});
-  EXPECT_EQ(CountOf(TicketFrom<PtPcStaple>(roProvider, {k20}, 1), "JobStapleAllDocuments"), "0");
+  EXPECT_EQ(AfterTicket<PtPcStaple>(roProvider, {DM::VAL_1000_6279},
+                                    Option("JobStapleAllDocuments", "psk:StapleTopLeft")),
+            std::vector<LONG>{DM::VAL_1000_6279});
+  EXPECT_EQ(CountOf(TicketFrom<PtPcStaple>(roProvider, {DM::VAL_20_6254}, 1), "JobStapleAllDocuments"), "0");
 }
 
 TEST(PtPcHolePunchTableTest, AnEdgeTakesTheLargestHoleCountListedBeforeIt) {
@@ -205,13 +222,19 @@ TEST(PtPcHolePunchTableTest, AnEdgeTakesTheLargestHoleCountListedBeforeIt) {
     std::vector<std::pair<LONG, std::u16string>> vRows;
   } kCases[] = {
       {"dual, left, top",
-       {{k90, u"2 holes"}, {k93, u"Left"}, {k94, u"Top"}},
-       {{k90, u"HolePunchDualLeft"}, {k90, u"HolePunchDualLeft"}, {k90, u"HolePunchDualTop"}}},
+       {{DM::VAL_90, u"2 holes"}, {DM::VAL_93, u"Left"}, {DM::VAL_94, u"Top"}},
+       {{DM::VAL_90, u"HolePunchDualLeft"},
+        {DM::VAL_90, u"HolePunchDualLeft"},
+        {DM::VAL_90, u"HolePunchDualTop"}}},
       {"triple after dual",
-       {{k90, u"2"}, {6271, u"3"}, {k94, u"Top"}},
-       {{k90, u"HolePunchDualLeft"}, {6271, u"HolePunchTripleLeft"}, {6271, u"HolePunchTripleTop"}}},
-      {"an edge before any count", {{k5, u"Punch"}, {k93, u"Left"}}, {{k5, u"HolePunch"}, {k93, u"HolePunch"}}},
-      {"no punch and none", {{k3, u"Off"}, {DM::VAL_UNSPECIFIED, u"Off too"}}, {{5001, u"None"}, {5001, u"None"}}},
+       {{DM::VAL_90, u"2"}, {6271, u"3"}, {DM::VAL_94, u"Top"}},
+       {{DM::VAL_90, u"HolePunchDualLeft"}, {6271, u"HolePunchTripleLeft"}, {6271, u"HolePunchTripleTop"}}},
+      {"an edge before any count",
+       {{DM::VAL_5_6299, u"Punch"}, {DM::VAL_93, u"Left"}},
+       {{DM::VAL_5_6299, u"HolePunch"}, {DM::VAL_93, u"HolePunch"}}},
+      {"no punch and none",
+       {{DM::VAL_3_6250, u"Off"}, {DM::VAL_UNSPECIFIED, u"Off too"}},
+       {{5001, u"None"}, {5001, u"None"}}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszCase);
@@ -231,25 +254,33 @@ TEST(PtPcHolePunchTableTest, AnEdgeTakesTheLargestHoleCountListedBeforeIt) {
 // no edge adds nothing.
 TEST_F(PtPcFinishingTest, AHolePunchTicketAddsTheEdgeOnTheFamiliesThatTakeIt) {
   plat::SetExecutablePathForTesting(u"C:\\Windows\\System32\\printconnectorsvc.exe");
-  const std::vector<OptionEntry> kvDevice = {{k90, u"2 holes"}, {k93, u"Left"}, {k94, u"Top"}, {k5, u"Punch"}};
+  const std::vector<OptionEntry> kvDevice = {
+      {DM::VAL_90, u"2 holes"}, {DM::VAL_93, u"Left"}, {DM::VAL_94, u"Top"}, {DM::VAL_5_6299, u"Punch"}};
   ExpectEdits<PtPcJobHolePunch>(
       kszHolePunchOptions, kvDevice, "JobHolePunch",
       {
-          {"dual top on quillon", u"Q", {}, "psk:HolePunchDualTop", {k90, k94}},
-          {"dual top on fennick", u"F", {k3}, "psk:HolePunchDualTop", {k90, k94}},
-          {"dual top elsewhere", u"T", {}, "psk:HolePunchDualTop", {k90}},
-          {"unchanged, no edge added", u"Q", {k90, k93}, "psk:HolePunchDualTop", {k90, k93}},
-          {"no edge named", u"Q", {}, "psk:HolePunch", {k5}},
+          {"dual top on quillon", u"Q", {}, "psk:HolePunchDualTop", {DM::VAL_90, DM::VAL_94}},
+          {"dual top on fennick", u"F", {DM::VAL_3_6250}, "psk:HolePunchDualTop", {DM::VAL_90, DM::VAL_94}},
+          {"dual top elsewhere", u"T", {}, "psk:HolePunchDualTop", {DM::VAL_90}},
+          {"unchanged, no edge added",
+           u"Q",
+           {DM::VAL_90, DM::VAL_93},
+           "psk:HolePunchDualTop",
+           {DM::VAL_90, DM::VAL_93}},
+          {"no edge named", u"Q", {}, "psk:HolePunch", {DM::VAL_5_6299}},
       });
   OrdanPtProvider& roProvider = Provider(u"xps", {{kszHolePunchOptions, kvDevice}});
-  const std::string kstrXml = TicketFrom<PtPcJobHolePunch>(roProvider, {k1000, k90, k93}, 1);
+  const std::string kstrXml =
+      TicketFrom<PtPcJobHolePunch>(roProvider, {DM::VAL_1000_6279, DM::VAL_90, DM::VAL_93}, 1);
   EXPECT_EQ(CountOf(kstrXml, "<psf:Option name=\"psk:HolePunchDualLeft\""), "1") << kstrXml;
 }
 
 TEST_F(PtPcFinishingTest, BindingPublishesAndConvertsTheDevicesFolds) {
   plat::SetExecutablePathForTesting(u"C:\\Windows\\System32\\printconnectorsvc.exe");
-  OrdanPtProvider& roProvider =
-      Provider(u"xps", {{kszBindFoldOptions, {{k1000, u"Letter fold"}, {k1003, u"Half fold"}, {k3, u"Off"}}}});
+  OrdanPtProvider& roProvider = Provider(
+      u"xps",
+      {{kszBindFoldOptions,
+        {{DM::VAL_1000_6279, u"Letter fold"}, {DM::VAL_1003_6281, u"Half fold"}, {DM::VAL_3_6250, u"Off"}}}});
   XmlRef<IXMLDOMDocument2> capabilities = filtkittest::Load(filtkittest::Capabilities("", "vq"));
   PrintCapabilitiesXmlDocument oCapabilities(capabilities.get());
   XmlRef<IXMLDOMDocument2> ticket = filtkittest::Load(filtkittest::Ticket(""));
@@ -262,9 +293,12 @@ TEST_F(PtPcFinishingTest, BindingPublishesAndConvertsTheDevicesFolds) {
   EXPECT_VALID_PRINT_SCHEMA(capabilities.get());
   // Folds are not rotated for landscape.
   EXPECT_EQ(AfterTicket<PtPcJobBindAllDocuments>(
-                roProvider, {k20}, Option("PageOrientation", "psk:Landscape") + Option("JobBindAllDocuments", "psk:FoldHalf")),
-            (std::vector<LONG>{k20, k1003}));
-  EXPECT_EQ(CountOf(TicketFrom<PtPcJobBindAllDocuments>(roProvider, {k20, k1000}, 2), "name=\"psk:FoldLetter\""), "1");
+                roProvider, {DM::VAL_20_6254},
+                Option("PageOrientation", "psk:Landscape") + Option("JobBindAllDocuments", "psk:FoldHalf")),
+            (std::vector<LONG>{DM::VAL_20_6254, DM::VAL_1003_6281}));
+  EXPECT_EQ(CountOf(TicketFrom<PtPcJobBindAllDocuments>(roProvider, {DM::VAL_20_6254, DM::VAL_1000_6279}, 2),
+                    "name=\"psk:FoldLetter\""),
+            "1");
 }
 
 // Outside the connector service the provider neither offers nor converts
@@ -273,9 +307,10 @@ TEST_F(PtPcFinishingTest, HolePunchAndBindingExistOnlyInTheConnectorService) {
   for (const bool kfConnector : {false, true}) {
     SCOPED_TRACE(kfConnector ? "connector service" : "elsewhere");
     plat::SetExecutablePathForTesting(kfConnector ? u"C:\\Windows\\System32\\printconnectorsvc.exe" : nullptr);
-    OrdanPtProvider& roProvider = Provider(
-        u"xps", {{kszHolePunchOptions, {{k90, u"2 holes"}}}, {kszBindFoldOptions, {{k1000, u"Letter fold"}}}});
-    CoreDriverDevmode oUserDefault = DevmodeWith(Finishings({k3}));
+    OrdanPtProvider& roProvider =
+        Provider(u"xps", {{kszHolePunchOptions, {{DM::VAL_90, u"2 holes"}}},
+                          {kszBindFoldOptions, {{DM::VAL_1000_6279, u"Letter fold"}}}});
+    CoreDriverDevmode oUserDefault = DevmodeWith(Finishings({DM::VAL_3_6250}));
     PRINTER_INFO_9W oInfo9{oUserDefault.Get()};
     ASSERT_TRUE(SetPrinterW(m_hPrinter, 9, reinterpret_cast<LPBYTE>(&oInfo9), 0));
     XmlRef<IXMLDOMDocument2> capabilities = filtkittest::Load(filtkittest::Capabilities("", "vq"));

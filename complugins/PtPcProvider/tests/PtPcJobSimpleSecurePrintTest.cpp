@@ -19,11 +19,8 @@
 namespace secureprinttest {
 
 using namespace ptpchandlertest;
+namespace DM = DataModelIds;
 using recordedreports::CountReports;
-
-constexpr LONG klJobType = 36;
-constexpr LONG klOverride = 960;
-constexpr LONG klSecurePrint = 5180;  // any value: support is the feature's presence
 
 std::string PinInit(const std::string& krsBase64) {
   return "<psf:ParameterInit name=\"vq:JobSimpleSecurePrint\"><psf:Value xsi:type=\"xsd:string\">" + krsBase64 +
@@ -40,10 +37,10 @@ std::string FirstChildName(IXMLDOMDocument2* pDocument) {
 AttributeBytesIndexedList Settings(bool fJobType, const char16_t* pszStoredOverride) {
   AttributeBytesIndexedList oSettings;
   if (fJobType)
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(klJobType),
-                                AttributeBytesOptionValue(AttributeBytesValueId(klSecurePrint)));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_JOB_TYPE),
+                                AttributeBytesOptionValue(AttributeBytesValueId(DM::VAL_MS_OFF_5180)));
   if (pszStoredOverride != nullptr)
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(klOverride),
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_JOB_PASSWORD_OVERRIDE),
                                 AttributeBytesStringValue(CXString(pszStoredOverride)));
   return oSettings;
 }
@@ -98,7 +95,8 @@ TEST_F(PtPcJobSimpleSecurePrintTest, APinRoundTripsThroughADevmodeWithoutTravell
   PtPcJobSimpleSecurePrint oHandler(&roProvider);
   EXPECT_EQ(oHandler.ConvertPrintTicketToDevmode(oTicket, oDm.Get()), S_OK);
   bool fFound = false;
-  const CXString kcsStored = roList.GetStringValue(AttributeBytesFeatureId(klOverride), &fFound);
+  const CXString kcsStored =
+      roList.GetStringValue(AttributeBytesFeatureId(DM::FEAT_KVND_JOB_PASSWORD_OVERRIDE), &fFound);
   ASSERT_TRUE(fFound);
   EXPECT_NE(kcsStored.Compare(kcsPin.GetLpcwstr()), 0) << "kept protected";
   CXString csBack;
@@ -154,7 +152,8 @@ TEST_F(PtPcJobSimpleSecurePrintTest, TheOverrideIsClearedAndOnlyATextPinIsStored
     PrintTicketXmlDocument oTicket(ticket.get());
     EXPECT_EQ(PtPcJobSimpleSecurePrint(&roProvider).ConvertPrintTicketToDevmode(oTicket, oDm.Get()), S_OK);
     bool fFound = false;
-    const CXString kcsStored = roList.GetStringValue(AttributeBytesFeatureId(klOverride), &fFound);
+    const CXString kcsStored =
+        roList.GetStringValue(AttributeBytesFeatureId(DM::FEAT_KVND_JOB_PASSWORD_OVERRIDE), &fFound);
     EXPECT_EQ(fFound, c.pszStored != nullptr);
     if (c.pszStored != nullptr) {
       CXString csPin;

@@ -20,8 +20,6 @@ using handlertest::Occurrences;
 using handlertest::OptionOf;
 using handlertest::PrinterSetup;
 
-constexpr LONG klQuality = 52;
-
 class PtPcPageOutputQualityTest : public handlertest::PtPcHandlerTest {
  protected:
   // Standard, enhanced and photographic, in that order.
@@ -41,7 +39,7 @@ class PtPcPageOutputQualityTest : public handlertest::PtPcHandlerTest {
     oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MARGINS),
                             AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_KVND_MARGINS_NONE)));
     if (lLevel != 0)
-      oList.SetAttributeBytes(AttributeBytesFeatureId(klQuality),
+      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_PRINT_QUALITY_LEVEL),
                               AttributeBytesOptionValue(AttributeBytesValueId(lLevel)));
     m_oDm = DevmodeWithList(oList);
     ASSERT_EQ(roProvider.CreateDataModelAttributeBytesIndexedList(m_oDm.Get()), S_OK);
@@ -106,9 +104,9 @@ TEST_F(PtPcPageOutputQualityTest, ATicketsQualityBecomesTheModelsLevel) {
     XmlRef<IXMLDOMDocument2> ticket = filtkittest::Load(filtkittest::Ticket(c.strBody, "vq"));
     PrintTicketXmlDocument oTicket(ticket.get());
     EXPECT_EQ(oHandler.ConvertPrintTicketToDevmode(oTicket, m_oDm.Get()), S_OK);
-    EXPECT_EQ(
-        roProvider.GetAttributeBytesIndexedListPtr()->GetOptionValue(AttributeBytesFeatureId(klQuality)),
-        c.lLevel);
+    EXPECT_EQ(roProvider.GetAttributeBytesIndexedListPtr()->GetOptionValue(
+                  AttributeBytesFeatureId(DataModelIds::FEAT_PRINT_QUALITY_LEVEL)),
+              c.lLevel);
     roProvider.FreeDataModelAttributeBytesIndexedList();
   }
 }
@@ -162,7 +160,8 @@ TEST_F(PtPcPageOutputQualityTest, AKeywordThatIsNoXmlNameTravelsAsAValidName) {
       filtkittest::Load(filtkittest::Ticket(FeatureOption("PageOutputQuality", "vq:_600_DPI"), "vq"));
   PrintTicketXmlDocument oTicket(ticket.get());
   EXPECT_EQ(oHandler.ConvertPrintTicketToDevmode(oTicket, m_oDm.Get()), S_OK);
-  EXPECT_EQ(roProvider.GetAttributeBytesIndexedListPtr()->GetOptionValue(AttributeBytesFeatureId(klQuality)),
+  EXPECT_EQ(roProvider.GetAttributeBytesIndexedListPtr()->GetOptionValue(
+                AttributeBytesFeatureId(DataModelIds::FEAT_PRINT_QUALITY_LEVEL)),
             5476);
   roProvider.FreeDataModelAttributeBytesIndexedList();
 
