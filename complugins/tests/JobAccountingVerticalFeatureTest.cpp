@@ -37,26 +37,20 @@ namespace jobaccountingtest {
 namespace DM = DataModelIds;
 using ordantest::Str;
 
-constexpr LONG kNone = 7620, kStandard = 7621, kNetwork = 7622;
-constexpr LONG kNever = 7640, kEveryJob = 7641, kForColor = 7644;
-constexpr LONG kDefaultGroup = 7680, kGeneral = 7681, kGroup = 7682;
-constexpr LONG kOrdanSimple1 = 8795;
-constexpr LONG kUnspecified = 5001;
-
 using JobSettings = ordantest::SettingsListReader;
 
 struct Device {
-  LONG lSystem = kUnspecified;  // 5001: absent
-  LONG lPrompt = kUnspecified;
+  LONG lSystem = DM::VAL_UNSPECIFIED;  // 5001: absent
+  LONG lPrompt = DM::VAL_UNSPECIFIED;
   bool fLastUpdatedByApi = false;
   bool fUseLoginName = false;
 };
 
 struct Outcome {
   bool fResult = false;
-  LONG lSystem = kUnspecified;
+  LONG lSystem = DM::VAL_UNSPECIFIED;
   std::u16string strUser, strAccount, strBilling;
-  LONG lType = kUnspecified;
+  LONG lType = DM::VAL_UNSPECIFIED;
   ByteBuffer bufUserPasscode, bufBillingPasscode;
 };
 
@@ -74,13 +68,13 @@ class JobAccountingVerticalFeatureTest : public recordedreports::RecordingTest {
   }
   void SaveDevice(const Device& kro) {
     AttributeBytesIndexedList oList;
-    if (kro.lSystem != kUnspecified) {
+    if (kro.lSystem != DM::VAL_UNSPECIFIED) {
       AttributeBytesRawList oInstalled;
       oInstalled.AddAttributeBytes(AttributeBytes(
           AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION), AttributeBytesOptionValue(AttributeBytesValueId(kro.lSystem))));
       oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), AttributeBytesListValue(1, oInstalled));
     }
-    if (kro.lPrompt != kUnspecified)
+    if (kro.lPrompt != DM::VAL_UNSPECIFIED)
       oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION),
                               AttributeBytesOptionValue(AttributeBytesValueId(kro.lPrompt)));
     oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_LAST_UPDATED_BY_API), AttributeBytesBooleanValue(kro.fLastUpdatedByApi));
@@ -90,7 +84,7 @@ class JobAccountingVerticalFeatureTest : public recordedreports::RecordingTest {
     Printer oPrinter(m_hPrinter);
     DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(oRaw);
   }
-  Outcome Ask(XOemPdev& roPdev, const JobSettings& kroJob, LONG lDefault = kUnspecified,
+  Outcome Ask(XOemPdev& roPdev, const JobSettings& kroJob, LONG lDefault = DM::VAL_UNSPECIFIED,
               bool fForce = false) {
     Outcome o;
     DM::tagValueEnum eSystem = static_cast<DM::tagValueEnum>(1), eType = static_cast<DM::tagValueEnum>(1);
@@ -127,35 +121,83 @@ TEST_F(JobAccountingVerticalFeatureTest,
     bool fResult;
     LONG lSystem;
   } kCases[] = {
-      {"no system", {kUnspecified, kEveryJob}, -1, kUnspecified, false, false, kUnspecified},
-      {"no prompt option", {kStandard, kUnspecified}, -1, kUnspecified, false, false, kUnspecified},
-      {"system none", {kNone, kEveryJob}, -1, kUnspecified, false, false, kUnspecified},
-      {"prompt never", {kStandard, kNever}, -1, kUnspecified, false, false, kUnspecified},
-      {"standard, every job, item 29 = 1",
-       {kStandard, kEveryJob},
-       1,
-       kUnspecified,
-       false,
-       false,
-       kUnspecified},
-      {"standard, for colour, item 29 = 1",
-       {kStandard, kForColor},
-       1,
-       kUnspecified,
-       false,
-       false,
-       kUnspecified},
-      {"standard, every job, item 29 = 0", {kStandard, kEveryJob}, 0, kUnspecified, false, true, kStandard},
-      {"standard, every job, no item 29", {kStandard, kEveryJob}, -1, kUnspecified, false, true, kStandard},
-      {"network, every job, item 29 = 1", {kNetwork, kEveryJob}, 1, kUnspecified, false, true, kNetwork},
-      {"forced default", {kNone, kEveryJob}, -1, kNetwork, true, true, kNetwork},
-      {"forced default, device updated by the API",
-       {kNone, kEveryJob, true},
+      {"no system",
+       {DM::VAL_UNSPECIFIED, DM::VAL_EVERY_JOB},
        -1,
-       kNetwork,
+       DM::VAL_UNSPECIFIED,
+       false,
+       false,
+       DM::VAL_UNSPECIFIED},
+      {"no prompt option",
+       {DM::VAL_STANDARD_7621, DM::VAL_UNSPECIFIED},
+       -1,
+       DM::VAL_UNSPECIFIED,
+       false,
+       false,
+       DM::VAL_UNSPECIFIED},
+      {"system none",
+       {DM::VAL_NONE_7620, DM::VAL_EVERY_JOB},
+       -1,
+       DM::VAL_UNSPECIFIED,
+       false,
+       false,
+       DM::VAL_UNSPECIFIED},
+      {"prompt never",
+       {DM::VAL_STANDARD_7621, DM::VAL_NEVER_7640},
+       -1,
+       DM::VAL_UNSPECIFIED,
+       false,
+       false,
+       DM::VAL_UNSPECIFIED},
+      {"standard, every job, item 29 = 1",
+       {DM::VAL_STANDARD_7621, DM::VAL_EVERY_JOB},
+       1,
+       DM::VAL_UNSPECIFIED,
+       false,
+       false,
+       DM::VAL_UNSPECIFIED},
+      {"standard, for colour, item 29 = 1",
+       {DM::VAL_STANDARD_7621, DM::VAL_FOR_COLOR},
+       1,
+       DM::VAL_UNSPECIFIED,
+       false,
+       false,
+       DM::VAL_UNSPECIFIED},
+      {"standard, every job, item 29 = 0",
+       {DM::VAL_STANDARD_7621, DM::VAL_EVERY_JOB},
+       0,
+       DM::VAL_UNSPECIFIED,
+       false,
+       true,
+       DM::VAL_STANDARD_7621},
+      {"standard, every job, no item 29",
+       {DM::VAL_STANDARD_7621, DM::VAL_EVERY_JOB},
+       -1,
+       DM::VAL_UNSPECIFIED,
+       false,
+       true,
+       DM::VAL_STANDARD_7621},
+      {"network, every job, item 29 = 1",
+       {DM::VAL_NETWORK, DM::VAL_EVERY_JOB},
+       1,
+       DM::VAL_UNSPECIFIED,
+       false,
+       true,
+       DM::VAL_NETWORK},
+      {"forced default",
+       {DM::VAL_NONE_7620, DM::VAL_EVERY_JOB},
+       -1,
+       DM::VAL_NETWORK,
+       true,
+       true,
+       DM::VAL_NETWORK},
+      {"forced default, device updated by the API",
+       {DM::VAL_NONE_7620, DM::VAL_EVERY_JOB, true},
+       -1,
+       DM::VAL_NETWORK,
        true,
        false,
-       kUnspecified},
+       DM::VAL_UNSPECIFIED},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszName);
@@ -171,7 +213,7 @@ TEST_F(JobAccountingVerticalFeatureTest,
       EXPECT_EQ(o.strUser, u"");
       EXPECT_EQ(o.strAccount, u"");
       EXPECT_EQ(o.strBilling, u"");
-      EXPECT_EQ(o.lType, kUnspecified);
+      EXPECT_EQ(o.lType, DM::VAL_UNSPECIFIED);
       EXPECT_TRUE(o.bufUserPasscode.empty());
       EXPECT_TRUE(o.bufBillingPasscode.empty());
     }
@@ -188,18 +230,23 @@ TEST_F(JobAccountingVerticalFeatureTest, IdsComeFromThePromptItemsOrElseFromTheJ
     std::u16string strUser, strAccount, strBilling;
     LONG lType;
   } kCases[] = {
-      {"prompt, default group", kStandard, true, 0, false, u"u13", u"a14", u"b25", kDefaultGroup},
-      {"prompt, general", kStandard, true, 1, false, u"u13", u"a14", u"b25", kGeneral},
-      {"prompt, group", kStandard, true, 2, false, u"u13", u"a14", u"b25", kGroup},
-      {"prompt, unknown type", kStandard, true, 7, false, u"u13", u"a14", u"b25", kUnspecified},
-      {"prompt, network has no type", kNetwork, true, 1, false, u"u13", u"a14", u"b25", kUnspecified},
-      {"job settings", kStandard, false, 0, false, u"job-user", u"job-account", u"job-billing", kGroup},
-      {"job settings, configured account", kStandard, false, 0, true, u"job-user", u"xml-account",
-       u"job-billing", kGroup},
+      {"prompt, default group", DM::VAL_STANDARD_7621, true, 0, false, u"u13", u"a14", u"b25",
+       DM::VAL_DEFAULT_GROUP_ACCOUNT},
+      {"prompt, general", DM::VAL_STANDARD_7621, true, 1, false, u"u13", u"a14", u"b25",
+       DM::VAL_GENERAL_ACCOUNT},
+      {"prompt, group", DM::VAL_STANDARD_7621, true, 2, false, u"u13", u"a14", u"b25", DM::VAL_GROUP_ACCOUNT},
+      {"prompt, unknown type", DM::VAL_STANDARD_7621, true, 7, false, u"u13", u"a14", u"b25",
+       DM::VAL_UNSPECIFIED},
+      {"prompt, network has no type", DM::VAL_NETWORK, true, 1, false, u"u13", u"a14", u"b25",
+       DM::VAL_UNSPECIFIED},
+      {"job settings", DM::VAL_STANDARD_7621, false, 0, false, u"job-user", u"job-account", u"job-billing",
+       DM::VAL_GROUP_ACCOUNT},
+      {"job settings, configured account", DM::VAL_STANDARD_7621, false, 0, true, u"job-user", u"xml-account",
+       u"job-billing", DM::VAL_GROUP_ACCOUNT},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszName);
-    SaveDevice({c.lSystem, kEveryJob});
+    SaveDevice({c.lSystem, DM::VAL_EVERY_JOB});
     XOemPdev oPdev;
     if (c.fPrompt) {
       oPdev.SetStringItem(13, CXString(u"u13"));
@@ -215,7 +262,7 @@ TEST_F(JobAccountingVerticalFeatureTest, IdsComeFromThePromptItemsOrElseFromTheJ
     oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_BILLING_ID),
                                    AttributeBytesStringValue(CXString(u"job-billing")));
     oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_ACCOUNT_TYPE),
-                                   AttributeBytesOptionValue(AttributeBytesValueId(kGroup)));
+                                   AttributeBytesOptionValue(AttributeBytesValueId(DM::VAL_GROUP_ACCOUNT)));
     if (c.fXmlConfigAccount)
       oJob.m_oList.SetAttributeBytes(
           AttributeBytesFeatureId(DataModelIds::FEAT_KVND_UI_BOOKLET_TRIM_HEIGHT),
@@ -239,17 +286,17 @@ TEST_F(JobAccountingVerticalFeatureTest,
     bool fUserBytes, fBillingBytes;
     bool fPrompt;  // the ids and passcodes of the print-time prompt (PDEV items 13, 26, 27)
   } kCases[] = {
-      {"both scrambled", kOrdanSimple1, kOrdanSimple1, false, true, true, false},
-      {"only the user-id passcode", kOrdanSimple1, kUnspecified, false, true, false, false},
-      {"only the billing passcode", kNone, kOrdanSimple1, false, false, true, false},
-      {"no encryption setting", kUnspecified, kUnspecified, true, false, false, false},
-      {"prompt, both scrambled", kOrdanSimple1, kOrdanSimple1, false, true, true, true},
-      {"prompt, no encryption setting", kUnspecified, kUnspecified, false, false, false, true},
-      {"prompt, login name", kUnspecified, kOrdanSimple1, true, false, true, true},
+      {"both scrambled", DM::VAL_ORDAN_SIMPLE_1, DM::VAL_ORDAN_SIMPLE_1, false, true, true, false},
+      {"only the user-id passcode", DM::VAL_ORDAN_SIMPLE_1, DM::VAL_UNSPECIFIED, false, true, false, false},
+      {"only the billing passcode", DM::VAL_NONE_7620, DM::VAL_ORDAN_SIMPLE_1, false, false, true, false},
+      {"no encryption setting", DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, true, false, false, false},
+      {"prompt, both scrambled", DM::VAL_ORDAN_SIMPLE_1, DM::VAL_ORDAN_SIMPLE_1, false, true, true, true},
+      {"prompt, no encryption setting", DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, false, false, false, true},
+      {"prompt, login name", DM::VAL_UNSPECIFIED, DM::VAL_ORDAN_SIMPLE_1, true, false, true, true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszName);
-    SaveDevice({kStandard, kEveryJob, false, c.fUseLoginName});
+    SaveDevice({DM::VAL_STANDARD_7621, DM::VAL_EVERY_JOB, false, c.fUseLoginName});
     XOemPdev oPdev;
     if (c.fPrompt) {
       oPdev.SetStringItem(13, CXString(u"prompted"));
@@ -263,10 +310,10 @@ TEST_F(JobAccountingVerticalFeatureTest,
                                    AttributeBytesStringValue(CXString(u"1234")));
     oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_BILLING_ID_PASSCODE),
                                    AttributeBytesStringValue(CXString(u"98765")));
-    if (c.lUserEncryption != kUnspecified)
+    if (c.lUserEncryption != DM::VAL_UNSPECIFIED)
       oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE_ENCRYPTION),
                                      AttributeBytesOptionValue(AttributeBytesValueId(c.lUserEncryption)));
-    if (c.lBillingEncryption != kUnspecified)
+    if (c.lBillingEncryption != DM::VAL_UNSPECIFIED)
       oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_BILLING_ID_PASSCODE_ENCRYPTION),
                                      AttributeBytesOptionValue(AttributeBytesValueId(c.lBillingEncryption)));
     const Outcome o = Ask(oPdev, oJob);

@@ -37,9 +37,6 @@ namespace {
 namespace DM = DataModelIds;
 
 constexpr const char16_t* kpszPrinter = u"LAN Fax Printer";
-constexpr int32_t kPersonalEntry = 10444;
-constexpr int32_t kSharedEntry = 10446;
-constexpr int32_t kDeviceEntry = 10645;
 
 // A recipient record as the fax dialog writes it.
 struct RecordSpec {
@@ -187,7 +184,7 @@ TEST_F(ZevOzeVerticalFeatureTest, TheVersionDecidesWhatIsRead) {
     if (!c.fRead) continue;
     EXPECT_EQ(u"Bo", std::u16string(Feature().GetRecipients()[1].csName.GetLpcwstr()));
     EXPECT_EQ(u"555 0101", std::u16string(Feature().GetRecipients()[1].csFaxNumber.GetLpcwstr()));
-    EXPECT_EQ(kSharedEntry, Feature().GetRecipients()[1].eKind);
+    EXPECT_EQ(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_ENTRY, Feature().GetRecipients()[1].eKind);
     EXPECT_EQ(2, Feature().GetRecipients()[1].lId);
   }
   // Without the recipients flag only the note and e-mail are read.
@@ -308,8 +305,12 @@ TEST_F(ZevOzeVerticalFeatureTest, KindIndexesTurnBackIntoTheirValues) {
   struct Case {
     LONG lIndex;
     int32_t iValue;
-  } cases[] = {{0, 10443}, {1, kPersonalEntry}, {3, kSharedEntry}, {5, kDeviceEntry}, {6, kPersonalEntry},
-               {-1, kPersonalEntry}};
+  } cases[] = {{0, 10443},
+               {1, DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY},
+               {3, DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_ENTRY},
+               {5, DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_DEVICE_ENTRY},
+               {6, DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY},
+               {-1, DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY}};
   std::vector<RecordSpec> v;
   for (const Case& c : cases) v.push_back(RecordSpec(1, u"X", u"1", c.lIndex));
   WriteDataFile(6, v, u"", u"");
@@ -477,7 +478,7 @@ TEST_F(ZevOzeVerticalFeatureModelTest, TheFaxDataReachesFaxOutCol) {
     CXString cs;
     oList.GetListOfFeatures(1).GetStringFeature(FeatureId(DataModelIds::FEAT_DESTINATION_URI)).GetValue(cs, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(u"555 0101", std::u16string(cs.GetLpcwstr()));
-    EXPECT_EQ(ValueId(static_cast<DM::tagValueEnum>(kSharedEntry)).GetValueEnum(),
+    EXPECT_EQ(ValueId(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_ENTRY).GetValueEnum(),
               oList.GetListOfFeatures(1).GetOptionFeature(FeatureId(DataModelIds::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE)).GetValue().GetValueEnum());
   }
   // A second apply replaces the list, it does not grow it.
