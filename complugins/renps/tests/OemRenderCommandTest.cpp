@@ -61,9 +61,6 @@ class SpoolRecorder : public psspooldoubles::PsHelperDouble {
   int m_cWrites = 0;
 };
 
-constexpr LONG kValEps = 5162;
-constexpr LONG kValSpeed = 5160;
-
 class OemRenderCommandTest : public workflowtest::WorkflowBindingTest {
  protected:
   void SetUp() override {
@@ -173,7 +170,7 @@ class OemRenderCommandTest : public workflowtest::WorkflowBindingTest {
                                         kpoSettings != nullptr ? *kpoSettings : oList);
     }
     // The core driver keeps the output format as a word of its part.
-    oDm.SetCoreWord(124, lOutputFormat == kValEps ? 2 : 0);
+    oDm.SetCoreWord(124, lOutputFormat == DataModelIds::VAL_MS_EPS ? 2 : 0);
     {
       XDevmode oXDm(oDm.Get());
       auto apoFeatures = MsFeatureManager::CreateMsFeatureManagerFromDevmode(m_hPrinter, oXDm, 3, nullptr, nullptr);
@@ -203,7 +200,7 @@ class OemRenderCommandTest : public workflowtest::WorkflowBindingTest {
 TEST_F(OemRenderCommandTest, AnEpsJobGetsNoInsertionItemsAndNoTicketButItsBeginStream) {
   UseUniversalProduct(m_hFlowplug);
   m_oPdev.m_pProductData = m_apoProduct.get();
-  StoreJobDevmode(kValEps);
+  StoreJobDevmode(DataModelIds::VAL_MS_EPS);
   DWORD dwResult = 0;
   for (DWORD dwPoint : {DWORD(PSINJECT_BEGINSTREAM), DWORD(PSINJECT_PSADOBE), DWORD(PSINJECT_BEGINSETUP),
                         DWORD(PSINJECT_BEGINPAGESETUP), DWORD(PSINJECT_EOF)}) {
@@ -220,7 +217,7 @@ TEST_F(OemRenderCommandTest, AnEpsJobGetsNoInsertionItemsAndNoTicketButItsBeginS
 TEST_F(OemRenderCommandTest, OnlyTheStreamStartPutsTheQueueBackToClientSideRendering) {
   UseUniversalProduct(m_hFlowplug);
   m_oPdev.m_pProductData = m_apoProduct.get();
-  StoreJobDevmode(kValEps);
+  StoreJobDevmode(DataModelIds::VAL_MS_EPS);
   const auto SetAndRun = [&](DWORD dwPoint) {
     DWORD dwSetting = 1, dwType = 0, cb = 0, dwResult = 0;
     SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"EmfDespoolingSetting", REG_DWORD,
@@ -235,7 +232,7 @@ TEST_F(OemRenderCommandTest, OnlyTheStreamStartPutsTheQueueBackToClientSideRende
 }
 
 TEST_F(OemRenderCommandTest, AWorkflowAnsweringItselfSuppressesAllOutputOfThePoint) {
-  StoreJobDevmode(kValSpeed);
+  StoreJobDevmode(DataModelIds::VAL_MS_SPEED);
   SetPsCommandAnswer(S_OK);
   DWORD dwResult = 0;
   for (DWORD dwPoint : {DWORD(PSINJECT_BEGINSTREAM), DWORD(PSINJECT_BEGINSETUP), DWORD(PSINJECT_ENDPAGESETUP),
@@ -253,7 +250,7 @@ TEST_F(OemRenderCommandTest, AWorkflowAnsweringItselfSuppressesAllOutputOfThePoi
 }
 
 TEST_F(OemRenderCommandTest, EndOfStreamWritesTheEndOfJobByteOnceForARedirectedJob) {
-  StoreJobDevmode(kValSpeed);
+  StoreJobDevmode(DataModelIds::VAL_MS_SPEED);
   struct Case {
     bool fRedirected;
     bool fByteWrittenBefore;
@@ -292,7 +289,8 @@ TEST_F(OemRenderCommandTest, TheDocumentSetUpInitialisesFitToPageAfterItsProcset
     bool fProcsetSent;
     size_t cCalls;
   };
-  for (const Case& k : {Case{kValSpeed, true, 1}, Case{kValSpeed, false, 0}, Case{kValEps, true, 0}}) {
+  for (const Case& k : {Case{DataModelIds::VAL_MS_SPEED, true, 1}, Case{DataModelIds::VAL_MS_SPEED, false, 0},
+                        Case{DataModelIds::VAL_MS_EPS, true, 0}}) {
     StoreJobDevmode(k.lOutputFormat);
     if (k.fProcsetSent) m_oPdev.SetLongItem(18, 1);
     m_oSpool.m_str.clear();
@@ -328,7 +326,7 @@ TEST_F(OemRenderCommandTest, ThePrologStartSendsTheFitToPageProcsetThatGhostscri
     oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME), AttributeBytesStringValue(CXString(u"Fit job")));
     oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_FIT_FORCE_TO_PAGE),
                                 AttributeBytesOptionValue(AttributeBytesValueId(kc.lFitForce)));
-    StoreJobDevmode(kValSpeed, &oSettings);
+    StoreJobDevmode(DataModelIds::VAL_MS_SPEED, &oSettings);
     if (kc.lSideJob != 0) m_oPdev.SetLongItem(11, kc.lSideJob);
     m_oSpool.m_str.clear();
     DWORD dwResult = 12345;
@@ -376,7 +374,7 @@ TEST_F(OemRenderCommandTest, ThePrologStartSendsTheFitToPageProcsetThatGhostscri
 }
 
 TEST_F(OemRenderCommandTest, PointsOutsideThePlatformsAreNotImplemented) {
-  StoreJobDevmode(kValSpeed);
+  StoreJobDevmode(DataModelIds::VAL_MS_SPEED);
   struct Case {
     DWORD dwPoint;
     HRESULT hr;
@@ -393,7 +391,7 @@ TEST_F(OemRenderCommandTest, PointsOutsideThePlatformsAreNotImplemented) {
 }
 
 TEST_F(OemRenderCommandTest, AnInvalidPrinterHandleEndsTheCallWithNothingWritten) {
-  StoreJobDevmode(kValSpeed);
+  StoreJobDevmode(DataModelIds::VAL_MS_SPEED);
   m_oDevobj.hPrinter = reinterpret_cast<HANDLE>(0x1234);
   DWORD dwResult = 0;
   EXPECT_EQ(S_OK, Command(PSINJECT_BEGINSETUP, dwResult));
@@ -411,7 +409,7 @@ TEST_F(OemRenderCommandTest, PageLevelItemsOfLaterPagesFollowTheMixedSizeGuardUn
   };
   for (const Case& k : {Case{1, 2, DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE, true}, Case{1, 2, 193, true},
                         Case{1, 1, 193, false}, Case{1, 2, 77, false}, Case{0, 2, 193, false}}) {
-    StoreJobDevmode(kValSpeed);
+    StoreJobDevmode(DataModelIds::VAL_MS_SPEED);
     ByteBuffer oBytes;
     m_oPdev.GetItem(1, oBytes);
     reinterpret_cast<WORD*>(oBytes.getLpbyte() + sizeof(DEVMODEW) + 136)[0] = k.wNupWord;
@@ -453,7 +451,7 @@ TEST_F(OemRenderCommandTest, ADamagedCollectionLeavesTheInsertionListBuiltAsItWa
       0x00, 0x00, 0x04, 0x00, 0x04, 0x00, 0x73, 0x00, 0x22, 0x00, 0x0d, 0x00, 0x0a, 0x00, 0x02, 0xa1, 0x02, 0x00, 0x00,
       0x02, 0x00, 0x04, 0xc7, 0x17, 0x00, 0x00};
   const AttributeBytesIndexedList koDamaged(ByteBuffer(kabState, sizeof kabState));
-  StoreJobDevmode(kValSpeed, &koDamaged);
+  StoreJobDevmode(DataModelIds::VAL_MS_SPEED, &koDamaged);
   // An item of an earlier build, due at every set-up.
   XPdlInsertionData& roList = m_oPdev.m_oPdlInsertionData;
   roList.StartUpdate();
@@ -505,7 +503,7 @@ class OemRenderUniversalJobTest : public OemRenderCommandTest {
   // The job's DEVMODE (the speed job, with the settings given) stored in the
   // PDEV and handed to the workflow as the job's own; its bytes in rvDevmode.
   void HandJobDevmodeToWorkflow(std::vector<BYTE>& rvDevmode, const AttributeBytesIndexedList* kpoSettings = nullptr) {
-    StoreJobDevmode(kValSpeed, kpoSettings);
+    StoreJobDevmode(DataModelIds::VAL_MS_SPEED, kpoSettings);
     ByteBuffer oDevmodeBytes;
     m_oPdev.GetItem(1, oDevmodeBytes);
     auto pfnDevmode =
@@ -921,7 +919,7 @@ TEST_F(OemRenderUniversalJobTest, CollatedCopiesOfAProductThatLetsTheDriverColla
   int iCase = 0;
   for (const Case& kc : kCases) {
     SCOPED_TRACE(kc.pszName);
-    StoreJobDevmode(kValSpeed);
+    StoreJobDevmode(DataModelIds::VAL_MS_SPEED);
     ByteBuffer oDevmodeBytes;
     m_oPdev.GetItem(1, oDevmodeBytes);
     auto* pDm = reinterpret_cast<DEVMODEW*>(oDevmodeBytes.getLpbyte());

@@ -360,7 +360,6 @@ TEST_F(PsInsertionCodeTest, EveryPartSaysTheJobsSettingWhateverThePublicFieldsSa
 // fields that disagree. A part reading such a field instead of the settings
 // writes another job for some combination.
 TEST_F(PsInsertionCodeTest, NoFamilysJobDependsOnThePublicFieldsTheSettingsHold) {
-  constexpr LONG kPindle = 11322;
   const struct Family {
     const char16_t *pszFamily, *pszId, *pszMore;
     LONG lFamily;  // the controller family the code is set to, 0 for the product's
@@ -369,7 +368,7 @@ TEST_F(PsInsertionCodeTest, NoFamilysJobDependsOnThePublicFieldsTheSettingsHold)
       {u"T", u"QT01", u"COLORCAPABLE=Color;VTKQ_SUPPORT=1;", 0},  // job-ticket devices
       {u"T", u"QT01", u"COLORCAPABLE=Color", 0},                 // Tarvos
       {u"H", u"CV01", u"COLORCAPABLE=Color", 0},                 // Corvane
-      {u"H", u"PN01", u"COLORCAPABLE=Color", kPindle},
+      {u"H", u"PN01", u"COLORCAPABLE=Color", DM::VAL_KVND_DAREVI},
       {u"F", u"FN99", u"COLORCAPABLE=Color", 0},                 // Fennick
       {u"P", u"PL99", u"COLORCAPABLE=Color", 0},                 // Pellor
       {u"Q", u"QL01", u"COLORCAPABLE=Color", 0},                 // Quillon
