@@ -21,10 +21,6 @@ namespace {
 namespace DM = DataModelIds;
 using capabilitiestests::CapabilitiesTestModel;
 
-constexpr int32_t kPersonalSavedJobs = 461;
-constexpr int32_t kSharedSavedJobs = 462;
-constexpr int32_t kSavedJobKey = 464;
-
 TEST(PrintWithTest, TheStoredJobListsAreDeclaredOnlyWhenPrintWithIsSupported) {
   for (bool fSupported : {false, true}) {
     SCOPED_TRACE(fSupported ? "print-with supported" : "print-with not supported");
@@ -36,13 +32,15 @@ TEST(PrintWithTest, TheStoredJobListsAreDeclaredOnlyWhenPrintWithIsSupported) {
     PrintWith oPrintWith;
     oPrintWith.IntegrateSourceData(oIntegrator);
 
-    std::vector<int32_t> vRoot{DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS, kPersonalSavedJobs, kSharedSavedJobs};
+    std::vector<int32_t> vRoot{DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS, DM::FEAT_KVND_PERSONAL_SAVED_JOBS,
+                               DM::FEAT_KVND_SHARED_SAVED_JOBS};
     if (!fSupported) vRoot.clear();
     std::sort(vRoot.begin(), vRoot.end());
     EXPECT_EQ(portiontests::SupportedFeatures(oModel, SettingIdentifier()), vRoot);
-    for (int32_t iList : {kPersonalSavedJobs, kSharedSavedJobs}) {
-      EXPECT_EQ(portiontests::SupportedFeatures(oModel, SettingIdentifier(static_cast<DM::tagFeatureEnum>(iList))),
-                fSupported ? std::vector<int32_t>{kSavedJobKey} : std::vector<int32_t>{});
+    for (int32_t iList : {DM::FEAT_KVND_PERSONAL_SAVED_JOBS, DM::FEAT_KVND_SHARED_SAVED_JOBS}) {
+      EXPECT_EQ(
+          portiontests::SupportedFeatures(oModel, SettingIdentifier(static_cast<DM::tagFeatureEnum>(iList))),
+          fSupported ? std::vector<int32_t>{DM::FEAT_KVND_SAVED_JOB_KEY} : std::vector<int32_t>{});
     }
     EXPECT_TRUE(oPrintWith.GetSharedJobs().empty());
     EXPECT_TRUE(oPrintWith.GetPersonalJobs().empty());
