@@ -27,11 +27,9 @@
 
 namespace {
 
-constexpr LONG kLanguage = 860;
-
 AttributeBytesRawList Settings(LONG lLanguageValue) {
   AttributeBytesRawList oList;
-  oList.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(kLanguage),
+  oList.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_LANGUAGE),
                                          AttributeBytesOptionValue(AttributeBytesValueId(lLanguageValue))));
   return oList;
 }
@@ -54,7 +52,8 @@ LONG Language(const AttributeBytesRawList& kroRaw) {
   AttributeBytesIndexedList oList;
   oList.ImportFromRawList(kroRaw);
   bool fFound = false;
-  const LONG lValue = oList.GetOptionValue(AttributeBytesFeatureId(kLanguage), &fFound);
+  const LONG lValue =
+      oList.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_LANGUAGE), &fFound);
   return fFound ? lValue : -1;
 }
 
@@ -149,14 +148,21 @@ TEST_F(DeviceSettingsManagerTest, PrinterDataRoundTripAndKeptList) {
 
   // The list is read once; later changes of the stored data are not seen,
   // while the list's own changes are written by a save.
-  EXPECT_EQ(oManager.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLanguage)), 9865);
+  EXPECT_EQ(
+      oManager.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_LANGUAGE)),
+      9865);
   WritePrinterData(State(9870));
-  EXPECT_EQ(oManager.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLanguage)), 9865);
+  EXPECT_EQ(
+      oManager.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_LANGUAGE)),
+      9865);
   oManager.GetAttributeBytesIndexedListRef().SetAttributeBytes(
-      AttributeBytesFeatureId(kLanguage), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_RO)));
+      AttributeBytesFeatureId(DataModelIds::FEAT_KVND_LANGUAGE),
+      AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_RO)));
   oManager.SaveUpdatedAttributeBytesIndexedList();
   DeviceSettingsManager oReader(oPrinter);
-  EXPECT_EQ(oReader.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLanguage)), 9880);
+  EXPECT_EQ(
+      oReader.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_LANGUAGE)),
+      9880);
 }
 
 TEST_F(DeviceSettingsManagerTest, SaveOfTheListBeforeAnyRequestWritesNothing) {
@@ -233,13 +239,15 @@ TEST_F(DeviceSettingsManagerTest, StoredCacheIsUsedUntilThePrinterDataIsWritten)
   EXPECT_EQ(buf, bufCache);
   ASSERT_TRUE(oManager.GetDeviceSettingsDataFromStorage(buf, dwCrc, true));
   EXPECT_EQ(buf, State(9866));
-  EXPECT_EQ(DeviceSettingsManager(oPrinter).GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLanguage)),
+  EXPECT_EQ(DeviceSettingsManager(oPrinter).GetOptionValueFromAttributeBytes(
+                AttributeBytesFeatureId(DataModelIds::FEAT_KVND_LANGUAGE)),
             9867);
 
   // A write of the printer data makes the cache stale, as does a change by another writer.
   oManager.SaveUpdatedDeviceSettingsFromDataModel(Settings(9868));
   EXPECT_FALSE(oPrinter.GetCachedDeviceSettingsFromRegistry(buf));
-  EXPECT_EQ(DeviceSettingsManager(oPrinter).GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLanguage)),
+  EXPECT_EQ(DeviceSettingsManager(oPrinter).GetOptionValueFromAttributeBytes(
+                AttributeBytesFeatureId(DataModelIds::FEAT_KVND_LANGUAGE)),
             9868);
   WriteCache(oPrinter, u"OdqDeviceSettingsTimestamp", ByteBuffer());
   oManager.CacheUpdatedDeviceSettingsFromDataModel(bufCache);
@@ -396,7 +404,8 @@ TEST_F(DeviceSettingsManagerTest, KeptSettingsServeOnlyReadersWithTheSameRightsO
   const plat::Identity kPlain(kSelf.UserName(), kSelf.Sid(), false);
   auto language = [&](const plat::Identity& krWho) {
     plat::Identity::ThreadScope oScope(krWho);
-    return DeviceSettingsManager(oPrinter).GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLanguage));
+    return DeviceSettingsManager(oPrinter).GetOptionValueFromAttributeBytes(
+        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_LANGUAGE));
   };
   auto bytes = [&](const plat::Identity& krWho) {
     plat::Identity::ThreadScope oScope(krWho);
