@@ -24,8 +24,6 @@ using namespace recordedreports;
 namespace {
 
 // Options without parent, outside the media collection.
-constexpr int32_t kAntiAliasing = 87;
-constexpr int32_t kBlackEnhancement = 699;
 
 class CapabilitiesManagerClonesTest : public RecordingTest {
  protected:
@@ -33,8 +31,8 @@ class CapabilitiesManagerClonesTest : public RecordingTest {
     RecordingTest::SetUp();
     m_oModel.m_oStandard.GetSettingsContext().SetInactive(false);
     Support(Caps(), SettingIdentifier(),
-            {DM::FEAT_ADJUST_BW_DARKNESS_MODE, kAntiAliasing, kBlackEnhancement, DM::FEAT_SIDES,
-             DM::FEAT_MEDIA_COL, DM::FEAT_COPIES, kPrinterMemory, DM::FEAT_PRINTER_RESOLUTION,
+            {DM::FEAT_ADJUST_BW_DARKNESS_MODE, DM::FEAT_ANTI_ALIASING, DM::FEAT_BLACK_ENHANCEMENT_LEVEL,
+             DM::FEAT_SIDES, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES, kPrinterMemory, DM::FEAT_PRINTER_RESOLUTION,
              DM::FEAT_COLORANT_LEVEL});
     Support(Caps(), SettingIdentifier(DM::FEAT_MEDIA_COL), {DM::FEAT_MEDIA_TYPE});
   }
@@ -52,8 +50,8 @@ class CapabilitiesManagerClonesTest : public RecordingTest {
 
   CapabilitiesTestModel m_oModel;
   const SettingIdentifier m_oMaster{DM::FEAT_ADJUST_BW_DARKNESS_MODE};
-  const SettingIdentifier m_oFirstClone{F(kAntiAliasing)};
-  const SettingIdentifier m_oSecondClone{F(kBlackEnhancement)};
+  const SettingIdentifier m_oFirstClone{DM::FEAT_ANTI_ALIASING};
+  const SettingIdentifier m_oSecondClone{DM::FEAT_BLACK_ENHANCEMENT_LEVEL};
 };
 
 TEST_F(CapabilitiesManagerClonesTest, AddsAndRemovesForACloneGoToItsMasterAndTheCloneFollows) {

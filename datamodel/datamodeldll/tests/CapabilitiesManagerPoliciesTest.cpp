@@ -19,16 +19,14 @@ using namespace recordedreports;
 
 namespace {
 
-constexpr int32_t kWatermarkType = 158;  // code-driven option
-constexpr int32_t kImmutableInteger = 2267;
-
 class CapabilitiesManagerPoliciesTest : public RecordingTest {
  protected:
   void SetUp() override {
     RecordingTest::SetUp();
     Support(Caps(), SettingIdentifier(),
             {DM::FEAT_COPIES, DM::FEAT_MEDIA_TYPE, kXDimension, kPrinterMemory, DM::FEAT_COVER_FRONT,
-             DM::FEAT_COVER_BACK, kWatermarkType, kImmutableInteger, DM::FEAT_COLORANT_LEVEL});
+             DM::FEAT_COVER_BACK, DM::FEAT_KVND_WATERMARK_TYPE, DM::FEAT_KVND_PRIV_NL_NEW,
+             DM::FEAT_COLORANT_LEVEL});
   }
   Settings& Caps() { return m_oModel.Capabilities(); }
   CapabilitiesManager& Manager() { return m_oModel.m_oCapabilities; }
@@ -104,8 +102,8 @@ TEST_F(CapabilitiesManagerPoliciesTest, ReadOnlyByTheModelTheFeatureOrItsMode) {
       {"a device feature in a document model", DM::DM_MODE_DOCUMENT, false, kPrinterMemory, true},
       {"a document feature in a document model", DM::DM_MODE_DOCUMENT, false, DM::FEAT_MEDIA_TYPE, false},
       {"a document feature in a device model", DM::DM_MODE_DEVICE, false, DM::FEAT_MEDIA_TYPE, true},
-      {"a code-driven feature", DM::DM_MODE_DOC_AND_DEVICE, false, kWatermarkType, true},
-      {"an immutable feature", DM::DM_MODE_DOC_AND_DEVICE, false, kImmutableInteger, true},
+      {"a code-driven feature", DM::DM_MODE_DOC_AND_DEVICE, false, DM::FEAT_KVND_WATERMARK_TYPE, true},
+      {"an immutable feature", DM::DM_MODE_DOC_AND_DEVICE, false, DM::FEAT_KVND_PRIV_NL_NEW, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kpszName);
@@ -121,7 +119,7 @@ TEST_F(CapabilitiesManagerPoliciesTest, ANeverRequiredFeatureInARequiredListIsRe
   std::vector<int32_t> vRequired;
   for (const auto& krshpo : *shpvRequired) vRequired.push_back(krshpo->GetFeatureEnum());
   // The always-required features and the listed "maybe" one, in set order.
-  EXPECT_EQ(vRequired, (std::vector<int32_t>{kWatermarkType, kXDimension, DM::FEAT_MEDIA_TYPE,
+  EXPECT_EQ(vRequired, (std::vector<int32_t>{DM::FEAT_KVND_WATERMARK_TYPE, kXDimension, DM::FEAT_MEDIA_TYPE,
                                              DM::FEAT_COLORANT_LEVEL}));
   EXPECT_EQ(CountReports(u"is not allowed to be required according to the FeatureDictionary"), 1u);
   EXPECT_EQ(CountReports(u"Failure!"), 1u);
