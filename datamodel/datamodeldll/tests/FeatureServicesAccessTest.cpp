@@ -137,7 +137,7 @@ TEST_F(FeatureServicesAccessTest, ListsOfFeaturesAddressTheJobOrOneFeatureOnTheS
 TEST_F(FeatureServicesAccessTest, TheSupportTestRecordsItsAnswerOnlyWhenTheCacheIsAllowed) {
   CapabilitiesTestModel oModel;
   Support(oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL});
-  Support(oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL), {kXDimension});
+  Support(oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL), {DM::FEAT_X_DIMENSION});
   struct Case {
     SettingIdentifier oSetting;
     bool fSupported;
@@ -145,7 +145,7 @@ TEST_F(FeatureServicesAccessTest, TheSupportTestRecordsItsAnswerOnlyWhenTheCache
   const Case cases[] = {
       {SettingIdentifier(DM::FEAT_COPIES), true},
       {SettingIdentifier(DM::FEAT_JOB_NAME), false},
-      {SettingIdentifier(DM::FEAT_MEDIA_COL, F(kXDimension)), true},
+      {SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_X_DIMENSION), true},
       {SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), false},
   };
   for (const Case& c : cases) {
