@@ -205,7 +205,7 @@ TEST_F(CoversTest, DeletingACoverResetsItAndNamesTheOtherInTheOptions) {
   o.TheCovers().DeleteAllItems();
   EXPECT_EQ(o.State(), "none --");
   // An item that is no cover changes nothing.
-  StoreException(o.Current(), 0, kPaperX, {RangeOfInteger(1, 1)});
+  StoreException(o.Current(), 0, DataModelIds::VAL_1_7120, {RangeOfInteger(1, 1)});
   o.SetCover(DataModelIds::FEAT_COVER_FRONT, DataModelIds::VAL_PRINT_FRONT);
   o.TheCovers().DeleteItem(ExceptionItem(o.Current(), 0u));
   EXPECT_EQ(CountReports(u"0 != kpoCoverItem"), 1u);

@@ -253,8 +253,8 @@ TEST_F(SpecialPagesDataSourceTest, ImportedSpecialPagesAreUpgradedUnlessTheirDri
     SCOPED_TRACE(c.pszWhat);
     recordedreports::ClearReports();
     SpecialPagesSourceModel o;
-    StoreOlderInsert(o.oModel.m_oCurrent, 0, specialpagestests::kPaperX, 2, 1);
-    StoreOlderInsert(o.oModel.m_oCurrent, 1, specialpagestests::kPaperX, 9, 3);
+    StoreOlderInsert(o.oModel.m_oCurrent, 0, DM::VAL_1_7120, 2, 1);
+    StoreOlderInsert(o.oModel.m_oCurrent, 1, DM::VAL_1_7120, 9, 3);
     if (c.fRecord) o.ImportFrom(c.eKind, c.kpoVersion);
     o.Imported(DM::FEAT_INSERT_SHEET);
     EXPECT_EQ(StoredInserts(o.oModel.m_oCurrent), c.fUpgraded ? "X:2/1@0,9/3@0" : "X:(2/1) X:(9/3)");
@@ -271,7 +271,7 @@ TEST_F(SpecialPagesDataSourceTest, ImportedSpecialPagesAreUpgradedUnlessTheirDri
 
 TEST_F(SpecialPagesDataSourceTest, InsertsBeforePageOneSetTheirFlag) {
   SpecialPagesSourceModel o;
-  StoreInsert(o.oModel.m_oCurrent, 0, specialpagestests::kPaperX, {{0, 1, 0}});
+  StoreInsert(o.oModel.m_oCurrent, 0, DM::VAL_1_7120, {{0, 1, 0}});
   o.oModel.GetSpecialPagesServices().ReinitializeFromSettings();
   EXPECT_TRUE(o.Current(DM::FEAT_KVND_INSERT_BEFORE_ONE));
   EXPECT_TRUE(o.Current(DM::FEAT_KVND_ONE_OR_MORE_INSERTS));
