@@ -23,9 +23,6 @@ using namespace recordedreports;
 
 namespace {
 
-constexpr int32_t kStateOnly = 2221;   // state-only
-constexpr int32_t kQtsyContext = 724;  // job-ticket context of 723
-
 // Shows the identifier a node asks its questions for.
 class ProbeCapability : public BooleanCapability {
  public:
@@ -65,14 +62,15 @@ TEST_F(CapabilitiesNodeTest, ANodeCopiesTheStatesItIsGivenOrStaysNeutral) {
   ExpectState(koConstrained.GetUnspecifiedInterpretedState(), false, true, false, u"", u"unspecified cbr", 9);
   EXPECT_FALSE(koConstrained.IsUnknownFeature());
 
-  const BooleanCapability koStateOnly(SettingIdentifier(F(kStateOnly)), m_oModel.m_oCapabilities,
-                                      m_oModel.m_oCapabilities, nullptr);
+  const BooleanCapability koStateOnly(SettingIdentifier(DM::FEAT_KVND_PRIV_MKII_NOTIFIER),
+                                      m_oModel.m_oCapabilities, m_oModel.m_oCapabilities, nullptr);
   EXPECT_TRUE(koStateOnly.IsStateOnlyFeature());
 }
 
 TEST_F(CapabilitiesNodeTest, ANodeAsksForTheSettingWithoutItsJobTicketContexts) {
-  const ProbeCapability koNode(SettingIdentifier(F(kQtsyContext), 2u, DM::FEAT_JOB_NAME),
-                               m_oModel.m_oCapabilities, m_oModel.m_oCapabilities, nullptr);
+  const ProbeCapability koNode(
+      SettingIdentifier(DM::FEAT_ADJUST_CUSTOM_COLOR_COL_CONTEXT, 2u, DM::FEAT_JOB_NAME),
+      m_oModel.m_oCapabilities, m_oModel.m_oCapabilities, nullptr);
   EXPECT_EQ(koNode.GetFeatureIdWithContextRef(),
             SettingIdentifier(DataModelIds::FEAT_ADJUST_CUSTOM_COLOR_COL, 2u, DM::FEAT_JOB_NAME));
 }

@@ -42,7 +42,6 @@ namespace {
 
 // Observers of this priority receive what the change frame releases.
 constexpr unsigned int kStaged = DM::OBSERVER_PRIORITY_LISTOFVALUES_FILTERING;
-constexpr int32_t kEmail = 1052;  // string
 
 // The leaves of the feature changes delivered, and whether the model could
 // already undo the change (its transaction closed) when each arrived.
@@ -128,8 +127,9 @@ TEST_F(FeatureRefTest, AssignmentTakesTheIdentifierAndKeepsTheModel) {
                  OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"3"))));
   oOther.Store(SettingIdentifier(DM::FEAT_JOB_NAME),
                OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"9"))));
-  oOther.Store(SettingIdentifier(F(kEmail)), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"4"))));
-  StringFeatureRef oMine(Components(), SettingIdentifier(F(kEmail)));
+  oOther.Store(SettingIdentifier(DM::FEAT_CONFIRMATION_SHEET_EMAIL),
+               OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"4"))));
+  StringFeatureRef oMine(Components(), SettingIdentifier(DM::FEAT_CONFIRMATION_SHEET_EMAIL));
   const StringFeatureRef koTheirs(oOther.GetFeatureRefComponents(), SettingIdentifier(DM::FEAT_JOB_NAME));
   oMine = koTheirs;
   EXPECT_EQ(oMine.GetFeatureIdWithContextRef(), SettingIdentifier(DM::FEAT_JOB_NAME));
@@ -145,7 +145,7 @@ TEST_F(FeatureRefTest, AssignmentTakesTheIdentifierAndKeepsTheModel) {
 // A policy outside 1 to 4 is reported and read as E_ASSERT_IF_UNSUPPORTED,
 // which reports a setting without default that is not supported.
 TEST_F(FeatureRefTest, AnInvalidPolicyIsReportedAndActsAsAssertIfUnsupported) {
-  const StringFeatureRef koRef(Components(), SettingIdentifier(F(kEmail)));
+  const StringFeatureRef koRef(Components(), SettingIdentifier(DM::FEAT_CONFIRMATION_SHEET_EMAIL));
   struct Case {
     int32_t iPolicy;
     size_t cPolicyReports, cUnsupportedReports;
@@ -279,7 +279,7 @@ TEST_F(FeatureRefTest, SpecifiedStateDefaultsAndCopies) {
   EXPECT_EQ(Str(csValue), u"5");
 
   // The source is read in its own settings: here the defaults.
-  const SettingIdentifier koOther(F(kEmail));
+  const SettingIdentifier koOther(DM::FEAT_CONFIRMATION_SHEET_EMAIL);
   m_oModel.Defaults().SetValue(koOther, OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"31"))));
   const FeatureRefComponents koDefaults(m_oModel, m_oModel.Defaults(), m_oModel.m_oCapabilities,
                                         m_oModel.m_oCapabilities, m_oModel.m_oDefaults);
@@ -298,7 +298,7 @@ TEST_F(FeatureRefTest, SpecifiedStateDefaultsAndCopies) {
 }
 
 TEST_F(FeatureRefTest, CopyIfValuesLogicallyDifferCopiesOnlyWhatWouldChange) {
-  const SettingIdentifier koA(DM::FEAT_JOB_NAME), koB(F(kEmail));
+  const SettingIdentifier koA(DM::FEAT_JOB_NAME), koB(DM::FEAT_CONFIRMATION_SHEET_EMAIL);
   StringFeatureRef oA(Components(), koA);
   const StringFeatureRef koB2(Components(), koB);
   struct Case {
@@ -335,7 +335,8 @@ TEST_F(FeatureRefTest, ObserversRegisterForTheReferencesSetting) {
   StringFeatureRef oRef(Components(), SettingIdentifier(DM::FEAT_JOB_NAME));
   oRef.RegisterObserver(oRecorder.oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
   oRef.SetValue(CXString(u"2"));
-  StringFeatureRef(Components(), SettingIdentifier(F(kEmail))).SetValue(CXString(u"2"));
+  StringFeatureRef(Components(), SettingIdentifier(DM::FEAT_CONFIRMATION_SHEET_EMAIL))
+      .SetValue(CXString(u"2"));
   EXPECT_EQ(oRecorder.Features(), std::vector<int32_t>{DM::FEAT_JOB_NAME});
   oRef.UnregisterObserver(oRecorder.oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT),
                           DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
@@ -357,7 +358,7 @@ TEST_F(FeatureRefTest, TheFeatureServicesMakeTheReferenceTheSyntaxCallsFor) {
       {SettingIdentifier(DM::FEAT_JOB_NAME), FEATURE_REF_STRING_FEATURE},
       {SettingIdentifier(DM::FEAT_COLOR_SUPPORTED), FEATURE_REF_BOOLEAN_FEATURE},
       {SettingIdentifier(DM::FEAT_MEDIA_TYPE), FEATURE_REF_OPTION_FEATURE},
-      {SettingIdentifier(F(kEmail)), FEATURE_REF_STRING_FEATURE},
+      {SettingIdentifier(DM::FEAT_CONFIRMATION_SHEET_EMAIL), FEATURE_REF_STRING_FEATURE},
       {SettingIdentifier(DM::FEAT_ALERT_TIME_STAMP), FEATURE_REF_DATETIME_FEATURE},
       {SettingIdentifier(DataModelIds::FEAT_CHARGE_NUMBER), FEATURE_REF_BYTES_FEATURE},
       {SettingIdentifier(DM::FEAT_FINISHINGS, 1u), FEATURE_REF_OPTION_FEATURE},
@@ -400,7 +401,8 @@ TEST_F(FeatureRefTest, TheFeatureServicesMakeTheReferenceTheSyntaxCallsFor) {
   EXPECT_EQ(kListMessage.rfind(u"Requested a ListOfValuesRef for ", 0), 0u) << Narrow(kListMessage);
   EXPECT_THROW(m_oModel.GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB_NAME)),
                ExceptionFeatureIsOfADifferentType);
-  EXPECT_THROW(m_oModel.GetDateTimeFeature(SettingIdentifier(F(kEmail))), ExceptionFeatureIsOfADifferentType);
+  EXPECT_THROW(m_oModel.GetDateTimeFeature(SettingIdentifier(DM::FEAT_CONFIRMATION_SHEET_EMAIL)),
+               ExceptionFeatureIsOfADifferentType);
 }
 
 TEST_F(FeatureRefTest, DefaultsOfListItemsAreHeldUnderTheirContextFeature) {

@@ -36,10 +36,6 @@ using namespace recordedreports;
 
 namespace {
 
-constexpr int32_t kKvndOrientation = 3;      // option, not in the job ticket
-constexpr int32_t kMediaKey = 163;           // option, loaded and saved, not printed
-constexpr int32_t kAdministratorName = 875;  // string, status
-
 class ListOfFeaturesTest : public RecordingTest {
  protected:
   const FeatureRefComponents& Components() { return m_oModel.GetFeatureRefComponents(); }
@@ -66,17 +62,19 @@ TEST_F(ListOfFeaturesTest, TheSupportedMembersAreCountedSetAfterSetEachInFeature
   };
   const Case cases[] = {
       {"two sets",
-       {DM::FEAT_JOB_NAME, kKvndOrientation},
-       {kKvndOrientation, DM::FEAT_JOB_NAME, kAdministratorName}},
+       {DM::FEAT_JOB_NAME, DM::FEAT_KVND_MS_ORIENTATION},
+       {DM::FEAT_KVND_MS_ORIENTATION, DM::FEAT_JOB_NAME, DM::FEAT_ADMINISTRATOR_NAME}},
       {"a member of both sets counts twice",
-       {kAdministratorName, DM::FEAT_JOB_NAME, kKvndOrientation},
-       {kKvndOrientation, DM::FEAT_JOB_NAME, kAdministratorName, kAdministratorName}},
+       {DM::FEAT_ADMINISTRATOR_NAME, DM::FEAT_JOB_NAME, DM::FEAT_KVND_MS_ORIENTATION},
+       {DM::FEAT_KVND_MS_ORIENTATION, DM::FEAT_JOB_NAME, DM::FEAT_ADMINISTRATOR_NAME,
+        DM::FEAT_ADMINISTRATOR_NAME}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kpszName);
     FeatureRefTestModel oModel;
     // A status feature as the device reported it (into the active defaults).
-    oModel.PlantDefault(kAdministratorName, OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"ops"))));
+    oModel.PlantDefault(DM::FEAT_ADMINISTRATOR_NAME,
+                        OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"ops"))));
     std::vector<FeatureId> vSupported;
     for (int32_t i : c.vSupported) vSupported.emplace_back(F(i));
     oModel.Capabilities().SetListOfFeatureValues(SettingIdentifier(SettingIdentifier(), DM::CAPTYPE_SUPPORTED_FEATURES),
@@ -86,7 +84,7 @@ TEST_F(ListOfFeaturesTest, TheSupportedMembersAreCountedSetAfterSetEachInFeature
     ASSERT_EQ(koNode.GetNumberOfFeatures(), c.vExpected.size());
     for (unsigned int ui = 0; ui < c.vExpected.size(); ++ui) EXPECT_EQ(koNode.GetFeatureId(ui).GetFeatureEnum(), c.vExpected[ui]);
     EXPECT_TRUE(koNode.IsSupported(FeatureId(DM::FEAT_JOB_NAME)));
-    EXPECT_TRUE(koNode.IsSupported(FeatureId(F(kAdministratorName))));
+    EXPECT_TRUE(koNode.IsSupported(FeatureId(DM::FEAT_ADMINISTRATOR_NAME)));
     EXPECT_FALSE(koNode.IsSupported(FeatureId(DM::FEAT_MEDIA_TYPE)));
     const unsigned int kuiPastEnd = static_cast<unsigned int>(c.vExpected.size());
     EXPECT_THROW(koNode.GetFeatureId(kuiPastEnd), ExceptionIndexOutOfBounds);
@@ -98,12 +96,12 @@ TEST_F(ListOfFeaturesTest, TheSupportedMembersAreCountedSetAfterSetEachInFeature
 }
 
 TEST_F(ListOfFeaturesTest, TheJobTicketSetsFollowTheMembersPoliciesWhileTheJobTicketFeatureIsSupported) {
-  SupportIn(m_koMediaCol, {kMediaKey, DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_TYPE});
+  SupportIn(m_koMediaCol, {DM::FEAT_MEDIA_KEY, DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_TYPE});
   struct Expected {
     int32_t iMember;
     bool fLoaded, fSaved, fPrinted;
   };
-  const Expected expected[] = {{kMediaKey, true, true, false},
+  const Expected expected[] = {{DM::FEAT_MEDIA_KEY, true, true, false},
                                {DM::FEAT_KVND_MEDIA_SIZE_OPTION, false, false, false},
                                {DM::FEAT_MEDIA_TYPE, true, true, true}};
   for (bool fJtkfSupported : {false, true}) {

@@ -36,10 +36,6 @@ using namespace recordedreports;
 
 namespace {
 
-constexpr int32_t kMediaWeight = 179;  // integer with a list of ranges
-constexpr int32_t kHoldUntil = 827;    // date-time
-constexpr int32_t kTrimWidth = 759;    // dimension
-
 OdqUniquePtr<AttributeValue> Integer(int i, bool fSpecified = true) {
   OdqUniquePtr<AttributeValue> apo(new IntegerValue(i));
   apo->SetIsSpecified(fSpecified);
@@ -60,7 +56,7 @@ TEST_F(ScalarFeatureRefTest, IntegerReadsTheStoredValueOrItsDefault) {
   EXPECT_FALSE(koRef.GetValue(iValue, DM::E_ASSERT_IF_UNSUPPORTED));
   EXPECT_EQ(iValue, 7);
 
-  const SettingIdentifier koWeight(F(kMediaWeight));
+  const SettingIdentifier koWeight(DM::FEAT_MEDIA_WEIGHT_METRIC);
   const IntegerFeatureRef koAbsent(Components(), koWeight);
   m_oModel.Defaults().SetValue(koWeight, Integer(5));
   EXPECT_FALSE(koAbsent.GetValue(iValue, DM::E_ASSERT_IF_UNSUPPORTED));
@@ -76,9 +72,9 @@ TEST_F(ScalarFeatureRefTest, IntegerReadsTheStoredValueOrItsDefault) {
 // Without a usable default: zero when the ranges hold it, else the smallest
 // lower bound; 0 for an unsupported setting; never specified.
 TEST_F(ScalarFeatureRefTest, IntegerFallsBackOnTheRangesOfItsCapabilities) {
-  const SettingIdentifier koWeight(F(kMediaWeight));
+  const SettingIdentifier koWeight(DM::FEAT_MEDIA_WEIGHT_METRIC);
   const IntegerFeatureRef koRef(Components(), koWeight);
-  m_oModel.Support({kMediaWeight});
+  m_oModel.Support({DM::FEAT_MEDIA_WEIGHT_METRIC});
   struct Case {
     const char* pszName;
     std::vector<RangeOfInteger> vRanges;
@@ -199,12 +195,12 @@ TEST_F(ScalarFeatureRefTest, IntegerWritesAndItsDimensionViews) {
 }
 
 TEST_F(ScalarFeatureRefTest, DimensionFallsBackOnTheLowerBoundOfItsRange) {
-  const SettingIdentifier koTrim(F(kTrimWidth));
+  const SettingIdentifier koTrim(DM::FEAT_BOOKLET_TRIM_WIDTH);
   DimensionFeatureRef oRef(Components(), koTrim);
   Dimension oValue(1.0, Dimension::UNITS_INCHES);
   EXPECT_FALSE(oRef.GetValue(oValue, DM::E_UNSUPPORTED_OK));
   EXPECT_EQ(oValue.GetDoubleValue(Dimension::UNITS_MMS), 0.0);
-  m_oModel.Support({kTrimWidth});
+  m_oModel.Support({DM::FEAT_BOOKLET_TRIM_WIDTH});
   m_oModel.Capabilities().SetDimensionRangeValues(Cap(koTrim, DM::CAPTYPE_DIMENSION_RANGE),
                                                  Dimension(210.0, Dimension::UNITS_MMS),
                                                  Dimension(297.0, Dimension::UNITS_MMS));
@@ -217,7 +213,7 @@ TEST_F(ScalarFeatureRefTest, DimensionFallsBackOnTheLowerBoundOfItsRange) {
 }
 
 TEST_F(ScalarFeatureRefTest, DateTimeWithoutDefaultIsTodayAtMidnight) {
-  const DateTimeFeatureRef koRef(Components(), SettingIdentifier(F(kHoldUntil)));
+  const DateTimeFeatureRef koRef(Components(), SettingIdentifier(DM::FEAT_JOB_HOLD_UNTIL_TIME));
   UtcTime oValue;
   oValue.SetWithTime64(0);
   const UtcTime koBefore;

@@ -28,10 +28,6 @@ namespace {
 namespace DM = DataModelIds;
 using capabilitiestests::CapabilitiesTestModel;
 
-constexpr int32_t kFnsPageLayout = 215;
-constexpr int32_t kFnsBooklet = 216;
-constexpr int32_t kFnsOutlines = 217;
-
 // The model's constraints integrator records what it is handed.
 class FitIntegrator : public portiontests::PortionTestIntegrator {
  public:
@@ -53,7 +49,8 @@ class ChangeCounter : public IObserver {
 };
 
 struct FitRig {
-  explicit FitRig(std::initializer_list<int32_t> kaSupported = {kFnsPageLayout, kFnsBooklet, kFnsOutlines}) {
+  explicit FitRig(std::initializer_list<int32_t> kaSupported = {
+                      DM::FEAT_KVND_PAGE_LAYOUT, DM::FEAT_KVND_BOOKLET, DM::FEAT_KVND_PAGE_LAYOUT_OUTLINES}) {
     capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(), kaSupported);
     m_oHandler.RegisterForIntegrateSourceDataChanges(m_oModel);
     m_oModel.BeginMassSet();
@@ -96,10 +93,12 @@ TEST(FitToNewSizeCapabilitiesHandlerTest, TheFeatureIsOfferedOnlyWithPageLayoutB
     std::initializer_list<int32_t> kaSupported;
     bool fOffered;
   } kaCases[] = {
-      {"all three", {kFnsPageLayout, kFnsBooklet, kFnsOutlines}, true},
-      {"no booklet", {kFnsPageLayout, kFnsOutlines}, false},
-      {"no page layout", {kFnsBooklet, kFnsOutlines}, false},
-      {"no outlines", {kFnsPageLayout, kFnsBooklet}, false},
+      {"all three",
+       {DM::FEAT_KVND_PAGE_LAYOUT, DM::FEAT_KVND_BOOKLET, DM::FEAT_KVND_PAGE_LAYOUT_OUTLINES},
+       true},
+      {"no booklet", {DM::FEAT_KVND_PAGE_LAYOUT, DM::FEAT_KVND_PAGE_LAYOUT_OUTLINES}, false},
+      {"no page layout", {DM::FEAT_KVND_BOOKLET, DM::FEAT_KVND_PAGE_LAYOUT_OUTLINES}, false},
+      {"no outlines", {DM::FEAT_KVND_PAGE_LAYOUT, DM::FEAT_KVND_BOOKLET}, false},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);

@@ -32,33 +32,17 @@ namespace DM = DataModelIds;
 using capabilitiestests::CapabilitiesTestModel;
 using capabilitiestests::Support;
 
-constexpr int32_t kJobType = 36;
-constexpr int32_t kSecureSavedJob = 38;
-constexpr int32_t kSaveLocation = 66;
-constexpr int32_t kJobHoldUntil = 153;
-constexpr int32_t kJobSaveDisposition = 202;
-constexpr int32_t kSaveInfo = 203;
-constexpr int32_t kFormSave = 204;
-constexpr int32_t kFaxOutCol = 332;
-constexpr int32_t kProofPrint = 642;
-constexpr int32_t kJobHoldUntilTime = 827;
-constexpr int32_t kMailboxNumber = 839;
-constexpr int32_t kPasswordOverride = 960;
-constexpr int32_t kPasswordBackup = 965;
-constexpr int32_t kProductUid = 543;
-
-DM::tagFeatureEnum Feat(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
-
 void SupportSaving(CapabilitiesTestModel& roModel, int32_t iWhere) {
-  Support(roModel.Capabilities(), SettingIdentifier(), {kJobSaveDisposition});
+  Support(roModel.Capabilities(), SettingIdentifier(), {DM::FEAT_JOB_SAVE_DISPOSITION});
   if (iWhere == 0) return;
-  Support(roModel.Capabilities(), SettingIdentifier(Feat(kJobSaveDisposition)), {kSaveInfo});
-  Support(roModel.Capabilities(), SettingIdentifier(Feat(kJobSaveDisposition), Feat(kSaveInfo)), {iWhere});
+  Support(roModel.Capabilities(), SettingIdentifier(DM::FEAT_JOB_SAVE_DISPOSITION), {DM::FEAT_SAVE_INFO});
+  Support(roModel.Capabilities(), SettingIdentifier(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO),
+          {iWhere});
 }
 
 void SupportHolds(CapabilitiesTestModel& roModel, std::initializer_list<int32_t> kaHolds) {
-  Support(roModel.Capabilities(), SettingIdentifier(), {kJobHoldUntil});
-  roModel.m_oCapabilities.AddOptionsCapability(SettingIdentifier(Feat(kJobHoldUntil)),
+  Support(roModel.Capabilities(), SettingIdentifier(), {DM::FEAT_JOB_HOLD_UNTIL});
+  roModel.m_oCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_JOB_HOLD_UNTIL),
                                                capabilitiestests::Values(kaHolds), false);
 }
 
@@ -75,25 +59,31 @@ TEST(JobTypeHandlerTest, TheOfferedJobTypesFollowTheSupportedJobFeatures) {
          Support(r.Capabilities(), SettingIdentifier(), {DM::FEAT_JOB_PASSWORD});
        },
        {7890, 7904, 7891},
-       {kPasswordOverride, kPasswordBackup}},
+       {DM::FEAT_KVND_JOB_PASSWORD_OVERRIDE, DM::FEAT_KVND_JOB_PASSWORD_BACKUP}},
       {"proof print",
-       [](CapabilitiesTestModel& r) { Support(r.Capabilities(), SettingIdentifier(), {kProofPrint}); },
+       [](CapabilitiesTestModel& r) {
+         Support(r.Capabilities(), SettingIdentifier(), {DM::FEAT_PROOF_PRINT});
+       },
        {7890, 7904, 7899},
        {}},
       {"hold-until time",
-       [](CapabilitiesTestModel& r) { Support(r.Capabilities(), SettingIdentifier(), {kJobHoldUntilTime}); },
+       [](CapabilitiesTestModel& r) {
+         Support(r.Capabilities(), SettingIdentifier(), {DM::FEAT_JOB_HOLD_UNTIL_TIME});
+       },
        {7890, 7904, 7893},
        {}},
       {"fax",
-       [](CapabilitiesTestModel& r) { Support(r.Capabilities(), SettingIdentifier(), {kFaxOutCol}); },
+       [](CapabilitiesTestModel& r) {
+         Support(r.Capabilities(), SettingIdentifier(), {DM::FEAT_FAX_OUT_COL});
+       },
        {7890, 7904, 7894},
        {}},
       {"saving to a mailbox",
-       [](CapabilitiesTestModel& r) { SupportSaving(r, kMailboxNumber); },
+       [](CapabilitiesTestModel& r) { SupportSaving(r, DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER); },
        {7890, 7904, 7895},
-       {kSecureSavedJob}},
+       {DM::FEAT_KVND_SECURE_SAVED_JOB}},
       {"saving to a location",
-       [](CapabilitiesTestModel& r) { SupportSaving(r, kSaveLocation); },
+       [](CapabilitiesTestModel& r) { SupportSaving(r, DM::FEAT_SAVE_LOCATION); },
        {7890, 7904, 7900},
        {}},
       {"saving elsewhere", [](CapabilitiesTestModel& r) { SupportSaving(r, 0); }, {7890, 7904, 7898}, {}},
@@ -102,7 +92,7 @@ TEST(JobTypeHandlerTest, TheOfferedJobTypesFollowTheSupportedJobFeatures) {
          SupportSaving(r, 0);
          portiontests::PortionTestIntegrator(r)
              .GetDefaultSettings()
-             .GetStringFeature(FeatureId(Feat(kProductUid)))
+             .GetStringFeature(FeatureId(DM::FEAT_KVND_PRINTER_PRODUCT_UID))
              .SetValue(CXString(u"QK27"));
        },
        {7890, 7904},
@@ -112,7 +102,7 @@ TEST(JobTypeHandlerTest, TheOfferedJobTypesFollowTheSupportedJobFeatures) {
          SupportSaving(r, 0);
          portiontests::PortionTestIntegrator(r)
              .GetDefaultSettings()
-             .GetStringFeature(FeatureId(Feat(kProductUid)))
+             .GetStringFeature(FeatureId(DM::FEAT_KVND_PRINTER_PRODUCT_UID))
              .SetValue(CXString(u"QK2"));
        },
        {7890, 7904, 7898},
@@ -127,15 +117,16 @@ TEST(JobTypeHandlerTest, TheOfferedJobTypesFollowTheSupportedJobFeatures) {
       {"no known hold", [](CapabilitiesTestModel& r) { SupportHolds(r, {}); }, {7890, 7904}, {}},
       {"everything",
        [](CapabilitiesTestModel& r) {
-         SupportSaving(r, kSaveLocation);
+         SupportSaving(r, DM::FEAT_SAVE_LOCATION);
          SupportHolds(r, {7092});
          // One list of the job level's supported features, which the two above wrote alone.
          Support(r.Capabilities(), SettingIdentifier(),
-                 {DM::FEAT_JOB_PASSWORD, kProofPrint, kJobHoldUntilTime, kFaxOutCol, kJobSaveDisposition,
-                  kJobHoldUntil, DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS, kFormSave});
+                 {DM::FEAT_JOB_PASSWORD, DM::FEAT_PROOF_PRINT, DM::FEAT_JOB_HOLD_UNTIL_TIME,
+                  DM::FEAT_FAX_OUT_COL, DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_JOB_HOLD_UNTIL,
+                  DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS, DM::FEAT_FORM_SAVE});
        },
        {7890, 7904, 7891, 7899, 7893, 7894, 7900, 7897, 7901, 7903},
-       {kPasswordOverride, kPasswordBackup}},
+       {DM::FEAT_KVND_JOB_PASSWORD_OVERRIDE, DM::FEAT_KVND_JOB_PASSWORD_BACKUP}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -146,23 +137,25 @@ TEST(JobTypeHandlerTest, TheOfferedJobTypesFollowTheSupportedJobFeatures) {
     oHandler.IntegrateSourceData(oIntegrator);
 
     std::vector<ValueId> vOffered;
-    oModel.m_oCapabilities.GetSupportedValues(SettingIdentifier(Feat(kJobType)), vOffered);
+    oModel.m_oCapabilities.GetSupportedValues(SettingIdentifier(DM::FEAT_KVND_JOB_TYPE), vOffered);
     std::vector<int32_t> vTypes;
     for (const ValueId& kroValue : vOffered) vTypes.push_back(kroValue.GetValueEnum());
     EXPECT_EQ(vTypes, c.vTypes);
 
     const ListOfFeaturesRef oDefaults = oIntegrator.GetDefaultSettings();
-    EXPECT_EQ(oDefaults.GetOptionFeature(FeatureId(Feat(kJobType))).GetValue().GetValueEnum(),
+    EXPECT_EQ(oDefaults.GetOptionFeature(FeatureId(DM::FEAT_KVND_JOB_TYPE)).GetValue().GetValueEnum(),
               DM::VAL_NORMAL_PRINT);
     const std::vector<int32_t> vRoot = portiontests::SupportedFeatures(oModel, SettingIdentifier());
-    EXPECT_EQ(std::count(vRoot.begin(), vRoot.end(), kJobType), 1);
-    for (int32_t iCompanion : {kSecureSavedJob, kPasswordOverride, kPasswordBackup}) {
+    EXPECT_EQ(std::count(vRoot.begin(), vRoot.end(), DM::FEAT_KVND_JOB_TYPE), 1);
+    for (int32_t iCompanion : {DM::FEAT_KVND_SECURE_SAVED_JOB, DM::FEAT_KVND_JOB_PASSWORD_OVERRIDE,
+                               DM::FEAT_KVND_JOB_PASSWORD_BACKUP}) {
       const bool fExpected = std::count(c.vCompanions.begin(), c.vCompanions.end(), iCompanion) == 1;
       EXPECT_EQ(std::count(vRoot.begin(), vRoot.end(), iCompanion), fExpected ? 1 : 0) << iCompanion;
     }
-    if (std::count(c.vCompanions.begin(), c.vCompanions.end(), kSecureSavedJob) == 1) {
+    if (std::count(c.vCompanions.begin(), c.vCompanions.end(), DM::FEAT_KVND_SECURE_SAVED_JOB) == 1) {
       bool fSecure = false;
-      oDefaults.GetBooleanFeature(FeatureId(Feat(kSecureSavedJob))).GetValue(fSecure, DM::E_UNSUPPORTED_OK);
+      oDefaults.GetBooleanFeature(FeatureId(DM::FEAT_KVND_SECURE_SAVED_JOB))
+          .GetValue(fSecure, DM::E_UNSUPPORTED_OK);
       EXPECT_TRUE(fSecure);
     }
   }
@@ -305,12 +298,12 @@ TEST(JobTypeHandlerTest, ImportedDelayFieldsGiveTheNextSuchTimeOnTheUsersClock) 
       for (const Case& c : kaCases) {
         SCOPED_TRACE(std::string(InstanceName(eInstance)) + ": " + c.pszWhat);
         JobTypeRig r;
-        Support(r.m_oModel.Capabilities(), SettingIdentifier(), {kJobHoldUntilTime});
+        Support(r.m_oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_JOB_HOLD_UNTIL_TIME});
         r.StartUp();
         plat::SetLocaleInfoForTesting(LOCALE_ITIME, c.pszClock);
         r.SetClock(c.wNowHour, 0);
         const ListOfFeaturesRef oRoot = r.Root(eInstance);
-        oRoot.GetOptionFeature(FeatureId(Feat(kJobType)))
+        oRoot.GetOptionFeature(FeatureId(DM::FEAT_KVND_JOB_TYPE))
             .SetValue(ValueId(DM::VAL_DELAYED_PRINT), true, false);
         oRoot.GetStringFeature(FeatureId(DataModelIds::FEAT_KVND_DELAY_PRINT_HOUR)).SetValue(CXString(c.pszHour));
         oRoot.GetStringFeature(FeatureId(DataModelIds::FEAT_KVND_DELAY_PRINT_MINUTE)).SetValue(CXString(c.pszMinute));
@@ -321,7 +314,7 @@ TEST(JobTypeHandlerTest, ImportedDelayFieldsGiveTheNextSuchTimeOnTheUsersClock) 
         r.Imported(eInstance,
                    {SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_HOUR), SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_MINUTE), SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_AM_PM)});
         bool fSpecified = false;
-        EXPECT_EQ(r.HoldTime(eInstance, SettingIdentifier(Feat(kJobHoldUntilTime)), fSpecified),
+        EXPECT_EQ(r.HoldTime(eInstance, SettingIdentifier(DM::FEAT_JOB_HOLD_UNTIL_TIME), fSpecified),
                   std::u16string(c.pszExpected));
         EXPECT_TRUE(fSpecified);
       }
@@ -332,8 +325,8 @@ TEST(JobTypeHandlerTest, ImportedDelayFieldsGiveTheNextSuchTimeOnTheUsersClock) 
 // A time computed from the fields stays only where it applies: for a
 // delayed job, or a fax sent later.
 TEST(JobTypeHandlerTest, AComputedHoldTimeStaysOnlyForADelayedJobOrALaterFax) {
-  const SettingIdentifier koJobTime(Feat(kJobHoldUntilTime));
-  const SettingIdentifier koFaxTime(Feat(kFaxOutCol), Feat(kJobHoldUntilTime));
+  const SettingIdentifier koJobTime(DM::FEAT_JOB_HOLD_UNTIL_TIME);
+  const SettingIdentifier koFaxTime(DM::FEAT_FAX_OUT_COL, DM::FEAT_JOB_HOLD_UNTIL_TIME);
   struct Case {
     const char* pszWhat;
     bool fFax;
@@ -349,16 +342,20 @@ TEST(JobTypeHandlerTest, AComputedHoldTimeStaysOnlyForADelayedJobOrALaterFax) {
       for (const Case& c : kaCases) {
         SCOPED_TRACE(std::string(InstanceName(eInstance)) + ": " + c.pszWhat);
         JobTypeRig r;
-        Support(r.m_oModel.Capabilities(), SettingIdentifier(), {kJobHoldUntilTime, kFaxOutCol});
+        Support(r.m_oModel.Capabilities(), SettingIdentifier(),
+                {DM::FEAT_JOB_HOLD_UNTIL_TIME, DM::FEAT_FAX_OUT_COL});
         r.StartUp();
         plat::SetLocaleInfoForTesting(LOCALE_ITIME, u"1");
         const ListOfFeaturesRef oRoot = r.Root(eInstance);
         const SettingIdentifier koMode =
-            c.fFax ? SettingIdentifier(Feat(kFaxOutCol), DataModelIds::FEAT_KVND_ZEVOZE_SEND) : SettingIdentifier(Feat(kJobType));
+            c.fFax ? SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_KVND_ZEVOZE_SEND)
+                   : SettingIdentifier(DM::FEAT_KVND_JOB_TYPE);
         const SettingIdentifier koHour =
-            c.fFax ? SettingIdentifier(Feat(kFaxOutCol), DataModelIds::FEAT_KVND_ZEVOZE_DELAY_HOUR) : SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_HOUR);
+            c.fFax ? SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_KVND_ZEVOZE_DELAY_HOUR)
+                   : SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_HOUR);
         const SettingIdentifier koMinute =
-            c.fFax ? SettingIdentifier(Feat(kFaxOutCol), DataModelIds::FEAT_KVND_ZEVOZE_DELAY_MINUTE) : SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_MINUTE);
+            c.fFax ? SettingIdentifier(DM::FEAT_FAX_OUT_COL, DataModelIds::FEAT_KVND_ZEVOZE_DELAY_MINUTE)
+                   : SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_MINUTE);
         if (c.iMode != 0)
           oRoot.GetOptionFeatureFromContext(koMode).SetValue(ValueId(static_cast<DM::tagValueEnum>(c.iMode)),
                                                              true, false);
@@ -397,13 +394,15 @@ TEST(JobTypeHandlerTest, AHoldTimeOutsideTheNextDayMovesIntoItOnce) {
   };
   recordedreports::OnNewThread([&] {
     for (DM::SettingsEnum eInstance : {DM::SETTINGS_CURRENT, DM::SETTINGS_DEFAULT}) {
-      for (const SettingIdentifier& koTime : {SettingIdentifier(Feat(kJobHoldUntilTime)),
-                                              SettingIdentifier(Feat(kFaxOutCol), Feat(kJobHoldUntilTime))}) {
+      for (const SettingIdentifier& koTime :
+           {SettingIdentifier(DM::FEAT_JOB_HOLD_UNTIL_TIME),
+            SettingIdentifier(DM::FEAT_FAX_OUT_COL, DM::FEAT_JOB_HOLD_UNTIL_TIME)}) {
         for (const Case& c : kaCases) {
           SCOPED_TRACE(std::string(InstanceName(eInstance)) + " " + capabilitiestests::FeaturePath(koTime) +
                        ": " + c.pszWhat);
           JobTypeRig r;
-          Support(r.m_oModel.Capabilities(), SettingIdentifier(), {kJobHoldUntilTime, kFaxOutCol});
+          Support(r.m_oModel.Capabilities(), SettingIdentifier(),
+                  {DM::FEAT_JOB_HOLD_UNTIL_TIME, DM::FEAT_FAX_OUT_COL});
           r.StartUp();
           // Every write of the time, as it happens.
           std::vector<notificationtests::Delivery> vWrites;
@@ -447,14 +446,15 @@ TEST(JobTypeHandlerTest, ADefaultJobTypeOfNoneGivesWayToTheFirstOtherType) {
       r.m_oModel.m_oStates.vDisabled = c.vDisabled;
       std::vector<ValueId> vOffered;
       for (int32_t i : c.vOffered) vOffered.emplace_back(static_cast<DM::tagValueEnum>(i));
-      r.m_oModel.m_oCapabilities.AddOptionsCapability(SettingIdentifier(Feat(kJobType)), vOffered, false);
+      r.m_oModel.m_oCapabilities.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_JOB_TYPE), vOffered,
+                                                      false);
       OptionFeatureRef oDefault =
-          r.m_oIntegrator.GetDefaultSettings().GetOptionFeature(FeatureId(Feat(kJobType)));
+          r.m_oIntegrator.GetDefaultSettings().GetOptionFeature(FeatureId(DM::FEAT_KVND_JOB_TYPE));
       oDefault.SetValue(ValueId(DM::VAL_NONE_7904), true, false);
       r.m_oModel.NotifyObservers();
       EXPECT_EQ(oDefault.GetDefaultValue().GetValueEnum(), c.iExpected);
       // The current job type is the user's: "none" there stays.
-      OptionFeatureRef oCurrent = r.m_oModel.GetOptionFeature(SettingIdentifier(Feat(kJobType)));
+      OptionFeatureRef oCurrent = r.m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_JOB_TYPE));
       oCurrent.SetValue(ValueId(DM::VAL_NONE_7904), true, false);
       r.m_oModel.NotifyObservers();
       EXPECT_EQ(oCurrent.GetValue().GetValueEnum(), 7904);

@@ -35,16 +35,6 @@ using capabilitiestests::Support;
 DM::tagFeatureEnum UF(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
 DM::tagValueEnum UV(int32_t i) { return static_cast<DM::tagValueEnum>(i); }
 
-constexpr int32_t kUnspecified = 5001;
-constexpr int32_t kBanner = 47, kJobSheets = 706;
-constexpr int32_t kFeed = 48;
-constexpr int32_t kDraft = 54, kTonerSaver = 150;
-constexpr int32_t kColorTrapping = 691, kTrapping = 117;
-constexpr int32_t kBindingEdge = 840;
-constexpr int32_t kPersonalSaved = 37;
-constexpr int32_t kMode = 9, kCorrection = 143, kAdjustment = 673;
-constexpr int32_t kFitForce = 219, kHonor = 751, kFitToNewSize = 980;
-
 // A setting given before the import, or expected after it.
 struct Option {
   SettingIdentifier oSetting;
@@ -55,7 +45,7 @@ struct Option {
 Option Given(const SettingIdentifier& kro, int32_t iValue, bool fSpecified = true) {
   return {kro, iValue, fSpecified ? Settings::SSET_SPECIFIED : Settings::SSET_UNSPECIFIED};
 }
-Option Absent(const SettingIdentifier& kro) { return {kro, kUnspecified, Settings::SSET_NONEXISTENT}; }
+Option Absent(const SettingIdentifier& kro) { return {kro, DM::VAL_UNSPECIFIED, Settings::SSET_NONEXISTENT}; }
 
 // Who wrote the imported data: controller family and driver version (0: none).
 struct Writer {
@@ -84,7 +74,7 @@ class UpgradeRig {
   Option Read(DM::SettingsEnum e, const SettingIdentifier& kro) {
     ValueId o(DM::VAL_UNSPECIFIED);
     const Settings::SettingsStateEnum keState = Store(e).GetOptionValue(kro, o);
-    return {kro, keState == Settings::SSET_NONEXISTENT ? kUnspecified : o.GetValueEnum(), keState};
+    return {kro, keState == Settings::SSET_NONEXISTENT ? DM::VAL_UNSPECIFIED : o.GetValueEnum(), keState};
   }
   // The imported data's record of its writer, as a translator files it.
   void WrittenBy(const Writer& kroWriter) {
@@ -170,80 +160,95 @@ TEST(UpgradeImportedDataHandlerTest, ReplacedFeaturesAndValuesTakeTheirPresentFo
   };
   const std::vector<Case> kvCases = {
       {"an unspecified banner sheet gives an unspecified start sheet",
-       {Given(Top(kBanner), 5431, false)},
-       {Top(kBanner)},
-       {Given(Top(kJobSheets), 9587, false), Given(Top(kBanner), 5431, false)}},
+       {Given(Top(DM::FEAT_KVND_BANNER_SHEET), 5431, false)},
+       {Top(DM::FEAT_KVND_BANNER_SHEET)},
+       {Given(Top(DM::FEAT_JOB_SHEETS), 9587, false), Given(Top(DM::FEAT_KVND_BANNER_SHEET), 5431, false)}},
       {"a disabled banner sheet gives no job sheets",
-       {Given(Top(kBanner), 5430)},
-       {Top(kBanner)},
-       {Given(Top(kJobSheets), 9585)}},
+       {Given(Top(DM::FEAT_KVND_BANNER_SHEET), 5430)},
+       {Top(DM::FEAT_KVND_BANNER_SHEET)},
+       {Given(Top(DM::FEAT_JOB_SHEETS), 9585)}},
       {"normal edge first becomes long edge first",
-       {Given(Top(kFeed), 5442)},
-       {Top(kFeed)},
-       {Given(Top(kFeed), 5440)}},
-      {"short edge first stays", {Given(Top(kFeed), 5441)}, {Top(kFeed)}, {Given(Top(kFeed), 5441)}},
+       {Given(Top(DM::FEAT_FEED_ORIENTATION), 5442)},
+       {Top(DM::FEAT_FEED_ORIENTATION)},
+       {Given(Top(DM::FEAT_FEED_ORIENTATION), 5440)}},
+      {"short edge first stays",
+       {Given(Top(DM::FEAT_FEED_ORIENTATION), 5441)},
+       {Top(DM::FEAT_FEED_ORIENTATION)},
+       {Given(Top(DM::FEAT_FEED_ORIENTATION), 5441)}},
       {"long edge first stays",
-       {Given(Top(kFeed), 5440, false)},
-       {Top(kFeed)},
-       {Given(Top(kFeed), 5440, false)}},
+       {Given(Top(DM::FEAT_FEED_ORIENTATION), 5440, false)},
+       {Top(DM::FEAT_FEED_ORIENTATION)},
+       {Given(Top(DM::FEAT_FEED_ORIENTATION), 5440, false)}},
       {"draft mode gives the standard toner saver",
-       {Given(Top(kDraft), 8391)},
-       {Top(kDraft)},
-       {Given(Top(kTonerSaver), 7060)}},
+       {Given(Top(DM::FEAT_KVND_DRAFT_MODE), 8391)},
+       {Top(DM::FEAT_KVND_DRAFT_MODE)},
+       {Given(Top(DM::FEAT_TONER_SAVER), 7060)}},
       {"no draft mode gives no toner saver",
-       {Given(Top(kDraft), 8390)},
-       {Top(kDraft)},
-       {Given(Top(kTonerSaver), 7061)}},
+       {Given(Top(DM::FEAT_KVND_DRAFT_MODE), 8390)},
+       {Top(DM::FEAT_KVND_DRAFT_MODE)},
+       {Given(Top(DM::FEAT_TONER_SAVER), 7061)}},
       {"colour trapping traps all",
-       {Given(Top(kColorTrapping), 9560)},
-       {Top(kColorTrapping)},
-       {Given(Top(kTrapping), 6000)}},
+       {Given(Top(DM::FEAT_KVND_COLOR_TRAPPING), 9560)},
+       {Top(DM::FEAT_KVND_COLOR_TRAPPING)},
+       {Given(Top(DM::FEAT_TRAPPING), 6000)}},
       {"other colour trapping leaves trapping alone",
-       {Given(Top(kColorTrapping), kUnspecified, false)},
-       {Top(kColorTrapping)},
-       {Absent(Top(kTrapping))}},
+       {Given(Top(DM::FEAT_KVND_COLOR_TRAPPING), DM::VAL_UNSPECIFIED, false)},
+       {Top(DM::FEAT_KVND_COLOR_TRAPPING)},
+       {Absent(Top(DM::FEAT_TRAPPING))}},
       {"automatic binding",
-       {Given(Top(kBindingEdge), 9835)},
-       {Top(kBindingEdge)},
-       {Given(Top(kBindingEdge), 9841)}},
+       {Given(Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE), 9835)},
+       {Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE)},
+       {Given(Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE), 9841)}},
       {"long-edge binding",
-       {Given(Top(kBindingEdge), 9836)},
-       {Top(kBindingEdge)},
-       {Given(Top(kBindingEdge), 9842)}},
+       {Given(Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE), 9836)},
+       {Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE)},
+       {Given(Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE), 9842)}},
       {"short-edge binding",
-       {Given(Top(kBindingEdge), 9837, false)},
-       {Top(kBindingEdge)},
-       {Given(Top(kBindingEdge), 9843, false)}},
+       {Given(Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE), 9837, false)},
+       {Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE)},
+       {Given(Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE), 9843, false)}},
       {"black enhancement moves into the first entry",
-       {Given(SettingIdentifier(DataModelIds::FEAT_KVND_BLACK_ENHANCEMENT_COL_DEPRECATED, DataModelIds::FEAT_BLACK_ENHANCEMENT_LEVEL), 9545)},
-       {SettingIdentifier(DataModelIds::FEAT_KVND_BLACK_ENHANCEMENT_COL_DEPRECATED, DataModelIds::FEAT_BLACK_ENHANCEMENT_LEVEL)},
-       {Given(SettingIdentifier(DataModelIds::FEAT_BLACK_ENHANCEMENT_COL, 0u, DataModelIds::FEAT_BLACK_ENHANCEMENT_LEVEL), 9545),
-        Given(SettingIdentifier(DataModelIds::FEAT_KVND_BLACK_ENHANCEMENT_COL_DEPRECATED, DataModelIds::FEAT_BLACK_ENHANCEMENT_LEVEL), 9545)}},
+       {Given(SettingIdentifier(DataModelIds::FEAT_KVND_BLACK_ENHANCEMENT_COL_DEPRECATED,
+                                DataModelIds::FEAT_BLACK_ENHANCEMENT_LEVEL),
+              9545)},
+       {SettingIdentifier(DataModelIds::FEAT_KVND_BLACK_ENHANCEMENT_COL_DEPRECATED,
+                          DataModelIds::FEAT_BLACK_ENHANCEMENT_LEVEL)},
+       {Given(SettingIdentifier(DataModelIds::FEAT_BLACK_ENHANCEMENT_COL, 0u,
+                                DataModelIds::FEAT_BLACK_ENHANCEMENT_LEVEL),
+              9545),
+        Given(SettingIdentifier(DataModelIds::FEAT_KVND_BLACK_ENHANCEMENT_COL_DEPRECATED,
+                                DataModelIds::FEAT_BLACK_ENHANCEMENT_LEVEL),
+              9545)}},
       {"edge enhancement moves into the first entry",
-       {Given(SettingIdentifier(DataModelIds::FEAT_KVND_EDGE_ENHANCEMENT_COL_DEPRECATED, DataModelIds::FEAT_ENHANCEMENT_LEVEL), 9567, false)},
-       {SettingIdentifier(DataModelIds::FEAT_KVND_EDGE_ENHANCEMENT_COL_DEPRECATED, DataModelIds::FEAT_ENHANCEMENT_LEVEL)},
-       {Given(SettingIdentifier(DataModelIds::FEAT_EDGE_ENHANCEMENT_COL, 0u, DataModelIds::FEAT_ENHANCEMENT_LEVEL), 9567, false)}},
+       {Given(SettingIdentifier(DataModelIds::FEAT_KVND_EDGE_ENHANCEMENT_COL_DEPRECATED,
+                                DataModelIds::FEAT_ENHANCEMENT_LEVEL),
+              9567, false)},
+       {SettingIdentifier(DataModelIds::FEAT_KVND_EDGE_ENHANCEMENT_COL_DEPRECATED,
+                          DataModelIds::FEAT_ENHANCEMENT_LEVEL)},
+       {Given(SettingIdentifier(DataModelIds::FEAT_EDGE_ENHANCEMENT_COL, 0u,
+                                DataModelIds::FEAT_ENHANCEMENT_LEVEL),
+              9567, false)}},
       {"a personal saved job is saved privately",
-       {Given(Top(kPersonalSaved), 8071)},
-       {Top(kPersonalSaved)},
+       {Given(Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT), 8071)},
+       {Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT)},
        {Given(koContext, 8786), Absent(koDisposition)}},
       {"saved and printed",
-       {Given(Top(kPersonalSaved), 8072, false)},
-       {Top(kPersonalSaved)},
+       {Given(Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT), 8072, false)},
+       {Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT)},
        {Given(koDisposition, 5532, false), Absent(koContext)}},
       {"a saved job where only the disposition is supported",
-       {Given(Top(kPersonalSaved), 8070)},
-       {Top(kPersonalSaved)},
+       {Given(Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT), 8070)},
+       {Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT)},
        {Given(koDisposition, 5531), Absent(koContext)},
        SupportDispositionOnly},
       {"a saved job where both are supported",
-       {Given(Top(kPersonalSaved), 8070)},
-       {Top(kPersonalSaved)},
+       {Given(Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT), 8070)},
+       {Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT)},
        {Given(koDisposition, 5531), Given(koContext, 8785)},
        SupportBoth},
       {"a saved job where neither is supported",
-       {Given(Top(kPersonalSaved), 8070)},
-       {Top(kPersonalSaved)},
+       {Given(Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT), 8070)},
+       {Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT)},
        {Absent(koDisposition), Absent(koContext)}},
       {"document encryption is accepted and changes nothing",
        {Given(Top(1126), 11218)},
@@ -255,12 +260,14 @@ TEST(UpgradeImportedDataHandlerTest, ReplacedFeaturesAndValuesTakeTheirPresentFo
 
 TEST(UpgradeImportedDataHandlerTest, TheColourRuleUpgradesOnlyOlderDriversData) {
   const std::vector<Option> kvMonochrome = {Given(Top(DM::FEAT_COLOR_EFFECTS_TYPE), 5971),
-                                            Given(Top(kCorrection), 6019)};
-  const std::vector<SettingIdentifier> kvImported = {Top(DM::FEAT_COLOR_EFFECTS_TYPE), Top(kCorrection),
-                                                     Top(kMode)};
-  const std::vector<Option> kvMonochromeWritten = {Given(Top(kCorrection), 6018),
-                                                   Given(Top(kAdjustment), 6018)};
-  const std::vector<Option> kvNothingWritten = {Given(Top(kCorrection), 6019), Absent(Top(kAdjustment))};
+                                            Given(Top(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION), 6019)};
+  const std::vector<SettingIdentifier> kvImported = {Top(DM::FEAT_COLOR_EFFECTS_TYPE),
+                                                     Top(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION),
+                                                     Top(DM::FEAT_KVND_MS_COLOR_MODE)};
+  const std::vector<Option> kvMonochromeWritten = {Given(Top(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION), 6018),
+                                                   Given(Top(DM::FEAT_COLOR_ADJUSTMENT_SET), 6018)};
+  const std::vector<Option> kvNothingWritten = {Given(Top(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION), 6019),
+                                                Absent(Top(DM::FEAT_COLOR_ADJUSTMENT_SET))};
   const Writer kNoVersion{0, {0, 0, 0, 0}};
   const std::vector<Case> kvCases = {
       {"monochrome, no mode, automatic correction",
@@ -270,21 +277,22 @@ TEST(UpgradeImportedDataHandlerTest, TheColourRuleUpgradesOnlyOlderDriversData) 
        {},
        kOlderDriver},
       {"monochrome, monochrome mode",
-       {Given(Top(DM::FEAT_COLOR_EFFECTS_TYPE), 5971), Given(Top(kMode), 5971)},
+       {Given(Top(DM::FEAT_COLOR_EFFECTS_TYPE), 5971), Given(Top(DM::FEAT_KVND_MS_COLOR_MODE), 5971)},
        kvImported,
        kvMonochromeWritten,
        {},
        kOlderDriver},
       {"colour, colour mode, no correction",
-       {Given(Top(DM::FEAT_COLOR_EFFECTS_TYPE), 5970), Given(Top(kMode), 5970)},
+       {Given(Top(DM::FEAT_COLOR_EFFECTS_TYPE), 5970), Given(Top(DM::FEAT_KVND_MS_COLOR_MODE), 5970)},
        kvImported,
-       {Given(Top(kCorrection), 6019), Given(Top(kAdjustment), 6019)},
+       {Given(Top(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION), 6019),
+        Given(Top(DM::FEAT_COLOR_ADJUSTMENT_SET), 6019)},
        {},
        kOlderDriver},
       {"monochrome effects in colour mode",
-       {Given(Top(DM::FEAT_COLOR_EFFECTS_TYPE), 5971), Given(Top(kMode), 5970)},
+       {Given(Top(DM::FEAT_COLOR_EFFECTS_TYPE), 5971), Given(Top(DM::FEAT_KVND_MS_COLOR_MODE), 5970)},
        kvImported,
-       {Absent(Top(kCorrection)), Absent(Top(kAdjustment))},
+       {Absent(Top(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION)), Absent(Top(DM::FEAT_COLOR_ADJUSTMENT_SET))},
        {},
        kOlderDriver},
       {"the present driver's version",
@@ -299,13 +307,14 @@ TEST(UpgradeImportedDataHandlerTest, TheColourRuleUpgradesOnlyOlderDriversData) 
       {"another family", kvMonochrome, kvImported, kvMonochromeWritten, {}, Writer{8433, {5091, 0, 0, 0}}},
       {"adjustment set imported too",
        kvMonochrome,
-       {Top(DM::FEAT_COLOR_EFFECTS_TYPE), Top(kCorrection), Top(kAdjustment)},
+       {Top(DM::FEAT_COLOR_EFFECTS_TYPE), Top(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION),
+        Top(DM::FEAT_COLOR_ADJUSTMENT_SET)},
        kvNothingWritten,
        {},
        kOlderDriver},
       {"effects not imported",
        kvMonochrome,
-       {Top(kCorrection), Top(kMode)},
+       {Top(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION), Top(DM::FEAT_KVND_MS_COLOR_MODE)},
        kvNothingWritten,
        {},
        kOlderDriver},
@@ -363,45 +372,54 @@ TEST(UpgradeImportedDataHandlerTest, OlderScalingTakesItsPresentFormWhenFitToNew
   const SettingIdentifier koSizeOption(DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
                                        DM::FEAT_KVND_MEDIA_SIZE_OPTION);
   auto SupportFit = [](CapabilitiesTestModel& r) {
-    Support(r.Capabilities(), SettingIdentifier(), {kFitToNewSize});
+    Support(r.Capabilities(), SettingIdentifier(), {DM::FEAT_KVND_FIT_TO_NEW_SIZE});
   };
-  const std::vector<SettingIdentifier> kvScaling = {Top(kFitForce), Top(kHonor)};
+  const std::vector<SettingIdentifier> kvScaling = {Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE),
+                                                    Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE)};
   const std::vector<Case> kvCases = {
       {"automatic scaling without honouring the output size",
-       {Given(Top(kFitForce), 7260), Given(Top(kHonor), 9686), Given(Top(kFitToNewSize), 6430)},
+       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), 7260), Given(Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), 9686),
+        Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), 6430)},
        kvScaling,
-       {Given(Top(kFitForce), 7261, false), Given(Top(kFitToNewSize), kUnspecified, false)},
+       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), 7261, false),
+        Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), DM::VAL_UNSPECIFIED, false)},
        SupportFit},
       {"automatic scaling to the last output size",
-       {Given(Top(kFitForce), 7260), Given(Top(kHonor), 9685), Given(koSizeOption, 6436, false)},
+       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), 7260), Given(Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), 9685),
+        Given(koSizeOption, 6436, false)},
        kvScaling,
-       {Given(Top(kFitForce), 7260), Given(Top(kFitToNewSize), 6436, false)},
+       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), 7260),
+        Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), 6436, false)},
        SupportFit},
       {"automatic scaling to the last output size, fit already given",
-       {Given(Top(kFitForce), 7260), Given(Top(kHonor), 9685), Given(koSizeOption, 6436),
-        Given(Top(kFitToNewSize), 6430)},
+       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), 7260), Given(Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), 9685),
+        Given(koSizeOption, 6436), Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), 6430)},
        kvScaling,
-       {Given(Top(kFitToNewSize), 6430)},
+       {Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), 6430)},
        SupportFit},
       {"no scaling",
-       {Given(Top(kFitForce), 7261), Given(Top(kHonor), 9685), Given(Top(kFitToNewSize), 6430)},
+       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), 7261), Given(Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), 9685),
+        Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), 6430)},
        kvScaling,
-       {Given(Top(kFitForce), 7261), Given(Top(kFitToNewSize), kUnspecified, false)},
+       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), 7261),
+        Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), DM::VAL_UNSPECIFIED, false)},
        SupportFit},
       {"fit to new size imported with them",
-       {Given(Top(kFitForce), 7260), Given(Top(kHonor), 9686), Given(Top(kFitToNewSize), 6430)},
-       {Top(kFitForce), Top(kHonor), Top(kFitToNewSize)},
-       {Given(Top(kFitForce), 7260), Given(Top(kFitToNewSize), 6430)},
+       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), 7260), Given(Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), 9686),
+        Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), 6430)},
+       {Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE),
+        Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE)},
+       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), 7260), Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), 6430)},
        SupportFit},
       {"only the fit to page imported",
-       {Given(Top(kFitForce), 7260), Given(Top(kHonor), 9686)},
-       {Top(kFitForce)},
-       {Given(Top(kFitForce), 7260), Absent(Top(kFitToNewSize))},
+       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), 7260), Given(Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), 9686)},
+       {Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE)},
+       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), 7260), Absent(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE))},
        SupportFit},
       {"fit to new size not supported",
-       {Given(Top(kFitForce), 7260), Given(Top(kHonor), 9686)},
+       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), 7260), Given(Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), 9686)},
        kvScaling,
-       {Given(Top(kFitForce), 7260), Absent(Top(kFitToNewSize))}},
+       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), 7260), Absent(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE))}},
   };
   recordedreports::OnNewThread([&] { RunCases(kvCases); });
 }
@@ -410,20 +428,20 @@ TEST(UpgradeImportedDataHandlerTest, OlderScalingTakesItsPresentFormWhenFitToNew
 TEST(UpgradeImportedDataHandlerTest, TheChangesOfOnePassReachObserversTogether) {
   recordedreports::OnNewThread([] {
     UpgradeRig r;
-    r.Set(DM::SETTINGS_CURRENT, Given(Top(kBanner), 5431));
-    r.Set(DM::SETTINGS_CURRENT, Given(Top(kDraft), 8391));
+    r.Set(DM::SETTINGS_CURRENT, Given(Top(DM::FEAT_KVND_BANNER_SHEET), 5431));
+    r.Set(DM::SETTINGS_CURRENT, Given(Top(DM::FEAT_KVND_DRAFT_MODE), 8391));
     r.m_oModel.NotifyObservers();
     std::vector<notificationtests::Delivery> vLog;
     notificationtests::RecordingObserver oWatch(vLog, "watch");
-    for (int32_t iFeature : {kJobSheets, kTonerSaver})
+    for (int32_t iFeature : {DM::FEAT_JOB_SHEETS, DM::FEAT_TONER_SAVER})
       r.m_oModel.RegisterObserver(oWatch, SettingsInstanceId(DM::SETTINGS_CURRENT), Top(iFeature),
                                   FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
                                   DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
-    r.Imported(DM::SETTINGS_CURRENT, {Top(kBanner), Top(kDraft)});
+    r.Imported(DM::SETTINGS_CURRENT, {Top(DM::FEAT_KVND_BANNER_SHEET), Top(DM::FEAT_KVND_DRAFT_MODE)});
     ASSERT_EQ(vLog.size(), 1u);
     std::vector<int32_t> vFeatures = vLog[0].vFeatures;
     std::sort(vFeatures.begin(), vFeatures.end());
-    EXPECT_EQ(vFeatures, (std::vector<int32_t>{kTonerSaver, kJobSheets}));
+    EXPECT_EQ(vFeatures, (std::vector<int32_t>{DM::FEAT_TONER_SAVER, DM::FEAT_JOB_SHEETS}));
   });
 }
 
@@ -431,26 +449,27 @@ TEST(UpgradeImportedDataHandlerTest, WhatIsNotAnImportOfRegisteredSettingsChange
   recordedreports::OnNewThread([] {
     recordedreports::ClearReports();
     UpgradeRig r;
-    r.Set(DM::SETTINGS_CURRENT, Given(Top(kFeed), 5442));
+    r.Set(DM::SETTINGS_CURRENT, Given(Top(DM::FEAT_FEED_ORIENTATION), 5442));
     // A single notification, not a bundle.
     r.m_oHandler.ProcessNotification(
-        FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), Top(kFeed),
+        FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), Top(DM::FEAT_FEED_ORIENTATION),
                                   FeatureChangeId(DM::FEAT_CHANGE_FEATURE_IMPORTED)),
         DM::OBSERVER_PRIORITY_FEATURE_SYNC);
     // A setting it did not register for never reaches it.
-    r.Imported(DM::SETTINGS_CURRENT, {Top(kJobSheets)});
-    EXPECT_EQ(r.Read(DM::SETTINGS_CURRENT, Top(kFeed)).iValue, 5442);
+    r.Imported(DM::SETTINGS_CURRENT, {Top(DM::FEAT_JOB_SHEETS)});
+    EXPECT_EQ(r.Read(DM::SETTINGS_CURRENT, Top(DM::FEAT_FEED_ORIENTATION)).iValue, 5442);
     EXPECT_EQ(recordedreports::CountReports(u"No case to handle this feature"), 0u);
 
     // An instance it never registered for is reported and ignored.
     NotificationBundle oBundle;
-    const FeatureChangeNotification koTemporary(SettingsInstanceId(DM::SETTINGS_TEMP), Top(kFeed),
+    const FeatureChangeNotification koTemporary(SettingsInstanceId(DM::SETTINGS_TEMP),
+                                                Top(DM::FEAT_FEED_ORIENTATION),
                                                 FeatureChangeId(DM::FEAT_CHANGE_FEATURE_IMPORTED));
     oBundle.AddNotification(koTemporary);
     r.m_oHandler.ProcessNotification(oBundle, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
     EXPECT_EQ(recordedreports::CountReports(u"Only registed on Current Settings and Default Settings today"),
               1u);
-    EXPECT_EQ(r.Read(DM::SETTINGS_CURRENT, Top(kFeed)).iValue, 5442);
+    EXPECT_EQ(r.Read(DM::SETTINGS_CURRENT, Top(DM::FEAT_FEED_ORIENTATION)).iValue, 5442);
   });
 }
 
@@ -490,20 +509,20 @@ TEST_F(UpgradeOfImportsTest, AnOlderDriversAttributeBytesAreUpgradedAfterTheImpo
       oList.SetAttributeBytes(AttributeBytesFeatureId(iFeature),
                               AttributeBytesOptionValue(AttributeBytesValueId(iValue)));
     };
-    Option(kBanner, 5431);
-    Option(kFeed, 5442);
+    Option(DM::FEAT_KVND_BANNER_SHEET, 5431);
+    Option(DM::FEAT_FEED_ORIENTATION, 5442);
     Option(DM::FEAT_COLOR_EFFECTS_TYPE, 5971);
-    Option(kCorrection, 6019);
+    Option(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION, 6019);
     oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DRIVER_VERSION_HIGH), AttributeBytesIntegerValue(5091 << 16));
     oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DRIVER_VERSION_LOW), AttributeBytesIntegerValue(0));
     ro.ImportAttributeBytesList(oList, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
                                 AttributeTranslator::E_ACTION_MERGE, eInstance,
                                 DefaultSettings::DEFAULT_SETTINGS_ACTIVE, DM::FPE_ALL_FEATURES,
                                 DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
-    EXPECT_EQ(Held(ro, eInstance, kJobSheets), 9587);
-    EXPECT_EQ(Held(ro, eInstance, kFeed), 5440);
-    EXPECT_EQ(Held(ro, eInstance, kCorrection), 6018);
-    EXPECT_EQ(Held(ro, eInstance, kAdjustment), 6018);
+    EXPECT_EQ(Held(ro, eInstance, DM::FEAT_JOB_SHEETS), 9587);
+    EXPECT_EQ(Held(ro, eInstance, DM::FEAT_FEED_ORIENTATION), 5440);
+    EXPECT_EQ(Held(ro, eInstance, DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION), 6018);
+    EXPECT_EQ(Held(ro, eInstance, DM::FEAT_COLOR_ADJUSTMENT_SET), 6018);
     // The record of the imported data lives only for its upgrade.
     EXPECT_FALSE(ro.GetUpgradeServices().GetImportedDriverVersionAttributes());
   }

@@ -33,11 +33,10 @@ namespace {
 
 typedef SettingsNotificationManagerAccess ManagerAccess;
 
-constexpr int32_t kList = 200;   // "insert-sheet", a list of collections
-constexpr int32_t kMember = 210;  // "media-col"
-
 // (200, item), (210)
-SettingIdentifier InItem(unsigned int uiItem) { return SettingIdentifier(F(kList), uiItem, F(kMember)); }
+SettingIdentifier InItem(unsigned int uiItem) {
+  return SettingIdentifier(DM::FEAT_INSERT_SHEET, uiItem, DM::FEAT_MEDIA_COL);
+}
 
 // Records the settings of every feature change delivered to it.
 class SettingObserver : public IObserver {
@@ -203,10 +202,12 @@ TEST_F(SettingsNotificationManagerTest, TriggersAreQueuedOnlyForHeldReportsAndWa
 TEST_F(SettingsNotificationManagerTest, HeldReportsAreFoundUnderTheNormalisedSetting) {
   ManagerAccess::Begin(m_oManager);
   Report(InItem(0));
-  EXPECT_TRUE(m_oManager.DeferredNotificationExists(SettingIdentifier(F(kList), F(kMember)),
-                                                    FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
-  EXPECT_FALSE(m_oManager.DeferredNotificationExists(SettingIdentifier(F(kList), F(kMember)),
-                                                     FeatureChangeId(DM::FEAT_CHANGE_STATE_CHANGED)));
+  EXPECT_TRUE(
+      m_oManager.DeferredNotificationExists(SettingIdentifier(DM::FEAT_INSERT_SHEET, DM::FEAT_MEDIA_COL),
+                                            FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
+  EXPECT_FALSE(
+      m_oManager.DeferredNotificationExists(SettingIdentifier(DM::FEAT_INSERT_SHEET, DM::FEAT_MEDIA_COL),
+                                            FeatureChangeId(DM::FEAT_CHANGE_STATE_CHANGED)));
 }
 
 TEST_F(SettingsNotificationManagerTest, RevokingWithAKindWildcardReachesDeferredAndStagedNotifications) {
@@ -262,7 +263,8 @@ class ListItemsTest : public SettingsNotificationManagerTest {
 TEST_F(ListItemsTest, DeletingItemsDropsTheirNotificationsAndRenumbersTheLaterOnes) {
   StageAndHoldSixItems();
   const std::vector<ListOfValuesItemId> vDeleted{ListOfValuesItemId(3), ListOfValuesItemId(1), ListOfValuesItemId(3)};
-  m_oManager.UpdateListOfValuesNotificationsDueToDeletedItems(SettingIdentifier(F(kList)), vDeleted, 6);
+  m_oManager.UpdateListOfValuesNotificationsDueToDeletedItems(SettingIdentifier(DM::FEAT_INSERT_SHEET),
+                                                              vDeleted, 6);
   EXPECT_EQ(HeldItems(), (std::vector<int>{0, 1, 2, 3}));
   EXPECT_EQ(StagedItems(), (std::vector<int>{0, 1, 2, 3}));
   EXPECT_EQ(m_oEventRecorder.vEvents, (std::vector<int32_t>{DM::EVENT_SETTINGS_LIST_ITEMS_DELETED}));
@@ -281,7 +283,8 @@ TEST_F(ListItemsTest, DeletedItemsInAnyOrderTakeTheirNotificationsAndTheRestClos
     StageAndHoldSixItems();
     std::vector<ListOfValuesItemId> vDeleted;
     for (unsigned int ui : kr.vDeleted) vDeleted.emplace_back(ui);
-    m_oManager.UpdateListOfValuesNotificationsDueToDeletedItems(SettingIdentifier(F(kList)), vDeleted, 6);
+    m_oManager.UpdateListOfValuesNotificationsDueToDeletedItems(SettingIdentifier(DM::FEAT_INSERT_SHEET),
+                                                                vDeleted, 6);
     EXPECT_EQ(HeldItems(), kr.vLeft);
     EXPECT_EQ(StagedItems(), kr.vLeft);
     // The held ones go out, so that the next case starts with none.
@@ -298,7 +301,8 @@ TEST_F(ListItemsTest, SwappingTwoItemsExchangesTheirNotifications) {
   Report(InItem(1), DM::FEAT_CHANGE_STATE_CHANGED);
   const std::vector<std::pair<ListOfValuesItemId, ListOfValuesItemId>> vSwap{{ListOfValuesItemId(0), ListOfValuesItemId(1)},
                                                                              {ListOfValuesItemId(1), ListOfValuesItemId(0)}};
-  m_oManager.UpdateListOfValuesNotificationsDueToReorderedItems(SettingIdentifier(F(kList)), vSwap);
+  m_oManager.UpdateListOfValuesNotificationsDueToReorderedItems(SettingIdentifier(DM::FEAT_INSERT_SHEET),
+                                                                vSwap);
   EXPECT_EQ(HeldItems(), (std::vector<int>{0}));
   m_oObserver.vSeen.clear();
   m_oFeatureChanges.NotifyObservers();
@@ -312,23 +316,25 @@ TEST_F(ListItemsTest, SwappingTwoItemsExchangesTheirNotifications) {
 
 TEST_F(ListItemsTest, OnlyTheCurrentSettingsAnnounceDeletionsButEveryInstanceAnnouncesReorders) {
   SettingsNotificationManager oDefaults(SettingsInstanceId(DM::SETTINGS_DEFAULT), m_oFeatureChanges, m_oEvents);
-  oDefaults.UpdateListOfValuesNotificationsDueToDeletedItems(SettingIdentifier(F(kList)), {ListOfValuesItemId(0)}, 1);
-  oDefaults.UpdateListOfValuesNotificationsDueToReorderedItems(SettingIdentifier(F(kList)),
-                                                               {{ListOfValuesItemId(0), ListOfValuesItemId(1)}});
+  oDefaults.UpdateListOfValuesNotificationsDueToDeletedItems(SettingIdentifier(DM::FEAT_INSERT_SHEET),
+                                                             {ListOfValuesItemId(0)}, 1);
+  oDefaults.UpdateListOfValuesNotificationsDueToReorderedItems(
+      SettingIdentifier(DM::FEAT_INSERT_SHEET), {{ListOfValuesItemId(0), ListOfValuesItemId(1)}});
   EXPECT_EQ(m_oEventRecorder.vEvents, (std::vector<int32_t>{DM::EVENT_SETTINGS_LIST_ITEMS_REORDERED}));
   // A staged notification of another instance stays where it is.
   Report(InItem(2));
-  oDefaults.UpdateListOfValuesNotificationsDueToDeletedItems(SettingIdentifier(F(kList)), {ListOfValuesItemId(0)}, 3);
+  oDefaults.UpdateListOfValuesNotificationsDueToDeletedItems(SettingIdentifier(DM::FEAT_INSERT_SHEET),
+                                                             {ListOfValuesItemId(0)}, 3);
   m_oFeatureChanges.NotifyObservers();
   EXPECT_EQ(m_oObserver.Items(), (std::vector<int>{2}));
 }
 
 TEST_F(ListItemsTest, DeletingNothingIsReportedAndChangesNothing) {
   StageAndHoldSixItems();
-  m_oManager.UpdateListOfValuesNotificationsDueToAllItemsDeleted(SettingIdentifier(F(kList)), 0);
+  m_oManager.UpdateListOfValuesNotificationsDueToAllItemsDeleted(SettingIdentifier(DM::FEAT_INSERT_SHEET), 0);
   EXPECT_EQ(CountReports(u"No items were specified to be deleted."), 1u);
   EXPECT_EQ(HeldItems(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
-  m_oManager.UpdateListOfValuesNotificationsDueToAllItemsDeleted(SettingIdentifier(F(kList)), 6);
+  m_oManager.UpdateListOfValuesNotificationsDueToAllItemsDeleted(SettingIdentifier(DM::FEAT_INSERT_SHEET), 6);
   EXPECT_TRUE(HeldItems().empty());
   EXPECT_TRUE(StagedItems().empty());
 }

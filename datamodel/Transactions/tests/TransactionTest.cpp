@@ -491,7 +491,6 @@ TEST_F(TransactionTest, AnEarlierTransactionStillRestoresMembersAfterALaterOneRe
 // setting made, all in one transaction; the undo puts every item back as it
 // was, whether the changed item survived or was the one deleted.
 TEST_F(TransactionTest, UndoRestoresTheItemsOfAListOfCollectionsWhateverWasDeleted) {
-  constexpr int32_t kOverrides = 199;
   const struct {
     const char* pszWhat;
     unsigned uiChanged, uiDeleted;
@@ -511,10 +510,11 @@ TEST_F(TransactionTest, UndoRestoresTheItemsOfAListOfCollectionsWhateverWasDelet
       oItem.AddAttribute(Attribute(FeatureId(DM::FEAT_COPIES), IntegerValue(i)));
       oItems.AddValue(oItem);
     }
-    Settings().AddAttribute(Attribute(FI(kOverrides), oItems));
+    Settings().AddAttribute(Attribute(FeatureId(DM::FEAT_PAGE_OVERRIDES), oItems));
     const auto fnItems = [this] {
       std::vector<int> v;
-      auto& roList = static_cast<ListOfValues&>(Settings().FindAttribute(FI(kOverrides))->GetAttributeValue());
+      auto& roList = static_cast<ListOfValues&>(
+          Settings().FindAttribute(FeatureId(DM::FEAT_PAGE_OVERRIDES))->GetAttributeValue());
       for (unsigned i = 0; i < roList.GetSize(); ++i)
         v.push_back(
             static_cast<IntegerValue&>(static_cast<ListOfAttributes&>(roList.GetAttributeValueByIndex(i))
@@ -526,7 +526,8 @@ TEST_F(TransactionTest, UndoRestoresTheItemsOfAListOfCollectionsWhateverWasDelet
     ASSERT_EQ(fnItems(), std::vector<int>({1, 2, 3}));
     TransactionRef oRef(*m_apoManager, false);
     {
-      auto& roList = static_cast<ListOfValues&>(Settings().FindAttribute(FI(kOverrides))->GetAttributeValue());
+      auto& roList = static_cast<ListOfValues&>(
+          Settings().FindAttribute(FeatureId(DM::FEAT_PAGE_OVERRIDES))->GetAttributeValue());
       static_cast<IntegerValue&>(static_cast<ListOfAttributes&>(roList.GetAttributeValueByIndex(k.uiChanged))
                                      .FindAttribute(FeatureId(DM::FEAT_COPIES))
                                      ->GetAttributeValue())

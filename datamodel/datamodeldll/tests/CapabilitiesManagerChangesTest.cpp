@@ -258,9 +258,9 @@ TEST_F(CapabilitiesManagerChangesTest, SupportedFeatureListsAnswerWhetherTheyCha
   EXPECT_TRUE(Manager().AddListOfFeaturesSupportedCapability(koJob, FeatureIdList(DM::FEAT_JOB_NAME), true));
   EXPECT_EQ(Manager().GetIsSupportedCacheEntryCount(), 0u);
   EXPECT_TRUE(Manager().IsSupported(SettingIdentifier(DM::FEAT_JOB_NAME), true, true));
-  Manager().AddSupportedFeatureCapability(koJob, FI(kPrinterMemory), false);
+  Manager().AddSupportedFeatureCapability(koJob, FeatureId(DM::FEAT_KVND_DEVICE_PRINTERMEM), false);
   EXPECT_FALSE(Manager().IsSupported(SettingIdentifier(DM::FEAT_JOB_NAME), true, true));
-  EXPECT_TRUE(Manager().IsSupported(SettingIdentifier(F(kPrinterMemory)), true, true));
+  EXPECT_TRUE(Manager().IsSupported(SettingIdentifier(DM::FEAT_KVND_DEVICE_PRINTERMEM), true, true));
 }
 
 TEST_F(CapabilitiesManagerChangesTest, RequiredAndUserDefinableListsReleaseByTheirOwnRules) {
@@ -340,7 +340,8 @@ TEST_F(CapabilitiesManagerChangesTest, RemovingAFeatureCorrectsTheSupportCacheBy
   EXPECT_FALSE(Manager().IsSupported(koCopies, false, false));
   // Known unsupported, or not in the list: nothing happens.
   EXPECT_FALSE(Releases([&] { Manager().RemoveFeatureCapability(koCopies); }));
-  EXPECT_FALSE(Releases([&] { Manager().RemoveFeatureCapability(SettingIdentifier(F(kPrinterMemory))); }));
+  EXPECT_FALSE(Releases(
+      [&] { Manager().RemoveFeatureCapability(SettingIdentifier(DM::FEAT_KVND_DEVICE_PRINTERMEM)); }));
   EXPECT_EQ(Manager().GetIsSupportedCacheEntryCount(), cFilled);
   // A parent: the whole cache goes, and its members are no longer supported.
   EXPECT_TRUE(Releases([&] { Manager().RemoveFeatureCapability(koMediaCol); }));

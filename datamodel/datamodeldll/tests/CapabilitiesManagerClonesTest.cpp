@@ -24,8 +24,6 @@ using namespace recordedreports;
 namespace {
 
 // Options without parent, outside the media collection.
-constexpr int32_t kAntiAliasing = 87;
-constexpr int32_t kBlackEnhancement = 699;
 
 class CapabilitiesManagerClonesTest : public RecordingTest {
  protected:
@@ -33,9 +31,9 @@ class CapabilitiesManagerClonesTest : public RecordingTest {
     RecordingTest::SetUp();
     m_oModel.m_oStandard.GetSettingsContext().SetInactive(false);
     Support(Caps(), SettingIdentifier(),
-            {DM::FEAT_ADJUST_BW_DARKNESS_MODE, kAntiAliasing, kBlackEnhancement, DM::FEAT_SIDES,
-             DM::FEAT_MEDIA_COL, DM::FEAT_COPIES, kPrinterMemory, DM::FEAT_PRINTER_RESOLUTION,
-             DM::FEAT_COLORANT_LEVEL});
+            {DM::FEAT_ADJUST_BW_DARKNESS_MODE, DM::FEAT_ANTI_ALIASING, DM::FEAT_BLACK_ENHANCEMENT_LEVEL,
+             DM::FEAT_SIDES, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES, DM::FEAT_KVND_DEVICE_PRINTERMEM,
+             DM::FEAT_PRINTER_RESOLUTION, DM::FEAT_COLORANT_LEVEL});
     Support(Caps(), SettingIdentifier(DM::FEAT_MEDIA_COL), {DM::FEAT_MEDIA_TYPE});
   }
   Settings& Caps() { return m_oModel.Capabilities(); }
@@ -52,8 +50,8 @@ class CapabilitiesManagerClonesTest : public RecordingTest {
 
   CapabilitiesTestModel m_oModel;
   const SettingIdentifier m_oMaster{DM::FEAT_ADJUST_BW_DARKNESS_MODE};
-  const SettingIdentifier m_oFirstClone{F(kAntiAliasing)};
-  const SettingIdentifier m_oSecondClone{F(kBlackEnhancement)};
+  const SettingIdentifier m_oFirstClone{DM::FEAT_ANTI_ALIASING};
+  const SettingIdentifier m_oSecondClone{DM::FEAT_BLACK_ENHANCEMENT_LEVEL};
 };
 
 TEST_F(CapabilitiesManagerClonesTest, AddsAndRemovesForACloneGoToItsMasterAndTheCloneFollows) {
@@ -126,7 +124,7 @@ TEST_F(CapabilitiesManagerClonesTest, BeginningAgainMovesACloneToItsNewMaster) {
 TEST_F(CapabilitiesManagerClonesTest, StatusFeaturesAndCyclesAreRefusedWithOneReport) {
   const SettingIdentifier koStatus(DM::FEAT_COLORANT_LEVEL);
   const SettingIdentifier koCopies(DM::FEAT_COPIES);
-  const SettingIdentifier koMemory(F(kPrinterMemory));
+  const SettingIdentifier koMemory(DM::FEAT_KVND_DEVICE_PRINTERMEM);
   Manager().BeginFeatureClone(koCopies, koMemory);
   struct Case {
     const char* kpszName;
@@ -181,7 +179,7 @@ TEST_F(CapabilitiesManagerClonesTest, AResolutionMasterIsReportedAtEverySynchron
 
 TEST_F(CapabilitiesManagerClonesTest, ExplicitCopiesCopyOneCapabilityAndRefuseAStatusSource) {
   const SettingIdentifier koCopies(DM::FEAT_COPIES);
-  const SettingIdentifier koMemory(F(kPrinterMemory));
+  const SettingIdentifier koMemory(DM::FEAT_KVND_DEVICE_PRINTERMEM);
   Manager().AddIntegerRangeCapability(koCopies, 1, 99);
   Manager().CopyRangeOfIntegerCapabilities(koCopies, koMemory);
   int iLower = 0;
@@ -224,7 +222,7 @@ TEST_F(CapabilitiesManagerClonesTest, ACollectionCopiesWholeOntoACollectionOnly)
       {"onto a list of collections", koMediaCol, SettingIdentifier(DM::FEAT_INSERT_SHEET), kpszDestination},
       {"from an integer", SettingIdentifier(DM::FEAT_COPIES), SettingIdentifier(DM::FEAT_COVER_FRONT),
        kpszSource},
-      {"onto an integer", koMediaCol, SettingIdentifier(F(kPrinterMemory)), kpszDestination},
+      {"onto an integer", koMediaCol, SettingIdentifier(DM::FEAT_KVND_DEVICE_PRINTERMEM), kpszDestination},
       {"collection onto collection", koMediaCol, SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL),
        nullptr},
       {"onto an item of a list of collections", koMediaCol, koInsertItem, nullptr},
@@ -242,7 +240,7 @@ TEST_F(CapabilitiesManagerClonesTest, ACollectionCopiesWholeOntoACollectionOnly)
     EXPECT_EQ(CountReports(u"Failure!"), c.kpszReport ? 1u : 0u);
     // Only a collection has a member list to look at.
     Settings::SettingsStateEnum eState = Settings::SSET_NONEXISTENT;
-    if (c.oDestination.GetLeafFeatureEnum() != kPrinterMemory)
+    if (c.oDestination.GetLeafFeatureEnum() != DM::FEAT_KVND_DEVICE_PRINTERMEM)
       Caps().GetValue(Cap(c.oDestination, DM::CAPTYPE_SUPPORTED_FEATURES), eState);
     if (c.kpszReport) {
       EXPECT_EQ(CountReports(c.kpszReport), 1u);

@@ -278,7 +278,7 @@ TEST_F(CapabilitiesManagerQueriesTest, SupportedFeaturesAndTheKeywordLookUp) {
   SupportAtJobLevel();
   const OdqSharedPtr<SharedFeatureIdIndexedSets> shpoSets = Manager().GetSupportedFeatures(SettingIdentifier(), false);
   EXPECT_TRUE(shpoSets->IsFeatureIdInAnySet(FeatureId(DM::FEAT_COPIES)));
-  EXPECT_FALSE(shpoSets->IsFeatureIdInAnySet(FeatureId(F(kXDimension))));
+  EXPECT_FALSE(shpoSets->IsFeatureIdInAnySet(FeatureId(DM::FEAT_X_DIMENSION)));
 
   // Unknown features: none, though the job-level list holds features.
   std::vector<FeatureId> vUnknown = Features({DM::FEAT_COPIES});

@@ -34,9 +34,6 @@ using notificationtests::F;
 namespace DM = DataModelIds;
 
 // Features of the built-in dictionary the tests use.
-constexpr int32_t kXDimension = 172;     // dimension, always required
-constexpr int32_t kPrinterMemory = 248;  // integer, never required, not in the job ticket
-constexpr int32_t kMediaColContext = 510;
 
 // What the capabilities manager reports when asked about a status feature.
 constexpr char16_t kStatusGuard[] = u"Status Features don't require capabilities.";

@@ -69,7 +69,8 @@ TEST_F(ReferenceContextGeneratorTest, ACoversMediaTypeWalksItsContextsFromTheMos
 
 TEST_F(ReferenceContextGeneratorTest, ThreeComponentsWalkEverySubsetWithTheOutermostThenTheNextRound) {
   const Walk koWalk = WalkAll(
-      SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, F(kXDimension)), true);
+      SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION),
+      true);
   // The full context is converted only (its plain form is the setting itself);
   // every later subset gives its plain form and one converted form per component.
   EXPECT_EQ(koWalk.vPlain, (std::vector<std::string>{"197>210>172", "197>164>172", "197>172", "210>164>172",

@@ -233,10 +233,10 @@ TEST_F(ConstraintEngineMkIIHostTest, ContextsOfSettingsAndSettingsMovedBetweenCo
   const Case cases[] = {
       {SettingIdentifier(), SettingIdentifier(), 0},
       {SettingIdentifier(DM::FEAT_COPIES), SettingIdentifier(), 0},
-      {SettingIdentifier(DM::FEAT_MEDIA_COL, F(kXDimension)), SettingIdentifier(), 0},
+      {SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_X_DIMENSION), SettingIdentifier(), 0},
       {SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 1u, DM::FEAT_COPIES),
        SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 1u), 1},
-      {SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, F(kXDimension)),
+      {SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_X_DIMENSION),
        SettingIdentifier(DM::FEAT_COVER_FRONT), 1},
       {SettingIdentifier(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL, DM::FEAT_MEDIA_TYPE),
        SettingIdentifier(DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL), 0},
@@ -259,11 +259,11 @@ TEST_F(ConstraintEngineMkIIHostTest, ContextsOfSettingsAndSettingsMovedBetweenCo
   // A setting moves below its page-level context into another context.
   EXPECT_EQ(m_poHost->CreateSettingInOtherContext(
                 SettingIdentifier(DM::FEAT_COVER_FRONT),
-                SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 2u, DM::FEAT_MEDIA_COL, F(kXDimension))),
-            SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, F(kXDimension)));
-  EXPECT_EQ(m_poHost->CreateSettingInOtherContext(SettingIdentifier(),
-                                                  SettingIdentifier(DM::FEAT_MEDIA_COL, F(kXDimension))),
-            SettingIdentifier(DM::FEAT_MEDIA_COL, F(kXDimension)));
+                SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 2u, DM::FEAT_MEDIA_COL, DM::FEAT_X_DIMENSION)),
+            SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_X_DIMENSION));
+  EXPECT_EQ(m_poHost->CreateSettingInOtherContext(
+                SettingIdentifier(), SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_X_DIMENSION)),
+            SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_X_DIMENSION));
 }
 
 TEST_F(ConstraintEngineMkIIHostTest, ARelatedSettingResolvesInTheNearestContextWhereItIsSupported) {
@@ -285,7 +285,7 @@ TEST_F(ConstraintEngineMkIIHostTest, ARelatedSettingResolvesInTheNearestContextW
 
 TEST_F(ConstraintEngineMkIIHostTest, TheJobLevelCounterpartOfAPageLevelSettingLosesItsPageContexts) {
   Support(m_oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL});
-  Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL), {kXDimension});
+  Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL), {DM::FEAT_X_DIMENSION});
   Start();
   struct Case {
     SettingIdentifier oSetting;
@@ -299,11 +299,11 @@ TEST_F(ConstraintEngineMkIIHostTest, TheJobLevelCounterpartOfAPageLevelSettingLo
       {SettingIdentifier(DM::FEAT_PAD_PRINTING, DM::FEAT_COPIES), true, SettingIdentifier(DM::FEAT_COPIES)},
       {SettingIdentifier(DM::FEAT_PAD_PRINTING, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES), true,
        SettingIdentifier(DM::FEAT_COPIES)},
-      {SettingIdentifier(DM::FEAT_PAD_PRINTING, DM::FEAT_MEDIA_COL, F(kXDimension)), false,
+      {SettingIdentifier(DM::FEAT_PAD_PRINTING, DM::FEAT_MEDIA_COL, DM::FEAT_X_DIMENSION), false,
        SettingIdentifier()},
-      {SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, F(kXDimension)), true,
-       SettingIdentifier(DM::FEAT_MEDIA_COL, F(kXDimension))},
-      {SettingIdentifier(DM::FEAT_MEDIA_COL, F(kXDimension)), false, SettingIdentifier()},
+      {SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_X_DIMENSION), true,
+       SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_X_DIMENSION)},
+      {SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_X_DIMENSION), false, SettingIdentifier()},
       {SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_JOB_NAME), false, SettingIdentifier()},
       {SettingIdentifier(DM::FEAT_COPIES), false, SettingIdentifier()},
   };
@@ -343,9 +343,9 @@ TEST_F(ConstraintEngineMkIIHostTest, ReportsGoToTheirInstanceAndCapabilityChange
   EXPECT_FALSE(m_poHost->IsSupported(koCopies));
 
   // A required feature joins its parent context's list; the job level has none.
-  m_poHost->MakeFeatureRequiredInParent(SettingIdentifier(DM::FEAT_MEDIA_COL, F(kXDimension)));
+  m_poHost->MakeFeatureRequiredInParent(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_X_DIMENSION));
   EXPECT_TRUE(m_oModel.m_oCapabilities.GetRequiredFeaturesCapability(SettingIdentifier(DM::FEAT_MEDIA_COL))
-                  .IsFeatureIdInList(FeatureId(F(kXDimension))));
+                  .IsFeatureIdInList(FeatureId(DM::FEAT_X_DIMENSION)));
   m_poHost->MakeFeatureRequiredInParent(SettingIdentifier());
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 

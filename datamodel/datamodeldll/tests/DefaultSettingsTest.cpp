@@ -176,14 +176,14 @@ TEST_F(DefaultSettingsTest, AfterPopulationTheInactiveDefaultsAreReadOnlyAndPart
   Settings& roStandard = m_oModel.Of(Kind::DEFAULT_SETTINGS_STANDARD);
   Settings& roOverridden = m_oModel.Of(Kind::DEFAULT_SETTINGS_OVERRIDDEN);
   Put(roStandard, DM::FEAT_COPIES, 1);
-  Put(roStandard, kLimit, 2);
+  Put(roStandard, DM::FEAT_LIMIT, 2);
   Put(roOverridden, DM::FEAT_COPIES, 5);
   m_oDefaults.SetOverriddenDefaultsParticipation(DM::FPE_DEFAULT_SETTINGS_FEATURES);
 
   // Before population a switch changes the active kind and nothing else.
   m_oDefaults.SetActiveDefaults(Kind::DEFAULT_SETTINGS_OVERRIDDEN, false);
   EXPECT_FALSE(roStandard.GetSettingsContext().IsReadOnly());
-  EXPECT_EQ(IntOf(roOverridden, kLimit), -1);
+  EXPECT_EQ(IntOf(roOverridden, DM::FEAT_LIMIT), -1);
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 
   m_oDefaults.SetModelPopulated(true);
@@ -212,12 +212,13 @@ TEST_F(DefaultSettingsTest, AfterPopulationTheInactiveDefaultsAreReadOnlyAndPart
       m_oDefaults.PostProcessActiveDefaultsChange(true);
     else
       m_oDefaults.SetActiveDefaults(static_cast<Kind>(s.iKind), s.fImported);
-    if (s.iKind == Kind::DEFAULT_SETTINGS_STANDARD) roStandard.SetValue(SettingIdentifier(F(kLimit)),
-                                                                          OdqUniquePtr<AttributeValue>(new IntegerValue(3)));
+    if (s.iKind == Kind::DEFAULT_SETTINGS_STANDARD)
+      roStandard.SetValue(SettingIdentifier(DM::FEAT_LIMIT),
+                          OdqUniquePtr<AttributeValue>(new IntegerValue(3)));
     EXPECT_EQ(roStandard.GetSettingsContext().IsReadOnly(), s.fStandardReadOnly);
     EXPECT_EQ(roOverridden.GetSettingsContext().IsReadOnly(), s.fOverriddenReadOnly);
     EXPECT_EQ(IntOf(roOverridden, DM::FEAT_COPIES), 5);
-    EXPECT_EQ(IntOf(roOverridden, kLimit), s.iJobCopies);
+    EXPECT_EQ(IntOf(roOverridden, DM::FEAT_LIMIT), s.iJobCopies);
     EXPECT_EQ(CountReports(u"Failure!"), s.uiReports);
     if (s.uiReports != 0) {
       EXPECT_EQ(CountReports(u"Active Defaults were switched without requiring an import operation."), 1u);
@@ -244,16 +245,16 @@ TEST_F(DefaultSettingsTest, TheCurrentSettingsBecomeTheActiveDefaults) {
     Settings& roStandard = oModel.Of(Kind::DEFAULT_SETTINGS_STANDARD);
     Settings& roOverridden = oModel.Of(Kind::DEFAULT_SETTINGS_OVERRIDDEN);
     Put(roStandard, DM::FEAT_COPIES, 1);
-    Put(roStandard, kLimit, 2);
+    Put(roStandard, DM::FEAT_LIMIT, 2);
     PutCurrent(oModel, DM::FEAT_COPIES, 5);
-    PutCurrent(oModel, kLimit, 6);
+    PutCurrent(oModel, DM::FEAT_LIMIT, 6);
     roDefaults.SetModelPopulated(true);
     ClearReports();
 
     roDefaults.MakeCurrentSettingsTheActiveDefaults(c.eParticipation);
     EXPECT_EQ(roDefaults.GetCurrentDefaultSettings(), Kind::DEFAULT_SETTINGS_OVERRIDDEN);
     EXPECT_EQ(IntOf(roOverridden, DM::FEAT_COPIES), 5);
-    EXPECT_EQ(IntOf(roOverridden, kLimit), c.iJobCopies);
+    EXPECT_EQ(IntOf(roOverridden, DM::FEAT_LIMIT), c.iJobCopies);
     EXPECT_TRUE(roStandard.GetSettingsContext().IsReadOnly());
     EXPECT_FALSE(roOverridden.GetSettingsContext().IsReadOnly());
     EXPECT_EQ(roDefaults.AreOverriddenDefaultsCompleted(), c.fCompleted);
@@ -267,11 +268,11 @@ TEST_F(DefaultSettingsTest, TheCurrentSettingsBecomeTheActiveDefaults) {
 
     // A second activation takes the current values again but completes nothing.
     roDefaults.SetActiveDefaults(Kind::DEFAULT_SETTINGS_STANDARD, true);
-    Put(roStandard, kLimit, 3);
+    Put(roStandard, DM::FEAT_LIMIT, 3);
     PutCurrent(oModel, DM::FEAT_COPIES, 7);
     roDefaults.MakeCurrentSettingsTheActiveDefaults(c.eParticipation);
     EXPECT_EQ(IntOf(roOverridden, DM::FEAT_COPIES), 7);
-    EXPECT_EQ(IntOf(roOverridden, kLimit), c.iJobCopies);
+    EXPECT_EQ(IntOf(roOverridden, DM::FEAT_LIMIT), c.iJobCopies);
     vExpected.push_back({c.eParticipation, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE});
     EXPECT_EQ(oModel.vAsked, vExpected);
     EXPECT_EQ(CountReports(u"Failure!"), 0u);
@@ -282,13 +283,13 @@ TEST_F(DefaultSettingsTest, AStoredListFillsTheParticipatingOverriddenDefaultsOn
   Settings& roStandard = m_oModel.Of(Kind::DEFAULT_SETTINGS_STANDARD);
   Settings& roOverridden = m_oModel.Of(Kind::DEFAULT_SETTINGS_OVERRIDDEN);
   Put(roStandard, DM::FEAT_COPIES, 1);
-  Put(roStandard, kLimit, 2);
+  Put(roStandard, DM::FEAT_LIMIT, 2);
   m_oDefaults.SetModelPopulated(true);
   // The list a saved-settings store keeps: copies 5 and job copies 6.
   const auto List = [&](int iCopies, int iJobCopies) {
     DefaultsModel oSource;
     PutCurrent(oSource, DM::FEAT_COPIES, iCopies);
-    PutCurrent(oSource, kLimit, iJobCopies);
+    PutCurrent(oSource, DM::FEAT_LIMIT, iJobCopies);
     return AttributeBytesListTranslator(
                oSource.m_oCreator.CreateAttributeFilter(DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE,
                                                         DM::IOEFE_INCLUSIVE),
@@ -300,7 +301,7 @@ TEST_F(DefaultSettingsTest, AStoredListFillsTheParticipatingOverriddenDefaultsOn
   EXPECT_EQ(m_oDefaults.GetCurrentDefaultSettings(), Kind::DEFAULT_SETTINGS_OVERRIDDEN);
   EXPECT_EQ(IntOf(roOverridden, DM::FEAT_COPIES), 5);
   // Not a default-settings feature: completed from the standard defaults.
-  EXPECT_EQ(IntOf(roOverridden, kLimit), 2);
+  EXPECT_EQ(IntOf(roOverridden, DM::FEAT_LIMIT), 2);
   EXPECT_TRUE(roStandard.GetSettingsContext().IsReadOnly());
   const std::vector<Asked> kvExpected{
       {DM::FPE_DEFAULT_SETTINGS_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE},
@@ -338,7 +339,7 @@ TEST_F(DefaultSettingsTest, EachKindIsWalkedFromItsJobLevel) {
 // Into the active, the standard and the supplemental defaults, never the
 // printer defaults; a "-context" feature's defaults go along.
 TEST_F(DefaultSettingsTest, ADefaultIsCopiedWhereTheSourceIsSpecified) {
-  const SettingIdentifier koSource(DM::FEAT_COPIES), koTarget(F(kProofPrintCopies));
+  const SettingIdentifier koSource(DM::FEAT_COPIES), koTarget(DM::FEAT_PROOF_PRINT_COPIES);
   struct Case {
     const char* pszName;
     bool fOverriddenActive;
@@ -365,9 +366,9 @@ TEST_F(DefaultSettingsTest, ADefaultIsCopiedWhereTheSourceIsSpecified) {
     // A change held back before the copy goes out with it.
     std::vector<notificationtests::Delivery> vLog;
     notificationtests::RecordingObserver oObserver(vLog, "defaults");
-    oModel.RegisterObserver(oObserver, SettingsInstanceId(DM::SETTINGS_PRINTER_DEFAULT), SettingIdentifier(F(kLimit)),
-                            kStaged);
-    Put(oModel.Of(Kind::DEFAULT_SETTINGS_PRINTER), kLimit, 1);
+    oModel.RegisterObserver(oObserver, SettingsInstanceId(DM::SETTINGS_PRINTER_DEFAULT),
+                            SettingIdentifier(DM::FEAT_LIMIT), kStaged);
+    Put(oModel.Of(Kind::DEFAULT_SETTINGS_PRINTER), DM::FEAT_LIMIT, 1);
     ASSERT_TRUE(vLog.empty());
     ClearReports();
 
@@ -377,10 +378,10 @@ TEST_F(DefaultSettingsTest, ADefaultIsCopiedWhereTheSourceIsSpecified) {
       EXPECT_EQ(IntOf(oModel.Of(kr.first), koTarget), kr.second);
     }
     ASSERT_EQ(vLog.size(), 1u);
-    EXPECT_EQ(vLog[0].vFeatures, std::vector<int32_t>{kLimit});
+    EXPECT_EQ(vLog[0].vFeatures, std::vector<int32_t>{DM::FEAT_LIMIT});
     EXPECT_EQ(CountReports(u"Failure!"), 0u);
     oModel.UnregisterObserver(oObserver, SettingsInstanceId(DM::SETTINGS_PRINTER_DEFAULT),
-                              SettingIdentifier(F(kLimit)), kStaged);
+                              SettingIdentifier(DM::FEAT_LIMIT), kStaged);
   }
 
   // The cover's "-context" defaults go to the other cover's.
@@ -388,7 +389,7 @@ TEST_F(DefaultSettingsTest, ADefaultIsCopiedWhereTheSourceIsSpecified) {
   Put(roStandard, SettingIdentifier(DM::FEAT_COVER_FRONT_CONTEXT, DM::FEAT_COPIES), 8);
   m_oDefaults.CopyDefaultValue(SettingIdentifier(DM::FEAT_COVER_FRONT),
                                SettingIdentifier(DM::FEAT_COVER_BACK));
-  EXPECT_EQ(IntOf(roStandard, SettingIdentifier(F(kCoverBackContext), DM::FEAT_COPIES)), 8);
+  EXPECT_EQ(IntOf(roStandard, SettingIdentifier(DM::FEAT_COVER_BACK_CONTEXT, DM::FEAT_COPIES)), 8);
   EXPECT_EQ(IntOf(roStandard, SettingIdentifier(DM::FEAT_COVER_BACK, DM::FEAT_COPIES)), -1);
 }
 

@@ -18,9 +18,6 @@ namespace DM = DataModelIds;
 
 using Kind = DefaultSettings::DefaultSettingsEnum;
 
-constexpr int32_t kLimit = 861;             // an integer that takes no part in the default settings
-constexpr int32_t kProofPrintCopies = 644;  // an integer
-constexpr int32_t kCoverBackContext = 498;
 using ordantest::kStaged;
 
 struct Asked {
@@ -95,9 +92,9 @@ inline void PutCurrent(featurereftests::FeatureRefTestModel& ro, int32_t iFeatur
 // Copies 1 and limit 2 by default, 5 and 6 now.
 inline void FillCopiesAndLimit(DefaultsModel& ro) {
   Put(ro.Defaults(), DM::FEAT_COPIES, 1);
-  Put(ro.Defaults(), kLimit, 2);
+  Put(ro.Defaults(), DM::FEAT_LIMIT, 2);
   PutCurrent(ro, DM::FEAT_COPIES, 5);
-  PutCurrent(ro, kLimit, 6);
+  PutCurrent(ro, DM::FEAT_LIMIT, 6);
 }
 
 }  // namespace defaultstests

@@ -39,19 +39,19 @@ class FeatureContextTrackerTest : public RecordingTest {
   void SupportMediaTypeTwice() {
     Support(Caps(), kJobContext,
             {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL, DM::FEAT_COVER_FRONT, DM::FEAT_INSERT_SHEET});
-    Support(Caps(), kMediaColAtJob, {DM::FEAT_MEDIA_TYPE, kXDimension});
+    Support(Caps(), kMediaColAtJob, {DM::FEAT_MEDIA_TYPE, DM::FEAT_X_DIMENSION});
     Support(Caps(), kCover, {DM::FEAT_MEDIA_COL});
     Support(Caps(), kCoverMediaCol, {DM::FEAT_MEDIA_TYPE});
     m_oModel.NotifyObservers();
   }
   TrackedContexts All(int32_t iFeature) {
-    TrackedContexts v{SettingIdentifier(F(kPrinterMemory))};
+    TrackedContexts v{SettingIdentifier(DM::FEAT_KVND_DEVICE_PRINTERMEM)};
     m_oModel.GetAllContextsForFeature(FI(iFeature), v);
     EXPECT_EQ(v, Sorted(v));
     return v;
   }
   TrackedContexts Supported(int32_t iFeature) {
-    TrackedContexts v{SettingIdentifier(F(kPrinterMemory))};
+    TrackedContexts v{SettingIdentifier(DM::FEAT_KVND_DEVICE_PRINTERMEM)};
     m_oModel.GetAllSupportedContextsForFeature(FI(iFeature), v);
     EXPECT_EQ(v, Sorted(v));
     return v;
@@ -69,15 +69,15 @@ TEST_F(FeatureContextTrackerTest, AFeatureIsFoundInEveryContextThatSupportsItFro
   EXPECT_EQ(All(DM::FEAT_COPIES), TrackedContexts{kJobContext});
 
   // From then on supported-features changes keep the answer current.
-  Support(Caps(), kMediaColAtJob, {kXDimension});
+  Support(Caps(), kMediaColAtJob, {DM::FEAT_X_DIMENSION});
   m_oModel.NotifyObservers();
   EXPECT_EQ(All(DM::FEAT_MEDIA_TYPE), TrackedContexts{kCoverMediaCol});
-  Support(Caps(), kMediaColAtJob, {kXDimension, DM::FEAT_MEDIA_TYPE});
+  Support(Caps(), kMediaColAtJob, {DM::FEAT_X_DIMENSION, DM::FEAT_MEDIA_TYPE});
   m_oModel.NotifyObservers();
   EXPECT_EQ(All(DM::FEAT_MEDIA_TYPE), Sorted({kMediaColAtJob, kCoverMediaCol}));
 
   // A feature first asked for after its contexts were seen is scanned for.
-  EXPECT_EQ(All(kXDimension), TrackedContexts{kMediaColAtJob});
+  EXPECT_EQ(All(DM::FEAT_X_DIMENSION), TrackedContexts{kMediaColAtJob});
 
   // A feature nothing supports has no context.
   EXPECT_EQ(All(DM::FEAT_JOB_NAME), TrackedContexts{});

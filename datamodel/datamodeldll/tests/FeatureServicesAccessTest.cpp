@@ -28,9 +28,6 @@ using namespace recordedreports;
 
 namespace {
 
-constexpr int32_t kDevConfigFile = 1073;  // boolean, state only
-constexpr int32_t kChangeCounter = 893;   // integer of both modes
-
 class FeatureServicesAccessTest : public RecordingTest {};
 
 TEST_F(FeatureServicesAccessTest, APageSizeSettingIsReportedAndItsListOfFeaturesReferenceRefused) {
@@ -140,7 +137,7 @@ TEST_F(FeatureServicesAccessTest, ListsOfFeaturesAddressTheJobOrOneFeatureOnTheS
 TEST_F(FeatureServicesAccessTest, TheSupportTestRecordsItsAnswerOnlyWhenTheCacheIsAllowed) {
   CapabilitiesTestModel oModel;
   Support(oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL});
-  Support(oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL), {kXDimension});
+  Support(oModel.Capabilities(), SettingIdentifier(DM::FEAT_MEDIA_COL), {DM::FEAT_X_DIMENSION});
   struct Case {
     SettingIdentifier oSetting;
     bool fSupported;
@@ -148,7 +145,7 @@ TEST_F(FeatureServicesAccessTest, TheSupportTestRecordsItsAnswerOnlyWhenTheCache
   const Case cases[] = {
       {SettingIdentifier(DM::FEAT_COPIES), true},
       {SettingIdentifier(DM::FEAT_JOB_NAME), false},
-      {SettingIdentifier(DM::FEAT_MEDIA_COL, F(kXDimension)), true},
+      {SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_X_DIMENSION), true},
       {SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), false},
   };
   for (const Case& c : cases) {
@@ -171,8 +168,8 @@ TEST_F(FeatureServicesAccessTest, ConstraintsOnDocumentOnlyFeaturesAreRefusedOnl
       {DM::DM_MODE_DOCUMENT, DM::FEAT_ADJUST_CONTRAST, true},
       {DM::DM_MODE_DEVICE, DM::FEAT_ADJUST_CONTRAST, false},
       {DM::DM_MODE_DOC_AND_DEVICE, DM::FEAT_ADJUST_CONTRAST, true},
-      {DM::DM_MODE_DEVICE, kChangeCounter, true},
-      {DM::DM_MODE_DOCUMENT, kChangeCounter, true},
+      {DM::DM_MODE_DEVICE, DM::FEAT_CAPABILITIES_CHANGE_COUNTER, true},
+      {DM::DM_MODE_DOCUMENT, DM::FEAT_CAPABILITIES_CHANGE_COUNTER, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.eMode) + " " + std::to_string(c.iFeature));
@@ -180,8 +177,9 @@ TEST_F(FeatureServicesAccessTest, ConstraintsOnDocumentOnlyFeaturesAreRefusedOnl
     EXPECT_EQ(oModel.AreConstraintsInvolvingFeatureAllowed(SettingIdentifier(F(c.iFeature))), c.fAllowed);
   }
   CapabilitiesTestModel oModel;
-  EXPECT_TRUE(oModel.IsFeatureStateOnly(SettingIdentifier(F(kDevConfigFile))));
-  EXPECT_TRUE(oModel.IsFeatureStateOnly(SettingIdentifier(DM::FEAT_MEDIA_COL, F(kDevConfigFile))));
+  EXPECT_TRUE(oModel.IsFeatureStateOnly(SettingIdentifier(DM::FEAT_KVND_DEV_CONFIGURATION_FILE)));
+  EXPECT_TRUE(
+      oModel.IsFeatureStateOnly(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_DEV_CONFIGURATION_FILE)));
   EXPECT_FALSE(oModel.IsFeatureStateOnly(SettingIdentifier(DM::FEAT_COPIES)));
   EXPECT_FALSE(oModel.IsFeatureStateOnly(SettingIdentifier()));
 }

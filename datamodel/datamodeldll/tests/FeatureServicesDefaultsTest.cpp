@@ -66,7 +66,7 @@ TEST_F(FeatureServicesDefaultsTest, ListedSettingsGoBackToTheirDefaultsInOneTran
     std::vector<int32_t> vDelivered;
     size_t uiFilterReports;
   };
-  const Case cases[] = {{DM::FPE_ALL_FEATURES, 2, {DM::FEAT_COPIES, kLimit}, 0},
+  const Case cases[] = {{DM::FPE_ALL_FEATURES, 2, {DM::FEAT_COPIES, DM::FEAT_LIMIT}, 0},
                         {DM::FPE_DEFAULT_SETTINGS_FEATURES, 6, {DM::FEAT_COPIES}, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.eParticipation);
@@ -77,12 +77,12 @@ TEST_F(FeatureServicesDefaultsTest, ListedSettingsGoBackToTheirDefaultsInOneTran
     SetOfSettingIds oSet;
     oSet.InsertSetting(SettingIdentifier(DM::FEAT_ANY));
     oSet.InsertSetting(SettingIdentifier(DM::FEAT_COPIES));
-    oSet.InsertSetting(SettingIdentifier(F(kLimit)));
+    oSet.InsertSetting(SettingIdentifier(DM::FEAT_LIMIT));
     oSet.InsertSetting(SettingIdentifier(SettingIdentifier(DM::FEAT_COPIES), DM::CAPTYPE_SUPPORTED_VALUES));
     oModel.SetToDefaultValues(oSet, c.eParticipation, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
 
     EXPECT_EQ(IntOf(oModel.Current(), DM::FEAT_COPIES), 1);
-    EXPECT_EQ(IntOf(oModel.Current(), kLimit), c.iLimit);
+    EXPECT_EQ(IntOf(oModel.Current(), DM::FEAT_LIMIT), c.iLimit);
     EXPECT_EQ(oWatcher.Deliveries(), Deliveries{c.vDelivered});
     EXPECT_EQ(oModel.uiClearPrevious, 1u);
     EXPECT_EQ(oModel.vAsked, (std::vector<Asked>{{c.eParticipation, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE}}));
@@ -98,7 +98,7 @@ TEST_F(FeatureServicesDefaultsTest, ListedSettingsGoBackToTheirDefaultsInOneTran
     ASSERT_TRUE(oModel.CanUndo());
     oModel.UndoLastTransaction();
     EXPECT_EQ(IntOf(oModel.Current(), DM::FEAT_COPIES), 5);
-    EXPECT_EQ(IntOf(oModel.Current(), kLimit), 6);
+    EXPECT_EQ(IntOf(oModel.Current(), DM::FEAT_LIMIT), 6);
   }
 }
 
@@ -119,10 +119,10 @@ TEST_F(FeatureServicesDefaultsTest, InsideAnOuterMassSetNothingGoesOutUntilItEnd
   // An empty set changes nothing and leaves no hold behind.
   oWatcher.vLog.clear();
   oModel.SetToDefaultValues(SetOfSettingIds(), DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
-  EXPECT_EQ(IntOf(oModel.Current(), kLimit), 6);
-  PutCurrent(oModel, kLimit, 7);
+  EXPECT_EQ(IntOf(oModel.Current(), DM::FEAT_LIMIT), 6);
+  PutCurrent(oModel, DM::FEAT_LIMIT, 7);
   oModel.NotifyObservers();
-  EXPECT_EQ(oWatcher.Deliveries(), Deliveries{{kLimit}});
+  EXPECT_EQ(oWatcher.Deliveries(), Deliveries{{DM::FEAT_LIMIT}});
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
@@ -131,7 +131,7 @@ class ThrowingModel : public DefaultsModel {
  public:
   OdqUniquePtr<FeatureRef> GetFeature(const SettingIdentifier& kroSetting) override {
     vAskedFor.push_back(kroSetting.GetLeafFeatureEnum());
-    if (kroSetting.GetLeafFeatureEnum() == kLimit) throw std::runtime_error("no reference");
+    if (kroSetting.GetLeafFeatureEnum() == DM::FEAT_LIMIT) throw std::runtime_error("no reference");
     return DefaultsModel::GetFeature(kroSetting);
   }
   std::vector<int32_t> vAskedFor;
@@ -145,17 +145,17 @@ TEST_F(FeatureServicesDefaultsTest, AResetThatThrowsLeavesTheSettingsAndTheHoldA
   CurrentWatcher oWatcher(oModel);
   SetOfSettingIds oSet;
   oSet.InsertSetting(SettingIdentifier(DM::FEAT_COPIES));
-  oSet.InsertSetting(SettingIdentifier(F(kLimit)));
+  oSet.InsertSetting(SettingIdentifier(DM::FEAT_LIMIT));
   ClearReports();
   EXPECT_THROW(oModel.SetToDefaultValues(oSet, DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE),
                std::runtime_error);
-  EXPECT_EQ(oModel.vAskedFor, (std::vector<int32_t>{DM::FEAT_COPIES, kLimit}));
+  EXPECT_EQ(oModel.vAskedFor, (std::vector<int32_t>{DM::FEAT_COPIES, DM::FEAT_LIMIT}));
   EXPECT_EQ(IntOf(oModel.Current(), DM::FEAT_COPIES), 5);
-  EXPECT_EQ(IntOf(oModel.Current(), kLimit), 6);
+  EXPECT_EQ(IntOf(oModel.Current(), DM::FEAT_LIMIT), 6);
   oWatcher.vLog.clear();
-  PutCurrent(oModel, kLimit, 7);
+  PutCurrent(oModel, DM::FEAT_LIMIT, 7);
   oModel.NotifyObservers();
-  EXPECT_EQ(oWatcher.Deliveries(), Deliveries{{kLimit}});
+  EXPECT_EQ(oWatcher.Deliveries(), Deliveries{{DM::FEAT_LIMIT}});
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
@@ -170,7 +170,7 @@ TEST_F(FeatureServicesDefaultsTest, TheCurrentSettingsTheFilterAdmitsGoIntoAnoth
     oModel.AssignCurrentSettingsToThisSettings(oModel.Defaults(), kr.first, DM::IOECONTEXT_INCLUSIVE,
                                                DM::IOEFE_INCLUSIVE);
     EXPECT_EQ(IntOf(oModel.Defaults(), DM::FEAT_COPIES), 5);
-    EXPECT_EQ(IntOf(oModel.Defaults(), kLimit), kr.second);
+    EXPECT_EQ(IntOf(oModel.Defaults(), DM::FEAT_LIMIT), kr.second);
     EXPECT_EQ(oModel.vAsked, (std::vector<Asked>{{kr.first, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE}}));
     EXPECT_EQ(CountReports(u"Failure!"), 0u);
     EXPECT_EQ(CountReports(u"ASSIGN_CURRENT_SETTINGS_TO_OTHER_SETTINGS: Target Settings: SETTINGS_DEFAULT "
@@ -213,7 +213,7 @@ TEST_F(FeatureServicesDefaultsTest, ATranslatorForDefaultsExportsTheParticipatin
                                  roInto)
         .ImportSettings(koList, AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION, AttributeTranslator::E_ACTION_REPLACE);
     EXPECT_EQ(IntOf(roInto, DM::FEAT_COPIES), c.iCopies);
-    EXPECT_EQ(IntOf(roInto, kLimit), c.iJobCopies);
+    EXPECT_EQ(IntOf(roInto, DM::FEAT_LIMIT), c.iJobCopies);
   }
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }

@@ -35,9 +35,9 @@ void Constrain(DefaultsModel& ro) {
   ro.Capabilities().SetRangeValues(
       featurereftests::Cap(SettingIdentifier(DM::FEAT_COPIES), DM::CAPTYPE_INT_RANGE), 1, 10);
   Put(ro.Defaults(), DM::FEAT_COPIES, 50);
-  Put(ro.Defaults(), kLimit, 2);
+  Put(ro.Defaults(), DM::FEAT_LIMIT, 2);
   PutCurrent(ro, DM::FEAT_COPIES, 50);
-  PutCurrent(ro, kLimit, 6);
+  PutCurrent(ro, DM::FEAT_LIMIT, 6);
 }
 
 // Each validation works on its own settings, in mode 1 with the caller's
@@ -72,9 +72,9 @@ TEST_F(FeatureServicesTranslatorsTest, ValidationsBringTheirOwnSettingsIntoLineW
               (std::vector<Validation>{{&roValidated, SettingsValidator::SVM_CURRENT_OR_ACTIVE_DEFAULTS, c.eEnforcement}}));
     const int iCopies = IntOf(roValidated, DM::FEAT_COPIES);
     EXPECT_TRUE(iCopies >= 1 && iCopies <= 10) << iCopies;
-    EXPECT_EQ(IntOf(roValidated, kLimit), -1);
+    EXPECT_EQ(IntOf(roValidated, DM::FEAT_LIMIT), -1);
     EXPECT_EQ(IntOf(roLeft, DM::FEAT_COPIES), 50);
-    EXPECT_NE(IntOf(roLeft, kLimit), -1);
+    EXPECT_NE(IntOf(roLeft, DM::FEAT_LIMIT), -1);
     EXPECT_EQ(CountReports(u"ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES passed in for "), c.uiDeferredReports);
     EXPECT_EQ(CountReports(u"Failure!"), c.uiDeferredReports);
     // The reports name the validation they came from.

@@ -25,9 +25,6 @@ using namespace settingstests;
 
 namespace {
 
-constexpr int32_t kMediaSizeName = 732;
-constexpr int32_t kInputDocuments = 187;  // list of ranges
-
 typedef std::vector<std::pair<int32_t, int>> WalkPath;
 
 WalkPath WalkPathOf(const SettingIdentifier& kro) {
@@ -49,7 +46,7 @@ TEST_F(SettingsTest, AttributesMetInAWalkExtendTheirParentsIdentifier) {
        {{DM::FEAT_MEDIA_COL, 0}, {DM::FEAT_MEDIA_SIZE, -1}}},
       {oJob, DM::FEAT_MEDIA_SIZE, {{DM::FEAT_MEDIA_COL, -1}, {DM::FEAT_MEDIA_SIZE, -1}}},
       {SettingIdentifier(DM::FEAT_MEDIA_COL), DM::FEAT_MEDIA_COL, {{DM::FEAT_MEDIA_COL, -1}}},
-      {oJob, kMediaSizeName, {{DM::FEAT_MEDIA_COL, -1}, {kMediaSizeName, -1}}},
+      {oJob, DM::FEAT_MEDIA_SIZE_NAME, {{DM::FEAT_MEDIA_COL, -1}, {DM::FEAT_MEDIA_SIZE_NAME, -1}}},
       {oJob, DM::FEAT_COPIES, {{DM::FEAT_COPIES, -1}}},
   };
   ClearReports();  // (210, 0) is reported when made: media-col is no list
@@ -163,12 +160,12 @@ TEST_F(SettingsTest, DefaultValuesComeFromTheProviderOrAreMadeUnspecified) {
   EXPECT_EQ(CountReports(u"Only expecting to encounter FeatureIdWithContext when we have a DefaultValueProvider"), 1u);
   EXPECT_FALSE(ap->IsSpecified());
   // A whole list-of-values setting gets a new list; one of its items, the item syntax.
-  ap = oContext.GetSettingsDefaultAttributeValue(SettingIdentifier(F(kInputDocuments)), FeatureId(F(kInputDocuments)),
-                                                 apNoItem, false);
+  ap = oContext.GetSettingsDefaultAttributeValue(SettingIdentifier(DM::FEAT_INPUT_DOCUMENTS),
+                                                 FeatureId(DM::FEAT_INPUT_DOCUMENTS), apNoItem, false);
   EXPECT_EQ(ap->GetAttributeValueType(), AttributeValue::AVTE_LISTOFVALUES);
   OdqUniquePtr<ListOfValuesItemId> apItem(new ListOfValuesItemId(1));
-  ap = oContext.GetSettingsDefaultAttributeValue(SettingIdentifier(F(kInputDocuments), 1u), FeatureId(F(kInputDocuments)),
-                                                 apItem, false);
+  ap = oContext.GetSettingsDefaultAttributeValue(SettingIdentifier(DM::FEAT_INPUT_DOCUMENTS, 1u),
+                                                 FeatureId(DM::FEAT_INPUT_DOCUMENTS), apItem, false);
   EXPECT_EQ(ap->GetAttributeValueType(), AttributeValue::AVTE_RANGEOFINTEGER);
   EXPECT_FALSE(ap->IsSpecified());
 }
@@ -181,7 +178,8 @@ TEST_F(SettingsTest, MissingSettingsLeaveTheOutputsAndSyntaxMismatchesAreReporte
                 SettingIdentifier(DM::FEAT_INSERT_SHEET, 1u, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES), i),
             Settings::SSET_NONEXISTENT);
   std::vector<RangeOfInteger> vRanges(1);
-  EXPECT_EQ(oSettings.GetListOfRangeValues(SettingIdentifier(F(kInputDocuments)), vRanges), Settings::SSET_NONEXISTENT);
+  EXPECT_EQ(oSettings.GetListOfRangeValues(SettingIdentifier(DM::FEAT_INPUT_DOCUMENTS), vRanges),
+            Settings::SSET_NONEXISTENT);
   EXPECT_EQ(vRanges.size(), 1u);
   EXPECT_EQ(i, 77);
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
@@ -227,17 +225,20 @@ TEST_F(SettingsTest, RangesReadAloneAndFromTheList) {
             Settings::SSET_SPECIFIED);
   EXPECT_EQ(iLower, 3);
   EXPECT_EQ(iUpper, 5);
-  oSettings.SetRangeValues(SettingIdentifier(F(kInputDocuments), 0u), 5, 3);
-  EXPECT_EQ(oSettings.GetRangeValues(SettingIdentifier(F(kInputDocuments), 0u), iLower, iUpper), Settings::SSET_SPECIFIED);
+  oSettings.SetRangeValues(SettingIdentifier(DM::FEAT_INPUT_DOCUMENTS, 0u), 5, 3);
+  EXPECT_EQ(oSettings.GetRangeValues(SettingIdentifier(DM::FEAT_INPUT_DOCUMENTS, 0u), iLower, iUpper),
+            Settings::SSET_SPECIFIED);
   EXPECT_EQ(iLower, 3);
   std::vector<RangeOfInteger> vRanges;
-  EXPECT_EQ(oSettings.GetListOfRangeValues(SettingIdentifier(F(kInputDocuments)), vRanges), Settings::SSET_SPECIFIED);
+  EXPECT_EQ(oSettings.GetListOfRangeValues(SettingIdentifier(DM::FEAT_INPUT_DOCUMENTS), vRanges),
+            Settings::SSET_SPECIFIED);
   ASSERT_EQ(vRanges.size(), 1u);
   EXPECT_EQ(vRanges[0].GetLowerBound(), 3);
   EXPECT_EQ(vRanges[0].GetUpperBound(), 5);
   // A list of another member syntax is refused after a report.
   std::vector<CXString> vStrings;
-  EXPECT_EQ(oSettings.GetListOfStringValues(SettingIdentifier(F(kInputDocuments)), vStrings), Settings::SSET_NONEXISTENT);
+  EXPECT_EQ(oSettings.GetListOfStringValues(SettingIdentifier(DM::FEAT_INPUT_DOCUMENTS), vStrings),
+            Settings::SSET_NONEXISTENT);
   EXPECT_EQ(CountReports(u"does NOT contain the desired type of AttributeValues (AVTE_STRING)"), 1u);
 }
 
@@ -323,9 +324,12 @@ namespace {
 // another syntax) is read around the damaged item.
 TEST_F(SettingsTest, AListMemberOfAnotherSyntaxIsReportedAndLeftOut) {
   Settings oSettings(Context());
-  const SettingIdentifier oList(F(kInputDocuments));
+  const SettingIdentifier oList(DM::FEAT_INPUT_DOCUMENTS);
   oSettings.SetListOfRangeValues(oList, {RangeOfInteger(1, 2), RangeOfInteger(3, 4), RangeOfInteger(5, 6)});
-  ListValue& roItems = oSettings.GetRootList().FindAttribute(FeatureId(F(kInputDocuments)))->GetAttributeValue().GetListValue();
+  ListValue& roItems = oSettings.GetRootList()
+                           .FindAttribute(FeatureId(DM::FEAT_INPUT_DOCUMENTS))
+                           ->GetAttributeValue()
+                           .GetListValue();
   roItems.GetAttributeByIndex(1).SetValue(OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"x"))));
   std::vector<RangeOfInteger> vRanges;
   EXPECT_EQ(oSettings.GetListOfRangeValues(oList, vRanges), Settings::SSET_SPECIFIED);

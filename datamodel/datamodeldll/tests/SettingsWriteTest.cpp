@@ -27,8 +27,6 @@ using namespace settingstests;
 
 namespace {
 
-constexpr int32_t kStaple = 886;        // 9950 "print" belongs to it
-
 OdqUniquePtr<AttributeValue> OptionValueOf(int32_t n) {
   return OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(static_cast<DM::tagValueEnum>(n))));
 }
@@ -73,13 +71,14 @@ TEST_F(SettingsTest, RefusedValuesAreReportedAndStoreNothing) {
   EXPECT_TRUE(Seen().empty());
   // The feature's own value and the any-feature value are stored.
   oSettings.SetValue(SettingIdentifier(DM::FEAT_ADJUST_BW_DARKNESS_MODE), OptionValueOf(7070));
-  oSettings.SetValue(SettingIdentifier(F(kStaple)), OptionValueOf(DM::VAL_UNSPECIFIED));
+  oSettings.SetValue(SettingIdentifier(DM::FEAT_ALERT_FUNCTIONAL_AREA), OptionValueOf(DM::VAL_UNSPECIFIED));
   EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier()), 2u);
   ValueId oValue;
   EXPECT_EQ(oSettings.GetOptionValue(SettingIdentifier(DM::FEAT_ADJUST_BW_DARKNESS_MODE), oValue),
             Settings::SSET_SPECIFIED);
   EXPECT_EQ(oValue.GetValueEnum(), 7070);
-  EXPECT_EQ(oSettings.GetOptionValue(SettingIdentifier(F(kStaple)), oValue), Settings::SSET_UNSPECIFIED);
+  EXPECT_EQ(oSettings.GetOptionValue(SettingIdentifier(DM::FEAT_ALERT_FUNCTIONAL_AREA), oValue),
+            Settings::SSET_UNSPECIFIED);
 }
 
 TEST_F(SettingsTest, EqualValuesChangeNothingAndChangedOnesAreReportedOnce) {

@@ -13,9 +13,6 @@
 namespace specialpagestests {
 namespace {
 
-constexpr int32_t kPrintFront = 5951;
-constexpr int32_t kPrintBack = 5952;
-
 struct CoverModel {
   explicit CoverModel(std::initializer_list<int32_t> kSupported = {272, 197, 198, 2426}) {
     oModel.Support(kSupported);
@@ -95,8 +92,8 @@ TEST_F(CoversTest, TheCoverOptionsSpecifyTheCoverCollections) {
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     CoverModel o;
-    if (c.fFront) o.SetCover(DataModelIds::FEAT_COVER_FRONT, kPrintFront);
-    if (c.fBack) o.SetCover(DataModelIds::FEAT_COVER_BACK, kPrintBack);
+    if (c.fFront) o.SetCover(DataModelIds::FEAT_COVER_FRONT, DataModelIds::VAL_PRINT_FRONT);
+    if (c.fBack) o.SetCover(DataModelIds::FEAT_COVER_BACK, DataModelIds::VAL_PRINT_BACK);
     o.oModel.NotifyObservers();
     o.TheCovers();
     o.SetOptions(c.iOptions);
@@ -105,16 +102,16 @@ TEST_F(CoversTest, TheCoverOptionsSpecifyTheCoverCollections) {
   }
   // "cover-both-same" with only the back cover copies it into the front.
   CoverModel o;
-  o.SetCover(DataModelIds::FEAT_COVER_BACK, kPrintBack);
+  o.SetCover(DataModelIds::FEAT_COVER_BACK, DataModelIds::VAL_PRINT_BACK);
   o.TheCovers();
   o.SetOptions(DataModelIds::VAL_COVER_BOTH_SAME);
   o.oModel.NotifyObservers();
-  EXPECT_EQ(o.CoverType(DataModelIds::FEAT_COVER_FRONT), std::to_string(kPrintBack));
+  EXPECT_EQ(o.CoverType(DataModelIds::FEAT_COVER_FRONT), std::to_string(DataModelIds::VAL_PRINT_BACK));
 }
 
 TEST_F(CoversTest, OptionsSetWhileABackCoverIsUnsupportedWaitForItsSupport) {
   CoverModel o({272, 197, 2426});
-  o.SetCover(DataModelIds::FEAT_COVER_FRONT, kPrintFront);
+  o.SetCover(DataModelIds::FEAT_COVER_FRONT, DataModelIds::VAL_PRINT_FRONT);
   o.TheCovers();
   o.oModel.NotifyObservers();
   o.SetOptions(DataModelIds::VAL_COVER_BACK_ONLY);
@@ -135,15 +132,16 @@ TEST_F(CoversTest, TheCoverOptionsFollowTheCoverCollections) {
     bool fImport;
     const char* pszState;
   } kaCases[] = {
-      {"front only", DataModelIds::VAL_COVER_NONE, kPrintFront, 0, false, "front-only F-"},
-      {"back only", DataModelIds::VAL_COVER_NONE, 0, kPrintBack, false, "back-only -B"},
-      {"different while front only", DataModelIds::VAL_COVER_FRONT_ONLY, kPrintFront, kPrintBack, false,
-       "both-different FB"},
-      {"equal while both different", DataModelIds::VAL_COVER_BOTH_DIFFERENT, kPrintFront, kPrintFront, false,
-       "both-different FB"},
-      {"imported equal", DataModelIds::VAL_COVER_FRONT_ONLY, kPrintFront, kPrintFront, true, "both-same FB"},
-      {"imported different", DataModelIds::VAL_COVER_BOTH_SAME, kPrintFront, kPrintBack, true,
-       "both-different FB"},
+      {"front only", DataModelIds::VAL_COVER_NONE, DataModelIds::VAL_PRINT_FRONT, 0, false, "front-only F-"},
+      {"back only", DataModelIds::VAL_COVER_NONE, 0, DataModelIds::VAL_PRINT_BACK, false, "back-only -B"},
+      {"different while front only", DataModelIds::VAL_COVER_FRONT_ONLY, DataModelIds::VAL_PRINT_FRONT,
+       DataModelIds::VAL_PRINT_BACK, false, "both-different FB"},
+      {"equal while both different", DataModelIds::VAL_COVER_BOTH_DIFFERENT, DataModelIds::VAL_PRINT_FRONT,
+       DataModelIds::VAL_PRINT_FRONT, false, "both-different FB"},
+      {"imported equal", DataModelIds::VAL_COVER_FRONT_ONLY, DataModelIds::VAL_PRINT_FRONT,
+       DataModelIds::VAL_PRINT_FRONT, true, "both-same FB"},
+      {"imported different", DataModelIds::VAL_COVER_BOTH_SAME, DataModelIds::VAL_PRINT_FRONT,
+       DataModelIds::VAL_PRINT_BACK, true, "both-different FB"},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -165,15 +163,15 @@ TEST_F(CoversTest, TheCoverOptionsFollowTheCoverCollections) {
   // "cover-both-same" keeps the covers the same: a change inside the back
   // cover alone is copied into the front one.
   CoverModel o;
-  o.SetCover(DataModelIds::FEAT_COVER_FRONT, kPrintFront);
-  o.SetCover(DataModelIds::FEAT_COVER_BACK, kPrintFront);
+  o.SetCover(DataModelIds::FEAT_COVER_FRONT, DataModelIds::VAL_PRINT_FRONT);
+  o.SetCover(DataModelIds::FEAT_COVER_BACK, DataModelIds::VAL_PRINT_FRONT);
   o.SetOptions(DataModelIds::VAL_COVER_BOTH_SAME);
   o.TheCovers();
   o.oModel.NotifyObservers();
-  o.SetCover(DataModelIds::FEAT_COVER_BACK, kPrintBack);
+  o.SetCover(DataModelIds::FEAT_COVER_BACK, DataModelIds::VAL_PRINT_BACK);
   o.oModel.NotifyObservers();
   EXPECT_EQ(o.State(), "both-same FB");
-  EXPECT_EQ(o.CoverType(DataModelIds::FEAT_COVER_FRONT), std::to_string(kPrintBack));
+  EXPECT_EQ(o.CoverType(DataModelIds::FEAT_COVER_FRONT), std::to_string(DataModelIds::VAL_PRINT_BACK));
 }
 
 TEST_F(CoversTest, DeletingACoverResetsItAndNamesTheOtherInTheOptions) {
@@ -190,8 +188,8 @@ TEST_F(CoversTest, DeletingACoverResetsItAndNamesTheOtherInTheOptions) {
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     CoverModel o;
-    o.SetCover(DataModelIds::FEAT_COVER_FRONT, kPrintFront);
-    o.SetCover(DataModelIds::FEAT_COVER_BACK, kPrintBack);
+    o.SetCover(DataModelIds::FEAT_COVER_FRONT, DataModelIds::VAL_PRINT_FRONT);
+    o.SetCover(DataModelIds::FEAT_COVER_BACK, DataModelIds::VAL_PRINT_BACK);
     o.SetOptions(c.iOptions);
     Covers& roCovers = o.TheCovers();
     roCovers.UnregisterForChangeNotifications();
@@ -200,18 +198,18 @@ TEST_F(CoversTest, DeletingACoverResetsItAndNamesTheOtherInTheOptions) {
     EXPECT_EQ(o.State(), c.pszState);
   }
   CoverModel o;
-  o.SetCover(DataModelIds::FEAT_COVER_FRONT, kPrintFront);
-  o.SetCover(DataModelIds::FEAT_COVER_BACK, kPrintBack);
+  o.SetCover(DataModelIds::FEAT_COVER_FRONT, DataModelIds::VAL_PRINT_FRONT);
+  o.SetCover(DataModelIds::FEAT_COVER_BACK, DataModelIds::VAL_PRINT_BACK);
   o.SetOptions(DataModelIds::VAL_COVER_BOTH_DIFFERENT);
   o.TheCovers().UnregisterForChangeNotifications();
   o.TheCovers().DeleteAllItems();
   EXPECT_EQ(o.State(), "none --");
   // An item that is no cover changes nothing.
-  StoreException(o.Current(), 0, kPaperX, {RangeOfInteger(1, 1)});
-  o.SetCover(DataModelIds::FEAT_COVER_FRONT, kPrintFront);
+  StoreException(o.Current(), 0, DataModelIds::VAL_1_7120, {RangeOfInteger(1, 1)});
+  o.SetCover(DataModelIds::FEAT_COVER_FRONT, DataModelIds::VAL_PRINT_FRONT);
   o.TheCovers().DeleteItem(ExceptionItem(o.Current(), 0u));
   EXPECT_EQ(CountReports(u"0 != kpoCoverItem"), 1u);
-  EXPECT_EQ(o.CoverType(DataModelIds::FEAT_COVER_FRONT), std::to_string(kPrintFront));
+  EXPECT_EQ(o.CoverType(DataModelIds::FEAT_COVER_FRONT), std::to_string(DataModelIds::VAL_PRINT_FRONT));
 }
 
 TEST_F(CoversTest, WhichCoversTheOptionsNameNeedsBothCoversSupported) {
@@ -236,7 +234,7 @@ TEST_F(CoversTest, WhichCoversTheOptionsNameNeedsBothCoversSupported) {
 
 TEST_F(CoversTest, RowsFollowTheSpecifiedCollectionsAndBlankCoversGetThePaperSize) {
   CoverModel o;
-  o.SetCover(DataModelIds::FEAT_COVER_BACK, kPrintBack);
+  o.SetCover(DataModelIds::FEAT_COVER_BACK, DataModelIds::VAL_PRINT_BACK);
   o.SetOptions(DataModelIds::VAL_COVER_FRONT_ONLY);
   o.SetCover(DataModelIds::FEAT_COVER_FRONT, DataModelIds::VAL_PRINT_NONE);
   SpecialPagesSummaryItemList oSummary;
@@ -257,7 +255,7 @@ TEST_F(CoversTest, RowsFollowTheSpecifiedCollectionsAndBlankCoversGetThePaperSiz
     SCOPED_TRACE(c.fOnlyBlank);
     CoverModel oBoth;
     oBoth.SetCover(DataModelIds::FEAT_COVER_FRONT, DataModelIds::VAL_PRINT_NONE);
-    oBoth.SetCover(DataModelIds::FEAT_COVER_BACK, kPrintBack);
+    oBoth.SetCover(DataModelIds::FEAT_COVER_BACK, DataModelIds::VAL_PRINT_BACK);
     oBoth.SetOptions(DataModelIds::VAL_COVER_BOTH_DIFFERENT);
     oBoth.TheCovers().EnsurePaperSizeIsSpecified(Dimension(21000.0, Dimension::UNITS_HUNDREDTHS_OF_MMS),
                                                  Dimension(29700.0, Dimension::UNITS_HUNDREDTHS_OF_MMS),

@@ -18,8 +18,8 @@ std::vector<PageRange> Pages(std::initializer_list<PageRange> k) { return std::v
 // as the services drive it.
 struct ExceptionModel {
   ExceptionModel() {
-    StoreException(oModel.Current(), 0, kPaperX, {RangeOfInteger(1, 10)});   // A
-    StoreException(oModel.Current(), 1, kPaperY, {RangeOfInteger(20, 20)});  // B
+    StoreException(oModel.Current(), 0, DataModelIds::VAL_1_7120, {RangeOfInteger(1, 10)});   // A
+    StoreException(oModel.Current(), 1, DataModelIds::VAL_2_7121, {RangeOfInteger(20, 20)});  // B
   }
   ExceptionList& List() {
     if (!apoList) {
@@ -56,11 +56,11 @@ TEST_F(ExceptionListTest, AddedPagesLeaveTheOtherExceptionsAndJoinOneWithTheSame
     std::vector<PageRange> vPages;
     const char* pszStored;
   } kaCases[] = {
-      {"paper Y joins B", kPaperY, Pages({{5, 6}}), "X:1-4,7-10 Y:5-6,20"},
-      {"paper Z takes all of A", kPaperZ, Pages({{1, 10}}), "Y:20 Z:1-10"},
-      {"paper X adds to A", kPaperX, Pages({{20, 22}}), "X:1-10,20-22"},
-      {"paper Z over both", kPaperZ, Pages({{9, 11}, {18, 25}}), "X:1-8 Z:9-11,18-25"},
-      {"no pages", kPaperZ, Pages({}), "X:1-10 Y:20 Z:"},
+      {"paper Y joins B", DataModelIds::VAL_2_7121, Pages({{5, 6}}), "X:1-4,7-10 Y:5-6,20"},
+      {"paper Z takes all of A", DataModelIds::VAL_3_7122, Pages({{1, 10}}), "Y:20 Z:1-10"},
+      {"paper X adds to A", DataModelIds::VAL_1_7120, Pages({{20, 22}}), "X:1-10,20-22"},
+      {"paper Z over both", DataModelIds::VAL_3_7122, Pages({{9, 11}, {18, 25}}), "X:1-8 Z:9-11,18-25"},
+      {"no pages", DataModelIds::VAL_3_7122, Pages({}), "X:1-10 Y:20 Z:"},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -88,20 +88,20 @@ TEST_F(ExceptionListTest, EditingRowsReplacesTheirRangesOrMovesThemToTheEditedSe
       // One row: the exception takes the dialog's pages in place of the row's.
       {"one row, same settings",
        {RangeOfInteger(1, 3), RangeOfInteger(7, 9)},
-       kPaperX,
+       DataModelIds::VAL_1_7120,
        {"1-3"},
        Pages({{4, 5}}),
        "X:4-5,7-9 Y:20"},
       {"one row, new settings",
        {RangeOfInteger(1, 3), RangeOfInteger(7, 9)},
-       kPaperZ,
+       DataModelIds::VAL_3_7122,
        {"7-9"},
        Pages({{30, 30}}),
        "X:1-3 Y:20 Z:30"},
       // Two rows of one exception to the same new settings: one new exception with both ranges.
       {"two rows, new settings",
        {RangeOfInteger(1, 3), RangeOfInteger(7, 9)},
-       kPaperZ,
+       DataModelIds::VAL_3_7122,
        {"1-3", "7-9"},
        Pages({}),
        "Y:20 Z:1-3,7-9"},
@@ -109,7 +109,7 @@ TEST_F(ExceptionListTest, EditingRowsReplacesTheirRangesOrMovesThemToTheEditedSe
       // pages given are taken only from the selected exceptions.
       {"two rows join B",
        {RangeOfInteger(1, 3), RangeOfInteger(7, 9)},
-       kPaperY,
+       DataModelIds::VAL_2_7121,
        {"1-3", "7-9"},
        Pages({{20, 20}}),
        "Y:1-3,7-9,20"},
@@ -132,7 +132,7 @@ TEST_F(ExceptionListTest, DeletingRowsRemovesTheirRangesAndEmptyExceptions) {
   o.oModel.Current().SetListOfRangeValues(
       SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES, 0u, DataModelIds::FEAT_PAGES),
       {RangeOfInteger(1, 3), RangeOfInteger(5, 5)});
-  StoreException(o.oModel.Current(), 1, kPaperY, {RangeOfInteger(7, 9)});
+  StoreException(o.oModel.Current(), 1, DataModelIds::VAL_2_7121, {RangeOfInteger(7, 9)});
   EXPECT_EQ(o.List().GetTotalPageRanges(), 3u);
 
   SelectedSpecialPageItems oSelection = o.Select({"5", "7-9"});
@@ -184,10 +184,12 @@ TEST_F(ExceptionListTest, StoredExceptionsWhosePagesCannotBeReadAreLeftOut) {
     ExceptionModel o;
     if (c.vPages.empty()) {
       SetOption(o.oModel.Current(),
-                SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES, 2u, DataModelIds::FEAT_MEDIA), kPaperZ);
+                SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES, 2u, DataModelIds::FEAT_MEDIA),
+                DataModelIds::VAL_3_7122);
     } else {
       SetOption(o.oModel.Current(),
-                SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES, 2u, DataModelIds::FEAT_MEDIA), kPaperZ);
+                SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES, 2u, DataModelIds::FEAT_MEDIA),
+                DataModelIds::VAL_3_7122);
       o.oModel.Current().SetListOfRangeValues(
           SettingIdentifier(DataModelIds::FEAT_PAGE_OVERRIDES, 2u, DataModelIds::FEAT_PAGES), c.vPages);
     }

@@ -38,9 +38,11 @@ TEST_F(SpecialPageItemListTest, DuplicatesNameTheFirstItemOfTheirGroup) {
     std::vector<int32_t> viDuplicates;
   } kaCases[] = {
       {"none stored", {}, {}},
-      {"one", {kPaperX}, {-1}},
-      {"third equals first", {kPaperX, kPaperY, kPaperX, kPaperZ}, {-1, -1, 0, -1}},
-      {"three equal", {kPaperY, kPaperY, kPaperY}, {-1, 0, 0}},
+      {"one", {DM::VAL_1_7120}, {-1}},
+      {"third equals first",
+       {DM::VAL_1_7120, DM::VAL_2_7121, DM::VAL_1_7120, DM::VAL_3_7122},
+       {-1, -1, 0, -1}},
+      {"three equal", {DM::VAL_2_7121, DM::VAL_2_7121, DM::VAL_2_7121}, {-1, 0, 0}},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -61,9 +63,9 @@ TEST_F(SpecialPageItemListTest, DuplicatesNameTheFirstItemOfTheirGroup) {
 }
 
 TEST_F(SpecialPageItemListTest, TheUpgradeMergesItemsThatDifferOnlyInTheirPages) {
-  StoreException(0, kPaperX, {RangeOfInteger(1, 2)});   // A
-  StoreException(1, kPaperY, {RangeOfInteger(5, 5)});   // B
-  StoreException(2, kPaperX, {RangeOfInteger(9, 10)});  // C
+  StoreException(0, DM::VAL_1_7120, {RangeOfInteger(1, 2)});   // A
+  StoreException(1, DM::VAL_2_7121, {RangeOfInteger(5, 5)});   // B
+  StoreException(2, DM::VAL_1_7120, {RangeOfInteger(9, 10)});  // C
   ExceptionList oList(m_oModel, Current());
   oList.ReinitializeFromSettings();
   EXPECT_EQ(oList.GetSize(), 3u);
@@ -75,9 +77,9 @@ TEST_F(SpecialPageItemListTest, TheUpgradeMergesItemsThatDifferOnlyInTheirPages)
 
 // The duplicates of an item that cannot be read lose their locations and go.
 TEST_F(SpecialPageItemListTest, DuplicatesOfAnUnreadableItemAreDeletedWithTheirPages) {
-  StoreException(0, kPaperX, {RangeOfInteger(-3, 2)});  // cannot be read
-  StoreException(1, kPaperY, {RangeOfInteger(5, 5)});
-  StoreException(2, kPaperX, {RangeOfInteger(9, 10)});
+  StoreException(0, DM::VAL_1_7120, {RangeOfInteger(-3, 2)});  // cannot be read
+  StoreException(1, DM::VAL_2_7121, {RangeOfInteger(5, 5)});
+  StoreException(2, DM::VAL_1_7120, {RangeOfInteger(9, 10)});
   ExceptionList oList(m_oModel, Current());
   oList.UnregisterForChangeNotifications();
   oList.UpgradeListDataInSettings();
@@ -85,7 +87,7 @@ TEST_F(SpecialPageItemListTest, DuplicatesOfAnUnreadableItemAreDeletedWithTheirP
 }
 
 TEST_F(SpecialPageItemListTest, ARootValueChangeInABundleRebuildsTheList) {
-  StoreException(0, kPaperX, {RangeOfInteger(1, 2)});
+  StoreException(0, DM::VAL_1_7120, {RangeOfInteger(1, 2)});
   CountingExceptionList oList(m_oModel, Current());
   oList.ReinitializeFromSettings();
   ASSERT_EQ(oList.m_uiEmptied, 1u);
@@ -112,14 +114,14 @@ TEST_F(SpecialPageItemListTest, ARootValueChangeInABundleRebuildsTheList) {
             1u);
 
   // A change stored and delivered through the model reaches the list.
-  StoreException(1, kPaperY, {RangeOfInteger(4, 4)});
+  StoreException(1, DM::VAL_2_7121, {RangeOfInteger(4, 4)});
   m_oModel.NotifyObservers();
   EXPECT_EQ(oList.GetSize(), 2u);
 
   oList.UnregisterForChangeNotifications();
   oList.UnregisterForChangeNotifications();
   EXPECT_EQ(CountReports(u"Not registered, but trying to unregister. Check logic."), 1u);
-  StoreException(2, kPaperZ, {RangeOfInteger(6, 6)});
+  StoreException(2, DM::VAL_3_7122, {RangeOfInteger(6, 6)});
   m_oModel.NotifyObservers();
   EXPECT_EQ(oList.GetSize(), 2u);
 }
@@ -144,7 +146,7 @@ TEST_F(SpecialPageItemListTest, AnItemWithoutAPaperSizeGetsTheDimensions) {
                                           {RangeOfInteger(1, 1)});
     if (c.fMedia)
       oModel.Current().SetValue(SettingIdentifier(koItem).PushFeature(DM::FEAT_MEDIA),
-                                OdqUniquePtr<AttributeValue>(new OptionValue(ordantest::VI(kPaperX))));
+                                OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_1_7120))));
     const SettingIdentifier koWidth =
         SettingIdentifier(koItem).PushFeatures(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION);
     const SettingIdentifier koHeight =
@@ -170,8 +172,8 @@ TEST_F(SpecialPageItemListTest, AnItemWithoutAPaperSizeGetsTheDimensions) {
 }
 
 TEST_F(SpecialPageItemListTest, AnItemNamesItsIndexAndStatus) {
-  StoreException(0, kPaperX, {RangeOfInteger(1, 1)});
-  StoreException(1, kPaperX, {RangeOfInteger(3, 3)});
+  StoreException(0, DM::VAL_1_7120, {RangeOfInteger(1, 1)});
+  StoreException(1, DM::VAL_1_7120, {RangeOfInteger(3, 3)});
   ExceptionItem oItem(Current(), SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 1u));
   EXPECT_EQ(oItem.GetIndexInSettings(), 1u);
   EXPECT_EQ(oItem.GetProcessingStatus(), SpecialPageItem::PROCESSING_STATUS_UNCHANGED);

@@ -20,8 +20,6 @@ namespace DM = DataModelIds;
 using capabilitiestests::CapabilitiesTestModel;
 using portiontests::SupportedFeatures;
 
-constexpr int32_t kInsertBeforeOne = 935;
-
 bool Has(const std::vector<int32_t>& krv, int32_t i) { return std::count(krv.begin(), krv.end(), i) == 1; }
 
 class SpecialPagesDataSourceTest : public ::testing::Test {
@@ -68,9 +66,9 @@ TEST_F(SpecialPagesDataSourceTest, SupportedExceptionsAndInsertsPublishTheirFeat
   Support(DM::FEAT_INSERT_SHEET);
   vRoot = SupportedFeatures(m_oModel, SettingIdentifier());
   EXPECT_TRUE(Has(vRoot, DM::FEAT_KVND_ONE_OR_MORE_INSERTS));
-  EXPECT_TRUE(Has(vRoot, kInsertBeforeOne));
+  EXPECT_TRUE(Has(vRoot, DM::FEAT_KVND_INSERT_BEFORE_ONE));
   EXPECT_FALSE(DefaultBoolean(DM::FEAT_KVND_ONE_OR_MORE_INSERTS));
-  EXPECT_FALSE(DefaultBoolean(kInsertBeforeOne));
+  EXPECT_FALSE(DefaultBoolean(DM::FEAT_KVND_INSERT_BEFORE_ONE));
   EXPECT_EQ(SupportedFeatures(m_oModel, SettingIdentifier(DM::FEAT_INSERT_SHEET)),
             std::vector<int32_t>{DM::FEAT_KVND_PAGE_INSERTS_PAGES_COL});
   EXPECT_EQ(SupportedFeatures(m_oModel,
@@ -255,8 +253,8 @@ TEST_F(SpecialPagesDataSourceTest, ImportedSpecialPagesAreUpgradedUnlessTheirDri
     SCOPED_TRACE(c.pszWhat);
     recordedreports::ClearReports();
     SpecialPagesSourceModel o;
-    StoreOlderInsert(o.oModel.m_oCurrent, 0, specialpagestests::kPaperX, 2, 1);
-    StoreOlderInsert(o.oModel.m_oCurrent, 1, specialpagestests::kPaperX, 9, 3);
+    StoreOlderInsert(o.oModel.m_oCurrent, 0, DM::VAL_1_7120, 2, 1);
+    StoreOlderInsert(o.oModel.m_oCurrent, 1, DM::VAL_1_7120, 9, 3);
     if (c.fRecord) o.ImportFrom(c.eKind, c.kpoVersion);
     o.Imported(DM::FEAT_INSERT_SHEET);
     EXPECT_EQ(StoredInserts(o.oModel.m_oCurrent), c.fUpgraded ? "X:2/1@0,9/3@0" : "X:(2/1) X:(9/3)");
@@ -273,9 +271,9 @@ TEST_F(SpecialPagesDataSourceTest, ImportedSpecialPagesAreUpgradedUnlessTheirDri
 
 TEST_F(SpecialPagesDataSourceTest, InsertsBeforePageOneSetTheirFlag) {
   SpecialPagesSourceModel o;
-  StoreInsert(o.oModel.m_oCurrent, 0, specialpagestests::kPaperX, {{0, 1, 0}});
+  StoreInsert(o.oModel.m_oCurrent, 0, DM::VAL_1_7120, {{0, 1, 0}});
   o.oModel.GetSpecialPagesServices().ReinitializeFromSettings();
-  EXPECT_TRUE(o.Current(kInsertBeforeOne));
+  EXPECT_TRUE(o.Current(DM::FEAT_KVND_INSERT_BEFORE_ONE));
   EXPECT_TRUE(o.Current(DM::FEAT_KVND_ONE_OR_MORE_INSERTS));
   // The insert page mapper of the model's own services decides.
   SpecialPagesSummaryItemList oSummary;
@@ -284,7 +282,7 @@ TEST_F(SpecialPagesDataSourceTest, InsertsBeforePageOneSetTheirFlag) {
   oSelection.AddSelectedItem(*oSummary.GetItemList().front());
   o.oModel.GetSpecialPagesServices().DeleteItems(oSelection);
   EXPECT_FALSE(o.Current(DM::FEAT_KVND_ONE_OR_MORE_INSERTS));
-  EXPECT_FALSE(o.Current(kInsertBeforeOne));
+  EXPECT_FALSE(o.Current(DM::FEAT_KVND_INSERT_BEFORE_ONE));
 }
 
 TEST_F(SpecialPagesDataSourceTest, OnTheProductWithThePackTheListsFollowWhetherItIsInstalled) {

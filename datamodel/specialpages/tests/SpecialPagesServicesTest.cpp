@@ -57,8 +57,8 @@ class SpecialPagesServicesTest : public SpecialPagesTest {
 };
 
 TEST_F(SpecialPagesServicesTest, TooManyInsertsThrowBeforeAnyChange) {
-  StoreInsert(Current(), 0, kPaperX, {{3, 1, 0}, {4, 1, 0}});
-  SetTemplateInsert(Current(), kPaperY);
+  StoreInsert(Current(), 0, DM::VAL_1_7120, {{3, 1, 0}, {4, 1, 0}});
+  SetTemplateInsert(Current(), DM::VAL_2_7121);
   struct Case {
     std::vector<uint32_t> vPages;
     uint32_t uiMaximum;
@@ -86,9 +86,9 @@ TEST_F(SpecialPagesServicesTest, TooManyInsertsThrowBeforeAnyChange) {
 }
 
 TEST_F(SpecialPagesServicesTest, TooManyExceptionsThrowAfterTheChangeAndTheCallersUndoRestores) {
-  StoreException(0, kPaperX, {RangeOfInteger(1, 10)});
+  StoreException(0, DM::VAL_1_7120, {RangeOfInteger(1, 10)});
   Services();
-  SetTemporaryException(kPaperY);
+  SetTemporaryException(DM::VAL_2_7121);
   OdqUniquePtr<TransactionRef> apoTransaction = m_oModel.GetOpenTransactionRef();
   EXPECT_THROW(Services().AddExceptions({PageRange(5, 6), PageRange(20, 21)}, 3),
                ExceptionMaximumSpecialPageItemsExceeded);
@@ -98,7 +98,7 @@ TEST_F(SpecialPagesServicesTest, TooManyExceptionsThrowAfterTheChangeAndTheCalle
   EXPECT_EQ(StoredExceptions(), "X:1-10");
   EXPECT_EQ(Services().GetExceptions().GetTotalPageRanges(), 1u);
   // Equal to the maximum passes.
-  SetTemporaryException(kPaperY);
+  SetTemporaryException(DM::VAL_2_7121);
   Services().AddExceptions({PageRange(5, 6)}, 3);
   EXPECT_EQ(StoredExceptions(), "X:1-4,7-10 Y:5-6");
 }
@@ -107,8 +107,8 @@ TEST_F(SpecialPagesServicesTest, DeletingRowsOfEveryKindNotifiesOnce) {
   SetOption(Current(), SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_COVER_TYPE), 5951);
   SetOption(Current(), SettingIdentifier(DM::FEAT_COVER_BACK, DM::FEAT_COVER_TYPE), 5952);
   SetOption(Current(), SettingIdentifier(DM::FEAT_KVND_COVER_OPTIONS), DM::VAL_COVER_BOTH_DIFFERENT);
-  StoreException(0, kPaperX, {RangeOfInteger(1, 2), RangeOfInteger(5, 5)});
-  StoreInsert(Current(), 0, kPaperY, {{3, 1, 0}, {3, 1, 1}});
+  StoreException(0, DM::VAL_1_7120, {RangeOfInteger(1, 2), RangeOfInteger(5, 5)});
+  StoreInsert(Current(), 0, DM::VAL_2_7121, {{3, 1, 0}, {3, 1, 1}});
   m_oModel.NotifyObservers();
   SelectedSpecialPageItems oSelection = Select({1, 3, 5});  // front 1-2 insert3 insert3 5 back
   ASSERT_EQ(oSelection.GetNumberSelected(), 3u);
@@ -129,23 +129,23 @@ TEST_F(SpecialPagesServicesTest, DeletingRowsOfEveryKindNotifiesOnce) {
 }
 
 TEST_F(SpecialPagesServicesTest, TheTemporaryCollectionsHoldWhatTheSelectedSpecialPagesShare) {
-  StoreException(0, kPaperX, {RangeOfInteger(1, 2)});
+  StoreException(0, DM::VAL_1_7120, {RangeOfInteger(1, 2)});
   SetOption(Current(), SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 0u, DM::FEAT_INPUT_TRAY), 7121);
-  StoreException(1, kPaperX, {RangeOfInteger(5, 5)});
+  StoreException(1, DM::VAL_1_7120, {RangeOfInteger(5, 5)});
   SetOption(Current(), SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 1u, DM::FEAT_INPUT_TRAY), 7122);
-  StoreInsert(Current(), 0, kPaperY, {{3, 3, 0}});
+  StoreInsert(Current(), 0, DM::VAL_2_7121, {{3, 3, 0}});
   const SettingIdentifier koExceptionTemp(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL);
   const SettingIdentifier koInsertTemp(DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL);
 
   SelectedSpecialPageItems oTwo = Select({0, 2});  // 1-2 insert3 5
   Services().InitializeTempExceptionCollectionForAddOrEdit(oTwo);
   EXPECT_TRUE(Current().IsSpecified(koExceptionTemp));
-  EXPECT_EQ(StoredPaper(Current(), koExceptionTemp), kPaperX);
+  EXPECT_EQ(StoredPaper(Current(), koExceptionTemp), DM::VAL_1_7120);
   EXPECT_FALSE(Current().IsSpecified(SettingIdentifier(koExceptionTemp).PushFeature(DM::FEAT_INPUT_TRAY)));
 
   SelectedSpecialPageItems oInsert = Select({1});
   Services().InitializeTempInsertCollectionForAddOrEdit(oInsert);
-  EXPECT_EQ(StoredPaper(Current(), koInsertTemp), kPaperY);
+  EXPECT_EQ(StoredPaper(Current(), koInsertTemp), DM::VAL_2_7121);
   EXPECT_EQ(StoredInteger(Current(), SettingIdentifier(koInsertTemp).PushFeature(DM::FEAT_INSERT_COUNT)),
             "3");
   EXPECT_EQ(Current().GetNumberOfChildren(
@@ -159,9 +159,9 @@ TEST_F(SpecialPagesServicesTest, TheTemporaryCollectionsHoldWhatTheSelectedSpeci
 }
 
 TEST_F(SpecialPagesServicesTest, OnlyASelectionOfInsertsMoves) {
-  StoreInsert(Current(), 0, kPaperX, {{3, 1, 0}});
-  StoreInsert(Current(), 1, kPaperY, {{3, 1, 1}});
-  StoreException(0, kPaperZ, {RangeOfInteger(1, 1)});
+  StoreInsert(Current(), 0, DM::VAL_1_7120, {{3, 1, 0}});
+  StoreInsert(Current(), 1, DM::VAL_2_7121, {{3, 1, 1}});
+  StoreException(0, DM::VAL_3_7122, {RangeOfInteger(1, 1)});
   SelectedSpecialPageItems oException = Select({0});
   EXPECT_FALSE(Services().AreSelectedInsertsPromotable(oException));
   Services().PromoteInserts(oException);
@@ -179,8 +179,8 @@ TEST_F(SpecialPagesServicesTest, OnlyASelectionOfInsertsMoves) {
 // A row that is not an exception, among those edited as exceptions, is
 // reported with the check's condition as written and left alone.
 TEST_F(SpecialPagesServicesTest, AnInsertRowEditedAsAnExceptionIsReportedAndSkipped) {
-  StoreInsert(Current(), 0, kPaperX, {{3, 1, 0}});
-  StoreException(0, kPaperZ, {RangeOfInteger(1, 1)});
+  StoreInsert(Current(), 0, DM::VAL_1_7120, {{3, 1, 0}});
+  StoreException(0, DM::VAL_3_7122, {RangeOfInteger(1, 1)});
   SelectedSpecialPageItems oInsert = Select({1});
   ASSERT_NE(dynamic_cast<const InsertSummaryItem*>(&oInsert.GetNextSelectedItem()), nullptr);
   Services().EditAndCreateExceptions(oInsert, {PageRange(5, 6)}, 250);
@@ -193,9 +193,9 @@ TEST_F(SpecialPagesServicesTest, AnInsertRowEditedAsAnExceptionIsReportedAndSkip
 
 TEST_F(SpecialPagesServicesTest, UndoRebuildsTheListsFromTheRestoredSettings) {
   SpecialPagesServices oServices(m_oModel.GetFeatureRefComponents(), Current());
-  StoreInsert(Current(), 0, kPaperX, {{3, 1, 0}});
+  StoreInsert(Current(), 0, DM::VAL_1_7120, {{3, 1, 0}});
   OdqUniquePtr<TransactionRef> apoTransaction = m_oModel.GetOpenTransactionRef();
-  SetTemplateInsert(Current(), kPaperY);
+  SetTemplateInsert(Current(), DM::VAL_2_7121);
   apoTransaction->Close(true);
   apoTransaction = m_oModel.GetOpenTransactionRef();
   oServices.AddInserts({5}, 250);
@@ -231,9 +231,9 @@ TEST_F(SpecialPagesServicesTest, UndoBringsBackEveryDeletedRowAlsoAfterADiscarde
     SetOption(ro, SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_COVER_TYPE), 5951);
     SetOption(ro, SettingIdentifier(DM::FEAT_COVER_BACK, DM::FEAT_COVER_TYPE), 5952);
     SetOption(ro, SettingIdentifier(DM::FEAT_KVND_COVER_OPTIONS), DM::VAL_COVER_BOTH_DIFFERENT);
-    specialpagestests::StoreException(ro, 0, kPaperX, {RangeOfInteger(1, 2), RangeOfInteger(5, 5)});
-    specialpagestests::StoreException(ro, 1, kPaperY, {RangeOfInteger(8, 8)});
-    StoreInsert(ro, 0, kPaperZ, {{3, 1, 0}});
+    specialpagestests::StoreException(ro, 0, DM::VAL_1_7120, {RangeOfInteger(1, 2), RangeOfInteger(5, 5)});
+    specialpagestests::StoreException(ro, 1, DM::VAL_2_7121, {RangeOfInteger(8, 8)});
+    StoreInsert(ro, 0, DM::VAL_3_7122, {{3, 1, 0}});
     oModel.NotifyObservers();
     SpecialPagesServices oServices(oModel.GetFeatureRefComponents());
     const std::string ksExceptions = specialpagestests::StoredExceptions(ro), ksInserts = StoredInserts(ro);
@@ -252,7 +252,7 @@ TEST_F(SpecialPagesServicesTest, UndoBringsBackEveryDeletedRowAlsoAfterADiscarde
     EXPECT_EQ(specialpagestests::StoredExceptions(ro), k.pszExceptions);
     if (k.fDiscardedLater) {
       apoTransaction = oModel.GetOpenTransactionRef();
-      SetTemporaryException(kPaperW);
+      SetTemporaryException(DM::VAL_4_7123);
       SetInteger(ro, SettingIdentifier(DM::FEAT_INSERT_AFTER_PAGE_NUMBER), 4);
       apoTransaction->Close(false);
       EXPECT_EQ(specialpagestests::StoredExceptions(ro), k.pszExceptions);
@@ -334,10 +334,10 @@ TEST_F(SpecialPagesServicesTest, InsertsGetTheJobsPaperSizeOnlyWhenItHasOne) {
 }
 
 TEST_F(SpecialPagesServicesTest, TheUpgradesRewriteOlderDataAndLeaveTheirListToBeMadeAgain) {
-  StoreOlderInsert(Current(), 0, kPaperX, 2, 1);
-  StoreOlderInsert(Current(), 1, kPaperX, 9, 3);
-  StoreException(0, kPaperX, {RangeOfInteger(1, 2)});
-  StoreException(1, kPaperX, {RangeOfInteger(7, 7)});
+  StoreOlderInsert(Current(), 0, DM::VAL_1_7120, 2, 1);
+  StoreOlderInsert(Current(), 1, DM::VAL_1_7120, 9, 3);
+  StoreException(0, DM::VAL_1_7120, {RangeOfInteger(1, 2)});
+  StoreException(1, DM::VAL_1_7120, {RangeOfInteger(7, 7)});
   SpecialPagesServices oServices(m_oModel.GetFeatureRefComponents(), Current());
   Watch();
   oServices.UpgradeInsertsInSettingsAndDoNotNotify();

@@ -48,9 +48,9 @@ class SpecialPagesSummaryTest : public SpecialPagesTest {
   void StoreAllKinds() {
     SetOption(Current(), SettingIdentifier(DataModelIds::FEAT_COVER_BACK, DataModelIds::FEAT_COVER_TYPE),
               5952);
-    StoreInsert(Current(), 0, kPaperX, {{3, 1, 0}});
-    StoreException(0, kPaperY, {RangeOfInteger(3, 5)});
-    StoreException(1, kPaperZ, {RangeOfInteger(1, 2)});
+    StoreInsert(Current(), 0, DataModelIds::VAL_1_7120, {{3, 1, 0}});
+    StoreException(0, DataModelIds::VAL_2_7121, {RangeOfInteger(3, 5)});
+    StoreException(1, DataModelIds::VAL_3_7122, {RangeOfInteger(1, 2)});
     SetOption(Current(), SettingIdentifier(DataModelIds::FEAT_COVER_FRONT, DataModelIds::FEAT_COVER_TYPE),
               5951);
   }
@@ -99,7 +99,7 @@ TEST_F(SpecialPagesSummaryTest, OnlyABackCoverGivesOneRow) {
 
 TEST_F(SpecialPagesSummaryTest, TheJobTicketReadsOneKindAtATimeFromTemporaryServices) {
   StoreAllKinds();
-  StoreOlderInsert(Current(), 1, kPaperY, 3, 2);
+  StoreOlderInsert(Current(), 1, DataModelIds::VAL_2_7121, 3, 2);
   const Settings koBefore(Current());
   SpecialPagesSummaryItemList oSummary;
   auto apoKeep = SpecialPagesServices::PopulateSummaryList(Services(), Current(),
@@ -120,7 +120,7 @@ TEST_F(SpecialPagesSummaryTest, TheJobTicketReadsOneKindAtATimeFromTemporaryServ
 
 TEST_F(SpecialPagesSummaryTest, ASelectionKnowsItsKindsAndJoinsItsPageTexts) {
   StoreAllKinds();
-  StoreException(2, kPaperW, {RangeOfInteger(9, 9)});
+  StoreException(2, DataModelIds::VAL_4_7123, {RangeOfInteger(9, 9)});
   SpecialPagesSummaryItemList oSummary;
   oSummary.PopulateFromSpecialPages(Services(), true, true, true);
   ASSERT_EQ(Rows(oSummary), "front 1-2 3-5 insert3 9 back");

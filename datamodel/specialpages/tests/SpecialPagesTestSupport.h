@@ -24,21 +24,16 @@ using featurereftests::FeatureRefTestModel;
 using recordedreports::CountReports;
 using recordedreports::Narrow;
 
-// Three papers: a value that "media" takes.
-inline constexpr int32_t kPaperX = 7120;
-inline constexpr int32_t kPaperY = 7121;
-inline constexpr int32_t kPaperZ = 7122;
-inline constexpr int32_t kPaperW = 7123;
-
+// The papers the tests use, values that "media" takes, by a short name.
 inline std::string PaperName(int32_t iPaper) {
   switch (iPaper) {
-    case kPaperX:
+    case DataModelIds::VAL_1_7120:
       return "X";
-    case kPaperY:
+    case DataModelIds::VAL_2_7121:
       return "Y";
-    case kPaperZ:
+    case DataModelIds::VAL_3_7122:
       return "Z";
-    case kPaperW:
+    case DataModelIds::VAL_4_7123:
       return "W";
   }
   return iPaper == 0 ? "-" : std::to_string(iPaper);

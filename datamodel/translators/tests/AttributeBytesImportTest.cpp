@@ -66,7 +66,6 @@ using ordantest::Str;
 
 namespace {
 
-constexpr int32_t kTimeZoneOffset = 656;
 constexpr int32_t kDeprecated = 194;
 constexpr int32_t kUnknown = 1500;
 
@@ -573,7 +572,7 @@ TEST_F(AttributeBytesImportTest, ImportedDatesCarryTheImportedTimeZoneOffset) {
     Settings oSettings(Context());
     std::vector<AttributeBytes> v = {
         Feature(DM::FEAT_DATE_TIME_AT_CREATION, AttributeBytesDateTimeValue(oTime, true))};
-    if (fWithOffset) v.push_back(Feature(kTimeZoneOffset, Int(-300)));
+    if (fWithOffset) v.push_back(Feature(DM::FEAT_TIME_ZONE_OFFSET, Int(-300)));
     Import(oSettings, Raw(v));
     Settings::SettingsStateEnum eState;
     OdqUniquePtr<AttributeValue> apo =
@@ -805,7 +804,6 @@ TEST_F(AttributeBytesImportTest, OutsideDataReachesTheUpgradeObserversWithTheWri
   }
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
-
 
 // A failure inside the import carries the import's two contexts with the
 // texts its settings, filter and the writer's record give, also read once the

@@ -35,11 +35,6 @@ namespace {
 
 using ordantest::F;
 
-constexpr int32_t kCreatorName = 623;     // DEVMODE save only (63)
-constexpr int32_t kColorAccessPin = 485;  // DEVMODE load only (64)
-constexpr int32_t kInstallableCol = 926;  // a list not in saved settings (82)
-constexpr int32_t kFormName = 71;
-
 // Prints in the job ticket whatever is asked.
 class PrintingPolicies : public TestFeaturePolicies {
  public:
@@ -57,10 +52,10 @@ TEST_F(AttributeFiltersTest, DevModeTakesSaveOnlyFeaturesOutAndLoadOnlyFeaturesI
     int32_t iFeature;
     bool fExport, fImport;
   };
-  const Case cases[] = {{kCreatorName, true, false},
-                        {kColorAccessPin, false, true},
+  const Case cases[] = {{DM::FEAT_CREATOR_NAME_ATTRIBUTES, true, false},
+                        {DM::FEAT_KVND_UI_DISPLAY_COLOR_ACCESS_PIN, false, true},
                         {DM::FEAT_COPIES, true, true},
-                        {kInstallableCol, false, false}};
+                        {DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.iFeature);
     const SettingIdentifier oId(F(c.iFeature));
@@ -79,9 +74,9 @@ TEST_F(AttributeFiltersTest, ExclusiveModeLeavesASelectedSettingOutOnlyWhenEvery
   };
   const Case cases[] = {
       {"a selected top-level feature (the root is selected)", SettingIdentifier(DM::FEAT_COPIES), false},
-      {"a selected feature inside an unselected list", SettingIdentifier(F(kInstallableCol), DM::FEAT_COPIES),
-       true},
-      {"an unselected list", SettingIdentifier(F(kInstallableCol)), true},
+      {"a selected feature inside an unselected list",
+       SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_COPIES), true},
+      {"an unselected list", SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), true},
       {"the root list", SettingIdentifier(), false},
   };
   for (const Case& c : cases) {
@@ -127,7 +122,7 @@ TEST_F(AttributeFiltersTest, AFilterThatAdmitsEveryExportAnswersYesToEveryIdenti
                                       SettingIdentifier(DM::FEAT_COPIES),
                                       SettingIdentifier(DM::FEAT_ADJUST_CUSTOM_COLOR_COL_CONTEXT),
                                       SettingIdentifier(DM::FEAT_JOB_PASSWORD),
-                                      SettingIdentifier(DM::FEAT_FORMS_COL, 3u, F(kFormName)),
+                                      SettingIdentifier(DM::FEAT_FORMS_COL, 3u, DM::FEAT_FORM_NAME),
                                       SettingIdentifier(DM::FEAT_COPIES, DM::CAPTYPE_INT_RANGE)};
   struct Case {
     DM::IncludeOrExcludeContextsEnum eContexts;
@@ -207,8 +202,10 @@ TEST_F(AttributeFiltersTest, CapabilityIdentifiersAreReportedByFeatureOnlyFilter
 
 TEST_F(AttributeFiltersTest, SetsAndRulesOfTheFixedFilters) {
   const UsedBackgroundFormAttributeFilter oForms(m_oPolicies, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
-  EXPECT_TRUE(oForms.MayParticipateInExport(SettingIdentifier(DM::FEAT_FORMS_COL, 0u, F(kFormName)), false));
-  EXPECT_FALSE(oForms.MayParticipateInExport(SettingIdentifier(DM::FEAT_FORMS_COL, 1u, F(kFormName)), false));
+  EXPECT_TRUE(
+      oForms.MayParticipateInExport(SettingIdentifier(DM::FEAT_FORMS_COL, 0u, DM::FEAT_FORM_NAME), false));
+  EXPECT_FALSE(
+      oForms.MayParticipateInExport(SettingIdentifier(DM::FEAT_FORMS_COL, 1u, DM::FEAT_FORM_NAME), false));
   EXPECT_TRUE(oForms.MayParticipateInImport(SettingIdentifier(), true));
 
   const SettingIdentifier oCopies(DM::FEAT_COPIES);
@@ -219,7 +216,8 @@ TEST_F(AttributeFiltersTest, SetsAndRulesOfTheFixedFilters) {
   EXPECT_TRUE(oPrinted.MayParticipateInExport(oCopies, false));
   EXPECT_TRUE(oPrinted.MayParticipateInImport(
       SettingIdentifier(DataModelIds::FEAT_MEDIA_COL, DM::FEAT_COPIES), false));
-  EXPECT_FALSE(oPrinted.MayParticipateInImport(SettingIdentifier(F(kInstallableCol)), true));
+  EXPECT_FALSE(
+      oPrinted.MayParticipateInImport(SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL), true));
 
   const SettingsValidationAttributeFilter oValidation(m_oPolicies, DM::IOECONTEXT_INCLUSIVE,
                                                       DM::IOEFE_INCLUSIVE);

@@ -69,13 +69,14 @@ class CapabilitiesTransformerTest : public RecordingTest {
 TEST_F(CapabilitiesTransformerTest, ANestedContextGetsItsListAndTheEnclosingContextsCapabilities) {
   Support(Caps(), SettingIdentifier(), {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, DM::FEAT_COPIES});
   Support(Caps(), SettingIdentifier(DM::FEAT_COVER_FRONT),
-          {DM::FEAT_MEDIA_COL, DM::FEAT_COPIES, kPrinterMemory});
-  Support(Caps(), SettingIdentifier(DM::FEAT_COVER_BACK), {kPrinterMemory});
+          {DM::FEAT_MEDIA_COL, DM::FEAT_COPIES, DM::FEAT_KVND_DEVICE_PRINTERMEM});
+  Support(Caps(), SettingIdentifier(DM::FEAT_COVER_BACK), {DM::FEAT_KVND_DEVICE_PRINTERMEM});
   Support(Caps(), SettingIdentifier(DM::FEAT_MEDIA_COL),
           {DM::FEAT_MEDIA_TYPE});  // stated once, at the job level
   Caps().SetRangeValues(Cap(SettingIdentifier(DM::FEAT_COPIES), DM::CAPTYPE_INT_RANGE), 1, 99);
-  Caps().SetRangeValues(Cap(SettingIdentifier(DM::FEAT_COVER_BACK, F(kPrinterMemory)), DM::CAPTYPE_INT_RANGE),
-                        0, 64);
+  Caps().SetRangeValues(
+      Cap(SettingIdentifier(DM::FEAT_COVER_BACK, DM::FEAT_KVND_DEVICE_PRINTERMEM), DM::CAPTYPE_INT_RANGE), 0,
+      64);
   // Present in cover-front already: never overwritten.
   Caps().SetRangeValues(Cap(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_COPIES), DM::CAPTYPE_INT_RANGE),
                         5, 6);
@@ -93,7 +94,8 @@ TEST_F(CapabilitiesTransformerTest, ANestedContextGetsItsListAndTheEnclosingCont
   EXPECT_EQ(iLower, 5);
   EXPECT_EQ(iUpper, 6);
   // A sibling's capability is not copied.
-  EXPECT_EQ(Find(Cap(SettingIdentifier(DM::FEAT_COVER_FRONT, F(kPrinterMemory)), DM::CAPTYPE_INT_RANGE)),
+  EXPECT_EQ(Find(Cap(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_KVND_DEVICE_PRINTERMEM),
+                     DM::CAPTYPE_INT_RANGE)),
             nullptr);
   // No context states required or user-definable lists: nothing to report.
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
@@ -103,11 +105,11 @@ TEST_F(CapabilitiesTransformerTest, ANestedContextGetsItsListAndTheEnclosingCont
 TEST_F(CapabilitiesTransformerTest, RequiredListsKeepOnlySupportedFeaturesInOrder) {
   Support(Caps(), SettingIdentifier(), {DM::FEAT_COVER_FRONT});
   Support(Caps(), SettingIdentifier(DM::FEAT_COVER_FRONT),
-          {DM::FEAT_COPIES, DM::FEAT_JOB_NAME, kPrinterMemory});
+          {DM::FEAT_COPIES, DM::FEAT_JOB_NAME, DM::FEAT_KVND_DEVICE_PRINTERMEM});
   struct Case {
     std::vector<int32_t> vRequired, vExpected;
-  } kCases[] = {{{kPrinterMemory, DM::FEAT_MEDIA_TYPE, DM::FEAT_COPIES},
-                 {DM::FEAT_COPIES, kPrinterMemory}},  // stored by number
+  } kCases[] = {{{DM::FEAT_KVND_DEVICE_PRINTERMEM, DM::FEAT_MEDIA_TYPE, DM::FEAT_COPIES},
+                 {DM::FEAT_COPIES, DM::FEAT_KVND_DEVICE_PRINTERMEM}},  // stored by number
                 {{DM::FEAT_COPIES, DM::FEAT_JOB_NAME}, {DM::FEAT_COPIES, DM::FEAT_JOB_NAME}},
                 {{DM::FEAT_MEDIA_TYPE}, {}}};
   for (const Case& c : kCases) {

@@ -32,10 +32,6 @@ using xmlexporttests::Text;
 
 namespace {
 
-constexpr int32_t kRestrictions = 609;        // list of collections
-constexpr int32_t kRestrictionsCounter = 608;  // integer, not a restriction setting
-constexpr int32_t kWebLinkRestrictions = 915;  // uri text
-
 const char kHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 const char kRootStart[] =
     "<GetPrintContextBasedRestrictionsResponse qtsy-version=\"2.06\" version=\"2.0\" xml:lang=\"en-US\" "
@@ -98,19 +94,25 @@ TEST_F(CbrTranslatorTest, TheSkeletonAndWhatTheExportWrites) {
       // Nothing written: the skeleton itself, in either layout.
       {"empty settings", [](ListValue&) {}, sSkeleton},
       {"an empty text is not written",
-       [](ListValue& ro) { ro.AddAttribute(Attr(kWebLinkRestrictions, new StringValue(CXString(u"")))); },
+       [](ListValue& ro) {
+         ro.AddAttribute(Attr(DM::FEAT_WEB_LINK_USER_RESTRICTIONS, new StringValue(CXString(u""))));
+       },
        sSkeleton},
       {"a setting outside the restrictions stays out",
-       [](ListValue& ro) { ro.AddAttribute(Attr(kRestrictionsCounter, new IntegerValue(3))); }, sSkeleton},
+       [](ListValue& ro) {
+         ro.AddAttribute(Attr(DM::FEAT_CONTEXT_BASED_RESTRICTIONS_CHANGE_COUNTER, new IntegerValue(3)));
+       },
+       sSkeleton},
       {"an empty list of a specified setting is an element without children",
-       [](ListValue& ro) { ro.AddAttribute(Attr(kRestrictions, new ListOfValues())); },
+       [](ListValue& ro) { ro.AddAttribute(Attr(DM::FEAT_CONTEXT_BASED_RESTRICTIONS, new ListOfValues())); },
        ksHead + "><context-based-restrictions syntax=\"1setOf\"/>" + kRootEnd},
       {"a restriction setting is written, another stays out",
        [](ListValue& ro) {
-         ro.AddAttribute(Attr(kRestrictionsCounter, new IntegerValue(3)));
-         ro.AddAttribute(Attr(kWebLinkRestrictions, new StringValue(CXString(u"http://x/"))));
+         ro.AddAttribute(Attr(DM::FEAT_CONTEXT_BASED_RESTRICTIONS_CHANGE_COUNTER, new IntegerValue(3)));
+         ro.AddAttribute(Attr(DM::FEAT_WEB_LINK_USER_RESTRICTIONS, new StringValue(CXString(u"http://x/"))));
        },
-       ksHead + "><web-link-user-restrictions syntax=\"uri\">http://x/</web-link-user-restrictions>" + kRootEnd},
+       ksHead + "><web-link-user-restrictions syntax=\"uri\">http://x/</web-link-user-restrictions>" +
+           kRootEnd},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszWhat);
@@ -147,7 +149,7 @@ TEST_F(CbrTranslatorTest, OnlyChildrenWithASyntaxAreRead) {
     o.assign(s.begin(), s.end());
     Translator()->ImportFromBuffer(o, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
                                    AttributeTranslator::E_ACTION_REPLACE);
-    EXPECT_EQ(Value(SettingIdentifier(F(kWebLinkRestrictions))), c.kpszExpected);
+    EXPECT_EQ(Value(SettingIdentifier(DM::FEAT_WEB_LINK_USER_RESTRICTIONS)), c.kpszExpected);
   }
 }
 

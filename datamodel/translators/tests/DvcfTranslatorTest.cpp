@@ -52,8 +52,6 @@ namespace {
 typedef DvcfTranslator DT;
 typedef AttributeTranslator AT;
 
-constexpr int32_t kMediaInfo = 578;  // string, in both stock lists, capabilities from the device
-
 const char kSkeleton[] =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?><dvcf qtsy-version=\"2.07\" version=\"3.0\" xml:lang=\"en-US\"> </dvcf>";
 
@@ -173,12 +171,12 @@ TEST_F(DvcfTranslatorTest, AnExportThatWritesNoCategoryIsTheSkeletonByteForByte)
 }
 
 TEST_F(DvcfTranslatorTest, EachContentsTypeWritesItsCategoriesOnly) {
-  Support(m_oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_COPIES, kMediaInfo});
+  Support(m_oModel.Capabilities(), SettingIdentifier(), {DM::FEAT_COPIES, DM::FEAT_MEDIA_INFO});
   Put(m_oModel.m_oStandard, DM::FEAT_COPIES, new IntegerValue(3));
   Put(Supplemental(), DM::FEAT_COPIES, new IntegerValue(4));
   Put(m_oModel.m_oPrinter, DM::FEAT_COPIES, new IntegerValue(5));
   Put(m_oModel.m_oCurrent, DM::FEAT_COPIES, new IntegerValue(6));
-  Put(m_oModel.m_oCurrent, kMediaInfo, new StringValue(CXString(u"plain")));
+  Put(m_oModel.m_oCurrent, DM::FEAT_MEDIA_INFO, new StringValue(CXString(u"plain")));
   Put(m_oModel.m_oCurrent, DM::FEAT_MEDIA_INFO_PRIV, new StringValue(CXString(u"")));
   struct Case {
     DT::DvcfContentsOfInterestEnum eType;
@@ -353,12 +351,12 @@ TEST_F(DvcfTranslatorTest, MissingCategoriesAreReportedWhenRequiredAndTheOthersS
 
 TEST_F(DvcfTranslatorTest, ExportThenImportGivesEqualSettings) {
   Settings& roCaps = m_oModel.Capabilities();
-  Support(roCaps, SettingIdentifier(), {DM::FEAT_COPIES, kMediaInfo});
+  Support(roCaps, SettingIdentifier(), {DM::FEAT_COPIES, DM::FEAT_MEDIA_INFO});
   roCaps.GetRootList().AddAttribute(
       Attr(CapabilityId(DM::FEAT_COPIES, DM::CAPTYPE_INT_RANGE), new RangeOfIntegerValue(1, 999)));
   Put(m_oModel.m_oStandard, DM::FEAT_COPIES, new IntegerValue(3));
   // media-info is filed where the model names it, in media-col.
-  const SettingIdentifier koMediaInfo(DM::FEAT_MEDIA_COL, F(kMediaInfo));
+  const SettingIdentifier koMediaInfo(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_INFO);
   m_oModel.m_oStandard.SetValue(koMediaInfo, OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"bond"))));
   Put(Supplemental(), DM::FEAT_COPIES, new IntegerValue(4));
   const std::string s = Export(*Translator(DT::EDVCF_DRIVER), true);

@@ -45,11 +45,6 @@ using xmlexporttests::Text;
 
 namespace {
 
-constexpr int32_t kPages = 188;
-constexpr int32_t kInsertAfter = 189;
-constexpr int32_t kInsertCount = 190;
-constexpr int32_t kJobPasswordEncryption = 639;
-
 // Every setting takes part in tickets, files and prints alike.
 class TicketPolicies : public TestFeaturePolicies {
  public:
@@ -234,7 +229,7 @@ TEST_F(JtkfTranslatorTest, APjlCommentTicketLeavesNoByteOutsideItsLinesAndIsTheR
 TEST_F(JtkfTranslatorTest, TicketFilesKeepSecretsOutAndPrintedTicketsKeepThemWithTheirCompanions) {
   const BYTE kab[] = {0x12, 0xAB};
   Root().AddAttribute(Attr(DM::FEAT_JOB_PASSWORD, new BytesValue(ByteBuffer(kab, 2))));
-  Root().AddAttribute(Attr(kJobPasswordEncryption, Option(8791)));  // md2
+  Root().AddAttribute(Attr(DM::FEAT_JOB_PASSWORD_ENCRYPTION, Option(8791)));  // md2
   Root().AddAttribute(Attr(43, new IntegerValue(1)));
   const std::string file = Export(*Translator(JtkfFilter(DM::FPE_JTKF_FILE_FEATURES)), false);
   EXPECT_EQ(file.find("<job-password "), std::string::npos) << file;
@@ -249,13 +244,14 @@ TEST_F(JtkfTranslatorTest, TicketFilesKeepSecretsOutAndPrintedTicketsKeepThemWit
 TEST_F(JtkfTranslatorTest, InsertsAndExceptionPagesFollowTheSummaryAndTheSettingsKeepTheirNumbers) {
   // Two inserts in the older form, held after page 9 then after page 2; an
   // exception page range held as 7 to 3.
-  Root().AddAttribute(Attr(200, Items({Collection({Attr(kInsertAfter, new IntegerValue(9)).release(),
-                                                   Attr(kInsertCount, new IntegerValue(1)).release()}),
-                                       Collection({Attr(kInsertAfter, new IntegerValue(2)).release(),
-                                                   Attr(kInsertCount, new IntegerValue(4)).release()})})));
+  Root().AddAttribute(
+      Attr(200, Items({Collection({Attr(DM::FEAT_INSERT_AFTER_PAGE_NUMBER, new IntegerValue(9)).release(),
+                                   Attr(DM::FEAT_INSERT_COUNT, new IntegerValue(1)).release()}),
+                       Collection({Attr(DM::FEAT_INSERT_AFTER_PAGE_NUMBER, new IntegerValue(2)).release(),
+                                   Attr(DM::FEAT_INSERT_COUNT, new IntegerValue(4)).release()})})));
   Root().AddAttribute(
       Attr(DM::FEAT_PAGE_OVERRIDES,
-           Items({Collection({Attr(kPages, Items({new RangeOfIntegerValue(7, 3)})).release()})})));
+           Items({Collection({Attr(DM::FEAT_PAGES, Items({new RangeOfIntegerValue(7, 3)})).release()})})));
   const std::string s = Export(*Translator(), false);
   EXPECT_NE(
       s.find(
@@ -276,7 +272,7 @@ TEST_F(JtkfTranslatorTest, InsertsAndExceptionPagesFollowTheSummaryAndTheSetting
   EXPECT_EQ(static_cast<const IntegerValue&>(kroInserts.GetAttributeByIndex(0)
                                                  .GetAttributeValue()
                                                  .GetListValue()
-                                                 .FindAttribute(FeatureId(F(kInsertAfter)))
+                                                 .FindAttribute(FeatureId(DM::FEAT_INSERT_AFTER_PAGE_NUMBER))
                                                  ->GetAttributeValue())
                 .GetValue(),
             9);

@@ -44,9 +44,6 @@ using ordantest::F;
 
 namespace {
 
-constexpr int32_t kMedia = 162;
-constexpr int32_t kColorantPassRange = 1138;  // range of integers with an is-supported capability
-
 // The defaults of the test, by leaf feature.
 class TestDefaults : public IDefaultValuesProvider {
  public:
@@ -94,9 +91,9 @@ class SettingsValidatorTest : public RecordingTest {
   void SetUp() override {
     RecordingTest::SetUp();
     Support(Caps(), SettingIdentifier(),
-            {DM::FEAT_COPIES, DM::FEAT_BOOKLET_TRIM_WIDTH, DM::FEAT_MEDIA_COL, kMedia});
+            {DM::FEAT_COPIES, DM::FEAT_BOOKLET_TRIM_WIDTH, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA});
     Support(Caps(), SettingIdentifier(DM::FEAT_MEDIA_COL),
-            {DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_WEIGHT_METRIC, kMedia});
+            {DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_WEIGHT_METRIC, DM::FEAT_MEDIA});
   }
   Settings& Caps() { return m_oModel.Capabilities(); }
   void SetDefault(int32_t n, AttributeValue* poValue) { m_oDefaults.m_mapDefaults[F(n)].reset(poValue); }
@@ -177,12 +174,15 @@ TEST_F(SettingsValidatorTest, AListUnderAQtsyContextFeatureIsCheckedWithItsParen
 }
 
 TEST_F(SettingsValidatorTest, RangesAndListsOfRangesAreCheckedAgainstTheirCapabilities) {
-  Support(Caps(), SettingIdentifier(), {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL, kColorantPassRange});
-  Caps().SetRangeValues(Cap(SettingIdentifier(F(kColorantPassRange)), DM::CAPTYPE_INT_RANGE), 1, 100);
-  SetDefault(kColorantPassRange, new RangeOfIntegerValue(0, 500));
-  Set(SettingIdentifier(F(kColorantPassRange)), new RangeOfIntegerValue(5, 200));
+  Support(Caps(), SettingIdentifier(),
+          {DM::FEAT_COPIES, DM::FEAT_MEDIA_COL, DM::FEAT_COLORANT_PRINT_PASS_RANGE});
+  Caps().SetRangeValues(Cap(SettingIdentifier(DM::FEAT_COLORANT_PRINT_PASS_RANGE), DM::CAPTYPE_INT_RANGE), 1,
+                        100);
+  SetDefault(DM::FEAT_COLORANT_PRINT_PASS_RANGE, new RangeOfIntegerValue(0, 500));
+  Set(SettingIdentifier(DM::FEAT_COLORANT_PRINT_PASS_RANGE), new RangeOfIntegerValue(5, 200));
   Validate();
-  const auto* kpoRange = static_cast<const RangeOfIntegerValue*>(Get(SettingIdentifier(F(kColorantPassRange))));
+  const auto* kpoRange =
+      static_cast<const RangeOfIntegerValue*>(Get(SettingIdentifier(DM::FEAT_COLORANT_PRINT_PASS_RANGE)));
   EXPECT_EQ(kpoRange->GetLowerBound(), 1);
   EXPECT_EQ(kpoRange->GetUpperBound(), 1);
 
@@ -264,19 +264,20 @@ TEST_F(SettingsValidatorTest, UnspecifiedOptionsAndUserDefinableMediaNamesPass) 
   SetDefault(DM::FEAT_MEDIA_TYPE, new OptionValue(MediaType(u"labels")));
   Set(MT(), new OptionValue(ValueId(DM::VAL_UNSPECIFIED)));
 
-  const ValueId koOwnMedia = ValueId::GetValueIdForStringValue(FI(kMedia), CXString(u"iso_a4_210x297mm"));
+  const ValueId koOwnMedia =
+      ValueId::GetValueIdForStringValue(FeatureId(DM::FEAT_MEDIA), CXString(u"iso_a4_210x297mm"));
   struct Case {
     SettingIdentifier oId;
     bool fUserDefinable;
-  } kCases[] = {{SettingIdentifier(F(kMedia)), true},
-                {SettingIdentifier(DM::FEAT_MEDIA_COL, F(kMedia)), true},
-                {SettingIdentifier(F(kMedia)), false}};
+  } kCases[] = {{SettingIdentifier(DM::FEAT_MEDIA), true},
+                {SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA), true},
+                {SettingIdentifier(DM::FEAT_MEDIA), false}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(Narrow(Str(c.oId.GetDumpDisplayString())));
     const SettingIdentifier oContext(c.oId.GetNumberOfComponents() > 1 ? SettingIdentifier(DM::FEAT_MEDIA_COL)
                                                                        : SettingIdentifier());
     ListFor(Caps(), oContext, DM::CAPTYPE_USER_DEFINABLE, {});
-    if (c.fUserDefinable) ListFor(Caps(), oContext, DM::CAPTYPE_USER_DEFINABLE, {kMedia});
+    if (c.fUserDefinable) ListFor(Caps(), oContext, DM::CAPTYPE_USER_DEFINABLE, {DM::FEAT_MEDIA});
     Set(c.oId, new OptionValue(koOwnMedia));
     Validate();
     const auto* kpoOption = static_cast<const OptionValue*>(Get(c.oId));
@@ -296,29 +297,30 @@ TEST_F(SettingsValidatorTest, CorrectingModesRemoveAndReplaceAndAnyOtherModeChan
   for (int32_t iMode : {1, 2, 7}) {
     SCOPED_TRACE(iMode);
     Set(SettingIdentifier(DM::FEAT_COPIES), new IntegerValue(150));
-    Set(SettingIdentifier(F(kPrinterMemory)), new IntegerValue(64));  // not supported
+    Set(SettingIdentifier(DM::FEAT_KVND_DEVICE_PRINTERMEM), new IntegerValue(64));  // not supported
     Validate(iMode);
     const bool fCorrecting = iMode != 7;
     EXPECT_EQ(Int(DM::FEAT_COPIES), fCorrecting ? 50 : 150);
-    EXPECT_EQ(Get(SettingIdentifier(F(kPrinterMemory))) == nullptr, fCorrecting);
+    EXPECT_EQ(Get(SettingIdentifier(DM::FEAT_KVND_DEVICE_PRINTERMEM)) == nullptr, fCorrecting);
   }
 }
 
 TEST_F(SettingsValidatorTest, ARemovedSpecifiedAttributeReportsItsListAndUnspecifiedOnesDoNot) {
   Observe(SettingIdentifier(), DM::FEAT_CHANGE_VALUE_CHANGED);
-  Observe(SettingIdentifier(F(kPrinterMemory)), DM::FEAT_CHANGE_VALUE_CHANGED);
+  Observe(SettingIdentifier(DM::FEAT_KVND_DEVICE_PRINTERMEM), DM::FEAT_CHANGE_VALUE_CHANGED);
   for (bool fSpecified : {true, false}) {
     SCOPED_TRACE(fSpecified);
     m_oLog.m_v.clear();
     auto* poValue = new IntegerValue(64);
     poValue->SetIsSpecified(fSpecified);
-    Set(SettingIdentifier(F(kPrinterMemory)), poValue);
+    Set(SettingIdentifier(DM::FEAT_KVND_DEVICE_PRINTERMEM), poValue);
     m_oLog.m_v.clear();
     Validate();
-    EXPECT_EQ(Get(SettingIdentifier(F(kPrinterMemory))), nullptr);
+    EXPECT_EQ(Get(SettingIdentifier(DM::FEAT_KVND_DEVICE_PRINTERMEM)), nullptr);
     EXPECT_EQ(m_oLog.Count(SettingIdentifier(), DM::FEAT_CHANGE_VALUE_CHANGED), fSpecified ? 1u : 0u);
     // The attribute's own report is revoked with its removal.
-    EXPECT_EQ(m_oLog.Count(SettingIdentifier(F(kPrinterMemory)), DM::FEAT_CHANGE_VALUE_CHANGED), 0u);
+    EXPECT_EQ(m_oLog.Count(SettingIdentifier(DM::FEAT_KVND_DEVICE_PRINTERMEM), DM::FEAT_CHANGE_VALUE_CHANGED),
+              0u);
   }
 }
 
@@ -333,11 +335,11 @@ TEST_F(SettingsValidatorTest, SupportComesFromTheListTheStatusRuleOrATrueIsSuppo
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.pszName);
     if (c.iIsSupported >= 0)
-      Caps().SetValue(Cap(SettingIdentifier(F(kColorantPassRange)), DM::CAPTYPE_IS_SUPPORTED),
+      Caps().SetValue(Cap(SettingIdentifier(DM::FEAT_COLORANT_PRINT_PASS_RANGE), DM::CAPTYPE_IS_SUPPORTED),
                       OdqUniquePtr<AttributeValue>(new BooleanValue(c.iIsSupported == 1)));
-    Set(SettingIdentifier(F(kColorantPassRange)), new RangeOfIntegerValue(1, 2));
+    Set(SettingIdentifier(DM::FEAT_COLORANT_PRINT_PASS_RANGE), new RangeOfIntegerValue(1, 2));
     Validate();
-    EXPECT_EQ(Get(SettingIdentifier(F(kColorantPassRange))) != nullptr, c.fKept);
+    EXPECT_EQ(Get(SettingIdentifier(DM::FEAT_COLORANT_PRINT_PASS_RANGE)) != nullptr, c.fKept);
   }
   // The specified status feature stayed without being listed.
   EXPECT_NE(Get(SettingIdentifier(DM::FEAT_ADMINISTRATOR_LOCATION)), nullptr);
@@ -378,7 +380,7 @@ TEST_F(SettingsValidatorTest, ARequiredPlainListWithoutEntriesGetsItsFirst) {
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     Support(Caps(), SettingIdentifier(),
-            {DM::FEAT_COPIES, DM::FEAT_BOOKLET_TRIM_WIDTH, DM::FEAT_MEDIA_COL, kMedia,
+            {DM::FEAT_COPIES, DM::FEAT_BOOKLET_TRIM_WIDTH, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA,
              DM::FEAT_PAGES_PER_SUBSET});
     ListFor(Caps(), SettingIdentifier(), DM::CAPTYPE_REQUIRED_FEATURES, {DM::FEAT_PAGES_PER_SUBSET});
     OdqUniquePtr<ListOfValues> apoEntries(new ListOfValues());
@@ -427,7 +429,8 @@ TEST_F(SettingsValidatorTest, ACapabilityChangeBetweenTwoValidationsIsSeenByTheS
        koPlain.GetValueEnum()},
       {"support list replaced",
        [&] {
-         Support(Caps(), SettingIdentifier(), {DM::FEAT_BOOKLET_TRIM_WIDTH, DM::FEAT_MEDIA_COL, kMedia});
+         Support(Caps(), SettingIdentifier(),
+                 {DM::FEAT_BOOKLET_TRIM_WIDTH, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA});
        },
        kRemoved, koPlain.GetValueEnum()},
       {"options through the manager", [&] { roManager.AddOptionsCapability(MT(), {koLabels}, false); }, 50,
@@ -449,7 +452,7 @@ TEST_F(SettingsValidatorTest, ACapabilityChangeBetweenTwoValidationsIsSeenByTheS
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.pszName);
     Support(Caps(), SettingIdentifier(),
-            {DM::FEAT_COPIES, DM::FEAT_BOOKLET_TRIM_WIDTH, DM::FEAT_MEDIA_COL, kMedia});
+            {DM::FEAT_COPIES, DM::FEAT_BOOKLET_TRIM_WIDTH, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA});
     Caps().SetRangeValues(oRange, 1, 100);
     Caps().SetListOfOptions(oValues, {koLabels, koPlain});
     for (bool fChanged : {false, true}) {

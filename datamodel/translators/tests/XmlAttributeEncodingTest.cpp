@@ -32,10 +32,6 @@ using ordantest::F;
 
 namespace {
 
-constexpr int32_t kJobMessage = 85;
-constexpr int32_t kOutputBin = 139;
-constexpr int32_t kRecipientEmail = 383;
-
 class XmlAttributeEncodingTest : public SettingsTest {
  protected:
   void SetUp() override {
@@ -86,7 +82,7 @@ TEST_F(XmlAttributeEncodingTest, EachKindOfValueHasItsElement) {
        "<sides syntax=\"keyword\">two-sided-long-edge</sides>"},
       {"name keeps its blanks", [] { return Attr(DM::FEAT_JOB_NAME, new StringValue(CXString(u" a b "))); },
        "<job-name syntax=\"name\" xml:space=\"preserve\"> a b </job-name>"},
-      {"text", [] { return Attr(kJobMessage, new StringValue(CXString(u"hi <&>"))); },
+      {"text", [] { return Attr(DM::FEAT_JOB_MESSAGE_TO_OPERATOR, new StringValue(CXString(u"hi <&>"))); },
        "<job-message-to-operator syntax=\"text\" xml:space=\"preserve\">hi "
        "&lt;&amp;&gt;</job-message-to-operator>"},
       {"bytes as upper-case hex",
@@ -108,7 +104,7 @@ TEST_F(XmlAttributeEncodingTest, EachKindOfValueHasItsElement) {
        },
        "<media-col syntax=\"collection\"><copies syntax=\"integer\">1</copies></media-col>"},
       {"keyword-or-name option of the dictionary is a keyword",
-       [] { return Attr(kOutputBin, Option(DM::VAL_UNSPECIFIED)); },
+       [] { return Attr(DM::FEAT_OUTPUT_BIN, Option(DM::VAL_UNSPECIFIED)); },
        "<output-bin syntax=\"keyword\"></output-bin>"},
   };
   for (const Case& c : cases) {
@@ -140,7 +136,7 @@ TEST_F(XmlAttributeEncodingTest, SiblingsAreWrittenInTheirOrderAndEqualItemsOnce
        "<value syntax=\"enum\">30</value><value syntax=\"enum\">31</value></finishings>"},
       {"strings keep the list's order",
        [] {
-         return Attr(kRecipientEmail,
+         return Attr(DM::FEAT_RECIPIENT_EMAIL_ADDRESS,
                      Items({new StringValue(CXString(u"b")), new StringValue(CXString(u"a"))}));
        },
        "<recipient-email-address syntax=\"1setOf\"><value syntax=\"text\" xml:space=\"preserve\">b</value>"

@@ -50,8 +50,6 @@ namespace {
 
 typedef AttributeTranslator AT;
 
-constexpr int32_t kDateTimeAtCreation = 836;
-
 // Refuses to answer for job-name, as a failing store or dictionary would.
 class ThrowingFilter : public AttributeFilter {
  public:
@@ -121,7 +119,7 @@ TEST_F(XmlImportTest, EachSyntaxBecomesItsValue) {
       {DM::FEAT_JOB_NAME, "<job-name syntax=\"name\" xml:space=\"preserve\">a&amp;b&lt;c</job-name>",
        u"a&b<c"},
       {DM::FEAT_CHARGE_NUMBER, "<charge-number syntax=\"octetString\">0A1bFF</charge-number>", u"0A1BFF"},
-      {kDateTimeAtCreation,
+      {DM::FEAT_DATE_TIME_AT_CREATION,
        "<date-time-at-creation syntax=\"dateTime\">2024-03-15T10:30:45Z</date-time-at-creation>",
        u"2024-03-15T10:30:45Z"},
       {DM::FEAT_SIDES,

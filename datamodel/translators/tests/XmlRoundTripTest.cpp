@@ -35,8 +35,6 @@ using namespace capabilitiestests;
 
 namespace {
 
-constexpr int32_t kTwoSidedLongEdge = 5421;
-
 using ordantest::Text;
 
 class XmlRoundTripTest : public ::testing::Test {
@@ -86,9 +84,9 @@ class XmlRoundTripTest : public ::testing::Test {
       }
       roRoot.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(oFeature, OdqUniquePtr<AttributeValue>(poValue))));
     }
-    roRoot.AddAttribute(OdqUniquePtr<Attribute>(new Attribute(
-        FeatureId(DM::FEAT_SIDES), OdqUniquePtr<AttributeValue>(new OptionValue(
-                                       ValueId(static_cast<DM::tagValueEnum>(kTwoSidedLongEdge)))))));
+    roRoot.AddAttribute(OdqUniquePtr<Attribute>(
+        new Attribute(FeatureId(DM::FEAT_SIDES),
+                      OdqUniquePtr<AttributeValue>(new OptionValue(ValueId(DM::VAL_TWO_SIDED_LONG_EDGE))))));
     auto* poRanges = new ListOfValues();
     for (uint32_t i = 0; i < 3; ++i)
       poRanges->AddAttribute(OdqUniquePtr<Attribute>(new Attribute(
