@@ -541,7 +541,6 @@ class OneTouchOffTab : public UIOffTab {
 // configured; off: everything but the button shows and the summary moves
 // beside where the button was.
 TEST(UIOffTabTest, LeavingTheOneTouchLayoutShowsWhatTheModeWants) {
-  constexpr int32_t kDeviceConfigureSavedSettings = 1062;
   const UIMoleculeRecord koButton{19, 0, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
   const UIMoleculeRecord koSummary{15, 0, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
   const UIMoleculeRecord koText{12, 0, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
@@ -557,10 +556,12 @@ TEST(UIOffTabTest, LeavingTheOneTouchLayoutShowsWhatTheModeWants) {
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(::testing::Message() << "one-touch " << k.fOneTouch << " configured " << k.fConfigured);
-    paneltest::UiModelFixture oFixture(paneltest::kAppDefaults, {kDeviceConfigureSavedSettings});
+    paneltest::UiModelFixture oFixture(paneltest::kAppDefaults,
+                                       {DataModelIds::FEAT_KVND_DEVICE_CONFIGURE_SAVED_SETTINGS});
     DataModelManager& roModel = oFixture.Build();
     roModel.GetBooleanFeature(SettingIdentifier(paneltest::F(paneltest::kOneTouchActivated))).SetValue(k.fOneTouch);
-    roModel.GetBooleanFeature(SettingIdentifier(paneltest::F(kDeviceConfigureSavedSettings))).SetValue(k.fConfigured);
+    roModel.GetBooleanFeature(SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_CONFIGURE_SAVED_SETTINGS))
+        .SetValue(k.fConfigured);
     UIServices oServices;
     OneTouchOffTab oOffTab(&roModel, nullptr, nullptr, &oServices, roModel.GetFeatures(), &oFixture.Product(), 1000);
     KindMolecule& roButton = oOffTab.add(&koButtonData, POINT{5, 40}, roModel);

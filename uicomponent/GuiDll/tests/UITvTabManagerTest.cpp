@@ -852,12 +852,10 @@ TEST(UITvTabManager, TheTreeMoleculePlacesTheTreeUnderItsCaptionAndTakesTheColum
 
 namespace {
 
-constexpr int32_t kTvLightness = 120;  // shown by the black-and-white dialog 373
-
 class TvLightnessSource : public DataSource {
  public:
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
-    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(paneltest::F(kTvLightness))).SetValue(0);
+    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(DM::FEAT_ADJUST_LIGHTNESS)).SetValue(0);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
@@ -867,7 +865,7 @@ class TvLightnessSource : public DataSource {
 // The page's Defaults reset what the dialogs its push buttons open show too:
 // the lightness of the black-and-white dialog goes back with the page.
 TEST(UITvTabManager, DefaultsOfThePageResetTheSettingsOfTheDialogsItsButtonsOpen) {
-  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults, {kTvLightness});
+  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults, {DM::FEAT_ADJUST_LIGHTNESS});
   TvLightnessSource oDefaults;
   DataModelManager& roModel = oFixture.Build({&oDefaults});
   UIData oData(UIMODE_DOCUMENT_PROPERTIES, paneltest::kMorvel, WORKFLOW_DEFAULT, CXString(),
@@ -902,7 +900,7 @@ TEST(UITvTabManager, DefaultsOfThePageResetTheSettingsOfTheDialogsItsButtonsOpen
     ++cShown;
     robot.CloseBox(hDlg);
   });
-  const SettingIdentifier koLightness(paneltest::F(kTvLightness));
+  const SettingIdentifier koLightness(DM::FEAT_ADJUST_LIGHTNESS);
   roModel.GetIntegerFeature(koLightness).SetValue(20);
   roModel.ProcessEvent(EventNotification(EventId(static_cast<DataModelIds::EventEnum>(21005)), hPage));
   int iLightness = -1;
