@@ -20,7 +20,6 @@ namespace DM = DataModelIds;
 using namespace entrytest::features;
 
 constexpr int32_t kEditableListKind = 44;
-constexpr int32_t kSaveNameUi = 467, kJobNameUi = 2178, kMediaOrKey = 573;
 
 struct ListDefinition {
   UIEditRecord oEdit{-1, 11, 40, 0, 0, UITextField{0}, nullptr, UITextField{0}};
@@ -115,10 +114,12 @@ TEST(UIEditableListMoleculeTest, TheUnspecifiedTextWritesNothingAndIsRefusedAlso
 TEST(UIEditableListMoleculeTest, ResetStaticActivationUnspecifiesStaticValuesButNeverTheMediaKeyName) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
     Selector(ro);
-    entrytest::Support(ro, {kMediaOrKey});
-    ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(entrytest::F(kMediaOrKey)),
-                                                        {ValueId(entrytest::V(kMillimetres))}, true);
-    ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(kMediaOrKey)))
+    entrytest::Support(ro, {DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME});
+    ro.GetCapabilitiesIntegrator().AddOptionsCapability(
+        SettingIdentifier(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), {ValueId(entrytest::V(kMillimetres))},
+        true);
+    ro.GetDefaultSettings()
+        .GetOptionFeature(FeatureId(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME))
         .SetValue(ValueId(entrytest::V(kMillimetres)), true, false);
   });
   struct Case {
@@ -128,7 +129,7 @@ TEST(UIEditableListMoleculeTest, ResetStaticActivationUnspecifiesStaticValuesBut
   };
   const Case kaCases[] = {{paneltest::kSettingsMode, 0, paneltest::kAppDefaults},
                           {paneltest::kSettingsMode, 1, DM::VAL_UNSPECIFIED},
-                          {kMediaOrKey, 1, kMillimetres}};
+                          {DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, 1, kMillimetres}};
   for (const Case& k : kaCases) {
     SCOPED_TRACE(::testing::Message() << k.iFeature << " reset " << int(k.bReset));
     static std::vector<std::unique_ptr<ListDefinition>> s_v;
@@ -145,10 +146,10 @@ TEST(UIEditableListMoleculeTest, ResetStaticActivationUnspecifiesStaticValuesBut
 TEST(UIEditableListMoleculeTest, SaveNameWithoutCharactersRefusesTheTenDefaultsAndJobNameTakesJobNamesLimit) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
     Selector(ro);
-    entrytest::Support(ro, {kSaveNameUi, kJobNameUi, kJobName});
+    entrytest::Support(ro, {DM::FEAT_KVND_UI_SAVE_NAME, DM::FEAT_KVND_PRIV_UI_JOB_NAME, kJobName});
     ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(entrytest::F(kJobName)), 0, 33);
   });
-  for (int32_t iFeature : {kSaveNameUi, kJobNameUi}) {
+  for (int32_t iFeature : {DM::FEAT_KVND_UI_SAVE_NAME, DM::FEAT_KVND_PRIV_UI_JOB_NAME}) {
     SCOPED_TRACE(iFeature);
     static std::vector<std::unique_ptr<ListDefinition>> s_v;
     s_v.push_back(std::make_unique<ListDefinition>(iFeature, 0x800u, -2, 0, 1));
@@ -159,7 +160,7 @@ TEST(UIEditableListMoleculeTest, SaveNameWithoutCharactersRefusesTheTenDefaultsA
     for (const char16_t* psz : {u"a/b", u"x?", u"|", u"<", u">", u";", u":", u"*", u"\\", u"\""})
       EXPECT_FALSE(p->getEditControl()->isTextAllowed(CXString(psz)));
     EXPECT_TRUE(p->getEditControl()->isTextAllowed(CXString(u"Quarterly report 2")));
-    if (iFeature == kJobNameUi) {
+    if (iFeature == DM::FEAT_KVND_PRIV_UI_JOB_NAME) {
       EXPECT_EQ(p->getTextLimit(), 33) << "from job-name";
     }
     p->deactivate();
@@ -187,7 +188,6 @@ TEST(UIEditableListMoleculeTest, OkApplyAndSheetOkAskForTheListUpdateOnceEach) {
 namespace {
 
 TEST(UIEditableListMoleculeTest, ResetStaticActivationKeepsAStoredEntryAndShowsIt) {
-  constexpr int32_t kColour = 102, kRed = 5800;  // highlight-map-color: takes user-defined values
   struct Case {
     bool fStored;  // a value made at run time, else the static red
     bool fKept;
@@ -196,25 +196,27 @@ TEST(UIEditableListMoleculeTest, ResetStaticActivationKeepsAStoredEntryAndShowsI
     SCOPED_TRACE(k.fStored);
     EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
       Selector(ro);
-      entrytest::Support(ro, {kColour});
-      ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(entrytest::F(kColour)),
-                                                          {ValueId(entrytest::V(kRed))}, true);
-      ro.GetCapabilitiesIntegrator().AddFeatureSupportingUserDefinedValuesCapability(SettingIdentifier(),
-                                                                                     FeatureId(entrytest::F(kColour)), true);
+      entrytest::Support(ro, {DM::FEAT_HIGHLIGHT_MAP_COLOR});
+      ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(DM::FEAT_HIGHLIGHT_MAP_COLOR),
+                                                          {ValueId(DM::VAL_RED_5800)}, true);
+      ro.GetCapabilitiesIntegrator().AddFeatureSupportingUserDefinedValuesCapability(
+          SettingIdentifier(), FeatureId(DM::FEAT_HIGHLIGHT_MAP_COLOR), true);
     });
-    OptionFeatureRef oColour = oHost.Model().GetOptionFeature(oHost.S(kColour));
+    OptionFeatureRef oColour = oHost.Model().GetOptionFeature(oHost.S(DM::FEAT_HIGHLIGHT_MAP_COLOR));
     if (k.fStored)
       oColour.SetValue(CXString(u"Sunset orange"), true);
     else
-      oColour.SetValue(ValueId(entrytest::V(kRed)), true, false);
+      oColour.SetValue(ValueId(DM::VAL_RED_5800), true, false);
     ValueId oBefore;
     oColour.GetValue(oBefore, DM::E_UNSUPPORTED_OK);
     ASSERT_EQ(oBefore.GetValueEnum() >= 11342, k.fStored);
-    ListDefinition oDefinition(kColour, 0, 40, 1, 1);
+    ListDefinition oDefinition(DM::FEAT_HIGHLIGHT_MAP_COLOR, 0, 40, 1, 1);
     auto* p = dynamic_cast<UIEditableListMolecule*>(oHost.Make(oDefinition.oRecord));
     ASSERT_NE(p, nullptr);
     ValueId oAfter;
-    oHost.Model().GetOptionFeature(oHost.S(kColour)).GetValue(oAfter, DM::E_UNSUPPORTED_OK);
+    oHost.Model()
+        .GetOptionFeature(oHost.S(DM::FEAT_HIGHLIGHT_MAP_COLOR))
+        .GetValue(oAfter, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(oAfter.GetValueEnum(), k.fKept ? oBefore.GetValueEnum() : static_cast<int32_t>(DM::VAL_UNSPECIFIED));
     if (k.fKept) {
       plat::DialogRobot oRobot;

@@ -23,7 +23,6 @@ namespace {
 
 using pickonetest::CountingUpdater;
 using pickonetest::TestPage;
-constexpr int32_t kImageUnsupported = 155;  // not in the tests' model
 
 // A picture definition (and an optional label) as the UI definition holds it.
 struct ImageDefinition {
@@ -87,7 +86,7 @@ class ImageMoleculeHost {
 };
 
 TEST(UIImageMoleculeTest, PicturesExistByTheirFeaturesButNeverMakeThePageNeeded) {
-  const UIFeatureReference kJob = DM::FEAT_JOB_NAME, kOff = kImageUnsupported;
+  const UIFeatureReference kJob = DM::FEAT_JOB_NAME, kOff = DM::FEAT_KVND_WATERMARK;
   struct Case {
     const char* pszName;
     std::vector<UIFeatureReference> vFeatures;
@@ -215,7 +214,6 @@ namespace {
 using pickonetest::kImposition;
 using pickonetest::kPageLayout;
 using pickonetest::kSides;
-constexpr int32_t kDeviceConnection = 421, kConnected = 8201, kConnectedWithData = 8202, kNotConnected = 8200;
 constexpr uint32_t kTipText = 1785;  // a text of the text library
 
 // The device connection feature, offered with the value the case starts from.
@@ -224,10 +222,12 @@ class ConnectionSource : public DataSource {
   explicit ConnectionSource(int32_t iValue) : m_iValue(iValue) {}
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-        SettingIdentifier(paneltest::F(kDeviceConnection)),
-        {ValueId(paneltest::V(kNotConnected)), ValueId(paneltest::V(kConnected)), ValueId(paneltest::V(kConnectedWithData))},
+        SettingIdentifier(DM::FEAT_KVND_DEVICE_CONNECTION),
+        {ValueId(DM::VAL_DEVICE_CONNECTION_NONE), ValueId(DM::VAL_DEVICE_CONNECTION_CONNECTED),
+         ValueId(DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA)},
         true);
-    ro.GetDefaultSettings().GetOptionFeature(FeatureId(paneltest::F(kDeviceConnection)))
+    ro.GetDefaultSettings()
+        .GetOptionFeature(FeatureId(DM::FEAT_KVND_DEVICE_CONNECTION))
         .SetValue(ValueId(paneltest::V(m_iValue)), true, false);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
@@ -253,8 +253,11 @@ TEST(UIImageMoleculeTest, PicturesAndLabelFollowTheStateOfTheLastSupportedFeatur
   } const kCases[] = {
       {"a disabled feature", {kImposition}, false, true},
       {"a hidden feature", {kPageLayout}, false, false},
-      {"the second of three supported", {kImageUnsupported, kImposition, kImageUnsupported}, false, true},
-      {"the last supported wins", {kImposition, kImageUnsupported, kSides}, true, true},
+      {"the second of three supported",
+       {DM::FEAT_KVND_WATERMARK, kImposition, DM::FEAT_KVND_WATERMARK},
+       false,
+       true},
+      {"the last supported wins", {kImposition, DM::FEAT_KVND_WATERMARK, kSides}, true, true},
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
@@ -291,18 +294,19 @@ TEST(UIImageMoleculeTest, TheMonitorPictureShowsItsCursorOnlyWhileConnectedAndTh
     uint32_t uTip;
     bool fHand;
   } const kCases[] = {
-      {"monitor, connected", 35, kConnected, kTipText, true},
-      {"monitor, connected with data", 35, kConnectedWithData, 0, true},
-      {"monitor, not connected", 35, kNotConnected, kTipText, false},
+      {"monitor, connected", 35, DM::VAL_DEVICE_CONNECTION_CONNECTED, kTipText, true},
+      {"monitor, connected with data", 35, DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA, 0, true},
+      {"monitor, not connected", 35, DM::VAL_DEVICE_CONNECTION_NONE, kTipText, false},
       {"monitor, no connection feature", 35, 0, 0, false},
-      {"a dialog, not connected", 27, kNotConnected, 0, true},
-      {"no action", 0, kConnected, kTipText, false},
+      {"a dialog, not connected", 27, DM::VAL_DEVICE_CONNECTION_NONE, 0, true},
+      {"no action", 0, DM::VAL_DEVICE_CONNECTION_CONNECTED, kTipText, false},
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
     ConnectionSource oConnection(k.iConnection);
-    pickonetest::PickOneFixture oFixture(k.iConnection != 0 ? std::vector<int32_t>{kDeviceConnection} : std::vector<int32_t>{},
-                                         k.iConnection != 0 ? &oConnection : nullptr);
+    pickonetest::PickOneFixture oFixture(
+        k.iConnection != 0 ? std::vector<int32_t>{DM::FEAT_KVND_DEVICE_CONNECTION} : std::vector<int32_t>{},
+        k.iConnection != 0 ? &oConnection : nullptr);
     ImageDefinition oDef({}, 0, k.iAction, 5);
     oDef.oImage.uToolTipText = k.uTip;
     UIImageMolecule oMolecule(oFixture.init(*oDef.apoData));

@@ -22,8 +22,6 @@ namespace DM = DataModelIds;
 using namespace entrytest::features;
 
 constexpr int32_t kRangeKind = 29;
-constexpr int32_t kPassRange = 1138;  // colorant-print-pass-range
-constexpr int32_t kRangeOn = 247;     // a Boolean companion
 
 struct RangeDefinition {
   UITextRecord oLow{0, 0, 8, 0, Literal(u"From"), 0, 0};
@@ -37,19 +35,22 @@ struct RangeDefinition {
     aControls[1] = Control(12, 1, &oHigh);
     aControls[2] = Control(9, kCopies, &oEdit);
     aControls[3] = Control(9, kContrast, &oEdit);
-    aControls[4] = Control(25, kPassRange, nullptr);
-    aControls[5] = Control(6, kRangeOn, &oCheck);
+    aControls[4] = Control(25, DM::FEAT_COLORANT_PRINT_PASS_RANGE, nullptr);
+    aControls[5] = Control(6, DM::FEAT_COLOR_SUPPORTED, &oCheck);
     oRecord = Molecule(kRangeKind, aControls, fCheck ? 6 : 5);
   }
 };
 
 void RangeModel(SourceDataIntegratorInterfaces& ro, int iLow, int iHigh) {
-  entrytest::Support(ro, {kPassRange, kRangeOn, kCopies, kContrast});
-  ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(entrytest::F(kPassRange)), iLow, iHigh);
+  entrytest::Support(ro, {DM::FEAT_COLORANT_PRINT_PASS_RANGE, DM::FEAT_COLOR_SUPPORTED, kCopies, kContrast});
+  ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(
+      SettingIdentifier(DM::FEAT_COLORANT_PRINT_PASS_RANGE), iLow, iHigh);
   for (int32_t i : {kCopies, kContrast})
     ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(entrytest::F(i)), -1000, 1000);
-  ro.GetDefaultSettings().GetRangeFeature(FeatureId(entrytest::F(kPassRange))).SetValue(iLow, iHigh);
-  entrytest::DisableInExplorerMode(ro, kPassRange);
+  ro.GetDefaultSettings()
+      .GetRangeFeature(FeatureId(DM::FEAT_COLORANT_PRINT_PASS_RANGE))
+      .SetValue(iLow, iHigh);
+  entrytest::DisableInExplorerMode(ro, DM::FEAT_COLORANT_PRINT_PASS_RANGE);
 }
 
 TEST(UIRangeOfIntegerMoleculeTest, TheEditsTakeTheDigitsOfTheLargerBoundAndASign) {
@@ -85,14 +86,15 @@ TEST(UIRangeOfIntegerMoleculeTest, AClearedSwitchWritesFalseDisablesTheEditsAndC
   EXPECT_TRUE(oRobot.IsChecked(kh, p->getCheckBox()->getId()));
   ASSERT_TRUE(oRobot.Click(kh, p->getCheckBox()->getId()));
   bool fOn = true;
-  EXPECT_TRUE(oHost.Model().GetBooleanFeature(oHost.S(kRangeOn)).GetValue(fOn, DM::E_UNSUPPORTED_OK));
+  EXPECT_TRUE(
+      oHost.Model().GetBooleanFeature(oHost.S(DM::FEAT_COLOR_SUPPORTED)).GetValue(fOn, DM::E_UNSUPPORTED_OK));
   EXPECT_FALSE(fOn);
   EXPECT_FALSE(oRobot.IsEnabled(kh, p->getLowEdit()->getId()));
   EXPECT_FALSE(oRobot.IsEnabled(kh, p->getHighEdit()->getId()));
   EXPECT_FALSE(oRobot.IsEnabled(kh, p->getLabel()->getId()));
   EXPECT_TRUE(oRobot.IsEnabled(kh, p->getCheckBox()->getId()));
   p->commitData();
-  EXPECT_FALSE(oHost.Model().GetRangeFeature(oHost.S(kPassRange)).IsSpecified());
+  EXPECT_FALSE(oHost.Model().GetRangeFeature(oHost.S(DM::FEAT_COLORANT_PRINT_PASS_RANGE)).IsSpecified());
   p->deactivate();
 }
 
@@ -112,7 +114,7 @@ TEST(UIRangeOfIntegerMoleculeTest, AnEmptyEditWithTheSwitchOnIsRefusedUnlessTheR
     // The box and its companion agree (a companion changed alone is answered
     // by copying the controls into it).
     SendMessageW(p->getCheckBox()->getHwnd(), BM_SETCHECK, k.fOn ? BST_CHECKED : BST_UNCHECKED, 0);
-    oHost.Model().GetBooleanFeature(oHost.S(kRangeOn)).SetValue(k.fOn);
+    oHost.Model().GetBooleanFeature(oHost.S(DM::FEAT_COLOR_SUPPORTED)).SetValue(k.fOn);
     SetWindowTextW(p->getHighEdit()->getHwnd(), k.pszHigh);
     EXPECT_EQ(p->validateData(), k.fValid);
   }

@@ -118,23 +118,30 @@ TEST(UISummaryMoleculeTest, TheTextFollowsTheFeaturesAndACleardHeaderEmptiesTheB
 }
 
 TEST(UISummaryMoleculeTest, TheTrimAndPadFlagsAreClearedUnlessTheHeaderIsTheFinishingSummary) {
-  constexpr int32_t kFinishingSummary = 2128, kTrimFlag = 2441, kPadFlag = 2445, kTrimDialog = 1120;
-  for (int32_t iHeader : {kJobName, kFinishingSummary}) {
+  for (int32_t iHeader : {kJobName, static_cast<int32_t>(DM::FEAT_KVND_PRIV_UI_FINISHING_SUMMERY)}) {
     SCOPED_TRACE(iHeader);
     EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
-      entrytest::Support(ro, {kJobName, kFinishingSummary, kTrimFlag, kPadFlag, kTrimDialog});
-      for (int32_t i : {kTrimFlag, kPadFlag, kTrimDialog})
+      entrytest::Support(
+          ro,
+          {kJobName, DM::FEAT_KVND_PRIV_UI_FINISHING_SUMMERY, DM::FEAT_KVND_PRIV_UI_TRIMMING_SUMMARY_UPDATE,
+           DM::FEAT_KVND_PRIV_UI_PAD_SUMMARY_UPDATE, DM::FEAT_KVND_FINISHING_TRIMMING_DIALOG});
+      for (int32_t i : {DM::FEAT_KVND_PRIV_UI_TRIMMING_SUMMARY_UPDATE,
+                        DM::FEAT_KVND_PRIV_UI_PAD_SUMMARY_UPDATE, DM::FEAT_KVND_FINISHING_TRIMMING_DIALOG})
         ro.GetDefaultSettings().GetBooleanFeature(FeatureId(entrytest::F(i))).SetValue(true);
     });
     SummaryDefinition oDefinition(iHeader, 6, {Item(kJobName)});
     auto* p = dynamic_cast<UISummaryMolecule*>(oHost.Make(oDefinition.oRecord));
     ASSERT_NE(p, nullptr);
     bool fTrim = true, fPad = true;
-    oHost.Model().GetBooleanFeature(oHost.S(kTrimFlag)).GetValue(fTrim, DM::E_UNSUPPORTED_OK);
-    oHost.Model().GetBooleanFeature(oHost.S(kPadFlag)).GetValue(fPad, DM::E_UNSUPPORTED_OK);
+    oHost.Model()
+        .GetBooleanFeature(oHost.S(DM::FEAT_KVND_PRIV_UI_TRIMMING_SUMMARY_UPDATE))
+        .GetValue(fTrim, DM::E_UNSUPPORTED_OK);
+    oHost.Model()
+        .GetBooleanFeature(oHost.S(DM::FEAT_KVND_PRIV_UI_PAD_SUMMARY_UPDATE))
+        .GetValue(fPad, DM::E_UNSUPPORTED_OK);
     // The finishing summary keeps the trim flag while its trimming dialog is
     // set; no pad dialog and no pad printing clear the pad flag.
-    EXPECT_EQ(fTrim, iHeader == kFinishingSummary);
+    EXPECT_EQ(fTrim, iHeader == DM::FEAT_KVND_PRIV_UI_FINISHING_SUMMERY);
     EXPECT_FALSE(fPad);
     p->deactivate();
   }
