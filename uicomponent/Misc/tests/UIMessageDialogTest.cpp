@@ -22,9 +22,9 @@
 #include "UIServices.h"
 #include "UiWindows.h"
 
-namespace messagedialogtest {
+namespace DM = DataModelIds;
 
-constexpr int32_t kMessage = 2057;
+namespace messagedialogtest {
 
 // A launcher over the sample definitions.
 class Launching {
@@ -57,9 +57,10 @@ class Launching {
 using namespace messagedialogtest;
 
 TEST(UIMessageDialogTest, TheMessageDialogShowsTheTextOfItsFeature) {
-  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults, {kMessage});
+  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults, {DM::FEAT_KVND_PRIV_UI_PASSCODE_REQUIRED_MSG});
   DataModelManager& roModel = oFixture.Build();
-  roModel.GetStringFeature(SettingIdentifier(paneltest::F(kMessage))).SetValue(CXString(u"Type a name for the saved job."));
+  roModel.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PASSCODE_REQUIRED_MSG))
+      .SetValue(CXString(u"Type a name for the saved job."));
   Launching oLaunch(oFixture, roModel);
   plat::DialogRobot robot;
   std::vector<std::u16string> vTexts;
@@ -77,7 +78,7 @@ TEST(UIMessageDialogTest, TheMessageDialogShowsTheTextOfItsFeature) {
 }
 
 TEST(UIMessageDialogTest, ItsOKButtonClosesTheMessageDialog) {
-  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults, {kMessage});
+  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults, {DM::FEAT_KVND_PRIV_UI_PASSCODE_REQUIRED_MSG});
   DataModelManager& roModel = oFixture.Build();
   Launching oLaunch(oFixture, roModel);
   plat::DialogRobot robot;
@@ -98,7 +99,7 @@ TEST(UIMessageDialogTest, ItsOKButtonClosesTheMessageDialog) {
 }
 
 TEST(UIMessageDialogTest, TheWalksSourceBuildsTheDefinitionsDialogsWithoutShowingThem) {
-  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults, {kMessage});
+  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults, {DM::FEAT_KVND_PRIV_UI_PASSCODE_REQUIRED_MSG});
   DataModelManager& roModel = oFixture.Build();
   Launching oLaunch(oFixture, roModel);
   UIReachableDialogSource oSource(oLaunch.Launcher());

@@ -20,6 +20,8 @@
 #include "UIPopupMenu.h"
 #include "UIPopupMenuItem.h"
 
+namespace DM = DataModelIds;
+
 namespace popupmenutest {
 
 using namespace menutest;
@@ -52,8 +54,9 @@ class MenuDefinition {
 
 UIMenuItemRecord Color(int i, int32_t iKind = 0) { return Item(iKind, kColor, static_cast<uint64_t>(kFirstColor + i), u"Colour"); }
 UIMenuItemRecord Toggle() { return Item(2, kBooklet, 0, u"Booklet"); }
-constexpr int32_t kUnsupported = 1097;
-UIMenuItemRecord UnsupportedToggle() { return Item(2, kUnsupported, 0, u"Nothing"); }
+UIMenuItemRecord UnsupportedToggle() {
+  return Item(2, DM::FEAT_KVND_DEV_CONFIG_TOOL_JOB_TYPE_SAVED_PRINT, 0, u"Nothing");
+}
 
 std::unique_ptr<UIPopupMenu> MakeMenu(MenuFixture& ro, const MenuDefinition& kro) {
   auto apo = std::make_unique<UIPopupMenu>(ro.page().hwnd(), kro.sections(), ro.page().font(), ro.page().boldFont(),
