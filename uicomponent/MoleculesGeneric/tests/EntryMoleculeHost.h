@@ -42,15 +42,6 @@ namespace entrytest {
 namespace DM = DataModelIds;
 using paneltest::F;
 using paneltest::V;
-// Features the tests bind (their syntax in the feature table).
-namespace features {
-constexpr int32_t kJobName = 78, kRecipient = 83, kNewName = 2002;            // strings
-constexpr int32_t kCopies = 43, kContrast = 121, kTrapFast = 118, kTrapSlow = 119;  // integers
-constexpr int32_t kPasscode = 2055;                                           // bytes
-constexpr int32_t kTrimWidth = 759;                                           // a dimension
-constexpr int32_t kUnitsFeature = 436, kMillimetres = 7491, kInches = 7492;   // units, its values
-constexpr int32_t kUnsupported = 1038;                                        // never supported here
-}  // namespace features
 constexpr int32_t kUnitsInText = UIDataDrivenStringGenerator::STRING_REQUEST_UNITS_IN_TEXT;
 
 // The features, capabilities and defaults of one test.

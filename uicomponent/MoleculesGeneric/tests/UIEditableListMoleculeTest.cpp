@@ -17,17 +17,16 @@ using entrytest::EntryHost;
 using entrytest::Literal;
 using entrytest::Molecule;
 namespace DM = DataModelIds;
-using namespace entrytest::features;
 
 constexpr int32_t kEditableListKind = 44;
 
 struct ListDefinition {
   UIEditRecord oEdit{-1, 11, 40, 0, 0, UITextField{0}, nullptr, UITextField{0}};
-  UIEditableListRecord oList{kUnitsFeature, 0, Literal(u"<none>"), 0, 0, 0};
+  UIEditableListRecord oList{DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS, 0, Literal(u"<none>"), 0, 0, 0};
   UIControlRecord aControls[2];
   UIMoleculeRecord oRecord;
   ListDefinition(int32_t iFeature, uint32_t uOptions = 0, int32_t iLimit = 40, uint8_t bResetStatic = 0,
-                 int32_t iSelector = kUnitsFeature) {
+                 int32_t iSelector = DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS) {
     oEdit.uOptions = uOptions;
     oEdit.iTextLimit = iLimit;
     oList.bResetStaticValue = bResetStatic;
@@ -39,15 +38,15 @@ struct ListDefinition {
 };
 
 void Selector(SourceDataIntegratorInterfaces& ro) {
-  entrytest::Support(ro, {kUnitsFeature});
+  entrytest::Support(ro, {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS});
   ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-      SettingIdentifier(entrytest::F(kUnitsFeature)),
-      {ValueId(entrytest::V(kMillimetres)), ValueId(entrytest::V(kInches))}, true);
+      SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS),
+      {ValueId(DM::VAL_DRV_UNITS_MILLIMETERS), ValueId(DM::VAL_DRV_UNITS_INCHES)}, true);
 }
 
 int32_t SelectorValue(EntryHost& ro) {
   ValueId o;
-  ro.Model().GetOptionFeature(ro.S(kUnitsFeature)).GetValue(o, DM::E_UNSUPPORTED_OK);
+  ro.Model().GetOptionFeature(ro.S(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS)).GetValue(o, DM::E_UNSUPPORTED_OK);
   return o.GetValueEnum();
 }
 
@@ -63,23 +62,24 @@ void RetypeList(EntryHost& roHost, UIEditableListMolecule& ro, const std::u16str
 TEST(UIEditableListMoleculeTest, AMenuChoiceFillsAndWritesWithTheSelectorKeptAndTypingResetsIt) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
     Selector(ro);
-    entrytest::Support(ro, {kJobName});
+    entrytest::Support(ro, {DM::FEAT_JOB_NAME});
   });
-  ListDefinition oDefinition(kJobName);
+  ListDefinition oDefinition(DM::FEAT_JOB_NAME);
   auto* p = dynamic_cast<UIEditableListMolecule*>(oHost.Make(oDefinition.oRecord));
   ASSERT_NE(p, nullptr);
   plat::DialogRobot oRobot;
   // The choice arrives as a menu writes it: through the container's updater.
-  oHost.Container().updateOptionValue(oHost.S(kUnitsFeature), entrytest::V(kInches));
-  const std::u16string kstrChosen(ValueId(entrytest::V(kInches)).GetDisplayString().GetLpcwstr());
+  oHost.Container().updateOptionValue(oHost.S(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS),
+                                      DM::VAL_DRV_UNITS_INCHES);
+  const std::u16string kstrChosen(ValueId(DM::VAL_DRV_UNITS_INCHES).GetDisplayString().GetLpcwstr());
   ASSERT_FALSE(kstrChosen.empty());
   EXPECT_EQ(oRobot.Text(oHost.Window(), p->getEditControl()->getId()), kstrChosen);
   CXString cs;
-  EXPECT_TRUE(oHost.String(kJobName, cs));
+  EXPECT_TRUE(oHost.String(DM::FEAT_JOB_NAME, cs));
   EXPECT_EQ(std::u16string(cs.GetLpcwstr()), kstrChosen);
-  EXPECT_EQ(SelectorValue(oHost), kInches) << "the selector stays on the chosen entry";
+  EXPECT_EQ(SelectorValue(oHost), DM::VAL_DRV_UNITS_INCHES) << "the selector stays on the chosen entry";
   RetypeList(oHost, *p, u"Mine");
-  EXPECT_TRUE(oHost.String(kJobName, cs));
+  EXPECT_TRUE(oHost.String(DM::FEAT_JOB_NAME, cs));
   EXPECT_EQ(std::u16string(cs.GetLpcwstr()), u"Mine");
   EXPECT_EQ(SelectorValue(oHost), DM::VAL_UNSPECIFIED) << "the user's own text resets the selector";
   p->deactivate();
@@ -88,13 +88,13 @@ TEST(UIEditableListMoleculeTest, AMenuChoiceFillsAndWritesWithTheSelectorKeptAnd
 TEST(UIEditableListMoleculeTest, TheUnspecifiedTextWritesNothingAndIsRefusedAlsoWhenRequired) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
     Selector(ro);
-    entrytest::Support(ro, {kJobName});
-    ro.GetDefaultSettings().GetStringFeature(FeatureId(entrytest::F(kJobName))).SetValue(CXString(u"Stored"));
+    entrytest::Support(ro, {DM::FEAT_JOB_NAME});
+    ro.GetDefaultSettings().GetStringFeature(FeatureId(DM::FEAT_JOB_NAME)).SetValue(CXString(u"Stored"));
   });
   for (uint32_t uOptions : {0u, 0x100u}) {
     SCOPED_TRACE(uOptions);
     static std::vector<std::unique_ptr<ListDefinition>> s_v;
-    s_v.push_back(std::make_unique<ListDefinition>(kJobName, uOptions));
+    s_v.push_back(std::make_unique<ListDefinition>(DM::FEAT_JOB_NAME, uOptions));
     auto* p = dynamic_cast<UIEditableListMolecule*>(oHost.Make(s_v.back()->oRecord));
     ASSERT_NE(p, nullptr);
     SetWindowTextW(p->getEditControl()->getHwnd(), u"<none>");
@@ -103,7 +103,7 @@ TEST(UIEditableListMoleculeTest, TheUnspecifiedTextWritesNothingAndIsRefusedAlso
     p->updateDataModel(false);
     EXPECT_EQ(oHost.Events().Count(DM::EVENT_USER_CHANGED_DATA_MODEL), kiChanges);
     CXString cs;
-    oHost.String(kJobName, cs);
+    oHost.String(DM::FEAT_JOB_NAME, cs);
     EXPECT_EQ(std::u16string(cs.GetLpcwstr()), u"Stored");
     SetWindowTextW(p->getEditControl()->getHwnd(), u"   ");
     EXPECT_EQ(p->validateData(), uOptions == 0) << "blank is refused only when required";
@@ -116,11 +116,11 @@ TEST(UIEditableListMoleculeTest, ResetStaticActivationUnspecifiesStaticValuesBut
     Selector(ro);
     entrytest::Support(ro, {DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME});
     ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-        SettingIdentifier(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), {ValueId(entrytest::V(kMillimetres))},
+        SettingIdentifier(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), {ValueId(DM::VAL_DRV_UNITS_MILLIMETERS)},
         true);
     ro.GetDefaultSettings()
         .GetOptionFeature(FeatureId(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME))
-        .SetValue(ValueId(entrytest::V(kMillimetres)), true, false);
+        .SetValue(ValueId(DM::VAL_DRV_UNITS_MILLIMETERS), true, false);
   });
   struct Case {
     int32_t iFeature;
@@ -129,7 +129,7 @@ TEST(UIEditableListMoleculeTest, ResetStaticActivationUnspecifiesStaticValuesBut
   };
   const Case kaCases[] = {{paneltest::kSettingsMode, 0, paneltest::kAppDefaults},
                           {paneltest::kSettingsMode, 1, DM::VAL_UNSPECIFIED},
-                          {DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, 1, kMillimetres}};
+                          {DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, 1, DM::VAL_DRV_UNITS_MILLIMETERS}};
   for (const Case& k : kaCases) {
     SCOPED_TRACE(::testing::Message() << k.iFeature << " reset " << int(k.bReset));
     static std::vector<std::unique_ptr<ListDefinition>> s_v;
@@ -146,8 +146,8 @@ TEST(UIEditableListMoleculeTest, ResetStaticActivationUnspecifiesStaticValuesBut
 TEST(UIEditableListMoleculeTest, SaveNameWithoutCharactersRefusesTheTenDefaultsAndJobNameTakesJobNamesLimit) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
     Selector(ro);
-    entrytest::Support(ro, {DM::FEAT_KVND_UI_SAVE_NAME, DM::FEAT_KVND_PRIV_UI_JOB_NAME, kJobName});
-    ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(entrytest::F(kJobName)), 0, 33);
+    entrytest::Support(ro, {DM::FEAT_KVND_UI_SAVE_NAME, DM::FEAT_KVND_PRIV_UI_JOB_NAME, DM::FEAT_JOB_NAME});
+    ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_JOB_NAME), 0, 33);
   });
   for (int32_t iFeature : {DM::FEAT_KVND_UI_SAVE_NAME, DM::FEAT_KVND_PRIV_UI_JOB_NAME}) {
     SCOPED_TRACE(iFeature);
@@ -170,9 +170,9 @@ TEST(UIEditableListMoleculeTest, SaveNameWithoutCharactersRefusesTheTenDefaultsA
 TEST(UIEditableListMoleculeTest, OkApplyAndSheetOkAskForTheListUpdateOnceEach) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
     Selector(ro);
-    entrytest::Support(ro, {kJobName});
+    entrytest::Support(ro, {DM::FEAT_JOB_NAME});
   });
-  ListDefinition oDefinition(kJobName);
+  ListDefinition oDefinition(DM::FEAT_JOB_NAME);
   auto* p = dynamic_cast<UIEditableListMolecule*>(oHost.Make(oDefinition.oRecord, POINT{10, 20}, 150, false));
   ASSERT_NE(p, nullptr);
   int iExpected = oHost.Events().Count(21069);
@@ -246,14 +246,14 @@ TEST(UIEditableListMoleculeTest, TheMenuButtonSitsRightOfTheEditAndAsksTheModelF
     SCOPED_TRACE(testing::Message() << k.iKind << " " << k.iEditWidth);
     EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
       Selector(ro);
-      entrytest::Support(ro, {kJobName});
+      entrytest::Support(ro, {DM::FEAT_JOB_NAME});
     });
-    ListDefinition oDefinition(kJobName);
+    ListDefinition oDefinition(DM::FEAT_JOB_NAME);
     oDefinition.oEdit.iWidth = k.iEditWidth;
-    UIButtonRecord oPush{Literal(u"..."), 12, 0, static_cast<uint64_t>(kJobName), 0};
+    UIButtonRecord oPush{Literal(u"..."), 12, 0, static_cast<uint64_t>(DM::FEAT_JOB_NAME), 0};
     UIBitmapButtonRecord oBitmap{0, 0, 11, 11};
     oBitmap.iAction = 12;
-    oBitmap.parameter = static_cast<uint64_t>(kJobName);
+    oBitmap.parameter = static_cast<uint64_t>(DM::FEAT_JOB_NAME);
     const UIControlRecord kaControls[3]{oDefinition.aControls[0], oDefinition.aControls[1],
                                         k.iKind == 14 ? Control(14, 1, &oPush) : Control(15, 1, &oBitmap)};
     auto* p = dynamic_cast<UIEditableListMolecule*>(oHost.Make(Molecule(kEditableListKind, kaControls, 3), POINT{10, 20}, 150));

@@ -20,6 +20,8 @@
 #include "UISpinMolecule.h"
 #include "UIToolTips.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 constexpr int32_t kTipText = 1785;  // a text of the text library
@@ -48,7 +50,6 @@ TEST(UIMoleculeToolTipsTest, AComboGetsTheTipItsListDefinitionNamesAndNoneWithou
 }
 
 TEST(UIMoleculeToolTipsTest, ASpinsControlsGetTheirTipsAndATooLongBoxTextBecomesItsTip) {
-  using namespace entrytest::features;
   using entrytest::Literal;
   struct Case {
     const char16_t* pszBox;
@@ -59,15 +60,17 @@ TEST(UIMoleculeToolTipsTest, ASpinsControlsGetTheirTipsAndATooLongBoxTextBecomes
   for (const Case& k : {Case{u"Default", 150, u""}, Case{kstrLong.c_str(), 60, kstrLong}}) {
     SCOPED_TRACE(k.iWidth);
     entrytest::EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
-      entrytest::Support(ro, {kContrast});
-      ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(entrytest::F(kContrast)), 0, 100);
+      entrytest::Support(ro, {DM::FEAT_ADJUST_CONTRAST});
+      ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_ADJUST_CONTRAST), 0,
+                                                               100);
     });
     UIToolTips& roTips = oHost.UseToolTips();
     UISpinRecord oSpin{0, 10, 0, 0};
     UIEditRecord oEdit{-1, 11, 6, 0, 0x1, UITextField{0}, nullptr, UITextField{0}};
     UICheckRecord oCheck{nullptr, 0, Literal(k.pszBox), 0, 0, 0, 0, 0, 0, 3};
-    const UIControlRecord kaControls[3]{UIControlRecord{7, static_cast<UIFeatureReference>(kContrast), &oSpin, kTipText},
-                                        UIControlRecord{9, 1, &oEdit, kTipText}, UIControlRecord{6, 1, &oCheck, 0}};
+    const UIControlRecord kaControls[3]{
+        UIControlRecord{7, static_cast<UIFeatureReference>(DM::FEAT_ADJUST_CONTRAST), &oSpin, kTipText},
+        UIControlRecord{9, 1, &oEdit, kTipText}, UIControlRecord{6, 1, &oCheck, 0}};
     auto* p = dynamic_cast<UISpinMolecule*>(oHost.Make(entrytest::Molecule(12, kaControls, 3), POINT{10, 20}, k.iWidth));
     ASSERT_NE(p, nullptr);
     ASSERT_NE(p->getCheckBox(), nullptr);
@@ -99,23 +102,27 @@ void DisableWithInformation(SourceDataIntegratorInterfaces& ro, int32_t iFeature
 }
 
 TEST(UIMoleculeToolTipsTest, AnEntryMoleculesInfoButtonComesAndGoesWithTheMessageAndFollowsTheLabel) {
-  using namespace entrytest::features;
   using entrytest::Literal;
   for (const int iKind : {12, 41}) {
     SCOPED_TRACE(iKind);
-    const int32_t kiFeature = iKind == 12 ? kContrast : kJobName;
+    const int32_t kiFeature = iKind == 12 ? DM::FEAT_ADJUST_CONTRAST : DM::FEAT_JOB_NAME;
     entrytest::EntryHost oHost([kiFeature](SourceDataIntegratorInterfaces& ro) {
-      entrytest::Support(ro, {kContrast, kJobName});
-      ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(entrytest::F(kContrast)), 0, 100);
+      entrytest::Support(ro, {DM::FEAT_ADJUST_CONTRAST, DM::FEAT_JOB_NAME});
+      ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_ADJUST_CONTRAST), 0,
+                                                               100);
       DisableWithInformation(ro, kiFeature);
     });
     oHost.UseToolTips();
     UITextRecord oLabel{0, 0, 8, 0, Literal(u"Setting"), 0, 0};
     UISpinRecord oSpin{0, 10, 0, 0};
     UIEditRecord oEdit{-1, 11, 6, 0, iKind == 12 ? 0x1u : 0u, UITextField{0}, nullptr, UITextField{0}};
-    const UIControlRecord kaSpin[3]{UIControlRecord{12, 1, &oLabel}, UIControlRecord{7, static_cast<UIFeatureReference>(kContrast), &oSpin},
-                                    UIControlRecord{9, 1, &oEdit}};
-    const UIControlRecord kaEdit[2]{UIControlRecord{12, 1, &oLabel}, UIControlRecord{9, static_cast<UIFeatureReference>(kJobName), &oEdit}};
+    const UIControlRecord kaSpin[3]{
+        UIControlRecord{12, 1, &oLabel},
+        UIControlRecord{7, static_cast<UIFeatureReference>(DM::FEAT_ADJUST_CONTRAST), &oSpin},
+        UIControlRecord{9, 1, &oEdit}};
+    const UIControlRecord kaEdit[2]{
+        UIControlRecord{12, 1, &oLabel},
+        UIControlRecord{9, static_cast<UIFeatureReference>(DM::FEAT_JOB_NAME), &oEdit}};
     UIMoleculeRecord oRecord = iKind == 12 ? entrytest::Molecule(12, kaSpin, 3) : entrytest::Molecule(41, kaEdit, 2);
     oRecord.bInfoButton = 1;
     UIMolecule* p = oHost.Make(oRecord);

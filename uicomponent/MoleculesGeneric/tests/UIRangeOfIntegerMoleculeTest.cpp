@@ -19,7 +19,6 @@ using entrytest::EntryHost;
 using entrytest::Literal;
 using entrytest::Molecule;
 namespace DM = DataModelIds;
-using namespace entrytest::features;
 
 constexpr int32_t kRangeKind = 29;
 
@@ -33,8 +32,8 @@ struct RangeDefinition {
   explicit RangeDefinition(bool fCheck = true) {
     aControls[0] = Control(12, 1, &oLow);
     aControls[1] = Control(12, 1, &oHigh);
-    aControls[2] = Control(9, kCopies, &oEdit);
-    aControls[3] = Control(9, kContrast, &oEdit);
+    aControls[2] = Control(9, DM::FEAT_COPIES, &oEdit);
+    aControls[3] = Control(9, DM::FEAT_ADJUST_CONTRAST, &oEdit);
     aControls[4] = Control(25, DM::FEAT_COLORANT_PRINT_PASS_RANGE, nullptr);
     aControls[5] = Control(6, DM::FEAT_COLOR_SUPPORTED, &oCheck);
     oRecord = Molecule(kRangeKind, aControls, fCheck ? 6 : 5);
@@ -42,10 +41,11 @@ struct RangeDefinition {
 };
 
 void RangeModel(SourceDataIntegratorInterfaces& ro, int iLow, int iHigh) {
-  entrytest::Support(ro, {DM::FEAT_COLORANT_PRINT_PASS_RANGE, DM::FEAT_COLOR_SUPPORTED, kCopies, kContrast});
+  entrytest::Support(ro, {DM::FEAT_COLORANT_PRINT_PASS_RANGE, DM::FEAT_COLOR_SUPPORTED, DM::FEAT_COPIES,
+                          DM::FEAT_ADJUST_CONTRAST});
   ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(
       SettingIdentifier(DM::FEAT_COLORANT_PRINT_PASS_RANGE), iLow, iHigh);
-  for (int32_t i : {kCopies, kContrast})
+  for (int32_t i : {DM::FEAT_COPIES, DM::FEAT_ADJUST_CONTRAST})
     ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(entrytest::F(i)), -1000, 1000);
   ro.GetDefaultSettings()
       .GetRangeFeature(FeatureId(DM::FEAT_COLORANT_PRINT_PASS_RANGE))
@@ -71,7 +71,7 @@ TEST(UIRangeOfIntegerMoleculeTest, TheEditsTakeTheDigitsOfTheLargerBoundAndASign
   EXPECT_EQ(oRobot.Text(oHost.Window(), p->getLowEdit()->getId()), u"-50");
   EXPECT_EQ(oRobot.Text(oHost.Window(), p->getHighEdit()->getId()), u"100");
   int iLow = 0;
-  EXPECT_TRUE(oHost.Integer(kCopies, iLow)) << "the companions follow the range";
+  EXPECT_TRUE(oHost.Integer(DM::FEAT_COPIES, iLow)) << "the companions follow the range";
   EXPECT_EQ(iLow, -50);
   p->deactivate();
 }
