@@ -127,7 +127,7 @@ TEST(UIButtonMoleculeTest, ExistenceFollowsTheFlagTheFeatureAndTheHelpFile) {
     int iExpected;
   };
   const Case kaCases[] = {{8, 0, 0, 2},
-                          {8, kSides, 0, 2},
+                          {8, DM::FEAT_SIDES, 0, 2},
                           {8, DM::FEAT_DOCUMENT_FORMAT, 0, 0},
                           {8, DM::FEAT_DOCUMENT_FORMAT, 1, 1},
                           {25, 0, 0, kfHelp ? 2 : 0},
@@ -199,7 +199,7 @@ TEST(UIButtonMoleculeTest, ACaptionTooWideIsCutWithTheEllipsisAndOneThatFitsStay
 
 TEST(UIButtonMoleculeTest, ABoundButtonIsHiddenAndDisabledWithItsFeatureAndAnUnboundOneFollowsShow) {
   PickOneFixture oFixture;
-  ButtonDefinition oDef(27, 5, kPageLayout);
+  ButtonDefinition oDef(27, 5, DM::FEAT_KVND_PAGE_LAYOUT);
   UIButtonMolecule oButton(oFixture.init(*oDef.apoData));
   oFixture.show(oButton);
   HWND h = oButton.getButton()->getHwnd();
@@ -251,10 +251,10 @@ namespace {
 // An option button over sides: two of its three values have texts.
 struct OptionButtonDefinition {
   OptionButtonDefinition() {
-    aOptions[0] = UIOptionRecord{kOneSided, reinterpret_cast<UITextField>(u"One-sided")};
-    aOptions[1] = UIOptionRecord{kLongEdge, reinterpret_cast<UITextField>(u"Long edge")};
+    aOptions[0] = UIOptionRecord{DM::VAL_ONE_SIDED_5420, reinterpret_cast<UITextField>(u"One-sided")};
+    aOptions[1] = UIOptionRecord{DM::VAL_TWO_SIDED_LONG_EDGE, reinterpret_cast<UITextField>(u"Long edge")};
     oButton = UIOptionButtonRecord{27, 80, 5, aOptions, 2};
-    aControls[0] = UIControlRecord{17, static_cast<UIFeatureReference>(kSides), &oButton};
+    aControls[0] = UIControlRecord{17, static_cast<UIFeatureReference>(DM::FEAT_SIDES), &oButton};
     oMolecule = UIMoleculeRecord{22, 0, 0, 0, 0, 0, 0, aControls, 1, nullptr, 0, nullptr};
     apoData = std::make_unique<UIMoleculeData>(&oMolecule);
   }
@@ -277,13 +277,15 @@ TEST(UIButtonMoleculeTest, AnOptionButtonShowsTheCurrentValuesTextAndKeepsItForA
     int32_t iValue;
     const char16_t* kszCaption;
   };
-  for (const Step& k : {Step{kLongEdge, u"Long edge"}, Step{kShortEdge, u"Long edge"}, Step{kOneSided, u"One-sided"}}) {
+  for (const Step& k :
+       {Step{DM::VAL_TWO_SIDED_LONG_EDGE, u"Long edge"}, Step{DM::VAL_TWO_SIDED_SHORT_EDGE, u"Long edge"},
+        Step{DM::VAL_ONE_SIDED_5420, u"One-sided"}}) {
     SCOPED_TRACE(k.iValue);
-    oFixture.set(kSides, k.iValue);
+    oFixture.set(DM::FEAT_SIDES, k.iValue);
     EXPECT_EQ(Caption(), k.kszCaption);
   }
   oButton.deactivate();
-  oFixture.set(kSides, kLongEdge);
+  oFixture.set(DM::FEAT_SIDES, DM::VAL_TWO_SIDED_LONG_EDGE);
   EXPECT_EQ(Caption(), u"One-sided") << "no longer observing";
 }
 
@@ -366,7 +368,7 @@ TEST(UIButtonMoleculeTest, ExportWritesTheTicketTheUserNamesClosesWithOkAndLeave
     SCOPED_TRACE(k.fWritten);
     PickOneFixture oFixture;
     CreateDirectoryW(u"C:\\Tickets", nullptr);
-    oFixture.set(kSides, kLongEdge);
+    oFixture.set(DM::FEAT_SIDES, DM::VAL_TWO_SIDED_LONG_EDGE);
     ButtonDefinition oDef(7, 0);
     UIButtonMolecule oButton(oFixture.init(*oDef.apoData));
     RecordingPage oRecorder;
@@ -394,7 +396,7 @@ TEST(UIButtonMoleculeTest, ExportWritesTheTicketTheUserNamesClosesWithOkAndLeave
       ss << oFile.rdbuf();
       EXPECT_NE(ss.str().find("<?xml"), std::string::npos) << ss.str().substr(0, 200);
     }
-    EXPECT_EQ(oFixture.value(kSides), kLongEdge);
+    EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_TWO_SIDED_LONG_EDGE);
     oButton.deactivate();
     oFixture.page().clear();
   }

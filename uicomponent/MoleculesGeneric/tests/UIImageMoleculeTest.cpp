@@ -211,9 +211,9 @@ TEST(UIImageMoleculeTest, AClickRunsThePicturesActionAndOtherActionsSayAnImageWa
 
 namespace {
 
-using pickonetest::kImposition;
-using pickonetest::kPageLayout;
-using pickonetest::kSides;
+using DM::FEAT_IMPOSITION_TEMPLATE;
+using DM::FEAT_KVND_PAGE_LAYOUT;
+using DM::FEAT_SIDES;
 constexpr uint32_t kTipText = 1785;  // a text of the text library
 
 // The device connection feature, offered with the value the case starts from.
@@ -251,18 +251,21 @@ TEST(UIImageMoleculeTest, PicturesAndLabelFollowTheStateOfTheLastSupportedFeatur
     bool fEnabledWithBooklet;
     bool fVisibleWithBooklet;
   } const kCases[] = {
-      {"a disabled feature", {kImposition}, false, true},
-      {"a hidden feature", {kPageLayout}, false, false},
+      {"a disabled feature", {DM::FEAT_IMPOSITION_TEMPLATE}, false, true},
+      {"a hidden feature", {DM::FEAT_KVND_PAGE_LAYOUT}, false, false},
       {"the second of three supported",
-       {DM::FEAT_KVND_WATERMARK, kImposition, DM::FEAT_KVND_WATERMARK},
+       {DM::FEAT_KVND_WATERMARK, DM::FEAT_IMPOSITION_TEMPLATE, DM::FEAT_KVND_WATERMARK},
        false,
        true},
-      {"the last supported wins", {kImposition, DM::FEAT_KVND_WATERMARK, kSides}, true, true},
+      {"the last supported wins",
+       {DM::FEAT_IMPOSITION_TEMPLATE, DM::FEAT_KVND_WATERMARK, DM::FEAT_SIDES},
+       true,
+       true},
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
     pickonetest::PickOneFixture oFixture;
-    ImageDefinition oDef(k.vFeatures, kSides, 0, 0, 1);
+    ImageDefinition oDef(k.vFeatures, DM::FEAT_SIDES, 0, 0, 1);
     UIImageMolecule oMolecule(oFixture.init(*oDef.apoData));
     oMolecule.doConstruction();
     oFixture.show(oMolecule, 100);

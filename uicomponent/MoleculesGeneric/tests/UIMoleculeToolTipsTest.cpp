@@ -33,10 +33,13 @@ TEST(UIMoleculeToolTipsTest, AComboGetsTheTipItsListDefinitionNamesAndNoneWithou
   for (const int32_t kiTip : {kTipText, 0}) {
     SCOPED_TRACE(kiTip);
     PickOneFixture oFixture;
-    std::vector<UIOptionDataRecord> v{UIOptionDataRecord{kOneSided, reinterpret_cast<UITextField>(u"One"), 0, 0, 0, 0, 0},
-                                      UIOptionDataRecord{kLongEdge, reinterpret_cast<UITextField>(u"Long"), 0, 0, 0, 0, 0}};
+    std::vector<UIOptionDataRecord> v{
+        UIOptionDataRecord{DM::VAL_ONE_SIDED_5420, reinterpret_cast<UITextField>(u"One"), 0, 0, 0, 0, 0},
+        UIOptionDataRecord{DM::VAL_TWO_SIDED_LONG_EDGE, reinterpret_cast<UITextField>(u"Long"), 0, 0, 0, 0,
+                           0}};
     const UIComboRecord koCombo{v.data(), 2, 0, 0, 0, 0};
-    const UIControlRecord kaControls[1]{UIControlRecord{1, static_cast<UIFeatureReference>(kSides), &koCombo, kiTip}};
+    const UIControlRecord kaControls[1]{
+        UIControlRecord{1, static_cast<UIFeatureReference>(DM::FEAT_SIDES), &koCombo, kiTip}};
     const UIMoleculeRecord koMolecule{5, 6, 0, 1, 1, 0, 0, kaControls, 1, nullptr, 0, nullptr};
     const UIMoleculeData koData(&koMolecule);
     UIComboBoxMolecule oCombo(oFixture.init(koData));
