@@ -67,7 +67,7 @@ class DfaFacts : public DataSource {
 // The model, the handler among its sources and a launcher for dialog 284.
 class DfaProfileModel {
  public:
-  explicit DfaProfileModel(bool fTemplates = true) : m_oSource(paneltest::kAppDefaults) {
+  explicit DfaProfileModel(bool fTemplates = true) : m_oSource(DM::VAL_APP_DEFAULTS_CONTEXT) {
     m_oRoot.Enter("panelkit", u"tester", false);
     TextResourceLoader::InitializeEnglishFromCurrentModulePath();
     // The profile name is a device feature: the model holds both kinds.
@@ -78,8 +78,8 @@ class DfaProfileModel {
     m_apoModel->PopulateFromSourceData(vpo, false);
     m_pModel = m_apoModel.get();
     m_pModel->RecordTransactions();
-    m_apoData = std::make_unique<UIData>(UIMODE_DOCUMENT_PROPERTIES, paneltest::kMorvel, WORKFLOW_DEFAULT, CXString(),
-                                         Application::APP_DEFAULTS_CONTEXT);
+    m_apoData = std::make_unique<UIData>(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_KVND_SORVANE, WORKFLOW_DEFAULT,
+                                         CXString(), Application::APP_DEFAULTS_CONTEXT);
     m_apoStrings = std::make_unique<UIDataDrivenStringGenerator>(m_pModel, &m_oLoader, &m_oProduct);
     m_apoLauncher = std::make_unique<UIPopupLauncher>(
         &m_oMessages, reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),

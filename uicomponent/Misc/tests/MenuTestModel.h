@@ -191,7 +191,7 @@ class CountingUpdater : public IDataUpdater {
 class MenuFixture {
  public:
   explicit MenuFixture(bool fAutomation = false)
-      : m_oFixture(paneltest::kAppDefaults, features(fAutomation)), m_oSource(fAutomation) {
+      : m_oFixture(DM::VAL_APP_DEFAULTS_CONTEXT, features(fAutomation)), m_oSource(fAutomation) {
     m_oFixture.Build({&m_oSource});
   }
   static std::vector<int32_t> features(bool fAutomation) {

@@ -56,11 +56,12 @@ constexpr int32_t kBlackAndWhiteDialog = 373;
 class Launching {
  public:
   Launching(paneltest::UiModelFixture& roFixture, DataModelManager& roModel)
-      : m_oData(UIMODE_DOCUMENT_PROPERTIES, paneltest::kMorvel, WORKFLOW_DEFAULT, CXString(),
+      : m_oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
                 Application::APP_DEFAULTS_CONTEXT),
         m_oStrings(&roModel, &roFixture.Loader(), &roFixture.Product()),
         m_oLauncher(&m_oMessages,
-                    reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),
+                    reinterpret_cast<HINSTANCE>(
+                        plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),
                     &roModel, &m_oStrings, &roFixture.Product(), &m_oData, nullptr, &m_oServices, nullptr,
                     UIMODE_DOCUMENT_PROPERTIES),
         m_oEvents(&m_oLauncher, &roModel, &roFixture.Product(), &m_oStrings) {
@@ -176,7 +177,7 @@ using namespace reachabledefaultstest;
 class UIReachableDefaultsTest : public recordedreports::RecordingTest {};
 
 TEST_F(UIReachableDefaultsTest, ATabsDefaultsResetWhatItsDialogsShowButKeepTheDontShowAgainChoice) {
-  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults,
+  paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT,
                                      {DM::FEAT_KVND_PRIV_UI_DO_NOT_SHOW_AGAIN, DM::FEAT_ADJUST_LIGHTNESS});
   BoxDefaultSource oDefaults;
   DataModelManager& roModel = oFixture.Build({&oDefaults});
@@ -212,7 +213,7 @@ TEST_F(UIReachableDefaultsTest, ATabsDefaultsResetWhatItsDialogsShowButKeepTheDo
 }
 
 TEST_F(UIReachableDefaultsTest, APopupDialogsDefaultsTakeInTheSettingsOfTheDialogsItOpens) {
-  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults,
+  paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT,
                                      {DM::FEAT_KVND_PRIV_UI_DO_NOT_SHOW_AGAIN, DM::FEAT_ADJUST_LIGHTNESS});
   BoxDefaultSource oDefaults;
   DataModelManager& roModel = oFixture.Build({&oDefaults});
@@ -309,7 +310,7 @@ bool Flag(DataModelManager& ro, int32_t iFeature) {
 // dialog's box keeps the user's choice as before.
 TEST_F(UIReachableDefaultsTest, ATabsDefaultsResetTheBoxOfADialogItsButtonsOpenConditionally) {
   paneltest::UiModelFixture oFixture(
-      paneltest::kAppDefaults,
+      DM::VAL_APP_DEFAULTS_CONTEXT,
       {DM::FEAT_KVND_PRIV_UI_DO_NOT_SHOW_AGAIN, DM::FEAT_KVND_DO_NOT_SHOW_AGAIN_ENVELOPE_WARNING});
   BoxesDefaultSource oDefaults;
   DataModelManager& roModel = oFixture.Build({&oDefaults});

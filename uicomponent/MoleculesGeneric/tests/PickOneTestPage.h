@@ -172,7 +172,7 @@ class PickOneFixture {
   PickOneFixture() : PickOneFixture({}, nullptr) {}
   // With further features and a source of their own.
   PickOneFixture(std::vector<int32_t> viMore, DataSource* pMore)
-      : m_oFixture(paneltest::kAppDefaults, Features(std::move(viMore))) {
+      : m_oFixture(DM::VAL_APP_DEFAULTS_CONTEXT, Features(std::move(viMore))) {
     if (pMore != nullptr) m_oFixture.Build({&m_oSource, pMore});
     else m_oFixture.Build({&m_oSource});
   }

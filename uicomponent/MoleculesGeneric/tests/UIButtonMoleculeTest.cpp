@@ -417,7 +417,8 @@ class UserIdEditSource : public DataSource {
 };
 
 TEST(UIButtonMoleculeTest, AnOptionBitmapButtonFlipsAllowAndDisallowEditWithEachClick) {
-  paneltest::UiModelFixture oModel(paneltest::kAppDefaults, {DM::FEAT_KVND_DEV_JOB_ACCOUNTING_USER_ID_EDIT});
+  paneltest::UiModelFixture oModel(DM::VAL_APP_DEFAULTS_CONTEXT,
+                                   {DM::FEAT_KVND_DEV_JOB_ACCOUNTING_USER_ID_EDIT});
   UserIdEditSource oSource;
   oModel.Build({&oSource});
   UIControlIdGenerator oIds;
@@ -496,7 +497,7 @@ TEST(UIButtonMoleculeTest, ExportLeavesTheDocumentFormatAndTheUserNamesAsTheyWer
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
     paneltest::UiModelFixture oModel(
-        paneltest::kAppDefaults,
+        DM::VAL_APP_DEFAULTS_CONTEXT,
         {DM::FEAT_DOCUMENT_FORMAT, DM::FEAT_REQUESTING_USER_NAME, DM::FEAT_JOB_RECIPIENT_NAME,
          DM::FEAT_KVND_LOGIN_NAME_AS_SENDER_NAME, DM::FEAT_KVND_LOGIN_NAME_AS_RECIPIENT_NAME});
     ExportFormatSource oSource;

@@ -149,7 +149,7 @@ TEST(UIEditMoleculeTest, EntriesAreRefusedByLengthRequiredBitAndReservedTexts) {
     SCOPED_TRACE(::testing::Message() << std::hex << k.uOptions << std::dec << " feature " << k.iFeature << " \""
                                       << std::string(k.pszText, k.pszText + std::char_traits<char16_t>::length(k.pszText))
                                       << "\" disabled " << k.fDisabled);
-    oHost.SetSettingsMode(k.fDisabled ? paneltest::kExplorerAppDefaults : paneltest::kAppDefaults);
+    oHost.SetSettingsMode(k.fDisabled ? DM::VAL_EXPLORER_APP_DEFAULTS_CONTEXT : DM::VAL_APP_DEFAULTS_CONTEXT);
     static std::vector<std::unique_ptr<UIEditRecord>> s_v;
     static std::vector<std::unique_ptr<UIControlRecord>> s_vc;
     s_v.push_back(std::make_unique<UIEditRecord>(EditRecord(k.uOptions, 200)));

@@ -127,8 +127,8 @@ TEST(UIEditableListMoleculeTest, ResetStaticActivationUnspecifiesStaticValuesBut
     uint8_t bReset;
     int32_t iAfter;
   };
-  const Case kaCases[] = {{paneltest::kSettingsMode, 0, paneltest::kAppDefaults},
-                          {paneltest::kSettingsMode, 1, DM::VAL_UNSPECIFIED},
+  const Case kaCases[] = {{DM::FEAT_KVND_SETTINGS_MODE, 0, DM::VAL_APP_DEFAULTS_CONTEXT},
+                          {DM::FEAT_KVND_SETTINGS_MODE, 1, DM::VAL_UNSPECIFIED},
                           {DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, 1, DM::VAL_DRV_UNITS_MILLIMETERS}};
   for (const Case& k : kaCases) {
     SCOPED_TRACE(::testing::Message() << k.iFeature << " reset " << int(k.bReset));

@@ -59,7 +59,7 @@ struct ImageDefinition {
 
 class ImageMoleculeHost {
  public:
-  ImageMoleculeHost() : m_oModel(paneltest::kAppDefaults) { m_oModel.Build(); }
+  ImageMoleculeHost() : m_oModel(DM::VAL_APP_DEFAULTS_CONTEXT) { m_oModel.Build(); }
   std::unique_ptr<UIImageMolecule> make(const ImageDefinition& kro) {
     auto apo = std::make_unique<UIImageMolecule>(_UIMoleculeInitStruct{
         kro.apoData.get(), &m_oIds, &m_oEvents, &m_oServices, &m_oUpdater, &m_oModel.Model(), nullptr,

@@ -544,10 +544,11 @@ class LaunchingMenu {
  public:
   LaunchingMenu(MenuFixture& ro, const UIMoleculeData& krData)
       : m_ro(ro),
-        m_oData(UIMODE_DOCUMENT_PROPERTIES, paneltest::kMorvel, WORKFLOW_DEFAULT, CXString(),
+        m_oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
                 Application::APP_DEFAULTS_CONTEXT),
         m_oLauncher(&m_oMessages,
-                    reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),
+                    reinterpret_cast<HINSTANCE>(
+                        plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),
                     &ro.model(), &ro.strings(), &ro.product(), &m_oData, nullptr, &ro.services(), nullptr,
                     UIMODE_DOCUMENT_PROPERTIES),
         m_oEvents(&m_oLauncher, &ro.model(), &ro.product(), &ro.strings()),

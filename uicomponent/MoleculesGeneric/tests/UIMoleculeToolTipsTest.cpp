@@ -97,11 +97,13 @@ namespace {
 void DisableWithInformation(SourceDataIntegratorInterfaces& ro, int32_t iFeature) {
   ConstraintMkIIOptions oOptions(DataModelIds::DBE_DISABLE_CONTROLS);
   oOptions.SetInfoBtnMsgId(kTipText);
-  ro.GetConstraintsIntegrator().AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(
-      new ConstraintMkIIDefinition(Condition(ConstrainableFeature(paneltest::F(paneltest::kSettingsMode)), DataModelIds::EQUAL_TO,
-                                             paneltest::V(paneltest::kExplorerAppDefaults)),
-                                   Condition(DisableCondition(ConstrainableFeature(paneltest::F(iFeature)), DataModelIds::IN_SET, ValSet())),
-                                   oOptions)));
+  ro.GetConstraintsIntegrator().AddConstraintMkIIDefinition(
+      OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
+          Condition(ConstrainableFeature(paneltest::F(DM::FEAT_KVND_SETTINGS_MODE)), DataModelIds::EQUAL_TO,
+                    paneltest::V(DM::VAL_EXPLORER_APP_DEFAULTS_CONTEXT)),
+          Condition(
+              DisableCondition(ConstrainableFeature(paneltest::F(iFeature)), DataModelIds::IN_SET, ValSet())),
+          oOptions)));
 }
 
 TEST(UIMoleculeToolTipsTest, AnEntryMoleculesInfoButtonComesAndGoesWithTheMessageAndFollowsTheLabel) {
@@ -131,7 +133,7 @@ TEST(UIMoleculeToolTipsTest, AnEntryMoleculesInfoButtonComesAndGoesWithTheMessag
     UIMolecule* p = oHost.Make(oRecord);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->getInfoButton(), nullptr) << "no message yet";
-    oHost.SetSettingsMode(paneltest::kExplorerAppDefaults);
+    oHost.SetSettingsMode(DM::VAL_EXPLORER_APP_DEFAULTS_CONTEXT);
     ASSERT_NE(p->getInfoButton(), nullptr) << "the disabling brings its message";
     EXPECT_TRUE(IsWindowVisible(p->getInfoButton()->getHwnd()));
     p->setShow(false);
@@ -142,7 +144,7 @@ TEST(UIMoleculeToolTipsTest, AnEntryMoleculesInfoButtonComesAndGoesWithTheMessag
     RECT rcAfter{};
     GetWindowRect(p->getInfoButton()->getHwnd(), &rcAfter);
     EXPECT_GT(rcAfter.left, krcBefore.left) << "moves with the molecule";
-    oHost.SetSettingsMode(paneltest::kAppDefaults);
+    oHost.SetSettingsMode(DM::VAL_APP_DEFAULTS_CONTEXT);
     EXPECT_EQ(p->getInfoButton(), nullptr) << "gone with the message";
     p->deactivate();
   }

@@ -113,7 +113,7 @@ TEST(UISummaryMoleculeTest, TheTextFollowsTheFeaturesAndACleardHeaderEmptiesTheB
   EXPECT_EQ(oRobot.Text(oHost.Window(), kiBox), u"Report\r\ncopies: 3\r\n");
   oHost.Model().GetIntegerFeature(oHost.S(DM::FEAT_COPIES)).SetValue(5);
   EXPECT_EQ(oRobot.Text(oHost.Window(), kiBox), u"Report\r\ncopies: 5\r\n") << "a value change makes the text again";
-  oHost.SetSettingsMode(paneltest::kExplorerAppDefaults);  // clears the header feature
+  oHost.SetSettingsMode(DM::VAL_EXPLORER_APP_DEFAULTS_CONTEXT);  // clears the header feature
   p->updateSummary();
   EXPECT_EQ(oRobot.Text(oHost.Window(), kiBox), u"");
   p->updateState();
