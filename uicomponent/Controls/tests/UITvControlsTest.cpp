@@ -19,6 +19,8 @@
 #include "UITvRefreshRateComboControl.h"
 #include "UITvSpinControl.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using handlertest::HandlerModel;
@@ -187,12 +189,11 @@ TEST(UITvControls, OnlyTopLevelHeadersStartExpanded) {
 
 namespace {
 
-constexpr int kRefresh30 = 10626, kRefresh1 = 10627, kRefresh5 = 10628, kRefreshCustom = 10629;
-
-const UITvOptionRecord kaRefreshOptions[] = {{kRefresh30, UITextField{0}, 0, 0, 3},
-                                             {kRefresh1, UITextField{0}, 51, 0, 4},
-                                             {kRefresh5, UITextField{0}, 76, 77, 5},
-                                             {kRefreshCustom, UITextField{0}, 27, 340, 6}};
+const UITvOptionRecord kaRefreshOptions[] = {
+    {DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS, UITextField{0}, 0, 0, 3},
+    {DM::VAL_KVND_PRIV_UI_REFRESH_1_MINUTE, UITextField{0}, 51, 0, 4},
+    {DM::VAL_KVND_PRIV_UI_REFRESH_5_MINUTES, UITextField{0}, 76, 77, 5},
+    {DM::VAL_KVND_PRIV_UI_REFRESH_CUSTOM, UITextField{0}, 27, 340, 6}};
 
 // The refresh-rate option feature offers the values given.
 std::function<void(SourceDataIntegratorInterfaces&)> ComboFacts(std::vector<int> viOffered, bool fBypass) {
@@ -228,12 +229,35 @@ TEST(UITvControls, ACombosEntriesComeFromTheDefinitionAndTheCapability) {
     int iCount;
     int iDisabled;  // entries disabled
   } const kaCases[] = {
-      {"none offered", {kRefresh5}, 0, 0, 2, false, 0, 0},
-      {"one offered", {kRefresh30}, 0, 0, 4, false, 1, 0},
-      {"two offered", {kRefresh30, kRefresh1}, 0, 0, 4, true, 2, 0},
-      {"show-all lists the absent disabled", {kRefresh30}, 1, 0, 4, true, 4, 3},
-      {"a capability value only with the flag", {kRefresh30, kRefresh1, kRefreshCustom}, 0, 1, 2, true, 3, 0},
-      {"not without it", {kRefresh30, kRefresh1, kRefreshCustom}, 0, 0, 2, true, 2, 0},
+      {"none offered", {DM::VAL_KVND_PRIV_UI_REFRESH_5_MINUTES}, 0, 0, 2, false, 0, 0},
+      {"one offered", {DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS}, 0, 0, 4, false, 1, 0},
+      {"two offered",
+       {DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS, DM::VAL_KVND_PRIV_UI_REFRESH_1_MINUTE},
+       0,
+       0,
+       4,
+       true,
+       2,
+       0},
+      {"show-all lists the absent disabled", {DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS}, 1, 0, 4, true, 4, 3},
+      {"a capability value only with the flag",
+       {DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS, DM::VAL_KVND_PRIV_UI_REFRESH_1_MINUTE,
+        DM::VAL_KVND_PRIV_UI_REFRESH_CUSTOM},
+       0,
+       1,
+       2,
+       true,
+       3,
+       0},
+      {"not without it",
+       {DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS, DM::VAL_KVND_PRIV_UI_REFRESH_1_MINUTE,
+        DM::VAL_KVND_PRIV_UI_REFRESH_CUSTOM},
+       0,
+       0,
+       2,
+       true,
+       2,
+       0},
   };
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.pszName);
@@ -250,7 +274,7 @@ TEST(UITvControls, ACombosEntriesComeFromTheDefinitionAndTheCapability) {
     EXPECT_EQ(iDisabled, k.iDisabled);
     if (k.bCapabilityValues != 0) {
       const OPTPARAM& kr = oRig.type().pOptParam[2];
-      EXPECT_EQ(kr.lParam, kRefreshCustom);
+      EXPECT_EQ(kr.lParam, DM::VAL_KVND_PRIV_UI_REFRESH_CUSTOM);
       EXPECT_EQ(kr.IconID, 0u);
       EXPECT_EQ(static_cast<UITvComboControl*>(oRig.apoControl.get())->getOptionAction(2), 0);
       // The value has no text of its own (its display string is its
@@ -265,7 +289,9 @@ TEST(UITvControls, NoComboPushButtonWithoutTheBypassFeature) {
   for (bool fBypass : {false, true}) {
     SCOPED_TRACE(fBypass);
     HandlerModel oModel;
-    oModel.Build(ComboFacts({kRefresh30, kRefresh1, kRefresh5, kRefreshCustom}, fBypass));
+    oModel.Build(ComboFacts({DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS, DM::VAL_KVND_PRIV_UI_REFRESH_1_MINUTE,
+                             DM::VAL_KVND_PRIV_UI_REFRESH_5_MINUTES, DM::VAL_KVND_PRIV_UI_REFRESH_CUSTOM},
+                            fBypass));
     const UITvComboRecord koCombo{1, 0, reinterpret_cast<UITextField>(u"Settings"), 0, 0};
     const UITvControlRecord koRecord = ComboRecord(2, &koCombo, 4);
     TvRig oRig(oModel, koRecord);
@@ -294,7 +320,9 @@ TEST(UITvControls, ConfirmationAndAccountingChoicesRevert) {
     SCOPED_TRACE(k.pszName);
     HandlerModel oModel;
     oModel.Build([](SourceDataIntegratorInterfaces& ro) {
-      ComboFacts({kRefresh30, kRefresh1, kRefresh5, kRefreshCustom}, false)(ro);
+      ComboFacts({DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS, DM::VAL_KVND_PRIV_UI_REFRESH_1_MINUTE,
+                  DM::VAL_KVND_PRIV_UI_REFRESH_5_MINUTES, DM::VAL_KVND_PRIV_UI_REFRESH_CUSTOM},
+                 false)(ro);
       handlertest::Supported(ro, u"", {u"kvnd-dev-accounting-prompt-option-toggled", u"installable-options-actual-col",
                                        u"kvnd-job-billing-id"});
       handlertest::Supported(ro, u"installable-options-actual-col", {u"kvnd-dev-job-accounting-system-selection"});
@@ -315,17 +343,23 @@ TEST(UITvControls, ConfirmationAndAccountingChoicesRevert) {
     plat::SetMessageBoxPresenter(fnBefore);
     EXPECT_EQ(vBoxes, k.vExpectedBoxes);
     EXPECT_EQ(oRig.oItem.Sel, 0);
-    EXPECT_EQ(oModel.Option(u"kvnd-priv-ui-bidi-refresh-rate-combo"), kRefresh30);
+    EXPECT_EQ(oModel.Option(u"kvnd-priv-ui-bidi-refresh-rate-combo"),
+              DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS);
     EXPECT_GE(oRig.oUpdater.iChanges, kiChangesBefore);
   }
 }
 
 // The refresh-rate list takes its option from the integer.
 TEST(UITvControls, TheRefreshRateListFollowsTheIntegersPresets) {
-  for (auto [iRate, iOption] : {std::pair{10, kRefresh1}, std::pair{7, kRefreshCustom}, std::pair{5, kRefresh30}}) {
+  for (auto [iRate, iOption] :
+       {std::pair{10, static_cast<int32_t>(DM::VAL_KVND_PRIV_UI_REFRESH_1_MINUTE)},
+        std::pair{7, static_cast<int32_t>(DM::VAL_KVND_PRIV_UI_REFRESH_CUSTOM)},
+        std::pair{5, static_cast<int32_t>(DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS)}}) {
     SCOPED_TRACE(iRate);
     HandlerModel oModel;
-    oModel.Build(ComboFacts({kRefresh30, kRefresh1, kRefresh5, kRefreshCustom}, false));
+    oModel.Build(ComboFacts({DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS, DM::VAL_KVND_PRIV_UI_REFRESH_1_MINUTE,
+                             DM::VAL_KVND_PRIV_UI_REFRESH_5_MINUTES, DM::VAL_KVND_PRIV_UI_REFRESH_CUSTOM},
+                            false));
     oModel.Model().GetIntegerFeature(Path(u"kvnd-device-bidi-refresh-rate")).SetValue(iRate);
     const UITvComboRecord koCombo{0, 0, UITextField{0}, 0, 0};
     const UITvControlRecord koRecord = ComboRecord(9, &koCombo, 4);
@@ -350,8 +384,10 @@ TEST(UITvControls, TheRefreshRateItemIsShownOnlyWhereThePrinterHasTheRate) {
       o.AddFeature(FeatureId(CXString(u"kvnd-priv-ui-bidi-refresh-rate-combo")));
       if (kfRate) o.AddFeature(FeatureId(CXString(u"kvnd-device-bidi-refresh-rate")));
       ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(), o, true);
-      handlertest::NumOptions(ro, u"kvnd-priv-ui-bidi-refresh-rate-combo", {kRefresh30, kRefresh1, kRefresh5, kRefreshCustom},
-                              kRefresh30);
+      handlertest::NumOptions(ro, u"kvnd-priv-ui-bidi-refresh-rate-combo",
+                              {DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS, DM::VAL_KVND_PRIV_UI_REFRESH_1_MINUTE,
+                               DM::VAL_KVND_PRIV_UI_REFRESH_5_MINUTES, DM::VAL_KVND_PRIV_UI_REFRESH_CUSTOM},
+                              DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS);
       if (kfRate) IntegerFacts(ro, u"kvnd-device-bidi-refresh-rate", 0, 1000, 10);
     });
     ASSERT_EQ(oModel.Model().IsFeatureSupported(Path(u"kvnd-device-bidi-refresh-rate"), true), kfRate);
@@ -399,8 +435,6 @@ TEST(UITvControls, NoResetButtonInTheApplicationDefaultsContext) {
 
 namespace {
 
-constexpr int kMorvelFamily = 8434;
-
 // The features the import reads and writes, their values as given.
 std::function<void(SourceDataIntegratorInterfaces&)> ImportFacts() {
   return [](SourceDataIntegratorInterfaces& ro) {
@@ -408,7 +442,8 @@ std::function<void(SourceDataIntegratorInterfaces&)> ImportFacts() {
                                      u"kvnd-priv-ui-import-job-ticket-file-name", u"finishings",
                                      u"kvnd-ui-finshing-booklet", u"kvnd-priv-ui-select-booklet-layout", u"forms-col",
                                      u"kvnd-apply-form-pages", u"kvnd-doc-name-as-job-name"});
-    handlertest::NumOptions(ro, u"kvnd-printer-controller-family", {kMorvelFamily}, kMorvelFamily);
+    handlertest::NumOptions(ro, u"kvnd-printer-controller-family", {DM::VAL_KVND_SORVANE},
+                            DM::VAL_KVND_SORVANE);
     handlertest::Supported(ro, u"forms-col[0]", {u"form-cycle-start"});
     IntegerFacts(ro, u"copies", 1, 999, 1);
     IntegerFacts(ro, u"forms-col[0]/form-cycle-start", 0, 99, 0);
@@ -424,14 +459,18 @@ std::function<void(SourceDataIntegratorInterfaces&)> ImportFacts() {
 // UI definition.
 struct ImportRig {
   explicit ImportRig(HandlerModel& ro)
-      : oData(UIMODE_DOCUMENT_PROPERTIES, kMorvelFamily, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT),
+      : oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
+              Application::APP_DEFAULTS_CONTEXT),
         oStrings(&ro.Model(), nullptr, &ro.Product()),
         oLauncher(&oMessages,
-                  reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),
-                  &ro.Model(), &oStrings, &ro.Product(), &oData, nullptr, &oServices, nullptr, UIMODE_DOCUMENT_PROPERTIES),
+                  reinterpret_cast<HINSTANCE>(
+                      plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),
+                  &ro.Model(), &oStrings, &ro.Product(), &oData, nullptr, &oServices, nullptr,
+                  UIMODE_DOCUMENT_PROPERTIES),
         oEvents(&oLauncher, &ro.Model(), &ro.Product(), &oStrings),
         oUpdater(&ro.Model()),
-        oRecord{5, 1, reinterpret_cast<UITextField>(u"Import"), UIFeatureReference{1}, 0, 0, &koButton, nullptr, 0},
+        oRecord{5,       1, reinterpret_cast<UITextField>(u"Import"), UIFeatureReference{1}, 0, 0, &koButton,
+                nullptr, 0},
         oControlData(&oRecord),
         oButton(oControlData, &oEvents, &oUpdater, &ro.Model(), &oStrings) {
     oLauncher.setEventProcessor(&oEvents);
@@ -580,11 +619,14 @@ TEST(UITvControls, AFailedImportUndoesAllButTheFileNameAndACancelledOneNothing) 
 // preset writes the integer.
 TEST(UITvControls, TheCustomRefreshEntryGoesBackToThePresetOfTheInteger) {
   HandlerModel oModel;
-  oModel.Build(ComboFacts({kRefresh30, kRefresh1, kRefresh5, kRefreshCustom}, false));
-  static const UITvOptionRecord s_aOptions[] = {{kRefresh30, UITextField{0}, 0, 0, 0},
-                                                {kRefresh1, UITextField{0}, 0, 0, 0},
-                                                {kRefresh5, UITextField{0}, 0, 0, 0},
-                                                {kRefreshCustom, UITextField{0}, 0, 0, 0}};
+  oModel.Build(ComboFacts({DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS, DM::VAL_KVND_PRIV_UI_REFRESH_1_MINUTE,
+                           DM::VAL_KVND_PRIV_UI_REFRESH_5_MINUTES, DM::VAL_KVND_PRIV_UI_REFRESH_CUSTOM},
+                          false));
+  static const UITvOptionRecord s_aOptions[] = {
+      {DM::VAL_KVND_PRIV_UI_REFRESH_30_SECONDS, UITextField{0}, 0, 0, 0},
+      {DM::VAL_KVND_PRIV_UI_REFRESH_1_MINUTE, UITextField{0}, 0, 0, 0},
+      {DM::VAL_KVND_PRIV_UI_REFRESH_5_MINUTES, UITextField{0}, 0, 0, 0},
+      {DM::VAL_KVND_PRIV_UI_REFRESH_CUSTOM, UITextField{0}, 0, 0, 0}};
   static const UITvComboRecord s_oCombo{0, 0, UITextField{0}, 0, 0};
   const UITvControlRecord koRecord{9, 1, reinterpret_cast<UITextField>(u"Refresh"),
                                    TvFeature(u"kvnd-priv-ui-bidi-refresh-rate-combo"), 0, 0, &s_oCombo, s_aOptions, 4};
@@ -593,11 +635,11 @@ TEST(UITvControls, TheCustomRefreshEntryGoesBackToThePresetOfTheInteger) {
   oRig.apoControl->activate();
   EXPECT_EQ(oRig.oItem.Sel, 1);  // the integer is 10
   oRig.choose(3);
-  EXPECT_EQ(oModel.Option(u"kvnd-priv-ui-bidi-refresh-rate-combo"), kRefresh1);
+  EXPECT_EQ(oModel.Option(u"kvnd-priv-ui-bidi-refresh-rate-combo"), DM::VAL_KVND_PRIV_UI_REFRESH_1_MINUTE);
   EXPECT_EQ(oRig.oItem.Sel, 1);
   oRig.choose(2);
   EXPECT_EQ(ModelInteger(oModel, u"kvnd-device-bidi-refresh-rate"), 50);
-  EXPECT_EQ(oModel.Option(u"kvnd-priv-ui-bidi-refresh-rate-combo"), kRefresh5);
+  EXPECT_EQ(oModel.Option(u"kvnd-priv-ui-bidi-refresh-rate-combo"), DM::VAL_KVND_PRIV_UI_REFRESH_5_MINUTES);
   EXPECT_EQ(oRig.oItem.Sel, 2);
   oRig.apoControl->deactivate();
 }

@@ -35,10 +35,6 @@ namespace DM = DataModelIds;
 
 using ordantest::F;
 using ordantest::V;
-constexpr int32_t kControllerFamily = 285, kMorvel = 8434;
-constexpr int32_t kSettingsMode = 797, kAppDefaults = 9777, kExplorerAppDefaults = 9778, kUserDefaultsMode = 9776;
-constexpr int32_t kOneTouchActivated = 2455;
-constexpr int32_t kMpdPrinterDisplay = 695;
 
 class UiModelSource : public DataSource {
  public:
@@ -48,17 +44,24 @@ class UiModelSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oJob;
-    for (int32_t i :
-         {kControllerFamily, kSettingsMode, kOneTouchActivated, static_cast<int32_t>(DM::FEAT_JOB_NAME)})
+    for (int32_t i : {DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY, DM::FEAT_KVND_SETTINGS_MODE,
+                      DM::FEAT_KVND_PRIV_UI_ONE_TOUCH_ACTIVATED, DM::FEAT_JOB_NAME})
       oJob.AddFeature(F(i));
     for (int32_t i : m_viMore) oJob.AddFeature(F(i));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(F(kControllerFamily)), {ValueId(V(kMorvel))}, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(F(kSettingsMode)),
-                                {ValueId(V(kAppDefaults)), ValueId(V(kExplorerAppDefaults)), ValueId(V(kUserDefaultsMode))},
-                                true);
-    ro.GetDefaultSettings().GetOptionFeature(FeatureId(F(kControllerFamily))).SetValue(ValueId(V(kMorvel)), true, false);
-    ro.GetDefaultSettings().GetOptionFeature(FeatureId(F(kSettingsMode))).SetValue(ValueId(V(m_iSettingsMode)), true, false);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY),
+                                {ValueId(DM::VAL_KVND_SORVANE)}, true);
+    roCaps.AddOptionsCapability(
+        SettingIdentifier(DM::FEAT_KVND_SETTINGS_MODE),
+        {ValueId(DM::VAL_APP_DEFAULTS_CONTEXT), ValueId(DM::VAL_EXPLORER_APP_DEFAULTS_CONTEXT),
+         ValueId(DM::VAL_USER_DEFAULTS_CONTEXT)},
+        true);
+    ro.GetDefaultSettings()
+        .GetOptionFeature(FeatureId(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY))
+        .SetValue(ValueId(DM::VAL_KVND_SORVANE), true, false);
+    ro.GetDefaultSettings()
+        .GetOptionFeature(FeatureId(DM::FEAT_KVND_SETTINGS_MODE))
+        .SetValue(ValueId(V(m_iSettingsMode)), true, false);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 
@@ -72,7 +75,9 @@ class UiModelSource : public DataSource {
 class UiScenarioSource : public DataSource {
  public:
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
-    ro.GetDefaultSettings().GetBooleanFeature(FeatureId(F(kOneTouchActivated))).SetValue(false);
+    ro.GetDefaultSettings()
+        .GetBooleanFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_ONE_TOUCH_ACTIVATED))
+        .SetValue(false);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
@@ -94,7 +99,8 @@ class EventCounter : public IObserver {
 
 class UiModelFixture {
  public:
-  explicit UiModelFixture(int32_t iSettingsMode = kAppDefaults, std::vector<int32_t> viMore = {})
+  explicit UiModelFixture(int32_t iSettingsMode = DM::VAL_APP_DEFAULTS_CONTEXT,
+                          std::vector<int32_t> viMore = {})
       : m_oSource(iSettingsMode, std::move(viMore)) {
     m_fEntered = m_oRoot.Enter("panelkit", u"tester", false);
     TextResourceLoader::InitializeEnglishFromCurrentModulePath();

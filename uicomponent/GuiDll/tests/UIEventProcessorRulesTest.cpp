@@ -459,15 +459,18 @@ TEST(UIEventProcessorRulesTest, TheConfigurationFileDialogLocksTheNameToTheChose
 class LauncherFixture {
  public:
   // The product is the fixture's unless a case gives its own.
-  explicit LauncherFixture(UiModelFixture& roFixture, DataModelManager& roModel, ProductData* pProduct = nullptr)
-      : m_oData(UIMODE_DOCUMENT_PROPERTIES, paneltest::kMorvel, WORKFLOW_DEFAULT, CXString(),
+  explicit LauncherFixture(UiModelFixture& roFixture, DataModelManager& roModel,
+                           ProductData* pProduct = nullptr)
+      : m_oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
                 Application::APP_DEFAULTS_CONTEXT),
         m_oStrings(&roModel, &roFixture.Loader(), pProduct != nullptr ? pProduct : &roFixture.Product()),
         m_oLauncher(&m_oMessages,
-                    reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),
-                    &roModel, &m_oStrings, pProduct != nullptr ? pProduct : &roFixture.Product(), &m_oData, nullptr,
-                    &m_oServices, nullptr, UIMODE_DOCUMENT_PROPERTIES),
-        m_oEvents(&m_oLauncher, &roModel, pProduct != nullptr ? pProduct : &roFixture.Product(), &m_oStrings) {
+                    reinterpret_cast<HINSTANCE>(
+                        plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),
+                    &roModel, &m_oStrings, pProduct != nullptr ? pProduct : &roFixture.Product(), &m_oData,
+                    nullptr, &m_oServices, nullptr, UIMODE_DOCUMENT_PROPERTIES),
+        m_oEvents(&m_oLauncher, &roModel, pProduct != nullptr ? pProduct : &roFixture.Product(),
+                  &m_oStrings) {
     m_oLauncher.setEventProcessor(&m_oEvents);
   }
   UIPopupLauncher& Launcher() { return m_oLauncher; }
@@ -1036,7 +1039,7 @@ TEST(UINamedPaperDialogTest, ANameAnotherUserPaperHasAsksBeforeReplacingAndADecl
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
-    UiModelFixture oFixture(paneltest::kAppDefaults,
+    UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT,
                             {DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME,
                              DM::FEAT_KVND_PRIV_UI_NEW_NAME});
     UserPaperSource oPapers;
@@ -1099,8 +1102,9 @@ TEST(UINamedPaperSummaryDialogTest, EveryWayOutWritesTheUserPapersAndEndsAsOk) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
     // With the media feature the services import the paper files and know their paths.
-    UiModelFixture oFixture(paneltest::kAppDefaults, {DM::FEAT_KVND_USER_PAPER_COL,
-                                                      DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_MEDIA});
+    UiModelFixture oFixture(
+        DM::VAL_APP_DEFAULTS_CONTEXT,
+        {DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_MEDIA});
     UserPaperSource oPapers;
     DataModelManager& roModel = oFixture.Build({&oPapers});
     roModel.RecordTransactions();
@@ -1113,7 +1117,8 @@ TEST(UINamedPaperSummaryDialogTest, EveryWayOutWritesTheUserPapersAndEndsAsOk) {
     ASSERT_FALSE(kcsStocks.IsEmpty());
     std::filesystem::remove(plat::ToHostPath(kcsStocks.GetLpcwstr()));
     LauncherFixture oLaunch(oFixture, roModel);
-    UIData oData(UIMODE_DOCUMENT_PROPERTIES, paneltest::kMorvel, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT);
+    UIData oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
+                 Application::APP_DEFAULTS_CONTEXT);
     std::unique_ptr<UIContainerData> apoDefinition(oData.getDialog(230));  // any dialog's frame will do
     ASSERT_TRUE(apoDefinition);
     UIServices oServices;
@@ -1161,7 +1166,7 @@ TEST(UINamedPaperDialogTest, TheLauncherOpensEachNamedPaperDialogFromItsDefiniti
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.iDialog);
-    UiModelFixture oFixture(paneltest::kAppDefaults,
+    UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT,
                             {DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME,
                              DM::FEAT_KVND_PRIV_UI_NEW_NAME, DM::FEAT_MEDIA});
     UserPaperSource oPapers;
@@ -1947,8 +1952,9 @@ namespace {
 // The named-paper summary (50) shows the papers of the user's list in its
 // list view, a column per shown property, with the user list's buttons.
 TEST(UINamedPaperSummaryDialogTest, TheSummaryShowsTheUsersPapersInItsList) {
-  UiModelFixture oFixture(paneltest::kAppDefaults, {DM::FEAT_KVND_USER_PAPER_COL,
-                                                    DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_MEDIA});
+  UiModelFixture oFixture(
+      DM::VAL_APP_DEFAULTS_CONTEXT,
+      {DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_MEDIA});
   UserPaperSource oPapers;
   DataModelManager& roModel = oFixture.Build({&oPapers});
   roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
@@ -2037,8 +2043,9 @@ void FindListAndButtons(HWND hDlg, HWND& rhList, std::vector<HWND>& rvButtons) {
 // (52, 53, 54), Edit and Copy only with one paper selected; a cancelled
 // dialog leaves the list as it was.
 TEST(UINamedPaperSummaryDialogTest, NewEditAndCopyOpenTheirPaperDialogsOverTheSummary) {
-  UiModelFixture oFixture(paneltest::kAppDefaults, {DM::FEAT_KVND_USER_PAPER_COL,
-                                                    DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_MEDIA});
+  UiModelFixture oFixture(
+      DM::VAL_APP_DEFAULTS_CONTEXT,
+      {DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_MEDIA});
   UserPaperSource oPapers;
   DataModelManager& roModel = oFixture.Build({&oPapers});
   roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
@@ -2144,10 +2151,9 @@ TEST(UINamedPaperSummaryDialogTest, EditOkReplacesThePaperThatWasEditedAndNoOthe
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
-    UiModelFixture oFixture(
-        paneltest::kAppDefaults,
-        {DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_MEDIA,
-         DM::FEAT_MEDIA_COL, DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_FILTER});
+    UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT,
+                            {DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME,
+                             DM::FEAT_MEDIA, DM::FEAT_MEDIA_COL, DM::FEAT_KVND_PRIV_UI_NAMED_PAPER_FILTER});
     UserAndJobPaperSource oPapers;
     DataModelManager& roModel = oFixture.Build({&oPapers});
     roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
@@ -2309,7 +2315,7 @@ TEST(UINamedPaperDialogTest, EachPaperDialogHoldsTheNameAndTheAttributesTheEditA
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.iDialog);
-    UiModelFixture oFixture(paneltest::kAppDefaults,
+    UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT,
                             {DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL,
                              DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_KVND_PRIV_UI_NEW_NAME});
     EditAreaSource oPapers;
@@ -2376,7 +2382,7 @@ TEST(UINamedPaperSummaryDialogTest, WithAPaperCatalogNewEditAndCopyOpenTheCatalo
     std::vector<int32_t> viMore{DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL,
                                 DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_MEDIA};
     if (k.fCatalog) viMore.push_back(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG);
-    UiModelFixture oFixture(paneltest::kAppDefaults, viMore);
+    UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT, viMore);
     EditAreaSource oPapers;
     DataModelManager& roModel = oFixture.Build({&oPapers});
     roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))
@@ -2450,7 +2456,7 @@ TEST(UINamedPaperSummaryDialogTest, ThePreferencesDialogRebuildsTheColumnsAfterA
   for (bool fOk : {true, false}) {
     SCOPED_TRACE(fOk);
     UiModelFixture oFixture(
-        paneltest::kAppDefaults,
+        DM::VAL_APP_DEFAULTS_CONTEXT,
         {DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_KVND_NEW_EDIT_NAMED_PAPER_COL,
          DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_MEDIA, DM::FEAT_KVND_NAMED_PAPER_COLOR_PREFERENCE});
     EditAreaSource oPapers;
@@ -2502,8 +2508,9 @@ TEST(UINamedPaperSummaryDialogTest, ThePreferencesDialogRebuildsTheColumnsAfterA
 // printer's list shown they are hidden, and switching to the user's list
 // while the summary is open shows them.
 TEST(UINamedPaperSummaryDialogTest, ThePaperButtonsShowOnlyWithTheUsersList) {
-  UiModelFixture oFixture(paneltest::kAppDefaults, {DM::FEAT_KVND_USER_PAPER_COL,
-                                                    DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_MEDIA});
+  UiModelFixture oFixture(
+      DM::VAL_APP_DEFAULTS_CONTEXT,
+      {DM::FEAT_KVND_USER_PAPER_COL, DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, DM::FEAT_MEDIA});
   UserPaperSource oPapers;
   DataModelManager& roModel = oFixture.Build({&oPapers});
   roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_ACTIVE_NAMED_PAPER_LIST))

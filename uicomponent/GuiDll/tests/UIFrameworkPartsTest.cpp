@@ -32,6 +32,8 @@
 #include "UITextControl.h"
 #include "UiShell.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 // A handler that answers as it is told and counts the messages it is asked.
@@ -124,7 +126,7 @@ TEST(UIEventProcessorTest, NotificationsCompleteACycleAtEachMultipleOfTheVisited
 }
 
 TEST(UIEventProcessorTest, TheBrowserOpensOnlyWebAddressesAndHelpPutsTheTopicInAsText) {
-  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults, {696});  // kvnd-help-path
+  paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT, {696});  // kvnd-help-path
   DataModelManager& roModel = oFixture.Build();
   UIEventProcessor oEvents(nullptr, &roModel, nullptr, nullptr);
   plat::TakeShellExecutions();
@@ -172,7 +174,7 @@ TEST(UIEventProcessorTest, TheBrowserOpensOnlyWebAddressesAndHelpPutsTheTopicInA
 TEST(UITabTest, CancelReachesTheModelOnlyFromAMainSheetTabAndTheOneTouchTabSetsItsFlag) {
   paneltest::UiModelFixture oFixture;
   DataModelManager& roModel = oFixture.Build();
-  UIData oData(UIMODE_DOCUMENT_PROPERTIES, paneltest::kMorvel, WORKFLOW_DEFAULT, CXString(),
+  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
                Application::APP_DEFAULTS_CONTEXT);
   UIServices oServices;
   UIEventProcessor oEvents(nullptr, &roModel, nullptr, nullptr);
@@ -201,7 +203,7 @@ TEST(UITabTest, CancelReachesTheModelOnlyFromAMainSheetTabAndTheOneTouchTabSetsI
     oMessage.lParam = reinterpret_cast<LPARAM>(&oNotify);
     oTab.handleMessage(oMessage);
     bool fOneTouch = false;
-    roModel.GetBooleanFeature(SettingIdentifier(paneltest::F(paneltest::kOneTouchActivated)))
+    roModel.GetBooleanFeature(SettingIdentifier(paneltest::F(DM::FEAT_KVND_PRIV_UI_ONE_TOUCH_ACTIVATED)))
         .GetValue(fOneTouch, DataModelIds::E_UNSUPPORTED_OK);
     EXPECT_EQ(fOneTouch, k.fOneTouch);
     EXPECT_EQ(oEvents.getHelpId().IsEmpty(), false);
@@ -494,10 +496,11 @@ namespace {
 TEST(UIOffTabTest, TheTopOffTabIsTallerOnlyWithThePrinterDisplay) {
   for (bool fDisplay : {false, true}) {
     SCOPED_TRACE(fDisplay);
-    paneltest::UiModelFixture oFixture(paneltest::kAppDefaults,
-                                       fDisplay ? std::vector<int32_t>{paneltest::kMpdPrinterDisplay} : std::vector<int32_t>{});
+    paneltest::UiModelFixture oFixture(
+        DM::VAL_APP_DEFAULTS_CONTEXT,
+        fDisplay ? std::vector<int32_t>{DM::FEAT_KVND_MPD_PRINTER_DISPLAY} : std::vector<int32_t>{});
     DataModelManager& roModel = oFixture.Build();
-    UIData oData(UIMODE_DOCUMENT_PROPERTIES, paneltest::kMorvel, WORKFLOW_DEFAULT, CXString(),
+    UIData oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
                  Application::APP_DEFAULTS_CONTEXT);
     UIServices oServices;
     for (const auto& krap : oData.getOffTabs()) {
@@ -541,7 +544,6 @@ class OneTouchOffTab : public UIOffTab {
 // configured; off: everything but the button shows and the summary moves
 // beside where the button was.
 TEST(UIOffTabTest, LeavingTheOneTouchLayoutShowsWhatTheModeWants) {
-  constexpr int32_t kDeviceConfigureSavedSettings = 1062;
   const UIMoleculeRecord koButton{19, 0, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
   const UIMoleculeRecord koSummary{15, 0, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
   const UIMoleculeRecord koText{12, 0, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
@@ -557,10 +559,13 @@ TEST(UIOffTabTest, LeavingTheOneTouchLayoutShowsWhatTheModeWants) {
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(::testing::Message() << "one-touch " << k.fOneTouch << " configured " << k.fConfigured);
-    paneltest::UiModelFixture oFixture(paneltest::kAppDefaults, {kDeviceConfigureSavedSettings});
+    paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT,
+                                       {DataModelIds::FEAT_KVND_DEVICE_CONFIGURE_SAVED_SETTINGS});
     DataModelManager& roModel = oFixture.Build();
-    roModel.GetBooleanFeature(SettingIdentifier(paneltest::F(paneltest::kOneTouchActivated))).SetValue(k.fOneTouch);
-    roModel.GetBooleanFeature(SettingIdentifier(paneltest::F(kDeviceConfigureSavedSettings))).SetValue(k.fConfigured);
+    roModel.GetBooleanFeature(SettingIdentifier(paneltest::F(DM::FEAT_KVND_PRIV_UI_ONE_TOUCH_ACTIVATED)))
+        .SetValue(k.fOneTouch);
+    roModel.GetBooleanFeature(SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_CONFIGURE_SAVED_SETTINGS))
+        .SetValue(k.fConfigured);
     UIServices oServices;
     OneTouchOffTab oOffTab(&roModel, nullptr, nullptr, &oServices, roModel.GetFeatures(), &oFixture.Product(), 1000);
     KindMolecule& roButton = oOffTab.add(&koButtonData, POINT{5, 40}, roModel);

@@ -33,6 +33,8 @@
 #include "UiDesktop.h"
 #include "UiPainting.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using paneltest::UiModelFixture;
@@ -49,7 +51,7 @@ LONG_PTR HostCallback(HANDLE, UINT uFunction, LPARAM lParam1, LPARAM lParam2) {
 
 class SheetTest : public testing::Test {
  protected:
-  explicit SheetTest(int32_t iSettingsMode = paneltest::kAppDefaults) : m_oFixture(iSettingsMode) {}
+  explicit SheetTest(int32_t iSettingsMode = DM::VAL_APP_DEFAULTS_CONTEXT) : m_oFixture(iSettingsMode) {}
   void SetUp() override {
     ASSERT_TRUE(m_oFixture.Entered());
     g_pHost = &m_oHost;
@@ -284,7 +286,7 @@ TEST_F(SheetTest, APageThePlatformRefusesThrowsTabCreationFailure) {
 
 class UserDefaultsSheetTest : public SheetTest {
  protected:
-  UserDefaultsSheetTest() : SheetTest(paneltest::kUserDefaultsMode) {}
+  UserDefaultsSheetTest() : SheetTest(DM::VAL_USER_DEFAULTS_CONTEXT) {}
 };
 
 TEST_F(UserDefaultsSheetTest, OutsideTheAppDefaultsContextsTheOneTouchTabIsNeverMade) {
@@ -297,7 +299,7 @@ TEST(UIManagerTest, AddDataSourcesAppendsTheTwentyFiveAfterWhatIsThere) {
   UiModelFixture oFixture;
   UIManager oManager(oFixture.Product(), nullptr, UIMODE_DOCUMENT_PROPERTIES, 3, WORKFLOW_DEFAULT,
                      Application::APP_DEFAULTS_CONTEXT);
-  paneltest::UiModelSource oOne(paneltest::kAppDefaults), oTwo(paneltest::kAppDefaults);
+  paneltest::UiModelSource oOne(DM::VAL_APP_DEFAULTS_CONTEXT), oTwo(DM::VAL_APP_DEFAULTS_CONTEXT);
   std::vector<DataSource*> v{&oOne, &oTwo};
   oManager.addDataSources(v);
   ASSERT_EQ(v.size(), 27u);

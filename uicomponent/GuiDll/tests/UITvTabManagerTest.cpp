@@ -19,7 +19,7 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int32_t kTvUnsupported = paneltest::kMpdPrinterDisplay;  // not in the test model
+constexpr int32_t kTvUnsupported = DM::FEAT_KVND_MPD_PRINTER_DISPLAY;  // not in the test model
 
 // What the sheet function heard: function 3's description, copied.
 struct TvSheetLog {
@@ -59,7 +59,7 @@ std::u16string ItemName(const OPTITEM& kr) { return kr.pName != nullptr ? std::u
 // only item was such a header); unsupported items go; the edit shows the
 // model's text cut to its maximum length.
 TEST(UITvTabManager, EmptyHeadersAndUnsupportedItemsGoAndTheRestFillTheSheetDescription) {
-  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults);
+  paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT);
   DataModelManager& roModel = oFixture.Build();
   const SettingIdentifier oJob(DM::FEAT_JOB_NAME);
   roModel.GetStringFeature(oJob).SetValue(CXString(u"quarterly-report"));
@@ -116,7 +116,7 @@ TEST(UITvTabManager, EmptyHeadersAndUnsupportedItemsGoAndTheRestFillTheSheetDesc
 // once and the printer sheet's Apply stays disabled.
 TEST(UITvTabManager, APageOfTheCommonSheetWritesEditsAndTellsTheModelOk) {
   plat::DialogRobot robot;
-  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults);
+  paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT);
   DataModelManager& roModel = oFixture.Build();
   const SettingIdentifier oJob(DM::FEAT_JOB_NAME);
   roModel.GetStringFeature(oJob).SetValue(CXString(u"first"));
@@ -169,7 +169,7 @@ TEST(UITvTabManager, APageOfTheCommonSheetWritesEditsAndTellsTheModelOk) {
 // page when the page's private activation message arrives.
 TEST(UITvTabManager, ContainerDataMakesATreeViewTabOnThePage) {
   plat::DialogRobot robot;
-  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults);
+  paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT);
   DataModelManager& roModel = oFixture.Build();
   const UIModeRecord* kpMode = FindUIModeRecord("M1");
   ASSERT_NE(kpMode, nullptr);
@@ -263,7 +263,7 @@ CPSUICBPARAM TvParam(UITvTabManager& ro, WORD wReason, HWND hDlg) {
 // is never subclassed and sends no tab activation, but the document sheet
 // shows its off-tabs at each activation.
 TEST(UITvTabManager, APageWithoutItemsIsNeverSubclassedYetShowsTheOffTabsEachTime) {
-  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults);
+  paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT);
   DataModelManager& roModel = oFixture.Build();
   static const UITvEditRecord s_oEdit{8, 0, UITextField{0}, 0};
   const UITvControlRecord kaControls[] = {Header(0, u"Device"), Edit(1, u"Gone", kTvUnsupported, &s_oEdit)};
@@ -311,7 +311,7 @@ TEST(UITvTabManager, TheTitleGoesOnceToThePageOfThisManagerAndNeverPastThePages)
   };
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.pszName);
-    paneltest::UiModelFixture oFixture(paneltest::kAppDefaults);
+    paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT);
     DataModelManager& roModel = oFixture.Build();
     static const UITvEditRecord s_oEdit{8, 0, UITextField{0}, 0};
     const UITvControlRecord kaControls[] = {Header(0, u"Job"),
@@ -349,7 +349,7 @@ TEST(UITvTabManager, OkWarnsOfMissingAccountingCodesOnlyWhenThePromptAsks) {
   };
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.pszName);
-    paneltest::UiModelFixture oFixture(paneltest::kAppDefaults);
+    paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT);
     handlertest::FactsSource oFacts;
     oFacts.m_fnFacts = [&](SourceDataIntegratorInterfaces& ro) {
       handlertest::Supported(ro, u"", {u"installable-options-actual-col", u"kvnd-dev-accounting-prompt-option",
@@ -407,9 +407,9 @@ TEST(UITvTabManager, ShortcutKeysOpenTheShortcutDialogOnce) {
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.pszName);
     plat::DialogRobot robot;
-    paneltest::UiModelFixture oFixture(paneltest::kAppDefaults);
+    paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT);
     DataModelManager& roModel = oFixture.Build();
-    UIData oData(UIMODE_PRINTER_PROPERTIES, paneltest::kMorvel, WORKFLOW_DEFAULT, CXString(),
+    UIData oData(UIMODE_PRINTER_PROPERTIES, DM::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
                  Application::APP_DEFAULTS_CONTEXT);
     UIServices oServices;
     UIMessageManager oMessages;
@@ -485,7 +485,7 @@ TEST(UITvTabManager, ThePushButtonKeepsItsCaptionAndFitsItsText) {
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.pszName);
     plat::DialogRobot robot;
-    paneltest::UiModelFixture oFixture(paneltest::kAppDefaults);
+    paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT);
     DataModelManager& roModel = oFixture.Build();
     plat::SetUILanguagesForTesting(k.wLanguage, k.wLanguage);
     static const UITvButtonRecord s_oButton{reinterpret_cast<UITextField>(u"Open the About Box"), 14, 0, u""};
@@ -543,7 +543,7 @@ TEST(UITvTabManager, ThePushButtonKeepsItsCaptionAndFitsItsText) {
 // tree: it holds the tree window and takes its size from its text and
 // tree-view controls; other molecules stay the tab's own.
 TEST(UITvTabManager, TheHostedTabsTreeMoleculeHoldsTheTreeAndItsSize) {
-  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults);
+  paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT);
   DataModelManager& roModel = oFixture.Build();
   static const UITextRecord s_oText{0, 0, 10, 0, reinterpret_cast<UITextField>(u"Settings"), 0, 0};
   static const UITreeViewControlRecord s_oTree{200, 80};
@@ -577,14 +577,15 @@ TEST(UITvTabManager, TheHostedTabsTreeMoleculeHoldsTheTreeAndItsSize) {
 // shows the new value. The page is saved as a picture.
 TEST(UITvTabManager, TheAdvancedPageShowsItsItemsAndTakesAChoice) {
   plat::DialogRobot robot;
-  paneltest::UiModelFixture oFixture(paneltest::kUserDefaultsMode);
+  paneltest::UiModelFixture oFixture(DM::VAL_USER_DEFAULTS_CONTEXT);
   DataModelManager& roModel = oFixture.Build();
   roModel.GetStringFeature(SettingIdentifier(DM::FEAT_JOB_NAME)).SetValue(CXString(u"report"));
   static const UITvEditRecord s_oEdit{16, 0, UITextField{0}, 0};
   static const UITvComboRecord s_oCombo{0, 0, UITextField{0}, 0, 0};
-  static const UITvOptionRecord s_aModes[] = {{paneltest::kAppDefaults, reinterpret_cast<UITextField>(u"Application"), 0, 0, 0},
-                                              {paneltest::kExplorerAppDefaults, reinterpret_cast<UITextField>(u"Explorer"), 0, 0, 0},
-                                              {paneltest::kUserDefaultsMode, reinterpret_cast<UITextField>(u"User"), 0, 0, 0}};
+  static const UITvOptionRecord s_aModes[] = {
+      {DM::VAL_APP_DEFAULTS_CONTEXT, reinterpret_cast<UITextField>(u"Application"), 0, 0, 0},
+      {DM::VAL_EXPLORER_APP_DEFAULTS_CONTEXT, reinterpret_cast<UITextField>(u"Explorer"), 0, 0, 0},
+      {DM::VAL_USER_DEFAULTS_CONTEXT, reinterpret_cast<UITextField>(u"User"), 0, 0, 0}};
   static const UITvBooleanRecord s_oBool{0, UITextField{0}};
   static const UITvOptionRecord s_aOnOff[] = {{1, reinterpret_cast<UITextField>(u"On"), 0, 0, 0},
                                               {0, reinterpret_cast<UITextField>(u"Off"), 0, 0, 0}};
@@ -592,9 +593,10 @@ TEST(UITvTabManager, TheAdvancedPageShowsItsItemsAndTakesAChoice) {
   const UITvControlRecord kaControls[] = {
       Header(0, u"Document Options"), Edit(1, u"Job name", DM::FEAT_JOB_NAME, &s_oEdit),
       UITvControlRecord{2, 1, reinterpret_cast<UITextField>(u"Settings mode"),
-                        UIFeatureReference{paneltest::kSettingsMode}, 0, 0, &s_oCombo, s_aModes, 3},
+                        UIFeatureReference{DM::FEAT_KVND_SETTINGS_MODE}, 0, 0, &s_oCombo, s_aModes, 3},
       UITvControlRecord{6, 1, reinterpret_cast<UITextField>(u"One-touch"),
-                        UIFeatureReference{paneltest::kOneTouchActivated}, 0, 0, &s_oBool, s_aOnOff, 2},
+                        UIFeatureReference{DM::FEAT_KVND_PRIV_UI_ONE_TOUCH_ACTIVATED}, 0, 0, &s_oBool,
+                        s_aOnOff, 2},
       UITvControlRecord{5, 1, reinterpret_cast<UITextField>(u"About"), UIFeatureReference{1}, 0, 0, &s_oAbout,
                         nullptr, 0}};
   const UITvTabRecord koTab{kaControls, 5, nullptr, reinterpret_cast<UITextField>(u"Advanced"), 0, 0};
@@ -624,15 +626,16 @@ TEST(UITvTabManager, TheAdvancedPageShowsItsItemsAndTakesAChoice) {
                                                   u"  One-touch: Off", u"  About"}));
   EXPECT_EQ(vAfter[2], u"  Settings mode: Explorer");
   ValueId oMode;
-  roModel.GetOptionFeature(SettingIdentifier(paneltest::F(paneltest::kSettingsMode))).GetValue(oMode, DataModelIds::E_UNSUPPORTED_OK);
-  EXPECT_EQ(oMode.GetValueEnum(), paneltest::V(paneltest::kExplorerAppDefaults));
+  roModel.GetOptionFeature(SettingIdentifier(paneltest::F(DM::FEAT_KVND_SETTINGS_MODE)))
+      .GetValue(oMode, DataModelIds::E_UNSUPPORTED_OK);
+  EXPECT_EQ(oMode.GetValueEnum(), paneltest::V(DM::VAL_EXPLORER_APP_DEFAULTS_CONTEXT));
   EXPECT_TRUE(fSaved);
 }
 
 // Restoring the page's defaults (the settings of its items, then the user
 // change the model hears) runs only for an event naming this page's window.
 TEST(UITvTabManager, DefaultsOfThePageResetItsItemsOnlyForItsOwnWindow) {
-  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults);
+  paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT);
   DataModelManager& roModel = oFixture.Build();
   const SettingIdentifier oJob(DM::FEAT_JOB_NAME);
   static const UITvEditRecord s_oEdit{16, 0, UITextField{0}, 0};
@@ -705,7 +708,7 @@ RECT RectOnPage(HWND h, HWND hPage) {
 // caption, and lists the page's items (the fixture's job name among them);
 // the picture has the items' text inside the tree and the caption's above.
 TEST(UITvTabManager, TheDocumentSheetsAdvancedPageShowsItsItemsInTheTreeItsMoleculePlaced) {
-  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults);
+  paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT);
   ASSERT_TRUE(oFixture.Entered());
   plat::CommonPropertySheetUi oHost;
   g_pTvSheetUi = &oHost;
@@ -788,7 +791,7 @@ TEST(UITvTabManager, TheDocumentSheetsAdvancedPageShowsItsItemsInTheTreeItsMolec
 // lower under a caption, as wide as the column for a width of -1; without
 // a tree area the tree stays where it was.
 TEST(UITvTabManager, TheTreeMoleculePlacesTheTreeUnderItsCaptionAndTakesTheColumnWidth) {
-  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults);
+  paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT);
   DataModelManager& roModel = oFixture.Build();
   static const UITextRecord s_oCaption{0, 0, 8, 0, reinterpret_cast<UITextField>(u"Settings"), 0, 0};
   static const UITreeViewControlRecord s_oFixed{200, 80}, s_oColumn{-1, 60};
@@ -852,12 +855,10 @@ TEST(UITvTabManager, TheTreeMoleculePlacesTheTreeUnderItsCaptionAndTakesTheColum
 
 namespace {
 
-constexpr int32_t kTvLightness = 120;  // shown by the black-and-white dialog 373
-
 class TvLightnessSource : public DataSource {
  public:
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
-    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(paneltest::F(kTvLightness))).SetValue(0);
+    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(DM::FEAT_ADJUST_LIGHTNESS)).SetValue(0);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
@@ -867,10 +868,10 @@ class TvLightnessSource : public DataSource {
 // The page's Defaults reset what the dialogs its push buttons open show too:
 // the lightness of the black-and-white dialog goes back with the page.
 TEST(UITvTabManager, DefaultsOfThePageResetTheSettingsOfTheDialogsItsButtonsOpen) {
-  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults, {kTvLightness});
+  paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT, {DM::FEAT_ADJUST_LIGHTNESS});
   TvLightnessSource oDefaults;
   DataModelManager& roModel = oFixture.Build({&oDefaults});
-  UIData oData(UIMODE_DOCUMENT_PROPERTIES, paneltest::kMorvel, WORKFLOW_DEFAULT, CXString(),
+  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
                Application::APP_DEFAULTS_CONTEXT);
   UIServices oServices;
   UIMessageManager oMessages;
@@ -902,7 +903,7 @@ TEST(UITvTabManager, DefaultsOfThePageResetTheSettingsOfTheDialogsItsButtonsOpen
     ++cShown;
     robot.CloseBox(hDlg);
   });
-  const SettingIdentifier koLightness(paneltest::F(kTvLightness));
+  const SettingIdentifier koLightness(DM::FEAT_ADJUST_LIGHTNESS);
   roModel.GetIntegerFeature(koLightness).SetValue(20);
   roModel.ProcessEvent(EventNotification(EventId(static_cast<DataModelIds::EventEnum>(21005)), hPage));
   int iLightness = -1;

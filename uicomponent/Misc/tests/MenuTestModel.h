@@ -44,16 +44,6 @@ using paneltest::F;
 using paneltest::V;
 namespace DM = DataModelIds;
 
-constexpr int32_t kColor = 102, kFirstColor = 5800, kGreen = 5801;  // eight values from 5800
-constexpr int32_t kSides = 46, kOneSided = 5420, kLongEdge = 5421;
-constexpr int32_t kBooklet = 216, kModifier = 2257, kLight = 10488, kMedium = 10489, kAutomation = 2315;
-constexpr int32_t kFinishingsCol = 209, kTrimmingCol = 1103, kTrim = 1100, kTrimTopBottom = 11181;
-constexpr int32_t kPadStatus = 2321, kPadEnabled = 10573, kPadDisabled = 10572;
-constexpr int32_t kTrimDialog = 1120, kPadDialog = 1123, kTrimChoice = 2443, kNoFinishing = 408;
-constexpr int32_t kSavedSettings = 220, kSavedFirst = 7280;  // 7280 .. 7283
-constexpr int32_t kColorFill = 1172, kFillOn = 11320, kFillOff = 11321;
-constexpr int32_t kFitToNewSize = 980;  // page sizes: letter (not in the device's range) only
-
 inline UITextField TextField(const char16_t* psz) { return static_cast<UITextField>(reinterpret_cast<uintptr_t>(psz)); }
 
 inline UIMenuItemRecord Item(int32_t iKind, int32_t iFeature, uint64_t value, const char16_t* pszText,
@@ -74,38 +64,54 @@ class MenuSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     std::vector<ValueId> vColors;
-    for (int i = 0; i < 8; ++i) vColors.push_back(ValueId(V(kFirstColor + i)));
-    roCaps.AddOptionsCapability(SettingIdentifier(F(kColor)), vColors, true);
-    roCaps.AddFeatureSupportingUserDefinedValuesCapability(SettingIdentifier(), FeatureId(F(kColor)), true);
-    roCaps.AddOptionsCapability(SettingIdentifier(F(kSides)), {ValueId(V(kOneSided)), ValueId(V(kLongEdge))}, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(F(kModifier)), {ValueId(V(kLight)), ValueId(V(kMedium))}, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(F(kPadStatus)), {ValueId(V(kPadDisabled)), ValueId(V(kPadEnabled))},
+    for (int i = 0; i < 8; ++i) vColors.push_back(ValueId(V(DM::VAL_RED_5800 + i)));
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_HIGHLIGHT_MAP_COLOR), vColors, true);
+    roCaps.AddFeatureSupportingUserDefinedValuesCapability(SettingIdentifier(),
+                                                           FeatureId(DM::FEAT_HIGHLIGHT_MAP_COLOR), true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_SIDES),
+                                {ValueId(DM::VAL_ONE_SIDED_5420), ValueId(DM::VAL_TWO_SIDED_LONG_EDGE)},
                                 true);
-    roCaps.AddOptionsCapability(SettingIdentifier(F(kColorFill)), {ValueId(V(kFillOn)), ValueId(V(kFillOff))}, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(F(kFitToNewSize)), {ValueId(DM::VAL_NA_LETTER_6430)}, true);
-    ro.GetDefaultSettings().GetOptionFeature(FeatureId(F(kFitToNewSize))).SetValue(ValueId(DM::VAL_NA_LETTER_6430), true, false);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_PRIV_NL_MODIFIER),
+                                {ValueId(DM::VAL_KVND_LIGHT_10488), ValueId(DM::VAL_KVND_MEDIUM)}, true);
+    roCaps.AddOptionsCapability(
+        SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS),
+        {ValueId(DM::VAL_KVND_PRIV_UI_PAD_PRINT_DISABLED), ValueId(DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED)},
+        true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_UI_COLOR_OUTPUT_FILL),
+                                {ValueId(DM::VAL_ON_11320), ValueId(DM::VAL_OFF_11321)}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_FIT_TO_NEW_SIZE),
+                                {ValueId(DM::VAL_NA_LETTER_6430)}, true);
+    ro.GetDefaultSettings()
+        .GetOptionFeature(FeatureId(DM::FEAT_KVND_FIT_TO_NEW_SIZE))
+        .SetValue(ValueId(DM::VAL_NA_LETTER_6430), true, false);
     std::vector<ValueId> vSaved;
-    for (int i = 0; i < 4; ++i) vSaved.push_back(ValueId(V(kSavedFirst + i)));
-    roCaps.AddOptionsCapability(SettingIdentifier(F(kSavedSettings)), vSaved, true);
+    for (int i = 0; i < 4; ++i) vSaved.push_back(ValueId(V(DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS + i)));
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_SAVED_SETTINGS), vSaved, true);
     FeatureIdList oFinishings;
-    oFinishings.AddFeature(F(kTrimmingCol));
-    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(F(kFinishingsCol)), oFinishings, true);
+    oFinishings.AddFeature(DM::FEAT_TRIMMING_COL);
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_FINISHINGS_COL), oFinishings,
+                                                true);
     FeatureIdList oTrimming;
-    oTrimming.AddFeature(F(kTrim));
-    SettingIdentifier oTrimmingCol(F(kFinishingsCol));
-    oTrimmingCol.PushFeature(F(kTrimmingCol));
+    oTrimming.AddFeature(DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM);
+    SettingIdentifier oTrimmingCol(DM::FEAT_FINISHINGS_COL);
+    oTrimmingCol.PushFeature(DM::FEAT_TRIMMING_COL);
     roCaps.AddListOfFeaturesSupportedCapability(oTrimmingCol, oTrimming, true);
     SettingIdentifier oTrim(oTrimmingCol);
-    oTrim.PushFeature(F(kTrim));
-    roCaps.AddOptionsCapability(oTrim, {ValueId(V(kTrimTopBottom))}, true);
-    ro.GetDefaultSettings().GetBooleanFeature(FeatureId(F(kBooklet))).SetValue(false);
-    if (m_fAutomation) ro.GetDefaultSettings().GetBooleanFeature(FeatureId(F(kAutomation))).SetValue(true);
+    oTrim.PushFeature(DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM);
+    roCaps.AddOptionsCapability(oTrim, {ValueId(DM::VAL_KVND_TRIM_TOP_BOTTOM)}, true);
+    ro.GetDefaultSettings().GetBooleanFeature(FeatureId(DM::FEAT_KVND_BOOKLET)).SetValue(false);
+    if (m_fAutomation)
+      ro.GetDefaultSettings()
+          .GetBooleanFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_AUTOMATION_MODE))
+          .SetValue(true);
     IConstraintsIntegratorMkII& roRules = ro.GetConstraintsIntegrator();
-    const Condition koBooklet(ConstrainableFeature(F(kBooklet)), DM::EQUAL_TO, true);
+    const Condition koBooklet(ConstrainableFeature(DM::FEAT_KVND_BOOKLET), DM::EQUAL_TO, true);
     roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
-        koBooklet, Condition(ConstrainableFeature(F(kColor)), DM::NOT_EQUAL_TO, V(kGreen)), ConstraintMkIIOptions())));
+        koBooklet,
+        Condition(ConstrainableFeature(DM::FEAT_HIGHLIGHT_MAP_COLOR), DM::NOT_EQUAL_TO, DM::VAL_GREEN_5801),
+        ConstraintMkIIOptions())));
     roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
-        koBooklet, Condition(DisableCondition(ConstrainableFeature(F(kSides)), DM::IN_SET, ValSet())),
+        koBooklet, Condition(DisableCondition(ConstrainableFeature(DM::FEAT_SIDES), DM::IN_SET, ValSet())),
         ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_HIDE))));
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
@@ -185,13 +191,24 @@ class CountingUpdater : public IDataUpdater {
 class MenuFixture {
  public:
   explicit MenuFixture(bool fAutomation = false)
-      : m_oFixture(paneltest::kAppDefaults, features(fAutomation)), m_oSource(fAutomation) {
+      : m_oFixture(DM::VAL_APP_DEFAULTS_CONTEXT, features(fAutomation)), m_oSource(fAutomation) {
     m_oFixture.Build({&m_oSource});
   }
   static std::vector<int32_t> features(bool fAutomation) {
-    std::vector<int32_t> v{kColor,         kSides,      kBooklet,   kModifier,  kPadStatus,  kSavedSettings,
-                           kFinishingsCol, kTrimDialog, kPadDialog, kTrimChoice, kNoFinishing, kColorFill, kFitToNewSize};
-    if (fAutomation) v.push_back(kAutomation);
+    std::vector<int32_t> v{DM::FEAT_HIGHLIGHT_MAP_COLOR,
+                           DM::FEAT_SIDES,
+                           DM::FEAT_KVND_BOOKLET,
+                           DM::FEAT_KVND_PRIV_NL_MODIFIER,
+                           DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS,
+                           DM::FEAT_KVND_SAVED_SETTINGS,
+                           DM::FEAT_FINISHINGS_COL,
+                           DM::FEAT_KVND_FINISHING_TRIMMING_DIALOG,
+                           DM::FEAT_KVND_FINISHING_PAD_DIALOG,
+                           DM::FEAT_KVND_PRIV_UI_FINISHINGS_TRIMMING_MENU_SELECTION,
+                           DM::FEAT_KVND_UI_FINSHING_NONE,
+                           DM::FEAT_KVND_UI_COLOR_OUTPUT_FILL,
+                           DM::FEAT_KVND_FIT_TO_NEW_SIZE};
+    if (fAutomation) v.push_back(DM::FEAT_KVND_PRIV_UI_AUTOMATION_MODE);
     return v;
   }
   DataModelManager& model() { return m_oFixture.Model(); }
@@ -206,9 +223,9 @@ class MenuFixture {
   }
   void setBoolean(int32_t iFeature, bool f) { model().GetBooleanFeature(SettingIdentifier(F(iFeature))).SetValue(f); }
   SettingIdentifier trim() {
-    SettingIdentifier o(F(kFinishingsCol));
-    o.PushFeature(F(kTrimmingCol));
-    o.PushFeature(F(kTrim));
+    SettingIdentifier o(DM::FEAT_FINISHINGS_COL);
+    o.PushFeature(DM::FEAT_TRIMMING_COL);
+    o.PushFeature(DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM);
     return o;
   }
   MenuPage& page() { return m_oPage; }

@@ -22,19 +22,20 @@
 #include "UIServices.h"
 #include "UiWindows.h"
 
-namespace messagedialogtest {
+namespace DM = DataModelIds;
 
-constexpr int32_t kMessage = 2057;
+namespace messagedialogtest {
 
 // A launcher over the sample definitions.
 class Launching {
  public:
   Launching(paneltest::UiModelFixture& roFixture, DataModelManager& roModel)
-      : m_oData(UIMODE_DOCUMENT_PROPERTIES, paneltest::kMorvel, WORKFLOW_DEFAULT, CXString(),
+      : m_oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
                 Application::APP_DEFAULTS_CONTEXT),
         m_oStrings(&roModel, &roFixture.Loader(), &roFixture.Product()),
         m_oLauncher(&m_oMessages,
-                    reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),
+                    reinterpret_cast<HINSTANCE>(
+                        plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),
                     &roModel, &m_oStrings, &roFixture.Product(), &m_oData, nullptr, &m_oServices, nullptr,
                     UIMODE_DOCUMENT_PROPERTIES),
         m_oEvents(&m_oLauncher, &roModel, &roFixture.Product(), &m_oStrings) {
@@ -57,9 +58,11 @@ class Launching {
 using namespace messagedialogtest;
 
 TEST(UIMessageDialogTest, TheMessageDialogShowsTheTextOfItsFeature) {
-  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults, {kMessage});
+  paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT,
+                                     {DM::FEAT_KVND_PRIV_UI_PASSCODE_REQUIRED_MSG});
   DataModelManager& roModel = oFixture.Build();
-  roModel.GetStringFeature(SettingIdentifier(paneltest::F(kMessage))).SetValue(CXString(u"Type a name for the saved job."));
+  roModel.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PASSCODE_REQUIRED_MSG))
+      .SetValue(CXString(u"Type a name for the saved job."));
   Launching oLaunch(oFixture, roModel);
   plat::DialogRobot robot;
   std::vector<std::u16string> vTexts;
@@ -77,7 +80,8 @@ TEST(UIMessageDialogTest, TheMessageDialogShowsTheTextOfItsFeature) {
 }
 
 TEST(UIMessageDialogTest, ItsOKButtonClosesTheMessageDialog) {
-  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults, {kMessage});
+  paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT,
+                                     {DM::FEAT_KVND_PRIV_UI_PASSCODE_REQUIRED_MSG});
   DataModelManager& roModel = oFixture.Build();
   Launching oLaunch(oFixture, roModel);
   plat::DialogRobot robot;
@@ -98,7 +102,8 @@ TEST(UIMessageDialogTest, ItsOKButtonClosesTheMessageDialog) {
 }
 
 TEST(UIMessageDialogTest, TheWalksSourceBuildsTheDefinitionsDialogsWithoutShowingThem) {
-  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults, {kMessage});
+  paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT,
+                                     {DM::FEAT_KVND_PRIV_UI_PASSCODE_REQUIRED_MSG});
   DataModelManager& roModel = oFixture.Build();
   Launching oLaunch(oFixture, roModel);
   UIReachableDialogSource oSource(oLaunch.Launcher());

@@ -13,6 +13,8 @@
 #include "UIOptionEntry.h"
 #include "UIOptionFeatureInitializer.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using namespace pickonetest;
@@ -53,24 +55,62 @@ TEST(UIOptionRowsTest, TheKindsServedAndTheUnspecifiedAndUserDefinedRows) {
     bool fAdd;
     std::vector<OptionRow> vExpected;
   } kaCases[] = {
-      {"unspecified, not required", 0, {5001, kRed, 1}, 5, false, {{5001, true, true, true}, {kRed, true, true, false}, {1, true, true, false}}},
-      {"an offered value", kBlue, {5001, kBlue, 1}, 5, false, {{5001, true, true, false}, {kBlue, true, true, true}, {1, true, true, false}}},
-      {"made at run time", -1, {kRed, 1}, 5, false, {{kRed, true, true, false}, {1, true, true, true}}},
-      {"kind 8 adds no rows", kRed, {kRed}, 8, false, {{kRed, true, true, true}}},
-      {"kind 5 appends", kRed, {kBlue}, 5, true,
-       {{kBlue, true, true, false}, {kRed, true, true, true}, {kGreen, true, true, false}, {kCyan, true, true, false}}},
-      {"kind 9 leaves the list", kRed, {kRed, 5001}, 9, true, {{kRed, false, true, false}, {5001, false, true, false}}},
+      {"unspecified, not required",
+       0,
+       {5001, DM::VAL_RED_5800, 1},
+       5,
+       false,
+       {{5001, true, true, true}, {DM::VAL_RED_5800, true, true, false}, {1, true, true, false}}},
+      {"an offered value",
+       DM::VAL_BLUE_5802,
+       {5001, DM::VAL_BLUE_5802, 1},
+       5,
+       false,
+       {{5001, true, true, false}, {DM::VAL_BLUE_5802, true, true, true}, {1, true, true, false}}},
+      {"made at run time",
+       -1,
+       {DM::VAL_RED_5800, 1},
+       5,
+       false,
+       {{DM::VAL_RED_5800, true, true, false}, {1, true, true, true}}},
+      {"kind 8 adds no rows",
+       DM::VAL_RED_5800,
+       {DM::VAL_RED_5800},
+       8,
+       false,
+       {{DM::VAL_RED_5800, true, true, true}}},
+      {"kind 5 appends",
+       DM::VAL_RED_5800,
+       {DM::VAL_BLUE_5802},
+       5,
+       true,
+       {{DM::VAL_BLUE_5802, true, true, false},
+        {DM::VAL_RED_5800, true, true, true},
+        {DM::VAL_GREEN_5801, true, true, false},
+        {DM::VAL_CYAN_5803, true, true, false}}},
+      {"kind 9 leaves the list",
+       DM::VAL_RED_5800,
+       {DM::VAL_RED_5800, 5001},
+       9,
+       true,
+       {{DM::VAL_RED_5800, false, true, false}, {5001, false, true, false}}},
   };
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.pszCase);
     recordedreports::ClearReports();
-    if (k.iSet == 0) ro.GetOptionFeature(SettingIdentifier(F(kColor))).SetValue(ValueId(DataModelIds::VAL_UNSPECIFIED), true, false);
-    else if (k.iSet < 0) ro.GetOptionFeature(SettingIdentifier(F(kColor))).SetValue(CXString(u"my-own-colour"), true);
-    else oFixture.set(kColor, k.iSet);
+    if (k.iSet == 0)
+      ro.GetOptionFeature(SettingIdentifier(DM::FEAT_HIGHLIGHT_MAP_COLOR))
+          .SetValue(ValueId(DataModelIds::VAL_UNSPECIFIED), true, false);
+    else if (k.iSet < 0)
+      ro.GetOptionFeature(SettingIdentifier(DM::FEAT_HIGHLIGHT_MAP_COLOR))
+          .SetValue(CXString(u"my-own-colour"), true);
+    else
+      oFixture.set(DM::FEAT_HIGHLIGHT_MAP_COLOR, k.iSet);
     if (k.iSet < 0) {
-      ASSERT_GE(oFixture.value(kColor), static_cast<int>(DataModelIds::VAL_FIRST_DYNAMIC_ENUM_VALUE));
+      ASSERT_GE(oFixture.value(DM::FEAT_HIGHLIGHT_MAP_COLOR),
+                static_cast<int>(DataModelIds::VAL_FIRST_DYNAMIC_ENUM_VALUE));
     }
-    EXPECT_EQ(RowsAfter(ro, kColor, k.viRows, k.iKind, k.fAdd), k.vExpected);
+    EXPECT_EQ(RowsAfter(ro, DM::FEAT_HIGHLIGHT_MAP_COLOR, k.viRows, k.iKind, k.fAdd), k.vExpected);
     EXPECT_EQ(recordedreports::CountReports(u"Using UIOptionFeatureInitializer with unsupported molecule type"),
               k.iKind == 9 ? 1u : 0u);
   }
@@ -80,32 +120,36 @@ TEST(UIOptionRowsTest, AMenuOfADisabledFeatureDisablesItsUnspecifiedRow) {
   PickOneFixture oFixture;
   DataModelManager& ro = oFixture.model();
   oFixture.booklet(true);
-  OdqUniquePtr<const OptionCapability> apo = ro.GetOptionFeature(SettingIdentifier(F(kPageLayout))).GetOptionCapabilities();
+  OdqUniquePtr<const OptionCapability> apo =
+      ro.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PAGE_LAYOUT)).GetOptionCapabilities();
   ASSERT_TRUE(apo);
   ASSERT_TRUE(apo->GetInterpretedState().IsDisabled());
   const bool kfUnspecifiedEnabled = !apo->GetUnspecifiedInterpretedState().IsDisabled();
-  ro.GetOptionFeature(SettingIdentifier(F(kPageLayout))).SetValue(ValueId(DataModelIds::VAL_UNSPECIFIED), true, false);
-  EXPECT_FALSE(RowsAfter(ro, kPageLayout, {5001}, 23, false).front().fEnabled);
-  EXPECT_TRUE(RowsAfter(ro, kPageLayout, {5001}, 23, false).front().fPresent);
-  EXPECT_EQ(RowsAfter(ro, kPageLayout, {5001}, 5, false).front().fEnabled, kfUnspecifiedEnabled);
+  ro.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PAGE_LAYOUT))
+      .SetValue(ValueId(DataModelIds::VAL_UNSPECIFIED), true, false);
+  EXPECT_FALSE(RowsAfter(ro, DM::FEAT_KVND_PAGE_LAYOUT, {5001}, 23, false).front().fEnabled);
+  EXPECT_TRUE(RowsAfter(ro, DM::FEAT_KVND_PAGE_LAYOUT, {5001}, 23, false).front().fPresent);
+  EXPECT_EQ(RowsAfter(ro, DM::FEAT_KVND_PAGE_LAYOUT, {5001}, 5, false).front().fEnabled,
+            kfUnspecifiedEnabled);
 }
 
 TEST(UIOptionRowsTest, AnOptionIsFoundByItsTextIgnoringCase) {
   PickOneFixture oFixture;
   DataModelManager& ro = oFixture.model();
-  OdqUniquePtr<const OptionCapability> apo = ro.GetOptionFeature(SettingIdentifier(F(kColor))).GetOptionCapabilities();
+  OdqUniquePtr<const OptionCapability> apo =
+      ro.GetOptionFeature(SettingIdentifier(DM::FEAT_HIGHLIGHT_MAP_COLOR)).GetOptionCapabilities();
   ASSERT_TRUE(apo);
   const CXString kcsText = apo->GetOptionWithState(1).GetOptionDisplayString();
   std::u16string strUpper = recordedreports::Str(kcsText);
   for (char16_t& ch : strUpper) ch = static_cast<char16_t>(towupper(ch));
   ASSERT_NE(strUpper, recordedreports::Str(kcsText));
   CXString csFound(u"unchanged");
-  EXPECT_TRUE(UIOptionFeatureInitializer::findOptionByDisplayName(ro, SettingIdentifier(F(kColor)), CXString(strUpper.c_str()),
-                                                                  csFound));
+  EXPECT_TRUE(UIOptionFeatureInitializer::findOptionByDisplayName(
+      ro, SettingIdentifier(DM::FEAT_HIGHLIGHT_MAP_COLOR), CXString(strUpper.c_str()), csFound));
   EXPECT_EQ(recordedreports::Str(csFound), recordedreports::Str(kcsText));
   csFound = CXString(u"unchanged");
-  EXPECT_FALSE(UIOptionFeatureInitializer::findOptionByDisplayName(ro, SettingIdentifier(F(kColor)), CXString(u"no such text"),
-                                                                   csFound));
+  EXPECT_FALSE(UIOptionFeatureInitializer::findOptionByDisplayName(
+      ro, SettingIdentifier(DM::FEAT_HIGHLIGHT_MAP_COLOR), CXString(u"no such text"), csFound));
   EXPECT_EQ(recordedreports::Str(csFound), u"unchanged");
 }
 

@@ -20,6 +20,8 @@
 #include "UIPopupMenu.h"
 #include "UIPopupMenuItem.h"
 
+namespace DM = DataModelIds;
+
 namespace popupmenutest {
 
 using namespace menutest;
@@ -50,10 +52,13 @@ class MenuDefinition {
   std::vector<const UIMenuSectionData*> m_vp;
 };
 
-UIMenuItemRecord Color(int i, int32_t iKind = 0) { return Item(iKind, kColor, static_cast<uint64_t>(kFirstColor + i), u"Colour"); }
-UIMenuItemRecord Toggle() { return Item(2, kBooklet, 0, u"Booklet"); }
-constexpr int32_t kUnsupported = 1097;
-UIMenuItemRecord UnsupportedToggle() { return Item(2, kUnsupported, 0, u"Nothing"); }
+UIMenuItemRecord Color(int i, int32_t iKind = 0) {
+  return Item(iKind, DM::FEAT_HIGHLIGHT_MAP_COLOR, static_cast<uint64_t>(DM::VAL_RED_5800 + i), u"Colour");
+}
+UIMenuItemRecord Toggle() { return Item(2, DM::FEAT_KVND_BOOKLET, 0, u"Booklet"); }
+UIMenuItemRecord UnsupportedToggle() {
+  return Item(2, DM::FEAT_KVND_DEV_CONFIG_TOOL_JOB_TYPE_SAVED_PRINT, 0, u"Nothing");
+}
 
 std::unique_ptr<UIPopupMenu> MakeMenu(MenuFixture& ro, const MenuDefinition& kro) {
   auto apo = std::make_unique<UIPopupMenu>(ro.page().hwnd(), kro.sections(), ro.page().font(), ro.page().boldFont(),
@@ -111,8 +116,10 @@ TEST(UIPopupMenuTest, MoreTakesTheValuesPastTheLimitAndTheUserDefinedEntryComesL
   }
   {
     MenuDefinition oDefinition;
-    oDefinition.add(0, {Color(0), Item(0, kColor, 1, u"Custom..."), Color(1), Color(2), Color(3), Color(4), Color(5)}, 5,
-                    true);
+    oDefinition.add(0,
+                    {Color(0), Item(0, DM::FEAT_HIGHLIGHT_MAP_COLOR, 1, u"Custom..."), Color(1), Color(2),
+                     Color(3), Color(4), Color(5)},
+                    5, true);
     std::unique_ptr<UIPopupMenu> apo = MakeMenu(o, oDefinition);
     const HMENU kh = apo->getMenuHandle();
     EXPECT_EQ(Layout(kh), "EEEEPE");
@@ -145,9 +152,9 @@ TEST(UIPopupMenuTest, GreyCheckedAndLeftOutEntries) {
   };
   for (const Case& k : kaCases) {
     MenuFixture o;
-    o.set(SettingIdentifier(F(kColor)), kFirstColor + 1);
-    if (k.fBooklet) o.setBoolean(kBooklet, true);
-    if (k.fModifier) o.set(SettingIdentifier(F(kModifier)), kLight);
+    o.set(SettingIdentifier(DM::FEAT_HIGHLIGHT_MAP_COLOR), DM::VAL_RED_5800 + 1);
+    if (k.fBooklet) o.setBoolean(DM::FEAT_KVND_BOOKLET, true);
+    if (k.fModifier) o.set(SettingIdentifier(DM::FEAT_KVND_PRIV_NL_MODIFIER), DM::VAL_KVND_LIGHT_10488);
     MenuDefinition oDefinition;
     oDefinition.add(0, {Color(0, k.iKind), Color(1, k.iKind), Color(2, k.iKind)}, 0, false, k.iCheckMode);
     std::unique_ptr<UIPopupMenu> apo = MakeMenu(o, oDefinition);
@@ -218,7 +225,7 @@ TEST(UIPopupMenuTest, AnItemWithAnImageIsMeasuredTwentyOnePixelsWider) {
 
 TEST(UIPopupMenuTest, TrackingReturnsTheChosenDataOrNullAndTheOpenMenuIsDrawn) {
   MenuFixture o;
-  o.set(SettingIdentifier(F(kColor)), kFirstColor + 2);
+  o.set(SettingIdentifier(DM::FEAT_HIGHLIGHT_MAP_COLOR), DM::VAL_RED_5800 + 2);
   MenuDefinition oDefinition;
   oDefinition.add(0, {Toggle()})
       .add(1, {Color(0), Color(1), Color(2), Color(3), Color(4), Color(5), Color(6)}, 4, true, 0, u"Colours");
@@ -233,7 +240,7 @@ TEST(UIPopupMenuTest, TrackingReturnsTheChosenDataOrNullAndTheOpenMenuIsDrawn) {
   oRobot.PickMenuItem(kuSixth, [&](HMENU) {});
   const UIMenuItemBaseData* kp = apo->displayMenu(o.services());
   ASSERT_NE(kp, nullptr);
-  EXPECT_EQ(kp->getValue(), kFirstColor + 5);
+  EXPECT_EQ(kp->getValue(), DM::VAL_RED_5800 + 5);
   fSaved = plat::SaveShownMenuPng(kstrPng);
   ASSERT_TRUE(fSaved);
   std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng(kstrPng.c_str());

@@ -46,21 +46,22 @@
 #include "UiDialogs.h"
 #include "UiWindows.h"
 
+namespace DM = DataModelIds;
+
 namespace reachabledefaultstest {
 
-constexpr int32_t kDoNotShowAgain = 2070;
 constexpr int32_t kRestrictedDialog = 237;
 constexpr int32_t kBlackAndWhiteDialog = 373;
-constexpr int32_t kLightness = 120;
 
 class Launching {
  public:
   Launching(paneltest::UiModelFixture& roFixture, DataModelManager& roModel)
-      : m_oData(UIMODE_DOCUMENT_PROPERTIES, paneltest::kMorvel, WORKFLOW_DEFAULT, CXString(),
+      : m_oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
                 Application::APP_DEFAULTS_CONTEXT),
         m_oStrings(&roModel, &roFixture.Loader(), &roFixture.Product()),
         m_oLauncher(&m_oMessages,
-                    reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),
+                    reinterpret_cast<HINSTANCE>(
+                        plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),
                     &roModel, &m_oStrings, &roFixture.Product(), &m_oData, nullptr, &m_oServices, nullptr,
                     UIMODE_DOCUMENT_PROPERTIES),
         m_oEvents(&m_oLauncher, &roModel, &roFixture.Product(), &m_oStrings) {
@@ -109,17 +110,20 @@ struct OpenerPage {
 class BoxDefaultSource : public DataSource {
  public:
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
-    ro.GetDefaultSettings().GetBooleanFeature(FeatureId(paneltest::F(kDoNotShowAgain))).SetValue(false);
-    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(paneltest::F(kLightness))).SetValue(0);
+    ro.GetDefaultSettings()
+        .GetBooleanFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_DO_NOT_SHOW_AGAIN))
+        .SetValue(false);
+    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(DM::FEAT_ADJUST_LIGHTNESS)).SetValue(0);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
 
-SettingIdentifier Box() { return SettingIdentifier(paneltest::F(kDoNotShowAgain)); }
+SettingIdentifier Box() { return SettingIdentifier(DM::FEAT_KVND_PRIV_UI_DO_NOT_SHOW_AGAIN); }
 
 int Lightness(DataModelManager& ro) {
   int i = -1;
-  ro.GetIntegerFeature(SettingIdentifier(paneltest::F(kLightness))).GetValue(i, DataModelIds::E_UNSUPPORTED_OK);
+  ro.GetIntegerFeature(SettingIdentifier(DM::FEAT_ADJUST_LIGHTNESS))
+      .GetValue(i, DataModelIds::E_UNSUPPORTED_OK);
   return i;
 }
 
@@ -173,7 +177,8 @@ using namespace reachabledefaultstest;
 class UIReachableDefaultsTest : public recordedreports::RecordingTest {};
 
 TEST_F(UIReachableDefaultsTest, ATabsDefaultsResetWhatItsDialogsShowButKeepTheDontShowAgainChoice) {
-  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults, {kDoNotShowAgain, kLightness});
+  paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT,
+                                     {DM::FEAT_KVND_PRIV_UI_DO_NOT_SHOW_AGAIN, DM::FEAT_ADJUST_LIGHTNESS});
   BoxDefaultSource oDefaults;
   DataModelManager& roModel = oFixture.Build({&oDefaults});
   Launching oLaunch(oFixture, roModel);
@@ -190,11 +195,11 @@ TEST_F(UIReachableDefaultsTest, ATabsDefaultsResetWhatItsDialogsShowButKeepTheDo
   recordedreports::ClearReports();
   roModel.ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_DRIVER_UI_DEFAULT), khOther));
   EXPECT_EQ(recordedreports::CountReports(u"Requested dialog ID not found."), 0u) << "another page's defaults";
-  roModel.GetIntegerFeature(SettingIdentifier(paneltest::F(kLightness))).SetValue(20);
+  roModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_ADJUST_LIGHTNESS)).SetValue(20);
   EXPECT_EQ(Lightness(roModel), 20);
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
-    roModel.GetIntegerFeature(SettingIdentifier(paneltest::F(kLightness))).SetValue(20);
+    roModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_ADJUST_LIGHTNESS)).SetValue(20);
     recordedreports::ClearReports();
     roModel.ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_DRIVER_UI_DEFAULT), hwnd));
     EXPECT_EQ(recordedreports::CountReports(u"Requested dialog ID not found."), i == 0 ? 1u : 0u)
@@ -208,7 +213,8 @@ TEST_F(UIReachableDefaultsTest, ATabsDefaultsResetWhatItsDialogsShowButKeepTheDo
 }
 
 TEST_F(UIReachableDefaultsTest, APopupDialogsDefaultsTakeInTheSettingsOfTheDialogsItOpens) {
-  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults, {kDoNotShowAgain, kLightness});
+  paneltest::UiModelFixture oFixture(DM::VAL_APP_DEFAULTS_CONTEXT,
+                                     {DM::FEAT_KVND_PRIV_UI_DO_NOT_SHOW_AGAIN, DM::FEAT_ADJUST_LIGHTNESS});
   BoxDefaultSource oDefaults;
   DataModelManager& roModel = oFixture.Build({&oDefaults});
   Launching oLaunch(oFixture, roModel);
@@ -230,7 +236,7 @@ TEST_F(UIReachableDefaultsTest, APopupDialogsDefaultsTakeInTheSettingsOfTheDialo
       return;
     }
     roModel.GetBooleanFeature(Box()).SetValue(true);
-    roModel.GetIntegerFeature(SettingIdentifier(paneltest::F(kLightness))).SetValue(20);
+    roModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_ADJUST_LIGHTNESS)).SetValue(20);
     recordedreports::ClearReports();
     roModel.ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_DRIVER_UI_DEFAULT), hDlg));
     fAfterDefaults = Ticked(roModel);
@@ -252,7 +258,6 @@ TEST_F(UIReachableDefaultsTest, APopupDialogsDefaultsTakeInTheSettingsOfTheDialo
 
 namespace reachabledefaultstest {
 
-constexpr int32_t kEnvelopeBox = 1111;  // kvnd-do-not-show-again-envelope-warning
 constexpr int32_t kEnvelopeDialog = 319;
 
 // A page whose buttons open their dialogs only while the user has not
@@ -281,8 +286,12 @@ struct ConditionalOpenerPage {
 class BoxesDefaultSource : public DataSource {
  public:
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
-    ro.GetDefaultSettings().GetBooleanFeature(FeatureId(paneltest::F(kDoNotShowAgain))).SetValue(false);
-    ro.GetDefaultSettings().GetBooleanFeature(FeatureId(paneltest::F(kEnvelopeBox))).SetValue(false);
+    ro.GetDefaultSettings()
+        .GetBooleanFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_DO_NOT_SHOW_AGAIN))
+        .SetValue(false);
+    ro.GetDefaultSettings()
+        .GetBooleanFeature(FeatureId(DM::FEAT_KVND_DO_NOT_SHOW_AGAIN_ENVELOPE_WARNING))
+        .SetValue(false);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
@@ -300,7 +309,9 @@ bool Flag(DataModelManager& ro, int32_t iFeature) {
 // takes part in the driver's defaults), while the restricted-printing
 // dialog's box keeps the user's choice as before.
 TEST_F(UIReachableDefaultsTest, ATabsDefaultsResetTheBoxOfADialogItsButtonsOpenConditionally) {
-  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults, {kDoNotShowAgain, kEnvelopeBox});
+  paneltest::UiModelFixture oFixture(
+      DM::VAL_APP_DEFAULTS_CONTEXT,
+      {DM::FEAT_KVND_PRIV_UI_DO_NOT_SHOW_AGAIN, DM::FEAT_KVND_DO_NOT_SHOW_AGAIN_ENVELOPE_WARNING});
   BoxesDefaultSource oDefaults;
   DataModelManager& roModel = oFixture.Build({&oDefaults});
   Launching oLaunch(oFixture, roModel);
@@ -310,11 +321,14 @@ TEST_F(UIReachableDefaultsTest, ATabsDefaultsResetTheBoxOfADialogItsButtonsOpenC
   const HWND hwnd = oOpen.hwnd;
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
-    roModel.GetBooleanFeature(SettingIdentifier(paneltest::F(kEnvelopeBox))).SetValue(true);
-    roModel.GetBooleanFeature(SettingIdentifier(paneltest::F(kDoNotShowAgain))).SetValue(true);
+    roModel.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_DO_NOT_SHOW_AGAIN_ENVELOPE_WARNING))
+        .SetValue(true);
+    roModel.GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_DO_NOT_SHOW_AGAIN)).SetValue(true);
     roModel.ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_DRIVER_UI_DEFAULT), hwnd));
-    EXPECT_FALSE(Flag(roModel, kEnvelopeBox)) << "the envelope warning shows again after Defaults";
-    EXPECT_TRUE(Flag(roModel, kDoNotShowAgain)) << "the box takes no part in the driver's defaults";
+    EXPECT_FALSE(Flag(roModel, DM::FEAT_KVND_DO_NOT_SHOW_AGAIN_ENVELOPE_WARNING))
+        << "the envelope warning shows again after Defaults";
+    EXPECT_TRUE(Flag(roModel, DM::FEAT_KVND_PRIV_UI_DO_NOT_SHOW_AGAIN))
+        << "the box takes no part in the driver's defaults";
   }
   EXPECT_EQ(oOpen.cShown, 0) << "the walk builds the dialogs without showing them";
   DestroyWindow(hwnd);

@@ -8,15 +8,11 @@
 #include "UISummaryGeneratorHelper.h"
 #include "UISummaryTables.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using namespace summarytest;
-
-constexpr int32_t kSpSides = 46, kSpTwoLong = 5421, kSpCopies = 43, kSpLightness = 120, kSpMediaCol = 210;
-constexpr int32_t kSpMedia = 162, kSpColor = 174, kSpWhite = 6751, kSpTray = 193, kSpCoating = 444, kSpCoated = 443;
-constexpr int32_t kSpGlossCol = 818, kSpGlossScope = 819, kSpImages = 10174, kSpText = 10175;
-constexpr int32_t kSpColorantSet = 1078, kSpSetName = 1080, kSpColorants = 1081, kSpColorantName = 1083;
-constexpr int32_t kSpInsertCount = 190;
 
 SummaryItem SpItem(const DataModelIds::tagFeatureEnum* pe, int32_t n, SummaryItemType e) {
   return SummaryItem{pe, n, e, false, nullptr};
@@ -60,23 +56,33 @@ TEST(UISpecialPagesSummaryTablesTest, TheTablesHaveTheirSectionsAndItems) {
 
 struct SpFixture {
   SumHost oHost;
-  SumControl oControl{{{kSpSides, u"Sides"}, {kSpCopies, u"Copies:"}, {kSpLightness, u"Light"}, {kSpColor, u"Color"},
-                    {kSpTray, u"Tray"}, {kSpCoating, u"Coating"}, {kSpInsertCount, u"Count"}}};
+  SumControl oControl{{{DM::FEAT_SIDES, u"Sides"},
+                       {DM::FEAT_COPIES, u"Copies:"},
+                       {DM::FEAT_ADJUST_LIGHTNESS, u"Light"},
+                       {DM::FEAT_MEDIA_COLOR, u"Color"},
+                       {DM::FEAT_INPUT_TRAY, u"Tray"},
+                       {DM::FEAT_KVND_MEDIA_COATING, u"Coating"},
+                       {DM::FEAT_INSERT_COUNT, u"Count"}}};
   SpFixture()
-      : oHost(SumFacts{{{{}, {kSpSides, kSpCopies, kSpLightness, kSpMediaCol, kSpMedia}},
-                     {{kSpMediaCol}, {kSpColor, kSpTray, kSpCoating, kSpCoated}}},
-                    {{{kSpSides}, {5420, kSpTwoLong}},
-                     {{kSpMediaCol, kSpColor}, {kSpWhite, 11299}},
-                     {{kSpMedia}, {7120, 7121, 8260, 11007}},
-                     {{kSpMediaCol, kSpCoated}, {6980, 6981, 6982}},
-                     {{kSpMediaCol, kSpCoating}, {6931, 6932}}},
-                    [](SourceDataIntegratorInterfaces& ro) {
-                      FeatureIdList o;
-                      o.AddFeature(F(kSpColor));
-                      o.AddFeature(F(kSpTray));
-                      ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(
-                          SumAt({kSpMediaCol}), o, true);
-                    }}) {}
+      : oHost(
+            SumFacts{{{{},
+                       {DM::FEAT_SIDES, DM::FEAT_COPIES, DM::FEAT_ADJUST_LIGHTNESS, DM::FEAT_MEDIA_COL,
+                        DM::FEAT_MEDIA}},
+                      {{DM::FEAT_MEDIA_COL},
+                       {DM::FEAT_MEDIA_COLOR, DM::FEAT_INPUT_TRAY, DM::FEAT_KVND_MEDIA_COATING,
+                        DM::FEAT_KVND_MEDIA_SIDES_COATED}}},
+                     {{{DM::FEAT_SIDES}, {5420, DM::VAL_TWO_SIDED_LONG_EDGE}},
+                      {{DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}, {DM::VAL_WHITE_6751, 11299}},
+                      {{DM::FEAT_MEDIA}, {7120, 7121, 8260, 11007}},
+                      {{DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIDES_COATED}, {6980, 6981, 6982}},
+                      {{DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_COATING}, {6931, 6932}}},
+                     [](SourceDataIntegratorInterfaces& ro) {
+                       FeatureIdList o;
+                       o.AddFeature(DM::FEAT_MEDIA_COLOR);
+                       o.AddFeature(DM::FEAT_INPUT_TRAY);
+                       ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(
+                           SumAt({DM::FEAT_MEDIA_COL}), o, true);
+                     }}) {}
   UIExceptionSummaryGenerator Generator() {
     return UIExceptionSummaryGenerator(oControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top());
   }
@@ -84,58 +90,67 @@ struct SpFixture {
 
 TEST(UISpecialPagesSummaryGeneratorTest, HeadingsStandOnlyBeforeSectionsWithTextAndTheJoinsTakeOnlyTexts) {
   SpFixture o;
-  o.oHost.Option({kSpSides}, kSpTwoLong);
-  o.oHost.Integer({kSpCopies}, 3);
-  static const DataModelIds::tagFeatureEnum s_aeSides[] = {F(kSpSides)}, s_aeCopies[] = {F(kSpCopies)},
-                                            s_aeLight[] = {F(kSpLightness)}, s_aeNone[] = {DataModelIds::FEAT_PERFECT_BIND_BOTTOM_SQUARE_ADJUST};
+  o.oHost.Option({DM::FEAT_SIDES}, DM::VAL_TWO_SIDED_LONG_EDGE);
+  o.oHost.Integer({DM::FEAT_COPIES}, 3);
+  static const DataModelIds::tagFeatureEnum s_aeSides[] = {DM::FEAT_SIDES}, s_aeCopies[] = {DM::FEAT_COPIES},
+                                            s_aeLight[] = {DM::FEAT_ADJUST_LIGHTNESS},
+                                            s_aeNone[] = {
+                                                DataModelIds::FEAT_PERFECT_BIND_BOTTOM_SQUARE_ADJUST};
   const SummaryItem kaFirst[] = {SpItem(s_aeSides, 1, SUMMARY_ITEM_VALUE), SpItem(s_aeNone, 1, SUMMARY_ITEM_OPTION)};
   const SummaryItem kaSecond[] = {SpItem(s_aeCopies, 1, SUMMARY_ITEM_INTEGER), SpItem(s_aeLight, 1, SUMMARY_ITEM_INTEGER)};
   const SummaryItem kaThird[] = {SpItem(s_aeNone, 1, SUMMARY_ITEM_OPTION)};
   const SummarySection kaSections[] = {{0, kaFirst, 2}, {1409, kaSecond, 2}, {4104, kaThird, 1}};
   UIExceptionSummaryGenerator oGenerator = o.Generator();
   EXPECT_EQ(SumStr(oGenerator.generateItemSummary(o.oHost.Top(), kaSections, 3)),
-            SumDisplay(kSpTwoLong) + u";  " + SumText(1409) + u";  Copies: 3");
-  o.oHost.Integer({kSpLightness}, -5);
+            SumDisplay(DM::VAL_TWO_SIDED_LONG_EDGE) + u";  " + SumText(1409) + u";  Copies: 3");
+  o.oHost.Integer({DM::FEAT_ADJUST_LIGHTNESS}, -5);
   EXPECT_EQ(SumStr(oGenerator.generateItemSummary(o.oHost.Top(), kaSections, 3)),
-            SumDisplay(kSpTwoLong) + u";  " + SumText(1409) + u";  Copies: 3, Light: -5");
+            SumDisplay(DM::VAL_TWO_SIDED_LONG_EDGE) + u";  " + SumText(1409) + u";  Copies: 3, Light: -5");
 }
 
 TEST(UISpecialPagesSummaryGeneratorTest, AnExceptionPageSettingOnlySidesGivesItsValueText) {
   SpFixture o;
   const SummaryTable koTable = getSummaryTable("SpExceptions");
   UIExceptionSummaryGenerator oGenerator = o.Generator();
-  o.oHost.Option({kSpSides}, kSpTwoLong);
-  o.oHost.Option({kSpMedia}, DataModelIds::VAL_UNSPECIFIED);
-  o.oHost.Option({kSpMediaCol, kSpColor}, DataModelIds::VAL_UNSPECIFIED);
-  o.oHost.Option({kSpMediaCol, kSpCoated}, DataModelIds::VAL_UNSPECIFIED);
+  o.oHost.Option({DM::FEAT_SIDES}, DM::VAL_TWO_SIDED_LONG_EDGE);
+  o.oHost.Option({DM::FEAT_MEDIA}, DataModelIds::VAL_UNSPECIFIED);
+  o.oHost.Option({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}, DataModelIds::VAL_UNSPECIFIED);
+  o.oHost.Option({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIDES_COATED}, DataModelIds::VAL_UNSPECIFIED);
   EXPECT_EQ(SumStr(oGenerator.generateItemSummary(o.oHost.Top(), koTable.pSections, koTable.iSectionCount)),
-            SumDisplay(kSpTwoLong));
+            SumDisplay(DM::VAL_TWO_SIDED_LONG_EDGE));
 }
 
 TEST(UISpecialPagesSummaryGeneratorTest, ABuiltInColourShowsItsNameARunTimeOneItsLabelToo) {
   SpFixture o;
   UIExceptionSummaryGenerator oGenerator = o.Generator();
-  o.oHost.Option({kSpMediaCol, kSpColor}, kSpWhite);
-  EXPECT_EQ(SumStr(oGenerator.generateMediaColorString(o.oHost.Model().GetOptionFeature(SumAt({kSpMediaCol, kSpColor})),
-                                                    F(kSpColor))),
-            SumDisplay(kSpWhite));
-  const ValueId koSunset = o.oHost.Model().GetOptionFeature(SumAt({kSpMediaCol, kSpColor})).SetValue(CXString(u"sunset"), true);
+  o.oHost.Option({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}, DM::VAL_WHITE_6751);
+  EXPECT_EQ(SumStr(oGenerator.generateMediaColorString(
+                o.oHost.Model().GetOptionFeature(SumAt({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR})),
+                DM::FEAT_MEDIA_COLOR)),
+            SumDisplay(DM::VAL_WHITE_6751));
+  const ValueId koSunset = o.oHost.Model()
+                               .GetOptionFeature(SumAt({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}))
+                               .SetValue(CXString(u"sunset"), true);
   ASSERT_GE(static_cast<int32_t>(koSunset.GetValueEnum()), 11342);
-  EXPECT_EQ(SumStr(oGenerator.generateMediaColorString(o.oHost.Model().GetOptionFeature(SumAt({kSpMediaCol, kSpColor})),
-                                                    F(kSpColor))),
+  EXPECT_EQ(SumStr(oGenerator.generateMediaColorString(
+                o.oHost.Model().GetOptionFeature(SumAt({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR})),
+                DM::FEAT_MEDIA_COLOR)),
             u"Color: " + SumStr(koSunset.GetDisplayString()));
-  const ValueId koTray = o.oHost.Model().GetOptionFeature(SumAt({kSpMediaCol, kSpTray})).SetValue(CXString(u"drawer-9"), true);
-  EXPECT_EQ(SumStr(oGenerator.generatePaperTrayString(o.oHost.Model().GetOptionFeature(SumAt({kSpMediaCol, kSpTray})),
-                                                   F(kSpTray))),
+  const ValueId koTray = o.oHost.Model()
+                             .GetOptionFeature(SumAt({DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY}))
+                             .SetValue(CXString(u"drawer-9"), true);
+  EXPECT_EQ(SumStr(oGenerator.generatePaperTrayString(
+                o.oHost.Model().GetOptionFeature(SumAt({DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY})),
+                DM::FEAT_INPUT_TRAY)),
             u"Tray: " + SumStr(koTray.GetDisplayString()));
 }
 
 TEST(UISpecialPagesSummaryGeneratorTest, AStockIsItsLabelAndNameAndCoatingUncoatedIsOneText) {
   SpFixture o;
   UIExceptionSummaryGenerator oGenerator = o.Generator();
-  o.oHost.Option({kSpMedia}, 7121);
+  o.oHost.Option({DM::FEAT_MEDIA}, 7121);
   EXPECT_EQ(SumStr(oGenerator.generateMediaString(o.oHost.Top())), SumText(2446) + u" " + SumDisplay(7121));
-  o.oHost.Option({kSpMedia}, DataModelIds::VAL_UNSPECIFIED);
+  o.oHost.Option({DM::FEAT_MEDIA}, DataModelIds::VAL_UNSPECIFIED);
   EXPECT_EQ(SumStr(oGenerator.generateMediaString(o.oHost.Top())), u"");
   // An inserter is its finisher-specific name alone: this product names the
   // post-fuser inserter (text 3064) and not the wrap-cover inserter.
@@ -146,7 +161,7 @@ TEST(UISpecialPagesSummaryGeneratorTest, AStockIsItsLabelAndNameAndCoatingUncoat
   ASSERT_FALSE(kaInserters[0].strName.empty());
   for (const auto& krInserter : kaInserters) {
     SCOPED_TRACE(krInserter.iInserter);
-    o.oHost.Option({kSpMedia}, krInserter.iInserter);
+    o.oHost.Option({DM::FEAT_MEDIA}, krInserter.iInserter);
     EXPECT_EQ(SumStr(oGenerator.generateMediaString(o.oHost.Top())), krInserter.strName);
   }
 
@@ -155,14 +170,14 @@ TEST(UISpecialPagesSummaryGeneratorTest, AStockIsItsLabelAndNameAndCoatingUncoat
     int32_t iSides;
     std::u16string str;
   };
-  o.oHost.Option({kSpMediaCol, kSpCoating}, 6931);
+  o.oHost.Option({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_COATING}, 6931);
   const Case kaCases[] = {{DataModelIds::VAL_UNSPECIFIED, u""},
                           {6980, SumText(2916)},
                           {6981, u"Coating: " + SumDisplay(6931) + u" - " + SumText(27)},
                           {6982, u"Coating: " + SumDisplay(6931) + u" - " + SumText(364)}};
   for (const Case& krc : kaCases) {
     SCOPED_TRACE(krc.iSides);
-    o.oHost.Option({kSpMediaCol, kSpCoated}, krc.iSides);
+    o.oHost.Option({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIDES_COATED}, krc.iSides);
     EXPECT_EQ(SumStr(oHelper.generateCoatingString(o.oHost.Top())), krc.str);
   }
 }
@@ -171,31 +186,40 @@ TEST(UISpecialPagesSummaryGeneratorTest, TheInsertGeneratorWritesItsQuantityText
   SpFixture o;
   UIInsertSummaryGenerator oInsert(o.oControl.Data(), &o.oHost.Model(), o.oHost.Strings(), o.oHost.Top());
   UIExceptionSummaryGenerator oPlain = o.Generator();
-  o.oHost.Integer({kSpCopies}, 4);
+  o.oHost.Integer({DM::FEAT_COPIES}, 4);
   oInsert.setQuantityText(CXString(u"Sheets [3]"));
-  IntegerFeatureRef oCount = o.oHost.Model().GetIntegerFeature(SumAt({kSpCopies}));
-  EXPECT_EQ(SumStr(oInsert.generateQuantityString(oCount, o.oHost.Top(), F(kSpCopies))), u"Sheets [3]");
-  EXPECT_EQ(SumStr(oPlain.generateQuantityString(oCount, o.oHost.Top(), F(kSpCopies))), SumText(3103) + u" [4]");
+  IntegerFeatureRef oCount = o.oHost.Model().GetIntegerFeature(SumAt({DM::FEAT_COPIES}));
+  EXPECT_EQ(SumStr(oInsert.generateQuantityString(oCount, o.oHost.Top(), DM::FEAT_COPIES)), u"Sheets [3]");
+  EXPECT_EQ(SumStr(oPlain.generateQuantityString(oCount, o.oHost.Top(), DM::FEAT_COPIES)),
+            SumText(3103) + u" [4]");
 }
 
 TEST(UISpecialPagesSummaryGeneratorTest, TwoGlossEntriesNameTheirScopesByTheLastRuleThatMatches) {
-  SumHost oHost(SumFacts{{{{}, {kSpGlossCol}}, {{kSpGlossCol}, {kSpGlossScope}}},
-                   {{{kSpGlossCol, kSpGlossScope}, {kSpImages, kSpText, 10176}}}});
-  SumControl oControl({{kSpGlossScope, u"Scope"}});
+  SumHost oHost(SumFacts{
+      {{{}, {DM::FEAT_OUTPUT_GLOSS_COL}}, {{DM::FEAT_OUTPUT_GLOSS_COL}, {DM::FEAT_OUTPUT_GLOSS_SCOPE}}},
+      {{{DM::FEAT_OUTPUT_GLOSS_COL, DM::FEAT_OUTPUT_GLOSS_SCOPE},
+        {DM::VAL_IMAGES_10174, DM::VAL_TEXT_10175, 10176}}}});
+  SumControl oControl({{DM::FEAT_OUTPUT_GLOSS_SCOPE, u"Scope"}});
   UISummaryGeneratorHelper oHelper(oControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top());
   struct Case {
     std::vector<int32_t> viScopes;
     UINT uText;  // after the heading
   };
-  const Case kaCases[] = {{{kSpText}, 499},           {{kSpImages}, 1243},         {{kSpText, kSpText}, 2206},
-                          {{kSpImages, kSpImages}, 1655}, {{kSpImages, kSpText}, 1218}, {{10176, kSpText}, 2206}};
+  const Case kaCases[] = {{{DM::VAL_TEXT_10175}, 499},
+                          {{DM::VAL_IMAGES_10174}, 1243},
+                          {{DM::VAL_TEXT_10175, DM::VAL_TEXT_10175}, 2206},
+                          {{DM::VAL_IMAGES_10174, DM::VAL_IMAGES_10174}, 1655},
+                          {{DM::VAL_IMAGES_10174, DM::VAL_TEXT_10175}, 1218},
+                          {{10176, DM::VAL_TEXT_10175}, 2206}};
   for (const Case& krc : kaCases) {
     SCOPED_TRACE(krc.viScopes.size() * 100000 + static_cast<size_t>(krc.viScopes.back()));
-    ListOfValuesRef oList = oHost.Model().GetListOfValues(SumAt({kSpGlossCol}));
+    ListOfValuesRef oList = oHost.Model().GetListOfValues(SumAt({DM::FEAT_OUTPUT_GLOSS_COL}));
     oList.DeleteAllItems();
     for (int32_t i : krc.viScopes)
-      oList.CreateListOfFeatures().GetOptionFeature(FeatureId(F(kSpGlossScope))).SetValue(ValueId(V(i)), true, false);
-    SettingIdentifier oScope(F(kSpGlossCol), 0u, F(kSpGlossScope));
+      oList.CreateListOfFeatures()
+          .GetOptionFeature(FeatureId(DM::FEAT_OUTPUT_GLOSS_SCOPE))
+          .SetValue(ValueId(V(i)), true, false);
+    SettingIdentifier oScope(DM::FEAT_OUTPUT_GLOSS_COL, 0u, DM::FEAT_OUTPUT_GLOSS_SCOPE);
     EXPECT_EQ(SumStr(oHelper.generateGlossString(oHost.Top(), oScope)), SumText(4643) + SumText(krc.uText));
   }
 }
@@ -203,12 +227,14 @@ TEST(UISpecialPagesSummaryGeneratorTest, TwoGlossEntriesNameTheirScopesByTheLast
 // Sound form: a set of fewer than five colorants that is not the normal set
 // gives text 5, as four do; no entry past the list is read.
 TEST(UISpecialPagesSummaryGeneratorTest, AColorantSetOfFourOrFewerOrTheNormalSetIsText5) {
-  SumHost oHost(SumFacts{{{{}, {kSpColorantSet}}, {{kSpColorantSet}, {kSpSetName, kSpColorants}},
-                    {{kSpColorantSet, kSpColorants}, {kSpColorantName, 1084}}},
-                   {{{kSpColorantSet, kSpSetName}, {11091, 11092}},
-                    {{kSpColorantSet, kSpColorants, kSpColorantName}, {11150, 11097, 11098}},
-                    {{kSpColorantSet, kSpColorants, 1084}, {11102, 11103}}}});
-  SumControl oControl({{kSpColorantName, u"Colorant"}});
+  SumHost oHost(SumFacts{
+      {{{}, {DM::FEAT_COLORANT_SET_COL}},
+       {{DM::FEAT_COLORANT_SET_COL}, {DM::FEAT_COLORANT_SET_NAME, DM::FEAT_COLORANT_COL}},
+       {{DM::FEAT_COLORANT_SET_COL, DM::FEAT_COLORANT_COL}, {DM::FEAT_COLORANT_NAME, 1084}}},
+      {{{DM::FEAT_COLORANT_SET_COL, DM::FEAT_COLORANT_SET_NAME}, {11091, 11092}},
+       {{DM::FEAT_COLORANT_SET_COL, DM::FEAT_COLORANT_COL, DM::FEAT_COLORANT_NAME}, {11150, 11097, 11098}},
+       {{DM::FEAT_COLORANT_SET_COL, DM::FEAT_COLORANT_COL, 1084}, {11102, 11103}}}});
+  SumControl oControl({{DM::FEAT_COLORANT_NAME, u"Colorant"}});
   UISummaryGeneratorHelper oHelper(oControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top());
   struct Case {
     int32_t iSet;
@@ -220,16 +246,18 @@ TEST(UISpecialPagesSummaryGeneratorTest, AColorantSetOfFourOrFewerOrTheNormalSet
                           {11091, 6, SumText(5)}};
   for (const Case& krc : kaCases) {
     SCOPED_TRACE(krc.uiCount);
-    oHost.Option({kSpColorantSet, kSpSetName}, krc.iSet);
-    ListOfValuesRef oList = oHost.Model().GetListOfValues(SumAt({kSpColorantSet, kSpColorants}));
+    oHost.Option({DM::FEAT_COLORANT_SET_COL, DM::FEAT_COLORANT_SET_NAME}, krc.iSet);
+    ListOfValuesRef oList =
+        oHost.Model().GetListOfValues(SumAt({DM::FEAT_COLORANT_SET_COL, DM::FEAT_COLORANT_COL}));
     oList.DeleteAllItems();
     for (unsigned int i = 0; i < krc.uiCount; ++i) {
       ListOfFeaturesRef o = oList.CreateListOfFeatures();
-      o.GetOptionFeature(FeatureId(F(kSpColorantName))).SetValue(ValueId(V(i == 4 ? 11097 : 11150)), true, false);
+      o.GetOptionFeature(FeatureId(DM::FEAT_COLORANT_NAME))
+          .SetValue(ValueId(V(i == 4 ? 11097 : 11150)), true, false);
       o.GetOptionFeature(FeatureId(DataModelIds::FEAT_COLORANT_USE)).SetValue(ValueId(DataModelIds::VAL_SPOT), true, false);
     }
-    SettingIdentifier oName(F(kSpColorantSet), F(kSpColorants), 0u);
-    oName.PushFeature(F(kSpColorantName));
+    SettingIdentifier oName(DM::FEAT_COLORANT_SET_COL, DM::FEAT_COLORANT_COL, 0u);
+    oName.PushFeature(DM::FEAT_COLORANT_NAME);
     EXPECT_EQ(SumStr(oHelper.generateColorantString(oHost.Top(), oName)), krc.str);
   }
 }

@@ -5,36 +5,37 @@
 #include "SummaryTestModel.h"
 #include "UISummaryGenerator.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using namespace summarytest;
 
-constexpr int32_t kSides = 46, kOneSided = 5420, kTwoLong = 5421, kUnspecified = 5001;
-constexpr int32_t kCopies = 43, kJobName = 78, kBooklet = 216, kMediaCol = 210, kMediaType = 175;
-constexpr int32_t kOrderCount = 176, kTabs = 6803, kPlain = 6800;
-constexpr int32_t kSimpleStaple = 314, kStaple2002 = 8066, kStaplePosition = 661, kSizeOption = 168;
-constexpr int32_t kNotSupported = 1038;
-
 struct BaseFixture {
   SumHost oHost;
   BaseFixture()
-      : oHost(SumFacts{{{{}, {kSides, kCopies, kJobName, kBooklet, kMediaCol, kSimpleStaple, kStaplePosition}},
-                     {{kMediaCol}, {kMediaType, kOrderCount, kSizeOption}}},
-                    {{{kSides}, {kOneSided, kTwoLong}},
-                     {{kMediaCol, kMediaType}, {kTabs, kPlain}},
-                     {{kSimpleStaple}, {kStaple2002}},
-                     {{kStaplePosition}, {9501}}}}) {}
+      : oHost(SumFacts{
+            {{{},
+              {DM::FEAT_SIDES, DM::FEAT_COPIES, DM::FEAT_JOB_NAME, DM::FEAT_KVND_BOOKLET, DM::FEAT_MEDIA_COL,
+               DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, DM::FEAT_KVND_STAPLE_POSITION}},
+             {{DM::FEAT_MEDIA_COL},
+              {DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_ORDER_COUNT, DM::FEAT_KVND_MEDIA_SIZE_OPTION}}},
+            {{{DM::FEAT_SIDES}, {DM::VAL_ONE_SIDED_5420, DM::VAL_TWO_SIDED_LONG_EDGE}},
+             {{DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE},
+              {DM::VAL_PRE_CUT_TABS_6803, DM::VAL_STATIONERY_6800}},
+             {{DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE}, {DM::VAL_KVND_2002}},
+             {{DM::FEAT_KVND_STAPLE_POSITION}, {9501}}}}) {}
 };
 
 TEST(UISummaryGeneratorTest, ALabelEndingInAColonTakesOneSpaceAnyOtherAColonAndASpace) {
   BaseFixture o;
-  o.oHost.Option({kSides}, kTwoLong);
+  o.oHost.Option({DM::FEAT_SIDES}, DM::VAL_TWO_SIDED_LONG_EDGE);
   struct Case {
     const char16_t* pszLabel;
     std::u16string strFeatureAndValue;  // addFeatureAndValue: label with fallback
     std::u16string strGeneric;          // the generic summary: label without fallback
   };
-  const std::u16string kstrValue = SumDisplay(kTwoLong);
+  const std::u16string kstrValue = SumDisplay(DM::VAL_TWO_SIDED_LONG_EDGE);
   const Case kaCases[] = {
       {u"Sides:", u"Sides: " + kstrValue + u"\r\n", u"Sides: " + kstrValue + u"\r\n"},
       {u"Sides", u"Sides: " + kstrValue + u"\r\n", u"Sides: " + kstrValue + u"\r\n"},
@@ -43,10 +44,10 @@ TEST(UISummaryGeneratorTest, ALabelEndingInAColonTakesOneSpaceAnyOtherAColonAndA
   };
   for (const Case& krc : kaCases) {
     SCOPED_TRACE(krc.pszLabel != nullptr ? SumStr(CXString(krc.pszLabel)).size() : 99);
-    SumControl oControl({{kSides, krc.pszLabel}});
+    SumControl oControl({{DM::FEAT_SIDES, krc.pszLabel}});
     UISummaryGenerator oGenerator(oControl.Data(), &o.oHost.Model(), o.oHost.Strings(), o.oHost.Top(), 1);
     CXString cs(u"before\r\n");
-    oGenerator.addFeatureAndValue(cs, SumAt({kSides}), CXString());
+    oGenerator.addFeatureAndValue(cs, SumAt({DM::FEAT_SIDES}), CXString());
     EXPECT_EQ(SumStr(cs), u"before\r\n" + krc.strFeatureAndValue) << "appended, never replaced";
     EXPECT_EQ(SumStr(oGenerator.generateSummary()), krc.strGeneric);
   }
@@ -56,14 +57,14 @@ TEST(UISummaryGeneratorTest, ALabelEndingInAColonTakesOneSpaceAnyOtherAColonAndA
 
 TEST(UISummaryGeneratorTest, WithoutShowUnspecifiedAnUnspecifiedOptionAddsNothingButTheGenericSummaryWritesIt) {
   BaseFixture o;
-  o.oHost.Option({kSides}, kUnspecified);
-  o.oHost.Option({kMediaCol, kSizeOption}, kUnspecified);
-  SumControl oControl({{kSides, u"Sides"}, {kSizeOption, u"Size"}});
+  o.oHost.Option({DM::FEAT_SIDES}, DM::VAL_UNSPECIFIED);
+  o.oHost.Option({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}, DM::VAL_UNSPECIFIED);
+  SumControl oControl({{DM::FEAT_SIDES, u"Sides"}, {DM::FEAT_KVND_MEDIA_SIZE_OPTION, u"Size"}});
   for (bool fShow : {true, false}) {
     SCOPED_TRACE(fShow);
     UISummaryGenerator oGenerator(oControl.Data(), &o.oHost.Model(), o.oHost.Strings(), o.oHost.Top(), 1);
     oGenerator.setShowUnspecified(fShow);
-    const std::u16string kstrUnspecified = SumDisplay(kUnspecified);
+    const std::u16string kstrUnspecified = SumDisplay(DM::VAL_UNSPECIFIED);
     const std::u16string kstrWord = SumText(2685);
     struct Form {
       const char* pszName;
@@ -71,21 +72,33 @@ TEST(UISummaryGeneratorTest, WithoutShowUnspecifiedAnUnspecifiedOptionAddsNothin
       std::u16string strShown;
     };
     const Form kaForms[] = {
-        {"addFeatureAndValue", [&](CXString& r) { oGenerator.addFeatureAndValue(r, SumAt({kSides}), CXString(u"> ")); },
+        {"addFeatureAndValue",
+         [&](CXString& r) { oGenerator.addFeatureAndValue(r, SumAt({DM::FEAT_SIDES}), CXString(u"> ")); },
          u"> Sides: " + kstrUnspecified + u"\r\n"},
-        {"addFinishingFeature", [&](CXString& r) { oGenerator.addFinishingFeature(r, SumAt({kSides}), CXString(u"> ")); },
+        {"addFinishingFeature",
+         [&](CXString& r) { oGenerator.addFinishingFeature(r, SumAt({DM::FEAT_SIDES}), CXString(u"> ")); },
          u"> " + kstrUnspecified + u"\r\n"},
         {"addPageSizeValue",
-         [&](CXString& r) { oGenerator.addPageSizeValue(r, SumAt({kMediaCol, kSizeOption}), true, CXString()); },
+         [&](CXString& r) {
+           oGenerator.addPageSizeValue(r, SumAt({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}), true,
+                                       CXString());
+         },
          u"Size: " + kstrWord + u"\r\n"},
         {"addPageSizeValue without label",
-         [&](CXString& r) { oGenerator.addPageSizeValue(r, SumAt({kMediaCol, kSizeOption}), false, CXString()); },
+         [&](CXString& r) {
+           oGenerator.addPageSizeValue(r, SumAt({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}), false,
+                                       CXString());
+         },
          kstrWord + u"\r\n"},
         {"addPageSizeFeatureAndValue",
-         [&](CXString& r) { oGenerator.addPageSizeFeatureAndValue(r, SumAt({kMediaCol, kSizeOption}), CXString()); },
+         [&](CXString& r) {
+           oGenerator.addPageSizeFeatureAndValue(
+               r, SumAt({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION}), CXString());
+         },
          u"Size: " + kstrWord + u"\r\n"},
         {"addFeatureAndValueText",
-         [&](CXString& r) { oGenerator.addFeatureAndValueText(r, SumAt({kSides}), CXString()); }, u"Sides: " + kstrWord},
+         [&](CXString& r) { oGenerator.addFeatureAndValueText(r, SumAt({DM::FEAT_SIDES}), CXString()); },
+         u"Sides: " + kstrWord},
     };
     for (const Form& krf : kaForms) {
       SCOPED_TRACE(krf.pszName);
@@ -100,79 +113,84 @@ TEST(UISummaryGeneratorTest, WithoutShowUnspecifiedAnUnspecifiedOptionAddsNothin
 
 TEST(UISummaryGeneratorTest, AnIntegerWithoutValueShowsTheUnspecifiedWordOnlyWhileAskedTo) {
   BaseFixture o;
-  SumControl oControl({{kCopies, u"Copies"}});
+  SumControl oControl({{DM::FEAT_COPIES, u"Copies"}});
   for (bool fShow : {true, false}) {
     UISummaryGenerator oGenerator(oControl.Data(), &o.oHost.Model(), o.oHost.Strings(), o.oHost.Top(), 1);
     oGenerator.setShowUnspecified(fShow);
     CXString cs;
-    oGenerator.addIntegerFeatureAndValue(cs, SumAt({kCopies}));
+    oGenerator.addIntegerFeatureAndValue(cs, SumAt({DM::FEAT_COPIES}));
     EXPECT_EQ(SumStr(cs), fShow ? u"Copies: " + SumText(2685) + u"\r\n" : u"");
   }
-  o.oHost.Integer({kCopies}, 12);
+  o.oHost.Integer({DM::FEAT_COPIES}, 12);
   UISummaryGenerator oGenerator(oControl.Data(), &o.oHost.Model(), o.oHost.Strings(), o.oHost.Top(), 1);
   oGenerator.setShowUnspecified(false);
   CXString cs;
-  oGenerator.addIntegerFeatureAndValue(cs, SumAt({kCopies}));
-  oGenerator.addIntegerValue(cs, SumAt({kCopies}));
+  oGenerator.addIntegerFeatureAndValue(cs, SumAt({DM::FEAT_COPIES}));
+  oGenerator.addIntegerValue(cs, SumAt({DM::FEAT_COPIES}));
   EXPECT_EQ(SumStr(cs), u"Copies: 12\r\n12");
 }
 
 TEST(UISummaryGeneratorTest, ATabStockLosesItsEllipsisAndGainsTheOrderCount) {
-  static const UISummaryValueTextRecord s_aTexts[] = {{kTabs, reinterpret_cast<UITextField>(u"Tabs...(precut)..."), 0}};
-  constexpr int32_t kEffective = 477;
+  static const UISummaryValueTextRecord s_aTexts[] = {
+      {DM::VAL_PRE_CUT_TABS_6803, reinterpret_cast<UITextField>(u"Tabs...(precut)..."), 0}};
   for (bool fCount : {true, false}) {
     SCOPED_TRACE(fCount);
     // The type under the effective media; the count three levels up, in the
     // top media-col.
-    SumHost oHost(SumFacts{{{{}, {kEffective, kMediaCol}},
-                      {{kEffective}, {kMediaCol}},
-                      {{kEffective, kMediaCol}, {kMediaType}},
-                      {{kMediaCol}, fCount ? SumPath{kOrderCount} : SumPath{kMediaType}}},
-                     {{{kEffective, kMediaCol, kMediaType}, {kTabs, kPlain}}}});
-    oHost.Option({kEffective, kMediaCol, kMediaType}, kTabs);
-    if (fCount) oHost.Integer({kMediaCol, kOrderCount}, 5);
-    SumControl oControl({{kMediaType, u"Type"}, {kOrderCount, u"Count"}});
+    SumHost oHost(SumFacts{
+        {{{}, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL}},
+         {{DM::FEAT_KVND_EFFECTIVE_COL}, {DM::FEAT_MEDIA_COL}},
+         {{DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL}, {DM::FEAT_MEDIA_TYPE}},
+         {{DM::FEAT_MEDIA_COL}, fCount ? SumPath{DM::FEAT_MEDIA_ORDER_COUNT} : SumPath{DM::FEAT_MEDIA_TYPE}}},
+        {{{DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE},
+          {DM::VAL_PRE_CUT_TABS_6803, DM::VAL_STATIONERY_6800}}}});
+    oHost.Option({DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE},
+                 DM::VAL_PRE_CUT_TABS_6803);
+    if (fCount) oHost.Integer({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_ORDER_COUNT}, 5);
+    SumControl oControl({{DM::FEAT_MEDIA_TYPE, u"Type"}, {DM::FEAT_MEDIA_ORDER_COUNT, u"Count"}});
     auto& rItem = const_cast<UISummaryItemRecord&>(oControl.Data()->kind().pItems[0]);
     rItem.pValueTexts = s_aTexts;
     rItem.iValueTextCount = 1;
     UISummaryGenerator oGenerator(oControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 1);
     CXString cs;
-    oGenerator.addFeatureValue(cs, SumAt({kEffective, kMediaCol, kMediaType}), false, CXString(u"- "));
+    oGenerator.addFeatureValue(cs,
+                               SumAt({DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}),
+                               false, CXString(u"- "));
     EXPECT_EQ(SumStr(cs), fCount ? u"- Tabs(precut) (5)\r\n" : u"- Tabs(precut)\r\n");
   }
 }
 
 TEST(UISummaryGeneratorTest, TheSimpleStaple2002NamesTheStaplePositionState) {
   BaseFixture o;
-  o.oHost.Option({kSimpleStaple}, kStaple2002);
-  o.oHost.Option({kStaplePosition}, kUnspecified);
-  SumControl oControl({{kSimpleStaple, u"Staple"}});
+  o.oHost.Option({DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE}, DM::VAL_KVND_2002);
+  o.oHost.Option({DM::FEAT_KVND_STAPLE_POSITION}, DM::VAL_UNSPECIFIED);
+  SumControl oControl({{DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE, u"Staple"}});
   UISummaryGenerator oGenerator(oControl.Data(), &o.oHost.Model(), o.oHost.Strings(), o.oHost.Top(), 1);
   CXString cs(u"first\r\n");
-  oGenerator.addFeatureValue(cs, SumAt({kSimpleStaple}), false, CXString(u"  "));
+  oGenerator.addFeatureValue(cs, SumAt({DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE}), false, CXString(u"  "));
   EXPECT_EQ(SumStr(cs), u"first\r\n  " + SumText(1006) + u"\r\n");
-  o.oHost.Option({kStaplePosition}, 9501);
+  o.oHost.Option({DM::FEAT_KVND_STAPLE_POSITION}, 9501);
   cs = CXString();
-  oGenerator.addFeatureValue(cs, SumAt({kSimpleStaple}), false, CXString());
+  oGenerator.addFeatureValue(cs, SumAt({DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE}), false, CXString());
   EXPECT_EQ(SumStr(cs), SumText(487) + u"\r\n");
   EXPECT_NE(SumText(487), SumText(1006));
 }
 
 TEST(UISummaryGeneratorTest, UnsupportedItemsGiveAnEmptySummaryAndAMissingItemIsReportedAndSkipped) {
   BaseFixture o;
-  SumControl oNone({{kNotSupported, u"X"}, {1039, u"Y"}});
+  SumControl oNone({{DM::FEAT_PERFECT_BIND_BOTTOM_SQUARE_ADJUST, u"X"}, {1039, u"Y"}});
   UISummaryGenerator oEmpty(oNone.Data(), &o.oHost.Model(), o.oHost.Strings(), o.oHost.Top(), 1);
   EXPECT_EQ(SumStr(oEmpty.generateSummary()), u"");
 
   recordedreports::ClearReports();
-  o.oHost.Option({kSides}, kOneSided);
-  o.oHost.String({kJobName}, u"Report");
-  SumControl oControl({{kJobName, u"Name"}});
+  o.oHost.Option({DM::FEAT_SIDES}, DM::VAL_ONE_SIDED_5420);
+  o.oHost.String({DM::FEAT_JOB_NAME}, u"Report");
+  SumControl oControl({{DM::FEAT_JOB_NAME, u"Name"}});
   UISummaryGenerator oGenerator(oControl.Data(), &o.oHost.Model(), o.oHost.Strings(), o.oHost.Top(), 1);
   CXString cs;
-  oGenerator.addFeatureAndValue(cs, SumAt({kSides}), CXString());
-  oGenerator.addFeatureValue(cs, SumAt({kSides}), true, CXString());
-  oGenerator.addStringValue(cs, SumAt({kJobName}));
+  oGenerator.addFeatureAndValue(cs, SumAt({DM::FEAT_SIDES}), CXString());
+  oGenerator.addFeatureValue(cs, SumAt({DM::FEAT_SIDES}), true, CXString());
+  oGenerator.addStringValue(cs, SumAt({DM::FEAT_JOB_NAME}));
   EXPECT_EQ(SumStr(cs), u"Report\r\n") << "the rest is built";
   EXPECT_EQ(recordedreports::CountReports(u"SummaryGenerator unable to find feature data for requested feature"), 2u);
   EXPECT_GE(recordedreports::CountReports(u"UISummaryGenerator::addFeatureValue"), 1u);
@@ -180,10 +198,10 @@ TEST(UISummaryGeneratorTest, UnsupportedItemsGiveAnEmptySummaryAndAMissingItemIs
 
 TEST(UISummaryGeneratorTest, ABooleanThatIsOnWritesItsLabel) {
   BaseFixture o;
-  SumControl oControl({{kBooklet, u"Booklet"}});
+  SumControl oControl({{DM::FEAT_KVND_BOOKLET, u"Booklet"}});
   UISummaryGenerator oGenerator(oControl.Data(), &o.oHost.Model(), o.oHost.Strings(), o.oHost.Top(), 1);
   EXPECT_EQ(SumStr(oGenerator.generateSummary()), u"");
-  o.oHost.Model().GetBooleanFeature(SumAt({kBooklet})).SetValue(true);
+  o.oHost.Model().GetBooleanFeature(SumAt({DM::FEAT_KVND_BOOKLET})).SetValue(true);
   EXPECT_EQ(SumStr(oGenerator.generateSummary()), u"Booklet\r\n");
 }
 

@@ -130,7 +130,7 @@ TEST(UIAccountingEntryMoleculesTest, WithThePromptOnAnEmptyCodeIsValidButWhiteSp
     oFacts.iToggled = 11296;
     oFacts.fDisableAccountId = c.fDisabled;
     EntryHost oHost([&oFacts](SourceDataIntegratorInterfaces& ro) { Facts(ro, oFacts); });
-    if (c.fDisabled) oHost.SetSettingsMode(paneltest::kExplorerAppDefaults);
+    if (c.fDisabled) oHost.SetSettingsMode(DM::VAL_EXPLORER_APP_DEFAULTS_CONTEXT);
     oHost.Model().GetStringFeature(oHost.S(kAccountId)).SetValue(CXString(c.pszText));
     EditRecords oRecords(c.iKind, kAccountId);
     UIMolecule* p = oHost.Make(oRecords.Get());

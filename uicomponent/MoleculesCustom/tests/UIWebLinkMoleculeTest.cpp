@@ -5,6 +5,8 @@
 #include "../../MoleculesGeneric/tests/EntryMoleculeHost.h"
 #include "UIWebLinkMolecule.h"
 
+namespace DM = DataModelIds;
+
 namespace weblinktest {
 
 using entrytest::Control;
@@ -13,7 +15,7 @@ using entrytest::Literal;
 using entrytest::Molecule;
 
 // A string feature of the page (the shipped links bind web-link-support).
-constexpr int32_t kWebLink = entrytest::features::kRecipient;
+constexpr int32_t kWebLink = DM::FEAT_JOB_RECIPIENT_NAME;
 
 class LinkRecords {
  public:

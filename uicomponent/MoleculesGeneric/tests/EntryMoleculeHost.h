@@ -42,15 +42,6 @@ namespace entrytest {
 namespace DM = DataModelIds;
 using paneltest::F;
 using paneltest::V;
-// Features the tests bind (their syntax in the feature table).
-namespace features {
-constexpr int32_t kJobName = 78, kRecipient = 83, kNewName = 2002;            // strings
-constexpr int32_t kCopies = 43, kContrast = 121, kTrapFast = 118, kTrapSlow = 119;  // integers
-constexpr int32_t kPasscode = 2055;                                           // bytes
-constexpr int32_t kTrimWidth = 759;                                           // a dimension
-constexpr int32_t kUnitsFeature = 436, kMillimetres = 7491, kInches = 7492;   // units, its values
-constexpr int32_t kUnsupported = 1038;                                        // never supported here
-}  // namespace features
 constexpr int32_t kUnitsInText = UIDataDrivenStringGenerator::STRING_REQUEST_UNITS_IN_TEXT;
 
 // The features, capabilities and defaults of one test.
@@ -75,9 +66,10 @@ inline void Support(SourceDataIntegratorInterfaces& ro, std::initializer_list<in
 // The constraint acts on the feature (disabling, hiding or clearing it by
 // the behaviour) while the settings mode is explorer-app-defaults.
 inline void Constrain(SourceDataIntegratorInterfaces& ro, int32_t iFeature, DM::DisableBehaviorEnum eBehaviour) {
-  ro.GetConstraintsIntegrator().AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(
-      new ConstraintMkIIDefinition(
-          Condition(ConstrainableFeature(F(paneltest::kSettingsMode)), DM::EQUAL_TO, V(paneltest::kExplorerAppDefaults)),
+  ro.GetConstraintsIntegrator().AddConstraintMkIIDefinition(
+      OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
+          Condition(ConstrainableFeature(F(DM::FEAT_KVND_SETTINGS_MODE)), DM::EQUAL_TO,
+                    V(DM::VAL_EXPLORER_APP_DEFAULTS_CONTEXT)),
           Condition(DisableCondition(ConstrainableFeature(F(iFeature)), DM::IN_SET, ValSet())),
           ConstraintMkIIOptions(eBehaviour))));
 }
@@ -178,7 +170,7 @@ class EntryHost {
   UIMoleculeContainer& Container() { return *m_apoContainer; }
 
   void SetSettingsMode(int32_t iValue) {
-    m_pModel->GetOptionFeature(S(paneltest::kSettingsMode)).SetValue(ValueId(V(iValue)), true, false);
+    m_pModel->GetOptionFeature(S(DM::FEAT_KVND_SETTINGS_MODE)).SetValue(ValueId(V(iValue)), true, false);
   }
   // The setting as the molecules name it: resolved in the root list.
   SettingIdentifier S(int32_t i) const { return makeSettingIdentifier(m_pModel->GetFeatures(), i); }

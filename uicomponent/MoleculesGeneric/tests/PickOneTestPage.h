@@ -42,56 +42,63 @@ using paneltest::F;
 using paneltest::V;
 namespace DM = DataModelIds;
 
-constexpr int32_t kSides = 46, kOneSided = 5420, kLongEdge = 5421, kShortEdge = 5422;
-constexpr int32_t kColor = 102, kRed = 5800, kGreen = 5801, kBlue = 5802, kCyan = 5803;  // highlight-map-color
-constexpr int32_t kBooklet = 216;
-constexpr int32_t kImposition = 59, kImpositionNone = 5510;  // one value offered
-constexpr int32_t kPageLayout = 215, kOneUp = 7240, kTwoUp = 7241;
-// Accounting: the account-id list, the accounting system under the installed options, the prompt toggle.
-constexpr int32_t kAccountId = 1112, kGeneralAccount = 11202, kGroupAccount = 11203, kInstalled = 926,
-                  kAccountingSystem = 239, kNoAccounting = 7620, kNetworkAccounting = 7622, kPromptToggled = 1168,
-                  kToggleOn = 11296, kToggleOff = 11297;
-
 // The features of the page and their rules.
 class PickOneSource : public DataSource {
  public:
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
-    roCaps.AddOptionsCapability(SettingIdentifier(F(kSides)), {ValueId(V(kOneSided)), ValueId(V(kLongEdge)), ValueId(V(kShortEdge))},
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_SIDES),
+                                {ValueId(DM::VAL_ONE_SIDED_5420), ValueId(DM::VAL_TWO_SIDED_LONG_EDGE),
+                                 ValueId(DM::VAL_TWO_SIDED_SHORT_EDGE)},
                                 true);
-    roCaps.AddRequiredFeatureCapability(SettingIdentifier(), FeatureId(F(kSides)), true);
-    roCaps.AddOptionsCapability(SettingIdentifier(F(kColor)),
-                                {ValueId(V(kRed)), ValueId(V(kGreen)), ValueId(V(kBlue)), ValueId(V(kCyan))}, true);
-    roCaps.AddFeatureSupportingUserDefinedValuesCapability(SettingIdentifier(), FeatureId(F(kColor)), true);
-    roCaps.AddOptionsCapability(SettingIdentifier(F(kImposition)), {ValueId(V(kImpositionNone))}, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(F(kPageLayout)), {ValueId(V(kOneUp)), ValueId(V(kTwoUp))}, true);
+    roCaps.AddRequiredFeatureCapability(SettingIdentifier(), FeatureId(DM::FEAT_SIDES), true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_HIGHLIGHT_MAP_COLOR),
+                                {ValueId(DM::VAL_RED_5800), ValueId(DM::VAL_GREEN_5801),
+                                 ValueId(DM::VAL_BLUE_5802), ValueId(DM::VAL_CYAN_5803)},
+                                true);
+    roCaps.AddFeatureSupportingUserDefinedValuesCapability(SettingIdentifier(),
+                                                           FeatureId(DM::FEAT_HIGHLIGHT_MAP_COLOR), true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_IMPOSITION_TEMPLATE), {ValueId(DM::VAL_NONE_5510)},
+                                true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_PAGE_LAYOUT),
+                                {ValueId(DM::VAL_1_UP), ValueId(DM::VAL_2_UP)}, true);
     roCaps.AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_COPIES), 0, 999);
-    roCaps.AddOptionsCapability(SettingIdentifier(F(kAccountId)), {ValueId(V(kGeneralAccount)), ValueId(V(kGroupAccount))},
-                                true);
+    roCaps.AddOptionsCapability(
+        SettingIdentifier(DM::FEAT_KVND_JOB_XMLCONFIG_ACCOUNT_ID),
+        {ValueId(DM::VAL_GENERAL_ACCOUNT_XML_DUMMY), ValueId(DM::VAL_GROUP_ACCOUNT_XML_DUMMY)}, true);
     FeatureIdList oInstalled;
-    oInstalled.AddFeature(F(kAccountingSystem));
-    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(F(kInstalled)), oInstalled, true);
-    SettingIdentifier oSystem(F(kInstalled));
-    oSystem.PushFeature(F(kAccountingSystem));
-    roCaps.AddOptionsCapability(oSystem, {ValueId(V(kNoAccounting)), ValueId(V(kNetworkAccounting))}, true);
-    roCaps.AddOptionsCapability(SettingIdentifier(F(kPromptToggled)), {ValueId(V(kToggleOn)), ValueId(V(kToggleOff))}, true);
-    ro.GetDefaultSettings().GetOptionFeature(FeatureId(F(kSides))).SetValue(ValueId(V(kOneSided)), true, false);
-    ro.GetDefaultSettings().GetBooleanFeature(FeatureId(F(kBooklet))).SetValue(false);
+    oInstalled.AddFeature(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION);
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL),
+                                                oInstalled, true);
+    SettingIdentifier oSystem(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL);
+    oSystem.PushFeature(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION);
+    roCaps.AddOptionsCapability(oSystem, {ValueId(DM::VAL_NONE_7620), ValueId(DM::VAL_NETWORK)}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED),
+                                {ValueId(DM::VAL_ON_11296), ValueId(DM::VAL_OFF_11297)}, true);
+    ro.GetDefaultSettings()
+        .GetOptionFeature(FeatureId(DM::FEAT_SIDES))
+        .SetValue(ValueId(DM::VAL_ONE_SIDED_5420), true, false);
+    ro.GetDefaultSettings().GetBooleanFeature(FeatureId(DM::FEAT_KVND_BOOKLET)).SetValue(false);
     IConstraintsIntegratorMkII& roRules = ro.GetConstraintsIntegrator();
-    const Condition koBooklet(ConstrainableFeature(F(kBooklet)), DM::EQUAL_TO, true);
+    const Condition koBooklet(ConstrainableFeature(DM::FEAT_KVND_BOOKLET), DM::EQUAL_TO, true);
     // Booklet: short-edge and green cannot be chosen;
     roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
-        koBooklet, Condition(ConstrainableFeature(F(kSides)), DM::NOT_EQUAL_TO, V(kShortEdge)), ConstraintMkIIOptions())));
+        koBooklet,
+        Condition(ConstrainableFeature(DM::FEAT_SIDES), DM::NOT_EQUAL_TO, DM::VAL_TWO_SIDED_SHORT_EDGE),
+        ConstraintMkIIOptions())));
     roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
-        koBooklet, Condition(ConstrainableFeature(F(kColor)), DM::NOT_EQUAL_TO, V(kGreen)),
+        koBooklet,
+        Condition(ConstrainableFeature(DM::FEAT_HIGHLIGHT_MAP_COLOR), DM::NOT_EQUAL_TO, DM::VAL_GREEN_5801),
         ConstraintMkIIOptions())));
     // Booklet hides page layout ...
     roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
-        koBooklet, Condition(DisableCondition(ConstrainableFeature(F(kPageLayout)), DM::IN_SET, ValSet())),
+        koBooklet,
+        Condition(DisableCondition(ConstrainableFeature(DM::FEAT_KVND_PAGE_LAYOUT), DM::IN_SET, ValSet())),
         ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_HIDE))));
     // ... and imposition disabled and cleared.
     roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
-        koBooklet, Condition(DisableCondition(ConstrainableFeature(F(kImposition)), DM::IN_SET, ValSet())),
+        koBooklet,
+        Condition(DisableCondition(ConstrainableFeature(DM::FEAT_IMPOSITION_TEMPLATE), DM::IN_SET, ValSet())),
         ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_CLEAR))));
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
@@ -165,7 +172,7 @@ class PickOneFixture {
   PickOneFixture() : PickOneFixture({}, nullptr) {}
   // With further features and a source of their own.
   PickOneFixture(std::vector<int32_t> viMore, DataSource* pMore)
-      : m_oFixture(paneltest::kAppDefaults, Features(std::move(viMore))) {
+      : m_oFixture(DM::VAL_APP_DEFAULTS_CONTEXT, Features(std::move(viMore))) {
     if (pMore != nullptr) m_oFixture.Build({&m_oSource, pMore});
     else m_oFixture.Build({&m_oSource});
   }
@@ -198,13 +205,16 @@ class PickOneFixture {
   void set(int32_t iFeature, int32_t iValue) {
     model().GetOptionFeature(SettingIdentifier(F(iFeature))).SetValue(ValueId(V(iValue)), true, false);
   }
-  void booklet(bool f) { model().GetBooleanFeature(SettingIdentifier(F(kBooklet))).SetValue(f); }
+  void booklet(bool f) { model().GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_BOOKLET)).SetValue(f); }
   TestPage& page() { return m_oPage; }
   // The model's events of the kind so far.
   int eventCount(int32_t iEvent) const { return m_oFixture.Events().Count(iEvent); }
   static std::vector<int32_t> Features(std::vector<int32_t> v) {
-    v.insert(v.begin(), {kSides, kColor, kBooklet, kImposition, kPageLayout,
-                         static_cast<int32_t>(DM::FEAT_COPIES), kAccountId, kInstalled, kPromptToggled});
+    v.insert(v.begin(),
+             {DM::FEAT_SIDES, DM::FEAT_HIGHLIGHT_MAP_COLOR, DM::FEAT_KVND_BOOKLET,
+              DM::FEAT_IMPOSITION_TEMPLATE, DM::FEAT_KVND_PAGE_LAYOUT, static_cast<int32_t>(DM::FEAT_COPIES),
+              DM::FEAT_KVND_JOB_XMLCONFIG_ACCOUNT_ID, DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+              DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED});
     return v;
   }
   CountingUpdater& updater() { return m_oUpdater; }

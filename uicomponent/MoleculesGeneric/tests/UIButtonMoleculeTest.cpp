@@ -23,8 +23,6 @@ namespace {
 
 using namespace pickonetest;
 
-constexpr int32_t kExportDocumentFormat = 236;  // not in the fixture's model
-
 // A push-button molecule: optional label (placement, height) and the button.
 struct ButtonDefinition {
   ButtonDefinition(int32_t iAction, uint64_t parameter, int32_t iFeature = 0, int32_t iWidth = 60,
@@ -128,8 +126,12 @@ TEST(UIButtonMoleculeTest, ExistenceFollowsTheFlagTheFeatureAndTheHelpFile) {
     uint8_t bExistence;
     int iExpected;
   };
-  const Case kaCases[] = {{8, 0, 0, 2},       {8, kSides, 0, 2}, {8, kExportDocumentFormat, 0, 0}, {8, kExportDocumentFormat, 1, 1},
-                          {25, 0, 0, kfHelp ? 2 : 0}, {26, 0, 1, 1}};
+  const Case kaCases[] = {{8, 0, 0, 2},
+                          {8, DM::FEAT_SIDES, 0, 2},
+                          {8, DM::FEAT_DOCUMENT_FORMAT, 0, 0},
+                          {8, DM::FEAT_DOCUMENT_FORMAT, 1, 1},
+                          {25, 0, 0, kfHelp ? 2 : 0},
+                          {26, 0, 1, 1}};
   for (const Case& k : kaCases) {
     SCOPED_TRACE(testing::Message() << k.iAction << " " << k.iFeature << " " << int(k.bExistence));
     PickOneFixture oFixture;
@@ -197,7 +199,7 @@ TEST(UIButtonMoleculeTest, ACaptionTooWideIsCutWithTheEllipsisAndOneThatFitsStay
 
 TEST(UIButtonMoleculeTest, ABoundButtonIsHiddenAndDisabledWithItsFeatureAndAnUnboundOneFollowsShow) {
   PickOneFixture oFixture;
-  ButtonDefinition oDef(27, 5, kPageLayout);
+  ButtonDefinition oDef(27, 5, DM::FEAT_KVND_PAGE_LAYOUT);
   UIButtonMolecule oButton(oFixture.init(*oDef.apoData));
   oFixture.show(oButton);
   HWND h = oButton.getButton()->getHwnd();
@@ -249,10 +251,10 @@ namespace {
 // An option button over sides: two of its three values have texts.
 struct OptionButtonDefinition {
   OptionButtonDefinition() {
-    aOptions[0] = UIOptionRecord{kOneSided, reinterpret_cast<UITextField>(u"One-sided")};
-    aOptions[1] = UIOptionRecord{kLongEdge, reinterpret_cast<UITextField>(u"Long edge")};
+    aOptions[0] = UIOptionRecord{DM::VAL_ONE_SIDED_5420, reinterpret_cast<UITextField>(u"One-sided")};
+    aOptions[1] = UIOptionRecord{DM::VAL_TWO_SIDED_LONG_EDGE, reinterpret_cast<UITextField>(u"Long edge")};
     oButton = UIOptionButtonRecord{27, 80, 5, aOptions, 2};
-    aControls[0] = UIControlRecord{17, static_cast<UIFeatureReference>(kSides), &oButton};
+    aControls[0] = UIControlRecord{17, static_cast<UIFeatureReference>(DM::FEAT_SIDES), &oButton};
     oMolecule = UIMoleculeRecord{22, 0, 0, 0, 0, 0, 0, aControls, 1, nullptr, 0, nullptr};
     apoData = std::make_unique<UIMoleculeData>(&oMolecule);
   }
@@ -275,13 +277,15 @@ TEST(UIButtonMoleculeTest, AnOptionButtonShowsTheCurrentValuesTextAndKeepsItForA
     int32_t iValue;
     const char16_t* kszCaption;
   };
-  for (const Step& k : {Step{kLongEdge, u"Long edge"}, Step{kShortEdge, u"Long edge"}, Step{kOneSided, u"One-sided"}}) {
+  for (const Step& k :
+       {Step{DM::VAL_TWO_SIDED_LONG_EDGE, u"Long edge"}, Step{DM::VAL_TWO_SIDED_SHORT_EDGE, u"Long edge"},
+        Step{DM::VAL_ONE_SIDED_5420, u"One-sided"}}) {
     SCOPED_TRACE(k.iValue);
-    oFixture.set(kSides, k.iValue);
+    oFixture.set(DM::FEAT_SIDES, k.iValue);
     EXPECT_EQ(Caption(), k.kszCaption);
   }
   oButton.deactivate();
-  oFixture.set(kSides, kLongEdge);
+  oFixture.set(DM::FEAT_SIDES, DM::VAL_TWO_SIDED_LONG_EDGE);
   EXPECT_EQ(Caption(), u"One-sided") << "no longer observing";
 }
 
@@ -318,7 +322,6 @@ TEST(UIButtonMoleculeTest, ABitmapButtonIsSizedByItsImagesAndItsLabel) {
 // The button that opens "save these settings" (325) is not made while the
 // device's saved settings may not be configured; other buttons do not ask.
 TEST(UIButtonMoleculeTest, TheSaveSettingsButtonExistsOnlyWhileTheDeviceAllowsConfiguringThem) {
-  constexpr int32_t kConfigureSavedSettings = 1062;
   struct Case {
     const char* pszName;
     int64_t parameter;
@@ -331,8 +334,10 @@ TEST(UIButtonMoleculeTest, TheSaveSettingsButtonExistsOnlyWhileTheDeviceAllowsCo
   };
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.pszName);
-    PickOneFixture oFixture({kConfigureSavedSettings}, nullptr);
-    oFixture.model().GetBooleanFeature(SettingIdentifier(F(kConfigureSavedSettings))).SetValue(k.fAllowed);
+    PickOneFixture oFixture({DM::FEAT_KVND_DEVICE_CONFIGURE_SAVED_SETTINGS}, nullptr);
+    oFixture.model()
+        .GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_DEVICE_CONFIGURE_SAVED_SETTINGS))
+        .SetValue(k.fAllowed);
     UIBitmapButtonRecord oImages{0, 0, 16, 16};
     oImages.iAction = 27;
     oImages.parameter = k.parameter;
@@ -363,7 +368,7 @@ TEST(UIButtonMoleculeTest, ExportWritesTheTicketTheUserNamesClosesWithOkAndLeave
     SCOPED_TRACE(k.fWritten);
     PickOneFixture oFixture;
     CreateDirectoryW(u"C:\\Tickets", nullptr);
-    oFixture.set(kSides, kLongEdge);
+    oFixture.set(DM::FEAT_SIDES, DM::VAL_TWO_SIDED_LONG_EDGE);
     ButtonDefinition oDef(7, 0);
     UIButtonMolecule oButton(oFixture.init(*oDef.apoData));
     RecordingPage oRecorder;
@@ -391,7 +396,7 @@ TEST(UIButtonMoleculeTest, ExportWritesTheTicketTheUserNamesClosesWithOkAndLeave
       ss << oFile.rdbuf();
       EXPECT_NE(ss.str().find("<?xml"), std::string::npos) << ss.str().substr(0, 200);
     }
-    EXPECT_EQ(oFixture.value(kSides), kLongEdge);
+    EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_TWO_SIDED_LONG_EDGE);
     oButton.deactivate();
     oFixture.page().clear();
   }
@@ -401,19 +406,19 @@ TEST(UIButtonMoleculeTest, ExportWritesTheTicketTheUserNamesClosesWithOkAndLeave
 
 namespace {
 
-constexpr int32_t kUserIdEdit = 1010, kAllowEdit = 10095, kDisallowEdit = 10096;
-
 class UserIdEditSource : public DataSource {
  public:
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
-    ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(F(kUserIdEdit)),
-                                                        {ValueId(V(kAllowEdit)), ValueId(V(kDisallowEdit))}, true);
+    ro.GetCapabilitiesIntegrator().AddOptionsCapability(
+        SettingIdentifier(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_USER_ID_EDIT),
+        {ValueId(DM::VAL_KVND_ALLOW_EDIT), ValueId(DM::VAL_KVND_DISALLOW_EDIT)}, true);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
 
 TEST(UIButtonMoleculeTest, AnOptionBitmapButtonFlipsAllowAndDisallowEditWithEachClick) {
-  paneltest::UiModelFixture oModel(paneltest::kAppDefaults, {kUserIdEdit});
+  paneltest::UiModelFixture oModel(DM::VAL_APP_DEFAULTS_CONTEXT,
+                                   {DM::FEAT_KVND_DEV_JOB_ACCOUNTING_USER_ID_EDIT});
   UserIdEditSource oSource;
   oModel.Build({&oSource});
   UIControlIdGenerator oIds;
@@ -421,11 +426,12 @@ TEST(UIButtonMoleculeTest, AnOptionBitmapButtonFlipsAllowAndDisallowEditWithEach
   UIEventProcessor oEvents{nullptr, &oModel.Model(), &oModel.Product(), nullptr};
   CountingUpdater oUpdater{&oModel.Model()};
   TestPage oPage;
-  UIOptionRecord aBitmaps[2]{{kAllowEdit, 0}, {kDisallowEdit, 0}};
+  UIOptionRecord aBitmaps[2]{{DM::VAL_KVND_ALLOW_EDIT, 0}, {DM::VAL_KVND_DISALLOW_EDIT, 0}};
   UIBitmapButtonRecord oImages{0, 0, 16, 16};
   oImages.pValueBitmaps = aBitmaps;
   oImages.iValueBitmapCount = 2;
-  UIControlRecord aControls[1]{UIControlRecord{15, static_cast<UIFeatureReference>(kUserIdEdit), &oImages}};
+  UIControlRecord aControls[1]{UIControlRecord{
+      15, static_cast<UIFeatureReference>(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_USER_ID_EDIT), &oImages}};
   const UIMoleculeRecord koMolecule{21, 0, 0, 0, 0, 0, 0, aControls, 1, nullptr, 0, nullptr};
   const UIMoleculeData koData(&koMolecule);
   UIOptionBitmapButtonMolecule oButton(_UIMoleculeInitStruct{&koData, &oIds, &oEvents, &oServices, &oUpdater, &oModel.Model(),
@@ -434,15 +440,16 @@ TEST(UIButtonMoleculeTest, AnOptionBitmapButtonFlipsAllowAndDisallowEditWithEach
   oButton.initialize(oPage.hwnd(), oPage.font(), oPage.font(), nullptr);
   oPage.add(&oButton);
   oButton.activate();
-  const SettingIdentifier koEdit(F(kUserIdEdit));
+  const SettingIdentifier koEdit(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_USER_ID_EDIT);
   const auto Value = [&] {
     ValueId o(DM::VAL_UNSPECIFIED);
     oModel.Model().GetOptionFeature(koEdit).GetValue(o, DataModelIds::E_UNSUPPORTED_OK);
     return o.GetValueEnum();
   };
   plat::DialogRobot oRobot;
-  oModel.Model().GetOptionFeature(koEdit).SetValue(ValueId(V(kAllowEdit)), true, false);
-  for (const int32_t kiExpected : {kDisallowEdit, kAllowEdit, kDisallowEdit}) {
+  oModel.Model().GetOptionFeature(koEdit).SetValue(ValueId(DM::VAL_KVND_ALLOW_EDIT), true, false);
+  for (const int32_t kiExpected :
+       {DM::VAL_KVND_DISALLOW_EDIT, DM::VAL_KVND_ALLOW_EDIT, DM::VAL_KVND_DISALLOW_EDIT}) {
     ASSERT_TRUE(oRobot.Click(oPage.hwnd(), oButton.getBitmapButton()->getId()));
     EXPECT_EQ(Value(), kiExpected);
   }
@@ -459,19 +466,18 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int32_t kExportPostScript = 8630, kExportPdf = 8635;
-constexpr int32_t kExportRequestingUser = 82, kExportRecipient = 83, kExportLoginAsSender = 439, kExportLoginAsRecipient = 440;
-
 // The document format with a value set, and both login-name flags on.
 class ExportFormatSource : public DataSource {
  public:
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
-    ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(F(kExportDocumentFormat)),
-                                                        {ValueId(V(kExportPostScript)), ValueId(V(kExportPdf))}, true);
+    ro.GetCapabilitiesIntegrator().AddOptionsCapability(
+        SettingIdentifier(DM::FEAT_DOCUMENT_FORMAT),
+        {ValueId(DM::VAL_APPLICATION_POSTSCRIPT), ValueId(DM::VAL_APPLICATION_PDF_8635)}, true);
     ListOfFeaturesRef oDefaults = ro.GetDefaultSettings();
-    oDefaults.GetOptionFeature(FeatureId(F(kExportDocumentFormat))).SetValue(ValueId(V(kExportPdf)), true, false);
-    oDefaults.GetBooleanFeature(FeatureId(F(kExportLoginAsSender))).SetValue(true);
-    oDefaults.GetBooleanFeature(FeatureId(F(kExportLoginAsRecipient))).SetValue(true);
+    oDefaults.GetOptionFeature(FeatureId(DM::FEAT_DOCUMENT_FORMAT))
+        .SetValue(ValueId(DM::VAL_APPLICATION_PDF_8635), true, false);
+    oDefaults.GetBooleanFeature(FeatureId(DM::FEAT_KVND_LOGIN_NAME_AS_SENDER_NAME)).SetValue(true);
+    oDefaults.GetBooleanFeature(FeatureId(DM::FEAT_KVND_LOGIN_NAME_AS_RECIPIENT_NAME)).SetValue(true);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
@@ -490,8 +496,10 @@ TEST(UIButtonMoleculeTest, ExportLeavesTheDocumentFormatAndTheUserNamesAsTheyWer
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
-    paneltest::UiModelFixture oModel(paneltest::kAppDefaults,
-                                     {kExportDocumentFormat, kExportRequestingUser, kExportRecipient, kExportLoginAsSender, kExportLoginAsRecipient});
+    paneltest::UiModelFixture oModel(
+        DM::VAL_APP_DEFAULTS_CONTEXT,
+        {DM::FEAT_DOCUMENT_FORMAT, DM::FEAT_REQUESTING_USER_NAME, DM::FEAT_JOB_RECIPIENT_NAME,
+         DM::FEAT_KVND_LOGIN_NAME_AS_SENDER_NAME, DM::FEAT_KVND_LOGIN_NAME_AS_RECIPIENT_NAME});
     ExportFormatSource oSource;
     DataModelManager& roModel = oModel.Build({&oSource});
     CreateDirectoryW(u"C:\\Tickets", nullptr);
@@ -517,7 +525,7 @@ TEST(UIButtonMoleculeTest, ExportLeavesTheDocumentFormatAndTheUserNamesAsTheyWer
     });
     auto Names = [&] {
       std::vector<std::u16string> v;
-      for (int32_t iName : {kExportRequestingUser, kExportRecipient}) {
+      for (int32_t iName : {DM::FEAT_REQUESTING_USER_NAME, DM::FEAT_JOB_RECIPIENT_NAME}) {
         CXString cs;
         roModel.GetStringFeature(SettingIdentifier(F(iName))).GetValue(cs, DM::E_UNSUPPORTED_OK);
         v.emplace_back(cs.GetLpcwstr());
@@ -538,12 +546,13 @@ TEST(UIButtonMoleculeTest, ExportLeavesTheDocumentFormatAndTheUserNamesAsTheyWer
     EXPECT_EQ(iBoxes, k.iBoxes);
     EXPECT_EQ(oRecorder.vCommands, std::vector<int>{IDOK});
     EXPECT_EQ(std::filesystem::is_regular_file(plat::ResolveHostPath(k.kszTyped)), k.fWritten);
-    OdqUniquePtr<FeatureRef> apoFormat = roModel.GetFeature(SettingIdentifier(F(kExportDocumentFormat)));
+    OdqUniquePtr<FeatureRef> apoFormat = roModel.GetFeature(SettingIdentifier(DM::FEAT_DOCUMENT_FORMAT));
     ASSERT_TRUE(apoFormat);
     EXPECT_TRUE(apoFormat->IsSpecified());
     ValueId oFormat;
-    roModel.GetOptionFeature(SettingIdentifier(F(kExportDocumentFormat))).GetValue(oFormat, DM::E_UNSUPPORTED_OK);
-    EXPECT_EQ(static_cast<int32_t>(oFormat.GetValueEnum()), kExportPdf);
+    roModel.GetOptionFeature(SettingIdentifier(DM::FEAT_DOCUMENT_FORMAT))
+        .GetValue(oFormat, DM::E_UNSUPPORTED_OK);
+    EXPECT_EQ(static_cast<int32_t>(oFormat.GetValueEnum()), DM::VAL_APPLICATION_PDF_8635);
     EXPECT_EQ(Names(), kvNamesBefore);
     oButton.deactivate();
     oPage.clear();

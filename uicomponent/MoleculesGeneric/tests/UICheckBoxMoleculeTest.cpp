@@ -12,6 +12,8 @@
 #include "UIDescriptors.h"
 #include "UiListNotifications.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using namespace pickonetest;
@@ -42,42 +44,44 @@ LRESULT CheckState(UICheckBoxMolecule& ro) { return SendMessageW(ro.getCheckBox(
 
 TEST(UICheckBoxMoleculeTest, AValueThatIsNeitherOptionShowsUncheckedAndAClickWritesTheCheckedValue) {
   PickOneFixture oFixture;
-  CheckDefinition oDef(kSides, {CheckOption(kOneSided), CheckOption(kLongEdge)});
+  CheckDefinition oDef(DM::FEAT_SIDES,
+                       {CheckOption(DM::VAL_ONE_SIDED_5420), CheckOption(DM::VAL_TWO_SIDED_LONG_EDGE)});
   UICheckBoxMolecule oCheck(oFixture.init(*oDef.apoData));
-  oFixture.set(kSides, kShortEdge);
+  oFixture.set(DM::FEAT_SIDES, DM::VAL_TWO_SIDED_SHORT_EDGE);
   oFixture.show(oCheck);
   EXPECT_FALSE(oCheck.isThreeState()) << "sides is required";
   EXPECT_EQ(CheckState(oCheck), BST_UNCHECKED);
   plat::DialogRobot oRobot;
   ASSERT_TRUE(oRobot.Click(oFixture.page().hwnd(), oCheck.getCheckBox()->getId()));
-  EXPECT_EQ(oFixture.value(kSides), kLongEdge);
+  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_TWO_SIDED_LONG_EDGE);
   ASSERT_TRUE(oRobot.Click(oFixture.page().hwnd(), oCheck.getCheckBox()->getId()));
-  EXPECT_EQ(oFixture.value(kSides), kOneSided);
+  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_ONE_SIDED_5420);
   oCheck.deactivate();
 }
 
 TEST(UICheckBoxMoleculeTest, ANotRequiredFeatureCyclesUncheckedCheckedIndeterminateAndEndsUnspecified) {
   PickOneFixture oFixture;
-  CheckDefinition oDef(kColor, {CheckOption(kRed), CheckOption(kGreen)});
+  CheckDefinition oDef(DM::FEAT_HIGHLIGHT_MAP_COLOR,
+                       {CheckOption(DM::VAL_RED_5800), CheckOption(DM::VAL_GREEN_5801)});
   UICheckBoxMolecule oCheck(oFixture.init(*oDef.apoData));
   oFixture.show(oCheck);
   ASSERT_TRUE(oCheck.isThreeState());
   EXPECT_EQ(CheckState(oCheck), BST_INDETERMINATE) << "no value yet";
-  const SettingIdentifier koColor(F(kColor));
+  const SettingIdentifier koColor(DM::FEAT_HIGHLIGHT_MAP_COLOR);
   plat::DialogRobot oRobot;
   struct Step {
     LRESULT lShown;
     bool fSpecified;
     int32_t iValue;
   };
-  for (const Step& k : {Step{BST_UNCHECKED, true, kRed}, Step{BST_CHECKED, true, kGreen},
-                        Step{BST_INDETERMINATE, false, 0}}) {
+  for (const Step& k : {Step{BST_UNCHECKED, true, DM::VAL_RED_5800},
+                        Step{BST_CHECKED, true, DM::VAL_GREEN_5801}, Step{BST_INDETERMINATE, false, 0}}) {
     SCOPED_TRACE(k.lShown);
     ASSERT_TRUE(oRobot.Click(oFixture.page().hwnd(), oCheck.getCheckBox()->getId()));
     EXPECT_EQ(CheckState(oCheck), k.lShown);
     EXPECT_EQ(oFixture.model().GetFeature(koColor)->IsSpecified(), k.fSpecified);
     if (k.fSpecified) {
-      EXPECT_EQ(oFixture.value(kColor), k.iValue);
+      EXPECT_EQ(oFixture.value(DM::FEAT_HIGHLIGHT_MAP_COLOR), k.iValue);
     }
   }
   oCheck.deactivate();
@@ -91,11 +95,14 @@ TEST(UICheckBoxMoleculeTest, ConfirmationsAskByActionAndADeclinedOneRestoresTheM
     int32_t iExpected;
   };
   // 55 outside secure print shows no box; 53 and 54 ask; Cancel writes nothing.
-  for (const Case& k : {Case{55, IDCANCEL, 0, kLongEdge}, Case{53, IDOK, 1, kLongEdge}, Case{53, IDCANCEL, 1, kOneSided},
-                        Case{54, IDCANCEL, 1, kOneSided}, Case{0, IDCANCEL, 0, kLongEdge}}) {
+  for (const Case& k :
+       {Case{55, IDCANCEL, 0, DM::VAL_TWO_SIDED_LONG_EDGE}, Case{53, IDOK, 1, DM::VAL_TWO_SIDED_LONG_EDGE},
+        Case{53, IDCANCEL, 1, DM::VAL_ONE_SIDED_5420}, Case{54, IDCANCEL, 1, DM::VAL_ONE_SIDED_5420},
+        Case{0, IDCANCEL, 0, DM::VAL_TWO_SIDED_LONG_EDGE}}) {
     SCOPED_TRACE(testing::Message() << k.iAction << " " << k.iAnswer);
     PickOneFixture oFixture;
-    CheckDefinition oDef(kSides, {CheckOption(kOneSided), CheckOption(kLongEdge, k.iAction)});
+    CheckDefinition oDef(DM::FEAT_SIDES, {CheckOption(DM::VAL_ONE_SIDED_5420),
+                                          CheckOption(DM::VAL_TWO_SIDED_LONG_EDGE, k.iAction)});
     UICheckBoxMolecule oCheck(oFixture.init(*oDef.apoData));
     oFixture.show(oCheck);
     int iBoxes = 0;
@@ -108,16 +115,18 @@ TEST(UICheckBoxMoleculeTest, ConfirmationsAskByActionAndADeclinedOneRestoresTheM
     oRobot.Click(oFixture.page().hwnd(), oCheck.getCheckBox()->getId());
     plat::SetMessageBoxPresenter(fnOld);
     EXPECT_EQ(iBoxes, k.iBoxes);
-    EXPECT_EQ(oFixture.value(kSides), k.iExpected);
-    EXPECT_EQ(CheckState(oCheck), k.iExpected == kLongEdge ? BST_CHECKED : BST_UNCHECKED);
+    EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), k.iExpected);
+    EXPECT_EQ(CheckState(oCheck), k.iExpected == DM::VAL_TWO_SIDED_LONG_EDGE ? BST_CHECKED : BST_UNCHECKED);
     oCheck.deactivate();
   }
 }
 
 TEST(UICheckBoxMoleculeTest, AnOptionFeatureNeedsBothValuesOfferedAndAnUnsupportedFeatureNoMolecule) {
   PickOneFixture oFixture;
-  CheckDefinition oBoth(kSides, {CheckOption(kOneSided), CheckOption(kLongEdge)});
-  CheckDefinition oMissing(kSides, {CheckOption(kOneSided), CheckOption(kImpositionNone)});
+  CheckDefinition oBoth(DM::FEAT_SIDES,
+                        {CheckOption(DM::VAL_ONE_SIDED_5420), CheckOption(DM::VAL_TWO_SIDED_LONG_EDGE)});
+  CheckDefinition oMissing(DM::FEAT_SIDES,
+                           {CheckOption(DM::VAL_ONE_SIDED_5420), CheckOption(DM::VAL_NONE_5510)});
   CheckDefinition oUnsupported(673, {CheckOption(6010), CheckOption(6011)});
   EXPECT_EQ(UICheckBoxMolecule(oFixture.init(*oBoth.apoData)).needsToExist(), 1);
   EXPECT_EQ(UICheckBoxMolecule(oFixture.init(*oMissing.apoData)).needsToExist(), 0);

@@ -85,14 +85,15 @@ class RecordingCombo : public UIComboBoxMolecule {
 
 TEST(UIComboListMoleculeTest, SortModeOnePinsFirstAndLastAndKeepsEqualTextsInDefinitionOrder) {
   PickOneFixture oFixture;
-  ComboDefinition oDef(kColor,
-                       {Option(kCyan, u"Beta"), Option(kRed, u"Zulu", 1), Option(kGreen, u"Alpha", 2),
-                        Option(kBlue, u"Beta")},
+  ComboDefinition oDef(DM::FEAT_HIGHLIGHT_MAP_COLOR,
+                       {Option(DM::VAL_CYAN_5803, u"Beta"), Option(DM::VAL_RED_5800, u"Zulu", 1),
+                        Option(DM::VAL_GREEN_5801, u"Alpha", 2), Option(DM::VAL_BLUE_5802, u"Beta")},
                        1);
   UIComboBoxMolecule oCombo(oFixture.init(*oDef.apoData));
   oFixture.show(oCombo);
   EXPECT_EQ(Entries(oCombo), (std::vector<std::u16string>{u"Zulu", u"Beta", u"Beta", u"Alpha"}));
-  EXPECT_EQ(Values(oCombo), (std::vector<int>{kRed, kCyan, kBlue, kGreen}));
+  EXPECT_EQ(Values(oCombo),
+            (std::vector<int>{DM::VAL_RED_5800, DM::VAL_CYAN_5803, DM::VAL_BLUE_5802, DM::VAL_GREEN_5801}));
   oCombo.deactivate();
 }
 
@@ -101,12 +102,15 @@ TEST(UIComboListMoleculeTest, UnlistedValuesOnlyWithTheFlagAfterTheSortedOnesAnd
     bool fUnlisted;
     std::vector<int> viExpected;
   };
-  for (const Case& k : {Case{false, {kGreen, kRed, 1}},
-                        Case{true, {kGreen, kRed, kBlue, kCyan, 1}}}) {
+  for (const Case& k :
+       {Case{false, {DM::VAL_GREEN_5801, DM::VAL_RED_5800, 1}},
+        Case{true, {DM::VAL_GREEN_5801, DM::VAL_RED_5800, DM::VAL_BLUE_5802, DM::VAL_CYAN_5803, 1}}}) {
     SCOPED_TRACE(k.fUnlisted);
     PickOneFixture oFixture;
-    ComboDefinition oDef(kColor, {Option(1, u"Custom"), Option(kRed, u"Plain"), Option(kGreen, u"Film")},
-                         1, k.fUnlisted);
+    ComboDefinition oDef(
+        DM::FEAT_HIGHLIGHT_MAP_COLOR,
+        {Option(1, u"Custom"), Option(DM::VAL_RED_5800, u"Plain"), Option(DM::VAL_GREEN_5801, u"Film")}, 1,
+        k.fUnlisted);
     UIComboBoxMolecule oCombo(oFixture.init(*oDef.apoData));
     oFixture.show(oCombo);
     EXPECT_EQ(Values(oCombo), k.viExpected);
@@ -116,9 +120,11 @@ TEST(UIComboListMoleculeTest, UnlistedValuesOnlyWithTheFlagAfterTheSortedOnesAnd
 
 TEST(UIComboListMoleculeTest, AValueWithoutEntrySelectsTheUserDefinedEntryAndChoosingItWritesNothing) {
   PickOneFixture oFixture;
-  ComboDefinition oDef(kColor, {Option(kRed, u"Plain"), Option(kGreen, u"Film"), Option(1, u"Custom")});
+  ComboDefinition oDef(
+      DM::FEAT_HIGHLIGHT_MAP_COLOR,
+      {Option(DM::VAL_RED_5800, u"Plain"), Option(DM::VAL_GREEN_5801, u"Film"), Option(1, u"Custom")});
   RecordingCombo oCombo(oFixture.init(*oDef.apoData));
-  oFixture.set(kColor, kCyan);
+  oFixture.set(DM::FEAT_HIGHLIGHT_MAP_COLOR, DM::VAL_CYAN_5803);
   oFixture.show(oCombo);
   EXPECT_EQ(oCombo.setCurrentSelection(), 1);
   EXPECT_EQ(oCombo.getComboListControl()->getCurrentSelection(true), 2);
@@ -126,9 +132,10 @@ TEST(UIComboListMoleculeTest, AValueWithoutEntrySelectsTheUserDefinedEntryAndCho
   plat::DialogRobot oRobot;
   const int kiId = oCombo.getSelectedControlId(oFixture.page().hwnd());
   ASSERT_TRUE(oRobot.Pick(oFixture.page().hwnd(), kiId, 0));
-  EXPECT_EQ(oFixture.value(kColor), kRed);
+  EXPECT_EQ(oFixture.value(DM::FEAT_HIGHLIGHT_MAP_COLOR), DM::VAL_RED_5800);
   ASSERT_TRUE(oRobot.Pick(oFixture.page().hwnd(), kiId, 2));
-  EXPECT_EQ(oFixture.value(kColor), kRed) << "the user-defined entry writes nothing";
+  EXPECT_EQ(oFixture.value(DM::FEAT_HIGHLIGHT_MAP_COLOR), DM::VAL_RED_5800)
+      << "the user-defined entry writes nothing";
   EXPECT_EQ(oFixture.updater().m_iSignals, kiSignals + 1);
   oCombo.deactivate();
 }
@@ -141,15 +148,15 @@ TEST(UIComboListMoleculeTest, NothingChosenSelectsTheEntryForNoValue) {
     bool fNoneEntry;
     int iChosen;  // 0: nothing
     int iSelected;
-  } kaCases[] = {{true, 0, 0}, {true, kTwoUp, 2}, {false, 0, 0}, {false, kTwoUp, 1}};
+  } kaCases[] = {{true, 0, 0}, {true, DM::VAL_2_UP, 2}, {false, 0, 0}, {false, DM::VAL_2_UP, 1}};
   for (const auto& k : kaCases) {
     SCOPED_TRACE(testing::Message() << k.fNoneEntry << " " << k.iChosen);
     PickOneFixture oFixture;
-    std::vector<UIOptionDataRecord> v{Option(kOneUp, u"One"), Option(kTwoUp, u"Two")};
+    std::vector<UIOptionDataRecord> v{Option(DM::VAL_1_UP, u"One"), Option(DM::VAL_2_UP, u"Two")};
     if (k.fNoneEntry) v.insert(v.begin(), Option(DM::VAL_UNSPECIFIED, u"None"));
-    ComboDefinition oDef(kPageLayout, v);
+    ComboDefinition oDef(DM::FEAT_KVND_PAGE_LAYOUT, v);
     UIComboBoxMolecule oCombo(oFixture.init(*oDef.apoData));
-    if (k.iChosen != 0) oFixture.set(kPageLayout, k.iChosen);
+    if (k.iChosen != 0) oFixture.set(DM::FEAT_KVND_PAGE_LAYOUT, k.iChosen);
     oFixture.show(oCombo);
     EXPECT_EQ(oCombo.getComboListControl()->getCurrentSelection(true), k.iSelected);
     oCombo.deactivate();
@@ -158,8 +165,9 @@ TEST(UIComboListMoleculeTest, NothingChosenSelectsTheEntryForNoValue) {
 
 TEST(UIComboListMoleculeTest, OptionDialogsOpenAfterAMouseChoiceOnlyAndArrowKeysPassDisabledEntries) {
   PickOneFixture oFixture;
-  ComboDefinition oDef(kSides, {Option(kOneSided, u"One", 0, 27), Option(kLongEdge, u"Long", 0, 27),
-                                Option(kShortEdge, u"Short", 0, 27)});
+  ComboDefinition oDef(DM::FEAT_SIDES, {Option(DM::VAL_ONE_SIDED_5420, u"One", 0, 27),
+                                        Option(DM::VAL_TWO_SIDED_LONG_EDGE, u"Long", 0, 27),
+                                        Option(DM::VAL_TWO_SIDED_SHORT_EDGE, u"Short", 0, 27)});
   RecordingCombo oCombo(oFixture.init(*oDef.apoData));
   oFixture.show(oCombo);
   HWND hwndPage = oFixture.page().hwnd();
@@ -167,21 +175,21 @@ TEST(UIComboListMoleculeTest, OptionDialogsOpenAfterAMouseChoiceOnlyAndArrowKeys
   HWND hwndCombo = GetDlgItem(hwndPage, kiId);
   plat::DialogRobot oRobot;
   ASSERT_TRUE(oRobot.Pick(hwndPage, kiId, 1));
-  EXPECT_EQ(oFixture.value(kSides), kLongEdge);
+  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_TWO_SIDED_LONG_EDGE);
   EXPECT_EQ(oCombo.m_iDialogs, 1) << "a mouse choice opens the option's dialog";
   SendMessageW(hwndCombo, WM_KEYDOWN, VK_UP, 0);
-  EXPECT_EQ(oFixture.value(kSides), kOneSided);
+  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_ONE_SIDED_5420);
   EXPECT_EQ(oCombo.m_iDialogs, 1) << "a keyboard change does not";
   // Booklet disables short-edge: Down from long-edge passes it and, past the end, returns to the model's value.
   oRobot.Pick(hwndPage, kiId, 1);
   oFixture.booklet(true);
   EXPECT_TRUE(oCombo.getComboListControl()->isOptionDisabled(2));
   SendMessageW(hwndCombo, WM_KEYDOWN, VK_DOWN, 0);
-  EXPECT_EQ(oFixture.value(kSides), kLongEdge);
+  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_TWO_SIDED_LONG_EDGE);
   EXPECT_EQ(oCombo.getComboListControl()->getCurrentSelection(true), 1);
   // A click on the disabled entry puts the selection back.
   oRobot.Pick(hwndPage, kiId, 2);
-  EXPECT_EQ(oFixture.value(kSides), kLongEdge);
+  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_TWO_SIDED_LONG_EDGE);
   EXPECT_EQ(oCombo.getComboListControl()->getCurrentSelection(true), 1);
   oCombo.deactivate();
 }
@@ -193,11 +201,13 @@ TEST(UIComboListMoleculeTest, HideWhenFewerThanTwoDeletesAComboButNeverAListBox)
     bool fFewer;
     int iExpected;
   };
-  for (const Case& k : {Case{5, kImposition, true, 0}, Case{5, kImposition, false, 1}, Case{5, kSides, true, 1},
-                        Case{6, kImposition, true, 1}}) {
+  for (const Case& k :
+       {Case{5, DM::FEAT_IMPOSITION_TEMPLATE, true, 0}, Case{5, DM::FEAT_IMPOSITION_TEMPLATE, false, 1},
+        Case{5, DM::FEAT_SIDES, true, 1}, Case{6, DM::FEAT_IMPOSITION_TEMPLATE, true, 1}}) {
     SCOPED_TRACE(testing::Message() << k.iKind << " " << k.iFeature << " " << k.fFewer);
     PickOneFixture oFixture;
-    ComboDefinition oDef(k.iFeature, {Option(kImpositionNone), Option(kOneSided)}, 0, false, k.fFewer, false, k.iKind);
+    ComboDefinition oDef(k.iFeature, {Option(DM::VAL_NONE_5510), Option(DM::VAL_ONE_SIDED_5420)}, 0, false,
+                         k.fFewer, false, k.iKind);
     std::unique_ptr<UIComboListBaseMolecule> apo;
     if (k.iKind == 5) apo = std::make_unique<UIComboBoxMolecule>(oFixture.init(*oDef.apoData));
     else apo = std::make_unique<UIListBoxMolecule>(oFixture.init(*oDef.apoData));
@@ -215,8 +225,10 @@ TEST(UIComboListMoleculeTest, AnUnsupportedFeatureIsDeletedBeforeAnyControl) {
 
 TEST(UIComboListMoleculeTest, AListBoxWritesEveryChoiceAndReselectsADisabledOne) {
   PickOneFixture oFixture;
-  ComboDefinition oDef(kSides, {Option(kOneSided, u"One"), Option(kLongEdge, u"Long"), Option(kShortEdge, u"Short")}, 0,
-                       false, false, false, 6);
+  ComboDefinition oDef(DM::FEAT_SIDES,
+                       {Option(DM::VAL_ONE_SIDED_5420, u"One"), Option(DM::VAL_TWO_SIDED_LONG_EDGE, u"Long"),
+                        Option(DM::VAL_TWO_SIDED_SHORT_EDGE, u"Short")},
+                       0, false, false, false, 6);
   UIListBoxMolecule oList(oFixture.init(*oDef.apoData));
   oFixture.show(oList);
   HWND hwndPage = oFixture.page().hwnd();
@@ -224,12 +236,12 @@ TEST(UIComboListMoleculeTest, AListBoxWritesEveryChoiceAndReselectsADisabledOne)
   SetWindowLongW(GetDlgItem(hwndPage, kiId), GWL_STYLE, GetWindowLongW(GetDlgItem(hwndPage, kiId), GWL_STYLE) | LBS_NOTIFY);
   plat::DialogRobot oRobot;
   ASSERT_TRUE(oRobot.Pick(hwndPage, kiId, 2));
-  EXPECT_EQ(oFixture.value(kSides), kShortEdge);
-  oFixture.set(kSides, kOneSided);
+  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_TWO_SIDED_SHORT_EDGE);
+  oFixture.set(DM::FEAT_SIDES, DM::VAL_ONE_SIDED_5420);
   EXPECT_EQ(oList.getComboListControl()->getCurrentSelection(true), 0) << "the model's change is shown";
   oFixture.booklet(true);
   oRobot.Pick(hwndPage, kiId, 2);
-  EXPECT_EQ(oFixture.value(kSides), kOneSided);
+  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_ONE_SIDED_5420);
   EXPECT_EQ(oList.getComboListControl()->getCurrentSelection(true), 0);
   oList.deactivate();
 }
@@ -248,7 +260,8 @@ TEST(UIComboListMoleculeTest, AHiddenFeatureRemovesTheMoleculeOnlyWithRemoveWhen
     SCOPED_TRACE(testing::Message() << k.fBooklet << " " << k.fRemoveWhenHidden);
     PickOneFixture oFixture;
     oFixture.booklet(k.fBooklet);  // hides page layout
-    ComboDefinition oDef(kPageLayout, {Option(kOneUp), Option(kTwoUp)}, 0, false, false, k.fRemoveWhenHidden);
+    ComboDefinition oDef(DM::FEAT_KVND_PAGE_LAYOUT, {Option(DM::VAL_1_UP), Option(DM::VAL_2_UP)}, 0, false,
+                         false, k.fRemoveWhenHidden);
     UIComboBoxMolecule oCombo(oFixture.init(*oDef.apoData));
     EXPECT_EQ(oCombo.needsToExist(), k.iExpected);
     if (k.iExpected == 1 && k.fBooklet) {
@@ -281,9 +294,9 @@ int TextPixels(HWND hwndPage, HWND hwndCombo) {
 
 TEST(UIComboListMoleculeTest, ADisabledAndClearedComboShowsNoEntryText) {
   PickOneFixture oFixture;
-  ComboDefinition oDef(kImposition, {Option(kImpositionNone, u"No imposition")});
+  ComboDefinition oDef(DM::FEAT_IMPOSITION_TEMPLATE, {Option(DM::VAL_NONE_5510, u"No imposition")});
   UIComboBoxMolecule oCombo(oFixture.init(*oDef.apoData));
-  oFixture.set(kImposition, kImpositionNone);
+  oFixture.set(DM::FEAT_IMPOSITION_TEMPLATE, DM::VAL_NONE_5510);
   oFixture.show(oCombo);
   HWND hwndCombo = oCombo.getComboListControl()->getHwnd();
   EXPECT_GT(TextPixels(oFixture.page().hwnd(), hwndCombo), 0) << "the entry's text";
@@ -310,19 +323,22 @@ TEST(UIComboListMoleculeTest, TheAccountIdListIsInvalidOnlyWhenAccountingAsksAnd
     bool fValid;
   };
   // Network accounting, prompt toggle off, no text: false; hidden, toggled on, no accounting or a text: true.
-  for (const Case& k : {Case{kNetworkAccounting, kToggleOff, true, kGroupAccount, false},
-                        Case{kNetworkAccounting, kToggleOff, false, kGroupAccount, true},
-                        Case{kNetworkAccounting, kToggleOn, true, kGroupAccount, true},
-                        Case{kNoAccounting, kToggleOff, true, kGroupAccount, true},
-                        Case{kNetworkAccounting, kToggleOff, true, kGeneralAccount, true}}) {
+  for (const Case& k :
+       {Case{DM::VAL_NETWORK, DM::VAL_OFF_11297, true, DM::VAL_GROUP_ACCOUNT_XML_DUMMY, false},
+        Case{DM::VAL_NETWORK, DM::VAL_OFF_11297, false, DM::VAL_GROUP_ACCOUNT_XML_DUMMY, true},
+        Case{DM::VAL_NETWORK, DM::VAL_ON_11296, true, DM::VAL_GROUP_ACCOUNT_XML_DUMMY, true},
+        Case{DM::VAL_NONE_7620, DM::VAL_OFF_11297, true, DM::VAL_GROUP_ACCOUNT_XML_DUMMY, true},
+        Case{DM::VAL_NETWORK, DM::VAL_OFF_11297, true, DM::VAL_GENERAL_ACCOUNT_XML_DUMMY, true}}) {
     SCOPED_TRACE(testing::Message() << k.iSystem << " " << k.iToggle << " " << k.fShown << " " << k.iAccount);
     PickOneFixture oFixture;
-    SettingIdentifier oSystem(F(kInstalled));
-    oSystem.PushFeature(F(kAccountingSystem));
+    SettingIdentifier oSystem(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL);
+    oSystem.PushFeature(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION);
     oFixture.model().GetOptionFeature(oSystem).SetValue(ValueId(V(k.iSystem)), true, false);
-    oFixture.set(kPromptToggled, k.iToggle);
-    oFixture.set(kAccountId, k.iAccount);
-    ComboDefinition oDef(kAccountId, {Option(kGeneralAccount, u"General")});  // the group account has no entry
+    oFixture.set(DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED, k.iToggle);
+    oFixture.set(DM::FEAT_KVND_JOB_XMLCONFIG_ACCOUNT_ID, k.iAccount);
+    ComboDefinition oDef(
+        DM::FEAT_KVND_JOB_XMLCONFIG_ACCOUNT_ID,
+        {Option(DM::VAL_GENERAL_ACCOUNT_XML_DUMMY, u"General")});  // the group account has no entry
     UIComboBoxMolecule oCombo(oFixture.init(*oDef.apoData));
     oFixture.show(oCombo);
     oCombo.setShow(k.fShown);
@@ -333,10 +349,12 @@ TEST(UIComboListMoleculeTest, TheAccountIdListIsInvalidOnlyWhenAccountingAsksAnd
 
 TEST(UIComboListMoleculeTest, WithoutRestrictionMessagesNoValueIsRestrictedOfferedOrNot) {
   PickOneFixture oFixture;
-  ComboDefinition oDef(kSides, {Option(kOneSided)});
+  ComboDefinition oDef(DM::FEAT_SIDES, {Option(DM::VAL_ONE_SIDED_5420)});
   UIComboBoxMolecule oCombo(oFixture.init(*oDef.apoData));
-  EXPECT_EQ(oCombo.getCurrentValueEnum(), kOneSided);
-  for (int32_t i : {kOneSided, kShortEdge, 9999}) EXPECT_FALSE(oCombo.optionIsRestricted(i)) << i;
+  EXPECT_EQ(oCombo.getCurrentValueEnum(), DM::VAL_ONE_SIDED_5420);
+  for (int32_t i : {static_cast<int32_t>(DM::VAL_ONE_SIDED_5420),
+                    static_cast<int32_t>(DM::VAL_TWO_SIDED_SHORT_EDGE), 9999})
+    EXPECT_FALSE(oCombo.optionIsRestricted(i)) << i;
 }
 
 }  // namespace
@@ -345,7 +363,8 @@ namespace {
 
 // A combo box with an option button beside it.
 struct ComboWithButton : ComboDefinition {
-  explicit ComboWithButton(std::vector<UIOptionDataRecord> v) : ComboDefinition(kSides, std::move(v)) {
+  explicit ComboWithButton(std::vector<UIOptionDataRecord> v)
+      : ComboDefinition(DM::FEAT_SIDES, std::move(v)) {
     oButton = UIBitmapButtonRecord{0, 0, 11, 11};
     aTwo[0] = aControls[0];
     aTwo[1] = UIControlRecord{15, 1, &oButton};
@@ -366,7 +385,8 @@ TEST(UIComboListMoleculeTest, AnOptionButtonOnlyWhenAnOfferedOptionHasAnActionAn
   for (const Case& k : {Case{0, false, 200}, Case{27, true, 185}}) {
     SCOPED_TRACE(k.iLongEdgeAction);
     PickOneFixture oFixture;
-    ComboWithButton oDef({Option(kOneSided), Option(kLongEdge, nullptr, 0, k.iLongEdgeAction)});
+    ComboWithButton oDef(
+        {Option(DM::VAL_ONE_SIDED_5420), Option(DM::VAL_TWO_SIDED_LONG_EDGE, nullptr, 0, k.iLongEdgeAction)});
     RecordingCombo oCombo(oFixture.init(*oDef.apoData));
     oFixture.show(oCombo);
     ASSERT_EQ(oCombo.getOptionButton() != nullptr, k.fButton);
@@ -455,12 +475,12 @@ TEST(UIComboListMoleculeTest, TheDialogsAndSheetsOfOfferedOptionsAreReachable) {
     PickOneFixture oFixture;
     // Offered: one-sided (dialog 66), long edge (sheet 35), short edge (action 28, dialog 72). Not counted: the
     // user-defined entry's dialog 90 (value below 5001) and red's dialog 104 (sides does not offer it).
-    ComboDefinition oDef(kSides,
-                         {UIOptionDataRecord{kOneSided, Text(u"One"), 27, 66, 0, 0, 0},
-                          UIOptionDataRecord{kLongEdge, Text(u"Long"), 37, 35, 0, 0, 0},
-                          UIOptionDataRecord{kShortEdge, Text(u"Short"), 28, 72, 0, 0, 0},
+    ComboDefinition oDef(DM::FEAT_SIDES,
+                         {UIOptionDataRecord{DM::VAL_ONE_SIDED_5420, Text(u"One"), 27, 66, 0, 0, 0},
+                          UIOptionDataRecord{DM::VAL_TWO_SIDED_LONG_EDGE, Text(u"Long"), 37, 35, 0, 0, 0},
+                          UIOptionDataRecord{DM::VAL_TWO_SIDED_SHORT_EDGE, Text(u"Short"), 28, 72, 0, 0, 0},
                           UIOptionDataRecord{1, Text(u"Custom"), 27, 90, 0, 0, 0},
-                          UIOptionDataRecord{kRed, Text(u"Red"), 27, 104, 0, 0, 0}},
+                          UIOptionDataRecord{DM::VAL_RED_5800, Text(u"Red"), 27, 104, 0, 0, 0}},
                          0, false, false, false, iKind);
     std::unique_ptr<UIComboListBaseMolecule> apo;
     if (iKind == 5) apo = std::make_unique<UIComboBoxMolecule>(oFixture.init(*oDef.apoData));
@@ -470,7 +490,7 @@ TEST(UIComboListMoleculeTest, TheDialogsAndSheetsOfOfferedOptionsAreReachable) {
     apo->collectReachableTargets(oFeatures, siDialogs, siSheets);
     EXPECT_EQ(siDialogs, (std::set<int>{66, 72}));
     EXPECT_EQ(siSheets, std::set<int>{35});
-    EXPECT_TRUE(oFeatures.Contains(SettingIdentifier(F(kSides))));
+    EXPECT_TRUE(oFeatures.Contains(SettingIdentifier(DM::FEAT_SIDES)));
   }
 }
 

@@ -20,7 +20,6 @@ using entrytest::EntryHost;
 using entrytest::Literal;
 using entrytest::Molecule;
 namespace DM = DataModelIds;
-using namespace entrytest::features;
 
 constexpr int32_t kDimensionSpinKind = 24;
 
@@ -43,12 +42,13 @@ struct DimensionDefinition {
 };
 
 void Units(SourceDataIntegratorInterfaces& ro, int32_t iValue) {
-  entrytest::Support(ro, {kUnitsFeature});
+  entrytest::Support(ro, {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS});
   ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-      SettingIdentifier(entrytest::F(kUnitsFeature)), {ValueId(entrytest::V(kMillimetres)), ValueId(entrytest::V(kInches))},
-      true);
-  ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(kUnitsFeature))).SetValue(ValueId(entrytest::V(iValue)), true,
-                                                                                     false);
+      SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS),
+      {ValueId(DM::VAL_DRV_UNITS_MILLIMETERS), ValueId(DM::VAL_DRV_UNITS_INCHES)}, true);
+  ro.GetDefaultSettings()
+      .GetOptionFeature(FeatureId(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS))
+      .SetValue(ValueId(entrytest::V(iValue)), true, false);
 }
 
 int Position(UIDimensionSpinMolecule& ro) {
@@ -57,12 +57,13 @@ int Position(UIDimensionSpinMolecule& ro) {
 
 TEST(UIDimensionSpinMoleculeTest, ALengthShowsInTheUnitOfTheUnitsFeatureWithItsDecimalsAndLabel) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
-    Units(ro, kMillimetres);
-    entrytest::Support(ro, {kContrast});
-    ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(entrytest::F(kContrast)), 76200, 431800);
-    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(entrytest::F(kContrast))).SetValue(215900);
+    Units(ro, DM::VAL_DRV_UNITS_MILLIMETERS);
+    entrytest::Support(ro, {DM::FEAT_ADJUST_CONTRAST});
+    ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_ADJUST_CONTRAST),
+                                                             76200, 431800);
+    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(DM::FEAT_ADJUST_CONTRAST)).SetValue(215900);
   });
-  DimensionDefinition oDefinition(kContrast, kUnitsFeature);
+  DimensionDefinition oDefinition(DM::FEAT_ADJUST_CONTRAST, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS);
   auto* p = dynamic_cast<UIDimensionSpinMolecule*>(oHost.Make(oDefinition.oRecord));
   ASSERT_NE(p, nullptr);
   plat::DialogRobot oRobot;
@@ -72,11 +73,13 @@ TEST(UIDimensionSpinMoleculeTest, ALengthShowsInTheUnitOfTheUnitsFeatureWithItsD
     int iPosition, iLow, iHigh;
     const char16_t* pszLabel;
   };
-  for (const Case& k : {Case{kMillimetres, u"215.90", 21590, 7620, 43180, u"mm"},
-                        Case{kInches, u"8.50", 850, 300, 1700, u"in"},
-                        Case{kMillimetres, u"215.90", 21590, 7620, 43180, u"mm"}}) {
+  for (const Case& k : {Case{DM::VAL_DRV_UNITS_MILLIMETERS, u"215.90", 21590, 7620, 43180, u"mm"},
+                        Case{DM::VAL_DRV_UNITS_INCHES, u"8.50", 850, 300, 1700, u"in"},
+                        Case{DM::VAL_DRV_UNITS_MILLIMETERS, u"215.90", 21590, 7620, 43180, u"mm"}}) {
     SCOPED_TRACE(k.iUnits);
-    oHost.Model().GetOptionFeature(oHost.S(kUnitsFeature)).SetValue(ValueId(entrytest::V(k.iUnits)), true, false);
+    oHost.Model()
+        .GetOptionFeature(oHost.S(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS))
+        .SetValue(ValueId(entrytest::V(k.iUnits)), true, false);
     p->updateFromDataModel();
     EXPECT_EQ(oRobot.Text(oHost.Window(), p->getEditControl()->getId()), k.pszShown);
     EXPECT_EQ(Position(*p), k.iPosition);
@@ -92,22 +95,23 @@ TEST(UIDimensionSpinMoleculeTest, ALengthShowsInTheUnitOfTheUnitsFeatureWithItsD
   // An arrow click writes the length back in thousandths of a millimetre.
   ASSERT_TRUE(plat::ClickUpDownArrow(p->getSpinControl()->getHwnd(), true));
   int iValue = 0;
-  EXPECT_TRUE(oHost.Integer(kContrast, iValue));
+  EXPECT_TRUE(oHost.Integer(DM::FEAT_ADJUST_CONTRAST, iValue));
   EXPECT_EQ(iValue, 215910);
   p->deactivate();
 }
 
 TEST(UIDimensionSpinMoleculeTest, ADimensionRangeInInchUnitsAndOneMillimetreRoundedToPositionFour) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
-    Units(ro, kInches);
-    entrytest::Support(ro, {kTrimWidth});
-    ro.GetCapabilitiesIntegrator().AddDimensionRangeCapability(SettingIdentifier(entrytest::F(kTrimWidth)),
+    Units(ro, DM::VAL_DRV_UNITS_INCHES);
+    entrytest::Support(ro, {DM::FEAT_BOOKLET_TRIM_WIDTH});
+    ro.GetCapabilitiesIntegrator().AddDimensionRangeCapability(SettingIdentifier(DM::FEAT_BOOKLET_TRIM_WIDTH),
                                                                Dimension(76.2, Dimension::UNITS_MMS),
                                                                Dimension(431.8, Dimension::UNITS_MMS));
-    ro.GetDefaultSettings().GetDimensionFeature(FeatureId(entrytest::F(kTrimWidth)))
+    ro.GetDefaultSettings()
+        .GetDimensionFeature(FeatureId(DM::FEAT_BOOKLET_TRIM_WIDTH))
         .SetValue(Dimension(1.0, Dimension::UNITS_MMS));
   });
-  DimensionDefinition oDefinition(kTrimWidth, kUnitsFeature);
+  DimensionDefinition oDefinition(DM::FEAT_BOOKLET_TRIM_WIDTH, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS);
   auto* p = dynamic_cast<UIDimensionSpinMolecule*>(oHost.Make(oDefinition.oRecord));
   ASSERT_NE(p, nullptr);
   int iLow = 0, iHigh = 0;
@@ -120,15 +124,16 @@ TEST(UIDimensionSpinMoleculeTest, ADimensionRangeInInchUnitsAndOneMillimetreRoun
   p->deactivate();
   // 1 mm is 3.937 hundredths of an inch: position 4, shown as 0.04.
   EntryHost oPlain([](SourceDataIntegratorInterfaces& ro) {
-    Units(ro, kInches);
-    entrytest::Support(ro, {kTrimWidth});
-    ro.GetCapabilitiesIntegrator().AddDimensionRangeCapability(SettingIdentifier(entrytest::F(kTrimWidth)),
+    Units(ro, DM::VAL_DRV_UNITS_INCHES);
+    entrytest::Support(ro, {DM::FEAT_BOOKLET_TRIM_WIDTH});
+    ro.GetCapabilitiesIntegrator().AddDimensionRangeCapability(SettingIdentifier(DM::FEAT_BOOKLET_TRIM_WIDTH),
                                                                Dimension(0.0, Dimension::UNITS_MMS),
                                                                Dimension(1000.0, Dimension::UNITS_MMS));
-    ro.GetDefaultSettings().GetDimensionFeature(FeatureId(entrytest::F(kTrimWidth)))
+    ro.GetDefaultSettings()
+        .GetDimensionFeature(FeatureId(DM::FEAT_BOOKLET_TRIM_WIDTH))
         .SetValue(Dimension(1.0, Dimension::UNITS_MMS));
   });
-  DimensionDefinition oPlainDefinition(kTrimWidth, kUnitsFeature);
+  DimensionDefinition oPlainDefinition(DM::FEAT_BOOKLET_TRIM_WIDTH, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS);
   auto* pPlain = dynamic_cast<UIDimensionSpinMolecule*>(oPlain.Make(oPlainDefinition.oRecord));
   ASSERT_NE(pPlain, nullptr);
   EXPECT_EQ(Position(*pPlain), 4);
@@ -143,11 +148,12 @@ TEST(UIDimensionSpinMoleculeTest, ADimensionRangeInInchUnitsAndOneMillimetreRoun
 
 TEST(UIDimensionSpinMoleculeTest, WithoutAUnitsFeatureEverythingCountsThousandthsOfAMillimetre) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
-    entrytest::Support(ro, {kContrast});
-    ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(entrytest::F(kContrast)), 76200, 431800);
-    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(entrytest::F(kContrast))).SetValue(215900);
+    entrytest::Support(ro, {DM::FEAT_ADJUST_CONTRAST});
+    ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_ADJUST_CONTRAST),
+                                                             76200, 431800);
+    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(DM::FEAT_ADJUST_CONTRAST)).SetValue(215900);
   });
-  DimensionDefinition oDefinition(kContrast, 1, 7, 2, 0x1 | 0x20);
+  DimensionDefinition oDefinition(DM::FEAT_ADJUST_CONTRAST, 1, 7, 2, 0x1 | 0x20);
   auto* p = dynamic_cast<UIDimensionSpinMolecule*>(oHost.Make(oDefinition.oRecord));
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->getDisplayUnits(), 8);

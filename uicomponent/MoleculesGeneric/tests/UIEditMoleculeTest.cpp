@@ -22,7 +22,6 @@ using entrytest::EntryHost;
 using entrytest::Literal;
 using entrytest::Molecule;
 namespace DM = DataModelIds;
-using namespace entrytest::features;
 
 constexpr int32_t kEditKind = 41;
 
@@ -48,12 +47,12 @@ void Retype(HWND hDlg, UIEditMolecule& ro, const std::u16string& krstr) {
 void Leave() { plat::MoveFocus(nullptr); }
 
 TEST(UIEditMoleculeTest, ALabelPutsTheEditNineLowerAndTheMoleculeNineTaller) {
-  EntryHost oHost([](SourceDataIntegratorInterfaces& ro) { entrytest::Support(ro, {kJobName}); });
+  EntryHost oHost([](SourceDataIntegratorInterfaces& ro) { entrytest::Support(ro, {DM::FEAT_JOB_NAME}); });
   const UIEditRecord koEdit = EditRecord(0);
   const UITextRecord koLabel{0, 0, 8, 0, Literal(u"Job name"), 0, 0};
   for (bool fLabel : {false, true}) {
     SCOPED_TRACE(fLabel);
-    const UIControlRecord kaControls[] = {Control(12, 1, &koLabel), Control(9, kJobName, &koEdit)};
+    const UIControlRecord kaControls[] = {Control(12, 1, &koLabel), Control(9, DM::FEAT_JOB_NAME, &koEdit)};
     const UIMoleculeRecord koRecord = fLabel ? Molecule(kEditKind, kaControls, 2) : Molecule(kEditKind, kaControls + 1, 1);
     auto* p = dynamic_cast<UIEditMolecule*>(oHost.Make(koRecord, POINT{10, 20}));
     ASSERT_NE(p, nullptr);
@@ -69,23 +68,28 @@ TEST(UIEditMoleculeTest, AMaskedEditOnlyWhenAValueIsStoredAndPasscodesNeverReach
     SCOPED_TRACE(fStored);
     recordedreports::ClearReports();
     EntryHost oHost([fStored](SourceDataIntegratorInterfaces& ro) {
-      entrytest::Support(ro, {kRecipient, kPasscode});
+      entrytest::Support(ro, {DM::FEAT_JOB_RECIPIENT_NAME, DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_PASSCODE});
       if (fStored) {
-        ro.GetDefaultSettings().GetStringFeature(FeatureId(entrytest::F(kRecipient))).SetValue(CXString(u"s3cret-name"));
+        ro.GetDefaultSettings()
+            .GetStringFeature(FeatureId(DM::FEAT_JOB_RECIPIENT_NAME))
+            .SetValue(CXString(u"s3cret-name"));
         ByteBuffer buf;
         buf.appendAscii(CXString(u"4711"));
-        ro.GetDefaultSettings().GetBytesFeature(FeatureId(entrytest::F(kPasscode))).SetValue(buf);
+        ro.GetDefaultSettings()
+            .GetBytesFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_PASSCODE))
+            .SetValue(buf);
       }
     });
     const UIEditRecord koMasked = EditRecord(UIEditMolecule::EDIT_OPT_MASK_STORED_VALUE);
-    const UIControlRecord kaMasked[] = {Control(9, kRecipient, &koMasked)};
+    const UIControlRecord kaMasked[] = {Control(9, DM::FEAT_JOB_RECIPIENT_NAME, &koMasked)};
     // The records outlive the molecules: a dump reads them.
     const UIMoleculeRecord koMaskedMolecule = Molecule(kEditKind, kaMasked, 1);
     auto* pMasked = dynamic_cast<UIEditMolecule*>(oHost.Make(koMaskedMolecule));
     ASSERT_NE(pMasked, nullptr);
     EXPECT_EQ((GetWindowLongW(pMasked->getEditControl()->getHwnd(), GWL_STYLE) & ES_PASSWORD) != 0, fStored);
     const UIEditRecord koPasscode = EditRecord(0, -2);
-    const UIControlRecord kaPasscode[] = {Control(9, kPasscode, &koPasscode)};
+    const UIControlRecord kaPasscode[] = {
+        Control(9, DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_PASSCODE, &koPasscode)};
     const UIMoleculeRecord koPasscodeMolecule = Molecule(kEditKind, kaPasscode, 1);
     auto* pPasscode = dynamic_cast<UIEditMolecule*>(oHost.Make(koPasscodeMolecule, POINT{10, 40}));
     ASSERT_NE(pPasscode, nullptr);
@@ -95,7 +99,9 @@ TEST(UIEditMoleculeTest, AMaskedEditOnlyWhenAValueIsStoredAndPasscodesNeverReach
     Retype(oHost.Window(), *pPasscode, u"9876");
     Leave();
     ByteBuffer buf;
-    oHost.Model().GetBytesFeature(oHost.S(kPasscode)).GetValue(buf, DM::E_UNSUPPORTED_OK);
+    oHost.Model()
+        .GetBytesFeature(oHost.S(DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_PASSCODE))
+        .GetValue(buf, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(buf.getAsStringValueFromAnsiBuffer().Compare(u"9876"), 0);
     EXPECT_EQ(recordedreports::CountReports(u"4711"), 0u);
     EXPECT_EQ(recordedreports::CountReports(u"9876"), 0u);
@@ -106,8 +112,8 @@ TEST(UIEditMoleculeTest, AMaskedEditOnlyWhenAValueIsStoredAndPasscodesNeverReach
 
 TEST(UIEditMoleculeTest, EntriesAreRefusedByLengthRequiredBitAndReservedTexts) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
-    entrytest::Support(ro, {kJobName, kNewName});
-    entrytest::DisableInExplorerMode(ro, kJobName);
+    entrytest::Support(ro, {DM::FEAT_JOB_NAME, DM::FEAT_KVND_PRIV_UI_NEW_NAME});
+    entrytest::DisableInExplorerMode(ro, DM::FEAT_JOB_NAME);
   });
   struct Case {
     uint32_t uOptions;
@@ -122,28 +128,28 @@ TEST(UIEditMoleculeTest, EntriesAreRefusedByLengthRequiredBitAndReservedTexts) {
   ASSERT_FALSE(kstr1785.empty());
   ASSERT_FALSE(kstr4887.empty());
   const Case kaCases[] = {
-      {E::EDIT_OPT_FOUR_CHARACTERS, kJobName, u"", false, false},
-      {E::EDIT_OPT_FOUR_CHARACTERS, kJobName, u"abc", false, false},
-      {E::EDIT_OPT_FOUR_CHARACTERS, kJobName, u"abcde", false, false},
-      {E::EDIT_OPT_FOUR_CHARACTERS, kJobName, u"abcd", false, true},
-      {E::EDIT_OPT_FOUR_CHARACTERS, kJobName, u"abc", true, false},  // whatever the state
-      {E::EDIT_OPT_REQUIRED, kJobName, u"   ", false, false},
-      {E::EDIT_OPT_REQUIRED, kJobName, u"", false, false},
-      {E::EDIT_OPT_REQUIRED, kJobName, u"   ", true, true},
-      {E::EDIT_OPT_REQUIRED, kJobName, u" x ", false, true},
-      {0, kJobName, u"", false, true},
-      {E::EDIT_OPT_FORBIDDEN_TEXTS, kJobName, kstr1785.c_str(), false, true},
-      {E::EDIT_OPT_FORBIDDEN_TEXTS, kNewName, kstr1785.c_str(), false, false},
-      {E::EDIT_OPT_FORBIDDEN_TEXTS, kJobName, kstr4887.c_str(), false, false},
-      {E::EDIT_OPT_FORBIDDEN_TEXTS, kNewName, kstr4887.c_str(), false, false},
-      {0, kNewName, kstr1785.c_str(), false, true},
+      {E::EDIT_OPT_FOUR_CHARACTERS, DM::FEAT_JOB_NAME, u"", false, false},
+      {E::EDIT_OPT_FOUR_CHARACTERS, DM::FEAT_JOB_NAME, u"abc", false, false},
+      {E::EDIT_OPT_FOUR_CHARACTERS, DM::FEAT_JOB_NAME, u"abcde", false, false},
+      {E::EDIT_OPT_FOUR_CHARACTERS, DM::FEAT_JOB_NAME, u"abcd", false, true},
+      {E::EDIT_OPT_FOUR_CHARACTERS, DM::FEAT_JOB_NAME, u"abc", true, false},  // whatever the state
+      {E::EDIT_OPT_REQUIRED, DM::FEAT_JOB_NAME, u"   ", false, false},
+      {E::EDIT_OPT_REQUIRED, DM::FEAT_JOB_NAME, u"", false, false},
+      {E::EDIT_OPT_REQUIRED, DM::FEAT_JOB_NAME, u"   ", true, true},
+      {E::EDIT_OPT_REQUIRED, DM::FEAT_JOB_NAME, u" x ", false, true},
+      {0, DM::FEAT_JOB_NAME, u"", false, true},
+      {E::EDIT_OPT_FORBIDDEN_TEXTS, DM::FEAT_JOB_NAME, kstr1785.c_str(), false, true},
+      {E::EDIT_OPT_FORBIDDEN_TEXTS, DM::FEAT_KVND_PRIV_UI_NEW_NAME, kstr1785.c_str(), false, false},
+      {E::EDIT_OPT_FORBIDDEN_TEXTS, DM::FEAT_JOB_NAME, kstr4887.c_str(), false, false},
+      {E::EDIT_OPT_FORBIDDEN_TEXTS, DM::FEAT_KVND_PRIV_UI_NEW_NAME, kstr4887.c_str(), false, false},
+      {0, DM::FEAT_KVND_PRIV_UI_NEW_NAME, kstr1785.c_str(), false, true},
   };
   int y = 10;
   for (const Case& k : kaCases) {
     SCOPED_TRACE(::testing::Message() << std::hex << k.uOptions << std::dec << " feature " << k.iFeature << " \""
                                       << std::string(k.pszText, k.pszText + std::char_traits<char16_t>::length(k.pszText))
                                       << "\" disabled " << k.fDisabled);
-    oHost.SetSettingsMode(k.fDisabled ? paneltest::kExplorerAppDefaults : paneltest::kAppDefaults);
+    oHost.SetSettingsMode(k.fDisabled ? DM::VAL_EXPLORER_APP_DEFAULTS_CONTEXT : DM::VAL_APP_DEFAULTS_CONTEXT);
     static std::vector<std::unique_ptr<UIEditRecord>> s_v;
     static std::vector<std::unique_ptr<UIControlRecord>> s_vc;
     s_v.push_back(std::make_unique<UIEditRecord>(EditRecord(k.uOptions, 200)));
@@ -160,12 +166,12 @@ TEST(UIEditMoleculeTest, EntriesAreRefusedByLengthRequiredBitAndReservedTexts) {
 TEST(UIEditMoleculeTest, WriteIfChangedLeavesARetypedNumberAndClearingStoresZeroUnspecified) {
   recordedreports::ClearReports();
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
-    entrytest::Support(ro, {kCopies});
-    ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(entrytest::F(kCopies)), 1, 999);
-    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(entrytest::F(kCopies))).SetValue(42);
+    entrytest::Support(ro, {DM::FEAT_COPIES});
+    ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_COPIES), 1, 999);
+    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(DM::FEAT_COPIES)).SetValue(42);
   });
   const UIEditRecord koEdit = EditRecord(UIEditMolecule::EDIT_OPT_NUMERIC | UIEditMolecule::EDIT_OPT_WRITE_IF_CHANGED);
-  const UIControlRecord kaControls[] = {Control(9, kCopies, &koEdit)};
+  const UIControlRecord kaControls[] = {Control(9, DM::FEAT_COPIES, &koEdit)};
   auto* p = dynamic_cast<UIEditMolecule*>(oHost.Make(Molecule(kEditKind, kaControls, 1)));
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(Text(oHost.Window(), *p), u"42");
@@ -177,9 +183,9 @@ TEST(UIEditMoleculeTest, WriteIfChangedLeavesARetypedNumberAndClearingStoresZero
   Retype(oHost.Window(), *p, u"");
   Leave();
   int iValue = -1;
-  EXPECT_FALSE(oHost.Integer(kCopies, iValue)) << "cleared: not specified";
-  EXPECT_EQ(oHost.Model().GetIntegerFeature(oHost.S(kCopies)).IsSpecified(), false);
-  IntegerFeatureRef oCopies = oHost.Model().GetIntegerFeature(oHost.S(kCopies));
+  EXPECT_FALSE(oHost.Integer(DM::FEAT_COPIES, iValue)) << "cleared: not specified";
+  EXPECT_EQ(oHost.Model().GetIntegerFeature(oHost.S(DM::FEAT_COPIES)).IsSpecified(), false);
+  IntegerFeatureRef oCopies = oHost.Model().GetIntegerFeature(oHost.S(DM::FEAT_COPIES));
   oCopies.GetValue(iValue, DM::E_UNSUPPORTED_OK);
   EXPECT_EQ(iValue, 0);
   p->deactivate();
@@ -187,17 +193,17 @@ TEST(UIEditMoleculeTest, WriteIfChangedLeavesARetypedNumberAndClearingStoresZero
 
 TEST(UIEditMoleculeTest, ANumberOutsideTheRangeIsStoredAndShownAtItsBound) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
-    entrytest::Support(ro, {kCopies});
-    ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(entrytest::F(kCopies)), 1, 999);
+    entrytest::Support(ro, {DM::FEAT_COPIES});
+    ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_COPIES), 1, 999);
   });
   const UIEditRecord koEdit = EditRecord(UIEditMolecule::EDIT_OPT_NUMERIC);
-  const UIControlRecord kaControls[] = {Control(9, kCopies, &koEdit)};
+  const UIControlRecord kaControls[] = {Control(9, DM::FEAT_COPIES, &koEdit)};
   auto* p = dynamic_cast<UIEditMolecule*>(oHost.Make(Molecule(kEditKind, kaControls, 1)));
   ASSERT_NE(p, nullptr);
   Retype(oHost.Window(), *p, u"5000");
   Leave();
   int iValue = 0;
-  EXPECT_TRUE(oHost.Integer(kCopies, iValue));
+  EXPECT_TRUE(oHost.Integer(DM::FEAT_COPIES, iValue));
   EXPECT_EQ(iValue, 999);
   EXPECT_EQ(Text(oHost.Window(), *p), u"999");
   p->deactivate();
@@ -207,9 +213,11 @@ TEST(UIEditMoleculeTest, TheNewNameTakes30CharactersOr150ForTheConfiguredProduct
   for (bool fLonger : {false, true}) {
     SCOPED_TRACE(fLonger);
     ProductData oProduct(nullptr, CXString(fLonger ? u"N1L0" : u"X0X0"), ProductData::MT_PRODUCT_FAMILY, CXString());
-    EntryHost oHost([](SourceDataIntegratorInterfaces& ro) { entrytest::Support(ro, {kNewName}); }, &oProduct);
+    EntryHost oHost(
+        [](SourceDataIntegratorInterfaces& ro) { entrytest::Support(ro, {DM::FEAT_KVND_PRIV_UI_NEW_NAME}); },
+        &oProduct);
     const UIEditRecord koEdit = EditRecord(0, -2);
-    const UIControlRecord kaControls[] = {Control(9, kNewName, &koEdit)};
+    const UIControlRecord kaControls[] = {Control(9, DM::FEAT_KVND_PRIV_UI_NEW_NAME, &koEdit)};
     auto* p = dynamic_cast<UIEditMolecule*>(oHost.Make(Molecule(kEditKind, kaControls, 1)));
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->getTextLimit(), fLonger ? 150 : 30);
@@ -220,13 +228,13 @@ TEST(UIEditMoleculeTest, TheNewNameTakes30CharactersOr150ForTheConfiguredProduct
 }
 
 TEST(UIEditMoleculeTest, AFaceNameOf30CharactersIsCutTo24) {
-  EntryHost oHost([](SourceDataIntegratorInterfaces& ro) { entrytest::Support(ro, {kJobName}); });
+  EntryHost oHost([](SourceDataIntegratorInterfaces& ro) { entrytest::Support(ro, {DM::FEAT_JOB_NAME}); });
   LOGFONTW lf{};
   lf.lfHeight = -11;
   HFONT hPage = CreateFontIndirectW(&lf);
   const std::u16string kstrFace(30, u'F');
   const UIEditRecord koEdit = EditRecord(0, 40, 100, kstrFace.c_str());
-  const UIControlRecord kaControls[] = {Control(9, kJobName, &koEdit)};
+  const UIControlRecord kaControls[] = {Control(9, DM::FEAT_JOB_NAME, &koEdit)};
   static std::vector<std::unique_ptr<UIMoleculeData>> s_v;
   const UIMoleculeRecord koRecord = Molecule(kEditKind, kaControls, 1);
   s_v.push_back(std::make_unique<UIMoleculeData>(&koRecord));
@@ -251,13 +259,14 @@ namespace {
 // that indents on request indents only for such molecules).
 TEST(UIEditMoleculeTest, AnEditWithAPictureAsksItsColumnForTheIndent) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
-    entrytest::Support(ro, {kCopies});
-    ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(entrytest::F(kCopies)), 1, 999);
+    entrytest::Support(ro, {DM::FEAT_COPIES});
+    ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_COPIES), 1, 999);
   });
   const UIEditRecord koEdit = EditRecord(UIEditMolecule::EDIT_OPT_NUMERIC);
   const UIImageRecord koImage{};
-  const UIControlRecord kaPlain[] = {Control(9, kCopies, &koEdit)};
-  const UIControlRecord kaPictured[] = {Control(9, kCopies, &koEdit), Control(18, kCopies, &koImage)};
+  const UIControlRecord kaPlain[] = {Control(9, DM::FEAT_COPIES, &koEdit)};
+  const UIControlRecord kaPictured[] = {Control(9, DM::FEAT_COPIES, &koEdit),
+                                        Control(18, DM::FEAT_COPIES, &koImage)};
   UIMolecule* pPlain = oHost.Make(Molecule(kEditKind, kaPlain, 1), POINT{10, 20}, 150, false);
   UIMolecule* pPictured = oHost.Make(Molecule(kEditKind, kaPictured, 2), POINT{10, 60}, 150, false);
   ASSERT_NE(pPlain, nullptr);

@@ -17,18 +17,16 @@ using entrytest::EntryHost;
 using entrytest::Literal;
 using entrytest::Molecule;
 namespace DM = DataModelIds;
-using namespace entrytest::features;
 
 constexpr int32_t kEditableListKind = 44;
-constexpr int32_t kSaveNameUi = 467, kJobNameUi = 2178, kMediaOrKey = 573;
 
 struct ListDefinition {
   UIEditRecord oEdit{-1, 11, 40, 0, 0, UITextField{0}, nullptr, UITextField{0}};
-  UIEditableListRecord oList{kUnitsFeature, 0, Literal(u"<none>"), 0, 0, 0};
+  UIEditableListRecord oList{DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS, 0, Literal(u"<none>"), 0, 0, 0};
   UIControlRecord aControls[2];
   UIMoleculeRecord oRecord;
   ListDefinition(int32_t iFeature, uint32_t uOptions = 0, int32_t iLimit = 40, uint8_t bResetStatic = 0,
-                 int32_t iSelector = kUnitsFeature) {
+                 int32_t iSelector = DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS) {
     oEdit.uOptions = uOptions;
     oEdit.iTextLimit = iLimit;
     oList.bResetStaticValue = bResetStatic;
@@ -40,15 +38,15 @@ struct ListDefinition {
 };
 
 void Selector(SourceDataIntegratorInterfaces& ro) {
-  entrytest::Support(ro, {kUnitsFeature});
+  entrytest::Support(ro, {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS});
   ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-      SettingIdentifier(entrytest::F(kUnitsFeature)),
-      {ValueId(entrytest::V(kMillimetres)), ValueId(entrytest::V(kInches))}, true);
+      SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS),
+      {ValueId(DM::VAL_DRV_UNITS_MILLIMETERS), ValueId(DM::VAL_DRV_UNITS_INCHES)}, true);
 }
 
 int32_t SelectorValue(EntryHost& ro) {
   ValueId o;
-  ro.Model().GetOptionFeature(ro.S(kUnitsFeature)).GetValue(o, DM::E_UNSUPPORTED_OK);
+  ro.Model().GetOptionFeature(ro.S(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS)).GetValue(o, DM::E_UNSUPPORTED_OK);
   return o.GetValueEnum();
 }
 
@@ -64,23 +62,24 @@ void RetypeList(EntryHost& roHost, UIEditableListMolecule& ro, const std::u16str
 TEST(UIEditableListMoleculeTest, AMenuChoiceFillsAndWritesWithTheSelectorKeptAndTypingResetsIt) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
     Selector(ro);
-    entrytest::Support(ro, {kJobName});
+    entrytest::Support(ro, {DM::FEAT_JOB_NAME});
   });
-  ListDefinition oDefinition(kJobName);
+  ListDefinition oDefinition(DM::FEAT_JOB_NAME);
   auto* p = dynamic_cast<UIEditableListMolecule*>(oHost.Make(oDefinition.oRecord));
   ASSERT_NE(p, nullptr);
   plat::DialogRobot oRobot;
   // The choice arrives as a menu writes it: through the container's updater.
-  oHost.Container().updateOptionValue(oHost.S(kUnitsFeature), entrytest::V(kInches));
-  const std::u16string kstrChosen(ValueId(entrytest::V(kInches)).GetDisplayString().GetLpcwstr());
+  oHost.Container().updateOptionValue(oHost.S(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS),
+                                      DM::VAL_DRV_UNITS_INCHES);
+  const std::u16string kstrChosen(ValueId(DM::VAL_DRV_UNITS_INCHES).GetDisplayString().GetLpcwstr());
   ASSERT_FALSE(kstrChosen.empty());
   EXPECT_EQ(oRobot.Text(oHost.Window(), p->getEditControl()->getId()), kstrChosen);
   CXString cs;
-  EXPECT_TRUE(oHost.String(kJobName, cs));
+  EXPECT_TRUE(oHost.String(DM::FEAT_JOB_NAME, cs));
   EXPECT_EQ(std::u16string(cs.GetLpcwstr()), kstrChosen);
-  EXPECT_EQ(SelectorValue(oHost), kInches) << "the selector stays on the chosen entry";
+  EXPECT_EQ(SelectorValue(oHost), DM::VAL_DRV_UNITS_INCHES) << "the selector stays on the chosen entry";
   RetypeList(oHost, *p, u"Mine");
-  EXPECT_TRUE(oHost.String(kJobName, cs));
+  EXPECT_TRUE(oHost.String(DM::FEAT_JOB_NAME, cs));
   EXPECT_EQ(std::u16string(cs.GetLpcwstr()), u"Mine");
   EXPECT_EQ(SelectorValue(oHost), DM::VAL_UNSPECIFIED) << "the user's own text resets the selector";
   p->deactivate();
@@ -89,13 +88,13 @@ TEST(UIEditableListMoleculeTest, AMenuChoiceFillsAndWritesWithTheSelectorKeptAnd
 TEST(UIEditableListMoleculeTest, TheUnspecifiedTextWritesNothingAndIsRefusedAlsoWhenRequired) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
     Selector(ro);
-    entrytest::Support(ro, {kJobName});
-    ro.GetDefaultSettings().GetStringFeature(FeatureId(entrytest::F(kJobName))).SetValue(CXString(u"Stored"));
+    entrytest::Support(ro, {DM::FEAT_JOB_NAME});
+    ro.GetDefaultSettings().GetStringFeature(FeatureId(DM::FEAT_JOB_NAME)).SetValue(CXString(u"Stored"));
   });
   for (uint32_t uOptions : {0u, 0x100u}) {
     SCOPED_TRACE(uOptions);
     static std::vector<std::unique_ptr<ListDefinition>> s_v;
-    s_v.push_back(std::make_unique<ListDefinition>(kJobName, uOptions));
+    s_v.push_back(std::make_unique<ListDefinition>(DM::FEAT_JOB_NAME, uOptions));
     auto* p = dynamic_cast<UIEditableListMolecule*>(oHost.Make(s_v.back()->oRecord));
     ASSERT_NE(p, nullptr);
     SetWindowTextW(p->getEditControl()->getHwnd(), u"<none>");
@@ -104,7 +103,7 @@ TEST(UIEditableListMoleculeTest, TheUnspecifiedTextWritesNothingAndIsRefusedAlso
     p->updateDataModel(false);
     EXPECT_EQ(oHost.Events().Count(DM::EVENT_USER_CHANGED_DATA_MODEL), kiChanges);
     CXString cs;
-    oHost.String(kJobName, cs);
+    oHost.String(DM::FEAT_JOB_NAME, cs);
     EXPECT_EQ(std::u16string(cs.GetLpcwstr()), u"Stored");
     SetWindowTextW(p->getEditControl()->getHwnd(), u"   ");
     EXPECT_EQ(p->validateData(), uOptions == 0) << "blank is refused only when required";
@@ -115,20 +114,22 @@ TEST(UIEditableListMoleculeTest, TheUnspecifiedTextWritesNothingAndIsRefusedAlso
 TEST(UIEditableListMoleculeTest, ResetStaticActivationUnspecifiesStaticValuesButNeverTheMediaKeyName) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
     Selector(ro);
-    entrytest::Support(ro, {kMediaOrKey});
-    ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(entrytest::F(kMediaOrKey)),
-                                                        {ValueId(entrytest::V(kMillimetres))}, true);
-    ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(kMediaOrKey)))
-        .SetValue(ValueId(entrytest::V(kMillimetres)), true, false);
+    entrytest::Support(ro, {DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME});
+    ro.GetCapabilitiesIntegrator().AddOptionsCapability(
+        SettingIdentifier(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME), {ValueId(DM::VAL_DRV_UNITS_MILLIMETERS)},
+        true);
+    ro.GetDefaultSettings()
+        .GetOptionFeature(FeatureId(DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME))
+        .SetValue(ValueId(DM::VAL_DRV_UNITS_MILLIMETERS), true, false);
   });
   struct Case {
     int32_t iFeature;
     uint8_t bReset;
     int32_t iAfter;
   };
-  const Case kaCases[] = {{paneltest::kSettingsMode, 0, paneltest::kAppDefaults},
-                          {paneltest::kSettingsMode, 1, DM::VAL_UNSPECIFIED},
-                          {kMediaOrKey, 1, kMillimetres}};
+  const Case kaCases[] = {{DM::FEAT_KVND_SETTINGS_MODE, 0, DM::VAL_APP_DEFAULTS_CONTEXT},
+                          {DM::FEAT_KVND_SETTINGS_MODE, 1, DM::VAL_UNSPECIFIED},
+                          {DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME, 1, DM::VAL_DRV_UNITS_MILLIMETERS}};
   for (const Case& k : kaCases) {
     SCOPED_TRACE(::testing::Message() << k.iFeature << " reset " << int(k.bReset));
     static std::vector<std::unique_ptr<ListDefinition>> s_v;
@@ -145,10 +146,10 @@ TEST(UIEditableListMoleculeTest, ResetStaticActivationUnspecifiesStaticValuesBut
 TEST(UIEditableListMoleculeTest, SaveNameWithoutCharactersRefusesTheTenDefaultsAndJobNameTakesJobNamesLimit) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
     Selector(ro);
-    entrytest::Support(ro, {kSaveNameUi, kJobNameUi, kJobName});
-    ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(entrytest::F(kJobName)), 0, 33);
+    entrytest::Support(ro, {DM::FEAT_KVND_UI_SAVE_NAME, DM::FEAT_KVND_PRIV_UI_JOB_NAME, DM::FEAT_JOB_NAME});
+    ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_JOB_NAME), 0, 33);
   });
-  for (int32_t iFeature : {kSaveNameUi, kJobNameUi}) {
+  for (int32_t iFeature : {DM::FEAT_KVND_UI_SAVE_NAME, DM::FEAT_KVND_PRIV_UI_JOB_NAME}) {
     SCOPED_TRACE(iFeature);
     static std::vector<std::unique_ptr<ListDefinition>> s_v;
     s_v.push_back(std::make_unique<ListDefinition>(iFeature, 0x800u, -2, 0, 1));
@@ -159,7 +160,7 @@ TEST(UIEditableListMoleculeTest, SaveNameWithoutCharactersRefusesTheTenDefaultsA
     for (const char16_t* psz : {u"a/b", u"x?", u"|", u"<", u">", u";", u":", u"*", u"\\", u"\""})
       EXPECT_FALSE(p->getEditControl()->isTextAllowed(CXString(psz)));
     EXPECT_TRUE(p->getEditControl()->isTextAllowed(CXString(u"Quarterly report 2")));
-    if (iFeature == kJobNameUi) {
+    if (iFeature == DM::FEAT_KVND_PRIV_UI_JOB_NAME) {
       EXPECT_EQ(p->getTextLimit(), 33) << "from job-name";
     }
     p->deactivate();
@@ -169,9 +170,9 @@ TEST(UIEditableListMoleculeTest, SaveNameWithoutCharactersRefusesTheTenDefaultsA
 TEST(UIEditableListMoleculeTest, OkApplyAndSheetOkAskForTheListUpdateOnceEach) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
     Selector(ro);
-    entrytest::Support(ro, {kJobName});
+    entrytest::Support(ro, {DM::FEAT_JOB_NAME});
   });
-  ListDefinition oDefinition(kJobName);
+  ListDefinition oDefinition(DM::FEAT_JOB_NAME);
   auto* p = dynamic_cast<UIEditableListMolecule*>(oHost.Make(oDefinition.oRecord, POINT{10, 20}, 150, false));
   ASSERT_NE(p, nullptr);
   int iExpected = oHost.Events().Count(21069);
@@ -187,7 +188,6 @@ TEST(UIEditableListMoleculeTest, OkApplyAndSheetOkAskForTheListUpdateOnceEach) {
 namespace {
 
 TEST(UIEditableListMoleculeTest, ResetStaticActivationKeepsAStoredEntryAndShowsIt) {
-  constexpr int32_t kColour = 102, kRed = 5800;  // highlight-map-color: takes user-defined values
   struct Case {
     bool fStored;  // a value made at run time, else the static red
     bool fKept;
@@ -196,25 +196,27 @@ TEST(UIEditableListMoleculeTest, ResetStaticActivationKeepsAStoredEntryAndShowsI
     SCOPED_TRACE(k.fStored);
     EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
       Selector(ro);
-      entrytest::Support(ro, {kColour});
-      ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(entrytest::F(kColour)),
-                                                          {ValueId(entrytest::V(kRed))}, true);
-      ro.GetCapabilitiesIntegrator().AddFeatureSupportingUserDefinedValuesCapability(SettingIdentifier(),
-                                                                                     FeatureId(entrytest::F(kColour)), true);
+      entrytest::Support(ro, {DM::FEAT_HIGHLIGHT_MAP_COLOR});
+      ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(DM::FEAT_HIGHLIGHT_MAP_COLOR),
+                                                          {ValueId(DM::VAL_RED_5800)}, true);
+      ro.GetCapabilitiesIntegrator().AddFeatureSupportingUserDefinedValuesCapability(
+          SettingIdentifier(), FeatureId(DM::FEAT_HIGHLIGHT_MAP_COLOR), true);
     });
-    OptionFeatureRef oColour = oHost.Model().GetOptionFeature(oHost.S(kColour));
+    OptionFeatureRef oColour = oHost.Model().GetOptionFeature(oHost.S(DM::FEAT_HIGHLIGHT_MAP_COLOR));
     if (k.fStored)
       oColour.SetValue(CXString(u"Sunset orange"), true);
     else
-      oColour.SetValue(ValueId(entrytest::V(kRed)), true, false);
+      oColour.SetValue(ValueId(DM::VAL_RED_5800), true, false);
     ValueId oBefore;
     oColour.GetValue(oBefore, DM::E_UNSUPPORTED_OK);
     ASSERT_EQ(oBefore.GetValueEnum() >= 11342, k.fStored);
-    ListDefinition oDefinition(kColour, 0, 40, 1, 1);
+    ListDefinition oDefinition(DM::FEAT_HIGHLIGHT_MAP_COLOR, 0, 40, 1, 1);
     auto* p = dynamic_cast<UIEditableListMolecule*>(oHost.Make(oDefinition.oRecord));
     ASSERT_NE(p, nullptr);
     ValueId oAfter;
-    oHost.Model().GetOptionFeature(oHost.S(kColour)).GetValue(oAfter, DM::E_UNSUPPORTED_OK);
+    oHost.Model()
+        .GetOptionFeature(oHost.S(DM::FEAT_HIGHLIGHT_MAP_COLOR))
+        .GetValue(oAfter, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(oAfter.GetValueEnum(), k.fKept ? oBefore.GetValueEnum() : static_cast<int32_t>(DM::VAL_UNSPECIFIED));
     if (k.fKept) {
       plat::DialogRobot oRobot;
@@ -244,14 +246,14 @@ TEST(UIEditableListMoleculeTest, TheMenuButtonSitsRightOfTheEditAndAsksTheModelF
     SCOPED_TRACE(testing::Message() << k.iKind << " " << k.iEditWidth);
     EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
       Selector(ro);
-      entrytest::Support(ro, {kJobName});
+      entrytest::Support(ro, {DM::FEAT_JOB_NAME});
     });
-    ListDefinition oDefinition(kJobName);
+    ListDefinition oDefinition(DM::FEAT_JOB_NAME);
     oDefinition.oEdit.iWidth = k.iEditWidth;
-    UIButtonRecord oPush{Literal(u"..."), 12, 0, static_cast<uint64_t>(kJobName), 0};
+    UIButtonRecord oPush{Literal(u"..."), 12, 0, static_cast<uint64_t>(DM::FEAT_JOB_NAME), 0};
     UIBitmapButtonRecord oBitmap{0, 0, 11, 11};
     oBitmap.iAction = 12;
-    oBitmap.parameter = static_cast<uint64_t>(kJobName);
+    oBitmap.parameter = static_cast<uint64_t>(DM::FEAT_JOB_NAME);
     const UIControlRecord kaControls[3]{oDefinition.aControls[0], oDefinition.aControls[1],
                                         k.iKind == 14 ? Control(14, 1, &oPush) : Control(15, 1, &oBitmap)};
     auto* p = dynamic_cast<UIEditableListMolecule*>(oHost.Make(Molecule(kEditableListKind, kaControls, 3), POINT{10, 20}, 150));

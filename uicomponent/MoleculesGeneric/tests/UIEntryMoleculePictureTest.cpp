@@ -24,10 +24,11 @@
 #include "UISummaryMolecule.h"
 #include "UiPainting.h"
 
+namespace DM = DataModelIds;
+
 namespace entrypicturetest {
 
 using namespace entrytest;
-using namespace entrytest::features;
 
 constexpr int32_t kEditKind = 41;
 constexpr int32_t kPictureEvent = 21130;
@@ -65,12 +66,13 @@ TEST(UIEntryMoleculePictureTest, AnEditPictureSitsLeftAndItsClickActionRuns) {
   for (const Case& k : {Case{32, 2}, Case{0, 0}}) {
     SCOPED_TRACE(k.iAction);
     EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
-      Support(ro, {kCopies});
-      ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(F(kCopies)), 1, 999);
+      Support(ro, {DM::FEAT_COPIES});
+      ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_COPIES), 1, 999);
     });
     const UIEditRecord koEdit{100, 11, 40, 0, UIEditMolecule::EDIT_OPT_NUMERIC, UITextField{0}, nullptr, UITextField{0}};
     const UIImageRecord koImage = ClickablePicture(k.iAction, kPictureEvent);
-    const UIControlRecord kaControls[] = {Control(9, kCopies, &koEdit), Control(18, kCopies, &koImage)};
+    const UIControlRecord kaControls[] = {Control(9, DM::FEAT_COPIES, &koEdit),
+                                          Control(18, DM::FEAT_COPIES, &koImage)};
     UIMolecule* p = oHost.Make(Molecule(kEditKind, kaControls, 2), POINT{60, 20}, 150);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->getSize().cy, 40) << "the picture is taller than the edit";
@@ -103,14 +105,18 @@ class PicturedSummary : public UISummaryMolecule {
 
 TEST(UIEntryMoleculePictureTest, ASummaryPictureFollowsItsItemsValueAndItsClickRaisesTheEvent) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
-    Support(ro, {kJobName, kUnitsFeature});
-    ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(F(kUnitsFeature)),
-                                                        {ValueId(V(kMillimetres)), ValueId(V(kInches))}, true);
-    ro.GetDefaultSettings().GetOptionFeature(FeatureId(F(kUnitsFeature))).SetValue(ValueId(V(kMillimetres)), true, false);
+    Support(ro, {DM::FEAT_JOB_NAME, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS});
+    ro.GetCapabilitiesIntegrator().AddOptionsCapability(
+        SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS),
+        {ValueId(DM::VAL_DRV_UNITS_MILLIMETERS), ValueId(DM::VAL_DRV_UNITS_INCHES)}, true);
+    ro.GetDefaultSettings()
+        .GetOptionFeature(FeatureId(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS))
+        .SetValue(ValueId(DM::VAL_DRV_UNITS_MILLIMETERS), true, false);
   });
-  static const UISummaryValueImageRecord s_aImages[] = {{kMillimetres, 10005}, {kInches, 10006}};
+  static const UISummaryValueImageRecord s_aImages[] = {{DM::VAL_DRV_UNITS_MILLIMETERS, 10005},
+                                                        {DM::VAL_DRV_UNITS_INCHES, 10006}};
   UISummaryItemRecord aItems[1]{};
-  aItems[0].feature = static_cast<UIFeatureReference>(kUnitsFeature);
+  aItems[0].feature = static_cast<UIFeatureReference>(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS);
   aItems[0].pValueImages = s_aImages;
   aItems[0].iValueImageCount = 2;
   const UISummaryRecord koSummary{40, 1, 0, nullptr, 0, aItems, 1};
@@ -118,7 +124,8 @@ TEST(UIEntryMoleculePictureTest, ASummaryPictureFollowsItsItemsValueAndItsClickR
   oImage.iWidth = 61;
   oImage.iHeight = 42;
   const UIImageRecord& koImage = oImage;
-  const UIControlRecord kaControls[] = {Control(10, kJobName, &koSummary), Control(18, kUnitsFeature, &koImage)};
+  const UIControlRecord kaControls[] = {Control(10, DM::FEAT_JOB_NAME, &koSummary),
+                                        Control(18, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS, &koImage)};
   auto* p = dynamic_cast<UISummaryMolecule*>(oHost.Make(Molecule(15, kaControls, 2), POINT{100, 20}, 150));
   ASSERT_NE(p, nullptr);
   ASSERT_EQ(PicturedSummary::Of(p).size(), 1u);
@@ -130,13 +137,17 @@ TEST(UIEntryMoleculePictureTest, ASummaryPictureFollowsItsItemsValueAndItsClickR
   EXPECT_TRUE(pPicture->hasPicture());
   const long long kllMillimetres = Painted(pPicture->getHwnd());
   ASSERT_EQ(p->getSummaryFeatures().size(), 1u);
-  EXPECT_EQ(p->getSummaryFeatures()[0].GetLeafFeatureEnum(), kUnitsFeature);
+  EXPECT_EQ(p->getSummaryFeatures()[0].GetLeafFeatureEnum(), DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS);
   EXPECT_NE(kllMillimetres, Painted(p->getEditControl()->getHwnd())) << "a picture is painted";
-  oHost.Model().GetOptionFeature(oHost.S(kUnitsFeature)).SetValue(ValueId(V(kInches)), true, false);
+  oHost.Model()
+      .GetOptionFeature(oHost.S(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS))
+      .SetValue(ValueId(DM::VAL_DRV_UNITS_INCHES), true, false);
 
   EXPECT_TRUE(pPicture->hasPicture());
   EXPECT_NE(Painted(pPicture->getHwnd()), kllMillimetres) << "the inch value's picture";
-  oHost.Model().GetOptionFeature(SettingIdentifier(F(kUnitsFeature))).SetValue(ValueId(V(kMillimetres)), true, false);
+  oHost.Model()
+      .GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS))
+      .SetValue(ValueId(DM::VAL_DRV_UNITS_MILLIMETERS), true, false);
   EXPECT_EQ(Painted(pPicture->getHwnd()), kllMillimetres);
   const int kiBefore = oHost.Events().Count(kPictureEvent);
   ASSERT_TRUE(plat::ClickWindow(pPicture->getHwnd()));
@@ -157,18 +168,21 @@ TEST(UIEntryMoleculePictureTest, APictureThatOpensADialogOrSheetCountsAmongTheEn
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.iAction);
     EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
-      Support(ro, {kCopies, kJobName, kUnitsFeature});
-      ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(F(kCopies)), 1, 999);
-      ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(F(kUnitsFeature)),
-                                                          {ValueId(V(kMillimetres)), ValueId(V(kInches))}, true);
+      Support(ro, {DM::FEAT_COPIES, DM::FEAT_JOB_NAME, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS});
+      ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_COPIES), 1, 999);
+      ro.GetCapabilitiesIntegrator().AddOptionsCapability(
+          SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS),
+          {ValueId(DM::VAL_DRV_UNITS_MILLIMETERS), ValueId(DM::VAL_DRV_UNITS_INCHES)}, true);
     });
     const UIEditRecord koEdit{100, 11, 40, 0, UIEditMolecule::EDIT_OPT_NUMERIC, UITextField{0}, nullptr, UITextField{0}};
     const UIImageRecord koImage = ClickablePicture(k.iAction, 615);
-    const UIControlRecord kaEdit[] = {Control(9, kCopies, &koEdit), Control(18, kCopies, &koImage)};
+    const UIControlRecord kaEdit[] = {Control(9, DM::FEAT_COPIES, &koEdit),
+                                      Control(18, DM::FEAT_COPIES, &koImage)};
     UISummaryItemRecord aItems[1]{};
-    aItems[0].feature = static_cast<UIFeatureReference>(kUnitsFeature);
+    aItems[0].feature = static_cast<UIFeatureReference>(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS);
     const UISummaryRecord koSummary{40, 1, 0, nullptr, 0, aItems, 1};
-    const UIControlRecord kaSummary[] = {Control(10, kJobName, &koSummary), Control(18, kUnitsFeature, &koImage)};
+    const UIControlRecord kaSummary[] = {Control(10, DM::FEAT_JOB_NAME, &koSummary),
+                                         Control(18, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS, &koImage)};
     UIMolecule* pEdit = oHost.Make(Molecule(kEditKind, kaEdit, 2), POINT{60, 20}, 150);
     auto* pSummary = dynamic_cast<UISummaryMolecule*>(oHost.Make(Molecule(15, kaSummary, 2), POINT{100, 80}, 150));
     ASSERT_NE(pEdit, nullptr);

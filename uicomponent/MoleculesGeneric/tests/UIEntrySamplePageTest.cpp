@@ -15,24 +15,27 @@
 #include "UISummaryMolecule.h"
 #include "UITab.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using entrytest::EntryHost;
-using namespace entrytest::features;
 
 // The layout page of the UI definition holds an edit, a spin, a dimension
 // spin, a slider and a summary for the features a model supports; the page
 // with its spin and slider is saved as a picture.
 TEST(UIEntrySamplePageTest, TheLayoutPageHoldsTheEntryMoleculesAndIsSavedWithItsSpinAndSlider) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
-    entrytest::Support(ro, {kCopies, kJobName, kContrast, kTrimWidth, kUnitsFeature});
-    ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(entrytest::F(kCopies)), 1, 999);
-    ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(entrytest::F(kContrast)), -50, 50);
-    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(entrytest::F(kCopies))).SetValue(2);
-    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(entrytest::F(kContrast))).SetValue(20);
-    ro.GetDefaultSettings().GetStringFeature(FeatureId(entrytest::F(kJobName))).SetValue(CXString(u"Report"));
+    entrytest::Support(ro, {DM::FEAT_COPIES, DM::FEAT_JOB_NAME, DM::FEAT_ADJUST_CONTRAST,
+                            DM::FEAT_BOOKLET_TRIM_WIDTH, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS});
+    ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_COPIES), 1, 999);
+    ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_ADJUST_CONTRAST), -50,
+                                                             50);
+    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(DM::FEAT_COPIES)).SetValue(2);
+    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(DM::FEAT_ADJUST_CONTRAST)).SetValue(20);
+    ro.GetDefaultSettings().GetStringFeature(FeatureId(DM::FEAT_JOB_NAME)).SetValue(CXString(u"Report"));
   });
-  UIData oData(UIMODE_DOCUMENT_PROPERTIES, paneltest::kMorvel, WORKFLOW_DEFAULT, CXString(),
+  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
                Application::APP_DEFAULTS_CONTEXT);
   const UIContainerData* pLayout = nullptr;
   for (const auto& krap : oData.getTabs())

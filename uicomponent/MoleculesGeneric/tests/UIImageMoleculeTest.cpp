@@ -23,7 +23,6 @@ namespace {
 
 using pickonetest::CountingUpdater;
 using pickonetest::TestPage;
-constexpr int32_t kImageUnsupported = 155;  // not in the tests' model
 
 // A picture definition (and an optional label) as the UI definition holds it.
 struct ImageDefinition {
@@ -60,7 +59,7 @@ struct ImageDefinition {
 
 class ImageMoleculeHost {
  public:
-  ImageMoleculeHost() : m_oModel(paneltest::kAppDefaults) { m_oModel.Build(); }
+  ImageMoleculeHost() : m_oModel(DM::VAL_APP_DEFAULTS_CONTEXT) { m_oModel.Build(); }
   std::unique_ptr<UIImageMolecule> make(const ImageDefinition& kro) {
     auto apo = std::make_unique<UIImageMolecule>(_UIMoleculeInitStruct{
         kro.apoData.get(), &m_oIds, &m_oEvents, &m_oServices, &m_oUpdater, &m_oModel.Model(), nullptr,
@@ -87,7 +86,7 @@ class ImageMoleculeHost {
 };
 
 TEST(UIImageMoleculeTest, PicturesExistByTheirFeaturesButNeverMakeThePageNeeded) {
-  const UIFeatureReference kJob = DM::FEAT_JOB_NAME, kOff = kImageUnsupported;
+  const UIFeatureReference kJob = DM::FEAT_JOB_NAME, kOff = DM::FEAT_KVND_WATERMARK;
   struct Case {
     const char* pszName;
     std::vector<UIFeatureReference> vFeatures;
@@ -212,10 +211,9 @@ TEST(UIImageMoleculeTest, AClickRunsThePicturesActionAndOtherActionsSayAnImageWa
 
 namespace {
 
-using pickonetest::kImposition;
-using pickonetest::kPageLayout;
-using pickonetest::kSides;
-constexpr int32_t kDeviceConnection = 421, kConnected = 8201, kConnectedWithData = 8202, kNotConnected = 8200;
+using DM::FEAT_IMPOSITION_TEMPLATE;
+using DM::FEAT_KVND_PAGE_LAYOUT;
+using DM::FEAT_SIDES;
 constexpr uint32_t kTipText = 1785;  // a text of the text library
 
 // The device connection feature, offered with the value the case starts from.
@@ -224,10 +222,12 @@ class ConnectionSource : public DataSource {
   explicit ConnectionSource(int32_t iValue) : m_iValue(iValue) {}
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-        SettingIdentifier(paneltest::F(kDeviceConnection)),
-        {ValueId(paneltest::V(kNotConnected)), ValueId(paneltest::V(kConnected)), ValueId(paneltest::V(kConnectedWithData))},
+        SettingIdentifier(DM::FEAT_KVND_DEVICE_CONNECTION),
+        {ValueId(DM::VAL_DEVICE_CONNECTION_NONE), ValueId(DM::VAL_DEVICE_CONNECTION_CONNECTED),
+         ValueId(DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA)},
         true);
-    ro.GetDefaultSettings().GetOptionFeature(FeatureId(paneltest::F(kDeviceConnection)))
+    ro.GetDefaultSettings()
+        .GetOptionFeature(FeatureId(DM::FEAT_KVND_DEVICE_CONNECTION))
         .SetValue(ValueId(paneltest::V(m_iValue)), true, false);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
@@ -251,15 +251,21 @@ TEST(UIImageMoleculeTest, PicturesAndLabelFollowTheStateOfTheLastSupportedFeatur
     bool fEnabledWithBooklet;
     bool fVisibleWithBooklet;
   } const kCases[] = {
-      {"a disabled feature", {kImposition}, false, true},
-      {"a hidden feature", {kPageLayout}, false, false},
-      {"the second of three supported", {kImageUnsupported, kImposition, kImageUnsupported}, false, true},
-      {"the last supported wins", {kImposition, kImageUnsupported, kSides}, true, true},
+      {"a disabled feature", {DM::FEAT_IMPOSITION_TEMPLATE}, false, true},
+      {"a hidden feature", {DM::FEAT_KVND_PAGE_LAYOUT}, false, false},
+      {"the second of three supported",
+       {DM::FEAT_KVND_WATERMARK, DM::FEAT_IMPOSITION_TEMPLATE, DM::FEAT_KVND_WATERMARK},
+       false,
+       true},
+      {"the last supported wins",
+       {DM::FEAT_IMPOSITION_TEMPLATE, DM::FEAT_KVND_WATERMARK, DM::FEAT_SIDES},
+       true,
+       true},
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
     pickonetest::PickOneFixture oFixture;
-    ImageDefinition oDef(k.vFeatures, kSides, 0, 0, 1);
+    ImageDefinition oDef(k.vFeatures, DM::FEAT_SIDES, 0, 0, 1);
     UIImageMolecule oMolecule(oFixture.init(*oDef.apoData));
     oMolecule.doConstruction();
     oFixture.show(oMolecule, 100);
@@ -291,18 +297,19 @@ TEST(UIImageMoleculeTest, TheMonitorPictureShowsItsCursorOnlyWhileConnectedAndTh
     uint32_t uTip;
     bool fHand;
   } const kCases[] = {
-      {"monitor, connected", 35, kConnected, kTipText, true},
-      {"monitor, connected with data", 35, kConnectedWithData, 0, true},
-      {"monitor, not connected", 35, kNotConnected, kTipText, false},
+      {"monitor, connected", 35, DM::VAL_DEVICE_CONNECTION_CONNECTED, kTipText, true},
+      {"monitor, connected with data", 35, DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA, 0, true},
+      {"monitor, not connected", 35, DM::VAL_DEVICE_CONNECTION_NONE, kTipText, false},
       {"monitor, no connection feature", 35, 0, 0, false},
-      {"a dialog, not connected", 27, kNotConnected, 0, true},
-      {"no action", 0, kConnected, kTipText, false},
+      {"a dialog, not connected", 27, DM::VAL_DEVICE_CONNECTION_NONE, 0, true},
+      {"no action", 0, DM::VAL_DEVICE_CONNECTION_CONNECTED, kTipText, false},
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
     ConnectionSource oConnection(k.iConnection);
-    pickonetest::PickOneFixture oFixture(k.iConnection != 0 ? std::vector<int32_t>{kDeviceConnection} : std::vector<int32_t>{},
-                                         k.iConnection != 0 ? &oConnection : nullptr);
+    pickonetest::PickOneFixture oFixture(
+        k.iConnection != 0 ? std::vector<int32_t>{DM::FEAT_KVND_DEVICE_CONNECTION} : std::vector<int32_t>{},
+        k.iConnection != 0 ? &oConnection : nullptr);
     ImageDefinition oDef({}, 0, k.iAction, 5);
     oDef.oImage.uToolTipText = k.uTip;
     UIImageMolecule oMolecule(oFixture.init(*oDef.apoData));

@@ -15,7 +15,6 @@ using entrytest::Control;
 using entrytest::EntryHost;
 using entrytest::Molecule;
 namespace DM = DataModelIds;
-using namespace entrytest::features;
 
 constexpr int32_t kMruKind = 30;
 
@@ -28,7 +27,8 @@ struct MruDefinition {
   explicit MruDefinition(int32_t iTarget)
       : aItems{{static_cast<UIFeatureReference>(iTarget), 0}},
         oSummary{20, 10, 0, nullptr, 0, aItems, 1},
-        oMru{kUnitsFeature, static_cast<UIFeatureReference>(iTarget), UIFeatureReference{1}} {
+        oMru{DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS, static_cast<UIFeatureReference>(iTarget),
+             UIFeatureReference{1}} {
     aControls[0] = Control(10, iTarget, &oSummary);
     aControls[1] = Control(26, 1, &oMru);
     oRecord = Molecule(kMruKind, aControls, 2);
@@ -36,17 +36,17 @@ struct MruDefinition {
 };
 
 void MruModel(SourceDataIntegratorInterfaces& ro) {
-  entrytest::Support(ro, {kUnitsFeature, kJobName, kCopies});
+  entrytest::Support(ro, {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS, DM::FEAT_JOB_NAME, DM::FEAT_COPIES});
   ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-      SettingIdentifier(entrytest::F(kUnitsFeature)),
-      {ValueId(entrytest::V(kMillimetres)), ValueId(entrytest::V(kInches))}, true);
-  ro.GetDefaultSettings().GetIntegerFeature(FeatureId(entrytest::F(kCopies))).SetValue(2);
-  ro.GetDefaultSettings().GetStringFeature(FeatureId(entrytest::F(kJobName))).SetValue(CXString(u"Old"));
+      SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS),
+      {ValueId(DM::VAL_DRV_UNITS_MILLIMETERS), ValueId(DM::VAL_DRV_UNITS_INCHES)}, true);
+  ro.GetDefaultSettings().GetIntegerFeature(FeatureId(DM::FEAT_COPIES)).SetValue(2);
+  ro.GetDefaultSettings().GetStringFeature(FeatureId(DM::FEAT_JOB_NAME)).SetValue(CXString(u"Old"));
 }
 
 TEST(UIMRUSummaryMoleculeTest, OkApplyAndSheetOkEachAskOnceForTheUpdateAlsoWhileInactive) {
   EntryHost oHost(MruModel);
-  MruDefinition oDefinition(kJobName);
+  MruDefinition oDefinition(DM::FEAT_JOB_NAME);
   auto* p = dynamic_cast<UIMRUSummaryMolecule*>(oHost.Make(oDefinition.oRecord, POINT{10, 20}, 150, false));
   ASSERT_NE(p, nullptr);
   int iExpected = oHost.Events().Count(21069);
@@ -61,7 +61,7 @@ TEST(UIMRUSummaryMoleculeTest, OkApplyAndSheetOkEachAskOnceForTheUpdateAlsoWhile
 }
 
 TEST(UIMRUSummaryMoleculeTest, AChosenEntryIsWrittenIntoAStringTargetButNeverAnIntegerOne) {
-  for (int32_t iTarget : {kJobName, kCopies}) {
+  for (int32_t iTarget : {DM::FEAT_JOB_NAME, DM::FEAT_COPIES}) {
     SCOPED_TRACE(iTarget);
     EntryHost oHost(MruModel);
     MruDefinition oDefinition(iTarget);
@@ -69,15 +69,16 @@ TEST(UIMRUSummaryMoleculeTest, AChosenEntryIsWrittenIntoAStringTargetButNeverAnI
     ASSERT_NE(p, nullptr);
     const int kiChanges = oHost.Events().Count(DM::EVENT_USER_CHANGED_DATA_MODEL);
     // The choice arrives as a menu writes it: through the container's updater.
-  oHost.Container().updateOptionValue(oHost.S(kUnitsFeature), entrytest::V(kInches));
-    if (iTarget == kJobName) {
+    oHost.Container().updateOptionValue(oHost.S(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS),
+                                        DM::VAL_DRV_UNITS_INCHES);
+    if (iTarget == DM::FEAT_JOB_NAME) {
       CXString cs;
-      EXPECT_TRUE(oHost.String(kJobName, cs));
-      EXPECT_EQ(cs.Compare(ValueId(entrytest::V(kInches)).GetDisplayString().GetLpcwstr()), 0);
+      EXPECT_TRUE(oHost.String(DM::FEAT_JOB_NAME, cs));
+      EXPECT_EQ(cs.Compare(ValueId(DM::VAL_DRV_UNITS_INCHES).GetDisplayString().GetLpcwstr()), 0);
       EXPECT_EQ(oHost.Events().Count(DM::EVENT_USER_CHANGED_DATA_MODEL), kiChanges + 2) << "the choice and the target";
     } else {
       int i = 0;
-      EXPECT_TRUE(oHost.Integer(kCopies, i));
+      EXPECT_TRUE(oHost.Integer(DM::FEAT_COPIES, i));
       EXPECT_EQ(i, 2);
       EXPECT_EQ(oHost.Events().Count(DM::EVENT_USER_CHANGED_DATA_MODEL), kiChanges + 1) << "the choice alone";
     }
@@ -87,7 +88,9 @@ TEST(UIMRUSummaryMoleculeTest, AChosenEntryIsWrittenIntoAStringTargetButNeverAnI
     OdqUniquePtr<FeatureRef> apo = oHost.Model().GetFeature(oHost.S(iTarget));
     EXPECT_FALSE(apo->IsSpecified());
     ValueId o;
-    oHost.Model().GetOptionFeature(oHost.S(kUnitsFeature)).GetValue(o, DM::E_UNSUPPORTED_OK);
+    oHost.Model()
+        .GetOptionFeature(oHost.S(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS))
+        .GetValue(o, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(o.GetValueEnum(), DM::VAL_UNSPECIFIED);
     p->deactivate();
   }

@@ -80,7 +80,9 @@ UIMenuItemRecord Action(int32_t iFeature, const char16_t* pszText, int32_t iNumb
   return o;
 }
 
-UIMenuItemRecord Color(int i) { return Item(0, kColor, static_cast<uint64_t>(kFirstColor + i), u"Colour"); }
+UIMenuItemRecord Color(int i) {
+  return Item(0, DM::FEAT_HIGHLIGHT_MAP_COLOR, static_cast<uint64_t>(DM::VAL_RED_5800 + i), u"Colour");
+}
 
 // A molecule shown on the fixture's page, deactivated before it goes.
 class ShownMenu {
@@ -110,7 +112,8 @@ class ShownMenu {
 
 TEST(UIMenuMoleculeTest, APlainMenuOpensOnlyOnTheLaunchEventForItsFeature) {
   MenuFixture o;
-  MenuMoleculeDefinition oDefinition(kColor, kSides, kColor);
+  MenuMoleculeDefinition oDefinition(DM::FEAT_HIGHLIGHT_MAP_COLOR, DM::FEAT_SIDES,
+                                     DM::FEAT_HIGHLIGHT_MAP_COLOR);
   oDefinition.add(0, {Color(0), Color(1)});
   ShownMenu oMenu(o, oDefinition.data());
   int cTracked = 0;
@@ -118,7 +121,7 @@ TEST(UIMenuMoleculeTest, APlainMenuOpensOnlyOnTheLaunchEventForItsFeature) {
     ++cTracked;
     return 0u;
   });
-  oMenu.launch(makeSettingIdentifier(o.root(), kColor));
+  oMenu.launch(makeSettingIdentifier(o.root(), DM::FEAT_HIGHLIGHT_MAP_COLOR));
   EXPECT_EQ(cTracked, 0);
   SendMessageW(o.page().hwnd(), WM_COMMAND, MAKEWPARAM(4000, BN_CLICKED), 0);
   EXPECT_EQ(cTracked, 0);
@@ -134,7 +137,7 @@ TEST(UIMenuMoleculeTest, NeedsToExistFollowsTheMenuFeature) {
     int32_t iMenuFeature;
     int iExpected;
   };
-  for (const Case& k : {Case{kColor, 1}, Case{1097, 0}, Case{1, 2}}) {
+  for (const Case& k : {Case{DM::FEAT_HIGHLIGHT_MAP_COLOR, 1}, Case{1097, 0}, Case{1, 2}}) {
     MenuMoleculeDefinition oDefinition(k.iMenuFeature, 1, 1);
     oDefinition.add(0, {Color(0)});
     UIMenuMolecule oMolecule(o.init(oDefinition.data()));
@@ -144,7 +147,8 @@ TEST(UIMenuMoleculeTest, NeedsToExistFollowsTheMenuFeature) {
 
 TEST(UIMenuMoleculeTest, TheFirstMeasureFixesTheMinimumWidthAndTheOpenMenuIsDrawn) {
   MenuFixture o;
-  MenuMoleculeDefinition oDefinition(kColor, kSides, kColor);
+  MenuMoleculeDefinition oDefinition(DM::FEAT_HIGHLIGHT_MAP_COLOR, DM::FEAT_SIDES,
+                                     DM::FEAT_HIGHLIGHT_MAP_COLOR);
   oDefinition.add(0, {Color(0), Color(1)}).add(1, {Color(2)});
   ShownMenu oMenu(o, oDefinition.data());
   plat::DialogRobot oRobot;
@@ -185,25 +189,33 @@ TEST(UIMenuMoleculeTest, ChoosingNoFinishingFollowsTheDialogFlags) {
     int iTrim;  // afterwards
     int iPad;
   };
-  for (const Case& k : {Case{false, false, 5001, kPadDisabled}, Case{true, false, kTrimTopBottom, kPadEnabled},
-                        Case{false, true, kTrimTopBottom, kPadEnabled}}) {
+  for (const Case& k :
+       {Case{false, false, 5001, DM::VAL_KVND_PRIV_UI_PAD_PRINT_DISABLED},
+        Case{true, false, DM::VAL_KVND_TRIM_TOP_BOTTOM, DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED},
+        Case{false, true, DM::VAL_KVND_TRIM_TOP_BOTTOM, DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED}}) {
     MenuFixture o;
-    o.set(o.trim(), kTrimTopBottom);
-    o.set(SettingIdentifier(F(kPadStatus)), kPadEnabled);
-    o.setBoolean(kTrimDialog, k.fTrimDialog);
-    o.setBoolean(kPadDialog, k.fPadDialog);
-    MenuMoleculeDefinition oDefinition(kColor, kSides, kColor);
-    oDefinition.add(0, {Item(2, kNoFinishing, 0, u"None")});
+    o.set(o.trim(), DM::VAL_KVND_TRIM_TOP_BOTTOM);
+    o.set(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS), DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED);
+    o.setBoolean(DM::FEAT_KVND_FINISHING_TRIMMING_DIALOG, k.fTrimDialog);
+    o.setBoolean(DM::FEAT_KVND_FINISHING_PAD_DIALOG, k.fPadDialog);
+    MenuMoleculeDefinition oDefinition(DM::FEAT_HIGHLIGHT_MAP_COLOR, DM::FEAT_SIDES,
+                                       DM::FEAT_HIGHLIGHT_MAP_COLOR);
+    oDefinition.add(0, {Item(2, DM::FEAT_KVND_UI_FINSHING_NONE, 0, u"None")});
     ShownMenu oMenu(o, oDefinition.data());
     plat::DialogRobot oRobot;
     oMenu->getPopupMenu()->initialize();
     oRobot.PickMenuItem(GetMenuItemID(oMenu.menu(), 0));
     oMenu.launch();
     EXPECT_EQ(o.value(o.trim()), k.iTrim) << k.fTrimDialog << k.fPadDialog;
-    EXPECT_EQ(o.value(SettingIdentifier(F(kPadStatus))), k.iPad) << k.fTrimDialog << k.fPadDialog;
+    EXPECT_EQ(o.value(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS)), k.iPad)
+        << k.fTrimDialog << k.fPadDialog;
     bool fChoice = false, fNone = false;
-    o.model().GetBooleanFeature(SettingIdentifier(F(kTrimChoice))).GetValue(fChoice, DM::E_UNSUPPORTED_OK);
-    o.model().GetBooleanFeature(SettingIdentifier(F(kNoFinishing))).GetValue(fNone, DM::E_UNSUPPORTED_OK);
+    o.model()
+        .GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_FINISHINGS_TRIMMING_MENU_SELECTION))
+        .GetValue(fChoice, DM::E_UNSUPPORTED_OK);
+    o.model()
+        .GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_NONE))
+        .GetValue(fNone, DM::E_UNSUPPORTED_OK);
     EXPECT_TRUE(fChoice);  // the trim selection was top and bottom when chosen
     EXPECT_TRUE(fNone);    // an unset Boolean toggles to true
   }
@@ -215,10 +227,11 @@ TEST(UIMenuMoleculeTest, AValueChoiceWritesItsValueButTheUserDefinedEntryWritesN
     int iColor;     // afterwards
     int cSignals;
   };
-  for (const Case& k : {Case{0, 5001, 0}, Case{1, kFirstColor + 2, 1}}) {
+  for (const Case& k : {Case{0, 5001, 0}, Case{1, DM::VAL_RED_5800 + 2, 1}}) {
     MenuFixture o;
-    MenuMoleculeDefinition oDefinition(kColor, kSides, kColor);
-    oDefinition.add(0, {Item(0, kColor, 1, u"Custom..."), Color(2)});
+    MenuMoleculeDefinition oDefinition(DM::FEAT_HIGHLIGHT_MAP_COLOR, DM::FEAT_SIDES,
+                                       DM::FEAT_HIGHLIGHT_MAP_COLOR);
+    oDefinition.add(0, {Item(0, DM::FEAT_HIGHLIGHT_MAP_COLOR, 1, u"Custom..."), Color(2)});
     ShownMenu oMenu(o, oDefinition.data());
     plat::DialogRobot oRobot;
     oMenu->getPopupMenu()->initialize();
@@ -226,7 +239,7 @@ TEST(UIMenuMoleculeTest, AValueChoiceWritesItsValueButTheUserDefinedEntryWritesN
     const int kiPosition = k.iPosition == 0 ? 1 : 0;
     oRobot.PickMenuItem(GetMenuItemID(oMenu.menu(), kiPosition));
     oMenu.launch();
-    EXPECT_EQ(o.value(SettingIdentifier(F(kColor))), k.iColor) << k.iPosition;
+    EXPECT_EQ(o.value(SettingIdentifier(DM::FEAT_HIGHLIGHT_MAP_COLOR)), k.iColor) << k.iPosition;
     EXPECT_EQ(o.updater().m_iSignals, k.cSignals) << k.iPosition;
   }
 }
@@ -245,10 +258,14 @@ TEST(UIMenuMoleculeTest, SavedSettingsEntriesShowTheirStoredDescriptions) {
     const char16_t kszPlain[] = u"whole text";
     apo->SetBytesValue(CXString(u"Plain"), ByteBuffer(reinterpret_cast<const BYTE*>(kszPlain), 20));
   }
-  MenuMoleculeDefinition oDefinition(kSavedSettings, kSides, kSavedSettings);
-  oDefinition.add(0, {Item(0, kSavedSettings, 7281, u"Admin"), Item(0, kSavedSettings, 7282, u"User"),
-                      Item(0, kSavedSettings, 7283, u"Application"), Action(kSavedSettings, u"Mine", 1),
-                      Action(kSavedSettings, u"Plain", 2), Action(kSavedSettings, u"Unknown", 3)});
+  MenuMoleculeDefinition oDefinition(DM::FEAT_KVND_SAVED_SETTINGS, DM::FEAT_SIDES,
+                                     DM::FEAT_KVND_SAVED_SETTINGS);
+  oDefinition.add(
+      0, {Item(0, DM::FEAT_KVND_SAVED_SETTINGS, 7281, u"Admin"),
+          Item(0, DM::FEAT_KVND_SAVED_SETTINGS, 7282, u"User"),
+          Item(0, DM::FEAT_KVND_SAVED_SETTINGS, 7283, u"Application"),
+          Action(DM::FEAT_KVND_SAVED_SETTINGS, u"Mine", 1), Action(DM::FEAT_KVND_SAVED_SETTINGS, u"Plain", 2),
+          Action(DM::FEAT_KVND_SAVED_SETTINGS, u"Unknown", 3)});
   UIToolTips oTips(o.page().hwnd());
   ShownMenu oMenu(o, oDefinition.data(), &oTips);
   plat::DialogRobot oRobot;
@@ -324,7 +341,7 @@ TEST(UIMenuMoleculeTest, TheDefinitionsColourMenuHasPlainHeaderAndMoreSections) 
   const UIMoleculeData& kroMenu = *koDialog.getColumns()[0]->getMolecules()[0];
   ASSERT_EQ(kroMenu.getKind(), 23);
   MenuFixture o;
-  o.set(SettingIdentifier(F(kColor)), kFirstColor + 2);
+  o.set(SettingIdentifier(DM::FEAT_HIGHLIGHT_MAP_COLOR), DM::VAL_RED_5800 + 2);
   ShownMenu oMenu(o, kroMenu);
   plat::DialogRobot oRobot;
   const std::string kstrPng = ::testing::TempDir() + "menu-colours-" + std::to_string(getpid()) + ".png";
@@ -349,8 +366,8 @@ TEST(UIMenuMoleculeTest, TheDefinitionsColourMenuHasPlainHeaderAndMoreSections) 
   oMenu->collectReachableTargets(oFeatures, siDialogs, siSheets);
   EXPECT_EQ(siDialogs, (std::set<int>{188, 2174}));
   EXPECT_TRUE(siSheets.empty());
-  EXPECT_TRUE(oFeatures.Contains(makeSettingIdentifier(o.root(), kColor)));
-  EXPECT_TRUE(oFeatures.Contains(makeSettingIdentifier(o.root(), kBooklet)));
+  EXPECT_TRUE(oFeatures.Contains(makeSettingIdentifier(o.root(), DM::FEAT_HIGHLIGHT_MAP_COLOR)));
+  EXPECT_TRUE(oFeatures.Contains(makeSettingIdentifier(o.root(), DM::FEAT_KVND_BOOKLET)));
   // Before its initialisation a molecule walks a menu of its own for the same answer.
   UIMenuMolecule oUnshown(o.init(kroMenu));
   SetOfSettingIds oUnshownFeatures;
@@ -358,7 +375,7 @@ TEST(UIMenuMoleculeTest, TheDefinitionsColourMenuHasPlainHeaderAndMoreSections) 
   oUnshown.collectReachableTargets(oUnshownFeatures, siUnshownDialogs, siUnshownSheets);
   EXPECT_EQ(oUnshown.getPopupMenu(), nullptr);
   EXPECT_EQ(siUnshownDialogs, (std::set<int>{188, 2174}));
-  EXPECT_TRUE(oUnshownFeatures.Contains(makeSettingIdentifier(o.root(), kColor)));
+  EXPECT_TRUE(oUnshownFeatures.Contains(makeSettingIdentifier(o.root(), DM::FEAT_HIGHLIGHT_MAP_COLOR)));
   if (std::getenv("UI92_KEEP_PNG") == nullptr) std::remove(kstrPng.c_str());
 }
 
@@ -366,7 +383,8 @@ TEST(UIMenuMoleculeTest, TheDefinitionsColourMenuHasPlainHeaderAndMoreSections) 
 // entry that opens its dialog only until the user turns it off (29) counts.
 TEST(UIMenuMoleculeTest, EntriesOpeningDialogsOrSheetsAreReachable) {
   MenuFixture o;
-  MenuMoleculeDefinition oDefinition(kColor, kSides, kColor);
+  MenuMoleculeDefinition oDefinition(DM::FEAT_HIGHLIGHT_MAP_COLOR, DM::FEAT_SIDES,
+                                     DM::FEAT_HIGHLIGHT_MAP_COLOR);
   std::vector<UIMenuItemRecord> v;
   for (const int32_t kiAction : {27, 28, 29, 30, 37}) {
     UIMenuItemRecord oAction = Action(1, u"Open", 1);
@@ -395,7 +413,8 @@ TEST(UIMenuMoleculeTest, EventActionsPassTheirEventsToTheModel) {
   };
   for (const Case& k : {Case{32, kEvent, 1}, Case{33, kEvent, 1}, Case{66, 401, 0}, Case{99, kEvent, 0}}) {
     MenuFixture o;
-    MenuMoleculeDefinition oDefinition(kColor, kSides, kColor);
+    MenuMoleculeDefinition oDefinition(DM::FEAT_HIGHLIGHT_MAP_COLOR, DM::FEAT_SIDES,
+                                       DM::FEAT_HIGHLIGHT_MAP_COLOR);
     UIMenuItemRecord oAction = Action(1, u"Act", 1);
     oAction.iActionCode = k.iAction;
     oAction.iActionParameter = k.iParameter;
@@ -418,9 +437,10 @@ TEST(UIMenuMoleculeTest, TheHeightFollowsTheButtonAndLabel) {
   const UIButtonRecord koButton{TextField(u"Open"), 0, -1, 0, 0};
   UIBitmapButtonRecord oBitmap{};
   oBitmap.iBitmapHeight = 20;
-  UIMenuRecord oMenuRecord{static_cast<UIFeatureReference>(kColor), 1, nullptr, 0, nullptr, 0};
+  UIMenuRecord oMenuRecord{
+      static_cast<UIFeatureReference>(DM::FEAT_HIGHLIGHT_MAP_COLOR), 1, nullptr, 0, nullptr, 0};
   const UIControlRecord koLabel{12, 1, &koText}, koPush{14, 1, &koButton}, koBitmapButton{15, 1, &oBitmap},
-      koMenu{11, static_cast<UIFeatureReference>(kColor), &oMenuRecord};
+      koMenu{11, static_cast<UIFeatureReference>(DM::FEAT_HIGHLIGHT_MAP_COLOR), &oMenuRecord};
   struct Case {
     std::vector<UIControlRecord> vControls;
     int iButtonHeight;
@@ -452,8 +472,10 @@ TEST(UIMenuMoleculeTest, TheColourCorrectionHintFollowsTheProductAndTheOnEntry) 
   for (const Case& k : {Case{u"C4H0", 97, true, true}, Case{u"Z9Z9", 97, false, false}, Case{u"C4H0", 23, false, false}}) {
     MenuFixture o;
     ASSERT_TRUE(o.product().Initialize(nullptr, CXString(k.pszProduct), ProductData::MT_PRODUCT_FAMILY, CXString()));
-    MenuMoleculeDefinition oDefinition(kColorFill, kSides, kColorFill);
-    oDefinition.add(0, {Item(0, kColorFill, kFillOn, u"On"), Item(0, kColorFill, kFillOff, u"Off")});
+    MenuMoleculeDefinition oDefinition(DM::FEAT_KVND_UI_COLOR_OUTPUT_FILL, DM::FEAT_SIDES,
+                                       DM::FEAT_KVND_UI_COLOR_OUTPUT_FILL);
+    oDefinition.add(0, {Item(0, DM::FEAT_KVND_UI_COLOR_OUTPUT_FILL, DM::VAL_ON_11320, u"On"),
+                        Item(0, DM::FEAT_KVND_UI_COLOR_OUTPUT_FILL, DM::VAL_OFF_11321, u"Off")});
     UIToolTips oTips(o.page().hwnd());
     ShownMenu oMenu(o, oDefinition.data(k.iMoleculeKind), &oTips);
     plat::DialogRobot oRobot;
@@ -522,10 +544,11 @@ class LaunchingMenu {
  public:
   LaunchingMenu(MenuFixture& ro, const UIMoleculeData& krData)
       : m_ro(ro),
-        m_oData(UIMODE_DOCUMENT_PROPERTIES, paneltest::kMorvel, WORKFLOW_DEFAULT, CXString(),
+        m_oData(UIMODE_DOCUMENT_PROPERTIES, DM::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
                 Application::APP_DEFAULTS_CONTEXT),
         m_oLauncher(&m_oMessages,
-                    reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),
+                    reinterpret_cast<HINSTANCE>(
+                        plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),
                     &ro.model(), &ro.strings(), &ro.product(), &m_oData, nullptr, &ro.services(), nullptr,
                     UIMODE_DOCUMENT_PROPERTIES),
         m_oEvents(&m_oLauncher, &ro.model(), &ro.product(), &ro.strings()),
@@ -602,8 +625,9 @@ TEST(UIMenuMoleculeTest, ActionsOfAChosenEntryPassTheirEventsAndOpenTheirDialogs
   for (const Case& k : kvCases) {
     SCOPED_TRACE(k.iAction);
     MenuFixture o;
-    MenuMoleculeDefinition oDefinition(kColor, kSides, kColor);
-    oDefinition.add(0, {Item(1, kColor, 0, u"Act", k.iAction, k.iParameter)});
+    MenuMoleculeDefinition oDefinition(DM::FEAT_HIGHLIGHT_MAP_COLOR, DM::FEAT_SIDES,
+                                       DM::FEAT_HIGHLIGHT_MAP_COLOR);
+    oDefinition.add(0, {Item(1, DM::FEAT_HIGHLIGHT_MAP_COLOR, 0, u"Act", k.iAction, k.iParameter)});
     LaunchingMenu oMenu(o, oDefinition.data());
     const std::vector<std::u16string> kvTitles = oMenu.pickFirst(IDCANCEL);
     EXPECT_EQ(kvTitles, k.vTitles);
@@ -629,12 +653,14 @@ TEST(UIMenuMoleculeTest, TheFitToNewSizeCheckAsksAndRollsTheChoiceBackWhenDeclin
     size_t cDialogs;
     int iColor;  // afterwards
   };
-  for (const Case& k : {Case{static_cast<uint64_t>(kFirstColor + 3), IDCANCEL, 1, 5001},
-                        Case{static_cast<uint64_t>(kFirstColor + 3), IDOK, 1, kFirstColor + 3}, Case{1, IDCANCEL, 0, 5001}}) {
+  for (const Case& k : {Case{static_cast<uint64_t>(DM::VAL_RED_5800 + 3), IDCANCEL, 1, 5001},
+                        Case{static_cast<uint64_t>(DM::VAL_RED_5800 + 3), IDOK, 1, DM::VAL_RED_5800 + 3},
+                        Case{1, IDCANCEL, 0, 5001}}) {
     SCOPED_TRACE(k.iAnswer);
     MenuFixture o;
-    MenuMoleculeDefinition oDefinition(kColor, kSides, kColor);
-    oDefinition.add(0, {Item(0, kColor, k.value, u"Colour", 77, 0)});
+    MenuMoleculeDefinition oDefinition(DM::FEAT_HIGHLIGHT_MAP_COLOR, DM::FEAT_SIDES,
+                                       DM::FEAT_HIGHLIGHT_MAP_COLOR);
+    oDefinition.add(0, {Item(0, DM::FEAT_HIGHLIGHT_MAP_COLOR, k.value, u"Colour", 77, 0)});
     o.model().RecordTransactions();  // as the sheets run: changes can be undone
     LaunchingMenu oMenu(o, oDefinition.data());
     const std::vector<std::u16string> kvTitles = oMenu.pickFirst(k.iAnswer);
@@ -642,7 +668,7 @@ TEST(UIMenuMoleculeTest, TheFitToNewSizeCheckAsksAndRollsTheChoiceBackWhenDeclin
     if (k.cDialogs != 0) {
       EXPECT_EQ(kvTitles[0], u"Import Options");
     }
-    EXPECT_EQ(o.value(SettingIdentifier(F(kColor))), k.iColor);
+    EXPECT_EQ(o.value(SettingIdentifier(DM::FEAT_HIGHLIGHT_MAP_COLOR)), k.iColor);
   }
 }
 
@@ -679,10 +705,15 @@ TEST(UIMenuMoleculeTest, ThePictureGoesLeftOfTheMoleculeAtItsSizeAndGivesTheHeig
   oImage.bKeepUnmirrored = 1;
   const UIMenuItemRecord kaItems[] = {Color(0)};
   UIMenuSectionRecord oSection{kaItems, 1};
-  const UIMenuRecord koMenu{static_cast<UIFeatureReference>(kColor), static_cast<UIFeatureReference>(kSides), nullptr, 0,
-                            &oSection, 1};
-  const UIControlRecord kaControls[] = {{11, static_cast<UIFeatureReference>(kColor), &koMenu},
-                                        {18, UIFeatureReference{1}, &oImage}};
+  const UIMenuRecord koMenu{static_cast<UIFeatureReference>(DM::FEAT_HIGHLIGHT_MAP_COLOR),
+                            static_cast<UIFeatureReference>(DM::FEAT_SIDES),
+                            nullptr,
+                            0,
+                            &oSection,
+                            1};
+  const UIControlRecord kaControls[] = {
+      {11, static_cast<UIFeatureReference>(DM::FEAT_HIGHLIGHT_MAP_COLOR), &koMenu},
+      {18, UIFeatureReference{1}, &oImage}};
   const UIMoleculeRecord koMolecule{23, 6, 0, 1, 0, 0, 0, kaControls, 2, nullptr, 0, nullptr};
   const UIMoleculeData koData(&koMolecule);
   PictureMenu oMenu(o.init(koData));
@@ -738,7 +769,8 @@ TEST(UIMenuMoleculeTest, RightToLeftEntriesAreDrawnWithTheOwnersLayoutAndItsStyl
     }
     EXPECT_EQ(TextResourceLoader::IsRightToLeftLanguage(), kfHebrew);
     SetWindowLongW(o.page().hwnd(), GWL_EXSTYLE, static_cast<LONG>(k.dwOwnStyle));
-    MenuMoleculeDefinition oDefinition(kColor, kSides, kColor);
+    MenuMoleculeDefinition oDefinition(DM::FEAT_HIGHLIGHT_MAP_COLOR, DM::FEAT_SIDES,
+                                       DM::FEAT_HIGHLIGHT_MAP_COLOR);
     oDefinition.add(0, {Color(0), Color(1)});
     ShownMenu oMenu(o, oDefinition.data());
     plat::DialogRobot oRobot;

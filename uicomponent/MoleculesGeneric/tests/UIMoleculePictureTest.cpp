@@ -30,6 +30,8 @@
 #include "UiPainting.h"
 #include "UiPictures.h"
 
+namespace DM = DataModelIds;
+
 namespace moleculepicturetest {
 
 using namespace pickonetest;
@@ -51,9 +53,10 @@ UIImageRecord Picture(int32_t iSource, bool fCycle, const int64_t* kpImages = nu
 
 // A combo over sides with one picture per value and a picture definition.
 struct PictureCombo {
-  explicit PictureCombo(UIImageRecord oPicture, int32_t iFeature = kSides)
-      : vOptions{PictureOption(kOneSided, kOneSidedPicture), PictureOption(kLongEdge, kLongEdgePicture),
-                 PictureOption(kShortEdge, kShortEdgePicture)},
+  explicit PictureCombo(UIImageRecord oPicture, int32_t iFeature = DM::FEAT_SIDES)
+      : vOptions{PictureOption(DM::VAL_ONE_SIDED_5420, kOneSidedPicture),
+                 PictureOption(DM::VAL_TWO_SIDED_LONG_EDGE, kLongEdgePicture),
+                 PictureOption(DM::VAL_TWO_SIDED_SHORT_EDGE, kShortEdgePicture)},
         oImage(oPicture) {
     oCombo = UIComboRecord{vOptions.data(), static_cast<int32_t>(vOptions.size()), 0, 0, 0, 0};
     aControls[0] = UIControlRecord{1, static_cast<UIFeatureReference>(iFeature), &oCombo};
@@ -96,8 +99,9 @@ TEST(UIMoleculePictureTest, AComboPictureSitsLeftOfTheMoleculeAndFollowsTheValue
   EXPECT_TRUE(p->hasPicture());
   // Each value shows its own picture; the same value the same one again.
   std::vector<long long> vllSeen;
-  for (int32_t iValue : {kOneSided, kLongEdge, kShortEdge, kOneSided}) {
-    oFixture.set(kSides, iValue);
+  for (int32_t iValue : {DM::VAL_ONE_SIDED_5420, DM::VAL_TWO_SIDED_LONG_EDGE, DM::VAL_TWO_SIDED_SHORT_EDGE,
+                         DM::VAL_ONE_SIDED_5420}) {
+    oFixture.set(DM::FEAT_SIDES, iValue);
     EXPECT_TRUE(p->hasPicture()) << iValue;
     vllSeen.push_back(PicturePixels(oFixture.page().hwnd(), p->getHwnd()));
   }
@@ -120,9 +124,11 @@ TEST(UIMoleculePictureTest, ClicksOnACyclingComboPictureStepToTheNextEnabledEntr
     bool fBooklet;  // short edge disabled
     std::vector<int32_t> viAfterClicks;
   };
-  for (const Case& k : {Case{true, false, {kLongEdge, kShortEdge, kOneSided}},
-                        Case{true, true, {kLongEdge, kOneSided, kLongEdge}},
-                        Case{false, false, {kOneSided, kOneSided, kOneSided}}}) {
+  for (const Case& k :
+       {Case{
+            true, false, {DM::VAL_TWO_SIDED_LONG_EDGE, DM::VAL_TWO_SIDED_SHORT_EDGE, DM::VAL_ONE_SIDED_5420}},
+        Case{true, true, {DM::VAL_TWO_SIDED_LONG_EDGE, DM::VAL_ONE_SIDED_5420, DM::VAL_TWO_SIDED_LONG_EDGE}},
+        Case{false, false, {DM::VAL_ONE_SIDED_5420, DM::VAL_ONE_SIDED_5420, DM::VAL_ONE_SIDED_5420}}}) {
     SCOPED_TRACE(testing::Message() << k.fCycle << k.fBooklet);
     PickOneFixture oFixture;
     oFixture.booklet(k.fBooklet);
@@ -133,7 +139,7 @@ TEST(UIMoleculePictureTest, ClicksOnACyclingComboPictureStepToTheNextEnabledEntr
     std::vector<int32_t> vi;
     for (size_t i = 0; i < k.viAfterClicks.size(); ++i) {
       ASSERT_TRUE(plat::ClickWindow(oCombo.picture()->getHwnd()));
-      vi.push_back(oFixture.value(kSides));
+      vi.push_back(oFixture.value(DM::FEAT_SIDES));
     }
     EXPECT_EQ(vi, k.viAfterClicks);
     oCombo.deactivate();
@@ -152,7 +158,7 @@ TEST(UIMoleculePictureTest, FixedComboPicturesGoFurtherLeftAndKeepTheirPicture) 
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->getLocationInDialogUnits().x, 10 - 30 - 4 - 6);
   const long long kllFirst = PicturePixels(oFixture.page().hwnd(), p->getHwnd());
-  oFixture.set(kSides, kLongEdge);
+  oFixture.set(DM::FEAT_SIDES, DM::VAL_TWO_SIDED_LONG_EDGE);
   EXPECT_TRUE(p->hasPicture());
   EXPECT_EQ(PicturePixels(oFixture.page().hwnd(), p->getHwnd()), kllFirst);
   oCombo.deactivate();
@@ -162,10 +168,11 @@ TEST(UIMoleculePictureTest, FixedComboPicturesGoFurtherLeftAndKeepTheirPicture) 
 // picture per option.
 struct PictureCheck {
   explicit PictureCheck(UIImageRecord oPicture)
-      : vOptions{PictureOption(kOneSided, kOneSidedPicture), PictureOption(kLongEdge, kLongEdgePicture)},
+      : vOptions{PictureOption(DM::VAL_ONE_SIDED_5420, kOneSidedPicture),
+                 PictureOption(DM::VAL_TWO_SIDED_LONG_EDGE, kLongEdgePicture)},
         oImage(oPicture) {
     oCheck = UICheckRecord{vOptions.data(), 2, reinterpret_cast<UITextField>(u"Duplex"), 0, 0, 1, 0, 0, 0, 0};
-    aControls[0] = UIControlRecord{6, static_cast<UIFeatureReference>(kSides), &oCheck};
+    aControls[0] = UIControlRecord{6, static_cast<UIFeatureReference>(DM::FEAT_SIDES), &oCheck};
     aControls[1] = UIControlRecord{18, UIFeatureReference{1}, &oImage};
     oMolecule = UIMoleculeRecord{201, 6, 0, 1, 0, 0, 0, aControls, 2, nullptr, 0, nullptr};
     apoData = std::make_unique<UIMoleculeData>(&oMolecule);
@@ -189,7 +196,8 @@ TEST(UIMoleculePictureTest, ACheckBoxPictureFollowsTheValueAndAClickableOneToggl
     bool fCycle;
     std::vector<int32_t> viAfterClicks;
   };
-  for (const Case& k : {Case{true, {kLongEdge, kOneSided}}, Case{false, {kOneSided, kOneSided}}}) {
+  for (const Case& k : {Case{true, {DM::VAL_TWO_SIDED_LONG_EDGE, DM::VAL_ONE_SIDED_5420}},
+                        Case{false, {DM::VAL_ONE_SIDED_5420, DM::VAL_ONE_SIDED_5420}}}) {
     SCOPED_TRACE(k.fCycle);
     PickOneFixture oFixture;
     UIImageRecord oPicture = Picture(0, k.fCycle);
@@ -208,15 +216,15 @@ TEST(UIMoleculePictureTest, ACheckBoxPictureFollowsTheValueAndAClickableOneToggl
     EXPECT_EQ(p->getLocationInDialogUnits().x, 60 - 34);
     EXPECT_TRUE(p->hasPicture());
     const long long kllUnchecked = PicturePixels(oFixture.page().hwnd(), p->getHwnd());
-    oFixture.set(kSides, kLongEdge);
+    oFixture.set(DM::FEAT_SIDES, DM::VAL_TWO_SIDED_LONG_EDGE);
     const long long kllChecked = PicturePixels(oFixture.page().hwnd(), p->getHwnd());
     EXPECT_NE(kllUnchecked, kllChecked);
-    oFixture.set(kSides, kOneSided);
+    oFixture.set(DM::FEAT_SIDES, DM::VAL_ONE_SIDED_5420);
     EXPECT_EQ(PicturePixels(oFixture.page().hwnd(), p->getHwnd()), kllUnchecked);
     std::vector<int32_t> vi;
     for (size_t i = 0; i < k.viAfterClicks.size(); ++i) {
       ASSERT_TRUE(plat::ClickWindow(p->getHwnd()));
-      vi.push_back(oFixture.value(kSides));
+      vi.push_back(oFixture.value(DM::FEAT_SIDES));
     }
     EXPECT_EQ(vi, k.viAfterClicks);
     oCheck.deactivate();
@@ -227,12 +235,14 @@ TEST(UIMoleculePictureTest, ACheckBoxPictureFollowsTheValueAndAClickableOneToggl
 // per option and the given picture definitions.
 struct PictureRadio {
   PictureRadio(int iMolecule, std::vector<UIImageRecord> vPictures)
-      : vOptions{PictureOption(kOneSided, kOneSidedPicture), PictureOption(kLongEdge, kLongEdgePicture),
-                 PictureOption(kShortEdge, kShortEdgePicture)},
+      : vOptions{PictureOption(DM::VAL_ONE_SIDED_5420, kOneSidedPicture),
+                 PictureOption(DM::VAL_TWO_SIDED_LONG_EDGE, kLongEdgePicture),
+                 PictureOption(DM::VAL_TWO_SIDED_SHORT_EDGE, kShortEdgePicture)},
         vImages(std::move(vPictures)) {
     for (UIOptionDataRecord& ro : vOptions) ro.text = reinterpret_cast<UITextField>(u"Choice");
     oRadio = UIRadioRecord{vOptions.data(), static_cast<int32_t>(vOptions.size()), 10, 2, 0, 0, 0, 0};
-    vControls.push_back(UIControlRecord{iMolecule == 203 ? 5 : 3, static_cast<UIFeatureReference>(kSides), &oRadio});
+    vControls.push_back(
+        UIControlRecord{iMolecule == 203 ? 5 : 3, static_cast<UIFeatureReference>(DM::FEAT_SIDES), &oRadio});
     for (const UIImageRecord& kr : vImages) vControls.push_back(UIControlRecord{18, UIFeatureReference{1}, &kr});
     oMolecule = UIMoleculeRecord{iMolecule, 6, 0, 1, 0, 0, 0, vControls.data(), static_cast<int32_t>(vControls.size()),
                                  nullptr, 0, nullptr};
@@ -272,9 +282,11 @@ TEST(UIMoleculePictureTest, ARadioGroupPictureFollowsTheCheckedButtonAndAClickab
     bool fBooklet;  // short edge disabled
     std::vector<int32_t> viAfterClicks;
   };
-  for (const Case& k : {Case{true, false, {kLongEdge, kShortEdge, kOneSided}},
-                        Case{true, true, {kLongEdge, kOneSided}},
-                        Case{false, false, {kOneSided, kOneSided}}}) {
+  for (const Case& k :
+       {Case{
+            true, false, {DM::VAL_TWO_SIDED_LONG_EDGE, DM::VAL_TWO_SIDED_SHORT_EDGE, DM::VAL_ONE_SIDED_5420}},
+        Case{true, true, {DM::VAL_TWO_SIDED_LONG_EDGE, DM::VAL_ONE_SIDED_5420}},
+        Case{false, false, {DM::VAL_ONE_SIDED_5420, DM::VAL_ONE_SIDED_5420}}}) {
     SCOPED_TRACE(testing::Message() << k.fCycle << k.fBooklet);
     PickOneFixture oFixture;
     oFixture.booklet(k.fBooklet);
@@ -292,10 +304,10 @@ TEST(UIMoleculePictureTest, ARadioGroupPictureFollowsTheCheckedButtonAndAClickab
     std::vector<int32_t> vi;
     for (size_t i = 0; i < k.viAfterClicks.size(); ++i) {
       ASSERT_TRUE(plat::ClickWindow(p->getHwnd()));
-      vi.push_back(oFixture.value(kSides));
+      vi.push_back(oFixture.value(DM::FEAT_SIDES));
     }
     EXPECT_EQ(vi, k.viAfterClicks);
-    oFixture.set(kSides, kLongEdge);
+    oFixture.set(DM::FEAT_SIDES, DM::VAL_TWO_SIDED_LONG_EDGE);
     EXPECT_NE(PicturePixels(oFixture.page().hwnd(), p->getHwnd()), kllOneSided);
     oRadio.deactivate();
   }
@@ -328,7 +340,7 @@ TEST(UIMoleculePictureTest, TheImageKindGivesEachRowItsPicturesAfterTheEntriesId
   EXPECT_EQ(PicturePixels(hwndPage, oRadio.pictures()[1]->getHwnd()), PicturePixels(hwndPage, oRadio.pictures()[3]->getHwnd()));
   // A click on a picture chooses nothing.
   ASSERT_TRUE(plat::ClickWindow(oRadio.pictures()[2]->getHwnd()));
-  EXPECT_EQ(oFixture.value(kSides), kOneSided);
+  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_ONE_SIDED_5420);
   oRadio.deactivate();
 }
 
@@ -461,7 +473,7 @@ TEST(UIMoleculePictureTest, APictureThatOpensADialogOrSheetCountsAmongThePickOne
       SetOfSettingIds oFeatures;
       std::set<int> siDialogs, siSheets;
       p->collectReachableTargets(oFeatures, siDialogs, siSheets);
-      EXPECT_TRUE(oFeatures.Contains(SettingIdentifier(F(kSides))));
+      EXPECT_TRUE(oFeatures.Contains(SettingIdentifier(DM::FEAT_SIDES)));
       EXPECT_EQ(siDialogs, k.siDialogs);
       EXPECT_EQ(siSheets, k.siSheets);
     }

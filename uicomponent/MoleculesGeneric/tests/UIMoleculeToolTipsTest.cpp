@@ -20,6 +20,8 @@
 #include "UISpinMolecule.h"
 #include "UIToolTips.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 constexpr int32_t kTipText = 1785;  // a text of the text library
@@ -31,10 +33,13 @@ TEST(UIMoleculeToolTipsTest, AComboGetsTheTipItsListDefinitionNamesAndNoneWithou
   for (const int32_t kiTip : {kTipText, 0}) {
     SCOPED_TRACE(kiTip);
     PickOneFixture oFixture;
-    std::vector<UIOptionDataRecord> v{UIOptionDataRecord{kOneSided, reinterpret_cast<UITextField>(u"One"), 0, 0, 0, 0, 0},
-                                      UIOptionDataRecord{kLongEdge, reinterpret_cast<UITextField>(u"Long"), 0, 0, 0, 0, 0}};
+    std::vector<UIOptionDataRecord> v{
+        UIOptionDataRecord{DM::VAL_ONE_SIDED_5420, reinterpret_cast<UITextField>(u"One"), 0, 0, 0, 0, 0},
+        UIOptionDataRecord{DM::VAL_TWO_SIDED_LONG_EDGE, reinterpret_cast<UITextField>(u"Long"), 0, 0, 0, 0,
+                           0}};
     const UIComboRecord koCombo{v.data(), 2, 0, 0, 0, 0};
-    const UIControlRecord kaControls[1]{UIControlRecord{1, static_cast<UIFeatureReference>(kSides), &koCombo, kiTip}};
+    const UIControlRecord kaControls[1]{
+        UIControlRecord{1, static_cast<UIFeatureReference>(DM::FEAT_SIDES), &koCombo, kiTip}};
     const UIMoleculeRecord koMolecule{5, 6, 0, 1, 1, 0, 0, kaControls, 1, nullptr, 0, nullptr};
     const UIMoleculeData koData(&koMolecule);
     UIComboBoxMolecule oCombo(oFixture.init(koData));
@@ -48,7 +53,6 @@ TEST(UIMoleculeToolTipsTest, AComboGetsTheTipItsListDefinitionNamesAndNoneWithou
 }
 
 TEST(UIMoleculeToolTipsTest, ASpinsControlsGetTheirTipsAndATooLongBoxTextBecomesItsTip) {
-  using namespace entrytest::features;
   using entrytest::Literal;
   struct Case {
     const char16_t* pszBox;
@@ -59,15 +63,17 @@ TEST(UIMoleculeToolTipsTest, ASpinsControlsGetTheirTipsAndATooLongBoxTextBecomes
   for (const Case& k : {Case{u"Default", 150, u""}, Case{kstrLong.c_str(), 60, kstrLong}}) {
     SCOPED_TRACE(k.iWidth);
     entrytest::EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
-      entrytest::Support(ro, {kContrast});
-      ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(entrytest::F(kContrast)), 0, 100);
+      entrytest::Support(ro, {DM::FEAT_ADJUST_CONTRAST});
+      ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_ADJUST_CONTRAST), 0,
+                                                               100);
     });
     UIToolTips& roTips = oHost.UseToolTips();
     UISpinRecord oSpin{0, 10, 0, 0};
     UIEditRecord oEdit{-1, 11, 6, 0, 0x1, UITextField{0}, nullptr, UITextField{0}};
     UICheckRecord oCheck{nullptr, 0, Literal(k.pszBox), 0, 0, 0, 0, 0, 0, 3};
-    const UIControlRecord kaControls[3]{UIControlRecord{7, static_cast<UIFeatureReference>(kContrast), &oSpin, kTipText},
-                                        UIControlRecord{9, 1, &oEdit, kTipText}, UIControlRecord{6, 1, &oCheck, 0}};
+    const UIControlRecord kaControls[3]{
+        UIControlRecord{7, static_cast<UIFeatureReference>(DM::FEAT_ADJUST_CONTRAST), &oSpin, kTipText},
+        UIControlRecord{9, 1, &oEdit, kTipText}, UIControlRecord{6, 1, &oCheck, 0}};
     auto* p = dynamic_cast<UISpinMolecule*>(oHost.Make(entrytest::Molecule(12, kaControls, 3), POINT{10, 20}, k.iWidth));
     ASSERT_NE(p, nullptr);
     ASSERT_NE(p->getCheckBox(), nullptr);
@@ -91,37 +97,43 @@ namespace {
 void DisableWithInformation(SourceDataIntegratorInterfaces& ro, int32_t iFeature) {
   ConstraintMkIIOptions oOptions(DataModelIds::DBE_DISABLE_CONTROLS);
   oOptions.SetInfoBtnMsgId(kTipText);
-  ro.GetConstraintsIntegrator().AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(
-      new ConstraintMkIIDefinition(Condition(ConstrainableFeature(paneltest::F(paneltest::kSettingsMode)), DataModelIds::EQUAL_TO,
-                                             paneltest::V(paneltest::kExplorerAppDefaults)),
-                                   Condition(DisableCondition(ConstrainableFeature(paneltest::F(iFeature)), DataModelIds::IN_SET, ValSet())),
-                                   oOptions)));
+  ro.GetConstraintsIntegrator().AddConstraintMkIIDefinition(
+      OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
+          Condition(ConstrainableFeature(paneltest::F(DM::FEAT_KVND_SETTINGS_MODE)), DataModelIds::EQUAL_TO,
+                    paneltest::V(DM::VAL_EXPLORER_APP_DEFAULTS_CONTEXT)),
+          Condition(
+              DisableCondition(ConstrainableFeature(paneltest::F(iFeature)), DataModelIds::IN_SET, ValSet())),
+          oOptions)));
 }
 
 TEST(UIMoleculeToolTipsTest, AnEntryMoleculesInfoButtonComesAndGoesWithTheMessageAndFollowsTheLabel) {
-  using namespace entrytest::features;
   using entrytest::Literal;
   for (const int iKind : {12, 41}) {
     SCOPED_TRACE(iKind);
-    const int32_t kiFeature = iKind == 12 ? kContrast : kJobName;
+    const int32_t kiFeature = iKind == 12 ? DM::FEAT_ADJUST_CONTRAST : DM::FEAT_JOB_NAME;
     entrytest::EntryHost oHost([kiFeature](SourceDataIntegratorInterfaces& ro) {
-      entrytest::Support(ro, {kContrast, kJobName});
-      ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(entrytest::F(kContrast)), 0, 100);
+      entrytest::Support(ro, {DM::FEAT_ADJUST_CONTRAST, DM::FEAT_JOB_NAME});
+      ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_ADJUST_CONTRAST), 0,
+                                                               100);
       DisableWithInformation(ro, kiFeature);
     });
     oHost.UseToolTips();
     UITextRecord oLabel{0, 0, 8, 0, Literal(u"Setting"), 0, 0};
     UISpinRecord oSpin{0, 10, 0, 0};
     UIEditRecord oEdit{-1, 11, 6, 0, iKind == 12 ? 0x1u : 0u, UITextField{0}, nullptr, UITextField{0}};
-    const UIControlRecord kaSpin[3]{UIControlRecord{12, 1, &oLabel}, UIControlRecord{7, static_cast<UIFeatureReference>(kContrast), &oSpin},
-                                    UIControlRecord{9, 1, &oEdit}};
-    const UIControlRecord kaEdit[2]{UIControlRecord{12, 1, &oLabel}, UIControlRecord{9, static_cast<UIFeatureReference>(kJobName), &oEdit}};
+    const UIControlRecord kaSpin[3]{
+        UIControlRecord{12, 1, &oLabel},
+        UIControlRecord{7, static_cast<UIFeatureReference>(DM::FEAT_ADJUST_CONTRAST), &oSpin},
+        UIControlRecord{9, 1, &oEdit}};
+    const UIControlRecord kaEdit[2]{
+        UIControlRecord{12, 1, &oLabel},
+        UIControlRecord{9, static_cast<UIFeatureReference>(DM::FEAT_JOB_NAME), &oEdit}};
     UIMoleculeRecord oRecord = iKind == 12 ? entrytest::Molecule(12, kaSpin, 3) : entrytest::Molecule(41, kaEdit, 2);
     oRecord.bInfoButton = 1;
     UIMolecule* p = oHost.Make(oRecord);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->getInfoButton(), nullptr) << "no message yet";
-    oHost.SetSettingsMode(paneltest::kExplorerAppDefaults);
+    oHost.SetSettingsMode(DM::VAL_EXPLORER_APP_DEFAULTS_CONTEXT);
     ASSERT_NE(p->getInfoButton(), nullptr) << "the disabling brings its message";
     EXPECT_TRUE(IsWindowVisible(p->getInfoButton()->getHwnd()));
     p->setShow(false);
@@ -132,7 +144,7 @@ TEST(UIMoleculeToolTipsTest, AnEntryMoleculesInfoButtonComesAndGoesWithTheMessag
     RECT rcAfter{};
     GetWindowRect(p->getInfoButton()->getHwnd(), &rcAfter);
     EXPECT_GT(rcAfter.left, krcBefore.left) << "moves with the molecule";
-    oHost.SetSettingsMode(paneltest::kAppDefaults);
+    oHost.SetSettingsMode(DM::VAL_APP_DEFAULTS_CONTEXT);
     EXPECT_EQ(p->getInfoButton(), nullptr) << "gone with the message";
     p->deactivate();
   }

@@ -85,7 +85,7 @@ TEST(UINonDataModelListMoleculeTest, TheListSourceEventRefillsOnlyForTheListsOwn
   ListDefinition oDef(false);
   ThreeEntryList oList(oFixture.init(*oDef.apoData));
   oFixture.show(oList);
-  for (int32_t iFeature : {kSides, static_cast<int32_t>(DM::FEAT_JOB_NAME)}) {
+  for (int32_t iFeature : {static_cast<int32_t>(DM::FEAT_SIDES), static_cast<int32_t>(DM::FEAT_JOB_NAME)}) {
     oFixture.model().ProcessEvent(EventWithFeatureNotification(EventId(static_cast<DM::EventEnum>(21014)),
                                                                SettingIdentifier(F(iFeature)), nullptr));
   }

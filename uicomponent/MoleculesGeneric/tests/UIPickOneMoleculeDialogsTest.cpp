@@ -16,6 +16,8 @@
 #include "UIRadioButtonControl.h"
 #include "UiHotKeys.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using namespace pickonetest;
@@ -60,7 +62,9 @@ TEST(UIPickOneMoleculeDialogsTest, AComboOpensTheOptionsDialogAfterAMouseChoiceO
   for (const Case& k : {Case{27, true, 1}, Case{29, true, 1}, Case{27, false, 0}, Case{0, true, 0}}) {
     SCOPED_TRACE(testing::Message() << k.iAction << " " << k.fMouse);
     PickOneFixture oFixture;
-    Definition oDef(5, 1, kSides, {Option(kOneSided), Option(kLongEdge, k.iAction, kRangeDialog)});
+    Definition oDef(
+        5, 1, DM::FEAT_SIDES,
+        {Option(DM::VAL_ONE_SIDED_5420), Option(DM::VAL_TWO_SIDED_LONG_EDGE, k.iAction, kRangeDialog)});
     UIComboBoxMolecule oCombo(oFixture.initWithDialogs(*oDef.apoData));
     oFixture.show(oCombo);
     oFixture.dialogs().Answer({}, true);
@@ -71,7 +75,7 @@ TEST(UIPickOneMoleculeDialogsTest, AComboOpensTheOptionsDialogAfterAMouseChoiceO
       ASSERT_TRUE(oRobot.Pick(hwndPage, kiId, 1));
     else
       SendMessageW(GetDlgItem(hwndPage, kiId), WM_KEYDOWN, VK_DOWN, 0);
-    EXPECT_EQ(oFixture.value(kSides), kLongEdge);
+    EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_TWO_SIDED_LONG_EDGE);
     EXPECT_EQ(oFixture.dialogs().m_cShown, k.iShown);
     if (k.iShown != 0) {
       EXPECT_EQ(oFixture.dialogs().m_strCaption, u"Value Out of Range");
@@ -82,7 +86,8 @@ TEST(UIPickOneMoleculeDialogsTest, AComboOpensTheOptionsDialogAfterAMouseChoiceO
 
 TEST(UIPickOneMoleculeDialogsTest, ARadioButtonOpensItsOptionsDialog) {
   PickOneFixture oFixture;
-  Definition oDef(202, 3, kSides, {Option(kOneSided), Option(kLongEdge, 27, kRangeDialog)});
+  Definition oDef(202, 3, DM::FEAT_SIDES,
+                  {Option(DM::VAL_ONE_SIDED_5420), Option(DM::VAL_TWO_SIDED_LONG_EDGE, 27, kRangeDialog)});
   UIRadioButtonMolecule oRadio(oFixture.initWithDialogs(*oDef.apoData));
   oFixture.show(oRadio);
   oFixture.dialogs().Answer({}, true);
@@ -93,7 +98,7 @@ TEST(UIPickOneMoleculeDialogsTest, ARadioButtonOpensItsOptionsDialog) {
   ASSERT_TRUE(oRobot.Click(oFixture.page().hwnd(), oRadio.getButtons()[1]->getId()));
   EXPECT_EQ(oFixture.dialogs().m_cShown, 1);
   EXPECT_EQ(oFixture.dialogs().m_strCaption, u"Value Out of Range");
-  EXPECT_EQ(oFixture.value(kSides), kLongEdge);
+  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_TWO_SIDED_LONG_EDGE);
   oRadio.deactivate();
 }
 
@@ -102,19 +107,20 @@ TEST(UIPickOneMoleculeDialogsTest, ACheckBoxsDialogConfirmsOrDeclinesTheMark) {
     bool fOk;
     int32_t iExpected;
   };
-  for (const Case& k : {Case{true, kLongEdge}, Case{false, kOneSided}}) {
+  for (const Case& k : {Case{true, DM::VAL_TWO_SIDED_LONG_EDGE}, Case{false, DM::VAL_ONE_SIDED_5420}}) {
     SCOPED_TRACE(k.fOk);
     PickOneFixture oFixture;
-    Definition oDef(201, 6, kSides, {Option(kOneSided), Option(kLongEdge, 27, kRangeDialog)});
+    Definition oDef(201, 6, DM::FEAT_SIDES,
+                    {Option(DM::VAL_ONE_SIDED_5420), Option(DM::VAL_TWO_SIDED_LONG_EDGE, 27, kRangeDialog)});
     UICheckBoxMolecule oCheck(oFixture.initWithDialogs(*oDef.apoData));
     oFixture.show(oCheck);
     oFixture.dialogs().Answer({}, k.fOk);
     plat::DialogRobot oRobot;
     ASSERT_TRUE(oRobot.Click(oFixture.page().hwnd(), oCheck.getCheckBox()->getId()));
     EXPECT_EQ(oFixture.dialogs().m_cShown, 1);
-    EXPECT_EQ(oFixture.value(kSides), k.iExpected);
+    EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), k.iExpected);
     EXPECT_EQ(SendMessageW(oCheck.getCheckBox()->getHwnd(), BM_GETCHECK, 0, 0),
-              k.iExpected == kLongEdge ? BST_CHECKED : BST_UNCHECKED);
+              k.iExpected == DM::VAL_TWO_SIDED_LONG_EDGE ? BST_CHECKED : BST_UNCHECKED);
     oCheck.deactivate();
   }
 }
@@ -124,7 +130,8 @@ TEST(UIPickOneMoleculeDialogsTest, ATrayInUseOptionAsksTheModelAfterAMouseOrAKey
   for (const bool kfMouse : {true, false}) {
     SCOPED_TRACE(kfMouse);
     PickOneFixture oFixture;
-    Definition oDef(5, 1, kSides, {Option(kOneSided), Option(kLongEdge, 57)});
+    Definition oDef(5, 1, DM::FEAT_SIDES,
+                    {Option(DM::VAL_ONE_SIDED_5420), Option(DM::VAL_TWO_SIDED_LONG_EDGE, 57)});
     UIComboBoxMolecule oCombo(oFixture.initWithDialogs(*oDef.apoData));
     oFixture.show(oCombo);
     HWND hwndPage = oFixture.page().hwnd();
@@ -135,7 +142,7 @@ TEST(UIPickOneMoleculeDialogsTest, ATrayInUseOptionAsksTheModelAfterAMouseOrAKey
       ASSERT_TRUE(oRobot.Pick(hwndPage, kiId, 1));
     else
       SendMessageW(GetDlgItem(hwndPage, kiId), WM_KEYDOWN, VK_DOWN, 0);
-    EXPECT_EQ(oFixture.value(kSides), kLongEdge);
+    EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_TWO_SIDED_LONG_EDGE);
     EXPECT_EQ(oFixture.eventCount(kTrayInUseEvent) - kiBefore, 1);
     oCombo.deactivate();
   }

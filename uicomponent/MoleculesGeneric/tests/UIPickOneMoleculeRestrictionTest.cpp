@@ -63,12 +63,12 @@ class RestrictionSource : public DataSource {
     IConstraintsIntegratorMkII& roRules = ro.GetConstraintsIntegrator();
     roRules.AddConstraintMsgGenerator(OdqSharedPtr<IConstraintMsgGenerator>(new JoiningGenerator()));
     roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
-        Condition(ConstrainableFeature(F(kPageLayout)), DM::EQUAL_TO, V(kTwoUp)),
-        Condition(ConstrainableFeature(F(kSides)), DM::NOT_EQUAL_TO, V(kShortEdge)),
+        Condition(ConstrainableFeature(DM::FEAT_KVND_PAGE_LAYOUT), DM::EQUAL_TO, DM::VAL_2_UP),
+        Condition(ConstrainableFeature(DM::FEAT_SIDES), DM::NOT_EQUAL_TO, DM::VAL_TWO_SIDED_SHORT_EDGE),
         WithRequest(u"Short edge is not for two pages a sheet"))));
     roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
-        Condition(ConstrainableFeature(F(kColor)), DM::EQUAL_TO, V(kBlue)),
-        Condition(DisableCondition(ConstrainableFeature(F(kSides)), DM::IN_SET, ValSet())),
+        Condition(ConstrainableFeature(DM::FEAT_HIGHLIGHT_MAP_COLOR), DM::EQUAL_TO, DM::VAL_BLUE_5802),
+        Condition(DisableCondition(ConstrainableFeature(DM::FEAT_SIDES), DM::IN_SET, ValSet())),
         WithRequest(u"Sides are set by the blue highlight"))));
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
@@ -92,18 +92,19 @@ TEST(UIPickOneMoleculeRestrictionTest, TheInfoButtonShowsTheFeaturesRestrictionE
     RestrictionSource oSource;
     PickOneFixture oFixture({}, &oSource);
     std::vector<UIOptionDataRecord> v;
-    for (int32_t i : {kOneSided, kLongEdge, kShortEdge})
+    for (int32_t i : {DM::VAL_ONE_SIDED_5420, DM::VAL_TWO_SIDED_LONG_EDGE, DM::VAL_TWO_SIDED_SHORT_EDGE})
       v.push_back(UIOptionDataRecord{i, reinterpret_cast<UITextField>(u"Sides"), 0, 0, 0, 0, 0});
     const UIComboRecord koCombo{v.data(), 3, 0, 0, 0, 0};
-    const UIControlRecord kaControls[1]{UIControlRecord{1, static_cast<UIFeatureReference>(kSides), &koCombo}};
+    const UIControlRecord kaControls[1]{
+        UIControlRecord{1, static_cast<UIFeatureReference>(DM::FEAT_SIDES), &koCombo}};
     const UIMoleculeRecord koMolecule{5, 6, 0, 1, 1, 0, 0, kaControls, 1, nullptr, 0, nullptr};
     const UIMoleculeData koData(&koMolecule);
     UIComboBoxMolecule oCombo(oFixture.init(koData));
     oFixture.show(oCombo);
-    if (k.fTwoUp) oFixture.set(kPageLayout, kTwoUp);
-    if (k.fBlue) oFixture.set(kColor, kBlue);
-    EXPECT_EQ(oCombo.optionIsRestricted(kShortEdge), k.fShortEdgeRestricted);
-    EXPECT_FALSE(oCombo.optionIsRestricted(kOneSided));
+    if (k.fTwoUp) oFixture.set(DM::FEAT_KVND_PAGE_LAYOUT, DM::VAL_2_UP);
+    if (k.fBlue) oFixture.set(DM::FEAT_HIGHLIGHT_MAP_COLOR, DM::VAL_BLUE_5802);
+    EXPECT_EQ(oCombo.optionIsRestricted(DM::VAL_TWO_SIDED_SHORT_EDGE), k.fShortEdgeRestricted);
+    EXPECT_FALSE(oCombo.optionIsRestricted(DM::VAL_ONE_SIDED_5420));
     EXPECT_EQ(oCombo.hasRestrictionMessage(oCombo.GetFeatureState()), k.fRestricted);
     EXPECT_EQ(std::u16string(static_cast<LPCWSTR>(oCombo.getInfoButtonMessage(nullptr))), k.strMessage);
     oCombo.deactivate();

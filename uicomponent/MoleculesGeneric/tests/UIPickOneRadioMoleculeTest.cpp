@@ -11,6 +11,8 @@
 #include "UIPickOneRadioMolecule.h"
 #include "UIRadioButtonControl.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using namespace pickonetest;
@@ -22,9 +24,9 @@ struct Alternative {
     for (int32_t i : viValues) vOptions.push_back(UIOptionDataRecord{i, 0, 0, 0, 0, 0, 0});
     oLabel = UIOptionDataRecord{0, reinterpret_cast<UITextField>(pszLabel), 0, 0, 0, 0, 0};
     oRadio = UIRadioRecord{&oLabel, 1, 10, 0, 0, 0, 0, 0};
-    oRadioControl = UIControlRecord{3, static_cast<UIFeatureReference>(kSides), &oRadio};
+    oRadioControl = UIControlRecord{3, static_cast<UIFeatureReference>(DM::FEAT_SIDES), &oRadio};
     oCombo = UIComboRecord{vOptions.data(), static_cast<int32_t>(vOptions.size()), 0, 0, 0, 0};
-    oComboControl = UIControlRecord{1, static_cast<UIFeatureReference>(kSides), &oCombo};
+    oComboControl = UIControlRecord{1, static_cast<UIFeatureReference>(DM::FEAT_SIDES), &oCombo};
     oChild = UIMoleculeRecord{5, 6, 8, 1, 0, 0, 0, &oComboControl, 1, nullptr, 0, nullptr};
     oMolecule = UIMoleculeRecord{205, 6, 0, 1, 0, 0, 0, &oRadioControl, 1, &oChild, 1, nullptr};
     apoData = std::make_unique<UIMoleculeData>(&oMolecule);
@@ -47,7 +49,8 @@ bool ChildEnabled(UIPickOneRadioMolecule& ro) {
 
 TEST(UIPickOneRadioMoleculeTest, OfTwoAlternativesExactlyOneIsCheckedAndClickingTheOtherWritesItsChildsChoice) {
   PickOneFixture oFixture;
-  Alternative oFirst(u"One or long", {kOneSided, kLongEdge}), oSecond(u"Short", {kShortEdge});
+  Alternative oFirst(u"One or long", {DM::VAL_ONE_SIDED_5420, DM::VAL_TWO_SIDED_LONG_EDGE}),
+      oSecond(u"Short", {DM::VAL_TWO_SIDED_SHORT_EDGE});
   UIPickOneRadioMolecule oOne(oFixture.init(*oFirst.apoData)), oTwo(oFixture.init(*oSecond.apoData));
   ASSERT_NE(oOne.getPickOneMolecule(), nullptr);
   EXPECT_EQ(oOne.getSize().cy, 10 + 12);
@@ -70,13 +73,13 @@ TEST(UIPickOneRadioMoleculeTest, OfTwoAlternativesExactlyOneIsCheckedAndClicking
   EXPECT_EQ(oTwo.getRadioControl()->getHwnd() != nullptr, true);
   plat::DialogRobot oRobot;
   ASSERT_TRUE(oRobot.Click(oFixture.page().hwnd(), oTwo.getRadioControl()->getId()));
-  EXPECT_EQ(oFixture.value(kSides), kShortEdge);
+  EXPECT_EQ(oFixture.value(DM::FEAT_SIDES), DM::VAL_TWO_SIDED_SHORT_EDGE);
   kExpect({false, true, false, true});
   // A change by another molecule does not move the held child's entry.
   const int kiShown = oOne.getPickOneMolecule() != nullptr
                           ? dynamic_cast<UIComboListBaseMolecule*>(oOne.getPickOneMolecule())->getComboListControl()->getCurrentSelection(true)
                           : -2;
-  oFixture.set(kSides, kLongEdge);
+  oFixture.set(DM::FEAT_SIDES, DM::VAL_TWO_SIDED_LONG_EDGE);
   kExpect({true, false, true, false});
   EXPECT_GE(kiShown, 0);
   oOne.deactivate();

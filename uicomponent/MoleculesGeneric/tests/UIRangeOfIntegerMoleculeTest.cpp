@@ -19,11 +19,8 @@ using entrytest::EntryHost;
 using entrytest::Literal;
 using entrytest::Molecule;
 namespace DM = DataModelIds;
-using namespace entrytest::features;
 
 constexpr int32_t kRangeKind = 29;
-constexpr int32_t kPassRange = 1138;  // colorant-print-pass-range
-constexpr int32_t kRangeOn = 247;     // a Boolean companion
 
 struct RangeDefinition {
   UITextRecord oLow{0, 0, 8, 0, Literal(u"From"), 0, 0};
@@ -35,21 +32,25 @@ struct RangeDefinition {
   explicit RangeDefinition(bool fCheck = true) {
     aControls[0] = Control(12, 1, &oLow);
     aControls[1] = Control(12, 1, &oHigh);
-    aControls[2] = Control(9, kCopies, &oEdit);
-    aControls[3] = Control(9, kContrast, &oEdit);
-    aControls[4] = Control(25, kPassRange, nullptr);
-    aControls[5] = Control(6, kRangeOn, &oCheck);
+    aControls[2] = Control(9, DM::FEAT_COPIES, &oEdit);
+    aControls[3] = Control(9, DM::FEAT_ADJUST_CONTRAST, &oEdit);
+    aControls[4] = Control(25, DM::FEAT_COLORANT_PRINT_PASS_RANGE, nullptr);
+    aControls[5] = Control(6, DM::FEAT_COLOR_SUPPORTED, &oCheck);
     oRecord = Molecule(kRangeKind, aControls, fCheck ? 6 : 5);
   }
 };
 
 void RangeModel(SourceDataIntegratorInterfaces& ro, int iLow, int iHigh) {
-  entrytest::Support(ro, {kPassRange, kRangeOn, kCopies, kContrast});
-  ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(entrytest::F(kPassRange)), iLow, iHigh);
-  for (int32_t i : {kCopies, kContrast})
+  entrytest::Support(ro, {DM::FEAT_COLORANT_PRINT_PASS_RANGE, DM::FEAT_COLOR_SUPPORTED, DM::FEAT_COPIES,
+                          DM::FEAT_ADJUST_CONTRAST});
+  ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(
+      SettingIdentifier(DM::FEAT_COLORANT_PRINT_PASS_RANGE), iLow, iHigh);
+  for (int32_t i : {DM::FEAT_COPIES, DM::FEAT_ADJUST_CONTRAST})
     ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(entrytest::F(i)), -1000, 1000);
-  ro.GetDefaultSettings().GetRangeFeature(FeatureId(entrytest::F(kPassRange))).SetValue(iLow, iHigh);
-  entrytest::DisableInExplorerMode(ro, kPassRange);
+  ro.GetDefaultSettings()
+      .GetRangeFeature(FeatureId(DM::FEAT_COLORANT_PRINT_PASS_RANGE))
+      .SetValue(iLow, iHigh);
+  entrytest::DisableInExplorerMode(ro, DM::FEAT_COLORANT_PRINT_PASS_RANGE);
 }
 
 TEST(UIRangeOfIntegerMoleculeTest, TheEditsTakeTheDigitsOfTheLargerBoundAndASign) {
@@ -70,7 +71,7 @@ TEST(UIRangeOfIntegerMoleculeTest, TheEditsTakeTheDigitsOfTheLargerBoundAndASign
   EXPECT_EQ(oRobot.Text(oHost.Window(), p->getLowEdit()->getId()), u"-50");
   EXPECT_EQ(oRobot.Text(oHost.Window(), p->getHighEdit()->getId()), u"100");
   int iLow = 0;
-  EXPECT_TRUE(oHost.Integer(kCopies, iLow)) << "the companions follow the range";
+  EXPECT_TRUE(oHost.Integer(DM::FEAT_COPIES, iLow)) << "the companions follow the range";
   EXPECT_EQ(iLow, -50);
   p->deactivate();
 }
@@ -85,14 +86,15 @@ TEST(UIRangeOfIntegerMoleculeTest, AClearedSwitchWritesFalseDisablesTheEditsAndC
   EXPECT_TRUE(oRobot.IsChecked(kh, p->getCheckBox()->getId()));
   ASSERT_TRUE(oRobot.Click(kh, p->getCheckBox()->getId()));
   bool fOn = true;
-  EXPECT_TRUE(oHost.Model().GetBooleanFeature(oHost.S(kRangeOn)).GetValue(fOn, DM::E_UNSUPPORTED_OK));
+  EXPECT_TRUE(
+      oHost.Model().GetBooleanFeature(oHost.S(DM::FEAT_COLOR_SUPPORTED)).GetValue(fOn, DM::E_UNSUPPORTED_OK));
   EXPECT_FALSE(fOn);
   EXPECT_FALSE(oRobot.IsEnabled(kh, p->getLowEdit()->getId()));
   EXPECT_FALSE(oRobot.IsEnabled(kh, p->getHighEdit()->getId()));
   EXPECT_FALSE(oRobot.IsEnabled(kh, p->getLabel()->getId()));
   EXPECT_TRUE(oRobot.IsEnabled(kh, p->getCheckBox()->getId()));
   p->commitData();
-  EXPECT_FALSE(oHost.Model().GetRangeFeature(oHost.S(kPassRange)).IsSpecified());
+  EXPECT_FALSE(oHost.Model().GetRangeFeature(oHost.S(DM::FEAT_COLORANT_PRINT_PASS_RANGE)).IsSpecified());
   p->deactivate();
 }
 
@@ -108,11 +110,11 @@ TEST(UIRangeOfIntegerMoleculeTest, AnEmptyEditWithTheSwitchOnIsRefusedUnlessTheR
   for (const Case& k : {Case{u"", true, false, false}, Case{u"", true, true, true}, Case{u"5", true, false, true},
                         Case{u"", false, false, true}}) {
     SCOPED_TRACE(::testing::Message() << "on " << k.fOn << " disabled " << k.fDisabled);
-    oHost.SetSettingsMode(k.fDisabled ? paneltest::kExplorerAppDefaults : paneltest::kAppDefaults);
+    oHost.SetSettingsMode(k.fDisabled ? DM::VAL_EXPLORER_APP_DEFAULTS_CONTEXT : DM::VAL_APP_DEFAULTS_CONTEXT);
     // The box and its companion agree (a companion changed alone is answered
     // by copying the controls into it).
     SendMessageW(p->getCheckBox()->getHwnd(), BM_SETCHECK, k.fOn ? BST_CHECKED : BST_UNCHECKED, 0);
-    oHost.Model().GetBooleanFeature(oHost.S(kRangeOn)).SetValue(k.fOn);
+    oHost.Model().GetBooleanFeature(oHost.S(DM::FEAT_COLOR_SUPPORTED)).SetValue(k.fOn);
     SetWindowTextW(p->getHighEdit()->getHwnd(), k.pszHigh);
     EXPECT_EQ(p->validateData(), k.fValid);
   }

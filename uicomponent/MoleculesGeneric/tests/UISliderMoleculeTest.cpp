@@ -18,7 +18,6 @@ using entrytest::EntryHost;
 using entrytest::Literal;
 using entrytest::Molecule;
 namespace DM = DataModelIds;
-using namespace entrytest::features;
 
 constexpr int32_t kSliderKind = 14;
 
@@ -47,14 +46,15 @@ struct SliderDefinition {
 };
 
 void RangedContrast(SourceDataIntegratorInterfaces& ro, int iValue) {
-  entrytest::Support(ro, {kContrast});
-  ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(entrytest::F(kContrast)), 0, 100);
-  ro.GetDefaultSettings().GetIntegerFeature(FeatureId(entrytest::F(kContrast))).SetValue(iValue);
+  entrytest::Support(ro, {DM::FEAT_ADJUST_CONTRAST});
+  ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_ADJUST_CONTRAST), 0,
+                                                           100);
+  ro.GetDefaultSettings().GetIntegerFeature(FeatureId(DM::FEAT_ADJUST_CONTRAST)).SetValue(iValue);
 }
 
 TEST(UISliderMoleculeTest, TheValueLabelShowsTheValueInParenthesesAndPrinterDefaultWithout) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) { RangedContrast(ro, 42); });
-  SliderDefinition oDefinition(kContrast, false, false, false, true);
+  SliderDefinition oDefinition(DM::FEAT_ADJUST_CONTRAST, false, false, false, true);
   auto* p = dynamic_cast<UISliderMolecule*>(oHost.Make(oDefinition.oRecord));
   ASSERT_NE(p, nullptr);
   plat::DialogRobot oRobot;
@@ -64,7 +64,7 @@ TEST(UISliderMoleculeTest, TheValueLabelShowsTheValueInParenthesesAndPrinterDefa
   EXPECT_EQ(SendMessageW(p->getSliderControl()->getHwnd(), TBM_GETNUMTICS, 0, 0), 11);
   // The normal box checked: unspecified, the thumb at 0.
   ASSERT_TRUE(oRobot.Click(oHost.Window(), p->getCheckBox()->getId()));
-  EXPECT_FALSE(oHost.Model().GetIntegerFeature(oHost.S(kContrast)).IsSpecified());
+  EXPECT_FALSE(oHost.Model().GetIntegerFeature(oHost.S(DM::FEAT_ADJUST_CONTRAST)).IsSpecified());
   EXPECT_EQ(SendMessageW(p->getSliderControl()->getHwnd(), TBM_GETPOS, 0, 0), 0);
   p->updateValueLabel();
   EXPECT_EQ(oRobot.Text(oHost.Window(), p->getValueLabel()->getId()),
@@ -74,14 +74,14 @@ TEST(UISliderMoleculeTest, TheValueLabelShowsTheValueInParenthesesAndPrinterDefa
 
 TEST(UISliderMoleculeTest, ADragFrom10To20WritesEveryStepAndTheEditFollows) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) { RangedContrast(ro, 10); });
-  SliderDefinition oDefinition(kContrast, true, true, false, false);
+  SliderDefinition oDefinition(DM::FEAT_ADJUST_CONTRAST, true, true, false, false);
   auto* p = dynamic_cast<UISliderMolecule*>(oHost.Make(oDefinition.oRecord));
   ASSERT_NE(p, nullptr);
   const int kiBefore = oHost.Events().Count(DM::EVENT_USER_CHANGED_DATA_MODEL);
   ASSERT_TRUE(plat::DragTrackbar(p->getSliderControl()->getHwnd(), 20));
   EXPECT_EQ(oHost.Events().Count(DM::EVENT_USER_CHANGED_DATA_MODEL) - kiBefore, 10) << "one write a step";
   int iValue = 0;
-  EXPECT_TRUE(oHost.Integer(kContrast, iValue));
+  EXPECT_TRUE(oHost.Integer(DM::FEAT_ADJUST_CONTRAST, iValue));
   EXPECT_EQ(iValue, 20);
   plat::DialogRobot oRobot;
   EXPECT_EQ(oRobot.Text(oHost.Window(), p->getEditControl()->getId()), u"20");
@@ -101,7 +101,8 @@ TEST(UISliderMoleculeTest, ScaleLabelsShareTheTrackWidthBesideTheEditAndCompactI
                         Case{false, true, 10, 50, 10, 10 + 9 + 9}}) {
     SCOPED_TRACE(::testing::Message() << "edit " << k.fEdit << " compact " << k.fCompact);
     static std::vector<std::unique_ptr<SliderDefinition>> s_v;
-    s_v.push_back(std::make_unique<SliderDefinition>(kContrast, k.fEdit, k.fEdit, k.fCompact, false));
+    s_v.push_back(
+        std::make_unique<SliderDefinition>(DM::FEAT_ADJUST_CONTRAST, k.fEdit, k.fEdit, k.fCompact, false));
     auto* p = dynamic_cast<UISliderMolecule*>(oHost.Make(s_v.back()->oRecord, POINT{10, y += 40}, 150));
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->getSize().cy, k.iMoleculeHeight);
@@ -122,10 +123,10 @@ TEST(UISliderMoleculeTest, ScaleLabelsShareTheTrackWidthBesideTheEditAndCompactI
 TEST(UISliderMoleculeTest, ARequiredFeatureGetsNoBoxAndMovingTheMoleculeMovesTheScales) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
     RangedContrast(ro, 10);
-    ro.GetCapabilitiesIntegrator().AddRequiredFeatureCapability(SettingIdentifier(), FeatureId(entrytest::F(kContrast)),
-                                                                true);
+    ro.GetCapabilitiesIntegrator().AddRequiredFeatureCapability(SettingIdentifier(),
+                                                                FeatureId(DM::FEAT_ADJUST_CONTRAST), true);
   });
-  SliderDefinition oDefinition(kContrast, false, false, false, true);
+  SliderDefinition oDefinition(DM::FEAT_ADJUST_CONTRAST, false, false, false, true);
   auto* p = dynamic_cast<UISliderMolecule*>(oHost.Make(oDefinition.oRecord, POINT{10, 20}, 150));
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->getCheckBox(), nullptr);

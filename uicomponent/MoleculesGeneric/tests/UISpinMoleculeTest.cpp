@@ -18,7 +18,6 @@ using entrytest::EntryHost;
 using entrytest::Literal;
 using entrytest::Molecule;
 namespace DM = DataModelIds;
-using namespace entrytest::features;
 
 constexpr int32_t kSpinKind = 12;
 
@@ -49,8 +48,8 @@ void RangedFeature(SourceDataIntegratorInterfaces& ro, int32_t iFeature, int iLo
 TEST(UISpinMoleculeTest, ATypedValueOutOfRangeIsClampedEverywhereWithTheDialogOfItsErrorCode) {
   EntryHost oHost(
       [](SourceDataIntegratorInterfaces& ro) {
-        RangedFeature(ro, kContrast, 0, 100);
-        ro.GetDefaultSettings().GetIntegerFeature(FeatureId(entrytest::F(kContrast))).SetValue(20);
+        RangedFeature(ro, DM::FEAT_ADJUST_CONTRAST, 0, 100);
+        ro.GetDefaultSettings().GetIntegerFeature(FeatureId(DM::FEAT_ADJUST_CONTRAST)).SetValue(20);
       },
       nullptr, true);
   oHost.Dialogs().Answer({}, true);
@@ -65,9 +64,9 @@ TEST(UISpinMoleculeTest, ATypedValueOutOfRangeIsClampedEverywhereWithTheDialogOf
   int y = 10;
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.iDialog);
-    oHost.Model().GetIntegerFeature(oHost.S(kContrast)).SetValue(20);
+    oHost.Model().GetIntegerFeature(oHost.S(DM::FEAT_ADJUST_CONTRAST)).SetValue(20);
     static std::vector<std::unique_ptr<SpinDefinition>> s_v;
-    s_v.push_back(std::make_unique<SpinDefinition>(kContrast, false, k.uOptions));
+    s_v.push_back(std::make_unique<SpinDefinition>(DM::FEAT_ADJUST_CONTRAST, false, k.uOptions));
     auto* p = dynamic_cast<UISpinMolecule*>(oHost.Make(s_v.back()->oRecord, POINT{10, y += 25}));
     ASSERT_NE(p, nullptr);
     const int kiEdit = p->getEditControl()->getId();
@@ -79,7 +78,7 @@ TEST(UISpinMoleculeTest, ATypedValueOutOfRangeIsClampedEverywhereWithTheDialogOf
     EXPECT_EQ(oRobot.Text(oHost.Window(), kiEdit), u"100");
     EXPECT_EQ(SendMessageW(p->getSpinControl()->getHwnd(), UDM_GETPOS32, 0, 0), 100);
     int iValue = 0;
-    EXPECT_TRUE(oHost.Integer(kContrast, iValue));
+    EXPECT_TRUE(oHost.Integer(DM::FEAT_ADJUST_CONTRAST, iValue));
     EXPECT_EQ(iValue, 100);
     EXPECT_EQ(p->getLastRangeDialog(), k.iDialog);
     EXPECT_EQ(oHost.Dialogs().m_cShown, static_cast<int>(&k - kaCases) + 1) << "the dialog opened";
@@ -91,10 +90,10 @@ TEST(UISpinMoleculeTest, ATypedValueOutOfRangeIsClampedEverywhereWithTheDialogOf
 
 TEST(UISpinMoleculeTest, ArrowClicksStepAndWriteButStayAtTheBounds) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
-    RangedFeature(ro, kContrast, 0, 100);
-    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(entrytest::F(kContrast))).SetValue(99);
+    RangedFeature(ro, DM::FEAT_ADJUST_CONTRAST, 0, 100);
+    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(DM::FEAT_ADJUST_CONTRAST)).SetValue(99);
   });
-  SpinDefinition oDefinition(kContrast, false);
+  SpinDefinition oDefinition(DM::FEAT_ADJUST_CONTRAST, false);
   auto* p = dynamic_cast<UISpinMolecule*>(oHost.Make(oDefinition.oRecord));
   ASSERT_NE(p, nullptr);
   plat::DialogRobot oRobot;
@@ -107,7 +106,7 @@ TEST(UISpinMoleculeTest, ArrowClicksStepAndWriteButStayAtTheBounds) {
     ASSERT_TRUE(plat::ClickUpDownArrow(khSpin, k.fUp));
     EXPECT_EQ(oRobot.Text(oHost.Window(), p->getEditControl()->getId()), entrytest::Digits(k.iExpected));
     int iValue = 0;
-    oHost.Integer(kContrast, iValue);
+    oHost.Integer(DM::FEAT_ADJUST_CONTRAST, iValue);
     EXPECT_EQ(iValue, k.iExpected);
     EXPECT_EQ(p->getLastRangeDialog(), 0);
   }
@@ -116,10 +115,10 @@ TEST(UISpinMoleculeTest, ArrowClicksStepAndWriteButStayAtTheBounds) {
 
 TEST(UISpinMoleculeTest, TheUnspecifiedBoxEmptiesTheEditAndDisablesAllButItself) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
-    RangedFeature(ro, kContrast, 0, 100);
-    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(entrytest::F(kContrast))).SetValue(30);
+    RangedFeature(ro, DM::FEAT_ADJUST_CONTRAST, 0, 100);
+    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(DM::FEAT_ADJUST_CONTRAST)).SetValue(30);
   });
-  SpinDefinition oDefinition(kContrast, true);
+  SpinDefinition oDefinition(DM::FEAT_ADJUST_CONTRAST, true);
   auto* p = dynamic_cast<UISpinMolecule*>(oHost.Make(oDefinition.oRecord));
   ASSERT_NE(p, nullptr);
   ASSERT_NE(p->getCheckBox(), nullptr);
@@ -128,7 +127,7 @@ TEST(UISpinMoleculeTest, TheUnspecifiedBoxEmptiesTheEditAndDisablesAllButItself)
   EXPECT_EQ(oRobot.Text(kh, p->getEditControl()->getId()), u"30");
   EXPECT_FALSE(oRobot.IsChecked(kh, p->getCheckBox()->getId()));
   ASSERT_TRUE(oRobot.Click(kh, p->getCheckBox()->getId()));
-  EXPECT_FALSE(oHost.Model().GetIntegerFeature(oHost.S(kContrast)).IsSpecified());
+  EXPECT_FALSE(oHost.Model().GetIntegerFeature(oHost.S(DM::FEAT_ADJUST_CONTRAST)).IsSpecified());
   p->updateFromDataModel();
   EXPECT_EQ(oRobot.Text(kh, p->getEditControl()->getId()), u"");
   EXPECT_TRUE(oRobot.IsChecked(kh, p->getCheckBox()->getId()));
@@ -138,7 +137,7 @@ TEST(UISpinMoleculeTest, TheUnspecifiedBoxEmptiesTheEditAndDisablesAllButItself)
   EXPECT_TRUE(oRobot.IsEnabled(kh, p->getCheckBox()->getId()));
   // Clearing it specifies the feature again.
   ASSERT_TRUE(oRobot.Click(kh, p->getCheckBox()->getId()));
-  EXPECT_TRUE(oHost.Model().GetIntegerFeature(oHost.S(kContrast)).IsSpecified());
+  EXPECT_TRUE(oHost.Model().GetIntegerFeature(oHost.S(DM::FEAT_ADJUST_CONTRAST)).IsSpecified());
   p->updateFromDataModel();
   EXPECT_TRUE(oRobot.IsEnabled(kh, p->getEditControl()->getId()));
   EXPECT_EQ(oRobot.Text(kh, p->getEditControl()->getId()), u"30");
@@ -147,21 +146,22 @@ TEST(UISpinMoleculeTest, TheUnspecifiedBoxEmptiesTheEditAndDisablesAllButItself)
 
 TEST(UISpinMoleculeTest, TrapWidthsWithoutValueShowTheirDefaultOthersAnEmptyEdit) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
-    for (int32_t i : {kTrapFast, kTrapSlow, kContrast}) {
+    for (int32_t i : {DM::FEAT_TRAP_WIDTH_FAST, DM::FEAT_TRAP_WIDTH_SLOW, DM::FEAT_ADJUST_CONTRAST}) {
       RangedFeature(ro, i, 0, 100);
       ro.GetDefaultSettings().GetIntegerFeature(FeatureId(entrytest::F(i))).SetValue(7);
     }
   });
   plat::DialogRobot oRobot;
   int y = 10;
-  for (int32_t iFeature : {kTrapFast, kTrapSlow, kContrast}) {
+  for (int32_t iFeature : {DM::FEAT_TRAP_WIDTH_FAST, DM::FEAT_TRAP_WIDTH_SLOW, DM::FEAT_ADJUST_CONTRAST}) {
     SCOPED_TRACE(iFeature);
     oHost.Model().GetIntegerFeature(oHost.S(iFeature)).SetIsSpecified(false, false);
     static std::vector<std::unique_ptr<SpinDefinition>> s_v;
     s_v.push_back(std::make_unique<SpinDefinition>(iFeature, true));
     auto* p = dynamic_cast<UISpinMolecule*>(oHost.Make(s_v.back()->oRecord, POINT{10, y += 40}));
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(oRobot.Text(oHost.Window(), p->getEditControl()->getId()), iFeature == kContrast ? u"" : u"7");
+    EXPECT_EQ(oRobot.Text(oHost.Window(), p->getEditControl()->getId()),
+              iFeature == DM::FEAT_ADJUST_CONTRAST ? u"" : u"7");
     EXPECT_TRUE(oRobot.IsChecked(oHost.Window(), p->getCheckBox()->getId()));
     p->deactivate();
   }
@@ -171,12 +171,12 @@ TEST(UISpinMoleculeTest, ARequiredFeatureGetsNoBoxAndTheMoleculeIsNotTallerForIt
   for (bool fRequired : {false, true}) {
     SCOPED_TRACE(fRequired);
     EntryHost oHost([fRequired](SourceDataIntegratorInterfaces& ro) {
-      RangedFeature(ro, kContrast, 0, 100);
+      RangedFeature(ro, DM::FEAT_ADJUST_CONTRAST, 0, 100);
       if (fRequired)
-        ro.GetCapabilitiesIntegrator().AddRequiredFeatureCapability(SettingIdentifier(), FeatureId(entrytest::F(kContrast)),
-                                                                    true);
+        ro.GetCapabilitiesIntegrator().AddRequiredFeatureCapability(
+            SettingIdentifier(), FeatureId(DM::FEAT_ADJUST_CONTRAST), true);
     });
-    SpinDefinition oDefinition(kContrast, true);
+    SpinDefinition oDefinition(DM::FEAT_ADJUST_CONTRAST, true);
     auto* p = dynamic_cast<UISpinMolecule*>(oHost.Make(oDefinition.oRecord));
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->getCheckBox() == nullptr, fRequired);

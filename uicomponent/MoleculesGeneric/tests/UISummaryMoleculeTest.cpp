@@ -20,7 +20,6 @@ using entrytest::Control;
 using entrytest::EntryHost;
 using entrytest::Molecule;
 namespace DM = DataModelIds;
-using namespace entrytest::features;
 
 constexpr int32_t kSummaryKind = 15;
 
@@ -53,12 +52,13 @@ std::u16string ClipboardText() {
 }
 
 TEST(UISummaryMoleculeTest, TheGeneratorKindPicksTheGeneratorItsSettingsAndALineOrABox) {
-  EntryHost oHost([](SourceDataIntegratorInterfaces& ro) { entrytest::Support(ro, {kJobName}); });
+  EntryHost oHost([](SourceDataIntegratorInterfaces& ro) { entrytest::Support(ro, {DM::FEAT_JOB_NAME}); });
   int y = 0;
   for (int iKind = 0; iKind <= 31; ++iKind) {
     SCOPED_TRACE(iKind);
     static std::vector<std::unique_ptr<SummaryDefinition>> s_v;
-    s_v.push_back(std::make_unique<SummaryDefinition>(kJobName, iKind, std::initializer_list<UISummaryItemRecord>{Item(kJobName)}));
+    s_v.push_back(std::make_unique<SummaryDefinition>(
+        DM::FEAT_JOB_NAME, iKind, std::initializer_list<UISummaryItemRecord>{Item(DM::FEAT_JOB_NAME)}));
     auto* p = dynamic_cast<UISummaryMolecule*>(oHost.Make(s_v.back()->oRecord, POINT{10, y += 5}));
     ASSERT_NE(p, nullptr);
     const DWORD kdwStyle = static_cast<DWORD>(GetWindowLongW(p->getEditControl()->getHwnd(), GWL_STYLE));
@@ -80,35 +80,40 @@ TEST(UISummaryMoleculeTest, TheGeneratorKindPicksTheGeneratorItsSettingsAndALine
 }
 
 TEST(UISummaryMoleculeTest, ARequestItemIsKeptOnlyWhenTheProcessorAgreedAtConstruction) {
-  EntryHost oHost([](SourceDataIntegratorInterfaces& ro) { entrytest::Support(ro, {kJobName, kCopies}); });
+  EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
+    entrytest::Support(ro, {DM::FEAT_JOB_NAME, DM::FEAT_COPIES});
+  });
   // Requests 1 and 2 ask whether the device offers "offset-subset" (this one
   // does not); 0 asks nothing.
-  SummaryDefinition oDefinition(kJobName, 1, {Item(kCopies, 2), Item(kCopies, 1), Item(kUnsupported, 0)});
+  SummaryDefinition oDefinition(DM::FEAT_JOB_NAME, 1,
+                                {Item(DM::FEAT_COPIES, 2), Item(DM::FEAT_COPIES, 1),
+                                 Item(DM::FEAT_PERFECT_BIND_BOTTOM_SQUARE_ADJUST, 0)});
   auto* p = dynamic_cast<UISummaryMolecule*>(oHost.Make(oDefinition.oRecord));
   ASSERT_NE(p, nullptr);
   ASSERT_EQ(p->getSummaryFeatures().size(), 2u);
-  EXPECT_EQ(p->getSummaryFeatures()[0].GetLeafFeatureEnum(), kCopies);
-  EXPECT_EQ(p->getSummaryFeatures()[1].GetLeafFeatureEnum(), kUnsupported);
+  EXPECT_EQ(p->getSummaryFeatures()[0].GetLeafFeatureEnum(), DM::FEAT_COPIES);
+  EXPECT_EQ(p->getSummaryFeatures()[1].GetLeafFeatureEnum(), DM::FEAT_PERFECT_BIND_BOTTOM_SQUARE_ADJUST);
   p->deactivate();
 }
 
 TEST(UISummaryMoleculeTest, TheTextFollowsTheFeaturesAndACleardHeaderEmptiesTheBox) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
-    entrytest::Support(ro, {kJobName, kCopies, kRecipient});
-    ro.GetDefaultSettings().GetStringFeature(FeatureId(entrytest::F(kJobName))).SetValue(CXString(u"Report"));
-    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(entrytest::F(kCopies))).SetValue(3);
-    entrytest::Constrain(ro, kRecipient, DM::DBE_DISABLE_CONTROLS_AND_CLEAR);
+    entrytest::Support(ro, {DM::FEAT_JOB_NAME, DM::FEAT_COPIES, DM::FEAT_JOB_RECIPIENT_NAME});
+    ro.GetDefaultSettings().GetStringFeature(FeatureId(DM::FEAT_JOB_NAME)).SetValue(CXString(u"Report"));
+    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(DM::FEAT_COPIES)).SetValue(3);
+    entrytest::Constrain(ro, DM::FEAT_JOB_RECIPIENT_NAME, DM::DBE_DISABLE_CONTROLS_AND_CLEAR);
   });
   plat::DialogRobot oRobot;
-  SummaryDefinition oDefinition(kRecipient, 1, {Item(kJobName), Item(kCopies)});
+  SummaryDefinition oDefinition(DM::FEAT_JOB_RECIPIENT_NAME, 1,
+                                {Item(DM::FEAT_JOB_NAME), Item(DM::FEAT_COPIES)});
   auto* p = dynamic_cast<UISummaryMolecule*>(oHost.Make(oDefinition.oRecord));
   ASSERT_NE(p, nullptr);
   const int kiBox = p->getEditControl()->getId();
   // The string alone, the integer under its keyword (the items carry no label).
   EXPECT_EQ(oRobot.Text(oHost.Window(), kiBox), u"Report\r\ncopies: 3\r\n");
-  oHost.Model().GetIntegerFeature(oHost.S(kCopies)).SetValue(5);
+  oHost.Model().GetIntegerFeature(oHost.S(DM::FEAT_COPIES)).SetValue(5);
   EXPECT_EQ(oRobot.Text(oHost.Window(), kiBox), u"Report\r\ncopies: 5\r\n") << "a value change makes the text again";
-  oHost.SetSettingsMode(paneltest::kExplorerAppDefaults);  // clears the header feature
+  oHost.SetSettingsMode(DM::VAL_EXPLORER_APP_DEFAULTS_CONTEXT);  // clears the header feature
   p->updateSummary();
   EXPECT_EQ(oRobot.Text(oHost.Window(), kiBox), u"");
   p->updateState();
@@ -118,23 +123,30 @@ TEST(UISummaryMoleculeTest, TheTextFollowsTheFeaturesAndACleardHeaderEmptiesTheB
 }
 
 TEST(UISummaryMoleculeTest, TheTrimAndPadFlagsAreClearedUnlessTheHeaderIsTheFinishingSummary) {
-  constexpr int32_t kFinishingSummary = 2128, kTrimFlag = 2441, kPadFlag = 2445, kTrimDialog = 1120;
-  for (int32_t iHeader : {kJobName, kFinishingSummary}) {
+  for (int32_t iHeader : {DM::FEAT_JOB_NAME, DM::FEAT_KVND_PRIV_UI_FINISHING_SUMMERY}) {
     SCOPED_TRACE(iHeader);
     EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
-      entrytest::Support(ro, {kJobName, kFinishingSummary, kTrimFlag, kPadFlag, kTrimDialog});
-      for (int32_t i : {kTrimFlag, kPadFlag, kTrimDialog})
+      entrytest::Support(
+          ro, {DM::FEAT_JOB_NAME, DM::FEAT_KVND_PRIV_UI_FINISHING_SUMMERY,
+               DM::FEAT_KVND_PRIV_UI_TRIMMING_SUMMARY_UPDATE, DM::FEAT_KVND_PRIV_UI_PAD_SUMMARY_UPDATE,
+               DM::FEAT_KVND_FINISHING_TRIMMING_DIALOG});
+      for (int32_t i : {DM::FEAT_KVND_PRIV_UI_TRIMMING_SUMMARY_UPDATE,
+                        DM::FEAT_KVND_PRIV_UI_PAD_SUMMARY_UPDATE, DM::FEAT_KVND_FINISHING_TRIMMING_DIALOG})
         ro.GetDefaultSettings().GetBooleanFeature(FeatureId(entrytest::F(i))).SetValue(true);
     });
-    SummaryDefinition oDefinition(iHeader, 6, {Item(kJobName)});
+    SummaryDefinition oDefinition(iHeader, 6, {Item(DM::FEAT_JOB_NAME)});
     auto* p = dynamic_cast<UISummaryMolecule*>(oHost.Make(oDefinition.oRecord));
     ASSERT_NE(p, nullptr);
     bool fTrim = true, fPad = true;
-    oHost.Model().GetBooleanFeature(oHost.S(kTrimFlag)).GetValue(fTrim, DM::E_UNSUPPORTED_OK);
-    oHost.Model().GetBooleanFeature(oHost.S(kPadFlag)).GetValue(fPad, DM::E_UNSUPPORTED_OK);
+    oHost.Model()
+        .GetBooleanFeature(oHost.S(DM::FEAT_KVND_PRIV_UI_TRIMMING_SUMMARY_UPDATE))
+        .GetValue(fTrim, DM::E_UNSUPPORTED_OK);
+    oHost.Model()
+        .GetBooleanFeature(oHost.S(DM::FEAT_KVND_PRIV_UI_PAD_SUMMARY_UPDATE))
+        .GetValue(fPad, DM::E_UNSUPPORTED_OK);
     // The finishing summary keeps the trim flag while its trimming dialog is
     // set; no pad dialog and no pad printing clear the pad flag.
-    EXPECT_EQ(fTrim, iHeader == kFinishingSummary);
+    EXPECT_EQ(fTrim, iHeader == DM::FEAT_KVND_PRIV_UI_FINISHING_SUMMERY);
     EXPECT_FALSE(fPad);
     p->deactivate();
   }
@@ -143,15 +155,16 @@ TEST(UISummaryMoleculeTest, TheTrimAndPadFlagsAreClearedUnlessTheHeaderIsTheFini
 TEST(UISummaryMoleculeTest, TheCopyRequestPutsTheTextOnTheClipboardButNeverABlankText) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
     // No job name yet: the summary is empty.
-    entrytest::Support(ro, {kJobName});
+    entrytest::Support(ro, {DM::FEAT_JOB_NAME});
   });
-  SummaryDefinition oDefinition(kJobName, 1, {Item(kJobName)});  // the generic summary writes a string as it is
+  SummaryDefinition oDefinition(DM::FEAT_JOB_NAME, 1,
+                                {Item(DM::FEAT_JOB_NAME)});  // the generic summary writes a string as it is
   auto* p = dynamic_cast<UISummaryMolecule*>(oHost.Make(oDefinition.oRecord));
   ASSERT_NE(p, nullptr);
   ASSERT_EQ(OrdanUtilities::PutStringOnClipboard(u"before", nullptr), 1);
   oHost.Model().ProcessEvent(EventNotification(EventId(static_cast<DM::EventEnum>(21028))));
   EXPECT_EQ(ClipboardText(), u"before") << "a blank summary is not copied";
-  oHost.Model().GetStringFeature(oHost.S(kJobName)).SetValue(CXString(u"Quarterly"));
+  oHost.Model().GetStringFeature(oHost.S(DM::FEAT_JOB_NAME)).SetValue(CXString(u"Quarterly"));
   oHost.Model().ProcessEvent(EventNotification(EventId(static_cast<DM::EventEnum>(21028))));
   EXPECT_EQ(ClipboardText(), u"Quarterly\r\n");
   p->deactivate();
@@ -176,13 +189,14 @@ TEST(UISummaryMoleculeTest, ItsButtonNarrowsTheBoxOpensTheDialogOrPassesTheMenuE
   };
   for (const Case& k : {Case{14, 27, 30, 1, 0}, Case{15, 12, 15, 0, 1}}) {
     SCOPED_TRACE(k.iKind);
-    EntryHost oHost([](SourceDataIntegratorInterfaces& ro) { entrytest::Support(ro, {kJobName}); }, nullptr, true);
+    EntryHost oHost([](SourceDataIntegratorInterfaces& ro) { entrytest::Support(ro, {DM::FEAT_JOB_NAME}); },
+                    nullptr, true);
     oHost.Dialogs().Answer({}, true);
-    SummaryDefinition oDefinition(kJobName, 10, {Item(kJobName)});
+    SummaryDefinition oDefinition(DM::FEAT_JOB_NAME, 10, {Item(DM::FEAT_JOB_NAME)});
     UIButtonRecord oPush{entrytest::Literal(u"Settings..."), k.iAction, 30, 231, 0};
     UIBitmapButtonRecord oBitmap{0, 0, 11, 11};
     oBitmap.iAction = k.iAction;
-    oBitmap.parameter = static_cast<uint64_t>(kJobName);
+    oBitmap.parameter = static_cast<uint64_t>(DM::FEAT_JOB_NAME);
     const UIControlRecord kaControls[2]{oDefinition.aControls[0],
                                         k.iKind == 14 ? Control(14, 1, &oPush) : Control(15, 1, &oBitmap)};
     auto* p = dynamic_cast<UISummaryMolecule*>(oHost.Make(Molecule(kSummaryKind, kaControls, 2), POINT{10, 20}, 150));

@@ -11,6 +11,8 @@
 #include "UITabMolecule.h"
 #include "UiListNotifications.h"
 
+namespace DM = DataModelIds;
+
 namespace {
 
 using namespace pickonetest;
@@ -19,12 +21,12 @@ using namespace pickonetest;
 // picture radio group asking for validation), a combo page, a text page.
 struct TabDefinition {
   TabDefinition() {
-    oShort = UIOptionDataRecord{kShortEdge, 0, 0, 0, 0, 0, 0};
+    oShort = UIOptionDataRecord{DM::VAL_TWO_SIDED_SHORT_EDGE, 0, 0, 0, 0, 0, 0};
     oRadio = UIRadioRecord{&oShort, 1, 10, 0, 0, 0, 0, 1};
-    aControls[0] = UIControlRecord{5, static_cast<UIFeatureReference>(kSides), &oRadio};
+    aControls[0] = UIControlRecord{5, static_cast<UIFeatureReference>(DM::FEAT_SIDES), &oRadio};
     aChildren[0] = UIMoleculeRecord{203, 6, 0, 1, 0, 0, 0, &aControls[0], 1, nullptr, 0, nullptr};
     oCombo = UIComboRecord{&oShort, 1, 0, 0, 0, 0};
-    aControls[1] = UIControlRecord{1, static_cast<UIFeatureReference>(kSides), &oCombo};
+    aControls[1] = UIControlRecord{1, static_cast<UIFeatureReference>(DM::FEAT_SIDES), &oCombo};
     aChildren[1] = UIMoleculeRecord{5, 6, 0, 1, 0, 0, 0, &aControls[1], 1, nullptr, 0, nullptr};
     oText = UITextRecord{0, 0, 8, 0, reinterpret_cast<UITextField>(u"Only a label"), 0, 0};
     aControls[2] = UIControlRecord{12, 1, &oText};
@@ -74,9 +76,10 @@ TEST(UITabMoleculeTest, APageAnsweringTwoGetsNoTabAndARefusedValidationKeepsTabP
     bool fRefused;
     int iTabAfter;
   };
-  for (const Step& k : {Step{kOneSided, true, 0}, Step{kShortEdge, false, 1}}) {
+  for (const Step& k :
+       {Step{DM::VAL_ONE_SIDED_5420, true, 0}, Step{DM::VAL_TWO_SIDED_SHORT_EDGE, false, 1}}) {
     SCOPED_TRACE(k.iSides);
-    oFixture.set(kSides, k.iSides);
+    oFixture.set(DM::FEAT_SIDES, k.iSides);
     // The page is no dialog here: the refusal comes back as the message's result.
     EXPECT_EQ(Notify(hwndPage, oTab.getTabControl()->getId(), TCN_SELCHANGING) == TRUE, k.fRefused);
     if (!k.fRefused) {
