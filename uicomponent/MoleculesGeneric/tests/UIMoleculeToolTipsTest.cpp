@@ -24,13 +24,13 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr int32_t kTipText = 1785;  // a text of the text library
+constexpr int32_t kToolTipText = 1785;  // a text of the text library
 
 std::u16string Library(int32_t i) { return std::u16string(static_cast<LPCWSTR>(TextResourceLoader::LoadStringW(i))); }
 
 TEST(UIMoleculeToolTipsTest, AComboGetsTheTipItsListDefinitionNamesAndNoneWithout) {
   using namespace pickonetest;
-  for (const int32_t kiTip : {kTipText, 0}) {
+  for (const int32_t kiTip : {kToolTipText, 0}) {
     SCOPED_TRACE(kiTip);
     PickOneFixture oFixture;
     std::vector<UIOptionDataRecord> v{
@@ -72,14 +72,14 @@ TEST(UIMoleculeToolTipsTest, ASpinsControlsGetTheirTipsAndATooLongBoxTextBecomes
     UIEditRecord oEdit{-1, 11, 6, 0, 0x1, UITextField{0}, nullptr, UITextField{0}};
     UICheckRecord oCheck{nullptr, 0, Literal(k.pszBox), 0, 0, 0, 0, 0, 0, 3};
     const UIControlRecord kaControls[3]{
-        UIControlRecord{7, static_cast<UIFeatureReference>(DM::FEAT_ADJUST_CONTRAST), &oSpin, kTipText},
-        UIControlRecord{9, 1, &oEdit, kTipText}, UIControlRecord{6, 1, &oCheck, 0}};
+        UIControlRecord{7, static_cast<UIFeatureReference>(DM::FEAT_ADJUST_CONTRAST), &oSpin, kToolTipText},
+        UIControlRecord{9, 1, &oEdit, kToolTipText}, UIControlRecord{6, 1, &oCheck, 0}};
     auto* p = dynamic_cast<UISpinMolecule*>(oHost.Make(entrytest::Molecule(12, kaControls, 3), POINT{10, 20}, k.iWidth));
     ASSERT_NE(p, nullptr);
     ASSERT_NE(p->getCheckBox(), nullptr);
     plat::DialogRobot oRobot;
-    EXPECT_EQ(oRobot.ToolText(roTips.getWindow(), p->getSpinControl()->getHwnd()), Library(kTipText));
-    EXPECT_EQ(oRobot.ToolText(roTips.getWindow(), p->getEditControl()->getHwnd()), Library(kTipText));
+    EXPECT_EQ(oRobot.ToolText(roTips.getWindow(), p->getSpinControl()->getHwnd()), Library(kToolTipText));
+    EXPECT_EQ(oRobot.ToolText(roTips.getWindow(), p->getEditControl()->getHwnd()), Library(kToolTipText));
     EXPECT_EQ(oRobot.ToolText(roTips.getWindow(), p->getCheckBox()->getHwnd()), k.strBoxTip);
     p->deactivate();
   }
@@ -96,7 +96,7 @@ namespace {
 // mode is explorer-app-defaults.
 void DisableWithInformation(SourceDataIntegratorInterfaces& ro, int32_t iFeature) {
   ConstraintMkIIOptions oOptions(DataModelIds::DBE_DISABLE_CONTROLS);
-  oOptions.SetInfoBtnMsgId(kTipText);
+  oOptions.SetInfoBtnMsgId(kToolTipText);
   ro.GetConstraintsIntegrator().AddConstraintMkIIDefinition(
       OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
           Condition(ConstrainableFeature(paneltest::F(DM::FEAT_KVND_SETTINGS_MODE)), DataModelIds::EQUAL_TO,
