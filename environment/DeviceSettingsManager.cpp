@@ -94,12 +94,18 @@ std::u16string ReaderOf(Printer& roPrinter, bool fMayUseCache, std::string& rstr
   return strReader;
 }
 
-bool Recall(const std::u16string& krstrReader, const std::string& krstrState, RememberedSettings& roRemembered) {
+// kfDecoded: the decoded list is copied too; a reader of the bytes alone
+// does not pay for it.
+bool Recall(const std::u16string& krstrReader, const std::string& krstrState, RememberedSettings& roRemembered,
+            bool kfDecoded) {
   if (krstrReader.empty()) return false;
   std::lock_guard<std::mutex> oLock(g_rememberedLock);
   const auto it = RememberedSettingsByReader().find(krstrReader);
   if (it == RememberedSettingsByReader().end() || it->second.strState != krstrState) return false;
-  roRemembered = it->second;
+  roRemembered.strState = it->second.strState;
+  roRemembered.fFound = it->second.fFound;
+  roRemembered.bufData = it->second.bufData;
+  if (kfDecoded) roRemembered.oDecoded = it->second.oDecoded;
   return true;
 }
 
@@ -151,7 +157,7 @@ bool DeviceSettingsManager::GetDeviceSettingsRawListForDataModel(AttributeBytesR
   std::string strState;
   const std::u16string strReader = ReaderOf(m_oPrinter, kfMayUseCache, strState);
   RememberedSettings oRemembered;
-  if (Recall(strReader, strState, oRemembered)) {
+  if (Recall(strReader, strState, oRemembered, true)) {
     if (!oRemembered.fFound) {
       SetCrc(nullptr);
       return false;
@@ -188,7 +194,7 @@ bool DeviceSettingsManager::GetDeviceSettingsDataFromStorage(ByteBuffer& rbufDat
   const std::u16string strReader = ReaderOf(m_oPrinter, kfMayUseCache, strState);
   RememberedSettings oRemembered;
   AttributeBytesRawList oDecoded;
-  bool fFound = Recall(strReader, strState, oRemembered) && oRemembered.fFound;
+  bool fFound = Recall(strReader, strState, oRemembered, false) && oRemembered.fFound;
   if (fFound)
     rbufData = std::move(oRemembered.bufData);
   else
