@@ -1,6 +1,7 @@
 #include "UniversalWorkflow.h"
 #include "UniversalWorkflowSheetsObserver.h"
 #include "UniversalWorkflowStateSource.h"
+#include "UniversalWorkflowPrinterNameSource.h"
 
 #include <vector>
 
@@ -259,6 +260,7 @@ bool UniversalWorkflow::InstantiateDatamodelFromStateWithUserInterface(DM::DataM
     std::vector<DataSource*> vpoSources{&apoModel->GetMediaHandler(), apoStateSource.get()};
     AddUserInterfaceDataSources(vpoSources);
     AddDeviceDataSource(vpoSources, apoModel.get());
+    AddPrinterNameSource(vpoSources);
     fSourcesHandedOut = true;
     apoModel->PopulateFromSourceData(vpoSources, false);
     m_apoDataModelManager = std::move(apoModel);
@@ -303,6 +305,7 @@ void UniversalWorkflow::InstantiateDatamodelFromSources(DM::DataModelModeEnum eD
     AddUserInterfaceDataSources(vpoSources);
     AddDeviceDataSource(vpoSources, nullptr);
   }
+  if (eWorkflowDatamodelType != WF_DM_DEVICECAPABILITIESONLY) AddPrinterNameSource(vpoSources);
   auto apoModel = std::make_unique<DataModelManager>(eDataModelMode, DataFilesRootPath(), *GetProductStringLoader(),
                                                      m_pApplicationFeatureServices, false, false);
   // A model that throws while it populates is half built: it goes, and so
@@ -320,6 +323,11 @@ void UniversalWorkflow::InstantiateDatamodelFromSources(DM::DataModelModeEnum eD
   m_apoDataModelManager = std::move(apoModel);
   m_pDataModelManager = m_apoDataModelManager.get();
   m_fModelFromState = false;
+}
+
+void UniversalWorkflow::AddPrinterNameSource(std::vector<DataSource*>& rvpoSources) {
+  if (!m_apoPrinterNameSource) m_apoPrinterNameSource = std::make_unique<UniversalWorkflowPrinterNameSource>(m_csPrinterName);
+  rvpoSources.push_back(m_apoPrinterNameSource.get());
 }
 
 CXString UniversalWorkflow::DataFilesRootPath() {

@@ -22,6 +22,7 @@ class ProductData;
 class ProductStringLoader;
 class DataSource;
 class UIManager;
+class UniversalWorkflowPrinterNameSource;
 class UniversalWorkflowSheetsObserver;
 class UniversalWorkflowStateSource;
 
@@ -173,6 +174,8 @@ class UniversalWorkflow : public WorkflowBase {
   // Puts the provider's device interface first when it made one (a live
   // session's), with the restrictions source of a model from the state last.
   void AddDeviceDataSource(std::vector<DataSource*>& rvpoSources, DataModelManager* poStateModel);
+  // Appends the source of the printer's name.
+  void AddPrinterNameSource(std::vector<DataSource*>& rvpoSources);
   HRESULT HandlePropertySheets(struct _PROPSHEETUI_INFO* pPSUIInfo, bool fDocument);
   // Puts the model (with its state source) aside for the pages of an
   // earlier sheet that may still show it; it goes with the workflow.
@@ -187,6 +190,8 @@ class UniversalWorkflow : public WorkflowBase {
   std::vector<std::shared_ptr<UIManager>> m_vspRetiredUIManagers;
   HANDLE m_hPrinter = nullptr;
   CXString m_csPrinterName;
+  // Gives every whole model the printer's name; made with the first one.
+  std::unique_ptr<UniversalWorkflowPrinterNameSource> m_apoPrinterNameSource;
   DWORD m_dwPropertySheetType = PST_NONE;
   std::unique_ptr<ProductData> m_apoProductData;
   std::unique_ptr<ProductStringLoader> m_apoProductStringLoader;

@@ -26,6 +26,7 @@
 #include "Identity.h"
 #include "ListOfFeaturesRef.h"
 #include "LowRightsStorage.h"
+#include "OptionCapability.h"
 #include "OptionFeatureRef.h"
 #include "OrdanPortMonitor.h"
 #include "PlatformProcess.h"
@@ -256,6 +257,25 @@ TEST_F(UniversalWorkflowModelCacheTest, TheCachedStateServesTheNextModelWhileItB
     EXPECT_EQ(m_apoSource->m_iIntegrations, 0) << "the next workflow starts from the state";
     EXPECT_EQ(DefaultMediaType(), DataModelIds::VAL_LABELS_6805);
   }
+}
+
+// Every whole model of the printer knows the printer by its name, the one
+// kvnd-printer-name offers and holds, whether it is built from the sources
+// or from the stored state: the about box, the per-printer stores and the
+// status monitor's launch read it there.
+TEST_F(UniversalWorkflowModelCacheTest, EveryModelOfThePrinterNamesThePrinter) {
+  const SettingIdentifier koName(DM::FEAT_KVND_PRINTER_NAME);
+  for (const char* pszFrom : {"the sources", "the stored state"}) {
+    SCOPED_TRACE(pszFrom);
+    Instantiate();
+    DataModelManager& roModel = *m_pWorkflow->GetDataModelManager();
+    ASSERT_TRUE(roModel.IsFeatureSupported(koName, true));
+    EXPECT_EQ(recordedreports::Str(roModel.GetOptionFeature(koName).GetValue().GetDisplayString()), u"Printer A");
+    OdqUniquePtr<const OptionCapability> apoOffered = roModel.GetOptionFeature(koName).GetOptionCapabilities();
+    ASSERT_NE(apoOffered.get(), nullptr);
+    EXPECT_EQ(apoOffered->GetNumberOfValues(), 1);
+  }
+  EXPECT_EQ(m_apoSource->m_iIntegrations, 0) << "the second model came from the state";
 }
 
 // The items stored with the first model, read back through the three
