@@ -12,6 +12,7 @@
 #include "IConstraintsIntegratorMkII.h"
 #include "InterpretedState.h"
 #include "ListOfFeaturesRef.h"
+#include "NarrowText.h"
 #include "ListOfValuesRef.h"
 #include "OptionFeatureRef.h"
 #include "PaperMoleculeHost.h"
@@ -136,26 +137,34 @@ TEST(UIPaperSummaryMoleculeTest, TheMarkerGetsTheMismatchingPropertiesInsertedBe
 }
 
 // The paper tab's summary, as its definition record gives it: with a tray
-// chosen it names the tray, then the size; without, the size, the colour
-// and the type, each in words on a line of its own.
+// chosen it names the tray, as the paper menu names it (a Tarvos printer's
+// tray 1 is its bypass), then the size; without, the size, the colour and
+// the type, each in words on a line of its own.
 TEST(UIPaperSummaryMoleculeTest, ThePaperTabsSummaryNamesTheChosenTrayAndEachPropertyInWordsOnALineOfItsOwn) {
-  PaperHost oHost([](SourceDataIntegratorInterfaces& ro) {
+  const auto kfnFacts = [](SourceDataIntegratorInterfaces& ro) {
     MismatchFacts(ro);
     Supported(ro, u"", {u"kvnd-priv-ui-tray"});
     NumOptions(ro, u"kvnd-priv-ui-tray", {5001, 10406, 10407}, 0);
-  });
-  SummaryRequest(oHost, 6430, 5001, 5001);
+  };
   const UIMoleculeRecord* kpRecord = FindUIMoleculeRecord("mol_paper_summary_full");
   ASSERT_NE(kpRecord, nullptr);
-  const std::u16string kstrSize = ordantest::Str(UIPaperMolecules::pageSizeText(&oHost.Model(), 6430));
   const auto kfnText = [](unsigned u) { return ordantest::Str(TextResourceLoader::LoadStringW(u)); };
   struct Case {
+    const char16_t* pszMapData;
     int iTray;
-    std::vector<std::u16string> vLines;
+    unsigned uTrayText;  // 0: no tray line
   };
-  for (const Case& k : {Case{10407, {u"-" + kfnText(4209), u"-" + kstrSize}},
-                        Case{5001, {u"-" + kstrSize, u"-Colour: " + kfnText(2685), u"-Type: " + kfnText(1260)}}}) {
-    SCOPED_TRACE(k.iTray);
+  for (const Case& k : {Case{nullptr, 10407, 4209}, Case{nullptr, 5001, 0},
+                        Case{u"FAMPATH=T0T0;CONTROLLERFAMILY=T;", 10406, 4155},
+                        Case{u"FAMPATH=W0W0;CONTROLLERFAMILY=W;", 10406, 4085}}) {
+    SCOPED_TRACE(std::to_string(k.iTray) + (k.pszMapData != nullptr ? " " + ordantest::Narrow(k.pszMapData) : ""));
+    PaperHost oHost(kfnFacts, k.pszMapData);
+    SummaryRequest(oHost, 6430, 5001, 5001);
+    const std::u16string kstrSize = ordantest::Str(UIPaperMolecules::pageSizeText(&oHost.Model(), 6430));
+    const std::vector<std::u16string> kvLines =
+        k.uTrayText != 0 ? std::vector<std::u16string>{u"-" + kfnText(k.uTrayText), u"-" + kstrSize}
+                         : std::vector<std::u16string>{u"-" + kstrSize, u"-Colour: " + kfnText(2685),
+                                                       u"-Type: " + kfnText(1260)};
     SummarySet(oHost, u"kvnd-priv-ui-tray", k.iTray);
     UIMolecule* p = oHost.Make(*kpRecord, true, POINT{10, 10}, 300);
     ASSERT_NE(p, nullptr);
@@ -177,7 +186,7 @@ TEST(UIPaperSummaryMoleculeTest, ThePaperTabsSummaryNamesTheChosenTrayAndEachPro
       vLines.push_back(kstrText.substr(i, kiEnd - i));
       i = kiEnd + 2;
     }
-    EXPECT_EQ(vLines, k.vLines);
+    EXPECT_EQ(vLines, kvLines);
     p->deactivate();
     DestroyWindow(hEdit);
   }
