@@ -1,6 +1,8 @@
 #include "CodeModules.h"
 
 #include <dlfcn.h>
+#include <elf.h>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -46,6 +48,30 @@ bool IsSharedObjectFile(const std::string& host) {
                     magic[2] == 'L' && magic[3] == 'F';
   ::close(fd);
   return fElf;
+}
+
+// Whether a shared object's file holds what its headers promise: a 64-bit
+// object of this machine whose program headers and loaded segments lie
+// within the file. The system's loader maps a cut file beyond its end and
+// the process dies of the first touch there; such a file is refused first.
+bool IsWholeSharedObject(const std::string& host) {
+  const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  Elf64_Ehdr header{};
+  bool fWhole = ::fstat(fd, &st) == 0 && ::pread(fd, &header, sizeof header, 0) == ssize_t(sizeof header) &&
+                header.e_ident[EI_CLASS] == ELFCLASS64 && header.e_ident[EI_DATA] == ELFDATA2LSB &&
+                header.e_type == ET_DYN && header.e_phentsize == sizeof(Elf64_Phdr) && header.e_phnum > 0;
+  const uint64_t kcbFile = fWhole ? uint64_t(st.st_size) : 0;
+  fWhole = fWhole && header.e_phoff <= kcbFile && uint64_t(header.e_phnum) * sizeof(Elf64_Phdr) <= kcbFile - header.e_phoff;
+  for (uint16_t i = 0; fWhole && i < header.e_phnum; ++i) {
+    Elf64_Phdr segment{};
+    fWhole = ::pread(fd, &segment, sizeof segment, off_t(header.e_phoff + i * sizeof segment)) == ssize_t(sizeof segment) &&
+             ((segment.p_type != PT_LOAD && segment.p_type != PT_DYNAMIC) ||
+              (segment.p_offset <= kcbFile && segment.p_filesz <= kcbFile - segment.p_offset));
+  }
+  ::close(fd);
+  return fWhole;
 }
 
 std::u16string FileNamePart(const std::u16string& path) {
@@ -133,10 +159,18 @@ HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
     dlclose(pLoaded);
   } else if (!plat::PlatformSecurity::CheckFileOpen(host, FILE_READ_DATA | FILE_EXECUTE, false)) {
     return nullptr;
+  } else if (!IsWholeSharedObject(host)) {
+    SetLastError(ERROR_BAD_FORMAT);
+    return nullptr;
   }
   void* pDl = dlopen(host.c_str(), RTLD_LAZY | RTLD_LOCAL | iKeep);
   if (pDl == nullptr) {
-    SetLastError(ERROR_MOD_NOT_FOUND);
+    // The loader names the file it could not take first: the module itself
+    // is damaged (not a module of this machine); any other file is one it
+    // needs and did not find.
+    const char* kpszWhy = dlerror();
+    const bool kfItself = kpszWhy != nullptr && std::string(kpszWhy).rfind(host + ":", 0) == 0;
+    SetLastError(kfItself ? ERROR_BAD_FORMAT : ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
   const HMODULE hModule = plat::BaseOfOpenedObject(pDl);

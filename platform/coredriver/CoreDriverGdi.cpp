@@ -114,7 +114,8 @@ void CoreDriverGdi::TakeDevmode(const BYTE* kpb, size_t cb) {
   if (m_vDevmode.size() < sizeof(DEVMODEW)) m_vDevmode.resize(sizeof(DEVMODEW), 0);
 }
 
-bool CoreDriverGdi::LoadPlugins(std::u16string& rstrDriver) {
+bool CoreDriverGdi::LoadPlugins(std::u16string& rstrDriver, DWORD& rdwError) {
+  rdwError = 0;
   IPrintOemUI2* pUiObject = nullptr;
   IPrintOemPS2* pRenderObject = nullptr;
   {
@@ -137,7 +138,11 @@ bool CoreDriverGdi::LoadPlugins(std::u16string& rstrDriver) {
     m_pUiPlugin->AddRef();
   } else if (!strUiPath.empty()) {
     m_apUi = std::make_unique<CoreDriverUi>();
-    if (!m_apUi->LoadPlugin(strUiPath.c_str()) || FAILED(m_apUi->CreatePlugin())) return false;
+    if (!m_apUi->LoadPlugin(strUiPath.c_str())) {
+      rdwError = CoreDriverDamagedPluginError();
+      return false;
+    }
+    if (FAILED(m_apUi->CreatePlugin())) return false;
     m_apUi->Publish(kCoreDriverOffersBoth, m_strPrinter);
     m_pUiPlugin = m_apUi->Plugin();
     m_pUiPlugin->AddRef();
@@ -148,7 +153,11 @@ bool CoreDriverGdi::LoadPlugins(std::u16string& rstrDriver) {
   m_apPs->SetStepRecorder([this](const char* pszStep) { Record(pszStep); });
   if (pRenderObject != nullptr) return SUCCEEDED(m_apPs->StartPluginObject(pRenderObject, m_strPrinter));
   if (strRenderPath.empty()) return true;
-  return m_apPs->LoadPlugin(strRenderPath.c_str()) && SUCCEEDED(m_apPs->StartPlugin(m_strPrinter));
+  if (!m_apPs->LoadPlugin(strRenderPath.c_str())) {
+    rdwError = CoreDriverDamagedPluginError();
+    return false;
+  }
+  return SUCCEEDED(m_apPs->StartPlugin(m_strPrinter));
 }
 
 bool CoreDriverGdi::Start(HDC hdc, const void* pdm, bool fInformationContext) {
@@ -168,8 +177,11 @@ bool CoreDriverGdi::Start(HDC hdc, const void* pdm, bool fInformationContext) {
   }
   TakeDevmode(vDevmode.data(), vDevmode.size());
   std::u16string strDriver;
-  if (!LoadPlugins(strDriver)) {
-    SetLastError(ERROR_UNKNOWN_PRINTER_DRIVER);
+  DWORD dwLoadError = 0;
+  if (!LoadPlugins(strDriver, dwLoadError)) {
+    // A plug-in file that is damaged is told as such, not as a driver the
+    // system does not know.
+    SetLastError(dwLoadError != 0 ? dwLoadError : DWORD(ERROR_UNKNOWN_PRINTER_DRIVER));
     return false;
   }
   if (m_pUiPlugin != nullptr)

@@ -68,7 +68,9 @@ class PLATCOREDRV_API CoreDriverGdi : public plat::GdiPrinterDriver {
   static bool Open(HDC hdc, LPCWSTR pszDriver, LPCWSTR pszDevice, const void* pdm, bool fInformationContext,
                    std::shared_ptr<plat::GdiPrinterDriver>& rspDriver);
   bool Start(HDC hdc, const void* pdm, bool fInformationContext);
-  bool LoadPlugins(std::u16string& rstrDriver);
+  // False when a plug-in does not load or start; rdwError is then the
+  // loader's reason when the plug-in's file is damaged, else 0.
+  bool LoadPlugins(std::u16string& rstrDriver, DWORD& rdwError);
   void Record(const char* pszStep) const;
   // A document event when there is a UI plug-in; its result.
   INT Event(HDC hdc, INT iEsc, ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut);

@@ -1,5 +1,6 @@
 #include "CoreDriverOemFiles.h"
 
+#include "LastError.h"
 #include "PlatformProfile.h"
 
 std::u16string CoreDriverOemFile(LPCWSTR pszDataFile, LPCWSTR pszKey) {
@@ -13,4 +14,9 @@ std::u16string CoreDriverOemFile(LPCWSTR pszDataFile, LPCWSTR pszKey) {
   if (str.empty() || str.find(u'\\') != std::u16string::npos) return str;
   const size_t kSlash = strIni.rfind(u'\\');
   return (kSlash == std::u16string::npos ? std::u16string() : strIni.substr(0, kSlash + 1)) + str;
+}
+
+DWORD CoreDriverDamagedPluginError() {
+  const DWORD kdwError = GetLastError();
+  return kdwError == ERROR_BAD_FORMAT || kdwError == ERROR_PROC_NOT_FOUND ? kdwError : 0;
 }

@@ -13,3 +13,8 @@ inline constexpr const char16_t* kszOemRenderPluginKey = u"OEMDriverFile1";
 // The full path the driver's plug-in file gives for the key; empty when the
 // driver has no plug-in file or the file names none.
 std::u16string CoreDriverOemFile(LPCWSTR pszDataFile, LPCWSTR pszKey);
+
+// After a plug-in that did not load: the loader's reason when the file is
+// there but no plug-in (damaged, or without the entry point), which the
+// core drivers pass on as it is; 0 for any other reason.
+DWORD CoreDriverDamagedPluginError();

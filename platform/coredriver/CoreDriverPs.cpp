@@ -539,6 +539,7 @@ bool CoreDriverPs::LoadPlugin(LPCWSTR pszFullPath) {
   if (hModule == nullptr) return false;
   if (GetProcAddress(hModule, "DllGetClassObject") == nullptr) {
     FreeLibrary(hModule);
+    SetLastError(ERROR_PROC_NOT_FOUND);
     return false;
   }
   Unload();

@@ -91,6 +91,7 @@ bool CoreDriverUi::LoadPlugin(LPCWSTR pszFullPath) {
   auto pfnGetClassObject = ExportOf<DllGetClassObjectFunction>(hModule, "DllGetClassObject");
   if (pfnGetClassObject == nullptr) {
     FreeLibrary(hModule);
+    SetLastError(ERROR_PROC_NOT_FOUND);
     return false;
   }
   if (m_hModule != nullptr) FreeLibrary(m_hModule);

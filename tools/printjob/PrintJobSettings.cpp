@@ -355,6 +355,13 @@ std::string SystemText(DWORD dwCode) {
   return str.empty() ? std::string("error ") + szCode : PrintJobNarrow(str) + " (" + szCode + ")";
 }
 
+std::string DriverFailureText(DWORD dwCode) {
+  const bool kfDamagedPlugin = dwCode == ERROR_BAD_FORMAT || dwCode == ERROR_PROC_NOT_FOUND;
+  return (kfDamagedPlugin ? std::string("a plug-in file of the printer's driver is damaged (reinstall the driver): ")
+                          : std::string()) +
+         SystemText(dwCode);
+}
+
 namespace {
 
 // Opens a session of the driver's settings interface on the DEVMODE (the
@@ -384,7 +391,7 @@ HRESULT WithSettingsSession(const std::u16string& krPrinter, bool fNeedsSession,
   }
   ClosePrinter(hPrinter);
   if (rvDevmode.empty()) {
-    rstrWhy = "the printer's driver gives no DEVMODE: " + SystemText(dwError);
+    rstrWhy = "the printer's driver gives no DEVMODE: " + DriverFailureText(dwError);
     return E_FAIL;
   }
   if (!fNeedsSession) return S_OK;

@@ -31,3 +31,6 @@ HRESULT DescribePrintJobSettings(const std::u16string& krPrinter, std::string& r
 // The system's words for a result code or error number ("The printer driver
 // is unknown."), with the number after them.
 std::string SystemText(DWORD dwCode);
+// The system's text of a code from the printer's driver; a code that says
+// one of the driver's plug-in files is damaged says so first.
+std::string DriverFailureText(DWORD dwCode);

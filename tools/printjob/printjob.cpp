@@ -365,7 +365,8 @@ int Run(int argc, char** argv) {
   }
   CoreDriverGdi::Install();
   const HDC khdc = CreateDCW(nullptr, oRequest.strPrinter.c_str(), nullptr, vDevmode.empty() ? nullptr : vDevmode.data());
-  if (khdc == nullptr) return Fail("the printer's device context cannot be made: " + SystemText(GetLastError()));
+  if (khdc == nullptr)
+    return Fail("the printer's device context cannot be made: " + DriverFailureText(GetLastError()));
   const std::u16string kstrOutput =
       oRequest.strOutputFile.empty() ? std::u16string() : plat::ToWindowsPath(oRequest.strOutputFile);
   DOCINFOW oDoc{sizeof(DOCINFOW), oRequest.strDocument.c_str(), kstrOutput.empty() ? nullptr : kstrOutput.c_str(),

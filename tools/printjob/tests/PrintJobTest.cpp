@@ -256,6 +256,29 @@ TEST_F(PrintJobTest, BadRequestsPrintNothing) {
   EXPECT_FALSE(plat::ReadJobData(1, &vData));
 }
 
+// A plug-in file of the driver whose body is no module (other bytes, or a
+// module cut short) ends the run with that said and prints nothing: not
+// "the printer driver is unknown", and no crash of the loader on a cut file.
+TEST_F(PrintJobTest, ADamagedPlugInOfTheDriverIsSaid) {
+  std::ifstream in("/proc/self/exe", std::ios::binary);
+  std::string strHead(4096, '\0');
+  in.read(strHead.data(), std::streamsize(strHead.size()));
+  ASSERT_EQ(0, strHead.compare(0, 4, "\x7F" "ELF"));
+  AddPrinter("[OEMFiles]\r\nOEMDriverFile1=render.dll\r\n");
+  const std::string kstrText = WriteHostFile("text.txt", "x\n");
+  for (const std::string& krBody : {std::string(20000, 'Z'), strHead}) {
+    SCOPED_TRACE(krBody.substr(0, 4));
+    std::ofstream(plat::ToHostPath(u"C:\\drv\\render.dll"), std::ios::binary) << krBody;
+    const ordantest::ProgramOutcome koRun =
+        ordantest::RunProgramApart(PrintJobProgram(), {"Test PS", kstrText}, m_strRoot, m_strRoot);
+    EXPECT_EQ(1, koRun.iStatus) << koRun.strErr;
+    EXPECT_EQ("", koRun.strOut);
+    EXPECT_NE(std::string::npos, koRun.strErr.find("a plug-in file of the printer's driver is damaged")) << koRun.strErr;
+  }
+  std::vector<BYTE> vData;
+  EXPECT_FALSE(plat::ReadJobData(1, &vData));
+}
+
 // The text is read in blocks of 64 KiB: a character that a block's end
 // cuts is printed whole.
 TEST_F(PrintJobTest, ACharacterAcrossTheReadBlocksPrintsWhole) {
