@@ -6,10 +6,10 @@ equal time (ordan_add_test_shards in cmake/OrdanTargets.cmake).
 Run it on a GCC build (scripts/test.sh's first build) with nothing else
 running, after adding or changing slow tests:
 
-    scripts/test-times.py [--build build] [--cpu 0] [--program NAME ...]
+    scripts/test-times.py [--build build] [--cpu 0] [--program NAME ...] [--scale 0.75]
 
 Each program runs once, whole, on the one core given (the shards' times are
-one core's). With --program only those programs' rows are measured again;
+one core's), after the fixtures its shards need (their runs are not timed). With --program only those programs' rows are measured again;
 the others' rows stay. A suite slower than half a shard is written test by
 test, so that its tests can go to different shards, or, when its shared
 set-up is dear, in groups of tests that each run it once."""
@@ -35,26 +35,42 @@ HEADER = """\
 
 
 def programs(build):
-    """Each test program's command, environment and folder, from CTest."""
+    """Each test program's command, environment and folder, from CTest, and
+    the runs (command, environment, folder) of the fixtures its shards need
+    made first. The program runs whole with what every shard's environment
+    names, so that the tests that take a fixture's work take it here too."""
     out = subprocess.run(["ctest", "--test-dir", build, "--show-only=json-v1"], check=True,
                          capture_output=True, text=True).stdout
+    tests = json.loads(out)["tests"]
+    setups = {}
+    for test in tests:
+        props = {p["name"]: p["value"] for p in test.get("properties", [])}
+        for fixture in props.get("FIXTURES_SETUP", []):
+            setups[fixture] = (test["command"], environment(props), props.get("WORKING_DIRECTORY", build))
     found = {}
-    for test in json.loads(out)["tests"]:
+    for test in tests:
         command = test.get("command")
         if not command or not test["name"].split(".")[-1].startswith("shard"):
             continue
         name = os.path.basename(command[0])
-        if name in found:
-            continue
         props = {p["name"]: p["value"] for p in test.get("properties", [])}
-        env = dict(os.environ)
-        for pair in props.get("ENVIRONMENT", []):
-            key, _, value = pair.partition("=")
-            env[key] = value
-        for key in ("GTEST_FILTER", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX"):
-            env.pop(key, None)
-        found[name] = (command, env, props.get("WORKING_DIRECTORY", build))
+        env = environment(props, found[name][1] if name in found else None)
+        fixtures = found[name][3] if name in found else []
+        fixtures += [setups[f] for f in props.get("FIXTURES_REQUIRED", []) if f in setups and setups[f] not in fixtures]
+        found[name] = (command, env, props.get("WORKING_DIRECTORY", build), fixtures)
     return found
+
+
+def environment(props, env=None):
+    """The environment with a test's variables added, gtest's filter and
+    sharding left out."""
+    env = dict(env or os.environ)
+    for pair in props.get("ENVIRONMENT", []):
+        key, _, value = pair.partition("=")
+        env[key] = value
+    for key in ("GTEST_FILTER", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX"):
+        env.pop(key, None)
+    return env
 
 
 def measure(command, env, cwd, cpu):
@@ -133,6 +149,9 @@ def main():
     parser.add_argument("--cpu", type=int, default=None, help="the core to run on (taskset)")
     parser.add_argument("--program", action="append", help="measure only this program (repeatable)")
     parser.add_argument("--shard-ms", type=int, default=4000, help="ORDAN_TEST_SHARD_MS of the build")
+    parser.add_argument("--scale", type=float, default=1.0,
+                        help="times multiplied by this before the rows are cut: a busy machine's times brought to "
+                             "a quiet one's (the ratio of the table's rows to new ones of suites that did not change)")
     args = parser.parse_args()
 
     kept = []
@@ -144,11 +163,16 @@ def main():
                     if row[0] not in args.program:
                         kept.append((row[0], row[1], int(row[2])))
     table = list(kept)
-    for name, (command, env, cwd) in sorted(programs(args.build).items()):
+    for name, (command, env, cwd, fixtures) in sorted(programs(args.build).items()):
         if args.program and name not in args.program:
             continue
+        prefix = ["taskset", "-c", str(args.cpu)] if args.cpu is not None else []
+        for setup, setup_env, setup_cwd in fixtures:
+            subprocess.run(prefix + setup, env=setup_env, cwd=setup_cwd, check=True)
         print("measuring", name, file=sys.stderr)
-        table += rows(name, measure(command, env, cwd, args.cpu), args.shard_ms)
+        suites = {suite: (seconds * args.scale, setup * args.scale, [(test, t * args.scale) for test, t in tests])
+                  for suite, (seconds, setup, tests) in measure(command, env, cwd, args.cpu).items()}
+        table += rows(name, suites, args.shard_ms)
     table.sort()
     with open(TABLE, "w") as f:
         f.write(HEADER)

@@ -171,22 +171,40 @@ class MainJobDocumentTest : public ::testing::Test {
  protected:
   // The main job's printer is learned from the office device, which answers
   // on loopback while the suite's jobs print.
-  static void SetUpTestSuite() {
+  static void SetUpTestSuite() { PrepareSuite(false); }
+  // fShared: the suite may take the run that CTest's fixture made for the
+  // shards of one program (ORDAN_MAIN_JOB_RUN names its folder, see
+  // main-job-run.sh) instead of running the program itself. The root
+  // then is learned from another device, at the same address.
+  static void PrepareSuite(bool fShared) {
     if (!ordantest::SnmpdPeer::Installed()) return;
-    std::string strTemplate = (fs::temp_directory_path() / "mainjob-XXXXXX").string();
-    if (mkdtemp(strTemplate.data()) == nullptr) return;
-    s_pFolder = new fs::path(strTemplate);
+    const char* kpszShared = fShared ? getenv("ORDAN_MAIN_JOB_RUN") : nullptr;
+    s_fShared = kpszShared != nullptr && *kpszShared != '\0';
+    if (s_fShared) {
+      s_pFolder = new fs::path(kpszShared);
+    } else {
+      std::string strTemplate = (fs::temp_directory_path() / "mainjob-XXXXXX").string();
+      if (mkdtemp(strTemplate.data()) == nullptr) return;
+      s_pFolder = new fs::path(strTemplate);
+    }
     s_pDevice = new sampleproduct::SimulatedOfficeDevice;
     if (!s_pDevice->Start()) return;
     setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", s_pDevice->PeersEntry().c_str(), 1);
-    s_pMain = new Outcome(Execute((ProgramFolder() / "samplemodel").string(), {s_pFolder->string()}, *s_pFolder));
+    if (!s_fShared) {
+      s_pMain = new Outcome(Execute((ProgramFolder() / "samplemodel").string(), {s_pFolder->string()}, *s_pFolder));
+    } else if (fs::exists(s_pFolder->string() + ".status")) {
+      s_pMain = new Outcome;
+      s_pMain->iStatus = std::atoi(ReadAll(s_pFolder->string() + ".status").c_str());
+      s_pMain->strOut = ReadAll(s_pFolder->string() + ".out");
+      s_pMain->strErr = ReadAll(s_pFolder->string() + ".err");
+    }
   }
   static void TearDownTestSuite() {
     unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
     delete s_pDevice;
     s_pDevice = nullptr;
     std::error_code ec;
-    if (s_pFolder != nullptr) fs::remove_all(*s_pFolder, ec);
+    if (s_pFolder != nullptr && !s_fShared) fs::remove_all(*s_pFolder, ec);
     delete s_pFolder;
     delete s_pMain;
     s_pFolder = nullptr;
@@ -208,11 +226,12 @@ class MainJobDocumentTest : public ::testing::Test {
     vArgs.push_back(ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt");
     return RunPrintJob(vArgs);
   }
-  // printjob from a plain shell: the root named, no library path.
-  static Outcome RunPrintJob(const std::vector<std::string>& krvArgs) {
+  // printjob from a plain shell: the root named, no library path; its
+  // output and errors kept in the scratch folder (the run's by default).
+  static Outcome RunPrintJob(const std::vector<std::string>& krvArgs, const fs::path& krScratch = fs::path()) {
     setenv("ORDAN_PLATFORM_ROOT", (Folder() / "root").c_str(), 1);
     unsetenv("LD_LIBRARY_PATH");
-    Outcome o = Execute((ProgramFolder() / "printjob").string(), krvArgs, Folder());
+    Outcome o = Execute((ProgramFolder() / "printjob").string(), krvArgs, krScratch.empty() ? Folder() : krScratch);
     unsetenv("ORDAN_PLATFORM_ROOT");
     return o;
   }
@@ -247,11 +266,13 @@ class MainJobDocumentTest : public ::testing::Test {
   static sampleproduct::SimulatedOfficeDevice* s_pDevice;
   static fs::path* s_pFolder;
   static Outcome* s_pMain;
+  static bool s_fShared;
 };
 
 sampleproduct::SimulatedOfficeDevice* MainJobDocumentTest::s_pDevice = nullptr;
 fs::path* MainJobDocumentTest::s_pFolder = nullptr;
 Outcome* MainJobDocumentTest::s_pMain = nullptr;
+bool MainJobDocumentTest::s_fShared = false;
 
 TEST_F(MainJobDocumentTest, EveryPathTheRunPrintsExistsAndTheCapabilitiesDescribeThePrinter) {
   const std::vector<std::string> kvLines = Lines(s_pMain->strOut);
@@ -730,11 +751,21 @@ std::vector<std::pair<std::string, std::string>> WhatThePartsSay(const PjlJob& k
 // monochrome). The jobs share the printer, a few at a time, each writing a
 // file of its own. The combinations run as four tests, by whether copies and
 // collation disagree (the first also runs the two cases of sides).
-class MainJobDocumentCombinationsTest : public MainJobDocumentTest, public ::testing::WithParamInterface<unsigned> {};
+// The quarters may share one run, printing side by side: each keeps its
+// files in a folder of its own and prints to files of its own.
+class MainJobDocumentCombinationsTest : public MainJobDocumentTest, public ::testing::WithParamInterface<unsigned> {
+ protected:
+  static void SetUpTestSuite() { PrepareSuite(true); }
+};
 
 TEST_P(MainJobDocumentCombinationsTest, EveryPartOfAJobSaysTheSettingThePublicFieldsAndThePrivatePartGive) {
-  const fs::path kBase = Folder() / "agree-base.bin";
-  const Outcome koBase = PrintJob({"--copies", "2", "--sides", "two-sided-long-edge", "--save-devmode", kBase.string()});
+  const fs::path kQuarter = Folder() / ("quarter-" + std::to_string(GetParam()));
+  fs::create_directories(kQuarter);
+  const fs::path kBase = kQuarter / "agree-base.bin";
+  const Outcome koBase = RunPrintJob({"--copies", "2", "--sides", "two-sided-long-edge", "--save-devmode", kBase.string(),
+                                      "--output", (kQuarter / "agree-base.prn").string(), kszPrinter,
+                                      ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
+                                     kQuarter);
   ASSERT_EQ(koBase.iStatus, 0) << koBase.strErr;
   const std::string kstrBase = ReadAll(kBase);
   ASSERT_GT(kstrBase.size(), 220u);
@@ -796,7 +827,7 @@ TEST_P(MainJobDocumentCombinationsTest, EveryPartOfAJobSaysTheSettingThePublicFi
   }
 
   // Each case's DEVMODE and job file, printed by a few workers at once.
-  const fs::path kCases = Folder() / "agree-cases";
+  const fs::path kCases = kQuarter / "agree-cases";
   fs::create_directories(kCases);
   auto caseFile = [&](size_t i, const char* kpszKind) { return kCases / (std::to_string(i) + kpszKind); };
   for (size_t i = 0; i < vCases.size(); ++i) {
