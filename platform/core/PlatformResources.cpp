@@ -316,8 +316,10 @@ BOOL FreeLibrary(HMODULE hLibModule) {
   if (--module->references == 0) {
     s.live.erase(hLibModule);
     s.byPath.erase(module->hostPath);
-    if (s.unloaded.size() >= 8) s.unloaded.clear();
-    s.unloaded[module->hostPath] = {module->stamp, std::move(module->table)};
+    if (module->stamp.fSettled) {
+      if (s.unloaded.size() >= 8) s.unloaded.clear();
+      s.unloaded[module->hostPath] = {module->stamp, std::move(module->table)};
+    }
     delete module;
   }
   return TRUE;

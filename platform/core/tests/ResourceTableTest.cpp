@@ -146,7 +146,11 @@ TEST_F(PlatformResourcesTest, ALibraryLoadedAgainAfterItsLastFreeReadsWhatItsFil
          ASSERT_EQ(utimensat(AT_FDCWD, host.c_str(), kaTimes, 0), 0);
        },
        u"fivF"},
-      {"replaced", [&] { Write("other.dll", kHead + "S\t5\tsix\n"), std::filesystem::rename(m_folder + "/other.dll", host); },
+      {"replaced",
+       [&] {
+         Write("other.dll", kHead + "S\t5\tsix\n");
+         std::filesystem::rename(m_folder + "/other.dll", host);
+       },
        u"six"},
   };
   for (const auto& krCase : kaCases) {
