@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -25,8 +26,29 @@
 
 namespace {
 
+// What a data file was read as: a file changed or replaced since differs in
+// one of these. Settled: its last change was over a second before the read,
+// so that a change after it cannot fall in the same tick of the file
+// system's clock and leave the times as they were.
+struct FileStamp {
+  bool fSettled = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+  explicit FileStamp(const struct stat& krst = {})
+      : device(krst.st_dev), inode(krst.st_ino), size(krst.st_size), modified(krst.st_mtim), changed(krst.st_ctim) {}
+  bool operator==(const FileStamp& kro) const {
+    return device == kro.device && inode == kro.inode && size == kro.size &&
+           modified.tv_sec == kro.modified.tv_sec && modified.tv_nsec == kro.modified.tv_nsec &&
+           changed.tv_sec == kro.changed.tv_sec && changed.tv_nsec == kro.changed.tv_nsec;
+  }
+};
+
 struct ResourceModule {
   std::string hostPath;
+  FileStamp stamp;
   std::u16string windowsPath;  // as it was loaded
   int references = 1;
   bool image = false;  // loaded as a module (read and run), not only as data
@@ -41,6 +63,10 @@ struct ResourceState {
   std::set<const void*> live;  // handles of loaded libraries
   // Tables of other modules (their ".rsrc" file), read once; null for none.
   std::map<const void*, std::unique_ptr<plat::ResourceTable>> sidecars;
+  // Tables of libraries whose last reference went, by path, with what their
+  // file was read as: a text library that one look-up loads and frees and the
+  // next loads again is not read and parsed twice while its file stays.
+  std::map<std::string, std::pair<FileStamp, plat::ResourceTable>> unloaded;
 };
 
 ResourceState& State() {
@@ -57,7 +83,7 @@ bool IsFullWindowsPath(LPCWSTR p) {
 }
 
 // The whole file, when it is a regular file of a size a table may have.
-bool ReadDataFile(const std::string& hostPath, std::vector<uint8_t>& out, DWORD& error) {
+bool ReadDataFile(const std::string& hostPath, std::vector<uint8_t>& out, DWORD& error, FileStamp* pStamp = nullptr) {
   const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     error = errno == ENOENT || errno == ENOTDIR ? ERROR_MOD_NOT_FOUND : ERROR_ACCESS_DENIED;
@@ -80,6 +106,12 @@ bool ReadDataFile(const std::string& hostPath, std::vector<uint8_t>& out, DWORD&
   }
   ::close(fd);
   if (!ok) error = ERROR_BAD_FORMAT;
+  if (ok && pStamp != nullptr) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    *pStamp = FileStamp(st);
+    pStamp->fSettled = st.st_mtim.tv_sec + 1 < now.tv_sec && st.st_ctim.tv_sec + 1 < now.tv_sec;
+  }
   return ok;
 }
 
@@ -230,19 +262,29 @@ HMODULE LoadResourceLibrary(LPCWSTR lpLibFileName, bool fImage) {
   // Loading opens the file with the caller's rights on it (a loaded one is
   // shared, as the platform's loader shares it).
   if (!plat::PlatformSecurity::CheckFileOpen(host, LoadRights(fImage), false)) return nullptr;
-  std::vector<uint8_t> bytes;
-  DWORD error = 0;
-  if (!ReadDataFile(host, bytes, error)) {
-    SetLastError(error);
-    return nullptr;
-  }
   auto module = std::make_unique<ResourceModule>();
   module->hostPath = host;
   module->windowsPath = lpLibFileName;
   module->image = fImage;
-  if (!module->table.Parse(bytes.data(), bytes.size())) {
-    SetLastError(ERROR_BAD_FORMAT);
-    return nullptr;
+  const auto itUnloaded = s.unloaded.find(host);
+  struct stat st {};
+  if (itUnloaded != s.unloaded.end() && itUnloaded->second.first.fSettled && ::stat(host.c_str(), &st) == 0 &&
+      S_ISREG(st.st_mode) && itUnloaded->second.first == FileStamp(st)) {
+    module->stamp = itUnloaded->second.first;
+    module->table = std::move(itUnloaded->second.second);
+    s.unloaded.erase(itUnloaded);
+  } else {
+    if (itUnloaded != s.unloaded.end()) s.unloaded.erase(itUnloaded);
+    std::vector<uint8_t> bytes;
+    DWORD error = 0;
+    if (!ReadDataFile(host, bytes, error, &module->stamp)) {
+      SetLastError(error);
+      return nullptr;
+    }
+    if (!module->table.Parse(bytes.data(), bytes.size())) {
+      SetLastError(ERROR_BAD_FORMAT);
+      return nullptr;
+    }
   }
   ResourceModule* raw = module.release();
   s.byPath.emplace(host, raw);
@@ -274,6 +316,10 @@ BOOL FreeLibrary(HMODULE hLibModule) {
   if (--module->references == 0) {
     s.live.erase(hLibModule);
     s.byPath.erase(module->hostPath);
+    if (module->stamp.fSettled) {
+      if (s.unloaded.size() >= 8) s.unloaded.clear();
+      s.unloaded[module->hostPath] = {module->stamp, std::move(module->table)};
+    }
     delete module;
   }
   return TRUE;

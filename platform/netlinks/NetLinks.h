@@ -5,7 +5,8 @@
 // of the platform a sixth of its start. Each library's functions that the
 // platform calls are defined here, hidden in the module that links this
 // library, and forward to the library's own, found once. The GDI stand-in
-// loads cairo (and the X11 libraries it brings) through Symbol likewise.
+// loads cairo (and the X11 libraries it brings), the crypto stand-in
+// libcrypto and the XPS stand-in libzip through Symbol likewise.
 namespace netlinks {
 
 // The function of that name in the library of that soname, loaded at the

@@ -1,9 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "LastError.h"
@@ -120,6 +123,48 @@ TEST_F(PlatformResourcesTest, LoadsDataByFullPathOnly) {
                              .c_str()),
             nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_FORMAT));
+}
+
+// A library freed and loaded again gives its file's present strings, whether
+// the file stayed, was rewritten in place with its times put back, or was
+// replaced by another file.
+TEST_F(PlatformResourcesTest, ALibraryLoadedAgainAfterItsLastFreeReadsWhatItsFileHoldsThen) {
+  const std::u16string path = Write("again.dll", kHead + "S\t5\tfive\n");
+  const std::string host = m_folder + "/again.dll";
+  struct stat stWritten {};
+  ASSERT_EQ(stat(host.c_str(), &stWritten), 0);
+  const struct {
+    const char* pszWhat;
+    std::function<void()> change;
+    const char16_t* pszExpected;
+  } kaCases[] = {
+      {"unchanged", [] {}, u"five"},
+      {"rewritten, its times put back",
+       [&] {
+         std::fstream(host, std::ios::in | std::ios::out | std::ios::binary).seekp(-2, std::ios::end).put('F');
+         const timespec kaTimes[2] = {stWritten.st_atim, stWritten.st_mtim};
+         ASSERT_EQ(utimensat(AT_FDCWD, host.c_str(), kaTimes, 0), 0);
+       },
+       u"fivF"},
+      {"replaced",
+       [&] {
+         Write("other.dll", kHead + "S\t5\tsix\n");
+         std::filesystem::rename(m_folder + "/other.dll", host);
+       },
+       u"six"},
+  };
+  for (const auto& krCase : kaCases) {
+    HMODULE h = LoadLibraryW(path.c_str());
+    ASSERT_NE(h, nullptr) << krCase.pszWhat;
+    EXPECT_TRUE(FreeLibrary(h));
+    krCase.change();
+    h = LoadLibraryW(path.c_str());
+    ASSERT_NE(h, nullptr) << krCase.pszWhat;
+    WCHAR sz[8];
+    EXPECT_EQ(LoadStringW(h, 5, sz, 8), int(std::char_traits<char16_t>::length(krCase.pszExpected))) << krCase.pszWhat;
+    EXPECT_EQ(std::u16string(sz), krCase.pszExpected) << krCase.pszWhat;
+    EXPECT_TRUE(FreeLibrary(h));
+  }
 }
 
 TEST_F(PlatformResourcesTest, ALibraryLoadedAsDataIsNamedByItsPath) {
