@@ -251,9 +251,9 @@ TEST(UpgradeImportedDataHandlerTest, ReplacedFeaturesAndValuesTakeTheirPresentFo
        {Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT)},
        {Absent(koDisposition), Absent(koContext)}},
       {"document encryption is accepted and changes nothing",
-       {Given(Top(1126), 11218)},
-       {Top(1126)},
-       {Given(Top(1126), 11218)}},
+       {Given(Top(DM::FEAT_KVND_ADV_DOC_ENCRYPTION), 11218)},
+       {Top(DM::FEAT_KVND_ADV_DOC_ENCRYPTION)},
+       {Given(Top(DM::FEAT_KVND_ADV_DOC_ENCRYPTION), 11218)}},
   };
   recordedreports::OnNewThread([&] { RunCases(kvCases); });
 }
@@ -509,10 +509,10 @@ TEST_F(UpgradeOfImportsTest, AnOlderDriversAttributeBytesAreUpgradedAfterTheImpo
       oList.SetAttributeBytes(AttributeBytesFeatureId(iFeature),
                               AttributeBytesOptionValue(AttributeBytesValueId(iValue)));
     };
-    Option(DM::FEAT_KVND_BANNER_SHEET, 5431);
-    Option(DM::FEAT_FEED_ORIENTATION, 5442);
-    Option(DM::FEAT_COLOR_EFFECTS_TYPE, 5971);
-    Option(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION, 6019);
+    Option(DM::FEAT_KVND_BANNER_SHEET, DM::VAL_ENABLED_5431);
+    Option(DM::FEAT_FEED_ORIENTATION, DM::VAL_NORMAL_EDGE_FIRST);
+    Option(DM::FEAT_COLOR_EFFECTS_TYPE, DM::VAL_MONOCHROME_GRAYSCALE_5971);
+    Option(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION, DM::VAL_AUTOMATIC_6019);
     oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DRIVER_VERSION_HIGH), AttributeBytesIntegerValue(5091 << 16));
     oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DRIVER_VERSION_LOW), AttributeBytesIntegerValue(0));
     ro.ImportAttributeBytesList(oList, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
