@@ -115,7 +115,9 @@ TEST(UIOneTouchMoleculeTest, APresetButtonClickLoadsThePresetByNameAndTheDescrip
                                  .GetValueEnum());
     Supported(ro, u"", {u"kvnd-priv-1Vodor-settings", u"kvnd-priv-ui-1vodor-setting-list-modified", u"kvnd-share-diagnostic-data"});
     NumOptions(ro, u"kvnd-priv-1Vodor-settings", {iLetter, iMemo}, iLetter);
-    NumOptions(ro, u"kvnd-share-diagnostic-data", {11287, 11288}, 11287);
+    NumOptions(ro, u"kvnd-share-diagnostic-data",
+               {DataModelIds::VAL_ENABLED_11287, DataModelIds::VAL_DISABLED_11288},
+               DataModelIds::VAL_ENABLED_11287);
   });
   // Letter's stored description: icon 12150, then its text.
   {

@@ -8,6 +8,7 @@
 
 #include "../../Handlers/tests/HandlerTestModel.h"
 #include "../../MoleculesGeneric/tests/PickOneTestPage.h"
+#include "DataModelVocabulary.h"
 #include "UIComboBoxMolecule.h"
 #include "UIControlIdGenerator.h"
 #include "UIDefinitionRecords.h"
@@ -77,19 +78,37 @@ class MfPanel {
                          u"kvnd-ui-finshing-fold", u"kvnd-effective-col"});
       Supported(r, u"kvnd-effective-col", {u"media-col"});
       Supported(r, u"kvnd-effective-col/media-col", {u"kvnd-media-size-option"});
-      NumOptions(r, u"kvnd-effective-col/media-col/kvnd-media-size-option", {6430, 6431}, 6430);
-      NumOptions(r, u"kvnd-ui-finshing-multi-staple", {8052, 8053, 8054, 8067}, 0);
-      NumOptions(r, u"kvnd-ui-finshing-multi-punch", {8055, 8056, 8057}, 0);
-      NumOptions(r, u"kvnd-ui-finshing-1-staple", {8023, 8024, 8025, 8026}, 0);
-      NumOptions(r, u"kvnd-ui-finshing-2-staples", {8031}, 0);
-      NumOptions(r, u"kvnd-ui-finshing-4-staples", {10242}, 0);
-      NumOptions(r, u"kvnd-ui-finshing-center-staple", {8027}, 0);
+      NumOptions(r, u"kvnd-effective-col/media-col/kvnd-media-size-option",
+                 {DataModelIds::VAL_NA_LETTER_6430, DataModelIds::VAL_LEDGER_6431},
+                 DataModelIds::VAL_NA_LETTER_6430);
+      NumOptions(r, u"kvnd-ui-finshing-multi-staple",
+                 {DataModelIds::VAL_KVND_MULTI_STAPLE_1, DataModelIds::VAL_KVND_MULTI_STAPLE_2,
+                  DataModelIds::VAL_KVND_MULTI_STAPLE_CENTER, DataModelIds::VAL_KVND_MULTI_STAPLE_4},
+                 0);
+      NumOptions(r, u"kvnd-ui-finshing-multi-punch",
+                 {DataModelIds::VAL_KVND_MULTI_PUNCH_2, DataModelIds::VAL_KVND_MULTI_PUNCH_3,
+                  DataModelIds::VAL_KVND_MULTI_PUNCH_4},
+                 0);
+      NumOptions(r, u"kvnd-ui-finshing-1-staple",
+                 {DataModelIds::VAL_KVND_20_8023, DataModelIds::VAL_KVND_21, DataModelIds::VAL_KVND_22,
+                  DataModelIds::VAL_KVND_23},
+                 0);
+      NumOptions(r, u"kvnd-ui-finshing-2-staples", {DataModelIds::VAL_KVND_28_8031}, 0);
+      NumOptions(r, u"kvnd-ui-finshing-4-staples", {DataModelIds::VAL_KVND_40}, 0);
+      NumOptions(r, u"kvnd-ui-finshing-center-staple", {DataModelIds::VAL_KVND_32}, 0);
       for (const char16_t* psz : {u"kvnd-ui-finshing-2-hole-punch", u"kvnd-ui-finshing-3-hole-punch", u"kvnd-ui-finshing-4-hole-punch"})
-        NumOptions(r, psz, {8035, 8036, 8037, 8038}, 0);
-      NumOptions(r, u"kvnd-ui-finshing-fold", {8046, 8047}, 0);
+        NumOptions(r, psz,
+                   {DataModelIds::VAL_KVND_93, DataModelIds::VAL_KVND_94, DataModelIds::VAL_KVND_96,
+                    DataModelIds::VAL_KVND_95},
+                   0);
+      NumOptions(r, u"kvnd-ui-finshing-fold",
+                 {DataModelIds::VAL_KVND_1008_8046, DataModelIds::VAL_KVND_1011_8047}, 0);
       if (fZFold) {
         Supported(r, u"", {u"kvnd-ui-finshing-multi-z-fold"});
-        NumOptions(r, u"kvnd-ui-finshing-multi-z-fold", {11056, 11057, 9785}, 0);
+        NumOptions(r, u"kvnd-ui-finshing-multi-z-fold",
+                   {DataModelIds::VAL_KVND_1008_11056, DataModelIds::VAL_KVND_1011_11057,
+                    DataModelIds::VAL_KVND_MULTI_Z_FOLD_OFF},
+                   0);
       }
     });
     DataModelManager& ro = m_oModel.Model();
@@ -158,7 +177,7 @@ TEST(UIMultiFinishingMoleculeTest, StapleFirstThenPunchShowsTheFittingSubset) {
   } kaCases[] = {{8023, 1, 8035}, {8024, 2, 8035}, {8025, 3, 8036}, {8026, 4, 8038}};
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.iStaple);
-    o.Model().SetOptionNum(u"kvnd-ui-finshing-2-hole-punch", 5001);
+    o.Model().SetOptionNum(u"kvnd-ui-finshing-2-hole-punch", DataModelIds::VAL_UNSPECIFIED);
     o.Choose(u"kvnd-ui-finshing-1-staple", k.iStaple);
     o.Choose(u"kvnd-ui-finshing-multi-punch", 8055);
     EXPECT_EQ(o.M().selectionOrder(), 1);
@@ -296,7 +315,7 @@ TEST(UIMultiFinishingMoleculeTest, TheDefinitionsSubsetRadiosOfferTheFittingPosi
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.iStaple);
     o.Choose(u"kvnd-ui-finshing-multi-punch", 5001);
-    o.Model().SetOptionNum(u"kvnd-ui-finshing-2-hole-punch", 5001);
+    o.Model().SetOptionNum(u"kvnd-ui-finshing-2-hole-punch", DataModelIds::VAL_UNSPECIFIED);
     o.Choose(u"kvnd-ui-finshing-multi-staple", 8052);
     o.Choose(u"kvnd-ui-finshing-1-staple", k.iStaple);
     o.Choose(u"kvnd-ui-finshing-multi-punch", 8055);
@@ -325,7 +344,7 @@ TEST(UIMultiFinishingMoleculeTest, WithoutStapleOrPunchKindsThereIsNoPanel) {
 TEST(UIMultiFinishingMoleculeTest, ZFoldOffKeepsTheFoldAndMissingSubsetsStayAway) {
   {
     MfPanel o;
-    o.Model().SetOptionNum(u"kvnd-ui-finshing-fold", 8047);
+    o.Model().SetOptionNum(u"kvnd-ui-finshing-fold", DataModelIds::VAL_KVND_1011_8047);
     o.Choose(u"kvnd-ui-finshing-multi-z-fold", 9785);
     EXPECT_EQ(o.Model().Option(u"kvnd-ui-finshing-fold"), 8047);
   }
@@ -345,7 +364,7 @@ TEST(UIMultiFinishingMoleculeTest, ZFoldOffKeepsTheFoldAndMissingSubsetsStayAway
   o.Choose(u"kvnd-ui-finshing-multi-staple", 8052);
   for (int iStaple : {8024, 8026}) {
     SCOPED_TRACE(iStaple);
-    o.Model().SetOptionNum(u"kvnd-ui-finshing-2-hole-punch", 5001);
+    o.Model().SetOptionNum(u"kvnd-ui-finshing-2-hole-punch", DataModelIds::VAL_UNSPECIFIED);
     o.Choose(u"kvnd-ui-finshing-1-staple", iStaple);
     o.Choose(u"kvnd-ui-finshing-multi-punch", 8055);
     for (int i = 1; i <= 2; ++i) EXPECT_EQ(MfPanel::Shown(o.M().subset(1, i)), iStaple == 8024 && i == 2) << i;
