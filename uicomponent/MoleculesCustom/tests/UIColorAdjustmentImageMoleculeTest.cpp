@@ -222,7 +222,7 @@ TEST(UIColorAdjustmentImageMoleculeTest, AnImportRedrawsThePreviewFromTheModel) 
   o.preview().m_fLightness = 0.f;  // as if a change had gone by unseen
   NotificationBundle oBundle;
   oBundle.AddNotification(FeatureChangeNotification(SettingsInstanceId(CaDM::SETTINGS_CURRENT),
-                                                    SettingIdentifier(static_cast<CaDM::tagFeatureEnum>(36)),
+                                                    SettingIdentifier(CaDM::FEAT_KVND_JOB_TYPE),
                                                     FeatureChangeId(CaDM::FEAT_CHANGE_FEATURE_IMPORTED)));
   o.molecule().ProcessNotification(oBundle, CaDM::OBSERVER_PRIORITY_FEATURE_SYNC);
   EXPECT_FLOAT_EQ(o.preview().m_fLightness, 0.5f);
