@@ -99,17 +99,17 @@ struct TarvosJob {
     apoDevmode = std::make_unique<TarvosBenchDevmode>(*apoStrategy, *apoJobDevmode);
     oPdev.SetStringItem(7, CXString(u"Microsoft Word - quarterly report (final)"));
     oPdev.SetStringItem(30, CXString(u"4711"));
-    Option(DataModelIds::FEAT_KVND_JOB_TYPE, DataModelIds::VAL_SECURE_PRINT);       // secure print
+    Option(DataModelIds::FEAT_KVND_JOB_TYPE, DataModelIds::VAL_SECURE_PRINT);
     Option(DataModelIds::FEAT_PRINT_QUALITY_LEVEL, DataModelIds::VAL_NORMAL_7070);  // print quality
     Option(DataModelIds::FEAT_KVND_MARGINS, DataModelIds::VAL_KVND_MARGINS_NONE);   // no margins
-    Option(DataModelIds::FEAT_OUTPUT_BIN, DataModelIds::VAL_STACKER);               // stacker
+    Option(DataModelIds::FEAT_OUTPUT_BIN, DataModelIds::VAL_STACKER);
     Options(DataModelIds::FEAT_FINISHINGS,
             {DataModelIds::VAL_20_6254, DataModelIds::VAL_91});                        // staple, three holes
     Option(DataModelIds::FEAT_KVND_COVER_OPTIONS, DataModelIds::VAL_COVER_BOTH_SAME);  // both covers
     Option(DataModelIds::FEAT_MEDIA_MISMATCH_SIZE_POLICY,
            DataModelIds::VAL_MISMATCH_SIZE_FIT_TO_PAGE);  // fit on a size mismatch
     Option(DataModelIds::FEAT_MEDIA_MISMATCH_PROPERTY_POLICY, DataModelIds::VAL_MISMATCH_IGNORE);
-    Options(DataModelIds::FEAT_JOB_OFFSET, {DataModelIds::VAL_OFFSET_SET});           // job offset
+    Options(DataModelIds::FEAT_JOB_OFFSET, {DataModelIds::VAL_OFFSET_SET});
     Option(DataModelIds::FEAT_KVND_IMAGE_SMOOTHING, DataModelIds::VAL_ENABLED_5491);  // image smoothing
     Option(DataModelIds::FEAT_PRINT_OPTIMIZATION_MIXED_COLOR_BW,
            DataModelIds::VAL_ECO_FRIENDLY);                                  // colour-mode switching

@@ -95,8 +95,7 @@ AttributeBytesIndexedList OlderDriversSettings() {
          DataModelIds::VAL_ENABLED_5431);  // banner sheet
   Option(SettingIdentifier(DataModelIds::FEAT_KVND_DRAFT_MODE),
          DataModelIds::VAL_ENABLED_8391);  // draft mode
-  Option(SettingIdentifier(DataModelIds::FEAT_FEED_ORIENTATION),
-         DataModelIds::VAL_NORMAL_EDGE_FIRST);  // normal edge first
+  Option(SettingIdentifier(DataModelIds::FEAT_FEED_ORIENTATION), DataModelIds::VAL_NORMAL_EDGE_FIRST);
   Option(SettingIdentifier(DataModelIds::FEAT_KVND_COLOR_TRAPPING),
          DataModelIds::VAL_ENABLED_9560);  // colour trapping
   Option(SettingIdentifier(DataModelIds::FEAT_KVND_FINISHING_BINDING_EDGE),

@@ -83,26 +83,25 @@ TEST_F(RenBaseJobHeaderTest, AFixtureJobGivesTheWholeHeaderByteForByte) {
   SetString(Top(DataModelIds::FEAT_JOB_RECIPIENT_NAME), u"bob");
   SetString(Top(DataModelIds::FEAT_JOB_SHEET_MESSAGE), u"Please staple");
   SetString(Top(DataModelIds::FEAT_JOB_MESSAGE_TO_OPERATOR), u"Load blue paper");
-  SetOption(Top(DataModelIds::FEAT_IMPOSITION_TEMPLATE), DataModelIds::VAL_SIGNATURE);  // signature
+  SetOption(Top(DataModelIds::FEAT_IMPOSITION_TEMPLATE), DataModelIds::VAL_SIGNATURE);
   SetInteger(Top(DataModelIds::FEAT_COPIES), 3);
-  SetOption(Top(DataModelIds::FEAT_SIDES), DataModelIds::VAL_TWO_SIDED_LONG_EDGE);     // two-sided-long-edge
-  SetFinishing(DataModelIds::VAL_20_6254);                                             // 20
-  SetOption(Top(DataModelIds::FEAT_SHEET_COLLATE), DataModelIds::VAL_COLLATED);        // collated
-  SetOption(Top(DataModelIds::FEAT_KVND_PAGE_ROTATION), DataModelIds::VAL_ROTATE_90);  // rotate-90
+  SetOption(Top(DataModelIds::FEAT_SIDES), DataModelIds::VAL_TWO_SIDED_LONG_EDGE);
+  SetFinishing(DataModelIds::VAL_20_6254);
+  SetOption(Top(DataModelIds::FEAT_SHEET_COLLATE), DataModelIds::VAL_COLLATED);
+  SetOption(Top(DataModelIds::FEAT_KVND_PAGE_ROTATION), DataModelIds::VAL_ROTATE_90);
   SetMillimetres(DataModelIds::FEAT_X_SIDE1_IMAGE_SHIFT, 1.0);
   SetMillimetres(DataModelIds::FEAT_Y_SIDE1_IMAGE_SHIFT, -2.4);
   SetMillimetres(DataModelIds::FEAT_X_SIDE2_IMAGE_SHIFT, 2.5);
   SetMillimetres(DataModelIds::FEAT_Y_SIDE2_IMAGE_SHIFT, 0.0);
   SetOption(In(DataModelIds::FEAT_JOB_SAVE_DISPOSITION, DataModelIds::FEAT_SAVE_DISPOSITION),
-            DataModelIds::VAL_PRINT_SAVE);                                                  // print-save
-  SetOption(Top(DataModelIds::FEAT_HIGHLIGHT_COLORANT), DataModelIds::VAL_RED_5750);        // red
-  SetOption(Top(DataModelIds::FEAT_HIGHLIGHT_MAP_COLOR), DataModelIds::VAL_YELLOW_5811);    // yellow
-  SetOption(Top(DataModelIds::FEAT_HIGHLIGHT_MAP), DataModelIds::VAL_COLOR_TABLES);         // color-tables
-  SetOption(Top(DataModelIds::FEAT_HIGHLIGHT_COLORANT_MISMATCH), DataModelIds::VAL_ABORT);  // abort
-  SetOption(In(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_COLOR),
-            DataModelIds::VAL_GOLDENROD);  // goldenrod
+            DataModelIds::VAL_PRINT_SAVE);
+  SetOption(Top(DataModelIds::FEAT_HIGHLIGHT_COLORANT), DataModelIds::VAL_RED_5750);
+  SetOption(Top(DataModelIds::FEAT_HIGHLIGHT_MAP_COLOR), DataModelIds::VAL_YELLOW_5811);
+  SetOption(Top(DataModelIds::FEAT_HIGHLIGHT_MAP), DataModelIds::VAL_COLOR_TABLES);
+  SetOption(Top(DataModelIds::FEAT_HIGHLIGHT_COLORANT_MISMATCH), DataModelIds::VAL_ABORT);
+  SetOption(In(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_COLOR), DataModelIds::VAL_GOLDENROD);
   SetOption(In(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_TYPE),
-            DataModelIds::VAL_PRE_CUT_TABS_6803);  // pre-cut-tabs
+            DataModelIds::VAL_PRE_CUT_TABS_6803);
   SetOption(In(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_HOLE_COUNT),
             DataModelIds::VAL_3_6921);  // 3 holes
   SetInteger(In(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_ORDER_COUNT), 5);

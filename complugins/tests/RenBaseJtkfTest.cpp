@@ -150,7 +150,7 @@ TEST_F(RenBaseJtkfTest, TheEncodingFollowsThePdlAndTheJobTicketLevel) {
 TEST_F(RenBaseJtkfTest, AnAsciiTicketDeviceGetsTheCommentFormHeaderOnly) {
   PrintJtkf(true);
   WriteInstalledOptionsOfDevice(DataModelIds::FEAT_INSTALLABLE_ASCII_JOB_TICKET_ACTUAL,
-                                DataModelIds::VAL_ASCII_JOB_TICKET_REQUIRED);  // ascii-job-ticket-required
+                                DataModelIds::VAL_ASCII_JOB_TICKET_REQUIRED);
   ASSERT_TRUE(Generate(kPostScript));
   const std::string kstrTicket = Output();
   EXPECT_EQ(kstrTicket.rfind("%ODQbegin: 001.0300\n", 0), 0u) << kstrTicket;

@@ -169,7 +169,7 @@ TEST_F(RenBaseTelemetryTest, PrintQualityUnspecifiedStillGivesItsCode) {
 TEST_F(RenBaseTelemetryTest, PageLayoutCountsAgainstOneUpOrTheFactoryText) {
   // Without a factory text the reference is "1-up", whatever the model's default.
   Product(u"H", u"QAB1");
-  SetOption(SettingIdentifier(DataModelIds::FEAT_KVND_PAGE_LAYOUT), DM::VAL_1_UP);  // 1-up
+  SetOption(SettingIdentifier(DataModelIds::FEAT_KVND_PAGE_LAYOUT), DM::VAL_1_UP);
   SetDefaultOption(DM::FEAT_KVND_PAGE_LAYOUT, DM::VAL_2_UP);                        // the model says 2-up
   EXPECT_TRUE(CollectIndex("9").empty());
   SetOption(SettingIdentifier(DataModelIds::FEAT_KVND_PAGE_LAYOUT), DM::VAL_2_UP);
@@ -236,11 +236,11 @@ TEST_F(RenBaseTelemetryTest, MediaTypesTakeTheirProductAndFamilyVariants) {
 
 TEST_F(RenBaseTelemetryTest, MediaSizesAndTraysGiveTheirCodesAndFallbacks) {
   Product(u"H", u"QAB1");
-  SetOption(kMediaSize, DM::VAL_ISO_A4_6436);  // iso-a4
-  SetOption(kInputTray, DM::VAL_TRAY_1_7153);  // tray-1
+  SetOption(kMediaSize, DM::VAL_ISO_A4_6436);
+  SetOption(kInputTray, DM::VAL_TRAY_1_7153);
   EXPECT_EQ(CollectIndex("22"), (Pairs{{"22", "30"}}));
   EXPECT_EQ(CollectIndex("24"), (Pairs{{"24", "2"}}));
-  SetOption(kMediaSize, DM::VAL_NA_LETTER_6430);  // na-letter
+  SetOption(kMediaSize, DM::VAL_NA_LETTER_6430);
   EXPECT_EQ(CollectIndex("22"), (Pairs{{"22", "1"}}));
   // A tray the table does not know: a failed check and code 1.
   SetOption(kInputTray, DM::VAL_20_7126);
@@ -319,14 +319,13 @@ TEST_F(RenBaseTelemetryTest, AccountingNoneAppendsNeitherSystemNorPrompt) {
   Product(u"H", u"QAB1");
   SetOption(SettingIdentifier(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                               DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION),
-            DM::VAL_NONE_7620);  // none
-  SetOption(SettingIdentifier(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION),
-            DM::VAL_EVERY_JOB);  // every-job
+            DM::VAL_NONE_7620);
+  SetOption(SettingIdentifier(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION), DM::VAL_EVERY_JOB);
   EXPECT_TRUE(CollectIndex("19").empty());
   EXPECT_TRUE(CollectIndex("20").empty());
   SetOption(SettingIdentifier(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                               DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION),
-            DM::VAL_STANDARD_7621);  // standard
+            DM::VAL_STANDARD_7621);
   EXPECT_EQ(CollectIndex("19"), (Pairs{{"19", "1"}}));
   EXPECT_EQ(CollectIndex("20"), (Pairs{{"20", "2"}}));
 }

@@ -17,18 +17,17 @@ namespace DM = DataModelIds;
 using enginetest::At;
 
 // Features of each syntax.
-constexpr DM::tagFeatureEnum kInteger = DM::FEAT_ADJUST_BW_DARKNESS_VALUE;  // adjust-bw-darkness-value
-constexpr DM::tagFeatureEnum kRangeOfInteger =
-    DM::FEAT_COLORANT_PRINT_PASS_RANGE;                                    // colorant-print-pass-range
-constexpr DM::tagFeatureEnum kListOfIntegers = DM::FEAT_FORCE_FRONT_SIDE;  // force-front-side
-constexpr DM::tagFeatureEnum kListOfOptions = DM::FEAT_FINISHINGS;         // finishings
-constexpr DM::tagFeatureEnum kString = DM::FEAT_ADMINISTRATOR_LOCATION;    // administrator-location
-constexpr DM::tagFeatureEnum kBoolean = DM::FEAT_COLOR_SUPPORTED;          // color-supported
-constexpr DM::tagFeatureEnum kBytes = DM::FEAT_CHARGE_NUMBER;              // charge-number
-constexpr DM::tagFeatureEnum kDateTime = DM::FEAT_ALERT_TIME_STAMP;        // alert-time-stamp
-constexpr DM::tagFeatureEnum kDimension = DM::FEAT_BOOKLET_TRIM_WIDTH;     // booklet-trim-width
+constexpr DM::tagFeatureEnum kInteger = DM::FEAT_ADJUST_BW_DARKNESS_VALUE;
+constexpr DM::tagFeatureEnum kRangeOfInteger = DM::FEAT_COLORANT_PRINT_PASS_RANGE;
+constexpr DM::tagFeatureEnum kListOfIntegers = DM::FEAT_FORCE_FRONT_SIDE;
+constexpr DM::tagFeatureEnum kListOfOptions = DM::FEAT_FINISHINGS;
+constexpr DM::tagFeatureEnum kString = DM::FEAT_ADMINISTRATOR_LOCATION;
+constexpr DM::tagFeatureEnum kBoolean = DM::FEAT_COLOR_SUPPORTED;
+constexpr DM::tagFeatureEnum kBytes = DM::FEAT_CHARGE_NUMBER;
+constexpr DM::tagFeatureEnum kDateTime = DM::FEAT_ALERT_TIME_STAMP;
+constexpr DM::tagFeatureEnum kDimension = DM::FEAT_BOOKLET_TRIM_WIDTH;
 using enginetest::kCoverFront;
-constexpr DM::tagValueEnum kNormal = DM::VAL_NORMAL_7070;  // "normal"
+constexpr DM::tagValueEnum kNormal = DM::VAL_NORMAL_7070;
 
 class Rig {
  public:

@@ -10,9 +10,9 @@ namespace twosided {
 
 namespace DM = DataModelIds;
 
-constexpr DM::tagFeatureEnum kF = DM::FEAT_ADJUST_BW_DARKNESS_VALUE;  // adjust-bw-darkness-value
-constexpr DM::tagFeatureEnum kL = DM::FEAT_ADJUST_CONTRAST;           // adjust-contrast
-constexpr DM::tagFeatureEnum kR = DM::FEAT_ADJUST_CYAN_RED;           // adjust-cyan-red
+constexpr DM::tagFeatureEnum kF = DM::FEAT_ADJUST_BW_DARKNESS_VALUE;
+constexpr DM::tagFeatureEnum kL = DM::FEAT_ADJUST_CONTRAST;
+constexpr DM::tagFeatureEnum kR = DM::FEAT_ADJUST_CYAN_RED;
 constexpr int kNone = -99999;
 
 class Rig : public kindtest::Rig {

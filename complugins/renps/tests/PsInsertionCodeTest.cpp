@@ -45,7 +45,7 @@ TEST_F(PsInsertionCodeTest, NamesAreCutByTheJobsCharset) {
 
 TEST_F(PsInsertionCodeTest, AJobPasswordOverrideMakesASecurePrint) {
   Product(u"T", u"QT01");
-  Option(DM::FEAT_KVND_JOB_TYPE, DM::VAL_NORMAL_PRINT);  // normal-print
+  Option(DM::FEAT_KVND_JOB_TYPE, DM::VAL_NORMAL_PRINT);
   XPdlInsertionData oList;
   EXPECT_EQ(static_cast<LONG>(Initialized(oList)->m_eJobType), 7890);
   String(DM::FEAT_KVND_JOB_PASSWORD_OVERRIDE, u"1234");
@@ -71,7 +71,7 @@ TEST_F(PsInsertionCodeTest, TheListTakesPagesPerSideAndDuplexFromTheJob) {
 
 TEST_F(PsInsertionCodeTest, ASavedPrintTakesTheFirstFortyCharactersOfItsSaveNameForThePjlJobName) {
   Product(u"T", u"UPD0");
-  Option(DM::FEAT_KVND_JOB_TYPE, DM::VAL_SAVED_PRINT);              // saved-print
+  Option(DM::FEAT_KVND_JOB_TYPE, DM::VAL_SAVED_PRINT);
   SaveName(u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx");  // 50
   XPdlInsertionData oList;
   BuildFramed(oList);
@@ -104,14 +104,14 @@ TEST_F(PsInsertionCodeTest, AJobNameWithAQuoteAndALineFeedKeepsThePjlHeaderToIts
 
 TEST_F(PsInsertionCodeTest, TheCommentHeaderSendsAPasswordOfFourCharactersOrMore) {
   Product(u"P", u"QPC1");
-  Option(DM::FEAT_KVND_JOB_TYPE, DM::VAL_SECURE_PRINT);  // secure-print
+  Option(DM::FEAT_KVND_JOB_TYPE, DM::VAL_SECURE_PRINT);
   struct Case {
     const char16_t* pszPasscode;
     bool fPassword;
   } const kCases[] = {{u"123", false}, {u"1234", true}};
   for (const Case& k : kCases) {
     SCOPED_TRACE(std::string(CXString(k.pszPasscode).GetAsMultiByte(0).data()));
-    String(DM::FEAT_KVND_JOB_PASSWORD_BACKUP, k.pszPasscode);  // kvnd-job-password-backup
+    String(DM::FEAT_KVND_JOB_PASSWORD_BACKUP, k.pszPasscode);
     XPdlInsertionData oList;
     BuildFramed(oList);
     const std::string kstr = At(oList, Code::PSINJECT_BEGINSTREAM);
@@ -125,7 +125,7 @@ TEST_F(PsInsertionCodeTest, TheCommentHeaderSendsAPasswordOfFourCharactersOrMore
 
 TEST_F(PsInsertionCodeTest, APartnerDeviceGetsHoldLinesOnlyForASecurePrintWithAPasscode) {
   Product(u"P", u"QP99", u"USESSAMSUNGAPI=YES;");
-  Option(DM::FEAT_KVND_JOB_TYPE, DM::VAL_SECURE_PRINT);  // secure-print
+  Option(DM::FEAT_KVND_JOB_TYPE, DM::VAL_SECURE_PRINT);
   String(DM::FEAT_JOB_NAME, u"Memo");
   struct Case {
     const char16_t* pszPasscode;
@@ -152,7 +152,7 @@ TEST_F(PsInsertionCodeTest, APartnerDeviceGetsHoldLinesOnlyForASecurePrintWithAP
 
 TEST_F(PsInsertionCodeTest, APartnerDeviceHoldsASavedPrintPrivatelyOnlyForAPrivateSaveContext) {
   Product(u"P", u"QP99", u"USESSAMSUNGAPI=YES;");
-  Option(DM::FEAT_KVND_JOB_TYPE, DM::VAL_SAVED_PRINT);  // saved-print
+  Option(DM::FEAT_KVND_JOB_TYPE, DM::VAL_SAVED_PRINT);
   String(DM::FEAT_JOB_NAME, u"Memo");
   String(DM::FEAT_KVND_JOB_PASSWORD_BACKUP, u"4321");
   struct Case {
@@ -181,8 +181,8 @@ TEST_F(PsInsertionCodeTest, APartnerDeviceHoldsASavedPrintPrivatelyOnlyForAPriva
 
 TEST_F(PsInsertionCodeTest, ASmartProofOfOneCopyIsSentAsANormalPrint) {
   Product(u"P", u"QPC2");
-  Option(DM::FEAT_KVND_JOB_TYPE, DM::VAL_PROOF_PRINT);                     // proof-print
-  Option(DM::FEAT_KVND_ADV_SMART_PROOF, DM::VAL_ADV_SMART_PROOF_ENABLED);  // adv-smart-proof-enabled
+  Option(DM::FEAT_KVND_JOB_TYPE, DM::VAL_PROOF_PRINT);
+  Option(DM::FEAT_KVND_ADV_SMART_PROOF, DM::VAL_ADV_SMART_PROOF_ENABLED);
   struct Case {
     LONG lCopies;
     const char* pszType;

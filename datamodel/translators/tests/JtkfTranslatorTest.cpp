@@ -230,7 +230,7 @@ TEST_F(JtkfTranslatorTest, APjlCommentTicketLeavesNoByteOutsideItsLinesAndIsTheR
 TEST_F(JtkfTranslatorTest, TicketFilesKeepSecretsOutAndPrintedTicketsKeepThemWithTheirCompanions) {
   const BYTE kab[] = {0x12, 0xAB};
   Root().AddAttribute(Attr(DM::FEAT_JOB_PASSWORD, new BytesValue(ByteBuffer(kab, 2))));
-  Root().AddAttribute(Attr(DM::FEAT_JOB_PASSWORD_ENCRYPTION, Option(DM::VAL_MD2)));  // md2
+  Root().AddAttribute(Attr(DM::FEAT_JOB_PASSWORD_ENCRYPTION, Option(DM::VAL_MD2)));
   Root().AddAttribute(Attr(DM::FEAT_COPIES, new IntegerValue(1)));
   const std::string file = Export(*Translator(JtkfFilter(DM::FPE_JTKF_FILE_FEATURES)), false);
   EXPECT_EQ(file.find("<job-password "), std::string::npos) << file;

@@ -176,7 +176,7 @@ TEST_F(ProductStringLoaderTest, BlackMappingWithoutAStringIsReportedTwice) {
 
 TEST_F(ProductStringLoaderTest, UnhandledCustomAndDynamicValues) {
   CheckReports oReports;
-  EXPECT_EQ(ValueText(u"Pellor", DataModelIds::VAL_CUSTOM_MEDIA_TYPE_1_10650), u"");  // custom-media-type-1
+  EXPECT_EQ(ValueText(u"Pellor", DataModelIds::VAL_CUSTOM_MEDIA_TYPE_1_10650), u"");
   EXPECT_EQ(ValueText(u"Pellor", DataModelIds::VAL_CUSTOM_MEDIA_TYPE_150_10799),
             u"");  // custom-media-type-150
   EXPECT_EQ(ValueText(u"Pellor", 11342), u"");
