@@ -151,7 +151,7 @@ TEST_F(UserPreferenceModelTest, TheModelTakesThePreferencesAndTheyAreWrittenBack
     ASSERT_TRUE(m_oRoot.Enter("ordan-preferences", u"preference-user", false));
     StoreLong(kszStoreKey, u"Unit", 7492);
     StoreLong(kszStoreKey, u"RefreshRate", 12);
-    const auto apoFeature = StartUp(8432);
+    const auto apoFeature = StartUp(DM::VAL_KVND_QUILLON);
     EXPECT_EQ(m_oModel.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_KVND_UNITS)).GetValue().GetValueEnum(), DataModelIds::VAL_DRV_UNITS_INCHES);
     int iRate = 0;
     m_oModel.GetIntegerFeature(SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_BIDI_REFRESH_RATE)).GetValue(iRate, DM::E_UNSUPPORTED_OK);
@@ -178,7 +178,7 @@ TEST_F(UserPreferenceModelTest, ThePasscodesAreReadFromTheOwnedManagerAndNeverWr
   StoreBytes(u"PasscodeDatabase",
              PasscodeManager::SerializePasscodeDatabase({{0, CXString(), DataEncrypter::EncryptString(CXString(u"8642"))}}));
   StoreLong(kszStoreKey, u"PasscodeManagement", 0);
-  const auto apoFeature = StartUp(8432);
+  const auto apoFeature = StartUp(DM::VAL_KVND_QUILLON);
   PasscodeManager* poManager = apoFeature->GetPasscodeManager();
   ASSERT_NE(poManager, nullptr);
   EXPECT_EQ(apoFeature->GetPasscodeManager(), poManager);

@@ -179,8 +179,8 @@ TEST_F(SavedSettingsMgrUiPluginTest, OnlyEnforcedLeavesPlainAndDefaultSettingsEx
     EXPECT_TRUE(Apply(oList, fOnlyEnforced, fColor));
     // Secure print only acts whatever the kind: the job becomes secure print,
     // after the plain job-type entry when that one applies.
-    EXPECT_EQ(Option(oList, 36), 7891);
-    EXPECT_EQ(Option(oList, 54), fOnlyEnforced ? 5001 : 8391);
+    EXPECT_EQ(Option(oList, DM::FEAT_KVND_JOB_TYPE), 7891);
+    EXPECT_EQ(Option(oList, DM::FEAT_KVND_DRAFT_MODE), fOnlyEnforced ? 5001 : 8391);
     EXPECT_EQ(CachedBw(), "on");
     EXPECT_FALSE(fColor);
   }
@@ -199,7 +199,7 @@ TEST_F(SavedSettingsMgrUiPluginTest, UnspecifiedRemovesTheEntryFinishingsChangeO
   EXPECT_TRUE(Apply(oList, true, fColor));
   EXPECT_EQ(oList.GetAttributeBytesPtr(AttributeBytesFeatureId(DM::FEAT_KVND_JOB_IDENTIFICATION)), nullptr)
       << "an unspecified configured value removes the feature's entry";
-  EXPECT_EQ(Option(oList, 115), 5971);
+  EXPECT_EQ(Option(oList, DM::FEAT_COLOR_EFFECTS_TYPE), 5971);
   EXPECT_TRUE(fColor);
   AttributeBytesIndexedList oFinishings;
   ASSERT_TRUE(oList.GetCollection(AttributeBytesFeatureId(DM::FEAT_FINISHINGS), oFinishings));
