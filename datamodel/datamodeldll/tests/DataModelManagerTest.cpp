@@ -575,7 +575,7 @@ TEST_F(DataModelManagerTest, AModelFromStateDataTakesTheHoldItReleasesAndHoldsTh
       DM::IOEFE_INCLUSIVE);
   ASSERT_NE(apoRestored.get(), nullptr);
   EXPECT_EQ(CountReports(u"Observer notification is not currently held"), 0u);
-  EXPECT_EQ(Current(*apoRestored, 43), 8);
+  EXPECT_EQ(Current(*apoRestored, DM::FEAT_COPIES), 8);
   // Delivery is not held afterwards: a change reaches a staged observer.
   std::vector<std::string> vLog;
   ManagerRecorder oRecorder(vLog);
