@@ -49,7 +49,8 @@ void RequestFacts(SourceDataIntegratorInterfaces& ro, int iPdl, int iBranding, i
 
 TEST(UIStringRequestTableTest, RequestsReadTheModelAtTheMomentOfTheCall) {
   GeneratorModel o(u"FAMPATH=S1P0;CONTROLLERFAMILY=W;");
-  o.Build([](SourceDataIntegratorInterfaces& ro) { RequestFacts(ro, 7363, 9831, 8433, 11334); });
+  o.Build(
+      [](SourceDataIntegratorInterfaces& ro) { RequestFacts(ro, 7363, 9831, DM::VAL_KVND_FENNICK, 11334); });
   for (const auto& k : {std::pair{u"kvnd-login-name", u"jane"}, std::pair{u"kvnd-media-size-custom-name", u"Card"},
                         std::pair{u"kvnd-priv-ui-new-name", u"Mine"}, std::pair{u"kvnd-priv-ui-temp-string", u"Temp"},
                         std::pair{u"kvnd-application-name", u"Writer"}})
@@ -89,7 +90,8 @@ TEST(UIStringRequestTableTest, RequestsReadTheModelAtTheMomentOfTheCall) {
   EXPECT_NE(o.Request(11, CXString(u"Own"), 1).find(u"2000"), std::u16string::npos);
   // The other branches of the same rules.
   GeneratorModel oOther;
-  oOther.Build([](SourceDataIntegratorInterfaces& ro) { RequestFacts(ro, 7360, 9830, 8434, 11335); });
+  oOther.Build(
+      [](SourceDataIntegratorInterfaces& ro) { RequestFacts(ro, 7360, 9830, DM::VAL_KVND_SORVANE, 11335); });
   const struct {
     int iRequest, iFeature;
     ULONGLONG ullText;

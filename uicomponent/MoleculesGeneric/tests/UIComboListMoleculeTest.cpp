@@ -217,7 +217,8 @@ TEST(UIComboListMoleculeTest, HideWhenFewerThanTwoDeletesAComboButNeverAListBox)
 
 TEST(UIComboListMoleculeTest, AnUnsupportedFeatureIsDeletedBeforeAnyControl) {
   PickOneFixture oFixture;
-  ComboDefinition oUnsupported(673, {Option(6010)});  // color-adjustment-set: not in the model
+  ComboDefinition oUnsupported(673,
+                               {Option(DM::VAL_ZOZ_MODE_RGB)});  // color-adjustment-set: not in the model
   UIComboBoxMolecule oCombo(oFixture.init(*oUnsupported.apoData));
   EXPECT_EQ(oCombo.needsToExist(), 0);
   EXPECT_EQ(oCombo.getComboListControl(), nullptr);
