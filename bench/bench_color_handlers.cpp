@@ -107,11 +107,16 @@ class BchDevice : public DataSource {
     kfnOptions({u"output-white"}, {u"off", u"on", u"use-pdl-white-commands"});
     kfnOptions({u"output-white-col", u"output-white-scope"}, {u"full-page-flood", u"images", u"text", u"graphics"});
     kfnOptions({u"output-white-col", u"output-white-level"}, {u"high-white", u"maximum-white"});
-    kfnNumOptions({u"colorant-set-col", u"colorant-set-name"}, {11091, 11092, 11116, 11153, 11154, 11155});
+    kfnNumOptions({u"colorant-set-col", u"colorant-set-name"},
+                  {DM::VAL_NORMAL_11091, DM::VAL_EXTENDED_SPOT, DM::VAL_EXTENDED_GLOSS,
+                   DM::VAL_EXTENDED_GAMUT_GREEN, DM::VAL_EXTENDED_GAMUT_BLUE, DM::VAL_EXTENDED_GAMUT_ORANGE});
     kfnNumOptions({u"colorant-set-col", u"colorant-col", u"colorant-name"},
-                  {11093, 11094, 11095, 11096, 11097, 11098, 11099, 11150, 11151, 11152, 11223});
-    kfnNumOptions({u"colorant-set-col", u"colorant-col", u"colorant-use"}, {11102, 11103, 11104});
-    kfnNumOptions({u"print-multipass"}, {11244, 11245});
+                  {DM::VAL_CYAN_11093, DM::VAL_MAGENTA_11094, DM::VAL_YELLOW_11095, DM::VAL_BLACK_11096,
+                   DM::VAL_GOLD, DM::VAL_SILVER, DM::VAL_CLEAR_11099, DM::VAL_ORANGE_11150,
+                   DM::VAL_BLUE_11151, DM::VAL_GREEN_11152, DM::VAL_WHITE_11223});
+    kfnNumOptions({u"colorant-set-col", u"colorant-col", u"colorant-use"},
+                  {DM::VAL_PROCESS, DM::VAL_SPOT, DM::VAL_GLOSS});
+    kfnNumOptions({u"print-multipass"}, {DM::VAL_AUTO_11244, DM::VAL_MANUAL_11245});
     roCaps.AddIntegerRangeCapability(BchPath({u"adjust-cyan-red"}), -100, 100);
     for (const char16_t* p : {u"color-srgb-red", u"color-srgb-green", u"color-srgb-blue"})
       roCaps.AddIntegerRangeCapability(BchPath({u"highlight-map-color-custom-col", u"color-srgb-col", p}), 0, 65535);
@@ -142,14 +147,18 @@ AttributeBytesRawList MakeJob(DataModelManager& ro, bool f) {
   SetOption(oJob, u"color-effects-type", f ? u"monochrome-grayscale" : u"color");
   SetOption(oJob, u"output-gloss", f ? u"on" : u"off");
   SetOption(oJob, u"output-white", f ? u"off" : u"on");
-  SetNum(oJob, u"print-multipass", f ? 11245 : 11244);
+  SetNum(oJob, u"print-multipass", f ? DM::VAL_MANUAL_11245 : DM::VAL_AUTO_11244);
   ListOfFeaturesRef oSet = oJob.GetListOfFeatures(BchFeature(u"colorant-set-col"));
-  SetNum(oSet, u"colorant-set-name", f ? 11116 : 11092);
+  SetNum(oSet, u"colorant-set-name", f ? DM::VAL_EXTENDED_GLOSS : DM::VAL_EXTENDED_SPOT);
   ListOfValuesRef oColorants = oSet.GetListOfValues(BchFeature(u"colorant-col"));
   oColorants.DeleteAllItems();
-  for (const int i : {11093, 11094, 11095, 11096, f ? 11099 : 11223}) {
+  for (const int i : {DM::VAL_CYAN_11093, DM::VAL_MAGENTA_11094, DM::VAL_YELLOW_11095, DM::VAL_BLACK_11096,
+                      f ? DM::VAL_CLEAR_11099 : DM::VAL_WHITE_11223}) {
     ListOfFeaturesRef oItem = oColorants.CreateListOfFeatures();
-    SetNum(oItem, u"colorant-use", i == 11099 ? 11104 : i == 11223 ? 11103 : 11102);
+    SetNum(oItem, u"colorant-use",
+           i == DM::VAL_CLEAR_11099   ? DM::VAL_GLOSS
+           : i == DM::VAL_WHITE_11223 ? DM::VAL_SPOT
+                                      : DM::VAL_PROCESS);
     SetNum(oItem, u"colorant-name", i);
   }
   ListOfValuesRef oPages = oJob.GetListOfValues(BchFeature(u"page-overrides"));

@@ -83,8 +83,8 @@ class PrinterSource : public DataSource {
     const SettingIdentifier koMediaType(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
     roCaps.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(DM::FEAT_MEDIA_COL), true);
     roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_MEDIA_TYPE), true);
-    roCaps.AddOptionsCapability(koMediaType, {ValueId(static_cast<DM::tagValueEnum>(6800)),
-                                              ValueId(static_cast<DM::tagValueEnum>(6805))}, true);
+    roCaps.AddOptionsCapability(koMediaType, {ValueId(DM::VAL_STATIONERY_6800), ValueId(DM::VAL_LABELS_6805)},
+                                true);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
   size_t Features() const { return m_veIntegers.size(); }

@@ -21,7 +21,10 @@ namespace {
 using namespace capabilitiestests;
 using Path = std::vector<std::pair<int, int>>;
 
-constexpr int32_t kaMediaFeatures[] = {164, 174, 175, 176, 177, 179, 184};
+constexpr int32_t kaMediaFeatures[] = {DM::FEAT_MEDIA_SIZE,        DM::FEAT_MEDIA_COLOR,
+                                       DM::FEAT_MEDIA_TYPE,        DM::FEAT_MEDIA_ORDER_COUNT,
+                                       DM::FEAT_MEDIA_DESCRIPTION, DM::FEAT_MEDIA_WEIGHT_METRIC,
+                                       DM::FEAT_MEDIA_PRE_PRINTED};
 constexpr unsigned kItems = 10;
 
 void BM_CapabilitiesManagerIsSupported(benchmark::State& state) {
@@ -32,7 +35,8 @@ void BM_CapabilitiesManagerIsSupported(benchmark::State& state) {
   roCapabilities.SetListOfFeatureValues(
       SettingIdentifier(SettingIdentifier(DM::FEAT_INSERT_SHEET, DM::FEAT_MEDIA_COL),
                         DM::CAPTYPE_SUPPORTED_FEATURES),
-      Features({164, 174, 175, 176, 177, 179, 184}));
+      Features({DM::FEAT_MEDIA_SIZE, DM::FEAT_MEDIA_COLOR, DM::FEAT_MEDIA_TYPE, DM::FEAT_MEDIA_ORDER_COUNT,
+                DM::FEAT_MEDIA_DESCRIPTION, DM::FEAT_MEDIA_WEIGHT_METRIC, DM::FEAT_MEDIA_PRE_PRINTED}));
   CapabilitiesManager& roManager = oModel.m_oCapabilities;
   for (unsigned i = 0; i < kItems; ++i)
     for (int32_t n : kaMediaFeatures)

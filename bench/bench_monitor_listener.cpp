@@ -24,9 +24,10 @@ NotificationBundle& Bundle() {
     auto* p = new NotificationBundle();
     for (unsigned i = 0; i < 10000; ++i) {
       const auto eFeature = static_cast<DM::tagFeatureEnum>(i < 9990 ? 300 + i % 50 : (i % 2 != 0 ? 866 : 421));
-      p->AddNotification(FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CURRENT),
-                                                   SettingIdentifier(eFeature, i, static_cast<DM::tagFeatureEnum>(3)),
-                                                   FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
+      p->AddNotification(
+          FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                    SettingIdentifier(eFeature, i, DM::FEAT_KVND_MS_ORIENTATION),
+                                    FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
     }
     return p;
   }();
@@ -53,9 +54,10 @@ void BM_ListenerProcessNotification(benchmark::State& state) {
 
 void BM_HandWrittenWalk(benchmark::State& state) {
   const NotificationBundle& kro = Bundle();
-  const FeatureId kaFeatures[] = {FeatureId(static_cast<DM::tagFeatureEnum>(879)), FeatureId(static_cast<DM::tagFeatureEnum>(887)),
-                                  FeatureId(static_cast<DM::tagFeatureEnum>(192)), FeatureId(static_cast<DM::tagFeatureEnum>(421)),
-                                  FeatureId(static_cast<DM::tagFeatureEnum>(866))};
+  const FeatureId kaFeatures[] = {
+      FeatureId(DM::FEAT_ALERT_STATUS_COL), FeatureId(DM::FEAT_COLORANT_HOUSING_COL),
+      FeatureId(DM::FEAT_INPUT_TRAYS_COL), FeatureId(DM::FEAT_KVND_DEVICE_CONNECTION),
+      FeatureId(DM::FEAT_JOB_OBJECT_ATTRIBUTES)};
   for (auto _ : state) {
     unsigned uHits = 0;
     for (NotificationBundleIterator it = kro.GetIterator(); it.MoreNotifications();) {

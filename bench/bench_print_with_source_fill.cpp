@@ -47,7 +47,8 @@ void BM_CollectEntries(benchmark::State& state) {
   const std::vector<PrintWithEntry> kvShared = Jobs(2), kvPersonal = Jobs(1);
   const CXString kcsFilter(u"inv");
   for (auto _ : state) {
-    std::vector<PrintWithEntry> v = UIPrintWithSourceListMolecule::collectEntries(kvShared, kvPersonal, kcsFilter, 8610);
+    std::vector<PrintWithEntry> v = UIPrintWithSourceListMolecule::collectEntries(
+        kvShared, kvPersonal, kcsFilter, DataModelIds::VAL_PRINT_WITH_PERSONAL_AND_SHARED);
     benchmark::DoNotOptimize(v.data());
   }
 }

@@ -58,10 +58,10 @@ class TarvosBenchDevmode : public MsDevmodeValueMapper {
       : MsDevmodeValueMapper(roStrategy, roDevmode, nullptr) {}
   LONG GetMsOptionFeatureCurrentValue(DataModelIds::tagFeatureEnum e) override {
     switch (e) {
-      case DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED: return 5421;
-      case DataModelIds::FEAT_KVND_MS_COLLATION: return 5410;
-      case DataModelIds::FEAT_KVND_MS_COLOR_MODE: return 5970;
-      default: return 5001;
+      case DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED: return DataModelIds::VAL_TWO_SIDED_LONG_EDGE;
+      case DataModelIds::FEAT_KVND_MS_COLLATION: return DataModelIds::VAL_COLLATED;
+      case DataModelIds::FEAT_KVND_MS_COLOR_MODE: return DataModelIds::VAL_COLOR;
+      default: return DataModelIds::VAL_UNSPECIFIED;
     }
   }
   LONG GetMsIntegerFeatureCurrentValue(DataModelIds::tagFeatureEnum e) override {
@@ -99,30 +99,43 @@ struct TarvosJob {
     apoDevmode = std::make_unique<TarvosBenchDevmode>(*apoStrategy, *apoJobDevmode);
     oPdev.SetStringItem(7, CXString(u"Microsoft Word - quarterly report (final)"));
     oPdev.SetStringItem(30, CXString(u"4711"));
-    Option(36, 7891);   // secure print
-    Option(52, 7070);   // print quality
-    Option(311, 8011);  // no margins
-    Option(139, 6386);  // stacker
-    Options(144, {6254, 6271});  // staple, three holes
-    Option(272, 7763);  // both covers
-    Option(715, 9614);  // fit on a size mismatch
-    Option(714, 9612);
-    Options(147, {6362});  // job offset
-    Option(53, 5491);   // image smoothing
-    Option(719, 9630);  // colour-mode switching
-    Option(93, 9550);   // printer halftones
-    Option(117, 6002);  // black trapping
-    Option(57, 8410);   // gray line
-    Option(718, 9626);  // spot colours
-    for (LONG lFeature : {120, 121, 122, 140, 141, 142})
+    Option(DataModelIds::FEAT_KVND_JOB_TYPE, DataModelIds::VAL_SECURE_PRINT);
+    Option(DataModelIds::FEAT_PRINT_QUALITY_LEVEL, DataModelIds::VAL_NORMAL_7070);  // print quality
+    Option(DataModelIds::FEAT_KVND_MARGINS, DataModelIds::VAL_KVND_MARGINS_NONE);   // no margins
+    Option(DataModelIds::FEAT_OUTPUT_BIN, DataModelIds::VAL_STACKER);
+    Options(DataModelIds::FEAT_FINISHINGS,
+            {DataModelIds::VAL_20_6254, DataModelIds::VAL_91});                        // staple, three holes
+    Option(DataModelIds::FEAT_KVND_COVER_OPTIONS, DataModelIds::VAL_COVER_BOTH_SAME);  // both covers
+    Option(DataModelIds::FEAT_MEDIA_MISMATCH_SIZE_POLICY,
+           DataModelIds::VAL_MISMATCH_SIZE_FIT_TO_PAGE);  // fit on a size mismatch
+    Option(DataModelIds::FEAT_MEDIA_MISMATCH_PROPERTY_POLICY, DataModelIds::VAL_MISMATCH_IGNORE);
+    Options(DataModelIds::FEAT_JOB_OFFSET, {DataModelIds::VAL_OFFSET_SET});
+    Option(DataModelIds::FEAT_KVND_IMAGE_SMOOTHING, DataModelIds::VAL_ENABLED_5491);  // image smoothing
+    Option(DataModelIds::FEAT_PRINT_OPTIMIZATION_MIXED_COLOR_BW,
+           DataModelIds::VAL_ECO_FRIENDLY);                                  // colour-mode switching
+    Option(DataModelIds::FEAT_HALFTONE_TEXT, DataModelIds::VAL_IGNORE_PDL);  // printer halftones
+    Option(DataModelIds::FEAT_TRAPPING, DataModelIds::VAL_BLACK_ONLY);       // black trapping
+    Option(DataModelIds::FEAT_RGB_MONOCHROME_GRAYLINE_MAPPING,
+           DataModelIds::VAL_AUTOMATIC_8410);  // gray line
+    Option(DataModelIds::FEAT_SPOT_COLOR_MAPPING,
+           DataModelIds::VAL_USE_LOCAL_PRINTER_VALUES);  // spot colours
+    for (LONG lFeature : {DataModelIds::FEAT_ADJUST_LIGHTNESS, DataModelIds::FEAT_ADJUST_CONTRAST,
+                          DataModelIds::FEAT_ADJUST_SATURATION, DataModelIds::FEAT_ADJUST_CYAN_RED,
+                          DataModelIds::FEAT_ADJUST_MAGENTA_GREEN, DataModelIds::FEAT_ADJUST_YELLOW_BLUE})
       oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(lFeature), AttributeBytesIntegerValue(lFeature % 7));
-    for (LONG lFeature : {125, 123, 131, 129, 295, 293}) Option(lFeature, 6017);
+    for (LONG lFeature :
+         {DataModelIds::FEAT_UNDEFINED_SOURCE_RGB_TEXT, DataModelIds::FEAT_UNDEFINED_SOURCE_RGB_IMAGES,
+          DataModelIds::FEAT_UNDEFINED_SOURCE_CMYK_TEXT, DataModelIds::FEAT_UNDEFINED_SOURCE_CMYK_IMAGES,
+          DataModelIds::FEAT_UNDEFINED_SPOT_COLOR_TEXT, DataModelIds::FEAT_UNDEFINED_SPOT_COLOR_IMAGES})
+      Option(lFeature, DataModelIds::VAL_NONE_6017);
     // Two per-object adjustment sets.
     AttributeBytesRawList oSets;
     for (DWORD dw = 0; dw < 2; ++dw) {
       AttributeBytesRawList oKind, oSource, oSet;
-      oKind.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0),
-                                             AttributeBytesOptionValue(AttributeBytesValueId(dw == 0 ? 9635 : 9636))));
+      oKind.AddAttributeBytes(AttributeBytes(
+          AttributeBytesListOfValuesItemId(0),
+          AttributeBytesOptionValue(AttributeBytesValueId(dw == 0 ? DataModelIds::VAL_IMAGES_9635
+                                                                  : DataModelIds::VAL_TEXT_AND_GRAPHICS))));
       oSource.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_RGB))));
       oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_CUSTOM_OBJECT_TYPE), AttributeBytesListValue(1, oKind)));
       oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_CUSTOM_SPOT_EMULATION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_NO_9640))));

@@ -67,7 +67,7 @@ class FamilySource : public DataSource {
     FeatureIdList o;
     o.AddFeature(koFamily);
     ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(), o, true);
-    const ValueId koFamilyValue(static_cast<DM::tagValueEnum>(8434));
+    const ValueId koFamilyValue(DM::VAL_KVND_SORVANE);
     ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(koFamily), {koFamilyValue}, true);
     ro.GetDefaultSettings().GetOptionFeature(koFamily).SetValue(koFamilyValue, true, false);
   }

@@ -65,7 +65,8 @@ class MenuSink : public IPaperSizeMenuSink {
 
 // The baseline's order: the same rules as the US entries'.
 bool BaselineAfter(const SizeFacts& a, const SizeFacts& b) {
-  for (int iFixed : {6430, 6432, 6431}) {
+  for (int iFixed :
+       {DataModelIds::VAL_NA_LETTER_6430, DataModelIds::VAL_NA_LEGAL_6432, DataModelIds::VAL_LEDGER_6431}) {
     if (a.iValue == iFixed) return false;
     if (b.iValue == iFixed) return true;
   }
@@ -92,7 +93,7 @@ static void BM_PaperSizeSectionGroup(benchmark::State& state) {
     const std::vector<SizeFacts> kvSizes = Sizes();
     UIPaperSizeSection oSection;
     oSection.iLimit = kSizes * 2;
-    const SettingIdentifier koSetting(static_cast<DataModelIds::tagFeatureEnum>(168));
+    const SettingIdentifier koSetting(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION);
     for (auto _ : state) {
       HMENU h = CreatePopupMenu();
       MenuSink oSink(h);

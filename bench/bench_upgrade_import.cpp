@@ -48,7 +48,13 @@ namespace DM = DataModelIds;
 using upgradeprinter::F;
 using upgradeprinter::V;
 
-constexpr int32_t kaIntegers[] = {43, 120, 121, 122, 140, 141, 142};
+constexpr int32_t kaIntegers[] = {DM::FEAT_COPIES,
+                                  DM::FEAT_ADJUST_LIGHTNESS,
+                                  DM::FEAT_ADJUST_CONTRAST,
+                                  DM::FEAT_ADJUST_SATURATION,
+                                  DM::FEAT_ADJUST_CYAN_RED,
+                                  DM::FEAT_ADJUST_MAGENTA_GREEN,
+                                  DM::FEAT_ADJUST_YELLOW_BLUE};
 constexpr unsigned kSettings = 500;
 
 // The printer with the entries' integer members too.
@@ -85,21 +91,32 @@ AttributeBytesIndexedList OlderDriversSettings() {
     oSettings.SetValue(kro, OdqUniquePtr<AttributeValue>(new StringValue(CXString(psz))));
     ++cSettings;
   };
-  Option(SettingIdentifier(DataModelIds::FEAT_KVND_BANNER_SHEET), 5431);   // banner sheet
-  Option(SettingIdentifier(DataModelIds::FEAT_KVND_DRAFT_MODE), 8391);   // draft mode
-  Option(SettingIdentifier(DataModelIds::FEAT_FEED_ORIENTATION), 5442);   // normal edge first
-  Option(SettingIdentifier(DataModelIds::FEAT_KVND_COLOR_TRAPPING), 9560);  // colour trapping
-  Option(SettingIdentifier(DataModelIds::FEAT_KVND_FINISHING_BINDING_EDGE), 9836);  // deprecated binding edge
-  Option(SettingIdentifier(DataModelIds::FEAT_KVND_PERSONAL_SAVED_AND_PRINT), 8072);   // saved and printed
-  Option(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COLOR_MODE), 5971);    // colour mode, effects, correction
-  Option(SettingIdentifier(DataModelIds::FEAT_COLOR_EFFECTS_TYPE), 5971);
-  Option(SettingIdentifier(DataModelIds::FEAT_KVND_COLOR_OUTPUT_CORRECTION), 6019);
-  Option(SettingIdentifier(DataModelIds::FEAT_KVND_FIT_FORCE_TO_PAGE), 7260);  // scaling
-  Option(SettingIdentifier(DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE), 9686);
-  Option(SettingIdentifier(DataModelIds::FEAT_KVND_JOB_TYPE), 7893);  // delayed print at 7:30 PM
+  Option(SettingIdentifier(DataModelIds::FEAT_KVND_BANNER_SHEET),
+         DataModelIds::VAL_ENABLED_5431);  // banner sheet
+  Option(SettingIdentifier(DataModelIds::FEAT_KVND_DRAFT_MODE),
+         DataModelIds::VAL_ENABLED_8391);  // draft mode
+  Option(SettingIdentifier(DataModelIds::FEAT_FEED_ORIENTATION), DataModelIds::VAL_NORMAL_EDGE_FIRST);
+  Option(SettingIdentifier(DataModelIds::FEAT_KVND_COLOR_TRAPPING),
+         DataModelIds::VAL_ENABLED_9560);  // colour trapping
+  Option(SettingIdentifier(DataModelIds::FEAT_KVND_FINISHING_BINDING_EDGE),
+         DataModelIds::VAL_BIND_ON_LONG_EDGE_DEPRECATED);  // deprecated binding edge
+  Option(SettingIdentifier(DataModelIds::FEAT_KVND_PERSONAL_SAVED_AND_PRINT),
+         DataModelIds::VAL_SAVED_AND_PRINT);  // saved and printed
+  Option(SettingIdentifier(DataModelIds::FEAT_KVND_MS_COLOR_MODE),
+         DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971);  // colour mode, effects, correction
+  Option(SettingIdentifier(DataModelIds::FEAT_COLOR_EFFECTS_TYPE),
+         DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971);
+  Option(SettingIdentifier(DataModelIds::FEAT_KVND_COLOR_OUTPUT_CORRECTION),
+         DataModelIds::VAL_AUTOMATIC_6019);
+  Option(SettingIdentifier(DataModelIds::FEAT_KVND_FIT_FORCE_TO_PAGE),
+         DataModelIds::VAL_AUTO_SCALE);  // scaling
+  Option(SettingIdentifier(DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE),
+         DataModelIds::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE);
+  Option(SettingIdentifier(DataModelIds::FEAT_KVND_JOB_TYPE),
+         DataModelIds::VAL_DELAYED_PRINT);  // delayed print at 7:30 PM
   Text(SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_HOUR), u"7");
   Text(SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_MINUTE), u"30");
-  Option(SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_AM_PM), 8001);
+  Option(SettingIdentifier(DataModelIds::FEAT_KVND_DELAY_PRINT_AM_PM), DataModelIds::VAL_PM);
   Integer(SettingIdentifier(DataModelIds::FEAT_KVND_DRIVER_VERSION_HIGH), 5091 << 16);  // the writer's driver version
   Integer(SettingIdentifier(DataModelIds::FEAT_KVND_DRIVER_VERSION_LOW), 0);
   for (unsigned uiEntry = 0; cSettings < kSettings; ++uiEntry)
@@ -123,8 +140,13 @@ void WithdrawUpgradeObservers(DataModelManager& roModel, const std::vector<DataS
           SettingIdentifier(DM::FEAT_ANY, DataModelIds::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED),
           SettingIdentifier(DM::FEAT_ANY, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY),
           SettingIdentifier(DataModelIds::FEAT_KVND_BLACK_ENHANCEMENT_COL_DEPRECATED, DataModelIds::FEAT_BLACK_ENHANCEMENT_LEVEL), SettingIdentifier(DataModelIds::FEAT_KVND_EDGE_ENHANCEMENT_COL_DEPRECATED, DataModelIds::FEAT_ENHANCEMENT_LEVEL)};
-      for (int32_t i : {9, 115, 143, 673, 47, 54, 37, 691, 840, 1126, 48, 219, 751, 980})
-        vRegistered.emplace_back(F(i));
+      for (DM::tagFeatureEnum e :
+           {DM::FEAT_KVND_MS_COLOR_MODE, DM::FEAT_COLOR_EFFECTS_TYPE, DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION,
+            DM::FEAT_COLOR_ADJUSTMENT_SET, DM::FEAT_KVND_BANNER_SHEET, DM::FEAT_KVND_DRAFT_MODE,
+            DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT, DM::FEAT_KVND_COLOR_TRAPPING,
+            DM::FEAT_KVND_FINISHING_BINDING_EDGE, DM::FEAT_KVND_ADV_DOC_ENCRYPTION, DM::FEAT_FEED_ORIENTATION,
+            DM::FEAT_KVND_FIT_FORCE_TO_PAGE, DM::FEAT_KVND_HONOR_OUTPUT_SIZE, DM::FEAT_KVND_FIT_TO_NEW_SIZE})
+        vRegistered.emplace_back(e);
       for (const SettingIdentifier& kro : vRegistered)
         for (const SettingsInstanceId& kroInstance : {koCurrent, koDefault})
           roModel.UnregisterUpgradeObserver(*poUpgrade, kroInstance, kro, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
@@ -138,11 +160,12 @@ void WithdrawUpgradeObservers(DataModelManager& roModel, const std::vector<DataS
         for (const SettingsInstanceId& kroInstance : {koCurrent, koDefault})
           roModel.UnregisterUpgradeObserver(*poJobType, kroInstance, kro, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
     } else if (auto* poSpecialPages = dynamic_cast<SpecialPagesDataSource*>(poSource)) {
-      for (int32_t i : {199, 200, 197, 198})
-        roModel.UnregisterUpgradeObserver(*poSpecialPages, koDefault, SettingIdentifier(F(i)),
+      for (DM::tagFeatureEnum e :
+           {DM::FEAT_PAGE_OVERRIDES, DM::FEAT_INSERT_SHEET, DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK})
+        roModel.UnregisterUpgradeObserver(*poSpecialPages, koDefault, SettingIdentifier(e),
                                           DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-      for (int32_t i : {199, 200})
-        roModel.UnregisterUpgradeObserver(*poSpecialPages, koCurrent, SettingIdentifier(F(i)),
+      for (DM::tagFeatureEnum e : {DM::FEAT_PAGE_OVERRIDES, DM::FEAT_INSERT_SHEET})
+        roModel.UnregisterUpgradeObserver(*poSpecialPages, koCurrent, SettingIdentifier(e),
                                           DM::OBSERVER_PRIORITY_FEATURE_SYNC);
     }
   }

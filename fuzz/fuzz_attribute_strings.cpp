@@ -43,7 +43,7 @@ size_t CountFeatureSegments(const CXString& krcs) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const CXString csText = TextOf(data, size);
-  SettingIdentifier oResult(static_cast<DM::tagFeatureEnum>(210), DM::CAPTYPE_SUPPORTED_VALUES);
+  SettingIdentifier oResult(DM::FEAT_MEDIA_COL, DM::CAPTYPE_SUPPORTED_VALUES);
   const bool fAccepted = AttributeStringConverter().CreateFeatureIdWithContextFromAttributeString(csText, oResult);
   CHECK(oResult.IsFeatureIdentifier());
   if (!fAccepted) {

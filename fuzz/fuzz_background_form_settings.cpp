@@ -29,9 +29,16 @@ class BackgroundFormFacts : public DataSource {
       return o;
     };
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
-    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_KVND_JOB), fnList({204, 206, 255, 77}), true);
-    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(static_cast<DM::tagFeatureEnum>(206)), fnList({71, 74, 75, 76}),
-                                                true);
+    roCaps.AddListOfFeaturesSupportedCapability(
+        SettingIdentifier(DM::FEAT_KVND_JOB),
+        fnList({DM::FEAT_FORM_SAVE, DM::FEAT_FORMS_COL, DM::FEAT_KVND_PRINTER_NAME,
+                DM::FEAT_KVND_FORM_IMAGE_SHIFT_UNITS}),
+        true);
+    roCaps.AddListOfFeaturesSupportedCapability(
+        SettingIdentifier(DM::FEAT_FORMS_COL),
+        fnList({DM::FEAT_FORM_NAME, DM::FEAT_FORM_CYCLE_START, DM::FEAT_FORMS_X_IMAGE_SHIFT,
+                DM::FEAT_FORMS_Y_IMAGE_SHIFT}),
+        true);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };

@@ -98,9 +98,11 @@ void WriteEachAsTheInterface(DataModelManager& roModel, const ByteBuffer& kroLis
 // The custom colour dialogs' OK: the event that makes each supported custom
 // colour number the highlight option.
 void ConfirmTheCustomColours(DataModelManager& roModel) {
-  for (const int kiNumber : {2174, 2175}) {
+  for (const DataModelIds::tagFeatureEnum keNumber :
+       {DataModelIds::FEAT_KVND_PRIV_UI_CUSTOM_MAPPING_COLOR,
+        DataModelIds::FEAT_KVND_PRIV_UI_CUSTOM_PRINTING_COLOR}) {
     try {
-      const SettingIdentifier koSetting(static_cast<DataModelIds::tagFeatureEnum>(kiNumber));
+      const SettingIdentifier koSetting(keNumber);
       if (!roModel.IsFeatureSupported(koSetting, true)) continue;
       int iAfterOk = 1;
       roModel.ProcessEvent(EventWithFeatureNotification(

@@ -92,18 +92,18 @@ struct Saved {
 SettingIdentifier PlaceOption(uint8_t uiPlace) {
   const SettingIdentifier koSize(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
   switch (uiPlace % 4) {
-    case 1: return SettingIdentifier(SettingIdentifier(static_cast<DM::tagFeatureEnum>(197)), koSize);  // cover-front
-    case 2: return SettingIdentifier(SettingIdentifier(static_cast<DM::tagFeatureEnum>(477)), koSize);  // effective
-    case 3: return SettingIdentifier(SettingIdentifier(static_cast<DM::tagFeatureEnum>(739)), koSize);  // pad printing
+    case 1: return SettingIdentifier(SettingIdentifier(DM::FEAT_COVER_FRONT), koSize);
+    case 2: return SettingIdentifier(SettingIdentifier(DM::FEAT_KVND_EFFECTIVE_COL), koSize);
+    case 3: return SettingIdentifier(SettingIdentifier(DM::FEAT_PAD_PRINTING), koSize);
     default: return koSize;
   }
 }
 // The parent of the dialog's width, length and units for that place.
 SettingIdentifier PlaceDialog(uint8_t uiPlace) {
   switch (uiPlace % 4) {
-    case 1: return SettingIdentifier(static_cast<DM::tagFeatureEnum>(197));
+    case 1: return SettingIdentifier(DM::FEAT_COVER_FRONT);
     case 2: return SettingIdentifier();
-    case 3: return SettingIdentifier(static_cast<DM::tagFeatureEnum>(739), DM::FEAT_MEDIA_COL);
+    case 3: return SettingIdentifier(DM::FEAT_PAD_PRINTING, DM::FEAT_MEDIA_COL);
     default: return SettingIdentifier(DM::FEAT_MEDIA_COL);
   }
 }
@@ -113,17 +113,19 @@ struct EventModel {
     for (uint8_t uiPlace = 0; uiPlace < 4; ++uiPlace) {
       const SettingIdentifier koOption = PlaceOption(uiPlace);
       const SettingIdentifier koDialog = PlaceDialog(uiPlace);
-      for (int32_t iMember : {434, 435, 436})
-        mediasizetests::SupportPath(oModel, SettingIdentifier(koDialog, static_cast<DM::tagFeatureEnum>(iMember)));
+      for (DM::tagFeatureEnum eMember : {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH,
+                                         DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS})
+        mediasizetests::SupportPath(oModel, SettingIdentifier(koDialog, eMember));
       mediasizetests::SupportPath(oModel, koOption);
       mediasizetests::SupportPath(oModel,
-                                  SettingIdentifier(koOption.GetContextCopy(), static_cast<DM::tagFeatureEnum>(238)));
-      const SettingIdentifier koMediaSize(koOption.GetContextCopy(), static_cast<DM::tagFeatureEnum>(164));
-      mediasizetests::SupportPath(oModel, SettingIdentifier(koMediaSize, static_cast<DM::tagFeatureEnum>(172)));
-      mediasizetests::SupportPath(oModel, SettingIdentifier(koMediaSize, static_cast<DM::tagFeatureEnum>(173)));
+                                  SettingIdentifier(koOption.GetContextCopy(), DM::FEAT_KVND_MEDIA_SIZE_UNITS));
+      const SettingIdentifier koMediaSize(koOption.GetContextCopy(), DM::FEAT_MEDIA_SIZE);
+      mediasizetests::SupportPath(oModel, SettingIdentifier(koMediaSize, DM::FEAT_X_DIMENSION));
+      mediasizetests::SupportPath(oModel, SettingIdentifier(koMediaSize, DM::FEAT_Y_DIMENSION));
     }
-    for (int32_t iTop : {437, 980, 947})
-      mediasizetests::SupportPath(oModel, SettingIdentifier(static_cast<DM::tagFeatureEnum>(iTop)));
+    for (DM::tagFeatureEnum eTop : {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_NAME, DM::FEAT_KVND_FIT_TO_NEW_SIZE,
+                                    DM::FEAT_KVND_SIZES_TO_ROTATE})
+      mediasizetests::SupportPath(oModel, SettingIdentifier(eTop));
     oModel.m_oCapabilities.AddOptionsCapability(PlaceOption(0), {ValueId(DM::VAL_NA_LETTER_6430)}, false);
     oHandler.IntegrateSourceData(oIntegrator);
     oHandler.RegisterForCurrentSettingsChanges(oModel);
@@ -153,7 +155,7 @@ CXString StepName(fuzzsupport::Input& in) {
 // none, Mixed_Sizes and any size not the user's).
 const PageSizeDictionaryEntry& EditedEntry(PageSizeDictionary& roDictionary, int32_t iEvent, ValueId oValue) {
   const DM::tagValueEnum e = oValue.GetValueEnum();
-  if (iEvent == 21029 || e == DM::VAL_UNSPECIFIED || e == static_cast<DM::tagValueEnum>(6732))
+  if (iEvent == 21029 || e == DM::VAL_UNSPECIFIED || e == DM::VAL_MIXED_SIZES)
     oValue = ValueId(DM::VAL_ORDANCUSTOM);
   const PageSizeDictionaryEntry& kro = roDictionary.GetPageSizeEntryRef(oValue);
   if (kro.GetType() == DM::PAGE_SIZE_TYPE_ODQ_CUSTOM || kro.GetType() == DM::PAGE_SIZE_TYPE_TRANSIENT ||
@@ -182,13 +184,13 @@ void DriveCustomSizeEvents(fuzzsupport::Input& in, User& roUser) {
       const uint8_t kuiUnits = in.Byte();
       const DM::tagValueEnum keUnits = kuiUnits % 3 == 0   ? DM::VAL_DRV_UNITS_MILLIMETERS
                                        : kuiUnits % 3 == 1 ? DM::VAL_DRV_UNITS_INCHES
-                                                           : static_cast<DM::tagValueEnum>(7490);
+                                                           : DM::VAL_DRV_UNITS_SYSTEM_DEFAULT;
       ValueId oSelected;
       switch (kuiSelected % 7) {
         case 0: oSelected = ValueId(DM::VAL_NA_LETTER_6430); break;
-        case 1: oSelected = ValueId(static_cast<DM::tagValueEnum>(6436)); break;
+        case 1: oSelected = ValueId(DM::VAL_ISO_A4_6436); break;
         case 2: oSelected = ValueId(DM::VAL_UNSPECIFIED); break;
-        case 3: oSelected = ValueId(static_cast<DM::tagValueEnum>(6732)); break;
+        case 3: oSelected = ValueId(DM::VAL_MIXED_SIZES); break;
         case 4: oSelected = ValueId(DM::VAL_ORDANCUSTOM); break;
         case 5: oSelected = koTransient.GetValueId(); break;
         default: {
@@ -210,12 +212,12 @@ void DriveCustomSizeEvents(fuzzsupport::Input& in, User& roUser) {
       const SettingIdentifier koOption = PlaceOption(kuiPlace);
       const SettingIdentifier koDialog = PlaceDialog(kuiPlace);
       m.oModel.GetOptionFeature(koOption).SetValue(oSelected, true, false);
-      m.oModel.GetStringFeature(SettingIdentifier(static_cast<DM::tagFeatureEnum>(437))).SetValue(csName);
-      m.oModel.GetDimensionFeature(SettingIdentifier(koDialog, static_cast<DM::tagFeatureEnum>(434)))
+      m.oModel.GetStringFeature(SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_NAME)).SetValue(csName);
+      m.oModel.GetDimensionFeature(SettingIdentifier(koDialog, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_WIDTH))
           .SetValue(Thousandths(kiWidth));
-      m.oModel.GetDimensionFeature(SettingIdentifier(koDialog, static_cast<DM::tagFeatureEnum>(435)))
+      m.oModel.GetDimensionFeature(SettingIdentifier(koDialog, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_LENGTH))
           .SetValue(Thousandths(kiLength));
-      m.oModel.GetOptionFeature(SettingIdentifier(koDialog, static_cast<DM::tagFeatureEnum>(436)))
+      m.oModel.GetOptionFeature(SettingIdentifier(koDialog, DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS))
           .SetValue(ValueId(keUnits), true, false);
       m.oModel.m_oFeatureChanges.NotifyObservers();
 

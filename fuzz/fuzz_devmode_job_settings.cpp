@@ -41,12 +41,11 @@ constexpr WORD kcbPrivatePart = 5956;
 constexpr WORD kwSettingsItem = 1;
 // The private part's layout: CRC-32 at 56 over 60-5955, the item count at 60.
 constexpr size_t kcbCrcOffset = 56, kcbCountOffset = 60;
-constexpr int32_t kSides = 46, kOneSided = 5420, kLongEdge = 5421;
 
 // Two sources, and no stored state: every model is built from them.
 class FuzzProvider : public DataSourceProvider {
  public:
-  fuzzsupport::DevmodeFuzzSource m_oSource{{43, 46}, {}};
+  fuzzsupport::DevmodeFuzzSource m_oSource{{DM::FEAT_COPIES, DM::FEAT_SIDES}, {}};
   MsFeatureManager* m_pManager = nullptr;
   void ProvideDataSources(DataSourceVector& rv) override {
     rv.emplace_back(DSK_DEVICE_CAPABILITIES, &m_oSource);
@@ -116,10 +115,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Session oFirst(oDm.Get());
     if (!oFirst.Load()) return 0;
     ListOfFeaturesRef oFeatures = oFirst.Model().GetFeatures();
-    oFeatures.GetIntegerFeature(FeatureId(static_cast<DM::tagFeatureEnum>(43)))
+    oFeatures.GetIntegerFeature(FeatureId(DM::FEAT_COPIES))
         .SetValueWithinCapabilities(int(Word(data + 1)), 1);
-    oFeatures.GetOptionFeature(FeatureId(static_cast<DM::tagFeatureEnum>(kSides)))
-        .SetValue(ValueId(static_cast<DM::tagValueEnum>((data[3] & 1) != 0 ? kLongEdge : kOneSided)), true, false);
+    oFeatures.GetOptionFeature(FeatureId(DM::FEAT_SIDES))
+        .SetValue(ValueId((data[3] & 1) != 0 ? DM::VAL_TWO_SIDED_LONG_EDGE : DM::VAL_ONE_SIDED_5420), true,
+                  false);
     oFirst.oWorkflow.UpdatePublicAndPrivateDevmodeWithDataModelData();
   }
   // The application's public fields over it.
@@ -142,11 +142,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CHECK(iCopies == pDm->dmCopies);
   // The application's count wins wherever the model can hold it.
   if (kiCopies >= 1 && kiCopies <= 999) CHECK(iCopies == kiCopies);
-  OptionFeatureRef oSides = oFeatures.GetOptionFeature(FeatureId(static_cast<DM::tagFeatureEnum>(kSides)));
+  OptionFeatureRef oSides = oFeatures.GetOptionFeature(FeatureId(DM::FEAT_SIDES));
   if (oSides.IsSpecified()) {
     const int32_t kiSides = static_cast<int32_t>(oSides.GetValue().GetValueEnum());
-    CHECK(pDm->dmDuplex == (kiSides == kOneSided ? 1 : kiSides == kLongEdge ? 2 : 3));
-    if (kiDuplex == 1 || kiDuplex == 2) CHECK(kiSides == (kiDuplex == 1 ? kOneSided : kLongEdge));
+    CHECK(pDm->dmDuplex == (kiSides == DM::VAL_ONE_SIDED_5420        ? 1
+                            : kiSides == DM::VAL_TWO_SIDED_LONG_EDGE ? 2
+                                                                     : 3));
+    if (kiDuplex == 1 || kiDuplex == 2)
+      CHECK(kiSides == (kiDuplex == 1 ? DM::VAL_ONE_SIDED_5420 : DM::VAL_TWO_SIDED_LONG_EDGE));
   }
   return 0;
 }

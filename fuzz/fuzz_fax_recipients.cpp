@@ -83,12 +83,15 @@ class FaxPageSource : public DataSource {
 };
 
 // Columns of both lists: every field of the record, in the record's order.
-const int32_t kaiName[] = {332, 377, 379};
-const int32_t kaiNumber[] = {332, 377, 380};
-const int32_t kaiOrganization[] = {332, 377, 381};
-const int32_t kaiVoice[] = {332, 377, 382};
-const int32_t kaiEmail[] = {332, 377, 383};
-const int32_t kaiMailbox[] = {332, 377, 384};
+const int32_t kaiName[] = {DM::FEAT_FAX_OUT_COL, DM::FEAT_RECIPIENTS_COL, DM::FEAT_RECIPIENT_NAME};
+const int32_t kaiNumber[] = {DM::FEAT_FAX_OUT_COL, DM::FEAT_RECIPIENTS_COL, DM::FEAT_DESTINATION_URI};
+const int32_t kaiOrganization[] = {DM::FEAT_FAX_OUT_COL, DM::FEAT_RECIPIENTS_COL,
+                                   DM::FEAT_RECIPIENT_ORGANIZATION};
+const int32_t kaiVoice[] = {DM::FEAT_FAX_OUT_COL, DM::FEAT_RECIPIENTS_COL,
+                            DM::FEAT_RECIPIENT_VOICE_PHONE_NUMBER};
+const int32_t kaiEmail[] = {DM::FEAT_FAX_OUT_COL, DM::FEAT_RECIPIENTS_COL, DM::FEAT_RECIPIENT_EMAIL_ADDRESS};
+const int32_t kaiMailbox[] = {DM::FEAT_FAX_OUT_COL, DM::FEAT_RECIPIENTS_COL,
+                              DM::FEAT_RECIPIENT_MAILBOX_NUMBER};
 const UIFeaturePathRecord kaPaths[] = {{kaiName, 3},  {kaiNumber, 3}, {kaiOrganization, 3},
                                        {kaiVoice, 3}, {kaiEmail, 3},  {kaiMailbox, 3}};
 const UIListColumnRecord kaColumns[] = {

@@ -63,8 +63,9 @@ class SpecialPagesFuzzIntegrator : public portiontests::PortionTestIntegrator {
 struct Model {
   Model() {
     // Special pages and covers are supported; the data source watches the current settings.
-    for (int32_t i : {197, 198, 199, 200, 272})
-      oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(F(i)), true);
+    for (DM::tagFeatureEnum e : {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK, DM::FEAT_PAGE_OVERRIDES,
+                                 DM::FEAT_INSERT_SHEET, DM::FEAT_KVND_COVER_OPTIONS})
+      oModel.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(e), true);
     oSource.RegisterForIntegrateSourceDataChanges(oModel);
     oSource.IntegrateSourceData(oIntegrator);
     oModel.m_oFeatureChanges.NotifyObservers();
@@ -101,7 +102,8 @@ void CheckSummary(const SpecialPagesServices& kroServices, const Settings& kroSe
   SpecialPagesSummaryItemList oSummary;
   oSummary.PopulateFromSpecialPages(kroServices, true, true, true);
   uint32_t uiRows = kroServices.GetExceptions().GetTotalPageRanges() + kroServices.GetInserts().GetTotalInserts();
-  for (int32_t i : {197, 198}) uiRows += kroSettings.IsSpecified(SettingIdentifier(F(i))) ? 1 : 0;
+  for (DM::tagFeatureEnum e : {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK})
+    uiRows += kroSettings.IsSpecified(SettingIdentifier(e)) ? 1 : 0;
   CHECK(oSummary.GetSize() == uiRows);
 }
 
@@ -123,8 +125,9 @@ void ExerciseSpecialPages(Model& roModel, Settings& roImported) {
   roCurrent = roImported;
   roModel.oModel.m_oUpgradeServices.GetDriverVersionAttributes(DriverVersionAttributes::KODD_JTKF);
   NotificationBundle oBundle;
-  for (int32_t i : {199, 200})
-    oBundle.AddNotification(FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(F(i)),
+  for (DM::tagFeatureEnum e : {DM::FEAT_PAGE_OVERRIDES, DM::FEAT_INSERT_SHEET})
+    oBundle.AddNotification(FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                                      SettingIdentifier(e),
                                                       FeatureChangeId(DM::FEAT_CHANGE_FEATURE_IMPORTED)));
   roModel.oSource.ProcessNotification(oBundle, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   roModel.oModel.m_oFeatureChanges.NotifyObservers();

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CHECK(oManager.GetPasscodeEntries().size() == vEntries.size());
   CHECK(oManager.GetManagementMode() == PasscodeManager::PM_SINGLE_PASSCODE);
   CXString csPasscode;
-  oManager.GetPasscode(csPasscode, static_cast<DataModelIds::tagFeatureEnum>(638), DataModelIds::VAL_UNSPECIFIED);
+  oManager.GetPasscode(csPasscode, DataModelIds::FEAT_JOB_PASSWORD, DataModelIds::VAL_UNSPECIFIED);
   for (size_t i = 0; i < oManager.GetPasscodeEntries().size(); ++i) (void)oManager.GetPasscodeEntryName(i);
 
   if (kfWhole && !vEntries.empty()) {

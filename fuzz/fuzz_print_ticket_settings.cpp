@@ -18,6 +18,7 @@
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesIntegerValue.h"
 #include "ByteBuffer.h"
+#include "DataModelVocabulary.h"
 #include "Devmode.h"
 #include "FuzzSupport.h"
 #include "IXMLDOMDocument.h"
@@ -28,8 +29,6 @@
 #include "XpsFilterPrintTicket.h"
 
 namespace {
-
-constexpr LONG kProbeFeature = 18;
 
 std::u16string Utf16Of(const uint8_t* data, size_t size) {
   // Bytes widened one by one: the text need not be valid UTF-8 to reach the parser.
@@ -70,14 +69,16 @@ void ReadAndCommit(IXMLDOMDocument2* dom) {
   AttributeBytesIndexedList& list = rw.GetAttributeBytesIndexedListRef();
   if (list.IsEmpty()) return;
   const std::string before = Serialised(dom);
-  const LONG klNew = list.GetIntegerValue(AttributeBytesFeatureId(kProbeFeature)) + 1;
-  list.SetAttributeBytes(AttributeBytesFeatureId(kProbeFeature), AttributeBytesIntegerValue(klNew));
+  const LONG klNew =
+      list.GetIntegerValue(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE)) + 1;
+  list.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE),
+                         AttributeBytesIntegerValue(klNew));
   rw.CommitChangesToPrintTicket();
   if (Serialised(dom) == before) return;
   PrintTicketAttributeBytesReaderWriter again(&doc, true);
   bool fFound = false;
-  CHECK(again.GetAttributeBytesIndexedListRef().GetIntegerValue(AttributeBytesFeatureId(kProbeFeature), &fFound) ==
-        klNew);
+  CHECK(again.GetAttributeBytesIndexedListRef().GetIntegerValue(
+            AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE), &fFound) == klNew);
   CHECK(fFound);
 }
 

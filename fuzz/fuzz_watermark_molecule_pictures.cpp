@@ -44,11 +44,13 @@ class WmPictureSource : public DataSource {
  public:
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     FeatureIdList oJob;
-    oJob.AddFeature(FeatureId(static_cast<DM::tagFeatureEnum>(2245)));
+    oJob.AddFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_WATERMARK_COLOR_OPTIONS));
     ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
     ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-        SettingIdentifier(static_cast<DM::tagFeatureEnum>(2245)),
-        {ValueId(static_cast<DM::tagValueEnum>(10483)), ValueId(static_cast<DM::tagValueEnum>(10484))}, true);
+        SettingIdentifier(DM::FEAT_KVND_PRIV_UI_WATERMARK_COLOR_OPTIONS),
+        {ValueId(DM::VAL_KVND_PRIV_UI_WATERMARK_COLOR),
+         ValueId(DM::VAL_KVND_PRIV_UI_WATERMARK_BLACKANDWHITE)},
+        true);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };

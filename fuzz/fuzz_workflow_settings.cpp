@@ -31,7 +31,7 @@ namespace DM = DataModelIds;
 class FuzzProvider : public DataSourceProvider {
  public:
   // Copies, sides and a job password beside the platform features.
-  fuzzsupport::DevmodeFuzzSource m_oSource{{43, 46, 638}, {}};
+  fuzzsupport::DevmodeFuzzSource m_oSource{{DM::FEAT_COPIES, DM::FEAT_SIDES, DM::FEAT_JOB_PASSWORD}, {}};
   MsFeatureManager* m_pManager = nullptr;
   ByteBuffer m_bufNuggets;
   void ProvideDataSources(DataSourceVector& rv) override {

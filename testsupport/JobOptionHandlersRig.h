@@ -69,17 +69,21 @@ class RigDevice : public DataSource {
     for (const char16_t* p : {u"cover-front", u"cover-back", u"kvnd-separator-col"}) {
       supported({p}, {u"media-col", u"kvnd-priv-ui-tray"});
       supported({p, u"media-col"}, {u"input-tray"});
-      options({p, u"media-col", u"input-tray"}, {7165, 7153, 7154, 7151});
+      options({p, u"media-col", u"input-tray"},
+              {DM::VAL_AUTOMATIC_7165, DM::VAL_TRAY_1_7153, DM::VAL_TRAY_2_7154, DM::VAL_BYPASS_TRAY_7151});
     }
-    options({u"media-col", u"input-tray"}, {7165, 7153, 7154, 7155, 7151});
-    options({u"media-col", u"tray-feed"}, {9606, 9605});
-    options({u"job-sheets"}, {9586, 9585});
-    options({u"sides"}, {5420, 5421});
-    options({u"kvnd-page-layout"}, {7240, 7241});
-    options({u"kvnd-job-type"}, {7890, 7899});
-    options({u"kvnd-image-shift-options"}, {8170, 8171, 8173, 8178});
-    options({u"kvnd-ms-orientation"}, {5010, 5011});
-    options({u"kvnd-ui-finshing-simple-staple"}, {8061, 8066});
+    options({u"media-col", u"input-tray"}, {DM::VAL_AUTOMATIC_7165, DM::VAL_TRAY_1_7153, DM::VAL_TRAY_2_7154,
+                                            DM::VAL_TRAY_3_7155, DM::VAL_BYPASS_TRAY_7151});
+    options({u"media-col", u"tray-feed"}, {DM::VAL_STACK, DM::VAL_MANUAL_9605});
+    options({u"job-sheets"}, {DM::VAL_STANDARD_9586, DM::VAL_NONE_9585});
+    options({u"sides"}, {DM::VAL_ONE_SIDED_5420, DM::VAL_TWO_SIDED_LONG_EDGE});
+    options({u"kvnd-page-layout"}, {DM::VAL_1_UP, DM::VAL_2_UP});
+    options({u"kvnd-job-type"}, {DM::VAL_NORMAL_PRINT, DM::VAL_PROOF_PRINT});
+    options({u"kvnd-image-shift-options"},
+            {DM::VAL_IMAGE_SHIFT_INDEPENDENT, DM::VAL_IMAGE_SHIFT_MIRROR_X, DM::VAL_IMAGE_SHIFT_MIRROR_BOTH,
+             DM::VAL_IMAGE_SHIFT_TANDEM_BOTH});
+    options({u"kvnd-ms-orientation"}, {DM::VAL_MS_PORTRAIT, DM::VAL_MS_LANDSCAPE});
+    options({u"kvnd-ui-finshing-simple-staple"}, {DM::VAL_KVND_20_8061, DM::VAL_KVND_2002});
     std::vector<ValueId> vOffset;
     for (int i : {6360, 6361, 6362, 6363}) vOffset.emplace_back(static_cast<DM::tagValueEnum>(i));
     roCaps.AddOptionsCapability(RigPath({u"job-offset"}), vOffset, true);
@@ -87,14 +91,16 @@ class RigDevice : public DataSource {
     for (const char16_t* p : {u"x-side1-image-shift", u"y-side1-image-shift", u"x-side2-image-shift", u"y-side2-image-shift"})
       roCaps.AddDimensionRangeCapability(RigPath({p}), Dimension(-100.0, Dimension::UNITS_MMS), Dimension(100.0, Dimension::UNITS_MMS));
     supported({u"fax-out-col"}, {u"confirmation-sheet", u"notification-email-confirmation", u"job-hold-until-time"});
-    options({u"fax-out-col", u"confirmation-sheet"}, {8220, 8221, 11028});
+    options({u"fax-out-col", u"confirmation-sheet"},
+            {DM::VAL_NEVER_8220, DM::VAL_AFTER_ALL_RECIPIENTS_8221, DM::VAL_EMAIL_CONFIRMATION});
     supported({u"finishings-col"}, {u"booklet-making", u"trimming-col"});
     supported({u"finishings-col", u"booklet-making"}, {u"booklet-trim-width"});
     supported({u"finishings-col", u"trimming-col"}, {u"trim-final-height"});
     supported({u"kvnd-effective-col"}, {u"media-col"});
     supported({u"kvnd-effective-col", u"media-col"}, {u"media-size", u"kvnd-media-size-option", u"media-type"});
     supported({u"kvnd-effective-col", u"media-col", u"media-size"}, {u"x-dimension", u"y-dimension"});
-    options({u"kvnd-effective-col", u"media-col", u"kvnd-media-size-option"}, {6436, 6430});
+    options({u"kvnd-effective-col", u"media-col", u"kvnd-media-size-option"},
+            {DM::VAL_ISO_A4_6436, DM::VAL_NA_LETTER_6430});
     supported({u"page-overrides"}, {u"sides", u"media-col"});
     supported({u"page-overrides", u"media-col"}, {u"input-tray"});
     supported({u"insert-sheet"}, {u"media-col"});

@@ -555,9 +555,9 @@ TEST_F(LayoutFeatureManagerTest, TheJobPaperIsTheEffectiveSizeOnlyWhenTheJobHono
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszName);
     SettingsList oJob;
-    oJob.Option(36, c.lJobType);
-    oJob.Option(751, c.lHonor);
-    oJob.Option(219, c.lFitForce);
+    oJob.Option(DM::FEAT_KVND_JOB_TYPE, c.lJobType);
+    oJob.Option(DM::FEAT_KVND_HONOR_OUTPUT_SIZE, c.lHonor);
+    oJob.Option(DM::FEAT_KVND_FIT_FORCE_TO_PAGE, c.lFitForce);
     if (c.fEffective) oJob.EffectiveSize(1481.5, 2099.6);
     LONG lWidth = -1, lLength = -1;
     LayoutFeatureManager::GetJobPaperSize(oJob, *apoDevmode, lWidth, lLength);
@@ -834,12 +834,12 @@ TEST_F(LayoutFeatureManagerTest, TheFitToPageProcsetIsNeededForScaledOneUpPostSc
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
     SettingsList oJob;
-    if (k.lFitForce != 0) oJob.Option(219, k.lFitForce);
+    if (k.lFitForce != 0) oJob.Option(DM::FEAT_KVND_FIT_FORCE_TO_PAGE, k.lFitForce);
     if (k.iScaling >= 0)
       oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SCALING_FIT_TO), AttributeBytesIntegerValue(k.iScaling));
-    if (k.lHonour != 0) oJob.Option(751, k.lHonour);
-    if (k.lJobType != 0) oJob.Option(36, k.lJobType);
-    if (k.lLayout != 0) oJob.Option(215, k.lLayout);
+    if (k.lHonour != 0) oJob.Option(DM::FEAT_KVND_HONOR_OUTPUT_SIZE, k.lHonour);
+    if (k.lJobType != 0) oJob.Option(DM::FEAT_KVND_JOB_TYPE, k.lJobType);
+    if (k.lLayout != 0) oJob.Option(DM::FEAT_KVND_PAGE_LAYOUT, k.lLayout);
     if (k.lOutputOption != 0) {
       AttributeBytesRawList oMedia;
       oMedia.AddAttributeBytes(

@@ -67,7 +67,7 @@ class MSDeviceCapabilitiesListsTest : public DeviceCapabilitiesModelRig {
   DM::tagValueEnum Keyword(int32_t iFeature, const char16_t* kpsz) {
     return ValueId(FeatureId(static_cast<DM::tagFeatureEnum>(iFeature)), CXString(kpsz)).GetValueEnum();
   }
-  DM::tagValueEnum Finishing(const char16_t* kpsz) { return Keyword(144, kpsz); }
+  DM::tagValueEnum Finishing(const char16_t* kpsz) { return Keyword(DM::FEAT_FINISHINGS, kpsz); }
   // A current option, offered by the capabilities and set.
   void SetCurrent(const SettingIdentifier& kroSetting, DM::tagValueEnum eValue) {
     mediasizetests::SupportPath(*m_apoModel, kroSetting);
@@ -118,8 +118,11 @@ TEST_F(MSDeviceCapabilitiesListsTest, WithoutLoadedTraysTheMediaReadyListNamesTh
   const Entries v = ListEntries(GROUP_MEDIA_READY, kcbMediaReadyRecord, 0, 0);
   ASSERT_EQ(v.size(), 1u);
   const bool kfEnglish = OperatingSystem().UseEnglishPaperSizes();
-  EXPECT_EQ(v[0].second,
-            std::u16string(m_apoMedia->GetPageSize(ValueId(RecVal(kfEnglish ? 6430 : 6436))).GetDisplayString()));
+  EXPECT_EQ(
+      v[0].second,
+      std::u16string(
+          m_apoMedia->GetPageSize(ValueId(RecVal(kfEnglish ? DM::VAL_NA_LETTER_6430 : DM::VAL_ISO_A4_6436)))
+              .GetDisplayString()));
   const ByteBuffer* kp = TA::Record(*m_apoCaps, GROUP_MEDIA_READY);
   EXPECT_EQ(NameAt(kp->getLpbyte() + kcbListHeader + kcchListName * 2, kcchListName), u"");
 }
@@ -146,7 +149,7 @@ TEST_F(MSDeviceCapabilitiesListsTest, StaplingGainsBookletAndNoFinishingOnlyWher
   UseFinisherProduct(u"");
   SetCurrent(SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL),
-             Keyword(263, u"booklet-finisher"));
+             Keyword(DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL, u"booklet-finisher"));
   SetCurrent(SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                DataModelIds::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL),
              DataModelIds::VAL_INSTALLED_7835);
@@ -176,7 +179,7 @@ TEST_F(MSDeviceCapabilitiesListsTest, AnEmptyHolePunchListGetsNoNoFinishingEntry
   UseFinisherProduct(u"");
   SetCurrent(SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                DataModelIds::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL),
-             Keyword(264, u"punch-2-and-3-hole-stack"));
+             Keyword(DM::FEAT_INSTALLABLE_HOLE_PUNCH_UNIT_ACTUAL, u"punch-2-and-3-hole-stack"));
   AllowFinishings({Finishing(u"3")});
   const Entries v = Options(GROUP_HOLE_PUNCH_OPTIONS);
   EXPECT_TRUE(v.empty());
@@ -187,7 +190,7 @@ TEST_F(MSDeviceCapabilitiesListsTest, FinishingListsWaitForTheCurrentSettings) {
   UseFinisherProduct(u"");
   SetCurrent(SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL),
-             Keyword(263, u"booklet-finisher"));
+             Keyword(DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL, u"booklet-finisher"));
   AllowFinishings({Finishing(u"20"), Finishing(u"3")});
   constexpr DWORD kdwFinishingGroups = GROUP_STAPLING_OPTIONS | GROUP_HOLE_PUNCH_OPTIONS | GROUP_BIND_FOLD_OPTIONS;
   m_apoCaps->UpdateCapabilities(kdwFinishingGroups);
@@ -214,7 +217,7 @@ TEST_F(MSDeviceCapabilitiesListsTest, TriFoldOnTheCorrowanFamilyAddsItsFoldsBefo
   ASSERT_EQ(m_apoProduct->GetControllerFamily(false), DataModelIds::VAL_KVND_SORVANE);
   SetCurrent(SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                DataModelIds::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL),
-             Keyword(263, u"booklet-finisher"));
+             Keyword(DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL, u"booklet-finisher"));
   SetCurrent(SettingIdentifier(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
                                DataModelIds::FEAT_INSTALLABLE_TRI_FOLD_ACTUAL),
              DataModelIds::VAL_INSTALLED_9415);

@@ -96,7 +96,7 @@ class PasscodeStoreTest : public recordedreports::RecordingTest {
   // value of its own each time: they live as long as the thread).
   void NamePrinter(const char16_t* pszPrinter) {
     static int s_iPrinters = 0;
-    const auto keFeature = static_cast<DM::tagFeatureEnum>(255);
+    const auto keFeature = DM::FEAT_KVND_PRINTER_NAME;
     const ValueId koPrinter =
         ValueId::CreateNewValue(FeatureId(keFeature), CXString::FormatString(u"passcode-printer-%d", ++s_iPrinters),
                                 CXString(pszPrinter), DM::VAL_UNSPECIFIED);

@@ -21,16 +21,19 @@ class RenBaseColorTest : public RenBaseRulesTest {
     RenBaseRulesTest::SetUp();
     m_oSource.Offer(SettingIdentifier(DM::FEAT_COLOR_ADJUSTMENT_SET),
                     {DM::VAL_MONOCHROME_GRAYSCALE_6018, DM::VAL_AUTOMATIC_6019,
-                     DM::VAL_KVND_CUSTOM_COLOR_CORRECTION, 6020});
+                     DM::VAL_KVND_CUSTOM_COLOR_CORRECTION, DM::VAL_ADOBE_RGB_6020});
     m_oSource.Offer(SettingIdentifier(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION),
                     {DM::VAL_MONOCHROME_GRAYSCALE_6018, DM::VAL_KVND_CUSTOM_COLOR_CORRECTION,
-                     DM::VAL_KVND_USE_PRINTER_CONTROL_PANEL_SETTING, 6020});
+                     DM::VAL_KVND_USE_PRINTER_CONTROL_PANEL_SETTING, DM::VAL_ADOBE_RGB_6020});
     m_oSource.Offer(SettingIdentifier(DM::FEAT_COLOR_EFFECTS_TYPE),
                     {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971});
-    m_oSource.Offer(SettingIdentifier(DM::FEAT_UNDEFINED_SOURCE_RGB_IMAGES), {DM::VAL_AUTOMATIC_6019, 6020});
-    m_oSource.Offer(SettingIdentifier(DM::FEAT_UNDEFINED_SOURCE_RGB_TEXT), {DM::VAL_AUTOMATIC_6019, 6020});
+    m_oSource.Offer(SettingIdentifier(DM::FEAT_UNDEFINED_SOURCE_RGB_IMAGES),
+                    {DM::VAL_AUTOMATIC_6019, DM::VAL_ADOBE_RGB_6020});
+    m_oSource.Offer(SettingIdentifier(DM::FEAT_UNDEFINED_SOURCE_RGB_TEXT),
+                    {DM::VAL_AUTOMATIC_6019, DM::VAL_ADOBE_RGB_6020});
     m_oSource.Offer(SettingIdentifier(DM::FEAT_RENDERING_INTENT_GRAPHICS), {DM::VAL_KVND_CUSTOM_VCD_10});
-    m_oSource.Offer(SettingIdentifier(DM::FEAT_EMBEDDED_PROFILES), {DM::VAL_AUTOMATIC_9517, 9515});
+    m_oSource.Offer(SettingIdentifier(DM::FEAT_EMBEDDED_PROFILES),
+                    {DM::VAL_AUTOMATIC_9517, DM::VAL_ALWAYS_USE});
   }
   void RefuseColour() {
     AttributeBytesIndexedList oDevice;
@@ -39,10 +42,10 @@ class RenBaseColorTest : public RenBaseRulesTest {
   }
   // The colour-management settings, given values other than automatic.
   void PresetColorManagement() {
-    SetOption(DM::FEAT_UNDEFINED_SOURCE_RGB_IMAGES, 6020);
-    SetOption(DM::FEAT_UNDEFINED_SOURCE_RGB_TEXT, 6020);
+    SetOption(DM::FEAT_UNDEFINED_SOURCE_RGB_IMAGES, DM::VAL_ADOBE_RGB_6020);
+    SetOption(DM::FEAT_UNDEFINED_SOURCE_RGB_TEXT, DM::VAL_ADOBE_RGB_6020);
     SetOption(DM::FEAT_RENDERING_INTENT_GRAPHICS, DM::VAL_KVND_CUSTOM_VCD_10);
-    SetOption(DM::FEAT_EMBEDDED_PROFILES, 9515);
+    SetOption(DM::FEAT_EMBEDDED_PROFILES, DM::VAL_ALWAYS_USE);
   }
   void Run() {
     State();
@@ -113,11 +116,12 @@ TEST_F(RenBaseColorTest, AModelWithoutTheAdjustmentSetIsLeftAlone) {
   m_oSource.Clear();
   m_oSource.Offer(SettingIdentifier(DM::FEAT_COLOR_EFFECTS_TYPE),
                   {DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971});
-  m_oSource.Offer(SettingIdentifier(DM::FEAT_UNDEFINED_SOURCE_RGB_IMAGES), {DM::VAL_AUTOMATIC_6019, 6020});
+  m_oSource.Offer(SettingIdentifier(DM::FEAT_UNDEFINED_SOURCE_RGB_IMAGES),
+                  {DM::VAL_AUTOMATIC_6019, DM::VAL_ADOBE_RGB_6020});
   UseProduct(u"FAMPATH=QXX1;VTKQ_SUPPORT=1.0;");
   Model();
   SetOption(DM::FEAT_COLOR_EFFECTS_TYPE, DM::VAL_COLOR);
-  SetOption(DM::FEAT_UNDEFINED_SOURCE_RGB_IMAGES, 6020);
+  SetOption(DM::FEAT_UNDEFINED_SOURCE_RGB_IMAGES, DM::VAL_ADOBE_RGB_6020);
   Run();
   EXPECT_EQ(Option(DM::FEAT_COLOR_EFFECTS_TYPE), DM::VAL_COLOR);
   EXPECT_EQ(Option(DM::FEAT_UNDEFINED_SOURCE_RGB_IMAGES), 6020);

@@ -27,25 +27,24 @@ namespace renidentitytest {
 
 using namespace renrulestest;
 
-constexpr int32_t kJobType = 36, kJobName = 78, kAccountId = 79, kUserId = 80, kRequestingUser = 82,
-                  kRecipient = 83, kOriginatingUser = 278, kJobIdFromClient = 716, kOriginatingDomain = 765,
-                  kHoldUntil = 827, kUserPasscode = 847, kUserPasscodeEncryption = 848,
-                  kBillingPasscodeEncryption = 849, kBillingId = 852, kBillingPasscode = 853,
-                  kGeneralId = 929, kGroupId = 930;
-constexpr int32_t kFax = 7894, kNormalPrint = 7890, kOrdanSimple1 = 8795;
-
 class RenBaseIdentityTest : public RenBaseRulesTest {
  protected:
   void SetUp() override {
     RenBaseRulesTest::SetUp();
-    for (int32_t i : {kAccountId, kUserId, kUserPasscode, kBillingId, kBillingPasscode, kGeneralId, kGroupId,
-                      kJobName, kRequestingUser, kRecipient, kOriginatingUser, kOriginatingDomain, kHoldUntil})
+    for (int32_t i :
+         {DM::FEAT_JOB_ACCOUNT_ID, DM::FEAT_JOB_ACCOUNTING_USER_ID, DM::FEAT_JOB_ACCOUNTING_USER_PASSCODE,
+          DM::FEAT_JOB_BILLING_ID, DM::FEAT_JOB_BILLING_PASSCODE, DM::FEAT_JOB_ACCOUNT_GENERAL_ID,
+          DM::FEAT_JOB_ACCOUNT_GROUP_ID, DM::FEAT_JOB_NAME, DM::FEAT_REQUESTING_USER_NAME,
+          DM::FEAT_JOB_RECIPIENT_NAME, DM::FEAT_JOB_ORIGINATING_USER_NAME,
+          DM::FEAT_JOB_ORIGINATING_USER_DOMAIN, DM::FEAT_JOB_HOLD_UNTIL_TIME})
       m_oSource.Support(SettingIdentifier(F(i)));
-    for (int32_t i : {kUserPasscodeEncryption, kBillingPasscodeEncryption})
-      m_oSource.Offer(SettingIdentifier(F(i)), {kOrdanSimple1});
-    m_oSource.Offer(SettingIdentifier(F(kJobType)), {kNormalPrint, kFax});
-    m_oSource.Offer(Path({911, 913}), {10097, 10098, 10099});
-    m_oSource.Support(Path({911, 914}));
+    for (int32_t i :
+         {DM::FEAT_JOB_ACCOUNTING_USER_PASSCODE_ENCRYPTION, DM::FEAT_JOB_BILLING_PASSCODE_ENCRYPTION})
+      m_oSource.Offer(SettingIdentifier(F(i)), {DM::VAL_ORDAN_SIMPLE_1});
+    m_oSource.Offer(SettingIdentifier(F(DM::FEAT_KVND_JOB_TYPE)), {DM::VAL_NORMAL_PRINT, DM::VAL_FAX_7894});
+    m_oSource.Offer(Path({DM::FEAT_HOST_ADDRESS_COL, DM::FEAT_HOST_ADDRESS_TYPE}),
+                    {DM::VAL_IPV4, DM::VAL_IPV6, DM::VAL_MAC});
+    m_oSource.Support(Path({DM::FEAT_HOST_ADDRESS_COL, DM::FEAT_HOST_ADDRESS}));
   }
   // The device's accounting system, prompting for every job.
   void Device(int32_t iSystem) {
@@ -60,14 +59,15 @@ class RenBaseIdentityTest : public RenBaseRulesTest {
   // The accounting data of the job settings, passcodes to be encrypted.
   void JobAccounting(const char16_t* pszUser, const char16_t* pszAccount, int32_t iType, const char16_t* pszBilling,
                      const char16_t* pszUserPasscode, const char16_t* pszBillingPasscode) {
-    Private(244, AttributeBytesStringValue(CXString(pszUser)));
-    Private(245, AttributeBytesStringValue(CXString(pszAccount)));
+    Private(DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID, AttributeBytesStringValue(CXString(pszUser)));
+    Private(DM::FEAT_KVND_JOB_ACCOUNT_ID, AttributeBytesStringValue(CXString(pszAccount)));
     PrivateOption(246, iType);
-    Private(606, AttributeBytesStringValue(CXString(pszBilling)));
-    Private(604, AttributeBytesStringValue(CXString(pszUserPasscode)));
-    Private(605, AttributeBytesStringValue(CXString(pszBillingPasscode)));
-    PrivateOption(843, kOrdanSimple1);
-    PrivateOption(844, kOrdanSimple1);
+    Private(DM::FEAT_KVND_JOB_BILLING_ID, AttributeBytesStringValue(CXString(pszBilling)));
+    Private(DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE,
+            AttributeBytesStringValue(CXString(pszUserPasscode)));
+    Private(DM::FEAT_KVND_JOB_BILLING_ID_PASSCODE, AttributeBytesStringValue(CXString(pszBillingPasscode)));
+    PrivateOption(843, DM::VAL_ORDAN_SIMPLE_1);
+    PrivateOption(844, DM::VAL_ORDAN_SIMPLE_1);
   }
   void Run() { m_oRen.ApplyJobIdentityAndAccountingRules(State()); }
 };
@@ -85,20 +85,22 @@ TEST_F(RenBaseIdentityTest, EachAccountingSystemWritesItsColumns) {
     const char16_t* pszBilling;
     bool fBillingPasscode;
   } kCases[] = {
-      {7621, 7682, u"", u"", u"acct", u"user", false, 5001, u"", false},            // standard, group account
-      {7621, 7681, u"", u"acct", u"", u"user", false, 5001, u"", false},            // standard, general account
-      {7621, 7680, u"", u"", u"", u"user", false, 5001, u"", false},                // standard, default group: user only
-      {7621, 5001, u"acct", u"", u"", u"user", false, 5001, u"", false},            // standard, other type
-      {7622, 7682, u"acct", u"", u"", u"user", false, 5001, u"", false},            // network: the account ID
-      {7623, 5001, u"", u"", u"", u"user", true, kOrdanSimple1, u"", false},        // fennick user only
-      {7624, 5001, u"acct", u"", u"", u"", false, 5001, u"", false},                // fennick account only
-      {7625, 5001, u"", u"", u"", u"", false, 5001, u"bill", true},                 // fennick billing only
-      {7626, 5001, u"acct", u"", u"", u"user", true, kOrdanSimple1, u"", false},    // fennick user and account
-      {7627, 5001, u"acct", u"", u"", u"user", true, kOrdanSimple1, u"bill", true}, // fennick all
-      {7628, 5001, u"acct", u"", u"", u"user", true, kOrdanSimple1, u"bill", true}, // local billing secure
-      {7629, 5001, u"acct", u"", u"", u"user", false, 5001, u"bill", true},         // network billing
-      {7630, 5001, u"", u"", u"", u"user", true, kOrdanSimple1, u"bill", true},     // internal tally
-      {7631, 5001, u"", u"", u"", u"", false, 5001, u"bill", true},                 // billing
+      {7621, 7682, u"", u"", u"acct", u"user", false, 5001, u"", false},  // standard, group account
+      {7621, 7681, u"", u"acct", u"", u"user", false, 5001, u"", false},  // standard, general account
+      {7621, 7680, u"", u"", u"", u"user", false, 5001, u"", false},  // standard, default group: user only
+      {7621, 5001, u"acct", u"", u"", u"user", false, 5001, u"", false},  // standard, other type
+      {7622, 7682, u"acct", u"", u"", u"user", false, 5001, u"", false},  // network: the account ID
+      {7623, 5001, u"", u"", u"", u"user", true, DM::VAL_ORDAN_SIMPLE_1, u"", false},  // fennick user only
+      {7624, 5001, u"acct", u"", u"", u"", false, 5001, u"", false},                   // fennick account only
+      {7625, 5001, u"", u"", u"", u"", false, 5001, u"bill", true},                    // fennick billing only
+      {7626, 5001, u"acct", u"", u"", u"user", true, DM::VAL_ORDAN_SIMPLE_1, u"",
+       false},  // fennick user and account
+      {7627, 5001, u"acct", u"", u"", u"user", true, DM::VAL_ORDAN_SIMPLE_1, u"bill", true},  // fennick all
+      {7628, 5001, u"acct", u"", u"", u"user", true, DM::VAL_ORDAN_SIMPLE_1, u"bill",
+       true},                                                                // local billing secure
+      {7629, 5001, u"acct", u"", u"", u"user", false, 5001, u"bill", true},  // network billing
+      {7630, 5001, u"", u"", u"", u"user", true, DM::VAL_ORDAN_SIMPLE_1, u"bill", true},  // internal tally
+      {7631, 5001, u"", u"", u"", u"", false, 5001, u"bill", true},                       // billing
   };
   for (const auto& k : kCases) {
     SCOPED_TRACE(testing::Message() << "system " << k.iSystem << " type " << k.iType);
@@ -106,36 +108,37 @@ TEST_F(RenBaseIdentityTest, EachAccountingSystemWritesItsColumns) {
     JobAccounting(u"user", u"acct", k.iType, u"bill", u"1234", u"9876");
     Model();
     Run();
-    EXPECT_EQ(String(kAccountId), k.pszAccount);
-    EXPECT_EQ(String(kGeneralId), k.pszGeneral);
-    EXPECT_EQ(String(kGroupId), k.pszGroup);
-    EXPECT_EQ(String(kUserId), k.pszUser);
-    EXPECT_EQ(Specified(kUserPasscode), k.fUserPasscode);
+    EXPECT_EQ(String(DM::FEAT_JOB_ACCOUNT_ID), k.pszAccount);
+    EXPECT_EQ(String(DM::FEAT_JOB_ACCOUNT_GENERAL_ID), k.pszGeneral);
+    EXPECT_EQ(String(DM::FEAT_JOB_ACCOUNT_GROUP_ID), k.pszGroup);
+    EXPECT_EQ(String(DM::FEAT_JOB_ACCOUNTING_USER_ID), k.pszUser);
+    EXPECT_EQ(Specified(DM::FEAT_JOB_ACCOUNTING_USER_PASSCODE), k.fUserPasscode);
     if (k.fUserPasscode) {
-      EXPECT_EQ(Bytes(kUserPasscode), kbufUserPass);
+      EXPECT_EQ(Bytes(DM::FEAT_JOB_ACCOUNTING_USER_PASSCODE), kbufUserPass);
     }
-    EXPECT_EQ(Option(kUserPasscodeEncryption), k.iUserEncryption);
-    EXPECT_EQ(String(kBillingId), k.pszBilling);
-    EXPECT_EQ(Specified(kBillingPasscode), k.fBillingPasscode);
+    EXPECT_EQ(Option(DM::FEAT_JOB_ACCOUNTING_USER_PASSCODE_ENCRYPTION), k.iUserEncryption);
+    EXPECT_EQ(String(DM::FEAT_JOB_BILLING_ID), k.pszBilling);
+    EXPECT_EQ(Specified(DM::FEAT_JOB_BILLING_PASSCODE), k.fBillingPasscode);
     if (k.fBillingPasscode) {
-      EXPECT_EQ(Bytes(kBillingPasscode), kbufBillingPass);
+      EXPECT_EQ(Bytes(DM::FEAT_JOB_BILLING_PASSCODE), kbufBillingPass);
     }
   }
 }
 
 TEST_F(RenBaseIdentityTest, EmptyPasscodesAndIdsEndUnspecified) {
-  Device(7628);  // local billing secure writes everything
+  Device(DM::VAL_LOCAL_BILLING_SECURE);  // local billing secure writes everything
   JobAccounting(u"user", u"", 5001, u"", u"", u"");
   Model();
-  SetOption(kBillingPasscodeEncryption, kOrdanSimple1);
+  SetOption(DM::FEAT_JOB_BILLING_PASSCODE_ENCRYPTION, DM::VAL_ORDAN_SIMPLE_1);
   Run();
-  for (int32_t i : {kBillingPasscode, kUserPasscode, kAccountId, kBillingId}) {
+  for (int32_t i : {DM::FEAT_JOB_BILLING_PASSCODE, DM::FEAT_JOB_ACCOUNTING_USER_PASSCODE,
+                    DM::FEAT_JOB_ACCOUNT_ID, DM::FEAT_JOB_BILLING_ID}) {
     SCOPED_TRACE(i);
     EXPECT_FALSE(Specified(i));
   }
-  EXPECT_EQ(Option(kBillingPasscodeEncryption), 5001);
-  EXPECT_EQ(Option(kUserPasscodeEncryption), 5001);
-  EXPECT_EQ(String(kUserId), u"user");
+  EXPECT_EQ(Option(DM::FEAT_JOB_BILLING_PASSCODE_ENCRYPTION), 5001);
+  EXPECT_EQ(Option(DM::FEAT_JOB_ACCOUNTING_USER_PASSCODE_ENCRYPTION), 5001);
+  EXPECT_EQ(String(DM::FEAT_JOB_ACCOUNTING_USER_ID), u"user");
 }
 
 TEST_F(RenBaseIdentityTest, TheAccountingGroupSendsNoFaxUserOnADeskforgeMfp) {
@@ -145,25 +148,26 @@ TEST_F(RenBaseIdentityTest, TheAccountingGroupSendsNoFaxUserOnADeskforgeMfp) {
     int32_t iJobType;
     bool fUserKept;
   } kCases[] = {
-      {u"FAMPATH=QAC1;", 10648, kFax, false},
-      {u"FAMPATH=QAC2;", 10648, kFax, false},
-      {u"FAMPATH=QAC1;", 10648, kNormalPrint, true},
-      {u"FAMPATH=QAC1;", 5001, kFax, true},
-      {u"FAMPATH=QXX1;", 10648, kFax, true},
+      {u"FAMPATH=QAC1;", 10648, DM::VAL_FAX_7894, false},
+      {u"FAMPATH=QAC2;", 10648, DM::VAL_FAX_7894, false},
+      {u"FAMPATH=QAC1;", 10648, DM::VAL_NORMAL_PRINT, true},
+      {u"FAMPATH=QAC1;", 5001, DM::VAL_FAX_7894, true},
+      {u"FAMPATH=QXX1;", 10648, DM::VAL_FAX_7894, true},
   };
   for (const auto& k : kCases) {
     SCOPED_TRACE(testing::Message() << static_cast<const void*>(k.pszProduct) << " " << k.iFamily << " " << k.iJobType);
     UseProduct(k.pszProduct);
-    Device(7627);
+    Device(DM::VAL_ACCOUNTING_FENNICK_ALL);
     JobAccounting(u"user", u"acct", 5001, u"bill", u"1234", u"9876");
     m_oInstalled = AttributeBytesIndexedList();
-    if (k.iFamily != 5001) InstalledOption(1022, k.iFamily);
+    if (k.iFamily != 5001) InstalledOption(DM::FEAT_INSTALLABLE_PRODUCT_FAMILY_ACTUAL, k.iFamily);
     Model();
-    SetOption(kJobType, k.iJobType);
+    SetOption(DM::FEAT_KVND_JOB_TYPE, k.iJobType);
     Run();
-    EXPECT_EQ(Specified(kUserId), k.fUserKept);
-    EXPECT_EQ(Specified(kUserPasscode), k.fUserKept);
-    EXPECT_EQ(Option(kUserPasscodeEncryption), k.fUserKept ? kOrdanSimple1 : 5001);
+    EXPECT_EQ(Specified(DM::FEAT_JOB_ACCOUNTING_USER_ID), k.fUserKept);
+    EXPECT_EQ(Specified(DM::FEAT_JOB_ACCOUNTING_USER_PASSCODE), k.fUserKept);
+    EXPECT_EQ(Option(DM::FEAT_JOB_ACCOUNTING_USER_PASSCODE_ENCRYPTION),
+              k.fUserKept ? DM::VAL_ORDAN_SIMPLE_1 : 5001);
   }
 }
 
@@ -188,9 +192,11 @@ TEST_F(RenBaseIdentityTest, TheJobNameComesFromTheOverrideTheDocumentOrTheRender
     SCOPED_TRACE(testing::Message() << static_cast<const void*>(k.pszOverride) << k.fDocNameAsJobName);
     UseProduct(k.pszProduct);
     m_oPrivateList = AttributeBytesIndexedList();
-    if (k.pszOverride != nullptr) Private(1015, AttributeBytesStringValue(CXString(k.pszOverride)));
-    Private(438, AttributeBytesBooleanValue(k.fDocNameAsJobName));
-    if (k.pszDevmodeJobName != nullptr) Private(78, AttributeBytesStringValue(CXString(k.pszDevmodeJobName)));
+    if (k.pszOverride != nullptr)
+      Private(DM::FEAT_KVND_JOB_NAME_OVERRIDE, AttributeBytesStringValue(CXString(k.pszOverride)));
+    Private(DM::FEAT_KVND_DOC_NAME_AS_JOB_NAME, AttributeBytesBooleanValue(k.fDocNameAsJobName));
+    if (k.pszDevmodeJobName != nullptr)
+      Private(DM::FEAT_JOB_NAME, AttributeBytesStringValue(CXString(k.pszDevmodeJobName)));
     m_oPdev.SetStringItem(7, CXString(u"Report;v2.docx"));
     Model();
     RenBase::JtkfPassState& rState = State();
@@ -199,7 +205,7 @@ TEST_F(RenBaseIdentityTest, TheJobNameComesFromTheOverrideTheDocumentOrTheRender
         k.pszExpected != nullptr
             ? std::u16string(k.pszExpected)
             : std::u16string(RenderingHelper::GetJobName(*m_apoPrivate, m_hPrinter, CXString(u"Devmode\rjob")).GetLpcwstr());
-    EXPECT_EQ(String(kJobName), kstrExpected);
+    EXPECT_EQ(String(DM::FEAT_JOB_NAME), kstrExpected);
     EXPECT_EQ(std::u16string(rState.csJobName.GetLpcwstr()), kstrExpected);
     EXPECT_EQ(std::u16string(rState.csDocumentName.GetLpcwstr()), k.pszDocumentAfter);
   }
@@ -216,27 +222,27 @@ TEST_F(RenBaseIdentityTest, EveryNameOfTheJobIsOneLineWithinItsSettingsLength) {
     int32_t iTicket;
     std::u16string strTicket;
   } kCases[] = {
-      {1014, u"bob\n@PJL SET X=1", kRequestingUser, u"bob @PJL SET X=1"},
-      {82, u"bob\r\nx", kRequestingUser, u"bob  x"},
-      {83, u"to\nyou", kRecipient, u"to you"},
-      {1015, u"job\r%%Title", kJobName, u"job %%Title"},
-      {0, u"doc\r\nname", kJobName, u"doc  name"},
-      {0, kstrLong, kJobName, kstrLong.substr(0, 1024)},
+      {1014, u"bob\n@PJL SET X=1", DM::FEAT_REQUESTING_USER_NAME, u"bob @PJL SET X=1"},
+      {82, u"bob\r\nx", DM::FEAT_REQUESTING_USER_NAME, u"bob  x"},
+      {83, u"to\nyou", DM::FEAT_JOB_RECIPIENT_NAME, u"to you"},
+      {1015, u"job\r%%Title", DM::FEAT_JOB_NAME, u"job %%Title"},
+      {0, u"doc\r\nname", DM::FEAT_JOB_NAME, u"doc  name"},
+      {0, kstrLong, DM::FEAT_JOB_NAME, kstrLong.substr(0, 1024)},
       // A character of two code units at the bound is left out whole.
-      {0, std::u16string(1023, u'd') + u"\U0001F600", kJobName, std::u16string(1023, u'd')},
-      {1015, kstrLong.substr(0, 5000), kJobName, kstrLong.substr(0, 1024)},
+      {0, std::u16string(1023, u'd') + u"\U0001F600", DM::FEAT_JOB_NAME, std::u16string(1023, u'd')},
+      {1015, kstrLong.substr(0, 5000), DM::FEAT_JOB_NAME, kstrLong.substr(0, 1024)},
   };
   for (const auto& k : kCases) {
     SCOPED_TRACE(testing::Message() << k.iPrivate << " " << k.strGiven.size());
     m_oPrivateList = AttributeBytesIndexedList();
-    Private(438, AttributeBytesBooleanValue(true));
+    Private(DM::FEAT_KVND_DOC_NAME_AS_JOB_NAME, AttributeBytesBooleanValue(true));
     m_oPdev.SetStringItem(7, CXString(k.iPrivate == 0 ? k.strGiven.c_str() : u"Report.docx"));
     if (k.iPrivate != 0) Private(k.iPrivate, AttributeBytesStringValue(CXString(k.strGiven.c_str())));
     Model();
     RenBase::JtkfPassState& rState = State();
     m_oRen.ApplyJobIdentityAndAccountingRules(rState);
     EXPECT_EQ(String(k.iTicket), k.strTicket);
-    if (k.iTicket == kJobName) {
+    if (k.iTicket == DM::FEAT_JOB_NAME) {
       EXPECT_EQ(std::u16string(rState.csJobName.GetLpcwstr()), k.strTicket);
     }
   }
@@ -257,18 +263,21 @@ TEST_F(RenBaseIdentityTest, RequestingUserAndRecipientFollowTheirSources) {
   for (const auto& k : kCases) {
     SCOPED_TRACE(testing::Message() << k.fLoginAsSender << k.fLoginAsRecipient);
     m_oPrivateList = AttributeBytesIndexedList();
-    if (k.pszOverride != nullptr) Private(1014, AttributeBytesStringValue(CXString(k.pszOverride)));
-    Private(439, AttributeBytesBooleanValue(k.fLoginAsSender));
-    Private(440, AttributeBytesBooleanValue(k.fLoginAsRecipient));
-    Private(82, AttributeBytesStringValue(CXString(u"devmode-user")));
-    Private(83, AttributeBytesStringValue(CXString(u"devmode-recipient")));
+    if (k.pszOverride != nullptr)
+      Private(DM::FEAT_KVND_USER_NAME_OVERRIDE, AttributeBytesStringValue(CXString(k.pszOverride)));
+    Private(DM::FEAT_KVND_LOGIN_NAME_AS_SENDER_NAME, AttributeBytesBooleanValue(k.fLoginAsSender));
+    Private(DM::FEAT_KVND_LOGIN_NAME_AS_RECIPIENT_NAME, AttributeBytesBooleanValue(k.fLoginAsRecipient));
+    Private(DM::FEAT_REQUESTING_USER_NAME, AttributeBytesStringValue(CXString(u"devmode-user")));
+    Private(DM::FEAT_JOB_RECIPIENT_NAME, AttributeBytesStringValue(CXString(u"devmode-recipient")));
     Model();
     RenBase::JtkfPassState& rState = State();
     m_oRen.ApplyJobIdentityAndAccountingRules(rState);
     const std::u16string kstrJobUser(rState.csJobUserName.GetLpcwstr());
-    EXPECT_EQ(String(kRequestingUser), k.fUserIsJobUser ? kstrJobUser : std::u16string(k.pszRequesting));
-    EXPECT_EQ(String(kRecipient), k.fRecipientIsJobUser ? kstrJobUser : std::u16string(u"devmode-recipient"));
-    EXPECT_EQ(String(kOriginatingUser), kstrJobUser);
+    EXPECT_EQ(String(DM::FEAT_REQUESTING_USER_NAME),
+              k.fUserIsJobUser ? kstrJobUser : std::u16string(k.pszRequesting));
+    EXPECT_EQ(String(DM::FEAT_JOB_RECIPIENT_NAME),
+              k.fRecipientIsJobUser ? kstrJobUser : std::u16string(u"devmode-recipient"));
+    EXPECT_EQ(String(DM::FEAT_JOB_ORIGINATING_USER_NAME), kstrJobUser);
   }
 }
 
@@ -289,8 +298,8 @@ TEST_F(RenBaseIdentityTest, TheHostAddressIsWrittenWithItsType) {
     ASSERT_TRUE(m_apoPrivate->StoreItem(22, bufHost));
     Model();
     Run();
-    EXPECT_EQ(String(Path({911, 914})), k.pszHost);
-    EXPECT_EQ(Option(Path({911, 913})), k.iType);
+    EXPECT_EQ(String(Path({DM::FEAT_HOST_ADDRESS_COL, DM::FEAT_HOST_ADDRESS})), k.pszHost);
+    EXPECT_EQ(Option(Path({DM::FEAT_HOST_ADDRESS_COL, DM::FEAT_HOST_ADDRESS_TYPE})), k.iType);
   }
 }
 
@@ -298,31 +307,33 @@ TEST_F(RenBaseIdentityTest, TheDomainComesFromTheJobDataElseFromTheCurrentUser) 
   m_oPdev.SetStringItem(47, CXString(u"CORP"));
   Model();
   Run();
-  EXPECT_EQ(String(kOriginatingDomain), u"CORP");
+  EXPECT_EQ(String(DM::FEAT_JOB_ORIGINATING_USER_DOMAIN), u"CORP");
 
   m_oPdev.SetStringItem(47, CXString());
   Model();
   Run();
   CXString csDomain;
   User::GetCurrentUsersDomain(csDomain);
-  EXPECT_EQ(String(kOriginatingDomain), std::u16string(csDomain.GetLpcwstr()));
+  EXPECT_EQ(String(DM::FEAT_JOB_ORIGINATING_USER_DOMAIN), std::u16string(csDomain.GetLpcwstr()));
 }
 
 TEST_F(RenBaseIdentityTest, AHoldTimeIsMovedIntoTheNextDay) {
   Model();
   UtcTime oPast;
   oPast.ModifyTimeInDays(-3);
-  m_apoModel->GetDateTimeFeature(SettingIdentifier(F(kHoldUntil))).SetValue(oPast);
+  m_apoModel->GetDateTimeFeature(SettingIdentifier(F(DM::FEAT_JOB_HOLD_UNTIL_TIME))).SetValue(oPast);
   Run();
   UtcTime oHeld, oNow;
-  ASSERT_TRUE(m_apoModel->GetDateTimeFeature(SettingIdentifier(F(kHoldUntil))).GetValue(oHeld, DM::E_UNSUPPORTED_OK));
+  ASSERT_TRUE(m_apoModel->GetDateTimeFeature(SettingIdentifier(F(DM::FEAT_JOB_HOLD_UNTIL_TIME)))
+                  .GetValue(oHeld, DM::E_UNSUPPORTED_OK));
   EXPECT_GE(oHeld.GetAsTime64(), oNow.GetAsTime64() - 1);
   EXPECT_LE(oHeld.GetAsTime64(), oNow.GetAsTime64() + 86400);
 }
 
 TEST_F(RenBaseIdentityTest, ALanFaxJobTakesTheDataFileOnlyWhenItCanBeRead) {
-  const SettingIdentifier koNote = Path({332, 363, 371});
-  const SettingIdentifier koEmail = Path({332, 1052});
+  const SettingIdentifier koNote = Path(
+      {DM::FEAT_FAX_OUT_COL, DM::FEAT_KVND_ZEVOZE_COVERSHEET_COL, DM::FEAT_KVND_ZEVOZE_COVERSHEET_NOTES});
+  const SettingIdentifier koEmail = Path({DM::FEAT_FAX_OUT_COL, DM::FEAT_CONFIRMATION_SHEET_EMAIL});
   m_oSource.Support(koNote);
   m_oSource.Support(koEmail);
   ZevOzeVerticalFeature oFax;
@@ -351,7 +362,7 @@ TEST_F(RenBaseIdentityTest, ALanFaxJobTakesTheDataFileOnlyWhenItCanBeRead) {
     kWriteText(u"Cover Sheet Note", u"Size", u"Text", u"See page 2");
     kWriteText(u"Confirmation Email", u"EmailLength", u"EmailRecipients", u"me@example.org");
     Model();
-    SetOption(kJobType, kFax);
+    SetOption(DM::FEAT_KVND_JOB_TYPE, DM::VAL_FAX_7894);
     SetString(koNote, u"untouched");
     RenBase::JtkfPassState& rState = State();
     rState.pLanFax = &oFax;
@@ -362,17 +373,18 @@ TEST_F(RenBaseIdentityTest, ALanFaxJobTakesTheDataFileOnlyWhenItCanBeRead) {
 }
 
 TEST_F(RenBaseIdentityTest, TheClientJobIdIsTheJobsTrackingKey) {
-  m_oSource.Support(SettingIdentifier(F(kJobIdFromClient)));
+  m_oSource.Support(SettingIdentifier(F(DM::FEAT_JOB_ID_FROM_CLIENT)));
   Model();
   RenBase::JtkfPassState& rState = State();
   m_oRen.ApplyClientJobIdRule(rState);
-  EXPECT_FALSE(Specified(kJobIdFromClient)) << "no job id";
+  EXPECT_FALSE(Specified(DM::FEAT_JOB_ID_FROM_CLIENT)) << "no job id";
   m_oPdev.SetLongItem(16, 42);
   rState.csJobUserName = CXString(u"jobuser");
   m_oRen.ApplyClientJobIdRule(rState);
   CXString csUser(u"jobuser");
   const CXString kcsKey = PrintJob().GetGlinterPrintJobIDkey(m_hPrinter, 42, csUser);
-  EXPECT_EQ(String(kJobIdFromClient).substr(0, 40), std::u16string(kcsKey.GetLpcwstr()).substr(0, 40));
+  EXPECT_EQ(String(DM::FEAT_JOB_ID_FROM_CLIENT).substr(0, 40),
+            std::u16string(kcsKey.GetLpcwstr()).substr(0, 40));
 }
 
 }  // namespace renidentitytest

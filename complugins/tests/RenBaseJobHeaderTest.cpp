@@ -58,8 +58,10 @@ class RenBaseJobHeaderTest : public ::testing::Test {
     m_oModel.GetDimensionFeature(Top(iFeature)).SetValue(Dimension(dValue, Dimension::UNITS_MMS));
   }
   void SetFinishing(int32_t iValue) {
-    Support(Top(144));
-    m_oModel.GetListOfValues(Top(144)).CreateOptionFeature().SetValue(ValueId(V(iValue)), true, false);
+    Support(Top(DataModelIds::FEAT_FINISHINGS));
+    m_oModel.GetListOfValues(Top(DataModelIds::FEAT_FINISHINGS))
+        .CreateOptionFeature()
+        .SetValue(ValueId(V(iValue)), true, false);
   }
   std::string Header() {
     ByteBuffer oOutput;
@@ -76,31 +78,34 @@ class RenBaseJobHeaderTest : public ::testing::Test {
 const std::string kFinishingDefaults = "%ODQbinding: None\n%ODQedgeStitching: None\n%ODQbookletMaker: False\n";
 
 TEST_F(RenBaseJobHeaderTest, AFixtureJobGivesTheWholeHeaderByteForByte) {
-  SetString(Top(78), u"Quarterly report");
-  SetString(Top(82), u"alice");
-  SetString(Top(83), u"bob");
-  SetString(Top(84), u"Please staple");
-  SetString(Top(85), u"Load blue paper");
-  SetOption(Top(59), 5511);  // signature
-  SetInteger(Top(43), 3);
-  SetOption(Top(46), 5421);  // two-sided-long-edge
-  SetFinishing(6254);        // 20
-  SetOption(Top(45), 5410);  // collated
-  SetOption(Top(88), 5601);  // rotate-90
-  SetMillimetres(95, 1.0);
-  SetMillimetres(96, -2.4);
-  SetMillimetres(97, 2.5);
-  SetMillimetres(98, 0.0);
-  SetOption(In(202, 63), 5532);  // print-save
-  SetOption(Top(101), 5750);     // red
-  SetOption(Top(102), 5811);     // yellow
-  SetOption(Top(103), 5853);     // color-tables
-  SetOption(Top(104), 5902);     // abort
-  SetOption(In(210, 174), 6757);  // goldenrod
-  SetOption(In(210, 175), 6803);  // pre-cut-tabs
-  SetOption(In(210, 178), 6921);  // 3 holes
-  SetInteger(In(210, 176), 5);
-  SetInteger(In(210, 179), 90);
+  SetString(Top(DataModelIds::FEAT_JOB_NAME), u"Quarterly report");
+  SetString(Top(DataModelIds::FEAT_REQUESTING_USER_NAME), u"alice");
+  SetString(Top(DataModelIds::FEAT_JOB_RECIPIENT_NAME), u"bob");
+  SetString(Top(DataModelIds::FEAT_JOB_SHEET_MESSAGE), u"Please staple");
+  SetString(Top(DataModelIds::FEAT_JOB_MESSAGE_TO_OPERATOR), u"Load blue paper");
+  SetOption(Top(DataModelIds::FEAT_IMPOSITION_TEMPLATE), DataModelIds::VAL_SIGNATURE);
+  SetInteger(Top(DataModelIds::FEAT_COPIES), 3);
+  SetOption(Top(DataModelIds::FEAT_SIDES), DataModelIds::VAL_TWO_SIDED_LONG_EDGE);
+  SetFinishing(DataModelIds::VAL_20_6254);
+  SetOption(Top(DataModelIds::FEAT_SHEET_COLLATE), DataModelIds::VAL_COLLATED);
+  SetOption(Top(DataModelIds::FEAT_KVND_PAGE_ROTATION), DataModelIds::VAL_ROTATE_90);
+  SetMillimetres(DataModelIds::FEAT_X_SIDE1_IMAGE_SHIFT, 1.0);
+  SetMillimetres(DataModelIds::FEAT_Y_SIDE1_IMAGE_SHIFT, -2.4);
+  SetMillimetres(DataModelIds::FEAT_X_SIDE2_IMAGE_SHIFT, 2.5);
+  SetMillimetres(DataModelIds::FEAT_Y_SIDE2_IMAGE_SHIFT, 0.0);
+  SetOption(In(DataModelIds::FEAT_JOB_SAVE_DISPOSITION, DataModelIds::FEAT_SAVE_DISPOSITION),
+            DataModelIds::VAL_PRINT_SAVE);
+  SetOption(Top(DataModelIds::FEAT_HIGHLIGHT_COLORANT), DataModelIds::VAL_RED_5750);
+  SetOption(Top(DataModelIds::FEAT_HIGHLIGHT_MAP_COLOR), DataModelIds::VAL_YELLOW_5811);
+  SetOption(Top(DataModelIds::FEAT_HIGHLIGHT_MAP), DataModelIds::VAL_COLOR_TABLES);
+  SetOption(Top(DataModelIds::FEAT_HIGHLIGHT_COLORANT_MISMATCH), DataModelIds::VAL_ABORT);
+  SetOption(In(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_COLOR), DataModelIds::VAL_GOLDENROD);
+  SetOption(In(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_TYPE),
+            DataModelIds::VAL_PRE_CUT_TABS_6803);
+  SetOption(In(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_HOLE_COUNT),
+            DataModelIds::VAL_3_6921);  // 3 holes
+  SetInteger(In(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_ORDER_COUNT), 5);
+  SetInteger(In(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_WEIGHT_METRIC), 90);
   EXPECT_EQ(Header(),
             "%ODQbegin: 001.0300\n"
             "%ODQtitle: Quarterly report\n"
@@ -139,9 +144,9 @@ TEST_F(RenBaseJobHeaderTest, AJobWithoutNamesGetsTheDefaultTitleAndSender) {
 }
 
 TEST_F(RenBaseJobHeaderTest, NoJobStringAddsALineToTheHeader) {
-  SetString(Top(78), u"Line one\nLine two\r\n%ODQend");
-  SetString(Top(82), u"ali\rce\f%!PS\x01");
-  SetString(Top(85), u"\n%ODQdisposition: SAVE");
+  SetString(Top(DataModelIds::FEAT_JOB_NAME), u"Line one\nLine two\r\n%ODQend");
+  SetString(Top(DataModelIds::FEAT_REQUESTING_USER_NAME), u"ali\rce\f%!PS\x01");
+  SetString(Top(DataModelIds::FEAT_JOB_MESSAGE_TO_OPERATOR), u"\n%ODQdisposition: SAVE");
   const std::string kstrHeader = Header();
   EXPECT_NE(kstrHeader.find("%ODQtitle: Line one Line two  %ODQend\n"), std::string::npos) << kstrHeader;
   EXPECT_NE(kstrHeader.find("%ODQsenderName: ali ce %!PS \n"), std::string::npos);
@@ -160,11 +165,11 @@ TEST_F(RenBaseJobHeaderTest, ShiftsRoundToWholeMillimetresAndSideTwoNeedsTwoSide
   } kaCases[] = {{"one-sided", 5420, false}, {"two-sided", 5422, true}, {"sides unspecified", 5001, true}};
   for (const auto& kroCase : kaCases) {
     SCOPED_TRACE(kroCase.pszCase);
-    SetOption(Top(46), kroCase.iSides);
-    SetMillimetres(95, -2.4);
-    SetMillimetres(96, 2.5);
-    SetMillimetres(97, -2.5);
-    SetMillimetres(98, 2.49999);
+    SetOption(Top(DataModelIds::FEAT_SIDES), kroCase.iSides);
+    SetMillimetres(DataModelIds::FEAT_X_SIDE1_IMAGE_SHIFT, -2.4);
+    SetMillimetres(DataModelIds::FEAT_Y_SIDE1_IMAGE_SHIFT, 2.5);
+    SetMillimetres(DataModelIds::FEAT_X_SIDE2_IMAGE_SHIFT, -2.5);
+    SetMillimetres(DataModelIds::FEAT_Y_SIDE2_IMAGE_SHIFT, 2.49999);
     const std::string kstrHeader = Header();
     EXPECT_NE(kstrHeader.find("%ODQxImageShift: -2\n%ODQyImageShift: 3\n"), std::string::npos) << kstrHeader;
     EXPECT_EQ(kstrHeader.find("%ODQx2ImageShift: -3\n%ODQy2ImageShift: 2\n") != std::string::npos,
@@ -181,25 +186,39 @@ TEST_F(RenBaseJobHeaderTest, HighlightAndRotationLinesFollowTheirTables) {
     const char* pszLine;  // null: the header has none of the feature's lines
     const char* pszKeyword;
   } kaCases[] = {
-      {"yellow printing colour", Top(101), 5761, nullptr, "%ODQhighlightPrintingColor"},
-      {"use-ready printing colour", Top(101), 5763, nullptr, "%ODQhighlightPrintingColor"},
-      {"other printing colour", Top(101), 5762, "%ODQhighlightPrintingColor: other\n", nullptr},
-      {"brown mapping colour", Top(102), 5810, "%ODQhighlightMappingColor: brown\n", nullptr},
-      {"use-ready mapping colour", Top(102), 5813, nullptr, "%ODQhighlightMappingColor"},
-      {"object-based mapping", Top(103), 5850, "%ODQhighlightMappingAlgorithm: Automatic\n", nullptr},
-      {"monochrome mapping", Top(103), 5855, "%ODQhighlightMappingAlgorithm: Monochrome\n", nullptr},
-      {"stop on mismatch", Top(104), 5903, nullptr, "%ODQmismatched"},
-      {"use-ready on mismatch", Top(104), 5900, "%ODQmismatchedHighlightPrintingColor: selectCurrent\n", nullptr},
-      {"rotate-0", Top(88), 5600, "%ODQrotation: 0\n", nullptr},
-      {"rotate-270", Top(88), 5603, "%ODQrotation: 270\n", nullptr},
-      {"save-only", In(202, 63), 5531, "%ODQdisposition: SAVE\n", nullptr},
-      {"no disposition", In(202, 63), 5530, "%ODQdisposition: PRINT\n", nullptr},
-      {"uncollated", Top(45), 5411, "%ODQrequirements: uncollated\n", nullptr},
-      {"short-edge duplex", Top(46), 5422, "%ODQrequirements: duplex(tumble)\n", nullptr},
-      {"no-color paper", In(210, 174), 6750, "%ODQdocumentPaperColors: noColor\n", nullptr},
-      {"transparency", In(210, 175), 6801, "%ODQpaperType-opacity: transparency\n%ODQpaperType-preFinish: Plain 0 0\n",
+      {"yellow printing colour", Top(DataModelIds::FEAT_HIGHLIGHT_COLORANT), 5761, nullptr,
+       "%ODQhighlightPrintingColor"},
+      {"use-ready printing colour", Top(DataModelIds::FEAT_HIGHLIGHT_COLORANT), 5763, nullptr,
+       "%ODQhighlightPrintingColor"},
+      {"other printing colour", Top(DataModelIds::FEAT_HIGHLIGHT_COLORANT), 5762,
+       "%ODQhighlightPrintingColor: other\n", nullptr},
+      {"brown mapping colour", Top(DataModelIds::FEAT_HIGHLIGHT_MAP_COLOR), 5810,
+       "%ODQhighlightMappingColor: brown\n", nullptr},
+      {"use-ready mapping colour", Top(DataModelIds::FEAT_HIGHLIGHT_MAP_COLOR), 5813, nullptr,
+       "%ODQhighlightMappingColor"},
+      {"object-based mapping", Top(DataModelIds::FEAT_HIGHLIGHT_MAP), 5850,
+       "%ODQhighlightMappingAlgorithm: Automatic\n", nullptr},
+      {"monochrome mapping", Top(DataModelIds::FEAT_HIGHLIGHT_MAP), 5855,
+       "%ODQhighlightMappingAlgorithm: Monochrome\n", nullptr},
+      {"stop on mismatch", Top(DataModelIds::FEAT_HIGHLIGHT_COLORANT_MISMATCH), 5903, nullptr,
+       "%ODQmismatched"},
+      {"use-ready on mismatch", Top(DataModelIds::FEAT_HIGHLIGHT_COLORANT_MISMATCH), 5900,
+       "%ODQmismatchedHighlightPrintingColor: selectCurrent\n", nullptr},
+      {"rotate-0", Top(DataModelIds::FEAT_KVND_PAGE_ROTATION), 5600, "%ODQrotation: 0\n", nullptr},
+      {"rotate-270", Top(DataModelIds::FEAT_KVND_PAGE_ROTATION), 5603, "%ODQrotation: 270\n", nullptr},
+      {"save-only", In(DataModelIds::FEAT_JOB_SAVE_DISPOSITION, DataModelIds::FEAT_SAVE_DISPOSITION), 5531,
+       "%ODQdisposition: SAVE\n", nullptr},
+      {"no disposition", In(DataModelIds::FEAT_JOB_SAVE_DISPOSITION, DataModelIds::FEAT_SAVE_DISPOSITION),
+       5530, "%ODQdisposition: PRINT\n", nullptr},
+      {"uncollated", Top(DataModelIds::FEAT_SHEET_COLLATE), 5411, "%ODQrequirements: uncollated\n", nullptr},
+      {"short-edge duplex", Top(DataModelIds::FEAT_SIDES), 5422, "%ODQrequirements: duplex(tumble)\n",
        nullptr},
-      {"labels", In(210, 175), 6805, "%ODQpaperType-opacity: opaque\n%ODQpaperType-preFinish: labels 0 0\n", nullptr},
+      {"no-color paper", In(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_COLOR), 6750,
+       "%ODQdocumentPaperColors: noColor\n", nullptr},
+      {"transparency", In(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_TYPE), 6801,
+       "%ODQpaperType-opacity: transparency\n%ODQpaperType-preFinish: Plain 0 0\n", nullptr},
+      {"labels", In(DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_MEDIA_TYPE), 6805,
+       "%ODQpaperType-opacity: opaque\n%ODQpaperType-preFinish: labels 0 0\n", nullptr},
   };
   for (const auto& kroCase : kaCases) {
     SCOPED_TRACE(kroCase.pszCase);
@@ -224,18 +243,22 @@ TEST_F(RenBaseJobHeaderTest, HighlightAndRotationLinesFollowTheirTables) {
 }
 
 TEST_F(RenBaseJobHeaderTest, ATemplateBypassesTheFinishingLinesAndSlipSheetsStillWriteThem) {
-  Support(In(209, 146));
-  const ValueId koTemplate = m_oModel.GetOptionFeature(In(209, 146)).SetValue(CXString(u"Saddle Stitch A"), true);
+  Support(In(DataModelIds::FEAT_FINISHINGS_COL, DataModelIds::FEAT_FINISHING_TEMPLATE));
+  const ValueId koTemplate =
+      m_oModel.GetOptionFeature(In(DataModelIds::FEAT_FINISHINGS_COL, DataModelIds::FEAT_FINISHING_TEMPLATE))
+          .SetValue(CXString(u"Saddle Stitch A"), true);
   ASSERT_NE(koTemplate.GetValueEnum(), DataModelIds::VAL_UNSPECIFIED);
-  SetOption(In(208, 145), 6351);  // separator sheets "none"
-  SetFinishing(6252);             // 13, booklet
+  SetOption(In(DataModelIds::FEAT_SEPARATOR_SHEETS, DataModelIds::FEAT_SEPARATOR_SHEETS_TYPE),
+            DataModelIds::VAL_NONE_6351);  // separator sheets "none"
+  SetFinishing(DataModelIds::VAL_13);      // 13, booklet
   std::string kstrHeader = Header();
   EXPECT_NE(kstrHeader.find("%ODQsignature: False\n%ODQoutputLocation: FinishingBypass Saddle Stitch A\n%ODQend\n"),
             std::string::npos)
       << kstrHeader;
   EXPECT_EQ(kstrHeader.find("%ODQbinding"), std::string::npos);
 
-  m_oModel.GetOptionFeature(In(209, 146)).SetValue(ValueId(V(DataModelIds::VAL_UNSPECIFIED)), true, false);
+  m_oModel.GetOptionFeature(In(DataModelIds::FEAT_FINISHINGS_COL, DataModelIds::FEAT_FINISHING_TEMPLATE))
+      .SetValue(ValueId(V(DataModelIds::VAL_UNSPECIFIED)), true, false);
   kstrHeader = Header();
   EXPECT_NE(kstrHeader.find("%ODQrequirements: slipSheeting\n" + kFinishingDefaults), std::string::npos) << kstrHeader;
 }

@@ -16,32 +16,33 @@ namespace renjobtypetest {
 
 using namespace renrulestest;
 
-constexpr int32_t kJobType = 36, kCopies = 43, kCopiesSelection = 44, kSheetCollate = 45, kQualityLevel = 52,
-                  kJobName = 78, kPrinterResolution = 94, kPagesPerSubset = 148, kJobSaveDisposition = 202,
-                  kBooklet = 216, kDocumentFormat = 236, kCollationSelection = 415, kCreatorNameAttributes = 623,
-                  kCreatorVersionAttributes = 624, kCreatorNamePdl = 628, kCreatorVersionPdl = 629,
-                  kProofPrint = 642, kFileName = 736, kPadPrinting = 739, kSmartProof = 800, kPopup = 1164;
-constexpr int32_t kNormalPrint = 7890, kFax = 7894, kSave = 7895, kPersonalSavedPrint = 7898, kProofPrintJob = 7899,
-                  kSavedPrint = 7900, kPrintWith = 7901, kCollated = 5410, kUncollated = 5411, kOrdanSimple1 = 8795;
-
-SettingIdentifier SaveInfo(int32_t iMember) { return Path({kJobSaveDisposition, 203, iMember}); }
+SettingIdentifier SaveInfo(int32_t iMember) {
+  return Path({DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO, iMember});
+}
 
 class RenBaseJobTypeTest : public RenBaseRulesTest {
  protected:
   void SetUp() override {
     RenBaseRulesTest::SetUp();
-    m_oSource.Offer(SettingIdentifier(F(kJobType)),
-                    {kNormalPrint, kFax, kSave, kPersonalSavedPrint, kProofPrintJob, kSavedPrint, kPrintWith});
-    m_oSource.Offer(Path({kJobSaveDisposition, 63}), {5530, 5531, 5532});
-    m_oSource.Offer(SaveInfo(635), {8785, 8786});
-    m_oSource.Offer(SaveInfo(641), {kOrdanSimple1});
-    m_oSource.Offer(SaveInfo(64), {5554});
+    m_oSource.Offer(SettingIdentifier(F(DM::FEAT_KVND_JOB_TYPE)),
+                    {DM::VAL_NORMAL_PRINT, DM::VAL_FAX_7894, DM::VAL_SAVE, DM::VAL_PERSONAL_SAVED_PRINT,
+                     DM::VAL_PROOF_PRINT, DM::VAL_SAVED_PRINT, DM::VAL_PRINT_WITH});
+    m_oSource.Offer(Path({DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_DISPOSITION}),
+                    {DM::VAL_NONE_5530, DM::VAL_SAVE_ONLY, DM::VAL_PRINT_SAVE});
+    m_oSource.Offer(SaveInfo(DM::FEAT_SAVE_CONTEXT), {DM::VAL_PUBLIC_8785, DM::VAL_PRIVATE_8786});
+    m_oSource.Offer(SaveInfo(DM::FEAT_SAVE_PASSWORD_ENCRYPTION), {DM::VAL_ORDAN_SIMPLE_1});
+    m_oSource.Offer(SaveInfo(DM::FEAT_SAVE_DOCUMENT_FORMAT), {DM::VAL_APPLICATION_PDF_5554});
     for (int32_t i : {640, 839, 65, 66}) m_oSource.Support(SaveInfo(i));
-    m_oSource.Offer(SettingIdentifier(F(kSheetCollate)), {kCollated, kUncollated});
-    m_oSource.Offer(SettingIdentifier(F(kCopiesSelection)), {5400, 5401});
-    m_oSource.Offer(SettingIdentifier(F(kCollationSelection)), {8090, 8091});
-    m_oSource.Offer(SettingIdentifier(F(kSmartProof)), {9790, 9791});
-    for (int32_t i : {kCopies, kBooklet, kJobName, kFileName, kPopup}) m_oSource.Support(SettingIdentifier(F(i)));
+    m_oSource.Offer(SettingIdentifier(F(DM::FEAT_SHEET_COLLATE)), {DM::VAL_COLLATED, DM::VAL_UNCOLLATED});
+    m_oSource.Offer(SettingIdentifier(F(DM::FEAT_KVND_COPIES_SELECTION)),
+                    {DM::VAL_USE_APPLICATION_COPIES, DM::VAL_OVERRIDE_APPLICATION_COPIES});
+    m_oSource.Offer(SettingIdentifier(F(DM::FEAT_KVND_COLLATION_SELECTION)),
+                    {DM::VAL_SELECTED_APPLICATION_COLLATION, DM::VAL_SELECTED_PRINTER_DEFAULT});
+    m_oSource.Offer(SettingIdentifier(F(DM::FEAT_KVND_ADV_SMART_PROOF)),
+                    {DM::VAL_ADV_SMART_PROOF_ENABLED, DM::VAL_ADV_SMART_PROOF_DISABLED});
+    for (int32_t i : {DM::FEAT_COPIES, DM::FEAT_KVND_BOOKLET, DM::FEAT_JOB_NAME, DM::FEAT_FILE_NAME,
+                      DM::FEAT_KVND_SAVE_JOB_POPUP_LAUNCHED})
+      m_oSource.Support(SettingIdentifier(F(i)));
   }
   // Saved-job data of the print-time prompt.
   void Prompt(const char16_t* pszName, const char16_t* pszLocation, const char16_t* pszContext,
@@ -55,17 +56,18 @@ class RenBaseJobTypeTest : public RenBaseRulesTest {
 TEST_F(RenBaseJobTypeTest, APublicSaveJobLosesItsSavePassword) {
   Prompt(u"Minutes", u"17abc", u"Public", u"", u"");
   Model();
-  m_apoModel->GetBytesFeature(SaveInfo(640)).SetValue(ByteBuffer(3, 0x41));
-  SetOption(SaveInfo(641), kOrdanSimple1);
+  m_apoModel->GetBytesFeature(SaveInfo(DM::FEAT_SAVE_PASSWORD)).SetValue(ByteBuffer(3, 0x41));
+  SetOption(SaveInfo(DM::FEAT_SAVE_PASSWORD_ENCRYPTION), DM::VAL_ORDAN_SIMPLE_1);
   RenBase::JtkfPassState& rState = State();
-  rState.eWorkingJobType = V(kSave);
+  rState.eWorkingJobType = V(DM::VAL_SAVE);
   m_oRen.ApplySavedJobRules(rState);
-  EXPECT_FALSE(Specified(SaveInfo(640)));
-  EXPECT_FALSE(Specified(SaveInfo(641)));
+  EXPECT_FALSE(Specified(SaveInfo(DM::FEAT_SAVE_PASSWORD)));
+  EXPECT_FALSE(Specified(SaveInfo(DM::FEAT_SAVE_PASSWORD_ENCRYPTION)));
   int iMailbox = 0;
-  m_apoModel->GetIntegerFeature(SaveInfo(839)).GetValue(iMailbox, DM::E_UNSUPPORTED_OK);
+  m_apoModel->GetIntegerFeature(SaveInfo(DM::FEAT_SAVE_LOCATION_MAILBOX_NUMBER))
+      .GetValue(iMailbox, DM::E_UNSUPPORTED_OK);
   EXPECT_EQ(iMailbox, 17) << "the leading digits";
-  EXPECT_EQ(String(SaveInfo(65)), u"Minutes");
+  EXPECT_EQ(String(SaveInfo(DM::FEAT_SAVE_NAME)), u"Minutes");
 }
 
 TEST_F(RenBaseJobTypeTest, APrivateSavedPrintKeepsItsSavePasswordSpecified) {
@@ -75,22 +77,22 @@ TEST_F(RenBaseJobTypeTest, APrivateSavedPrintKeepsItsSavePasswordSpecified) {
     int32_t iContext;
     bool fPassword;
   } kCases[] = {
-      {kSavedPrint, u"Private", 8786, true},
-      {kPersonalSavedPrint, u"Private", 8786, true},
-      {kSavedPrint, u"Public", 8785, false},
+      {DM::VAL_SAVED_PRINT, u"Private", 8786, true},
+      {DM::VAL_PERSONAL_SAVED_PRINT, u"Private", 8786, true},
+      {DM::VAL_SAVED_PRINT, u"Public", 8785, false},
   };
   for (const auto& k : kCases) {
     SCOPED_TRACE(testing::Message() << k.iJobType << " " << k.iContext);
     Prompt(u"Minutes", u"", k.pszContext, u"", u"");
     Model();
-    m_apoModel->GetBytesFeature(SaveInfo(640)).SetValue(ByteBuffer(3, 0x41));
-    m_apoModel->GetFeature(SaveInfo(640))->SetIsSpecified(false, true);
+    m_apoModel->GetBytesFeature(SaveInfo(DM::FEAT_SAVE_PASSWORD)).SetValue(ByteBuffer(3, 0x41));
+    m_apoModel->GetFeature(SaveInfo(DM::FEAT_SAVE_PASSWORD))->SetIsSpecified(false, true);
     RenBase::JtkfPassState& rState = State();
     rState.eWorkingJobType = V(k.iJobType);
     m_oRen.ApplySavedJobRules(rState);
-    EXPECT_EQ(Option(SaveInfo(635)), k.iContext);
-    EXPECT_EQ(Specified(SaveInfo(640)), k.fPassword);
-    EXPECT_EQ(String(SaveInfo(65)), u"Minutes");
+    EXPECT_EQ(Option(SaveInfo(DM::FEAT_SAVE_CONTEXT)), k.iContext);
+    EXPECT_EQ(Specified(SaveInfo(DM::FEAT_SAVE_PASSWORD)), k.fPassword);
+    EXPECT_EQ(String(SaveInfo(DM::FEAT_SAVE_NAME)), u"Minutes");
   }
 }
 
@@ -105,12 +107,12 @@ TEST_F(RenBaseJobTypeTest, TheSaveDocumentFormatNeedsThePrintAndSaveFlag) {
     Prompt(u"", u"", u"", k.pszPrintAndSave, u"application/pdf");
     Model();
     RenBase::JtkfPassState& rState = State();
-    rState.eWorkingJobType = V(kSavedPrint);
+    rState.eWorkingJobType = V(DM::VAL_SAVED_PRINT);
     m_oRen.ApplySavedJobRules(rState);
-    EXPECT_EQ(Option(Path({kJobSaveDisposition, 63})), k.iDisposition);
-    EXPECT_EQ(Specified(SaveInfo(64)), k.fFormat);
+    EXPECT_EQ(Option(Path({DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_DISPOSITION})), k.iDisposition);
+    EXPECT_EQ(Specified(SaveInfo(DM::FEAT_SAVE_DOCUMENT_FORMAT)), k.fFormat);
     if (k.fFormat) {
-      EXPECT_EQ(Option(SaveInfo(64)), 5554);
+      EXPECT_EQ(Option(SaveInfo(DM::FEAT_SAVE_DOCUMENT_FORMAT)), 5554);
     }
   }
 }
@@ -118,21 +120,21 @@ TEST_F(RenBaseJobTypeTest, TheSaveDocumentFormatNeedsThePrintAndSaveFlag) {
 TEST_F(RenBaseJobTypeTest, TheSaveJobDialogsOwnFeaturesStay) {
   Prompt(u"Minutes", u"", u"Public", u"True", u"");
   Model();
-  m_apoModel->GetBooleanFeature(SettingIdentifier(F(kPopup))).SetValue(true);
+  m_apoModel->GetBooleanFeature(SettingIdentifier(F(DM::FEAT_KVND_SAVE_JOB_POPUP_LAUNCHED))).SetValue(true);
   RenBase::JtkfPassState& rState = State();
-  rState.eWorkingJobType = V(kSavedPrint);
+  rState.eWorkingJobType = V(DM::VAL_SAVED_PRINT);
   m_oRen.ApplySavedJobRules(rState);
   EXPECT_TRUE(rState.fSaveJobPopupLaunched);
-  EXPECT_FALSE(Specified(SaveInfo(65)));
-  EXPECT_FALSE(Specified(SaveInfo(635)));
+  EXPECT_FALSE(Specified(SaveInfo(DM::FEAT_SAVE_NAME)));
+  EXPECT_FALSE(Specified(SaveInfo(DM::FEAT_SAVE_CONTEXT)));
 }
 
 TEST_F(RenBaseJobTypeTest, ABlankFormNameDropsTheFormsCollection) {
-  m_oSource.Support(Path({206, 71}));
+  m_oSource.Support(Path({DM::FEAT_FORMS_COL, DM::FEAT_FORM_NAME}));
   for (const char16_t* psz : {u"  \t", u"Letterhead"}) {
     SCOPED_TRACE(recordedreports::Narrow(psz));
     Model();
-    SetString(Path({206, 71}), psz);
+    SetString(Path({DM::FEAT_FORMS_COL, DM::FEAT_FORM_NAME}), psz);
     m_oRen.ApplySavedJobRules(State());
     EXPECT_EQ(Specified(SettingIdentifier(DataModelIds::FEAT_FORMS_COL)), psz[0] != u' ');
   }
@@ -141,34 +143,38 @@ TEST_F(RenBaseJobTypeTest, ABlankFormNameDropsTheFormsCollection) {
 TEST_F(RenBaseJobTypeTest, FileAndSaveNamesAndTheSavePasswordEncryption) {
   m_oPdev.SetStringItem(7, CXString(u"Budget.xlsx"));
   Model();
-  SetOption(kJobType, kPersonalSavedPrint);
-  SetString(kJobName, u"JobName");
-  SetOption(SaveInfo(641), kOrdanSimple1);
+  SetOption(DM::FEAT_KVND_JOB_TYPE, DM::VAL_PERSONAL_SAVED_PRINT);
+  SetString(DM::FEAT_JOB_NAME, u"JobName");
+  SetOption(SaveInfo(DM::FEAT_SAVE_PASSWORD_ENCRYPTION), DM::VAL_ORDAN_SIMPLE_1);
   ByteBuffer bufPassword;
   bufPassword.appendAscii(CXString(u"pw42"));
-  m_apoModel->GetBytesFeature(SaveInfo(640)).SetValue(bufPassword);
+  m_apoModel->GetBytesFeature(SaveInfo(DM::FEAT_SAVE_PASSWORD)).SetValue(bufPassword);
   RenBase::JtkfPassState& rState = State();
-  rState.eWorkingJobType = V(kPersonalSavedPrint);
+  rState.eWorkingJobType = V(DM::VAL_PERSONAL_SAVED_PRINT);
   rState.csJobName = CXString(u"JobName");
   m_oRen.ApplyFileAndSaveNameRules(rState);
-  EXPECT_EQ(String(kFileName), u"Budget.xlsx");
-  EXPECT_FALSE(Specified(kJobName));
-  EXPECT_EQ(String(SaveInfo(65)), u"JobName");
-  EXPECT_EQ(Bytes(SaveInfo(640)), DataEncrypter::EncryptStringWithOrdanSimple1(CXString(u"pw42")));
+  EXPECT_EQ(String(DM::FEAT_FILE_NAME), u"Budget.xlsx");
+  EXPECT_FALSE(Specified(DM::FEAT_JOB_NAME));
+  EXPECT_EQ(String(SaveInfo(DM::FEAT_SAVE_NAME)), u"JobName");
+  EXPECT_EQ(Bytes(SaveInfo(DM::FEAT_SAVE_PASSWORD)),
+            DataEncrypter::EncryptStringWithOrdanSimple1(CXString(u"pw42")));
 
   // Without "file-name" a saved job is saved under the document name.
   m_oSource.Clear();
-  m_oSource.Offer(SettingIdentifier(F(kJobType)), {kNormalPrint, kSavedPrint});
-  m_oSource.Support(SaveInfo(65));
+  m_oSource.Offer(SettingIdentifier(F(DM::FEAT_KVND_JOB_TYPE)), {DM::VAL_NORMAL_PRINT, DM::VAL_SAVED_PRINT});
+  m_oSource.Support(SaveInfo(DM::FEAT_SAVE_NAME));
   Model();
   RenBase::JtkfPassState& rOther = State();
-  rOther.eWorkingJobType = V(kSavedPrint);
+  rOther.eWorkingJobType = V(DM::VAL_SAVED_PRINT);
   m_oRen.ApplyFileAndSaveNameRules(rOther);
-  EXPECT_EQ(String(SaveInfo(65)), u"Budget.xlsx");
+  EXPECT_EQ(String(SaveInfo(DM::FEAT_SAVE_NAME)), u"Budget.xlsx");
 }
 
 TEST_F(RenBaseJobTypeTest, TheDocumentFormatFollowsThePdlAndTheController) {
-  m_oSource.Offer(SettingIdentifier(F(kDocumentFormat)), {8630, 8631, 8632, 8633, 8635});
+  m_oSource.Offer(
+      SettingIdentifier(F(DM::FEAT_DOCUMENT_FORMAT)),
+      {DM::VAL_APPLICATION_POSTSCRIPT, DM::VAL_APPLICATION_VND_HP_PCL, DM::VAL_APPLICATION_VND_HP_PCLXL,
+       DM::VAL_APPLICATION_VND_MS_XPSDOCUMENT, DM::VAL_APPLICATION_PDF_8635});
   const struct {
     ULONGLONG ullPdl;
     const char16_t* pszProduct;
@@ -185,13 +191,14 @@ TEST_F(RenBaseJobTypeTest, TheDocumentFormatFollowsThePdlAndTheController) {
     m_ullPdl = k.ullPdl;
     Model();
     m_oRen.ApplyDocumentFormatRule(State());
-    EXPECT_EQ(Option(kDocumentFormat), k.iFormat);
+    EXPECT_EQ(Option(DM::FEAT_DOCUMENT_FORMAT), k.iFormat);
   }
 }
 
 TEST_F(RenBaseJobTypeTest, CopiesComeFromTheApplicationExceptForFaxAndFennickPads) {
-  m_oSource.Support(SettingIdentifier(F(kPadPrinting)));
-  m_oSource.Offer(Path({kPadPrinting, 740}), {9665, 9666});
+  m_oSource.Support(SettingIdentifier(F(DM::FEAT_PAD_PRINTING)));
+  m_oSource.Offer(Path({DM::FEAT_PAD_PRINTING, DM::FEAT_PAD_PRINTING_TYPE}),
+                  {DM::VAL_PADS_SINGLE_NO_COVER, DM::VAL_PADS_SINGLE_BACK_COVER});
   const struct {
     const char* pszCase;
     const char16_t* pszProduct;
@@ -199,23 +206,27 @@ TEST_F(RenBaseJobTypeTest, CopiesComeFromTheApplicationExceptForFaxAndFennickPad
     bool fPads;
     int32_t iCopies;
   } kCases[] = {
-      {"normal", u"FAMPATH=QXX1;CONTROLLERFAMILY=T;VTKQ_SUPPORT=1.0;", kNormalPrint, false, 3},
-      {"fax", u"FAMPATH=QXX1;CONTROLLERFAMILY=T;VTKQ_SUPPORT=1.0;", kFax, false, 1},
-      {"fennick pads", u"FAMPATH=QXX1;CONTROLLERFAMILY=F;VTKQ_SUPPORT=1.0;", kNormalPrint, true, 1},
-      {"fennick without pads", u"FAMPATH=QXX1;CONTROLLERFAMILY=F;VTKQ_SUPPORT=1.0;", kNormalPrint, false, 3},
-      {"fennick pads below level 1", u"FAMPATH=QXX1;CONTROLLERFAMILY=F;VTKQ_SUPPORT=0.9;", kNormalPrint, true, 3},
+      {"normal", u"FAMPATH=QXX1;CONTROLLERFAMILY=T;VTKQ_SUPPORT=1.0;", DM::VAL_NORMAL_PRINT, false, 3},
+      {"fax", u"FAMPATH=QXX1;CONTROLLERFAMILY=T;VTKQ_SUPPORT=1.0;", DM::VAL_FAX_7894, false, 1},
+      {"fennick pads", u"FAMPATH=QXX1;CONTROLLERFAMILY=F;VTKQ_SUPPORT=1.0;", DM::VAL_NORMAL_PRINT, true, 1},
+      {"fennick without pads", u"FAMPATH=QXX1;CONTROLLERFAMILY=F;VTKQ_SUPPORT=1.0;", DM::VAL_NORMAL_PRINT,
+       false, 3},
+      {"fennick pads below level 1", u"FAMPATH=QXX1;CONTROLLERFAMILY=F;VTKQ_SUPPORT=0.9;",
+       DM::VAL_NORMAL_PRINT, true, 3},
   };
   for (const auto& k : kCases) {
     SCOPED_TRACE(k.pszCase);
     UseProduct(k.pszProduct);
     m_oPublic.Get()->dmCopies = 3;
     Model();
-    m_apoModel->GetIntegerFeature(SettingIdentifier(F(kCopies))).SetValue(1);
-    SetOption(kJobType, k.iJobType);
-    if (k.fPads) SetOption(Path({kPadPrinting, 740}), 9666);
+    m_apoModel->GetIntegerFeature(SettingIdentifier(F(DM::FEAT_COPIES))).SetValue(1);
+    SetOption(DM::FEAT_KVND_JOB_TYPE, k.iJobType);
+    if (k.fPads)
+      SetOption(Path({DM::FEAT_PAD_PRINTING, DM::FEAT_PAD_PRINTING_TYPE}), DM::VAL_PADS_SINGLE_BACK_COVER);
     m_oRen.ApplyCopiesCollationQualityAndProofRules(State());
     int iCopies = 0;
-    m_apoModel->GetIntegerFeature(SettingIdentifier(F(kCopies))).GetValue(iCopies, DM::E_UNSUPPORTED_OK);
+    m_apoModel->GetIntegerFeature(SettingIdentifier(F(DM::FEAT_COPIES)))
+        .GetValue(iCopies, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(iCopies, k.iCopies);
   }
 }
@@ -228,10 +239,11 @@ TEST_F(RenBaseJobTypeTest, AnApplicationCopyCountBelowOneGoesOutAsOneCopy) {
     recordedreports::ClearReports();
     m_oPublic.Get()->dmCopies = ks;
     Model();
-    SetOption(kJobType, kNormalPrint);
+    SetOption(DM::FEAT_KVND_JOB_TYPE, DM::VAL_NORMAL_PRINT);
     m_oRen.ApplyCopiesCollationQualityAndProofRules(State());
     int iCopies = 0;
-    m_apoModel->GetIntegerFeature(SettingIdentifier(F(kCopies))).GetValue(iCopies, DM::E_UNSUPPORTED_OK);
+    m_apoModel->GetIntegerFeature(SettingIdentifier(F(DM::FEAT_COPIES)))
+        .GetValue(iCopies, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(iCopies, ks < 1 ? 1 : ks);
     EXPECT_EQ(recordedreports::CountReports(u"is outside what the model admits"), ks < 1 ? 1u : 0u);
   }
@@ -257,14 +269,15 @@ TEST_F(RenBaseJobTypeTest, APostScriptBookletThatTheDriverCollatesGoesOutAsOneCo
     UseProduct(k.pszProduct);
     m_ullPdl = k.ullPdl;
     m_oInstalled = AttributeBytesIndexedList();
-    if (k.iStorage != 5001) InstalledOption(267, k.iStorage);
+    if (k.iStorage != 5001) InstalledOption(DM::FEAT_INSTALLABLE_JOB_STORAGE_ACTUAL, k.iStorage);
     m_oPublic.Get()->dmCopies = 4;
     Model();
-    SetOption(kJobType, kNormalPrint);
-    m_apoModel->GetBooleanFeature(SettingIdentifier(F(kBooklet))).SetValue(k.fBooklet);
+    SetOption(DM::FEAT_KVND_JOB_TYPE, DM::VAL_NORMAL_PRINT);
+    m_apoModel->GetBooleanFeature(SettingIdentifier(F(DM::FEAT_KVND_BOOKLET))).SetValue(k.fBooklet);
     m_oRen.ApplyCopiesCollationQualityAndProofRules(State());
     int iCopies = 0;
-    m_apoModel->GetIntegerFeature(SettingIdentifier(F(kCopies))).GetValue(iCopies, DM::E_UNSUPPORTED_OK);
+    m_apoModel->GetIntegerFeature(SettingIdentifier(F(DM::FEAT_COPIES)))
+        .GetValue(iCopies, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(iCopies, k.iCopies);
   }
 }
@@ -279,26 +292,32 @@ TEST_F(RenBaseJobTypeTest, CollationFollowsTheJobTypeTheBookletAndTheApplication
     SHORT sCollate;
     int32_t iBefore, iAfter;
   } kCases[] = {
-      {"application collates", u"FAMPATH=QXX1;", kNormalPrint, false, 8090, 1, kUncollated, kCollated},
-      {"application does not", u"FAMPATH=QXX1;", kNormalPrint, false, 5001, 0, kCollated, kUncollated},
-      {"driver selection", u"FAMPATH=QXX1;", kNormalPrint, false, 8091, 0, kCollated, kCollated},
-      {"proof print", u"FAMPATH=QXX1;", kProofPrintJob, false, 5001, 0, kUncollated, kCollated},
-      {"booklet", u"FAMPATH=QXX1;", kNormalPrint, true, 5001, 0, kUncollated, kCollated},
-      {"print with", u"FAMPATH=QXX1;", kPrintWith, false, 5001, 0, kUncollated, kCollated},
-      {"fennick proof", u"FAMPATH=QXX1;CONTROLLERFAMILY=F;VTKQ_SUPPORT=1;", kProofPrintJob, false, 5001, 0,
-       kUncollated, kCollated},
+      {"application collates", u"FAMPATH=QXX1;", DM::VAL_NORMAL_PRINT, false, 8090, 1, DM::VAL_UNCOLLATED,
+       DM::VAL_COLLATED},
+      {"application does not", u"FAMPATH=QXX1;", DM::VAL_NORMAL_PRINT, false, 5001, 0, DM::VAL_COLLATED,
+       DM::VAL_UNCOLLATED},
+      {"driver selection", u"FAMPATH=QXX1;", DM::VAL_NORMAL_PRINT, false, 8091, 0, DM::VAL_COLLATED,
+       DM::VAL_COLLATED},
+      {"proof print", u"FAMPATH=QXX1;", DM::VAL_PROOF_PRINT, false, 5001, 0, DM::VAL_UNCOLLATED,
+       DM::VAL_COLLATED},
+      {"booklet", u"FAMPATH=QXX1;", DM::VAL_NORMAL_PRINT, true, 5001, 0, DM::VAL_UNCOLLATED,
+       DM::VAL_COLLATED},
+      {"print with", u"FAMPATH=QXX1;", DM::VAL_PRINT_WITH, false, 5001, 0, DM::VAL_UNCOLLATED,
+       DM::VAL_COLLATED},
+      {"fennick proof", u"FAMPATH=QXX1;CONTROLLERFAMILY=F;VTKQ_SUPPORT=1;", DM::VAL_PROOF_PRINT, false, 5001,
+       0, DM::VAL_UNCOLLATED, DM::VAL_COLLATED},
   };
   for (const auto& k : kCases) {
     SCOPED_TRACE(k.pszCase);
     UseProduct(k.pszProduct);
     m_oPublic.Get()->dmCollate = k.sCollate;
     Model();
-    SetOption(kJobType, k.iJobType);
-    SetOption(kSheetCollate, k.iBefore);
-    if (k.iSelection != 5001) SetOption(kCollationSelection, k.iSelection);
-    m_apoModel->GetBooleanFeature(SettingIdentifier(F(kBooklet))).SetValue(k.fBooklet);
+    SetOption(DM::FEAT_KVND_JOB_TYPE, k.iJobType);
+    SetOption(DM::FEAT_SHEET_COLLATE, k.iBefore);
+    if (k.iSelection != 5001) SetOption(DM::FEAT_KVND_COLLATION_SELECTION, k.iSelection);
+    m_apoModel->GetBooleanFeature(SettingIdentifier(F(DM::FEAT_KVND_BOOKLET))).SetValue(k.fBooklet);
     m_oRen.ApplyCopiesCollationQualityAndProofRules(State());
-    EXPECT_EQ(Option(kSheetCollate), k.iAfter);
+    EXPECT_EQ(Option(DM::FEAT_SHEET_COLLATE), k.iAfter);
   }
 }
 
@@ -307,18 +326,18 @@ TEST_F(RenBaseJobTypeTest, CollationFollowsTheJobTypeTheBookletAndTheApplication
 // fields count only for a setting the model leaves open.
 TEST_F(RenBaseJobTypeTest, TheCopiesAndTheCollationAreTheModelsWhateverTheDevmodeSays) {
   m_oSource.Support(SettingIdentifier(DM::FEAT_KVND_MS_COPIES));
-  m_oSource.Offer(SettingIdentifier(DM::FEAT_KVND_MS_COLLATION), {kCollated, kUncollated});
+  m_oSource.Offer(SettingIdentifier(DM::FEAT_KVND_MS_COLLATION), {DM::VAL_COLLATED, DM::VAL_UNCOLLATED});
   const struct {
     SHORT sCopies, sCollate;
     int iModelCopies;        // 0 for none
     int32_t iModelCollation;  // 5001 for none
     int iCopies;
     int32_t iCollation;
-  } kCases[] = {{2, 1, 2, kCollated, 2, kCollated},
-                {5, 0, 2, kCollated, 2, kCollated},
-                {1, 1, 4, kUncollated, 4, kUncollated},
-                {3, 0, 0, 5001, 3, kUncollated},
-                {3, 1, 0, 5001, 3, kCollated}};
+  } kCases[] = {{2, 1, 2, DM::VAL_COLLATED, 2, DM::VAL_COLLATED},
+                {5, 0, 2, DM::VAL_COLLATED, 2, DM::VAL_COLLATED},
+                {1, 1, 4, DM::VAL_UNCOLLATED, 4, DM::VAL_UNCOLLATED},
+                {3, 0, 0, 5001, 3, DM::VAL_UNCOLLATED},
+                {3, 1, 0, 5001, 3, DM::VAL_COLLATED}};
   for (const auto& k : kCases) {
     SCOPED_TRACE(testing::Message() << k.sCopies << " " << k.sCollate << " " << k.iModelCopies << " "
                                     << k.iModelCollation);
@@ -328,51 +347,58 @@ TEST_F(RenBaseJobTypeTest, TheCopiesAndTheCollationAreTheModelsWhateverTheDevmod
     if (k.iModelCopies != 0)
       m_apoModel->GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).SetValue(k.iModelCopies);
     if (k.iModelCollation != 5001) SetOption(DM::FEAT_KVND_MS_COLLATION, k.iModelCollation);
-    SetOption(kJobType, kNormalPrint);
-    SetOption(kSheetCollate, k.iCollation == kCollated ? kUncollated : kCollated);
+    SetOption(DM::FEAT_KVND_JOB_TYPE, DM::VAL_NORMAL_PRINT);
+    SetOption(DM::FEAT_SHEET_COLLATE,
+              k.iCollation == DM::VAL_COLLATED ? DM::VAL_UNCOLLATED : DM::VAL_COLLATED);
     m_oRen.ApplyCopiesCollationQualityAndProofRules(State());
     int iCopies = 0;
-    m_apoModel->GetIntegerFeature(SettingIdentifier(F(kCopies))).GetValue(iCopies, DM::E_UNSUPPORTED_OK);
+    m_apoModel->GetIntegerFeature(SettingIdentifier(F(DM::FEAT_COPIES)))
+        .GetValue(iCopies, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(iCopies, k.iCopies);
-    EXPECT_EQ(Option(kSheetCollate), k.iCollation);
+    EXPECT_EQ(Option(DM::FEAT_SHEET_COLLATE), k.iCollation);
   }
 }
 
 TEST_F(RenBaseJobTypeTest, AQualityLevelReplacesTheResolution) {
-  m_oSource.Offer(SettingIdentifier(F(kQualityLevel)), {5478, 5479});
-  m_oSource.Support(SettingIdentifier(F(kPrinterResolution)));
+  m_oSource.Offer(SettingIdentifier(F(DM::FEAT_PRINT_QUALITY_LEVEL)),
+                  {DM::VAL_HIGHEST_RESOLUTION, DM::VAL_HIGHEST_QUALITY});
+  m_oSource.Support(SettingIdentifier(F(DM::FEAT_PRINTER_RESOLUTION)));
   Model();
-  m_apoModel->GetFeature(SettingIdentifier(F(kPrinterResolution)))->SetIsSpecified(true, true);
+  m_apoModel->GetFeature(SettingIdentifier(F(DM::FEAT_PRINTER_RESOLUTION)))->SetIsSpecified(true, true);
   m_oRen.ApplyCopiesCollationQualityAndProofRules(State());
-  EXPECT_FALSE(Specified(kPrinterResolution));
+  EXPECT_FALSE(Specified(DM::FEAT_PRINTER_RESOLUTION));
 }
 
 TEST_F(RenBaseJobTypeTest, ASmartProofOfOneCopyGoesOutAsANormalJob) {
-  m_oSource.Support(SettingIdentifier(F(kProofPrint)));
-  m_oSource.Support(SaveInfo(65));
+  m_oSource.Support(SettingIdentifier(F(DM::FEAT_PROOF_PRINT)));
+  m_oSource.Support(SaveInfo(DM::FEAT_SAVE_NAME));
   for (int32_t iCopies : {1, 2}) {
     SCOPED_TRACE(iCopies);
     m_oPublic.Get()->dmCopies = SHORT(iCopies);
     Model();
-    SetOption(kJobType, kProofPrintJob);
-    SetOption(kSmartProof, 9790);
-    SetOption(Path({kJobSaveDisposition, 63}), 5532);
-    SetString(SaveInfo(65), u"Proof");
-    m_apoModel->GetFeature(SettingIdentifier(F(kProofPrint)))->SetIsSpecified(true, true);
+    SetOption(DM::FEAT_KVND_JOB_TYPE, DM::VAL_PROOF_PRINT);
+    SetOption(DM::FEAT_KVND_ADV_SMART_PROOF, DM::VAL_ADV_SMART_PROOF_ENABLED);
+    SetOption(Path({DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_DISPOSITION}), DM::VAL_PRINT_SAVE);
+    SetString(SaveInfo(DM::FEAT_SAVE_NAME), u"Proof");
+    m_apoModel->GetFeature(SettingIdentifier(F(DM::FEAT_PROOF_PRINT)))->SetIsSpecified(true, true);
     m_oRen.ApplyCopiesCollationQualityAndProofRules(State());
     const bool kfNormal = iCopies == 1;
-    EXPECT_EQ(Option(kJobType), kfNormal ? kNormalPrint : kProofPrintJob);
-    EXPECT_EQ(Specified(kProofPrint), !kfNormal);
-    EXPECT_EQ(Option(Path({kJobSaveDisposition, 63})), kfNormal ? 5530 : 5532);
-    EXPECT_EQ(Specified(Path({kJobSaveDisposition, 203})), !kfNormal);
+    EXPECT_EQ(Option(DM::FEAT_KVND_JOB_TYPE), kfNormal ? DM::VAL_NORMAL_PRINT : DM::VAL_PROOF_PRINT);
+    EXPECT_EQ(Specified(DM::FEAT_PROOF_PRINT), !kfNormal);
+    EXPECT_EQ(Option(Path({DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_DISPOSITION})),
+              kfNormal ? 5530 : 5532);
+    EXPECT_EQ(Specified(Path({DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO})), !kfNormal);
   }
 }
 
 TEST_F(RenBaseJobTypeTest, TheCreatorAttributesNameTheApplicationAndTheDriver) {
-  m_oSource.Offer(SettingIdentifier(F(kCreatorNamePdl)), {8835});
-  m_oSource.Support(SettingIdentifier(F(kCreatorVersionPdl)));
-  m_oSource.Offer(SettingIdentifier(F(kCreatorNameAttributes)), {8825, 8826, 8827, 8828, 8829, 8830, 8831});
-  m_oSource.Support(SettingIdentifier(F(kCreatorVersionAttributes)));
+  m_oSource.Offer(SettingIdentifier(F(DM::FEAT_CREATOR_NAME_PDL)), {DM::VAL_UNKNOWN_APPLICATION});
+  m_oSource.Support(SettingIdentifier(F(DM::FEAT_CREATOR_VERSION_PDL)));
+  m_oSource.Offer(SettingIdentifier(F(DM::FEAT_CREATOR_NAME_ATTRIBUTES)),
+                  {DM::VAL_WINDOWS_PS_DRIVER, DM::VAL_WINDOWS_PCL5E_DRIVER, DM::VAL_WINDOWS_PCL5C_DRIVER,
+                   DM::VAL_WINDOWS_PCL6_DRIVER, DM::VAL_WINDOWS_RASTER_DRIVER, DM::VAL_WINDOWS_XPS_DRIVER,
+                   DM::VAL_WINDOWS_PDF_DRIVER});
+  m_oSource.Support(SettingIdentifier(F(DM::FEAT_CREATOR_VERSION_ATTRIBUTES)));
   UseProduct(u"FAMPATH=QXX1;DCPVERSION=5.979.3.1;");
   const struct {
     const char16_t* pszApplication;
@@ -400,15 +426,17 @@ TEST_F(RenBaseJobTypeTest, TheCreatorAttributesNameTheApplicationAndTheDriver) {
     m_ullColorMode = k.ullColor;
     Model();
     m_oRen.ApplyCreatorAttributeRules(State());
-    const ValueId koName = m_apoModel->GetOptionFeature(SettingIdentifier(F(kCreatorNamePdl))).GetValue();
+    const ValueId koName =
+        m_apoModel->GetOptionFeature(SettingIdentifier(F(DM::FEAT_CREATOR_NAME_PDL))).GetValue();
     if (k.pszPdlName == nullptr)
       EXPECT_EQ(koName.GetValueEnum(), 8835);
     else
       EXPECT_EQ(std::u16string(koName.GetValueName().GetLpcwstr()), k.pszPdlName);
-    EXPECT_EQ(String(kCreatorVersionPdl), u"16.0");
-    EXPECT_EQ(Option(kCreatorNameAttributes), k.iDriver);
-    EXPECT_EQ(String(kCreatorVersionAttributes),
-              std::u16string(PrintDriver::GetDisplayableDriverVersion().GetLpcwstr()) + u"; DCP: QXX1(5.979.3.1)");
+    EXPECT_EQ(String(DM::FEAT_CREATOR_VERSION_PDL), u"16.0");
+    EXPECT_EQ(Option(DM::FEAT_CREATOR_NAME_ATTRIBUTES), k.iDriver);
+    EXPECT_EQ(
+        String(DM::FEAT_CREATOR_VERSION_ATTRIBUTES),
+        std::u16string(PrintDriver::GetDisplayableDriverVersion().GetLpcwstr()) + u"; DCP: QXX1(5.979.3.1)");
     if (k.pszReport != nullptr) {
       EXPECT_EQ(recordedreports::CountReports(k.pszReport), 1u);
     } else {

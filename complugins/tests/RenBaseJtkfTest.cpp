@@ -18,8 +18,6 @@ namespace renbasejtkftest {
 
 using namespace renrulestest;
 
-constexpr int32_t kJobType = 36, kJobMessageToOperator = 85, kColorAdjustmentSet = 673, kJobPassword = 638,
-                  kJobPasswordEncryption = 639;
 constexpr int32_t kNormalPrint = 7890, kSecurePrint = 7891, kFax = 7894, kMonochromeGrayscale = 6018,
                   kAutomatic = 6017, kOrdanSimple1 = 8795;
 constexpr ULONGLONG kPdf = 0x80000, kXps = 0x400, kPostScript = 0x200;
@@ -29,18 +27,19 @@ class RenBaseJtkfTest : public RenBaseRulesTest {
   void SetUp() override {
     RenBaseRulesTest::SetUp();
     m_oSource.Support(SettingIdentifier(DataModelIds::FEAT_COPIES));  // copies
-    m_oSource.Support(SettingIdentifier(F(kJobMessageToOperator)));
-    m_oSource.Offer(SettingIdentifier(F(kJobType)), {kNormalPrint, kSecurePrint, kFax});
+    m_oSource.Support(SettingIdentifier(F(DataModelIds::FEAT_JOB_MESSAGE_TO_OPERATOR)));
+    m_oSource.Offer(SettingIdentifier(F(DataModelIds::FEAT_KVND_JOB_TYPE)),
+                    {kNormalPrint, kSecurePrint, kFax});
     // The copies rule takes the application's count.
     m_oPublic.Get()->dmCopies = 3;
   }
-  void PrintJtkf(bool fOn) { Private(286, AttributeBytesBooleanValue(fOn)); }
+  void PrintJtkf(bool fOn) { Private(DataModelIds::FEAT_KVND_PRINT_JTKF, AttributeBytesBooleanValue(fOn)); }
   // A model whose job says something in every ticket.
   void Job(int32_t iJobType = kNormalPrint) {
     Model();
     m_apoModel->GetIntegerFeature(SettingIdentifier(DataModelIds::FEAT_COPIES)).SetValue(2);
-    SetString(kJobMessageToOperator, u"Use the blue paper");
-    SetOption(kJobType, iJobType);
+    SetString(DataModelIds::FEAT_JOB_MESSAGE_TO_OPERATOR, u"Use the blue paper");
+    SetOption(DataModelIds::FEAT_KVND_JOB_TYPE, iJobType);
   }
   bool Generate(ULONGLONG ullPdl) {
     if (!m_apoModel) Job();
@@ -70,7 +69,8 @@ TEST_F(RenBaseJtkfTest, WithoutARenderingModelThereIsNoTicket) {
 }
 
 TEST_F(RenBaseJtkfTest, NoJtkfFeatureGivesNoTicketAfterTheColourRulesAndTelemetryRan) {
-  m_oSource.Offer(SettingIdentifier(F(kColorAdjustmentSet)), {kAutomatic, kMonochromeGrayscale});
+  m_oSource.Offer(SettingIdentifier(F(DataModelIds::FEAT_COLOR_ADJUSTMENT_SET)),
+                  {kAutomatic, kMonochromeGrayscale});
   AttributeBytesIndexedList oDevice;
   oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_BLACK_AND_WHITE_ONLY), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_BLACK_AND_WHITE_ONLY_ENABLED)));
   SaveDeviceSettings(oDevice);  // a black-and-white-only device
@@ -79,14 +79,15 @@ TEST_F(RenBaseJtkfTest, NoJtkfFeatureGivesNoTicketAfterTheColourRulesAndTelemetr
     m_oPrivateList = AttributeBytesIndexedList();
     if (iPrintJtkf >= 0) PrintJtkf(iPrintJtkf != 0);
     Job();
-    SetOption(kColorAdjustmentSet, kAutomatic);
+    SetOption(DataModelIds::FEAT_COLOR_ADJUSTMENT_SET, kAutomatic);
     m_oPdev.m_mapTelemetryStrings[CXString(u"Earlier")] = CXString(u"job");
     m_bufOutput = ByteBuffer();
     m_bufOutput.appendByte('k');
     EXPECT_FALSE(Generate(kPostScript));
     EXPECT_EQ(Output(), "k") << "the output is left as it was";
     EXPECT_FALSE(m_oRen.WasJobRefused());
-    EXPECT_EQ(Option(kColorAdjustmentSet), kMonochromeGrayscale) << "the colour rules ran";
+    EXPECT_EQ(Option(DataModelIds::FEAT_COLOR_ADJUSTMENT_SET), kMonochromeGrayscale)
+        << "the colour rules ran";
     EXPECT_TRUE(m_oPdev.m_mapTelemetryStrings.empty()) << "the print-event step ran";
   }
 }
@@ -148,7 +149,8 @@ TEST_F(RenBaseJtkfTest, TheEncodingFollowsThePdlAndTheJobTicketLevel) {
 
 TEST_F(RenBaseJtkfTest, AnAsciiTicketDeviceGetsTheCommentFormHeaderOnly) {
   PrintJtkf(true);
-  WriteInstalledOptionsOfDevice(546, 8701);  // ascii-job-ticket-required
+  WriteInstalledOptionsOfDevice(DataModelIds::FEAT_INSTALLABLE_ASCII_JOB_TICKET_ACTUAL,
+                                DataModelIds::VAL_ASCII_JOB_TICKET_REQUIRED);
   ASSERT_TRUE(Generate(kPostScript));
   const std::string kstrTicket = Output();
   EXPECT_EQ(kstrTicket.rfind("%ODQbegin: 001.0300\n", 0), 0u) << kstrTicket;
@@ -176,8 +178,8 @@ TEST_F(RenBaseJtkfTest, AFaxJobIsExportedWithTheFaxFeatureSet) {
 }
 
 TEST_F(RenBaseJtkfTest, ASecurePrintJobWithABlankPasscodeGetsNoTicket) {
-  m_oSource.Support(SettingIdentifier(F(kJobPassword)));
-  m_oSource.Offer(SettingIdentifier(F(kJobPasswordEncryption)), {kOrdanSimple1});
+  m_oSource.Support(SettingIdentifier(F(DataModelIds::FEAT_JOB_PASSWORD)));
+  m_oSource.Offer(SettingIdentifier(F(DataModelIds::FEAT_JOB_PASSWORD_ENCRYPTION)), {kOrdanSimple1});
   PrintJtkf(true);
   Job(kSecurePrint);
   EXPECT_FALSE(Generate(kXps));

@@ -19,8 +19,7 @@ namespace renlayouttest {
 
 using namespace renrulestest;
 
-constexpr int32_t kFinishings = 144, kMediaCol = 210, kPageLayout = 215, kBooklet = 216, kBindingEdge = 840,
-                  kReadingOrientation = 934;
+constexpr int32_t kBindingEdge = 840;
 constexpr int32_t kF20 = 6254, kF21 = 6255, kF22 = 6256, kF28 = 6258, kF29 = 6259, kF31 = 6261, kF90 = 6270,
                   kF93 = 6266, kF1011 = 6273, kF259 = 11257, kF260 = 11258;
 
@@ -30,11 +29,14 @@ class RenBaseLayoutTest : public RenBaseRulesTest {
  protected:
   void SetUp() override {
     RenBaseRulesTest::SetUp();
-    m_oSource.Offer(SettingIdentifier(F(kFinishings)), {kF20, kF21, kF22, kF28, kF29, kF31, kF90, kF93, kF1011,
-                                                        6257, 6291, 6292, 6294, 6267, 6268, kF259, kF260});
-    m_oSource.Offer(SettingIdentifier(F(kPageLayout)), {7240, 7241, 7243});
-    m_oSource.Support(SettingIdentifier(F(kBooklet)));
-    m_oSource.Offer(SettingIdentifier(F(kReadingOrientation)), {10208, 10209});
+    m_oSource.Offer(SettingIdentifier(F(DM::FEAT_FINISHINGS)),
+                    {kF20, kF21, kF22, kF28, kF29, kF31, kF90, kF93, kF1011, DM::VAL_23_6257, DM::VAL_40_6291,
+                     DM::VAL_41, DM::VAL_43, DM::VAL_94, DM::VAL_96_6268, kF259, kF260});
+    m_oSource.Offer(SettingIdentifier(F(DM::FEAT_KVND_PAGE_LAYOUT)),
+                    {DM::VAL_1_UP, DM::VAL_2_UP, DM::VAL_6_UP});
+    m_oSource.Support(SettingIdentifier(F(DM::FEAT_KVND_BOOKLET)));
+    m_oSource.Offer(SettingIdentifier(F(DM::FEAT_DOCUMENT_READING_ORIENTATION)),
+                    {DM::VAL_PORTRAIT, DM::VAL_LANDSCAPE});
     UseProduct(u"FAMPATH=QXX1;CONTROLLERFAMILY=T;VTKQ_SUPPORT=1.0;");
     m_fWithMsFeatureManager = true;
     DEVMODEW& roDm = *m_oPublic.Get();
@@ -44,9 +46,9 @@ class RenBaseLayoutTest : public RenBaseRulesTest {
   void Orientation(SHORT sOrientation) { m_oPublic.Get()->dmOrientation = sOrientation; }
   std::vector<int32_t> Finish(std::initializer_list<int32_t> kValues) {
     Model();
-    SetValues(kFinishings, kValues);
+    SetValues(DM::FEAT_FINISHINGS, kValues);
     m_oRen.ApplyOrientationAndFinishingRules(State());
-    return Values(kFinishings);
+    return Values(DM::FEAT_FINISHINGS);
   }
 };
 
@@ -76,7 +78,7 @@ TEST_F(RenBaseLayoutTest, APunchKeepsItsValueAndAddsItsPosition) {
 
 TEST_F(RenBaseLayoutTest, WithoutTheJobTicketOrWithAProductionFinisherThePositionsStay) {
   Orientation(2);
-  PrivateOption(kBindingEdge, 9842);
+  PrivateOption(kBindingEdge, DM::VAL_BIND_ON_LONG_EDGE);
   for (const char16_t* psz : {u"FAMPATH=QXX1;CONTROLLERFAMILY=T;", u"FAMPATH=QXX1;CONTROLLERFAMILY=T;VTKQ_SUPPORT=1.0;"
                                                                     u"SUPPORTSPRODUCTIONFINISHER=YES;"}) {
     SCOPED_TRACE(recordedreports::Narrow(psz));
@@ -115,10 +117,10 @@ TEST_F(RenBaseLayoutTest, TwoUpTurnsTheEffectiveOrientationAndTheReadingOrientat
       m_ullPdl = ullPdl;
       Orientation(k.sOrientation);
       Model();
-      SetOption(kPageLayout, k.iLayout);
+      SetOption(DM::FEAT_KVND_PAGE_LAYOUT, k.iLayout);
       m_oRen.ApplyOrientationAndFinishingRules(State());
       EXPECT_EQ(m_oState.eEffectiveOrientation, V(k.iOrientation));
-      EXPECT_EQ(Option(kReadingOrientation), k.iReading);
+      EXPECT_EQ(Option(DM::FEAT_DOCUMENT_READING_ORIENTATION), k.iReading);
     }
   }
 }
@@ -160,104 +162,149 @@ TEST_F(RenBaseLayoutTest, TheOrientationAndTheSidesAreTheModelsWhateverTheDevmod
 
 TEST_F(RenBaseLayoutTest, WithoutHonouredOutputSizeTheTicketTakesTheDevmodesPaper) {
   m_oSource.Support(SettingIdentifier(DataModelIds::FEAT_CLIENT_DEFAULT_ATTRIBUTES_COL));
-  m_oSource.Support(Path({kMediaCol, 164, 172}));
-  m_oSource.Support(Path({kMediaCol, 164, 173}));
+  m_oSource.Support(Path({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION}));
+  m_oSource.Support(Path({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION}));
   m_oPublic.Get()->dmPaperWidth = 2159;
   m_oPublic.Get()->dmPaperLength = 2794;
   Model();
   m_oRen.ApplyOrientationAndFinishingRules(State());
   Dimension oX, oY;
-  ASSERT_TRUE(m_apoModel->GetDimensionFeature(Path({kMediaCol, 164, 172})).GetValue(oX, DM::E_UNSUPPORTED_OK));
-  ASSERT_TRUE(m_apoModel->GetDimensionFeature(Path({kMediaCol, 164, 173})).GetValue(oY, DM::E_UNSUPPORTED_OK));
+  ASSERT_TRUE(
+      m_apoModel->GetDimensionFeature(Path({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_X_DIMENSION}))
+          .GetValue(oX, DM::E_UNSUPPORTED_OK));
+  ASSERT_TRUE(
+      m_apoModel->GetDimensionFeature(Path({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE, DM::FEAT_Y_DIMENSION}))
+          .GetValue(oY, DM::E_UNSUPPORTED_OK));
   EXPECT_EQ(Tenths(oX), 2159);
   EXPECT_EQ(Tenths(oY), 2794);
-  EXPECT_TRUE(Specified(Path({kMediaCol, 164})));
+  EXPECT_TRUE(Specified(Path({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_SIZE})));
 }
 
 TEST_F(RenBaseLayoutTest, PerfectBindingDropsTheAdjustmentsItsTrimControlExcludes) {
-  const SettingIdentifier koBinding = Path({209, 984});
-  m_oSource.Offer(Path({209, 984, 986}), {10316, 10317});
-  for (int32_t i : {1035, 1036, 1037, 1038}) m_oSource.Support(Path({209, 984, i}));
+  const SettingIdentifier koBinding = Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING});
+  m_oSource.Offer(
+      Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, DM::FEAT_PERFECT_BIND_TRIM_CONTROL}),
+      {DM::VAL_FACE, DM::VAL_FULL_BLEED});
+  for (int32_t i : {1035, 1036, 1037, 1038})
+    m_oSource.Support(Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, i}));
   for (int32_t iControl : {10316, 10317}) {
     SCOPED_TRACE(iControl);
     Model();
-    SetOption(Path({209, 984, 986}), iControl);
+    SetOption(Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, DM::FEAT_PERFECT_BIND_TRIM_CONTROL}),
+              iControl);
     for (int32_t i : {1035, 1036, 1037, 1038})
-      m_apoModel->GetDimensionFeature(Path({209, 984, i})).SetValue(Dimension(5.0, Dimension::UNITS_MMS));
+      m_apoModel->GetDimensionFeature(Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING, i}))
+          .SetValue(Dimension(5.0, Dimension::UNITS_MMS));
     m_oRen.ApplyOrientationAndFinishingRules(State());
     const bool kfFace = iControl == 10316;
-    EXPECT_EQ(Specified(Path({209, 984, 1035})), !kfFace);
-    EXPECT_EQ(Specified(Path({209, 984, 1036})), !kfFace);
-    EXPECT_EQ(Specified(Path({209, 984, 1038})), !kfFace);
-    EXPECT_EQ(Specified(Path({209, 984, 1037})), kfFace);
+    EXPECT_EQ(Specified(Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING,
+                              DM::FEAT_PERFECT_BIND_TRIM_VERTICAL_ADJUST})),
+              !kfFace);
+    EXPECT_EQ(Specified(Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING,
+                              DM::FEAT_PERFECT_BIND_TOP_SQUARE_ADJUST})),
+              !kfFace);
+    EXPECT_EQ(Specified(Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING,
+                              DM::FEAT_PERFECT_BIND_BOTTOM_SQUARE_ADJUST})),
+              !kfFace);
+    EXPECT_EQ(Specified(Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_PERFECT_BINDING,
+                              DM::FEAT_PERFECT_BIND_FACE_EDGE_SQUARE_ADJUST})),
+              kfFace);
   }
 }
 
 TEST_F(RenBaseLayoutTest, ATopAndBottomBookletTrimMovesIntoTheTrimmingAndDropsTheFinishings) {
-  m_oSource.Support(Path({926, 1109}));
-  m_oSource.Offer(Path({209, 769, 1100}), {11181});
-  m_oSource.Support(Path({209, 769, 1117}));
-  m_oSource.Support(Path({209, 769, 1118}));
-  m_oSource.Support(Path({209, 1103, 1104}));
-  m_oSource.Support(Path({209, 1103, 1105}));
+  m_oSource.Support(
+      Path({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_TWO_SIDED_TRIMMER_ACTUAL}));
+  m_oSource.Offer(
+      Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM}),
+      {DM::VAL_KVND_TRIM_TOP_BOTTOM});
+  m_oSource.Support(
+      Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_KVND_UI_BOOKLET_TRIM_HEIGHT}));
+  m_oSource.Support(
+      Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_KVND_UI_BOOKLET_TRIM_POSITION}));
+  m_oSource.Support(Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_FINAL_HEIGHT}));
+  m_oSource.Support(Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_POSITION_OFFSET}));
   Model();
-  SetValues(kFinishings, {kF20});
-  SetOption(Path({209, 769, 1100}), 11181);
-  m_apoModel->GetDimensionFeature(Path({209, 769, 1117})).SetValue(Dimension(200.0, Dimension::UNITS_MMS));
-  m_apoModel->GetDimensionFeature(Path({209, 769, 1118})).SetValue(Dimension(3.0, Dimension::UNITS_MMS));
+  SetValues(DM::FEAT_FINISHINGS, {kF20});
+  SetOption(
+      Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM}),
+      DM::VAL_KVND_TRIM_TOP_BOTTOM);
+  m_apoModel
+      ->GetDimensionFeature(
+          Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_KVND_UI_BOOKLET_TRIM_HEIGHT}))
+      .SetValue(Dimension(200.0, Dimension::UNITS_MMS));
+  m_apoModel
+      ->GetDimensionFeature(
+          Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_KVND_UI_BOOKLET_TRIM_POSITION}))
+      .SetValue(Dimension(3.0, Dimension::UNITS_MMS));
   m_oRen.ApplyOrientationAndFinishingRules(State());
   Dimension oHeight, oOffset;
-  ASSERT_TRUE(m_apoModel->GetDimensionFeature(Path({209, 1103, 1104})).GetValue(oHeight, DM::E_UNSUPPORTED_OK));
-  ASSERT_TRUE(m_apoModel->GetDimensionFeature(Path({209, 1103, 1105})).GetValue(oOffset, DM::E_UNSUPPORTED_OK));
+  ASSERT_TRUE(m_apoModel
+                  ->GetDimensionFeature(
+                      Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_FINAL_HEIGHT}))
+                  .GetValue(oHeight, DM::E_UNSUPPORTED_OK));
+  ASSERT_TRUE(m_apoModel
+                  ->GetDimensionFeature(
+                      Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL, DM::FEAT_TRIM_POSITION_OFFSET}))
+                  .GetValue(oOffset, DM::E_UNSUPPORTED_OK));
   EXPECT_EQ(Tenths(oHeight), 2000);
   EXPECT_EQ(Tenths(oOffset), 30);
-  EXPECT_FALSE(Specified(kFinishings));
+  EXPECT_FALSE(Specified(DM::FEAT_FINISHINGS));
 }
 
 TEST_F(RenBaseLayoutTest, ASquareFoldTrimmerDropsTheFinishingsOfAShapedBooklet) {
-  m_oSource.Support(Path({926, 757}));
-  m_oSource.Support(Path({209, 769, 759}));
+  m_oSource.Support(
+      Path({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_SQUARE_FOLD_TRIMMER_ACTUAL}));
+  m_oSource.Support(Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_BOOKLET_TRIM_WIDTH}));
   for (bool fWidth : {false, true}) {
     SCOPED_TRACE(fWidth);
     Model();
-    SetValues(kFinishings, {kF20});
-    if (fWidth) m_apoModel->GetDimensionFeature(Path({209, 769, 759})).SetValue(Dimension(5.0, Dimension::UNITS_MMS));
+    SetValues(DM::FEAT_FINISHINGS, {kF20});
+    if (fWidth)
+      m_apoModel
+          ->GetDimensionFeature(
+              Path({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_BOOKLET_TRIM_WIDTH}))
+          .SetValue(Dimension(5.0, Dimension::UNITS_MMS));
     m_oRen.ApplyOrientationAndFinishingRules(State());
-    EXPECT_EQ(Specified(kFinishings), !fWidth);
+    EXPECT_EQ(Specified(DM::FEAT_FINISHINGS), !fWidth);
   }
 }
 
 TEST_F(RenBaseLayoutTest, AFiveColorantNormalSetIsCutToFour) {
-  m_oSource.Offer(Path({1078, 1080}), {11091});
-  m_oSource.Offer(Path({1078, 1081, 1083}), {11150, 11151, 11152});
+  m_oSource.Offer(Path({DM::FEAT_COLORANT_SET_COL, DM::FEAT_COLORANT_SET_NAME}), {DM::VAL_NORMAL_11091});
+  m_oSource.Offer(Path({DM::FEAT_COLORANT_SET_COL, DM::FEAT_COLORANT_COL, DM::FEAT_COLORANT_NAME}),
+                  {DM::VAL_ORANGE_11150, DM::VAL_BLUE_11151, DM::VAL_GREEN_11152});
   for (unsigned int uiColorants : {5u, 4u, 6u}) {
     SCOPED_TRACE(uiColorants);
     Model();
-    SetOption(Path({1078, 1080}), 11091);
-    ListOfValuesRef oColorants = m_apoModel->GetListOfValues(Path({1078, 1081}));
+    SetOption(Path({DM::FEAT_COLORANT_SET_COL, DM::FEAT_COLORANT_SET_NAME}), DM::VAL_NORMAL_11091);
+    ListOfValuesRef oColorants =
+        m_apoModel->GetListOfValues(Path({DM::FEAT_COLORANT_SET_COL, DM::FEAT_COLORANT_COL}));
     for (unsigned int i = 0; i < uiColorants; ++i)
       oColorants.CreateListOfFeatures().GetOptionFeature(FeatureId(DataModelIds::FEAT_COLORANT_NAME)).SetValue(ValueId(DataModelIds::VAL_ORANGE_11150), true, false);
     ASSERT_EQ(oColorants.GetNumItems(), uiColorants);
     m_oRen.ApplyTrayColorantAndTabShiftRules(State());
-    EXPECT_EQ(m_apoModel->GetListOfValues(Path({1078, 1081})).GetNumItems(), uiColorants == 5 ? 4u : uiColorants);
+    EXPECT_EQ(
+        m_apoModel->GetListOfValues(Path({DM::FEAT_COLORANT_SET_COL, DM::FEAT_COLORANT_COL})).GetNumItems(),
+        uiColorants == 5 ? 4u : uiColorants);
   }
 }
 
 TEST_F(RenBaseLayoutTest, TheTrayGroupSendsAnAutomaticTrayUnspecified) {
-  m_oSource.Offer(Path({kMediaCol, 193}), {7165, 7166});
+  m_oSource.Offer(Path({DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY}), {DM::VAL_AUTOMATIC_7165, 7166});
   for (const char16_t* psz : {u"FAMPATH=QTR1;", u"FAMPATH=QXX1;"}) {
     SCOPED_TRACE(recordedreports::Narrow(psz));
     UseProduct(psz);
     Model();
-    SetOption(Path({kMediaCol, 193}), 7165);
+    SetOption(Path({DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY}), DM::VAL_AUTOMATIC_7165);
     m_oRen.ApplyTrayColorantAndTabShiftRules(State());
-    EXPECT_EQ(Option(Path({kMediaCol, 193})), psz[9] == u'T' ? 5001 : 7165);
+    EXPECT_EQ(Option(Path({DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY})), psz[9] == u'T' ? 5001 : 7165);
   }
 }
 
 TEST_F(RenBaseLayoutTest, ThePageOverrideTabShiftFillsAnEmptyJobShift) {
   m_oSource.Support(SettingIdentifier(DataModelIds::FEAT_PRE_CUT_TABS_IMAGE_SHIFT));
-  m_oSource.Support(Path({199, 936}));
+  m_oSource.Support(Path({DM::FEAT_PAGE_OVERRIDES, DM::FEAT_PRE_CUT_TABS_IMAGE_SHIFT}));
   const struct {
     double dJob, dPage, dExpected;
   } kCases[] = {{0.0, 4.0, 4.0}, {2.0, 4.0, 2.0}, {0.0, 0.0, 0.0}};
@@ -277,48 +324,59 @@ TEST_F(RenBaseLayoutTest, ThePageOverrideTabShiftFillsAnEmptyJobShift) {
 }
 
 TEST_F(RenBaseLayoutTest, TheCoverMediaGroupNamesItsCoverAndInsertMedia) {
-  m_oSource.Offer(SettingIdentifier(DataModelIds::FEAT_KVND_COVER_OPTIONS), {7761, 7762, 7763, 7764});
-  m_oSource.Offer(Path({197, kMediaCol, 175}), {6822, 6805});
-  m_oSource.Offer(Path({198, kMediaCol, 175}), {6822, 6805});
-  m_oSource.Offer(Path({200, kMediaCol, 175}), {6822, 6805});
+  m_oSource.Offer(SettingIdentifier(DataModelIds::FEAT_KVND_COVER_OPTIONS),
+                  {DM::VAL_COVER_FRONT_ONLY, DM::VAL_COVER_BACK_ONLY, DM::VAL_COVER_BOTH_SAME,
+                   DM::VAL_COVER_BOTH_DIFFERENT});
+  m_oSource.Offer(Path({DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}),
+                  {DM::VAL_CARDSTOCK_6822, DM::VAL_LABELS_6805});
+  m_oSource.Offer(Path({DM::FEAT_COVER_BACK, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}),
+                  {DM::VAL_CARDSTOCK_6822, DM::VAL_LABELS_6805});
+  m_oSource.Offer(Path({DM::FEAT_INSERT_SHEET, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}),
+                  {DM::VAL_CARDSTOCK_6822, DM::VAL_LABELS_6805});
   for (const char16_t* psz : {u"FAMPATH=QCM1;", u"FAMPATH=QXX1;"}) {
     SCOPED_TRACE(recordedreports::Narrow(psz));
     const bool kfGroup = psz[10] == u'M';
     UseProduct(psz);
     Model();
-    SetOption(272, 7761);  // front cover only
-    SetOption(Path({197, kMediaCol, 175}), 6822);
-    SetOption(Path({198, kMediaCol, 175}), 6822);
+    SetOption(DM::FEAT_KVND_COVER_OPTIONS, DM::VAL_COVER_FRONT_ONLY);  // front cover only
+    SetOption(Path({DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}), DM::VAL_CARDSTOCK_6822);
+    SetOption(Path({DM::FEAT_COVER_BACK, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}), DM::VAL_CARDSTOCK_6822);
     m_apoModel->GetListOfValues(SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET))
         .CreateListOfFeatures()
-        .GetOptionFeatureFromContext(Path({kMediaCol, 175}))
+        .GetOptionFeatureFromContext(Path({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}))
         .SetValue(ValueId(DataModelIds::VAL_LABELS_6805), true, false);
     m_oRen.ApplyCoverPadAndMediaDescriptionRules(State());
     const auto kName = [this](const SettingIdentifier& kro) {
       return std::u16string(m_apoModel->GetOptionFeature(kro).GetValue().GetValueName().GetLpcwstr());
     };
-    EXPECT_EQ(kName(Path({197, kMediaCol, 175})), kfGroup ? u"thick2" : u"cardstock");
-    EXPECT_EQ(kName(Path({198, kMediaCol, 175})), u"cardstock") << "no back cover";
-    SettingIdentifier oInsert(DataModelIds::FEAT_INSERT_SHEET, 0u, F(kMediaCol));
+    EXPECT_EQ(kName(Path({DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE})),
+              kfGroup ? u"thick2" : u"cardstock");
+    EXPECT_EQ(kName(Path({DM::FEAT_COVER_BACK, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE})), u"cardstock")
+        << "no back cover";
+    SettingIdentifier oInsert(DataModelIds::FEAT_INSERT_SHEET, 0u, F(DM::FEAT_MEDIA_COL));
     oInsert.PushFeature(DataModelIds::FEAT_MEDIA_TYPE);
     EXPECT_EQ(kName(oInsert), kfGroup ? u"label1" : u"labels");
   }
 }
 
 TEST_F(RenBaseLayoutTest, TheMediaDescriptionTakesTheMediaKeyOutsideItsExceptionGroup) {
-  m_oSource.Support(Path({kMediaCol, 177}));
-  m_oSource.Offer(Path({kMediaCol, 163}), {7165});
+  m_oSource.Support(Path({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_DESCRIPTION}));
+  m_oSource.Offer(Path({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_KEY}), {DM::VAL_AUTOMATIC_7165});
   for (const char16_t* psz : {u"FAMPATH=QXX1;", u"FAMPATH=QMD2;"}) {
     SCOPED_TRACE(recordedreports::Narrow(psz));
     UseProduct(psz);
     Model();
-    SetOption(Path({kMediaCol, 163}), 7165);
+    SetOption(Path({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_KEY}), DM::VAL_AUTOMATIC_7165);
     m_oRen.ApplyCoverPadAndMediaDescriptionRules(State());
     const bool kfException = psz[9] == u'M';
-    EXPECT_EQ(Specified(Path({kMediaCol, 177})), !kfException);
+    EXPECT_EQ(Specified(Path({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_DESCRIPTION})), !kfException);
     if (!kfException) {
-      EXPECT_EQ(std::u16string(m_apoModel->GetOptionFeature(Path({kMediaCol, 177})).GetValue().GetValueName().GetLpcwstr()),
-                u"automatic");
+      EXPECT_EQ(
+          std::u16string(m_apoModel->GetOptionFeature(Path({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_DESCRIPTION}))
+                             .GetValue()
+                             .GetValueName()
+                             .GetLpcwstr()),
+          u"automatic");
     }
   }
 }
@@ -341,7 +399,8 @@ TEST_F(RenBaseLayoutTest, TheCoverMediaNamesAreThirtyEightDistinctPairs) {
 }
 
 TEST_F(RenBaseLayoutTest, AFennickColourProductFloodsAnUnsetGlossScope) {
-  m_oSource.Offer(Path({818, 819}), {10173, 10174});
+  m_oSource.Offer(Path({DM::FEAT_OUTPUT_GLOSS_COL, DM::FEAT_OUTPUT_GLOSS_SCOPE}),
+                  {DM::VAL_FULL_PAGE_FLOOD_10173, DM::VAL_IMAGES_10174});
   for (const char16_t* psz : {u"FAMPATH=QXX1;CONTROLLERFAMILY=F;COLORCAPABLE=Color;",
                               u"FAMPATH=QXX1;CONTROLLERFAMILY=F;COLORCAPABLE=Monochrome;",
                               u"FAMPATH=QXX1;CONTROLLERFAMILY=T;COLORCAPABLE=Color;"}) {
@@ -350,7 +409,7 @@ TEST_F(RenBaseLayoutTest, AFennickColourProductFloodsAnUnsetGlossScope) {
     Model();
     m_oRen.ApplyGlossRule(State());
     const bool kfFlood = std::u16string(psz).find(u"=F;COLORCAPABLE=Color") != std::u16string::npos;
-    EXPECT_EQ(Option(Path({818, 819})), kfFlood ? 10173 : 5001);
+    EXPECT_EQ(Option(Path({DM::FEAT_OUTPUT_GLOSS_COL, DM::FEAT_OUTPUT_GLOSS_SCOPE})), kfFlood ? 10173 : 5001);
   }
 }
 

@@ -22,14 +22,12 @@ namespace rensecureprinttest {
 
 using namespace renrulestest;
 
-constexpr int32_t kJobType = 36, kJobSaveDisposition = 202, kJobPassword = 638, kJobPasswordEncryption = 639,
-                  kPasswordOverride = 960, kPasswordBackup = 965, kPdlEncryptionEnabled = 1057;
-constexpr int32_t kNormalPrint = 7890, kSecurePrint = 7891, kFax = 7894, kOrdanSimple1 = 8795, kAes256 = 11048;
-
 constexpr char16_t kszDefaultPassword[] = u"rEnd3r-Only_Pdl#Passw0rd+29c!";
 static_assert(sizeof(kszDefaultPassword) / sizeof(char16_t) == PDLEncryption::kcchDefaultPassword + 1);
 
-SettingIdentifier Encryption(int32_t iMember) { return Path({1067, iMember}); }
+SettingIdentifier Encryption(int32_t iMember) {
+  return Path({DataModelIds::FEAT_DOCUMENT_ENCRYPTION_COL, iMember});
+}
 
 class RenBaseSecurePrintTest : public RenBaseRulesTest {
  protected:
@@ -40,15 +38,22 @@ class RenBaseSecurePrintTest : public RenBaseRulesTest {
   }
   void SetUp() override {
     RenBaseRulesTest::SetUp();
-    m_oSource.Offer(SettingIdentifier(F(kJobType)), {kNormalPrint, kSecurePrint, kFax});
-    m_oSource.Offer(SettingIdentifier(F(kJobPasswordEncryption)), {kOrdanSimple1});
-    for (int32_t i : {kJobPassword, kPasswordOverride, kPasswordBackup, kPdlEncryptionEnabled})
+    m_oSource.Offer(
+        SettingIdentifier(F(DataModelIds::FEAT_KVND_JOB_TYPE)),
+        {DataModelIds::VAL_NORMAL_PRINT, DataModelIds::VAL_SECURE_PRINT, DataModelIds::VAL_FAX_7894});
+    m_oSource.Offer(SettingIdentifier(F(DataModelIds::FEAT_JOB_PASSWORD_ENCRYPTION)),
+                    {DataModelIds::VAL_ORDAN_SIMPLE_1});
+    for (int32_t i :
+         {DataModelIds::FEAT_JOB_PASSWORD, DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE,
+          DataModelIds::FEAT_KVND_JOB_PASSWORD_BACKUP, DataModelIds::FEAT_KVND_PDL_ENCRYPTION_ENABLED})
       m_oSource.Support(SettingIdentifier(F(i)));
-    m_oSource.Offer(Path({kJobSaveDisposition, 63}), {5530, 5531, 5532});
-    m_oSource.Offer(Encryption(1058), {11047, kAes256});
-    m_oSource.Offer(Encryption(1071), {11063});
+    m_oSource.Offer(Path({DataModelIds::FEAT_JOB_SAVE_DISPOSITION, DataModelIds::FEAT_SAVE_DISPOSITION}),
+                    {DataModelIds::VAL_NONE_5530, DataModelIds::VAL_SAVE_ONLY, DataModelIds::VAL_PRINT_SAVE});
+    m_oSource.Offer(Encryption(1058), {DataModelIds::VAL_NONE_11047, DataModelIds::VAL_AES_256});
+    m_oSource.Offer(Encryption(1071), {DataModelIds::VAL_SHA_256});
     for (int32_t i : {1068, 1070, 1072}) m_oSource.Support(Encryption(i));
-    m_oSource.Offer(SettingIdentifier(DataModelIds::FEAT_KVND_ADV_DOC_ENCRYPTION), {11218, 11219});
+    m_oSource.Offer(SettingIdentifier(DataModelIds::FEAT_KVND_ADV_DOC_ENCRYPTION),
+                    {DataModelIds::VAL_DOC_ENCRYPTION_ON, DataModelIds::VAL_DOC_ENCRYPTION_OFF});
   }
   static void EmitFullHeaders(bool fFull) {
     HKEY hKey = nullptr;
@@ -67,8 +72,9 @@ class RenBaseSecurePrintTest : public RenBaseRulesTest {
   // A secure-print job that asks for encryption, its passcode in the job data.
   void EncryptedSecurePrintJob(const char16_t* pszPasscode = u"4711") {
     Model();
-    SetOption(kJobType, kSecurePrint);
-    m_apoModel->GetBooleanFeature(SettingIdentifier(F(kPdlEncryptionEnabled))).SetValue(true);
+    SetOption(DataModelIds::FEAT_KVND_JOB_TYPE, DataModelIds::VAL_SECURE_PRINT);
+    m_apoModel->GetBooleanFeature(SettingIdentifier(F(DataModelIds::FEAT_KVND_PDL_ENCRYPTION_ENABLED)))
+        .SetValue(true);
     m_oPdev.SetStringItem(30, CXString(pszPasscode));
   }
   bool Run() { return m_oRen.ApplySecurePrintAndEncryptionRules(State()); }
@@ -96,42 +102,46 @@ class RenBaseSecurePrintTest : public RenBaseRulesTest {
 
 TEST_F(RenBaseSecurePrintTest, APasswordOverrideMakesAnyJobSecurePrint) {
   Model();
-  SetOption(kJobType, kNormalPrint);
-  SetOption(Path({kJobSaveDisposition, 63}), 5532);
-  SetSecret(kPasswordOverride, u"2468");
+  SetOption(DataModelIds::FEAT_KVND_JOB_TYPE, DataModelIds::VAL_NORMAL_PRINT);
+  SetOption(Path({DataModelIds::FEAT_JOB_SAVE_DISPOSITION, DataModelIds::FEAT_SAVE_DISPOSITION}),
+            DataModelIds::VAL_PRINT_SAVE);
+  SetSecret(DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE, u"2468");
   ASSERT_TRUE(Run());
-  EXPECT_EQ(Option(kJobType), kSecurePrint);
-  EXPECT_EQ(m_oState.eWorkingJobType, kSecurePrint);
-  EXPECT_EQ(Option(kJobPasswordEncryption), kOrdanSimple1);
-  EXPECT_FALSE(Specified(kJobSaveDisposition));
+  EXPECT_EQ(Option(DataModelIds::FEAT_KVND_JOB_TYPE), DataModelIds::VAL_SECURE_PRINT);
+  EXPECT_EQ(m_oState.eWorkingJobType, DataModelIds::VAL_SECURE_PRINT);
+  EXPECT_EQ(Option(DataModelIds::FEAT_JOB_PASSWORD_ENCRYPTION), DataModelIds::VAL_ORDAN_SIMPLE_1);
+  EXPECT_FALSE(Specified(DataModelIds::FEAT_JOB_SAVE_DISPOSITION));
   EXPECT_EQ(recordedreports::CountReports(u"Job Type forced to Secure Print by FEAT_JOB_PASSWORD_OVERRIDE"), 1u);
-  EXPECT_EQ(Bytes(kJobPassword), DataEncrypter::EncryptStringWithOrdanSimple1(CXString(u"2468")));
+  EXPECT_EQ(Bytes(DataModelIds::FEAT_JOB_PASSWORD),
+            DataEncrypter::EncryptStringWithOrdanSimple1(CXString(u"2468")));
   EXPECT_EQ(std::u16string(m_oPdev.m_sJobPassword.GetLpcwstr()), u"2468");
 }
 
 TEST_F(RenBaseSecurePrintTest, WithoutSecurePrintAmongTheJobTypesTheOverrideDoesNothing) {
   m_oSource.Clear();
-  m_oSource.Offer(SettingIdentifier(F(kJobType)), {kNormalPrint, kFax});
-  m_oSource.Support(SettingIdentifier(F(kPasswordOverride)));
+  m_oSource.Offer(SettingIdentifier(F(DataModelIds::FEAT_KVND_JOB_TYPE)),
+                  {DataModelIds::VAL_NORMAL_PRINT, DataModelIds::VAL_FAX_7894});
+  m_oSource.Support(SettingIdentifier(F(DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE)));
   Model();
-  SetOption(kJobType, kNormalPrint);
-  SetSecret(kPasswordOverride, u"2468");
+  SetOption(DataModelIds::FEAT_KVND_JOB_TYPE, DataModelIds::VAL_NORMAL_PRINT);
+  SetSecret(DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE, u"2468");
   RenBase::JtkfPassState& rState = State();
   EXPECT_FALSE(m_oRen.IsSecurePrintAvailableForOverride(rState));
   ASSERT_TRUE(m_oRen.ApplySecurePrintAndEncryptionRules(rState));
-  EXPECT_EQ(Option(kJobType), kNormalPrint);
+  EXPECT_EQ(Option(DataModelIds::FEAT_KVND_JOB_TYPE), DataModelIds::VAL_NORMAL_PRINT);
 }
 
 TEST_F(RenBaseSecurePrintTest, ASecurePrintOnlyDeviceKeepsTheJobTypeButTreatsTheJobAsSecurePrint) {
   SecurePrintOnlyDevice();
   Model();
-  SetOption(kJobType, kNormalPrint);
+  SetOption(DataModelIds::FEAT_KVND_JOB_TYPE, DataModelIds::VAL_NORMAL_PRINT);
   m_oPdev.SetStringItem(30, CXString(u"1357"));
   ASSERT_TRUE(Run());
-  EXPECT_EQ(Option(kJobType), kNormalPrint);
-  EXPECT_EQ(m_oState.eWorkingJobType, kSecurePrint);
-  EXPECT_EQ(Option(kJobPasswordEncryption), kOrdanSimple1);
-  EXPECT_EQ(Bytes(kJobPassword), DataEncrypter::EncryptStringWithOrdanSimple1(CXString(u"1357")));
+  EXPECT_EQ(Option(DataModelIds::FEAT_KVND_JOB_TYPE), DataModelIds::VAL_NORMAL_PRINT);
+  EXPECT_EQ(m_oState.eWorkingJobType, DataModelIds::VAL_SECURE_PRINT);
+  EXPECT_EQ(Option(DataModelIds::FEAT_JOB_PASSWORD_ENCRYPTION), DataModelIds::VAL_ORDAN_SIMPLE_1);
+  EXPECT_EQ(Bytes(DataModelIds::FEAT_JOB_PASSWORD),
+            DataEncrypter::EncryptStringWithOrdanSimple1(CXString(u"1357")));
 }
 
 TEST_F(RenBaseSecurePrintTest, ThePasswordComesFromTheOverrideTheJobDataOrTheBackup) {
@@ -148,13 +158,14 @@ TEST_F(RenBaseSecurePrintTest, ThePasswordComesFromTheOverrideTheJobDataOrTheBac
     recordedreports::ClearReports();
     m_oPdev.m_sJobPassword.Empty();
     Model();
-    SetOption(kJobType, kSecurePrint);
-    SetSecret(kPasswordOverride, k.pszOverride);
-    SetSecret(kPasswordBackup, k.pszBackup);
+    SetOption(DataModelIds::FEAT_KVND_JOB_TYPE, DataModelIds::VAL_SECURE_PRINT);
+    SetSecret(DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE, k.pszOverride);
+    SetSecret(DataModelIds::FEAT_KVND_JOB_PASSWORD_BACKUP, k.pszBackup);
     m_oPdev.SetStringItem(30, CXString(k.pszItem30));
     ASSERT_TRUE(Run());
     EXPECT_EQ(std::u16string(m_oPdev.m_sJobPassword.GetLpcwstr()), k.pszExpected);
-    EXPECT_EQ(Bytes(kJobPassword), DataEncrypter::EncryptStringWithOrdanSimple1(CXString(k.pszExpected)));
+    EXPECT_EQ(Bytes(DataModelIds::FEAT_JOB_PASSWORD),
+              DataEncrypter::EncryptStringWithOrdanSimple1(CXString(k.pszExpected)));
     EXPECT_EQ(recordedreports::CountReports(u"Secure Print passcode not found in ClientJob Data."),
               k.fFallbackMessage ? 1u : 0u);
   }
@@ -163,35 +174,36 @@ TEST_F(RenBaseSecurePrintTest, ThePasswordComesFromTheOverrideTheJobDataOrTheBac
 // A PIN stored in the clear (or in a form this user cannot read) is no PIN.
 TEST_F(RenBaseSecurePrintTest, AnUnprotectedPinIsNoPin) {
   Model();
-  SetOption(kJobType, kNormalPrint);
-  SetString(kPasswordOverride, u"2468");
+  SetOption(DataModelIds::FEAT_KVND_JOB_TYPE, DataModelIds::VAL_NORMAL_PRINT);
+  SetString(DataModelIds::FEAT_KVND_JOB_PASSWORD_OVERRIDE, u"2468");
   ASSERT_TRUE(Run());
-  EXPECT_EQ(Option(kJobType), kNormalPrint);
+  EXPECT_EQ(Option(DataModelIds::FEAT_KVND_JOB_TYPE), DataModelIds::VAL_NORMAL_PRINT);
   Model();
-  SetOption(kJobType, kSecurePrint);
-  SetString(kPasswordBackup, u"2468");
+  SetOption(DataModelIds::FEAT_KVND_JOB_TYPE, DataModelIds::VAL_SECURE_PRINT);
+  SetString(DataModelIds::FEAT_KVND_JOB_PASSWORD_BACKUP, u"2468");
   EXPECT_FALSE(Run());
   EXPECT_TRUE(m_oPdev.m_sJobPassword.IsEmpty());
 }
 
 TEST_F(RenBaseSecurePrintTest, ABlankSecurePrintPasscodeGetsNoTicket) {
   Model();
-  SetOption(kJobType, kSecurePrint);
+  SetOption(DataModelIds::FEAT_KVND_JOB_TYPE, DataModelIds::VAL_SECURE_PRINT);
   EXPECT_FALSE(Run());
   EXPECT_EQ(recordedreports::CountReports(u"rXOemPdev.m_sJobPassword.GetLength() > 0"), 1u);
   EXPECT_EQ(recordedreports::CountReports(u"Error: Job Type is Secure Print, but the Passcode is blank."), 1u);
-  EXPECT_FALSE(Specified(kJobPassword)) << "no blank passcode is written";
+  EXPECT_FALSE(Specified(DataModelIds::FEAT_JOB_PASSWORD)) << "no blank passcode is written";
 }
 
 TEST_F(RenBaseSecurePrintTest, HoldForAuthenticationByUserIdRemovesTheJobPassword) {
-  PrivateOption(943, 10221);
+  PrivateOption(943, DataModelIds::VAL_USER_ID_10221);
   Model();
-  SetOption(kJobType, kSecurePrint);
-  SetOption(kJobPasswordEncryption, kOrdanSimple1);
-  m_apoModel->GetBytesFeature(SettingIdentifier(F(kJobPassword))).SetValue(ByteBuffer(4, 0x31));
+  SetOption(DataModelIds::FEAT_KVND_JOB_TYPE, DataModelIds::VAL_SECURE_PRINT);
+  SetOption(DataModelIds::FEAT_JOB_PASSWORD_ENCRYPTION, DataModelIds::VAL_ORDAN_SIMPLE_1);
+  m_apoModel->GetBytesFeature(SettingIdentifier(F(DataModelIds::FEAT_JOB_PASSWORD)))
+      .SetValue(ByteBuffer(4, 0x31));
   ASSERT_TRUE(Run()) << "no passcode is needed";
-  EXPECT_FALSE(Specified(kJobPassword));
-  EXPECT_FALSE(Specified(kJobPasswordEncryption));
+  EXPECT_FALSE(Specified(DataModelIds::FEAT_JOB_PASSWORD));
+  EXPECT_FALSE(Specified(DataModelIds::FEAT_JOB_PASSWORD_ENCRYPTION));
 }
 
 TEST_F(RenBaseSecurePrintTest, TheEncryptionDecisionIsMadeOncePerJob) {
@@ -203,38 +215,44 @@ TEST_F(RenBaseSecurePrintTest, TheEncryptionDecisionIsMadeOncePerJob) {
     int32_t iAdvanced;
     bool fEnabled;
   } kCases[] = {
-      {"secure print asking", kSecurePrint, true, 5001, 5001, true},
-      {"secure print not asking", kSecurePrint, false, 5001, 5001, false},
-      {"normal print asking", kNormalPrint, true, 5001, 5001, false},
-      {"device encryption installed", kNormalPrint, false, 11216, 5001, true},
-      {"manually installed and on", kNormalPrint, false, 11217, 11218, true},
-      {"manually installed and off", kNormalPrint, false, 11217, 11219, false},
-      {"a fax job never", kFax, false, 11216, 5001, false},
+      {"secure print asking", DataModelIds::VAL_SECURE_PRINT, true, 5001, 5001, true},
+      {"secure print not asking", DataModelIds::VAL_SECURE_PRINT, false, 5001, 5001, false},
+      {"normal print asking", DataModelIds::VAL_NORMAL_PRINT, true, 5001, 5001, false},
+      {"device encryption installed", DataModelIds::VAL_NORMAL_PRINT, false, 11216, 5001, true},
+      {"manually installed and on", DataModelIds::VAL_NORMAL_PRINT, false, 11217, 11218, true},
+      {"manually installed and off", DataModelIds::VAL_NORMAL_PRINT, false, 11217, 11219, false},
+      {"a fax job never", DataModelIds::VAL_FAX_7894, false, 11216, 5001, false},
   };
   ASSERT_TRUE(PDLEncryption::StoreDefaultPassword(CXString(kszDefaultPassword)));
-  m_oSource.Offer(Path({926, 1125}), {11215, 11216, 11217});
+  m_oSource.Offer(Path({DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                        DataModelIds::FEAT_INSTALLABLE_DOCUMENT_ENCRYPTION_ALL_JOB_ACTUAL}),
+                  {DataModelIds::VAL_NOT_INSTALLED_11215, DataModelIds::VAL_INSTALLED_11216,
+                   DataModelIds::VAL_MANUALLY_INSTALLED});
   for (const auto& k : kCases) {
     SCOPED_TRACE(k.pszCase);
     m_oPdev.m_fDocumentEncryptionDecided = false;
     m_oPdev.m_fDocumentEncryptionEnabled = false;
     m_oPdev.PDLEncryption_InitializeState()->SetEnabled(false);
     m_oInstalled = AttributeBytesIndexedList();
-    if (k.iInstalled != 5001) InstalledOption(1125, k.iInstalled);
+    if (k.iInstalled != 5001)
+      InstalledOption(DataModelIds::FEAT_INSTALLABLE_DOCUMENT_ENCRYPTION_ALL_JOB_ACTUAL, k.iInstalled);
     Model();
-    SetOption(kJobType, k.iJobType);
-    m_apoModel->GetBooleanFeature(SettingIdentifier(F(kPdlEncryptionEnabled))).SetValue(k.fAsked);
-    if (k.iAdvanced != 5001) SetOption(1126, k.iAdvanced);
+    SetOption(DataModelIds::FEAT_KVND_JOB_TYPE, k.iJobType);
+    m_apoModel->GetBooleanFeature(SettingIdentifier(F(DataModelIds::FEAT_KVND_PDL_ENCRYPTION_ENABLED)))
+        .SetValue(k.fAsked);
+    if (k.iAdvanced != 5001) SetOption(DataModelIds::FEAT_KVND_ADV_DOC_ENCRYPTION, k.iAdvanced);
     m_oPdev.SetStringItem(30, CXString(u"4711"));
     ASSERT_TRUE(Run());
     EXPECT_TRUE(m_oPdev.m_fDocumentEncryptionDecided);
     EXPECT_EQ(m_oPdev.m_fDocumentEncryptionEnabled, k.fEnabled);
     EXPECT_EQ(m_oPdev.PDLEncryption_InitializeState()->m_fEnabled, k.fEnabled);
-    EXPECT_EQ(Specified(Encryption(1068)), k.fEnabled);
+    EXPECT_EQ(Specified(Encryption(DataModelIds::FEAT_ENCRYPTED_PASSPHRASE)), k.fEnabled);
 
     // Decided: another pass for the same job changes nothing.
     Model();
-    SetOption(kJobType, kSecurePrint);
-    m_apoModel->GetBooleanFeature(SettingIdentifier(F(kPdlEncryptionEnabled))).SetValue(!k.fEnabled);
+    SetOption(DataModelIds::FEAT_KVND_JOB_TYPE, DataModelIds::VAL_SECURE_PRINT);
+    m_apoModel->GetBooleanFeature(SettingIdentifier(F(DataModelIds::FEAT_KVND_PDL_ENCRYPTION_ENABLED)))
+        .SetValue(!k.fEnabled);
     ASSERT_TRUE(Run());
     EXPECT_EQ(m_oPdev.m_fDocumentEncryptionEnabled, k.fEnabled);
   }
@@ -252,7 +270,7 @@ TEST_F(RenBaseSecurePrintTest, FullHeadersAddTheSaltToTheEncryptedPassphrase) {
     PDLEncryption& roState = *m_oPdev.PDLEncryption_InitializeState();
     EXPECT_TRUE(roState.m_fEnabled);
     EXPECT_EQ(roState.m_csPassword.GetLength(), 38) << "a braced GUID";
-    const ByteBuffer kbufEncrypted = Bytes(Encryption(1068));
+    const ByteBuffer kbufEncrypted = Bytes(Encryption(DataModelIds::FEAT_ENCRYPTED_PASSPHRASE));
     ASSERT_FALSE(kbufEncrypted.empty());
     if (!ordantest::ProgramExists("/usr/bin/openssl")) ORDAN_PEER_MISSING("openssl");
     std::string strPassphrase;
@@ -260,14 +278,16 @@ TEST_F(RenBaseSecurePrintTest, FullHeadersAddTheSaltToTheEncryptedPassphrase) {
     const std::u16string kstrPassphrase(roState.m_csPassword.GetLpcwstr());
     EXPECT_EQ(strPassphrase, std::string(kstrPassphrase.begin(), kstrPassphrase.end()));
 
-    EXPECT_EQ(Option(Encryption(1058)), fFull ? kAes256 : 5001);
-    EXPECT_EQ(Specified(Encryption(1072)), fFull);
+    EXPECT_EQ(Option(Encryption(DataModelIds::FEAT_ENCRYPTION_ALGORITHM)),
+              fFull ? DataModelIds::VAL_AES_256 : 5001);
+    EXPECT_EQ(Specified(Encryption(DataModelIds::FEAT_ENCRYPTION_SALT)), fFull);
     if (fFull) {
-      EXPECT_EQ(Bytes(Encryption(1072)), ByteBuffer(kbufEncrypted.begin() + 8, kbufEncrypted.begin() + 16));
+      EXPECT_EQ(Bytes(Encryption(DataModelIds::FEAT_ENCRYPTION_SALT)),
+                ByteBuffer(kbufEncrypted.begin() + 8, kbufEncrypted.begin() + 16));
       EXPECT_FALSE(roState.m_fEmitSalt) << "the page data no longer carries the salt";
     } else {
-      EXPECT_EQ(Option(Encryption(1071)), 5001);
-      EXPECT_FALSE(Specified(Encryption(1070)));
+      EXPECT_EQ(Option(Encryption(DataModelIds::FEAT_HASH_ALGORITHM)), 5001);
+      EXPECT_FALSE(Specified(Encryption(DataModelIds::FEAT_KEY_GENERATION_ITERATION)));
       EXPECT_TRUE(roState.m_fEmitSalt);
     }
   }
@@ -282,7 +302,7 @@ TEST_F(RenBaseSecurePrintTest, ADecidedEncryptionWithoutAnEncryptedPassphraseGet
       << "the failed check and the debug message";
   EXPECT_TRUE(m_oPdev.m_fDocumentEncryptionEnabled);
   EXPECT_TRUE(m_oPdev.PDLEncryption_InitializeState()->m_fEnabled) << "no page data leaves in the clear";
-  EXPECT_FALSE(Specified(Encryption(1068)));
+  EXPECT_FALSE(Specified(Encryption(DataModelIds::FEAT_ENCRYPTED_PASSPHRASE)));
 }
 
 }  // namespace rensecureprinttest

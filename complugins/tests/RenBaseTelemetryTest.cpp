@@ -169,15 +169,15 @@ TEST_F(RenBaseTelemetryTest, PrintQualityUnspecifiedStillGivesItsCode) {
 TEST_F(RenBaseTelemetryTest, PageLayoutCountsAgainstOneUpOrTheFactoryText) {
   // Without a factory text the reference is "1-up", whatever the model's default.
   Product(u"H", u"QAB1");
-  SetOption(SettingIdentifier(DataModelIds::FEAT_KVND_PAGE_LAYOUT), 7240);  // 1-up
-  SetDefaultOption(215, 7241);                 // the model says 2-up
+  SetOption(SettingIdentifier(DataModelIds::FEAT_KVND_PAGE_LAYOUT), DM::VAL_1_UP);
+  SetDefaultOption(DM::FEAT_KVND_PAGE_LAYOUT, DM::VAL_2_UP);                        // the model says 2-up
   EXPECT_TRUE(CollectIndex("9").empty());
-  SetOption(SettingIdentifier(DataModelIds::FEAT_KVND_PAGE_LAYOUT), 7241);
+  SetOption(SettingIdentifier(DataModelIds::FEAT_KVND_PAGE_LAYOUT), DM::VAL_2_UP);
   EXPECT_EQ(CollectIndex("9"), (Pairs{{"9", "1"}}));
   // With the factory text "2-up", "1-up" is a change.
   ResetProducts();
   Product(u"H", u"QAB1", Defaults("<kvnd-page-layout>2-up</kvnd-page-layout>").c_str());
-  SetOption(SettingIdentifier(DataModelIds::FEAT_KVND_PAGE_LAYOUT), 7240);
+  SetOption(SettingIdentifier(DataModelIds::FEAT_KVND_PAGE_LAYOUT), DM::VAL_1_UP);
   EXPECT_EQ(CollectIndex("9"), (Pairs{{"9", "1"}}));
   // The comparison with the factory text counts case.
   WriteDvcf(Defaults("<kvnd-page-layout>1-UP</kvnd-page-layout>").c_str());
@@ -236,14 +236,14 @@ TEST_F(RenBaseTelemetryTest, MediaTypesTakeTheirProductAndFamilyVariants) {
 
 TEST_F(RenBaseTelemetryTest, MediaSizesAndTraysGiveTheirCodesAndFallbacks) {
   Product(u"H", u"QAB1");
-  SetOption(kMediaSize, 6436);  // iso-a4
-  SetOption(kInputTray, 7153);  // tray-1
+  SetOption(kMediaSize, DM::VAL_ISO_A4_6436);
+  SetOption(kInputTray, DM::VAL_TRAY_1_7153);
   EXPECT_EQ(CollectIndex("22"), (Pairs{{"22", "30"}}));
   EXPECT_EQ(CollectIndex("24"), (Pairs{{"24", "2"}}));
-  SetOption(kMediaSize, 6430);  // na-letter
+  SetOption(kMediaSize, DM::VAL_NA_LETTER_6430);
   EXPECT_EQ(CollectIndex("22"), (Pairs{{"22", "1"}}));
   // A tray the table does not know: a failed check and code 1.
-  SetOption(kInputTray, 7126);
+  SetOption(kInputTray, DM::VAL_20_7126);
   recordedreports::ClearReports();
   EXPECT_EQ(CollectIndex("24"), (Pairs{{"24", "1"}}));
   EXPECT_GE(recordedreports::CountReports(u"Unhandled Input Tray value"), 1u);
@@ -317,11 +317,15 @@ TEST_F(RenBaseTelemetryTest, JobIdentificationAgainstTheJobSheetsFactoryText) {
 
 TEST_F(RenBaseTelemetryTest, AccountingNoneAppendsNeitherSystemNorPrompt) {
   Product(u"H", u"QAB1");
-  SetOption(SettingIdentifier(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION), 7620);  // none
-  SetOption(SettingIdentifier(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION), 7641);  // every-job
+  SetOption(SettingIdentifier(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                              DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION),
+            DM::VAL_NONE_7620);
+  SetOption(SettingIdentifier(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION), DM::VAL_EVERY_JOB);
   EXPECT_TRUE(CollectIndex("19").empty());
   EXPECT_TRUE(CollectIndex("20").empty());
-  SetOption(SettingIdentifier(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION), 7621);  // standard
+  SetOption(SettingIdentifier(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
+                              DataModelIds::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION),
+            DM::VAL_STANDARD_7621);
   EXPECT_EQ(CollectIndex("19"), (Pairs{{"19", "1"}}));
   EXPECT_EQ(CollectIndex("20"), (Pairs{{"20", "2"}}));
 }

@@ -151,7 +151,7 @@ TEST_F(UserPreferenceModelTest, TheModelTakesThePreferencesAndTheyAreWrittenBack
     ASSERT_TRUE(m_oRoot.Enter("ordan-preferences", u"preference-user", false));
     StoreLong(kszStoreKey, u"Unit", 7492);
     StoreLong(kszStoreKey, u"RefreshRate", 12);
-    const auto apoFeature = StartUp(8432);
+    const auto apoFeature = StartUp(DM::VAL_KVND_QUILLON);
     EXPECT_EQ(m_oModel.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_KVND_UNITS)).GetValue().GetValueEnum(), DataModelIds::VAL_DRV_UNITS_INCHES);
     int iRate = 0;
     m_oModel.GetIntegerFeature(SettingIdentifier(DataModelIds::FEAT_KVND_DEVICE_BIDI_REFRESH_RATE)).GetValue(iRate, DM::E_UNSUPPORTED_OK);
@@ -178,7 +178,7 @@ TEST_F(UserPreferenceModelTest, ThePasscodesAreReadFromTheOwnedManagerAndNeverWr
   StoreBytes(u"PasscodeDatabase",
              PasscodeManager::SerializePasscodeDatabase({{0, CXString(), DataEncrypter::EncryptString(CXString(u"8642"))}}));
   StoreLong(kszStoreKey, u"PasscodeManagement", 0);
-  const auto apoFeature = StartUp(8432);
+  const auto apoFeature = StartUp(DM::VAL_KVND_QUILLON);
   PasscodeManager* poManager = apoFeature->GetPasscodeManager();
   ASSERT_NE(poManager, nullptr);
   EXPECT_EQ(apoFeature->GetPasscodeManager(), poManager);
@@ -255,8 +255,8 @@ TEST_F(UserPreferenceVerticalFeatureTest, StoredUserDataReachTheDevmodeWithoutAP
     UserPreferenceVerticalFeature oFeature(static_cast<LONG>(DM::VAL_KVND_QUILLON) + 1);
     EXPECT_EQ(c.fChanged, oFeature.ApplyUserDataToDevmodeSettings(oSettings, nullptr, nullptr));
     EXPECT_EQ(c.fJobPassword, oSettings.GetAttributeBytesPtr(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_PASSWORD)) != nullptr);
-    EXPECT_EQ(c.fSavePassword, userdata::FirstSaveInfoHas(oSettings, 640));
-    EXPECT_TRUE(userdata::FirstSaveInfoHas(oSettings, 65)) << "the rest of the entry stays";
+    EXPECT_EQ(c.fSavePassword, userdata::FirstSaveInfoHas(oSettings, DM::FEAT_SAVE_PASSWORD));
+    EXPECT_TRUE(userdata::FirstSaveInfoHas(oSettings, DM::FEAT_SAVE_NAME)) << "the rest of the entry stays";
     bool fBackup = false;
     const CXString kcsBackup = oSettings.GetStringValue(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_PASSWORD_BACKUP), &fBackup);
     EXPECT_EQ(c.fBackup, fBackup);
@@ -276,7 +276,7 @@ TEST_F(UserPreferenceVerticalFeatureTest, OnlyAQuillonTakesTheJobNotesOverridesO
   Store().StoreUserDataStringInRegistry(CXString(kszStoreKey), CXString(u"SenderName"), false, CXString(u"Ann"), true);
   for (const bool kfQuillon : {true, false}) {
     SCOPED_TRACE(kfQuillon);
-    AttributeBytesIndexedList oSettings = userdata::Settings(7890, false, false);
+    AttributeBytesIndexedList oSettings = userdata::Settings(DM::VAL_NORMAL_PRINT, false, false);
     oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_NAME), AttributeBytesStringValue(CXString(u"Doc")));
     oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DOC_NAME_AS_JOB_NAME), AttributeBytesBooleanValue(false));
     oSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_LOGIN_NAME_AS_SENDER_NAME), AttributeBytesBooleanValue(true));

@@ -383,10 +383,10 @@ TEST_F(WatermarkVerticalFeatureTest, TheOptionWordFollowsTheJobsLayoutAndOrienta
   // The browsers' bits need PostScript N-up.
   WatermarkVerticalFeature oFeature;
   oFeature.m_ullPdlType = 0x200;
-  oFeature.m_ePageLayout = V(7242);
+  oFeature.m_ePageLayout = DM::VAL_4_UP;
   oFeature.m_csApplicationName = u"firefox.exe";
   EXPECT_NE(0u, oFeature.GetWatermarkOptionBits({}) & 0x400000);
-  oFeature.m_ePageLayout = V(7240);
+  oFeature.m_ePageLayout = DM::VAL_1_UP;
   EXPECT_EQ(0u, oFeature.GetWatermarkOptionBits({}) & 0x400000);
 }
 

@@ -21,14 +21,14 @@ namespace enginetest {
 namespace DM = DataModelIds;
 
 // Collections at job level, and the special pages.
-constexpr DM::tagFeatureEnum kCoverFront = static_cast<DM::tagFeatureEnum>(197);
-constexpr DM::tagFeatureEnum kCoverBack = static_cast<DM::tagFeatureEnum>(198);
-constexpr DM::tagFeatureEnum kPageOverrides = static_cast<DM::tagFeatureEnum>(199);  // a list of collections
-constexpr DM::tagFeatureEnum kMediaCol = static_cast<DM::tagFeatureEnum>(210);
-constexpr DM::tagFeatureEnum kFinishingsCol = static_cast<DM::tagFeatureEnum>(209);
-constexpr DM::tagFeatureEnum kTrc = static_cast<DM::tagFeatureEnum>(207);
-constexpr DM::tagFeatureEnum kSeparatorSheets = static_cast<DM::tagFeatureEnum>(208);
-constexpr DM::tagFeatureEnum kJobSheetsCol = static_cast<DM::tagFeatureEnum>(707);
+constexpr DM::tagFeatureEnum kCoverFront = DM::FEAT_COVER_FRONT;
+constexpr DM::tagFeatureEnum kCoverBack = DM::FEAT_COVER_BACK;
+constexpr DM::tagFeatureEnum kPageOverrides = DM::FEAT_PAGE_OVERRIDES;  // a list of collections
+constexpr DM::tagFeatureEnum kMediaCol = DM::FEAT_MEDIA_COL;
+constexpr DM::tagFeatureEnum kFinishingsCol = DM::FEAT_FINISHINGS_COL;
+constexpr DM::tagFeatureEnum kTrc = DM::FEAT_TRC;
+constexpr DM::tagFeatureEnum kSeparatorSheets = DM::FEAT_SEPARATOR_SHEETS;
+constexpr DM::tagFeatureEnum kJobSheetsCol = DM::FEAT_JOB_SHEETS_COL;
 
 inline SettingIdentifier At(DM::tagFeatureEnum eFeature) { return SettingIdentifier(eFeature); }
 

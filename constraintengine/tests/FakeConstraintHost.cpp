@@ -23,9 +23,13 @@ namespace DM = DataModelIds;
 namespace {
 
 bool IsSpecialPage(DM::tagFeatureEnum eFeature) {
-  switch (static_cast<int32_t>(eFeature)) {
-    case 197: case 198: case 199: case 200: case 804: case 805:
-      return true;
+  switch (eFeature) {
+    case DM::FEAT_COVER_FRONT:
+    case DM::FEAT_COVER_BACK:
+    case DM::FEAT_PAGE_OVERRIDES:
+    case DM::FEAT_INSERT_SHEET:
+    case DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL:
+    case DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL: return true;
     default:
       return false;
   }

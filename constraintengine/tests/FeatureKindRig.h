@@ -17,17 +17,17 @@ namespace DM = DataModelIds;
 using enginetest::At;
 
 // Features of each syntax.
-constexpr DM::tagFeatureEnum kInteger = static_cast<DM::tagFeatureEnum>(152);        // adjust-bw-darkness-value
-constexpr DM::tagFeatureEnum kRangeOfInteger = static_cast<DM::tagFeatureEnum>(1138);  // colorant-print-pass-range
-constexpr DM::tagFeatureEnum kListOfIntegers = static_cast<DM::tagFeatureEnum>(149);   // force-front-side
-constexpr DM::tagFeatureEnum kListOfOptions = static_cast<DM::tagFeatureEnum>(144);    // finishings
-constexpr DM::tagFeatureEnum kString = static_cast<DM::tagFeatureEnum>(876);           // administrator-location
-constexpr DM::tagFeatureEnum kBoolean = static_cast<DM::tagFeatureEnum>(247);          // color-supported
-constexpr DM::tagFeatureEnum kBytes = static_cast<DM::tagFeatureEnum>(346);            // charge-number
-constexpr DM::tagFeatureEnum kDateTime = static_cast<DM::tagFeatureEnum>(885);         // alert-time-stamp
-constexpr DM::tagFeatureEnum kDimension = static_cast<DM::tagFeatureEnum>(759);        // booklet-trim-width
+constexpr DM::tagFeatureEnum kInteger = DM::FEAT_ADJUST_BW_DARKNESS_VALUE;
+constexpr DM::tagFeatureEnum kRangeOfInteger = DM::FEAT_COLORANT_PRINT_PASS_RANGE;
+constexpr DM::tagFeatureEnum kListOfIntegers = DM::FEAT_FORCE_FRONT_SIDE;
+constexpr DM::tagFeatureEnum kListOfOptions = DM::FEAT_FINISHINGS;
+constexpr DM::tagFeatureEnum kString = DM::FEAT_ADMINISTRATOR_LOCATION;
+constexpr DM::tagFeatureEnum kBoolean = DM::FEAT_COLOR_SUPPORTED;
+constexpr DM::tagFeatureEnum kBytes = DM::FEAT_CHARGE_NUMBER;
+constexpr DM::tagFeatureEnum kDateTime = DM::FEAT_ALERT_TIME_STAMP;
+constexpr DM::tagFeatureEnum kDimension = DM::FEAT_BOOKLET_TRIM_WIDTH;
 using enginetest::kCoverFront;
-constexpr DM::tagValueEnum kNormal = static_cast<DM::tagValueEnum>(7070);              // "normal"
+constexpr DM::tagValueEnum kNormal = DM::VAL_NORMAL_7070;
 
 class Rig {
  public:

@@ -208,7 +208,7 @@ TEST_F(MultiOptionFeatureInfoTest, ValuesAreSupportedByTheCapabilitiesTheRequire
       {"wildcard, required feature", true, false, DM::VAL_UNSPECIFIED, false},
       {"run-time value without user-defined values", false, false, kRunTime, false},
       {"run-time value with user-defined values", false, true, kRunTime, true},
-      {"highest built-in value", false, true, static_cast<DM::tagValueEnum>(11341), false},
+      {"highest built-in value", false, true, DM::VAL_LAST_BUILT_IN_ENUM_VALUE, false},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszName);

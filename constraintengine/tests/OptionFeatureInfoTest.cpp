@@ -130,8 +130,10 @@ TEST_F(OptionFeatureInfoTest, RunTimeValuesAreSupportedOnlyWithUserDefinedValues
     bool fUserDefined;
     bool fExpected;
   };
-  const Case kaCases[] = {
-      {11342, true, true}, {11342, false, false}, {11341, true, false}, {DM::VAL_COLOR, false, true}};
+  const Case kaCases[] = {{DM::VAL_FIRST_DYNAMIC_ENUM_VALUE, true, true},
+                          {DM::VAL_FIRST_DYNAMIC_ENUM_VALUE, false, false},
+                          {DM::VAL_LAST_BUILT_IN_ENUM_VALUE, true, false},
+                          {DM::VAL_COLOR, false, true}};
   for (const Case& c : kaCases) {
     SCOPED_TRACE(testing::Message() << c.iValue << (c.fUserDefined ? " with" : " without") << " user-defined values");
     OptionRig r;

@@ -10,9 +10,9 @@ namespace twosided {
 
 namespace DM = DataModelIds;
 
-constexpr DM::tagFeatureEnum kF = static_cast<DM::tagFeatureEnum>(152);  // adjust-bw-darkness-value
-constexpr DM::tagFeatureEnum kL = static_cast<DM::tagFeatureEnum>(121);  // adjust-contrast
-constexpr DM::tagFeatureEnum kR = static_cast<DM::tagFeatureEnum>(140);  // adjust-cyan-red
+constexpr DM::tagFeatureEnum kF = DM::FEAT_ADJUST_BW_DARKNESS_VALUE;
+constexpr DM::tagFeatureEnum kL = DM::FEAT_ADJUST_CONTRAST;
+constexpr DM::tagFeatureEnum kR = DM::FEAT_ADJUST_CYAN_RED;
 constexpr int kNone = -99999;
 
 class Rig : public kindtest::Rig {

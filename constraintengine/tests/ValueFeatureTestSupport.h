@@ -155,7 +155,7 @@ class ConstraintRig {
 // The rig with an integer target of the test kind.
 class Rig : public ConstraintRig {
  public:
-  static constexpr DM::tagFeatureEnum kTarget = static_cast<DM::tagFeatureEnum>(152);
+  static constexpr DM::tagFeatureEnum kTarget = DM::FEAT_ADJUST_BW_DARKNESS_VALUE;
 
   Rig() : shpoTarget(new TestIntegerFeatureInfo(At(kTarget), &oEngine.Get())) {}
   // The current value as the model holds it; -1 for none.

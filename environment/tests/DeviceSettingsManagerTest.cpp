@@ -83,7 +83,7 @@ class DeviceSettingsManagerTest : public lrstest::StorageTest {
   }
   // Printer data of language 9866 and a valid cache of 9867 (returned).
   ByteBuffer StoreDataAndNewerCache(Printer& roPrinter, DeviceSettingsManager& roManager) {
-    roManager.SaveUpdatedDeviceSettingsFromDataModel(Settings(9866));
+    roManager.SaveUpdatedDeviceSettingsFromDataModel(Settings(DataModelIds::VAL_EL));
     WriteCache(roPrinter, u"OdqDeviceSettingsTimestamp", ByteBuffer());
     ByteBuffer bufCache = State(9867);
     roManager.CacheUpdatedDeviceSettingsFromDataModel(bufCache);
@@ -118,7 +118,7 @@ TEST_F(DeviceSettingsManagerTest, ChangeHashOfThePrinterData) {
 TEST_F(DeviceSettingsManagerTest, NothingStored) {
   Printer oPrinter(m_hPrinter);
   DeviceSettingsManager oManager(oPrinter);
-  AttributeBytesRawList oRaw = Settings(9861);
+  AttributeBytesRawList oRaw = Settings(DataModelIds::VAL_BG);
   EXPECT_FALSE(oManager.GetDeviceSettingsRawListForDataModel(oRaw));
   EXPECT_EQ(Language(oRaw), 9861);  // untouched
   ByteBuffer buf = SettingsBytes("x");
@@ -134,7 +134,7 @@ TEST_F(DeviceSettingsManagerTest, PrinterDataRoundTripAndKeptList) {
   Printer oPrinter(m_hPrinter);
   {
     DeviceSettingsManager oWriter(oPrinter);
-    oWriter.SaveUpdatedDeviceSettingsFromDataModel(Settings(9865));
+    oWriter.SaveUpdatedDeviceSettingsFromDataModel(Settings(DataModelIds::VAL_DE));
   }
   DeviceSettingsManager oManager(oPrinter);
   AttributeBytesRawList oRaw;
@@ -226,7 +226,7 @@ TEST_F(DeviceSettingsManagerTest, CacheValidityRule) {
 TEST_F(DeviceSettingsManagerTest, StoredCacheIsUsedUntilThePrinterDataIsWritten) {
   Printer oPrinter(m_hPrinter);
   DeviceSettingsManager oManager(oPrinter);
-  oManager.SaveUpdatedDeviceSettingsFromDataModel(Settings(9866));
+  oManager.SaveUpdatedDeviceSettingsFromDataModel(Settings(DataModelIds::VAL_EL));
   // Stored "later": the recorded write is moved back by a second.
   WriteCache(oPrinter, u"OdqDeviceSettingsTimestamp",
              ByteBuffer::createFromLong64Value(Printer::GetCurrentTimeInSeconds() - 1));
@@ -244,7 +244,7 @@ TEST_F(DeviceSettingsManagerTest, StoredCacheIsUsedUntilThePrinterDataIsWritten)
             9867);
 
   // A write of the printer data makes the cache stale, as does a change by another writer.
-  oManager.SaveUpdatedDeviceSettingsFromDataModel(Settings(9868));
+  oManager.SaveUpdatedDeviceSettingsFromDataModel(Settings(DataModelIds::VAL_ES));
   EXPECT_FALSE(oPrinter.GetCachedDeviceSettingsFromRegistry(buf));
   EXPECT_EQ(DeviceSettingsManager(oPrinter).GetOptionValueFromAttributeBytes(
                 AttributeBytesFeatureId(DataModelIds::FEAT_KVND_LANGUAGE)),
@@ -271,7 +271,7 @@ TEST_F(DeviceSettingsManagerTest, DamagedBytesGiveFalseOrFallBack) {
     WritePrinterData(bufBad);
     WriteCache(oPrinter, u"CachedOdqDeviceSettings", ByteBuffer());
     DeviceSettingsManager oManager(oPrinter);
-    AttributeBytesRawList oRaw = Settings(9861);
+    AttributeBytesRawList oRaw = Settings(DataModelIds::VAL_BG);
     EXPECT_FALSE(oManager.GetDeviceSettingsRawListForDataModel(oRaw));
     EXPECT_EQ(Language(oRaw), 9861);
     EXPECT_TRUE(oManager.GetAttributeBytesIndexedListRef().IsEmpty());

@@ -32,10 +32,9 @@ class DevmodeFuzzSource : public DataSource {
     if (!m_vTrayValues.empty()) {
       roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_INPUT_TRAY), true);
     }
-    roCaps.AddIntegerRangeCapability(SettingIdentifier(static_cast<DM::tagFeatureEnum>(43)), 1, 999);
-    roCaps.AddOptionsCapability(SettingIdentifier(static_cast<DM::tagFeatureEnum>(46)),
-                                {ValueId(static_cast<DM::tagValueEnum>(5420)),
-                                 ValueId(static_cast<DM::tagValueEnum>(5421))},
+    roCaps.AddIntegerRangeCapability(SettingIdentifier(DM::FEAT_COPIES), 1, 999);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_SIDES),
+                                {ValueId(DM::VAL_ONE_SIDED_5420), ValueId(DM::VAL_TWO_SIDED_LONG_EDGE)},
                                 true);
     if (!m_vTrayValues.empty()) {
       std::vector<ValueId> vTrays;

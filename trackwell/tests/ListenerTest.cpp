@@ -76,7 +76,7 @@ TEST(ListenerTest, ANotificationThatIsNoFeatureChangeIsReportedAndTheRestStillCo
   GetDebugMessageManager().ClearRecordedLines();
   NotificationBundle oBundle;
   oBundle.AddNotification(EventNotification(EventId(DM::EVENT_DEVICE_DATA_MODEL_UPDATE_COMPLETE)));
-  oBundle.AddNotification(Change(866, true));
+  oBundle.AddNotification(Change(DM::FEAT_JOB_OBJECT_ATTRIBUTES, true));
   oListener.ProcessNotification(oBundle, 0);
   EXPECT_EQ(PostedTo(hwnd), std::vector<UINT>{WM_APP_JOBS_CHANGED});
   size_t cFailures = 0;

@@ -106,8 +106,11 @@ TEST(TrackerHelpRulesTest, SupportLinksFollowTheControllerFamilyAndTheConfigured
     const char16_t* pszProduct;
     bool fAllowed;
   };
-  const Case kCases[] = {{8434, u"V8S0", true},  {8434, u"V8S1", false}, {11159, u"V8S0", false}, {11298, u"A1A1", false},
-                         {11322, u"D1D1", false}, {8430, u"T1T1", true},  {5001, u"", true}};
+  const Case kCases[] = {
+      {DataModelIds::VAL_KVND_SORVANE, u"V8S0", true},   {DataModelIds::VAL_KVND_SORVANE, u"V8S1", false},
+      {DataModelIds::VAL_KVND_TIDEWICK, u"V8S0", false}, {DataModelIds::VAL_KVND_A1, u"A1A1", false},
+      {DataModelIds::VAL_KVND_DAREVI, u"D1D1", false},   {DataModelIds::VAL_KVND_TARVOS, u"T1T1", true},
+      {DataModelIds::VAL_UNSPECIFIED, u"", true}};
   for (const Case& k : kCases)
     EXPECT_EQ(TrackerDlg::SupportLinksAllowed(static_cast<DataModelIds::tagValueEnum>(k.iFamily), CXString(k.pszProduct)),
               k.fAllowed)

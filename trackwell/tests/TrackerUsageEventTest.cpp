@@ -106,13 +106,13 @@ class TrackerUsagePrinterTest : public ::testing::Test {
 
 TEST_F(TrackerUsagePrinterTest, SharingNotEnabledSendsNothingAndAsksAgainThenOneEventGoes) {
   m_oTracker.m_hPrinter = m_hPrinter;
-  DeviceSettings(11288, 0);  // sharing disabled
+  DeviceSettings(DataModelIds::VAL_DISABLED_11288, 0);  // sharing disabled
   for (int i = 0; i < 2; ++i) {
     m_oTracker.SendUsageEvent();
     EXPECT_FALSE(m_oTracker.m_bUsageEventSent);
   }
   EXPECT_TRUE(g_vUsageLaunches.empty());
-  DeviceSettings(11287, 0);  // enabled, no settings mode
+  DeviceSettings(DataModelIds::VAL_ENABLED_11287, 0);  // enabled, no settings mode
   m_oTracker.SendUsageEvent();
   EXPECT_TRUE(m_oTracker.m_bUsageEventSent);
   ASSERT_EQ(g_vUsageLaunches.size(), 1u);

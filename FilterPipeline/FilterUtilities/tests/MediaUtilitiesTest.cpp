@@ -63,7 +63,9 @@ TEST_F(MediaUtilitiesTest, SixUpTurnsWhenHalfTheWidthExceedsAThirdOfTheHeight) {
 TEST_F(MediaUtilitiesTest, AnUnknownLayoutIsReportedAndDoesNotTurn) {
   EXPECT_FALSE(MediaUtilities::DoesNupNeedInternalRotate90(DataModelIds::VAL_20_6254, 2100, 2970));
   EXPECT_EQ(CountReports(u"Invalid FEAT_PAGE_LAYOUT value, 6254. No matching case in switch statement."), 1u);
-  EXPECT_EQ(MediaUtilities::GetEffectiveOrientation(DataModelIds::VAL_MS_PORTRAIT, DataModelIds::VAL_20_6254, V(5110), 2100, 2970), DataModelIds::VAL_MS_PORTRAIT);
+  EXPECT_EQ(MediaUtilities::GetEffectiveOrientation(DataModelIds::VAL_MS_PORTRAIT, DataModelIds::VAL_20_6254,
+                                                    DataModelIds::VAL_MS_INTERNAL_BOOKLET_OFF, 2100, 2970),
+            DataModelIds::VAL_MS_PORTRAIT);
 }
 
 TEST_F(MediaUtilitiesTest, NupCountsAndOrientationNamesGiveTheirValues) {
@@ -98,9 +100,8 @@ namespace DM = DataModelIds;
 
 constexpr LONG kSizesToRotate = 947, kRotateOrientation = 948, kIntelligent = 949, kSubsequent = 950;
 constexpr LONG kFeed = 48, kMediaCol = 210, kMediaType = 175;
-constexpr int32_t kPortrait = 5010, kLandscape = 5011;
-constexpr int32_t kOneSided = 5420, kLongEdge = 5421, kShortEdge = 5422;
-constexpr int32_t kLef = 5440, kSef = 5441;
+constexpr int32_t kShortEdge = 5422;
+constexpr int32_t kSef = 5441;
 
 class MediaRotationTest : public pagedriver::PageDriverTest {};
 
@@ -115,30 +116,33 @@ TEST_F(MediaRotationTest, TheTurningTableDecidesFromFeedSidesAndOrientation) {
     bool secondSide, expected;
   } cases[] = {
       // Same feed: only an orientation change can turn.
-      {kLongBind, kOneSided, true, kLef, kLef, false, false},
-      {kLongBind, kShortEdge, false, kLef, kLef, false, true},
-      {kShortBind, kOneSided, false, kSef, kSef, false, true},
-      {kLongBind, kOneSided, false, kSef, kSef, false, false},
-      {kLongBind, kLongEdge, false, kLef, kLef, false, false},
+      {kLongBind, DM::VAL_ONE_SIDED_5420, true, DM::VAL_LONG_EDGE_FIRST, DM::VAL_LONG_EDGE_FIRST, false,
+       false},
+      {kLongBind, kShortEdge, false, DM::VAL_LONG_EDGE_FIRST, DM::VAL_LONG_EDGE_FIRST, false, true},
+      {kShortBind, DM::VAL_ONE_SIDED_5420, false, kSef, kSef, false, true},
+      {kLongBind, DM::VAL_ONE_SIDED_5420, false, kSef, kSef, false, false},
+      {kLongBind, DM::VAL_TWO_SIDED_LONG_EDGE, false, DM::VAL_LONG_EDGE_FIRST, DM::VAL_LONG_EDGE_FIRST, false,
+       false},
       // Feed changed, short-edge duplex: by side.
-      {kLongBind, kShortEdge, true, kSef, kLef, true, true},
-      {kLongBind, kShortEdge, true, kSef, kLef, false, false},
-      {kLongBind, kShortEdge, true, kLef, kSef, false, true},
-      {kLongBind, kShortEdge, true, kLef, 5001, false, false},
+      {kLongBind, kShortEdge, true, kSef, DM::VAL_LONG_EDGE_FIRST, true, true},
+      {kLongBind, kShortEdge, true, kSef, DM::VAL_LONG_EDGE_FIRST, false, false},
+      {kLongBind, kShortEdge, true, DM::VAL_LONG_EDGE_FIRST, kSef, false, true},
+      {kLongBind, kShortEdge, true, DM::VAL_LONG_EDGE_FIRST, 5001, false, false},
       // One-sided on the short edge never turns.
-      {kShortBind, kOneSided, false, kLef, kSef, false, false},
+      {kShortBind, DM::VAL_ONE_SIDED_5420, false, DM::VAL_LONG_EDGE_FIRST, kSef, false, false},
       // Otherwise by orientation and side.
-      {kLongBind, kLongEdge, true, kSef, kLef, false, true},
-      {kLongBind, kLongEdge, true, kSef, kLef, true, false},
-      {kLongBind, kLongEdge, false, kLef, kSef, false, true},
-      {kLongBind, kLongEdge, true, kLef, kSef, false, false},
+      {kLongBind, DM::VAL_TWO_SIDED_LONG_EDGE, true, kSef, DM::VAL_LONG_EDGE_FIRST, false, true},
+      {kLongBind, DM::VAL_TWO_SIDED_LONG_EDGE, true, kSef, DM::VAL_LONG_EDGE_FIRST, true, false},
+      {kLongBind, DM::VAL_TWO_SIDED_LONG_EDGE, false, DM::VAL_LONG_EDGE_FIRST, kSef, false, true},
+      {kLongBind, DM::VAL_TWO_SIDED_LONG_EDGE, true, DM::VAL_LONG_EDGE_FIRST, kSef, false, false},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     const auto& c = cases[i];
     SCOPED_TRACE(i);
-    const int32_t orientation = c.sameOrientation ? kPortrait : kLandscape;
-    EXPECT_EQ(c.expected, oUtilities.Is180RotationNeeded(V(c.binding), V(c.duplex), V(orientation), V(kPortrait),
-                                                         V(c.referenceFeed), V(c.feed), c.secondSide));
+    const int32_t orientation = c.sameOrientation ? DM::VAL_MS_PORTRAIT : DM::VAL_MS_LANDSCAPE;
+    EXPECT_EQ(c.expected, oUtilities.Is180RotationNeeded(V(c.binding), V(c.duplex), V(orientation),
+                                                         V(DM::VAL_MS_PORTRAIT), V(c.referenceFeed),
+                                                         V(c.feed), c.secondSide));
   }
 }
 
@@ -279,14 +283,15 @@ TEST_F(MediaRotationTest, TheSecondSideFlagAlternatesOverADuplexJobOfOneSize) {
   const PrintSchema::PageMediaSize::PageMediaSizeData a4{210000, 297000}, a3{297000, 420000};
   auto page = [&](UINT n, int32_t duplex, const PrintSchema::PageMediaSize::PageMediaSizeData& size,
                   const PrintSchema::PageMediaSize::PageMediaSizeData& previous) {
-    oUtilities.IsInternalRotate180Needed(n, hToken, V(duplex), V(kPortrait), V(kPortrait), V(kLef), V(kLef), size,
+    oUtilities.IsInternalRotate180Needed(n, hToken, V(duplex), V(DM::VAL_MS_PORTRAIT), V(DM::VAL_MS_PORTRAIT),
+                                         V(DM::VAL_LONG_EDGE_FIRST), V(DM::VAL_LONG_EDGE_FIRST), size,
                                          previous);
     return oUtilities.GetProcessing2ndSideFlag();
   };
   std::vector<bool> flags;
-  for (UINT n = 1; n <= 4; ++n) flags.push_back(page(n, kLongEdge, a4, a4));
+  for (UINT n = 1; n <= 4; ++n) flags.push_back(page(n, DM::VAL_TWO_SIDED_LONG_EDGE, a4, a4));
   EXPECT_EQ((std::vector<bool>{false, true, false, true}), flags);
-  EXPECT_FALSE(page(5, kOneSided, a4, a4));
+  EXPECT_FALSE(page(5, DM::VAL_ONE_SIDED_5420, a4, a4));
   EXPECT_TRUE(page(6, kShortEdge, a4, a4));
   EXPECT_FALSE(page(7, kShortEdge, a3, a4));
 
@@ -296,7 +301,9 @@ TEST_F(MediaRotationTest, TheSecondSideFlagAlternatesOverADuplexJobOfOneSize) {
   UseTicket("Portrait", "ISOA4", &other);
   MediaUtilities oOther(&ticket);
   oOther.SetProcessing2ndSideFlag(true);
-  oOther.IsInternalRotate180Needed(2, hToken, V(kLongEdge), V(kPortrait), V(kPortrait), V(kLef), V(kLef), a4, a4);
+  oOther.IsInternalRotate180Needed(2, hToken, V(DM::VAL_TWO_SIDED_LONG_EDGE), V(DM::VAL_MS_PORTRAIT),
+                                   V(DM::VAL_MS_PORTRAIT), V(DM::VAL_LONG_EDGE_FIRST),
+                                   V(DM::VAL_LONG_EDGE_FIRST), a4, a4);
   EXPECT_FALSE(oOther.GetProcessing2ndSideFlag());
 
   // A copy carries the job's state on.
@@ -312,10 +319,12 @@ TEST_F(MediaRotationTest, SubsequentRotationOfAnyJobMatchesTheGivenOrientation) 
   MediaUtilities oUtilities(&ticket);
   const PrintSchema::PageMediaSize::PageMediaSizeData a4{210000, 297000};
   // The page's own orientation argument decides, not the ticket's.
-  EXPECT_TRUE(oUtilities.IsInternalRotate180Needed(1, hToken, V(kOneSided), V(kLandscape), V(kPortrait), V(kLef),
-                                                   V(kLef), a4, a4));
-  EXPECT_FALSE(oUtilities.IsInternalRotate180Needed(2, hToken, V(kOneSided), V(kLandscape), V(kLandscape), V(kLef),
-                                                    V(kLef), a4, a4));
+  EXPECT_TRUE(oUtilities.IsInternalRotate180Needed(
+      1, hToken, V(DM::VAL_ONE_SIDED_5420), V(DM::VAL_MS_LANDSCAPE), V(DM::VAL_MS_PORTRAIT),
+      V(DM::VAL_LONG_EDGE_FIRST), V(DM::VAL_LONG_EDGE_FIRST), a4, a4));
+  EXPECT_FALSE(oUtilities.IsInternalRotate180Needed(
+      2, hToken, V(DM::VAL_ONE_SIDED_5420), V(DM::VAL_MS_LANDSCAPE), V(DM::VAL_MS_LANDSCAPE),
+      V(DM::VAL_LONG_EDGE_FIRST), V(DM::VAL_LONG_EDGE_FIRST), a4, a4));
 }
 
 TEST_F(MediaRotationTest, ATicketWithoutOrientationCannotStartTheJobsRotation) {

@@ -172,7 +172,7 @@ TEST_F(PrintTicketAttributeBytesReaderWriterTest, AListHandedOutStaysValidAcross
   rw.SetDevmode(goodBytes);
   EXPECT_TRUE(first.IsEmpty()) << "cleared with the old DEVMODE";
   EXPECT_EQ(&rw.GetAttributeBytesIndexedListRef(), &first);
-  EXPECT_EQ(IntegerOf(first, 18), 3);
+  EXPECT_EQ(IntegerOf(first, DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE), 3);
   rw.GetAttributeBytesIndexedListRef(DevCaps());
   EXPECT_TRUE(first.IsEmpty()) << "the other name space holds nothing";
 }
@@ -208,20 +208,23 @@ TEST_F(PrintTicketAttributeBytesReaderWriterTest, KeepsOneNameSpaceAndReparsesOn
   PrintTicketXmlDocument doc(dom.get());
   Peer rw(&doc, true);
   AttributeBytesIndexedList& first = rw.GetAttributeBytesIndexedListRef();
-  EXPECT_EQ(IntegerOf(first, 18), 3);
+  EXPECT_EQ(IntegerOf(first, DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE), 3);
   first.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE), AttributeBytesIntegerValue(8));
   EXPECT_EQ(&first, &rw.GetAttributeBytesIndexedListRef()) << "the cached list, edits and all";
-  EXPECT_EQ(IntegerOf(static_cast<const Peer&>(rw).GetAttributeBytesIndexedListRef(), 18), 8);
+  EXPECT_EQ(IntegerOf(static_cast<const Peer&>(rw).GetAttributeBytesIndexedListRef(),
+                      DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE),
+            8);
   EXPECT_EQ(CountReports(u"This is just a note, not an error."), 0u);
 
   const AttributeBytesIndexedList& caps = rw.GetAttributeBytesIndexedListRef(DevCaps());
   EXPECT_EQ(CountReports(u"This is just a note, not an error."), 1u);
-  EXPECT_EQ(IntegerOf(caps, 40), 1);
+  EXPECT_EQ(IntegerOf(caps, DataModelIds::FEAT_KVND_DELAY_PRINT_MINUTE), 1);
   EXPECT_EQ(rw.LastNameSpace(), DevCaps().GetNameSpaceId());
   recordedreports::ClearReports();
   rw.CommitChangesToPrintTicket();
   EXPECT_EQ(CountReports(u"Can't save specified namespace"), 1u);
-  EXPECT_EQ(IntegerOf(rw.GetAttributeBytesIndexedListRef(), 18), 3) << "parsed again, the edit gone";
+  EXPECT_EQ(IntegerOf(rw.GetAttributeBytesIndexedListRef(), DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE), 3)
+      << "parsed again, the edit gone";
 }
 
 TEST_F(PrintTicketAttributeBytesReaderWriterTest, CommitWritesTheSettingsTheHashAndTheCrc) {
@@ -257,9 +260,12 @@ TEST_F(PrintTicketAttributeBytesReaderWriterTest, CommitWritesTheSettingsTheHash
 
     Peer reread(&doc, true);
     const AttributeBytesIndexedList& back = reread.GetAttributeBytesIndexedListRef();
-    EXPECT_EQ(IntegerOf(back, 18), 12);
+    EXPECT_EQ(IntegerOf(back, DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE), 12);
     EXPECT_EQ(back.GetNumberOfAttributeBytes(), blob > 0 ? 2u : 1u);
-    EXPECT_EQ(IntegerOf(reread.GetAttributeBytesIndexedListRef(DevCaps()), 41), 2) << "capabilities kept";
+    EXPECT_EQ(IntegerOf(reread.GetAttributeBytesIndexedListRef(DevCaps()),
+                        DataModelIds::FEAT_KVND_DELAY_PRINT_AM_PM),
+              2)
+        << "capabilities kept";
   }
 }
 
@@ -308,7 +314,7 @@ TEST_F(PrintTicketAttributeBytesReaderWriterTest, RefusesNewDataThatWouldNotFitT
     const std::string before = filtkittest::Xml(dom.get());
     PrintTicketXmlDocument doc(dom.get());
     Peer rw(&doc, true);
-    ASSERT_EQ(IntegerOf(rw.GetAttributeBytesIndexedListRef(), 18), 3);
+    ASSERT_EQ(IntegerOf(rw.GetAttributeBytesIndexedListRef(), DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE), 3);
     rw.GetAttributeBytesIndexedListRef() = BlobSettings(3000);
     recordedreports::ClearReports();
     rw.CommitChangesToPrintTicket();
@@ -318,7 +324,9 @@ TEST_F(PrintTicketAttributeBytesReaderWriterTest, RefusesNewDataThatWouldNotFitT
     // What was read stays, so a smaller change still commits.
     rw.GetAttributeBytesIndexedListRef() = IntegerSettings({{18, 5}});
     rw.CommitChangesToPrintTicket();
-    EXPECT_EQ(IntegerOf(Peer(&doc, true).GetAttributeBytesIndexedListRef(), 18), 5);
+    EXPECT_EQ(IntegerOf(Peer(&doc, true).GetAttributeBytesIndexedListRef(),
+                        DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE),
+              5);
   }
 }
 
@@ -354,16 +362,17 @@ TEST_F(PrintTicketAttributeBytesReaderWriterTest, UsesTheThreadsListCacheUnlessB
     XmlRef<IXMLDOMDocument2> dom = TicketWithDevmode(dm.bytes);
     PrintTicketXmlDocument doc(dom.get());
     Peer bypass(&doc, true), cached(&doc, false);
-    EXPECT_EQ(IntegerOf(bypass.GetAttributeBytesIndexedListRef(), 18), 3);
+    EXPECT_EQ(IntegerOf(bypass.GetAttributeBytesIndexedListRef(), DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE),
+              3);
     AttributeBytesIndexedList& list = cached.GetAttributeBytesIndexedListRef();
-    EXPECT_EQ(IntegerOf(list, 18), 6);
+    EXPECT_EQ(IntegerOf(list, DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE), 6);
     EXPECT_FALSE(cached.HoldsAttributes());
     list.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_NUP), AttributeBytesIntegerValue(1));
     cached.CommitChangesToPrintTicket();
     Peer reread(&doc, true);
     const AttributeBytesIndexedList& back = reread.GetAttributeBytesIndexedListRef();
-    EXPECT_EQ(IntegerOf(back, 18), 6);
-    EXPECT_EQ(IntegerOf(back, 19), 1);
+    EXPECT_EQ(IntegerOf(back, DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE), 6);
+    EXPECT_EQ(IntegerOf(back, DataModelIds::FEAT_MS_INTERNAL_NUP), 1);
   });
 }
 
@@ -374,24 +383,27 @@ TEST_F(PrintTicketAttributeBytesReaderWriterTest, SetClearAndAssignReturnToTheUn
   ByteBuffer bytes(first.bytes.data(), static_cast<DWORD>(first.bytes.size()));
   rw.SetDevmode(bytes);
   AttributeBytesIndexedList& list = rw.GetAttributeBytesIndexedListRef();
-  EXPECT_EQ(IntegerOf(list, 18), 3);
+  EXPECT_EQ(IntegerOf(list, DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE), 3);
   list.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE), AttributeBytesIntegerValue(9));
   rw.ClearCachedIndexedList();
   EXPECT_EQ(rw.LastNameSpace(), -1);
-  EXPECT_EQ(IntegerOf(rw.GetAttributeBytesIndexedListRef(), 18), 3) << "the DEVMODE parsed again";
+  EXPECT_EQ(IntegerOf(rw.GetAttributeBytesIndexedListRef(), DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE), 3)
+      << "the DEVMODE parsed again";
 
   Peer other;
   other = rw;
   EXPECT_FALSE(rw.HoldsAttributes()) << "moved over";
   EXPECT_TRUE(other.HoldsAttributes());
   EXPECT_EQ(other.LastNameSpace(), DocProp().GetNameSpaceId());
-  EXPECT_EQ(IntegerOf(other.GetAttributeBytesIndexedListRef(), 18), 3);
+  EXPECT_EQ(IntegerOf(other.GetAttributeBytesIndexedListRef(), DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE),
+            3);
   EXPECT_EQ(HeldDevmode(other), first.bytes);
 
   ByteBuffer replaced(second.bytes.data(), static_cast<DWORD>(second.bytes.size()));
   other.SetDevmode(replaced);
   EXPECT_FALSE(other.HoldsAttributes());
-  EXPECT_EQ(IntegerOf(other.GetAttributeBytesIndexedListRef(), 18), 4);
+  EXPECT_EQ(IntegerOf(other.GetAttributeBytesIndexedListRef(), DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE),
+            4);
 }
 
 }  // namespace readerwritertest

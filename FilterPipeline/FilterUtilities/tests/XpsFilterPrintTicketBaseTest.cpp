@@ -145,7 +145,8 @@ TEST_F(XpsFilterPrintTicketBaseTest, SettingsComeFromTheMostSpecificSnapshotAndR
   for (const auto& c : cases) {
     Base ticket;
     ticket.Initialize(c.scope, def.get(), plain.get(), c.document, plain.get(), nullptr, CXString(u"P"), nullptr);
-    EXPECT_EQ(IntegerOf(ticket.GetAttributeBytesIndexedListRef(), 18), c.expected);
+    EXPECT_EQ(IntegerOf(ticket.GetAttributeBytesIndexedListRef(), DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE),
+              c.expected);
   }
 
   Base ticket;
@@ -155,11 +156,18 @@ TEST_F(XpsFilterPrintTicketBaseTest, SettingsComeFromTheMostSpecificSnapshotAndR
   ticket.Initialize(kPTPageScope, def.get(), nullptr, nullptr, nullptr, nullptr, CXString(u"P"), nullptr);
   AttributeBytesIndexedList& list = ticket.GetAttributeBytesIndexedListRef();
   list.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE), AttributeBytesIntegerValue(7));
-  EXPECT_EQ(IntegerOf(static_cast<const Base&>(ticket).GetAttributeBytesIndexedListRef(), 18), 7) << "not rebuilt";
+  EXPECT_EQ(IntegerOf(static_cast<const Base&>(ticket).GetAttributeBytesIndexedListRef(),
+                      DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE),
+            7)
+      << "not rebuilt";
   ticket.Initialize(kPTPageScope, def.get(), nullptr, nullptr, nullptr, nullptr, CXString(u"P"), nullptr);
-  EXPECT_EQ(IntegerOf(ticket.GetAttributeBytesIndexedListRef(), 18), 1) << "the same tickets, rebuilt";
+  EXPECT_EQ(IntegerOf(ticket.GetAttributeBytesIndexedListRef(), DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE),
+            1)
+      << "the same tickets, rebuilt";
   ticket.Initialize(kPTPageScope, plain.get(), nullptr, nullptr, nullptr, nullptr, CXString(u"P"), nullptr);
-  EXPECT_EQ(IntegerOf(ticket.GetAttributeBytesIndexedListRef(), 18), 1) << "no snapshot now: the previous DEVMODE";
+  EXPECT_EQ(IntegerOf(ticket.GetAttributeBytesIndexedListRef(), DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE),
+            1)
+      << "no snapshot now: the previous DEVMODE";
 }
 
 TEST_F(XpsFilterPrintTicketBaseTest, HoldsItsTicketsNameAndToken) {

@@ -9,6 +9,7 @@
 #include "AttributeBytesListValue.h"
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesValueId.h"
+#include "DataModelVocabulary.h"
 #include "Dimension.h"
 #include "FilterTicketTestSupport.h"
 #include "OrdanComException.h"
@@ -28,7 +29,7 @@ constexpr HRESULT kNotFound = HRESULT_FROM_WIN32(ERROR_NOT_FOUND);
 using filterticket::Settings;
 
 // Settings that carry something unrelated, so that "model settings" exist.
-Settings Some() { return Settings().Integer(18, 1); }
+Settings Some() { return Settings().Integer(DataModelIds::FEAT_MS_INTERNAL_DITHER_TYPE, 1); }
 
 std::string Feature(const std::string& name, const std::string& option) {
   return "<psf:Feature name=\"psk:" + name + "\"><psf:Option name=\"psk:" + option + "\"/></psf:Feature>";
@@ -185,19 +186,43 @@ TEST_F(XpsFilterPrintTicketTest, PageScalingReadsFitScaleAnchorRotationAndMirror
     LONG rotation, mirror;
   } cases[] = {
       {"anchor unset", Some(), 100, 7, false, 5600, 5190},
-      {"centre", Some().Option(161, 7467).Integer(160, 80), 80, 3, false, 5600, 5190},
-      {"top right, fit", Some().Option(161, 7463).Option(219, 7262), 100, 8, true, 5600, 5190},
-      {"bottom", Some().Option(161, 7468).Option(88, 5601).Option(1021, 5191), 100, 0, false, 5601, 5191},
+      {"centre",
+       Some()
+           .Option(DataModelIds::FEAT_KVND_ANCHOR_POINT, DataModelIds::VAL_DRV_ANCHOR_POINT_CENTER)
+           .Integer(DataModelIds::FEAT_KVND_SCALING_FIT_TO, 80),
+       80, 3, false, 5600, 5190},
+      {"top right, fit",
+       Some()
+           .Option(DataModelIds::FEAT_KVND_ANCHOR_POINT, DataModelIds::VAL_DRV_ANCHOR_POINT_TOP_RIGHT)
+           .Option(DataModelIds::FEAT_KVND_FIT_FORCE_TO_PAGE, DataModelIds::VAL_MANUAL_SCALE),
+       100, 8, true, 5600, 5190},
+      {"bottom",
+       Some()
+           .Option(DataModelIds::FEAT_KVND_ANCHOR_POINT, DataModelIds::VAL_DRV_ANCHOR_POINT_BOTTOM)
+           .Option(DataModelIds::FEAT_KVND_PAGE_ROTATION, DataModelIds::VAL_ROTATE_90)
+           .Option(DataModelIds::FEAT_KVND_XPS_MIRRORED_IMAGE, DataModelIds::VAL_MS_ON_5191),
+       100, 0, false, 5601, 5191},
       {"fit, output size honoured but unspecified",
-       Some().Option(219, 7262).Option(751, 9685).Collection(477, Settings().Collection(210, Settings())), 100, 7,
-       false, 5600, 5190},
+       Some()
+           .Option(DataModelIds::FEAT_KVND_FIT_FORCE_TO_PAGE, DataModelIds::VAL_MANUAL_SCALE)
+           .Option(DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE, DataModelIds::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE)
+           .Collection(DataModelIds::FEAT_KVND_EFFECTIVE_COL, Settings().Collection(210, Settings())),
+       100, 7, false, 5600, 5190},
       {"fit, output size honoured as mixed sizes",
-       Some().Option(219, 7262).Option(751, 9685).Collection(
-           477, Settings().Collection(210, Settings().Option(168, 6732))),
+       Some()
+           .Option(DataModelIds::FEAT_KVND_FIT_FORCE_TO_PAGE, DataModelIds::VAL_MANUAL_SCALE)
+           .Option(DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE, DataModelIds::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE)
+           .Collection(DataModelIds::FEAT_KVND_EFFECTIVE_COL,
+                       Settings().Collection(210, Settings().Option(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION,
+                                                                    DataModelIds::VAL_MIXED_SIZES))),
        100, 7, false, 5600, 5190},
       {"fit, output size honoured as A4",
-       Some().Option(219, 7262).Option(751, 9685).Collection(
-           477, Settings().Collection(210, Settings().Option(168, 6434))),
+       Some()
+           .Option(DataModelIds::FEAT_KVND_FIT_FORCE_TO_PAGE, DataModelIds::VAL_MANUAL_SCALE)
+           .Option(DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE, DataModelIds::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE)
+           .Collection(DataModelIds::FEAT_KVND_EFFECTIVE_COL,
+                       Settings().Collection(210, Settings().Option(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION,
+                                                                    DataModelIds::VAL_EXECUTIVE_6434))),
        100, 7, true, 5600, 5190},
   };
   for (const auto& c : cases) {
@@ -223,15 +248,28 @@ TEST_F(XpsFilterPrintTicketTest, BookletBindingAndNUp) {
     int32_t binding, gutter, creep, pages;
   } cases[] = {
       {"nothing", Some(), 13, 0, 0, 1},
-      {"booklet, no order", Some().Boolean(216, true), 2, 0, 0, 1},
-      {"booklet, right-hand fold", Some().Boolean(216, true).Option(51, 5461), 3, 0, 0, 1},
-      {"booklet off, right-hand fold", Some().Boolean(216, false).Option(51, 5461), 13, 0, 0, 1},
-      {"an inch of gutter, a tenth of creep", Some().Integer(312, 25400).Integer(313, 2540), 13, 96, 96, 1},
-      {"over half a unit rounds up", Some().Integer(312, 133), 13, 1, 0, 1},
-      {"2-up", Some().Option(215, 7241), 13, 0, 0, 2},
-      {"6-up", Some().Option(215, 7243), 13, 0, 0, 6},
-      {"16-up", Some().Option(215, 7245), 13, 0, 0, 16},
-      {"another layout", Some().Option(215, 7246), 13, 0, 0, 1},
+      {"booklet, no order", Some().Boolean(DataModelIds::FEAT_KVND_BOOKLET, true), 2, 0, 0, 1},
+      {"booklet, right-hand fold",
+       Some()
+           .Boolean(DataModelIds::FEAT_KVND_BOOKLET, true)
+           .Option(DataModelIds::FEAT_KVND_BOOKLET_IMAGE_ORDER, DataModelIds::VAL_RIGHT_HAND_FOLD),
+       3, 0, 0, 1},
+      {"booklet off, right-hand fold",
+       Some()
+           .Boolean(DataModelIds::FEAT_KVND_BOOKLET, false)
+           .Option(DataModelIds::FEAT_KVND_BOOKLET_IMAGE_ORDER, DataModelIds::VAL_RIGHT_HAND_FOLD),
+       13, 0, 0, 1},
+      {"an inch of gutter, a tenth of creep",
+       Some()
+           .Integer(DataModelIds::FEAT_KVND_BOOKLET_GUTTER_DIMENSION_X, 25400)
+           .Integer(DataModelIds::FEAT_KVND_BOOKLET_GUTTER_CREEP_X, 2540),
+       13, 96, 96, 1},
+      {"over half a unit rounds up", Some().Integer(DataModelIds::FEAT_KVND_BOOKLET_GUTTER_DIMENSION_X, 133),
+       13, 1, 0, 1},
+      {"2-up", Some().Option(DataModelIds::FEAT_KVND_PAGE_LAYOUT, DataModelIds::VAL_2_UP), 13, 0, 0, 2},
+      {"6-up", Some().Option(DataModelIds::FEAT_KVND_PAGE_LAYOUT, DataModelIds::VAL_6_UP), 13, 0, 0, 6},
+      {"16-up", Some().Option(DataModelIds::FEAT_KVND_PAGE_LAYOUT, DataModelIds::VAL_16_UP), 13, 0, 0, 16},
+      {"another layout", Some().Option(DataModelIds::FEAT_KVND_PAGE_LAYOUT, 7246), 13, 0, 0, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -250,13 +288,32 @@ TEST_F(XpsFilterPrintTicketTest, BookletBindingAndNUp) {
 }
 
 TEST_F(XpsFilterPrintTicketTest, OutputPaperSizeIsTheHonouredOutputSizeOrThePageMediaSize) {
-  const Settings kA3Output = Some().Option(751, 9685).Collection(
-      477, Settings().Collection(
-               210, Settings().Option(168, 6437).Collection(164, Settings().Length(172, 297000).Length(173, 420000))));
+  const Settings kA3Output =
+      Some()
+          .Option(DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE, DataModelIds::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE)
+          .Collection(
+              DataModelIds::FEAT_KVND_EFFECTIVE_COL,
+              Settings().Collection(
+                  210, Settings()
+                           .Option(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION, DataModelIds::VAL_ISO_A5_6437)
+                           .Collection(164, Settings()
+                                                .Length(DataModelIds::FEAT_X_DIMENSION, 297000)
+                                                .Length(DataModelIds::FEAT_Y_DIMENSION, 420000))));
   const Settings kUnspecified =
-      Some().Option(751, 9685).Collection(477, Settings().Collection(210, Settings().Option(168, 5001)));
-  const Settings kNotHonoured = Some().Option(751, 9686).Collection(
-      477, Settings().Collection(210, Settings().Option(168, 6437).Collection(164, Settings().Length(172, 1))));
+      Some()
+          .Option(DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE, DataModelIds::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE)
+          .Collection(DataModelIds::FEAT_KVND_EFFECTIVE_COL,
+                      Settings().Collection(210, Settings().Option(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION,
+                                                                   DataModelIds::VAL_UNSPECIFIED)));
+  const Settings kNotHonoured =
+      Some()
+          .Option(DataModelIds::FEAT_KVND_HONOR_OUTPUT_SIZE, DataModelIds::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE)
+          .Collection(
+              DataModelIds::FEAT_KVND_EFFECTIVE_COL,
+              Settings().Collection(
+                  210, Settings()
+                           .Option(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION, DataModelIds::VAL_ISO_A5_6437)
+                           .Collection(164, Settings().Length(DataModelIds::FEAT_X_DIMENSION, 1))));
   const struct {
     const char* name;
     const Settings* settings;
@@ -287,7 +344,11 @@ TEST_F(XpsFilterPrintTicketTest, OutputPaperSizeIsTheHonouredOutputSizeOrThePage
 }
 
 TEST_F(XpsFilterPrintTicketTest, PrintPreviewIsOnOnlyForItsValue) {
-  const Settings kOn = Some().Option(963, 10253), kOff = Some().Option(963, 10254), kAbsent = Some();
+  const Settings kOn = Some().Option(DataModelIds::FEAT_KVND_PRINTPREVIEW,
+                                     DataModelIds::VAL_KVND_PRINTPREVIEW_ON),
+                 kOff = Some().Option(DataModelIds::FEAT_KVND_PRINTPREVIEW,
+                                      DataModelIds::VAL_KVND_PRINTPREVIEW_OFF),
+                 kAbsent = Some();
   OneTicket on("", &kOn), off("", &kOff), absent("", &kAbsent);
   EXPECT_EQ(on.ticket.GetPrintPreview(), ps::PrintPreview::PrintPreviewOn);
   EXPECT_EQ(off.ticket.GetPrintPreview(), ps::PrintPreview::PrintPreviewOther);
@@ -296,7 +357,7 @@ TEST_F(XpsFilterPrintTicketTest, PrintPreviewIsOnOnlyForItsValue) {
 
 TEST_F(XpsFilterPrintTicketTest, CachesHoldUntilInitializeAndAreIndependent) {
   XmlRef<IXMLDOMDocument2> first = TicketOf(Feature("PageOrientation", "Landscape"), nullptr);
-  const Settings kTwoUp = Some().Option(215, 7241);
+  const Settings kTwoUp = Some().Option(DataModelIds::FEAT_KVND_PAGE_LAYOUT, DataModelIds::VAL_2_UP);
   XmlRef<IXMLDOMDocument2> second = TicketOf(Feature("PageOrientation", "ReverseLandscape"), &kTwoUp);
   XpsFilterPrintTicket ticket;
   auto init = [&](IXMLDOMDocument2* dom) {

@@ -301,12 +301,18 @@ TEST_F(WatermarkImplTest, DrawModeAndFirstPageComeFromTheModelOrTheLanFaxDescrip
     int32_t eDrawMode;
     bool fFirstPageOnly;
   } cases[] = {
-      {"model background", Model{{{156, 7170}, {157, 7480}}}, Tags({{u"Type", u"2"}}), 0, true},
-      {"model blended", Model{{{156, 7172}}}, Tags({{u"Type", u"2"}}), 1, false},
+      {"model background",
+       Model{{{DataModelIds::FEAT_KVND_WATERMARK_DRAWMODE, DataModelIds::VAL_BACKGROUND},
+              {DataModelIds::FEAT_KVND_WATERMARK_FIRSTPAGE, DataModelIds::VAL_WM_FIRST_PAGE_ONLY_ON}}},
+       Tags({{u"Type", u"2"}}), 0, true},
+      {"model blended", Model{{{DataModelIds::FEAT_KVND_WATERMARK_DRAWMODE, DataModelIds::VAL_BLENDED}}},
+       Tags({{u"Type", u"2"}}), 1, false},
       {"model other value", Model{{{156, 9999}}}, Tags({{u"Type", u"2"}}), 2, false},
-      {"lan fax blended", Model{{{156, 7170}}}, Tags({{u"IniDataType", u"38"}, {u"DrawMode", u"7172"}, {u"Type", u"2"}}),
-       1, false},
-      {"lan fax without mode", Model{{{156, 7170}}}, Tags({{u"IniDataType", u"38"}, {u"Type", u"2"}}), 2, false},
+      {"lan fax blended", Model{{{DataModelIds::FEAT_KVND_WATERMARK_DRAWMODE, DataModelIds::VAL_BACKGROUND}}},
+       Tags({{u"IniDataType", u"38"}, {u"DrawMode", u"7172"}, {u"Type", u"2"}}), 1, false},
+      {"lan fax without mode",
+       Model{{{DataModelIds::FEAT_KVND_WATERMARK_DRAWMODE, DataModelIds::VAL_BACKGROUND}}},
+       Tags({{u"IniDataType", u"38"}, {u"Type", u"2"}}), 2, false},
   };
   for (const Case& krCase : cases) {
     SCOPED_TRACE(krCase.pszName);
@@ -459,10 +465,16 @@ TEST_F(WatermarkImplTest, AnnotationsAreLaidOutInTheMargin) {
     int iPortrait;
     bool fFirstPageOnly;
   } cases[] = {
-      {"portrait", Model{{{931, 10185}}}, Portrait, false, false, 0, 1, true},
-      {"portrait with outlines", Model{{{217, 7610}}}, Portrait, false, false, 0, 1, false},
+      {"portrait",
+       Model{{{DataModelIds::FEAT_KVND_JOB_IDENTIFICATION, DataModelIds::VAL_PRINT_ID_FIRST_PAGE}}}, Portrait,
+       false, false, 0, 1, true},
+      {"portrait with outlines",
+       Model{{{DataModelIds::FEAT_KVND_PAGE_LAYOUT_OUTLINES, DataModelIds::VAL_ON_7610}}}, Portrait, false,
+       false, 0, 1, false},
       {"landscape", Model{}, Landscape, false, false, 900, 0, false},
-      {"landscape without margins", Model{{{311, 8011}}}, Landscape, false, false, 900, 0, false},
+      {"landscape without margins",
+       Model{{{DataModelIds::FEAT_KVND_MARGINS, DataModelIds::VAL_KVND_MARGINS_NONE}}}, Landscape, false,
+       false, 900, 0, false},
       {"portrait swapped", Model{}, Portrait, false, true, 900, 0, false},
       {"landscape swapped", Model{}, Landscape, false, true, 0, 1, false},
       {"upside down", Model{}, Portrait, true, false, 1800, 1, false},

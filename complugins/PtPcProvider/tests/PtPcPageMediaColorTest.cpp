@@ -31,8 +31,6 @@ using handlertest::Occurrences;
 using handlertest::OptionOf;
 using handlertest::PrinterSetup;
 
-constexpr LONG klMediaCol = 210, klMediaColor = 174;
-
 // "CustomColor_" and zlib's CRC-32 of the name's UTF-16LE bytes.
 std::string CustomColorOption(const std::u16string& krsName) {
   std::string strBytes;
@@ -70,11 +68,11 @@ class PtPcPageMediaColorTest : public handlertest::PtPcHandlerTest {
                             AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_KVND_MARGINS_NONE)));
     if (kpoColor != nullptr) {
       AttributeBytesIndexedList oMediaCol;
-      oMediaCol.SetAttributeBytes(AttributeBytesFeatureId(klMediaColor),
+      oMediaCol.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COLOR),
                                   AttributeBytesOptionValue(*kpoColor));
       AttributeBytesRawList oRaw;
       oRaw.ImportFromIndexedList(oMediaCol);
-      oList.SetAttributeBytes(AttributeBytesFeatureId(klMediaCol),
+      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL),
                               AttributeBytesListValue(BYTE(0), std::move(oRaw)));
     }
     return DevmodeWithList(oList);
@@ -82,7 +80,7 @@ class PtPcPageMediaColorTest : public handlertest::PtPcHandlerTest {
   static LONG ColorIn(OrdanPtProvider& roProvider, CXString* pcsName = nullptr) {
     CXString csName;
     const LONG klValue = roProvider.GetJobLevelMediaColAttributeBytesIndexedListPtr()->GetOptionValueOrNewId(
-        AttributeBytesFeatureId(klMediaColor), csName);
+        AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COLOR), csName);
     if (pcsName != nullptr) *pcsName = csName;
     return klValue;
   }
@@ -111,7 +109,7 @@ TEST_F(PtPcPageMediaColorTest, TheListHoldsTheDevicesColoursThenTheUsersNamedCol
   // The list the most-recently-used writer keeps is the one read, on every call.
   MRUReaderWriter oWriter;
   oWriter.Initialize(roProvider.GetPrinterName(), m_hPrinter);
-  oWriter.UpdateMostRecentlyUsedValues(ordantest::F(klMediaColor), CXString(u"Amber"));
+  oWriter.UpdateMostRecentlyUsedValues(ordantest::F(DataModelIds::FEAT_MEDIA_COLOR), CXString(u"Amber"));
   oHandler.GetMediaColorCapabilitiesAndPrintSchemaMappings(vList);
   ASSERT_EQ(vList.size(), 4u);
   EXPECT_EQ(vList[2].m_strDisplayName.Compare(u"Amber"), 0);
@@ -280,10 +278,12 @@ TEST_F(PtPcPageMediaColorTest, ANamedColourRoundTripsThroughADevmode) {
   {
     XDevmode oReader(oDm.Get());
     AttributeBytesIndexedList oMediaCol;
-    ASSERT_TRUE(oReader.GetAttributeBytesIndexedListRef().GetCollection(AttributeBytesFeatureId(klMediaCol),
-                                                                        oMediaCol));
+    ASSERT_TRUE(oReader.GetAttributeBytesIndexedListRef().GetCollection(
+        AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMediaCol));
     CXString csName;
-    EXPECT_EQ(oMediaCol.GetOptionValueOrNewId(AttributeBytesFeatureId(klMediaColor), csName), 11342);
+    EXPECT_EQ(
+        oMediaCol.GetOptionValueOrNewId(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COLOR), csName),
+        11342);
     EXPECT_EQ(csName.Compare(u"Sea Green"), 0);
   }
   XmlRef<IXMLDOMDocument2> written = filtkittest::Load(filtkittest::Ticket("", "vq"));

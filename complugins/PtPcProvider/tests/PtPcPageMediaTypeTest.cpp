@@ -30,7 +30,6 @@ using handlertest::OptionOf;
 using handlertest::Paper;
 using handlertest::PrinterSetup;
 
-constexpr LONG klMediaCol = 210, klMediaType = 175, klOrderCount = 176, klPrePrinted = 184, klPrevType = 1065;
 constexpr WORD kwEnvelopePaper = 20;
 // "count" as many as the names.
 constexpr LONG kDefaultCount = -0x7FFFFFFF - 1;
@@ -85,10 +84,11 @@ class PtPcPageMediaTypeTest : public handlertest::PtPcHandlerTest {
                             AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_KVND_MARGINS_NONE)));
     if (kpoType != nullptr) {
       AttributeBytesIndexedList oMediaCol;
-      oMediaCol.SetAttributeBytes(AttributeBytesFeatureId(klMediaType), AttributeBytesOptionValue(*kpoType));
+      oMediaCol.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE),
+                                  AttributeBytesOptionValue(*kpoType));
       AttributeBytesRawList oRaw;
       oRaw.ImportFromIndexedList(oMediaCol);
-      oList.SetAttributeBytes(AttributeBytesFeatureId(klMediaCol),
+      oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL),
                               AttributeBytesListValue(BYTE(0), std::move(oRaw)));
     }
     m_oDm = DevmodeWithList(oList);
@@ -191,10 +191,14 @@ TEST_F(PtPcPageMediaTypeTest, ATicketsTypeIsWrittenIntoBothMediaCollections) {
         filtkittest::Load(filtkittest::Ticket(FeatureOption("PageMediaType", c.strOption), "vq"));
     PrintTicketXmlDocument oTicket(ticket.get());
     EXPECT_EQ(PtPcPageMediaType(&roProvider).ConvertPrintTicketToDevmode(oTicket, m_oDm.Get()), S_OK);
-    EXPECT_EQ(TypeIn(roProvider.GetJobLevelMediaColAttributeBytesIndexedListPtr(), klMediaType), c.lJob);
-    EXPECT_EQ(TypeIn(roProvider.GetEffectiveMediaColAttributeBytesIndexedListPtr(), klMediaType),
-              c.lEffective);
-    EXPECT_EQ(TypeIn(roProvider.GetAttributeBytesIndexedListPtr(), klPrevType), c.lPrevious);
+    EXPECT_EQ(
+        TypeIn(roProvider.GetJobLevelMediaColAttributeBytesIndexedListPtr(), DataModelIds::FEAT_MEDIA_TYPE),
+        c.lJob);
+    EXPECT_EQ(
+        TypeIn(roProvider.GetEffectiveMediaColAttributeBytesIndexedListPtr(), DataModelIds::FEAT_MEDIA_TYPE),
+        c.lEffective);
+    EXPECT_EQ(TypeIn(roProvider.GetAttributeBytesIndexedListPtr(), DataModelIds::FEAT_KVND_PREV_MEDIA_TYPE),
+              c.lPrevious);
     roProvider.FreeDataModelAttributeBytesIndexedList();
   }
 }
@@ -219,9 +223,10 @@ TEST_F(PtPcPageMediaTypeTest, AQuillonKeepsLetterheadAndTabsInFeaturesOfTheirOwn
     PrintTicketXmlDocument oTicket(ticket.get());
     EXPECT_EQ(PtPcPageMediaType(&roProvider).ConvertPrintTicketToDevmode(oTicket, m_oDm.Get()), S_OK);
     AttributeBytesIndexedList* poJob = roProvider.GetJobLevelMediaColAttributeBytesIndexedListPtr();
-    EXPECT_EQ(TypeIn(poJob, klMediaType), c.lType);
-    EXPECT_EQ(TypeIn(poJob, klPrePrinted), c.lPrePrinted);
-    EXPECT_EQ(poJob->GetIntegerValue(AttributeBytesFeatureId(klOrderCount)), c.lOrderCount);
+    EXPECT_EQ(TypeIn(poJob, DataModelIds::FEAT_MEDIA_TYPE), c.lType);
+    EXPECT_EQ(TypeIn(poJob, DataModelIds::FEAT_MEDIA_PRE_PRINTED), c.lPrePrinted);
+    EXPECT_EQ(poJob->GetIntegerValue(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_ORDER_COUNT)),
+              c.lOrderCount);
     roProvider.FreeDataModelAttributeBytesIndexedList();
   }
 }
@@ -236,10 +241,12 @@ TEST_F(PtPcPageMediaTypeTest, ACustomTypeRoundTripsThroughTheModel) {
   PrintTicketXmlDocument oTicket(ticket.get());
   EXPECT_EQ(oHandler.ConvertPrintTicketToDevmode(oTicket, m_oDm.Get()), S_OK);
   CXString csName;
-  EXPECT_EQ(TypeIn(roProvider.GetJobLevelMediaColAttributeBytesIndexedListPtr(), klMediaType, &csName),
+  EXPECT_EQ(TypeIn(roProvider.GetJobLevelMediaColAttributeBytesIndexedListPtr(),
+                   DataModelIds::FEAT_MEDIA_TYPE, &csName),
             11342);
   EXPECT_EQ(csName.Compare(u"Heavy Blue"), 0);
-  EXPECT_EQ(TypeIn(roProvider.GetEffectiveMediaColAttributeBytesIndexedListPtr(), klMediaType, &csName),
+  EXPECT_EQ(TypeIn(roProvider.GetEffectiveMediaColAttributeBytesIndexedListPtr(),
+                   DataModelIds::FEAT_MEDIA_TYPE, &csName),
             11342);
 
   XmlRef<IXMLDOMDocument2> written = filtkittest::Load(filtkittest::Ticket("", "vq"));

@@ -100,7 +100,7 @@ TEST_F(PtPcPageOutputQualityTest, ATicketsQualityBecomesTheModelsLevel) {
   PtPcPageOutputQuality oHandler(&roProvider);
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszCase);
-    StartCall(roProvider, 5473);
+    StartCall(roProvider, DataModelIds::VAL_FAST_DRAFT);
     XmlRef<IXMLDOMDocument2> ticket = filtkittest::Load(filtkittest::Ticket(c.strBody, "vq"));
     PrintTicketXmlDocument oTicket(ticket.get());
     EXPECT_EQ(oHandler.ConvertPrintTicketToDevmode(oTicket, m_oDm.Get()), S_OK);
@@ -155,7 +155,7 @@ TEST_F(PtPcPageOutputQualityTest, AKeywordThatIsNoXmlNameTravelsAsAValidName) {
   EXPECT_EQ(Occurrences(kstrCapabilities, "name=\"vq:_600_DPI\""), 1u) << kstrCapabilities;
   EXPECT_VALID_PRINT_SCHEMA(capabilities.get());
 
-  StartCall(roProvider, 5471);
+  StartCall(roProvider, DataModelIds::VAL_STANDARD_5471);
   XmlRef<IXMLDOMDocument2> ticket =
       filtkittest::Load(filtkittest::Ticket(FeatureOption("PageOutputQuality", "vq:_600_DPI"), "vq"));
   PrintTicketXmlDocument oTicket(ticket.get());
@@ -165,7 +165,7 @@ TEST_F(PtPcPageOutputQualityTest, AKeywordThatIsNoXmlNameTravelsAsAValidName) {
             5476);
   roProvider.FreeDataModelAttributeBytesIndexedList();
 
-  StartCall(roProvider, 5476);
+  StartCall(roProvider, DataModelIds::VAL_600_DPI_5476);
   XmlRef<IXMLDOMDocument2> written = filtkittest::Load(filtkittest::Ticket("", "vq"));
   PrintTicketXmlDocument oWritten(written.get());
   XDevmode oXDevmode(m_oDm.Get());

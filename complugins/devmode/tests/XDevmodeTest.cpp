@@ -13,6 +13,7 @@
 #include "AttributeBytesRawList.h"
 #include "ByteBuffer.h"
 #include "CXString.h"
+#include "DataModelVocabulary.h"
 #include "Devmode.h"
 #include "FreshPlatformRoot.h"
 #include "Hash32.h"
@@ -223,9 +224,12 @@ TEST_F(XDevmodeTest, InitialisesOnlyAPartWithItemsToRead) {
 }
 
 TEST_F(XDevmodeTest, AWrongCrcDoesNotBorrowTheListOfAPartThatCarriedIt) {
-  auto good = MakeDevmode(Core::PostScript, 200, Part({{1, Bytes(StateOf({{&DocProp(), ListOf(10, 7)}}))}}));
+  auto good = MakeDevmode(
+      Core::PostScript, 200,
+      Part({{1, Bytes(StateOf({{&DocProp(), ListOf(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, 7)}}))}}));
   XDevmode first(good.get());
-  ASSERT_EQ(IntegerOf(first.GetAttributeBytesIndexedListRef(), 10), 7);
+  ASSERT_EQ(IntegerOf(first.GetAttributeBytesIndexedListRef(), DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED),
+            7);
   // The same CRC over other bytes.
   auto damaged = good;
   damaged.PartBytes()[5000] ^= 1;
@@ -293,46 +297,57 @@ TEST_F(XDevmodeTest, TheItemWalkStopsAtTheFirstItemRunningPastThePart) {
 }
 
 TEST_F(XDevmodeTest, StoringItemOneWritesItsHashAndDropsTheCachedList) {
-  auto dm = MakeDevmode(Core::PostScript, 200, Part({{1, Bytes(StateOf({{&DocProp(), ListOf(10, 1)}}))}}));
+  auto dm = MakeDevmode(
+      Core::PostScript, 200,
+      Part({{1, Bytes(StateOf({{&DocProp(), ListOf(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, 1)}}))}}));
   XDevmode x(dm.get());
   const AttributeBytesIndexedList& krBefore = x.GetAttributeBytesIndexedListRef();
-  ASSERT_EQ(IntegerOf(krBefore, 10), 1);
+  ASSERT_EQ(IntegerOf(krBefore, DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED), 1);
   EXPECT_FALSE(x.HasItem(DEVMODE_KEY_DATAMODEL_DATA_HASH));
 
-  const ByteBuffer kState = StateOf({{&DocProp(), ListOf(10, 2)}, {&DevCaps(), ListOf(11, 3)}});
+  const ByteBuffer kState = StateOf({{&DocProp(), ListOf(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, 2)},
+                                     {&DevCaps(), ListOf(DataModelIds::FEAT_KVND_MS_TRUE_TYPE_OPT, 3)}});
   ASSERT_TRUE(x.StoreItem(DEVMODE_KEY_DATAMODEL_DATA, kState));
   AttributeBytesRawList raw;
-  raw.ImportFromIndexedList(ListOf(10, 2));
+  raw.ImportFromIndexedList(ListOf(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, 2));
   LONG lHash = 0;
   ASSERT_TRUE(x.GetLongItem(DEVMODE_KEY_DATAMODEL_DATA_HASH, lHash));
   EXPECT_EQ(static_cast<DWORD>(lHash), Hash32::GetHash32(raw.GetAttributeBytesRawListState()));
-  EXPECT_EQ(IntegerOf(x.GetAttributeBytesIndexedListRef(), 10), 2);  // before the write
-  EXPECT_EQ(IntegerOf(x.GetAttributeBytesIndexedListRef(DevCaps()), 11), 3);
+  EXPECT_EQ(IntegerOf(x.GetAttributeBytesIndexedListRef(), DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED),
+            2);  // before the write
+  EXPECT_EQ(IntegerOf(x.GetAttributeBytesIndexedListRef(DevCaps()), DataModelIds::FEAT_KVND_MS_TRUE_TYPE_OPT),
+            3);
 
   ASSERT_TRUE(x.GenerateBinary(x.GetPOemDm()));
   XDevmode reread(dm.get());
-  EXPECT_EQ(IntegerOf(reread.GetAttributeBytesIndexedListRef(), 10), 2);
+  EXPECT_EQ(IntegerOf(reread.GetAttributeBytesIndexedListRef(), DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED),
+            2);
   EXPECT_TRUE(reread.GetLongItem(DEVMODE_KEY_DATAMODEL_DATA_HASH, lHash));
   EXPECT_EQ(XDevmode::GetDataModelDataHash(ByteBuffer()), 0u);
 }
 
 TEST_F(XDevmodeTest, AListReadBeforeTheWriteIsNotCachedUnderTheOldCrc) {
-  auto dm = MakeDevmode(Core::PostScript, 200, Part({{1, Bytes(StateOf({{&DocProp(), ListOf(10, 1)}}))}}));
+  auto dm = MakeDevmode(
+      Core::PostScript, 200,
+      Part({{1, Bytes(StateOf({{&DocProp(), ListOf(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, 1)}}))}}));
   const auto kOriginal = dm;
   {
     XDevmode x(dm.get());
-    ASSERT_TRUE(x.StoreItem(DEVMODE_KEY_DATAMODEL_DATA, StateOf({{&DocProp(), ListOf(10, 2)}})));
-    ASSERT_EQ(IntegerOf(x.GetAttributeBytesIndexedListRef(), 10), 2);
+    ASSERT_TRUE(x.StoreItem(DEVMODE_KEY_DATAMODEL_DATA,
+                            StateOf({{&DocProp(), ListOf(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, 2)}})));
+    ASSERT_EQ(IntegerOf(x.GetAttributeBytesIndexedListRef(), DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED), 2);
   }
   auto original = kOriginal;
   XDevmode y(original.get());
-  EXPECT_EQ(IntegerOf(y.GetAttributeBytesIndexedListRef(), 10), 1);
+  EXPECT_EQ(IntegerOf(y.GetAttributeBytesIndexedListRef(), DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED), 1);
 }
 
 TEST_F(XDevmodeTest, GenerateBinaryWithoutAChangeLeavesEveryByte) {
   const uint32_t kdwWrong = 1;
   std::vector<uint8_t> junkBehindItems =
-      Part({{1, Bytes(StateOf({{&DocProp(), ListOf(10, 1)}}))}, {5, {1}}, {5, {2}}});
+      Part({{1, Bytes(StateOf({{&DocProp(), ListOf(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, 1)}}))},
+            {5, {1}},
+            {5, {2}}});
   junkBehindItems[5900] = 0x5A;
   xdevmodebytes::PutDword(&junkBehindItems[56], xdevmodebytes::PartCrc(junkBehindItems.data()));
   const std::pair<const char*, std::vector<uint8_t>> cases[] = {
@@ -394,23 +409,29 @@ TEST_F(XDevmodeTest, ItemsThatDoNotFitAreRefusedAndNothingIsWritten) {
 }
 
 TEST_F(XDevmodeTest, SettingTheListKeepsOnlyItsNameSpace) {
-  auto dm =
-      MakeDevmode(Core::PostScript, 200,
-                  Part({{1, Bytes(StateOf({{&DocProp(), ListOf(10, 1)}, {&DevCaps(), ListOf(11, 3)}}))}}));
+  auto dm = MakeDevmode(
+      Core::PostScript, 200,
+      Part({{1, Bytes(StateOf({{&DocProp(), ListOf(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, 1)},
+                               {&DevCaps(), ListOf(DataModelIds::FEAT_KVND_MS_TRUE_TYPE_OPT, 3)}}))}}));
   XDevmode x(dm.get());
-  ASSERT_EQ(IntegerOf(x.GetAttributeBytesIndexedListRef(DevCaps()), 11), 3);
-  x.SetAttributeBytesIndexedList(DocProp(), ListOf(10, 4));
+  ASSERT_EQ(IntegerOf(x.GetAttributeBytesIndexedListRef(DevCaps()), DataModelIds::FEAT_KVND_MS_TRUE_TYPE_OPT),
+            3);
+  x.SetAttributeBytesIndexedList(DocProp(), ListOf(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, 4));
   XDevmode reread(dm.get());
-  EXPECT_EQ(IntegerOf(reread.GetAttributeBytesIndexedListRef(), 10), 4);
+  EXPECT_EQ(IntegerOf(reread.GetAttributeBytesIndexedListRef(), DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED),
+            4);
   EXPECT_TRUE(reread.GetAttributeBytesIndexedListRef(DevCaps()).IsEmpty());
   EXPECT_TRUE(x.GetAttributeBytesIndexedListRef(DevCaps()).IsEmpty());
 }
 
 TEST_F(XDevmodeTest, ANameSpaceOfNeitherKindIsReportedAndStillRead) {
   const AttributeBytesNameSpacesId kOther(77);
-  auto dm = MakeDevmode(Core::PostScript, 200, Part({{1, Bytes(StateOf({{&kOther, ListOf(12, 5)}}))}}));
+  auto dm = MakeDevmode(
+      Core::PostScript, 200,
+      Part({{1, Bytes(StateOf({{&kOther, ListOf(DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE, 5)}}))}}));
   XDevmode x(dm.get());
-  EXPECT_EQ(IntegerOf(x.GetAttributeBytesIndexedListRef(kOther), 12), 5);
+  EXPECT_EQ(IntegerOf(x.GetAttributeBytesIndexedListRef(kOther), DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE),
+            5);
   EXPECT_EQ(CountReports(u"koNameSpaceId == PersistentAttributes::GetDataModelDocPropNameSpaceId()"), 1u);
 }
 
@@ -469,16 +490,20 @@ TEST_F(XDevmodeTest, AbsentItemsLeaveTheOutParametersAlone) {
 }
 
 TEST_F(XDevmodeTest, RebindingForgetsTheItemsAndTheList) {
-  auto a = MakeDevmode(Core::PostScript, 200,
-                       Part({{1, Bytes(StateOf({{&DocProp(), ListOf(10, 1)}}))}, {6, {1}}}));
-  auto b = MakeDevmode(Core::Gpd, 40, Part({{1, Bytes(StateOf({{&DocProp(), ListOf(10, 2)}}))}}));
+  auto a = MakeDevmode(
+      Core::PostScript, 200,
+      Part({{1, Bytes(StateOf({{&DocProp(), ListOf(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, 1)}}))},
+            {6, {1}}}));
+  auto b = MakeDevmode(
+      Core::Gpd, 40,
+      Part({{1, Bytes(StateOf({{&DocProp(), ListOf(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, 2)}}))}}));
   XDevmode x(a.get());
-  ASSERT_EQ(IntegerOf(x.GetAttributeBytesIndexedListRef(), 10), 1);
+  ASSERT_EQ(IntegerOf(x.GetAttributeBytesIndexedListRef(), DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED), 1);
   ASSERT_TRUE(x.StoreItem(8, ByteBuffer(1, 0)));
   EXPECT_TRUE(x.Initialize(b.get()));
   EXPECT_FALSE(x.HasItem(6));
   EXPECT_FALSE(x.HasItem(8));
-  EXPECT_EQ(IntegerOf(x.GetAttributeBytesIndexedListRef(), 10), 2);
+  EXPECT_EQ(IntegerOf(x.GetAttributeBytesIndexedListRef(), DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED), 2);
   EXPECT_TRUE(x.GenerateBinary(x.GetPOemDm()));  // nothing changed since the rebinding
 }
 

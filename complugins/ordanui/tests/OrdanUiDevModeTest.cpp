@@ -471,7 +471,7 @@ DWORD DwordItem(CoreDriverDevmode& roDm, WORD wItem) {
 
 TEST_F(OrdanUiDevModeTest, TheApplicationsSavedDefaultsAreAppliedOnceTheirHashChanged) {
   const CXString kcsProductId = MergeProductIdOf(m_hPrinter);
-  const ByteBuffer kbufDefaults = SettingsBytes(5971);
+  const ByteBuffer kbufDefaults = SettingsBytes(DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971);
   const DWORD kdwHash = Hash32::GetHash32(kbufDefaults);
   struct Case {
     const char16_t* pszApplication;
@@ -507,14 +507,14 @@ TEST_F(OrdanUiDevModeTest, TheApplicationsSavedDefaultsAreAppliedOnceTheirHashCh
     // the change: the defaults are not laid over it again.
     XDevmode oChanged;
     oChanged.Initialize(oOut.Get());
-    oChanged.StoreItem(1, SettingsBytes(5970));
+    oChanged.StoreItem(1, SettingsBytes(DataModelIds::VAL_COLOR));
     oChanged.GenerateBinary(oChanged.GetPOemDm());
     AdvanceSeconds(1);
     CoreDriverDevmode oAgain = Merge(oOut);
     XDevmode oAgainXDm;
     oAgainXDm.Initialize(oAgain.Get());
     ASSERT_NE(oAgainXDm.FindItem(1), nullptr);
-    EXPECT_TRUE(*oAgainXDm.FindItem(1) == SettingsBytes(5970));
+    EXPECT_TRUE(*oAgainXDm.FindItem(1) == SettingsBytes(DataModelIds::VAL_COLOR));
     EXPECT_EQ(DwordItem(oAgain, 12), kdwHash);
   }
 }
@@ -523,9 +523,9 @@ TEST_F(OrdanUiDevModeTest, ThePersistedApplicationDefaultsHashReadsZeroMissingOr
   const CXString kcsProductId = MergeProductIdOf(m_hPrinter);
   {
     std::unique_ptr<RegistryKey> apoKey = AppDefaultsKey(kcsProductId);
-    apoKey->SetBytesValue(CXString(u"both.exe"), SettingsBytes(5970));
+    apoKey->SetBytesValue(CXString(u"both.exe"), SettingsBytes(DataModelIds::VAL_COLOR));
     apoKey->SetLongValue(CXString(u"both.exe_hash"), 77);
-    apoKey->SetBytesValue(CXString(u"nohash.exe"), SettingsBytes(5970));
+    apoKey->SetBytesValue(CXString(u"nohash.exe"), SettingsBytes(DataModelIds::VAL_COLOR));
     apoKey->SetLongValue(CXString(u"hashonly.exe_hash"), 88);
   }
   const struct {
@@ -540,10 +540,11 @@ TEST_F(OrdanUiDevModeTest, ThePersistedApplicationDefaultsHashReadsZeroMissingOr
   ByteBuffer bufRead;
   EXPECT_EQ(SavedSettingsMgr::RefreshAppSavedSettingsPersistedHash(CXString(u"none.exe"), kcsProductId, bufRead), 0u);
   EXPECT_TRUE(bufRead.empty());
-  EXPECT_EQ(SavedSettingsMgr::RefreshAppSavedSettingsPersistedHash(CXString(u"both.exe"), kcsProductId, bufRead),
-            Hash32::GetHash32(SettingsBytes(5970)));
+  EXPECT_EQ(
+      SavedSettingsMgr::RefreshAppSavedSettingsPersistedHash(CXString(u"both.exe"), kcsProductId, bufRead),
+      Hash32::GetHash32(SettingsBytes(DataModelIds::VAL_COLOR)));
   EXPECT_EQ(SavedSettingsMgr::ReadAppSavedSettingsPersistedHash(CXString(u"both.exe"), kcsProductId),
-            Hash32::GetHash32(SettingsBytes(5970)))
+            Hash32::GetHash32(SettingsBytes(DataModelIds::VAL_COLOR)))
       << "the stale 77 went, the fresh hash stands";
 }
 
@@ -637,7 +638,7 @@ TEST_F(OrdanUiDevModeTest, ANewPreConfigurationHashIsRecordedOnceAndTheDocumentK
   {
     XDevmode oXDm;
     oXDm.Initialize(oApp.Get());
-    oXDm.StoreItem(1, SettingsBytes(5971));
+    oXDm.StoreItem(1, SettingsBytes(DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971));
     oXDm.GenerateBinary(oXDm.GetPOemDm());
   }
   for (int iSeconds : {5, 1}) {
@@ -649,7 +650,8 @@ TEST_F(OrdanUiDevModeTest, ANewPreConfigurationHashIsRecordedOnceAndTheDocumentK
     XDevmode oXDm;
     oXDm.Initialize(oOut.Get());
     ASSERT_NE(oXDm.FindItem(1), nullptr);
-    EXPECT_TRUE(*oXDm.FindItem(1) == SettingsBytes(5971)) << "nothing configured: the settings stay";
+    EXPECT_TRUE(*oXDm.FindItem(1) == SettingsBytes(DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971))
+        << "nothing configured: the settings stay";
     oApp = oOut;
   }
   oConfiguration.DeleteHashValueFromRegistery();

@@ -317,7 +317,7 @@ TEST_F(OrdanUiDocumentStartTest, TheMonitorStartsOnlyForAJobItCanFollow) {
   // Then one the monitor can follow: its start shows the line it got.
   m_oSide.mapItems.clear();
   NotificationOff(false);
-  std::vector<BYTE> vDm = NotifyingJobDevmode(7890);
+  std::vector<BYTE> vDm = NotifyingJobDevmode(DataModelIds::VAL_NORMAL_PRINT);
   // No shell reads the line: what would be a command to one stays text.
   const std::string kstrPwned = m_oRoot.Root() + "/pwned";
   const std::u16string kstrDocument = u"Report $(touch " + recordedreports::Str(CXString(kstrPwned.c_str())) +
@@ -430,7 +430,7 @@ TEST_F(OrdanUiJobStartFeaturesTest, AnAccountingRefusalCancelsTheJobYetRecordsWh
   oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_EVERY_JOB)));
   oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_ON_11296)));
   DeviceSettings(oDevice);
-  JobDevmode(7890);
+  JobDevmode(DataModelIds::VAL_NORMAL_PRINT);
   // An application may ask; a service (session 0) never does and sends the
   // job with the ids it has.
   for (bool fService : {false, true}) {
@@ -469,7 +469,7 @@ TEST_F(OrdanUiJobStartFeaturesTest, ALanFaxJobWithoutRecipientsIsRefused) {
     m_vBoxes.clear();
     plat::TakeRecordedBeeps();
     m_poUi->m_fJobCancelled = false;
-    JobDevmode(7894);
+    JobDevmode(DataModelIds::VAL_FAX_7894);
     StartDocPost(StartJob(u"RAW"));
     EXPECT_TRUE(m_poUi->m_fJobCancelled);
     EXPECT_EQ(m_oSide.Long(5), 1);
@@ -481,7 +481,7 @@ TEST_F(OrdanUiJobStartFeaturesTest, ALanFaxJobWithoutRecipientsIsRefused) {
   // An ordinary job of the same printer goes on.
   plat::SetProcessKind(plat::ProcessKind::Application);
   m_oSide.mapItems.erase(5);
-  JobDevmode(7890);
+  JobDevmode(DataModelIds::VAL_NORMAL_PRINT);
   m_poUi->m_fJobCancelled = false;
   StartDocPost(StartJob(u"RAW"));
   EXPECT_FALSE(m_poUi->m_fJobCancelled);

@@ -250,9 +250,9 @@ TEST_F(PrintTimeFeatureTest, SecurePrintReusesAStoredPasscodeUnderTheDevicesExpi
     if (krc.fStored) StorePasscode(u"abcd", krc.llAgo);
     const int64_t kllTimeBefore = StoredPasscodeTime();
     AttributeBytesIndexedList oDevice;
-    Boolean(oDevice, 645, krc.fAdvanced);
-    Option(oDevice, 646, krc.lExpiration);
-    Option(oDevice, 647, krc.lPrompt);
+    Boolean(oDevice, DM::FEAT_KVND_DEVICE_ADVANCED_SECURE_PRINT, krc.fAdvanced);
+    Option(oDevice, DM::FEAT_KVND_DEVICE_SECURE_PRINT_PASSWORD_EXPIRATION, krc.lExpiration);
+    Option(oDevice, DM::FEAT_KVND_DEVICE_SECURE_PRINT_PASSWORD_PROMPT, krc.lPrompt);
     DeviceSettings(oDevice);
     const DWORD kdwJob = StartJob();
     m_oSide.mapItems.erase(30);
@@ -399,13 +399,14 @@ class JobAccountingHandlerTest : public PrintTimeFeatureTest {
   void Accounting(LONG lSystem, LONG lPrompt, LONG lSaveIds, LONG lToggled, LONG lSuspendMinutes,
                   bool fSyncBlackAndWhite = false) {
     AttributeBytesIndexedList oDevice, oInstalled;
-    Option(oInstalled, 239, lSystem);
-    Collection(oDevice, 926, oInstalled);
-    Option(oDevice, 240, lPrompt);
-    if (fSyncBlackAndWhite) Option(oDevice, 971, DataModelIds::VAL_SYNC_BW_ON);
-    Option(oDevice, 241, lSaveIds);
-    Option(oDevice, 1168, lToggled);
-    Boolean(oDevice, 746, lSuspendMinutes != 0);
+    Option(oInstalled, DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION, lSystem);
+    Collection(oDevice, DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, oInstalled);
+    Option(oDevice, DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION, lPrompt);
+    if (fSyncBlackAndWhite)
+      Option(oDevice, DM::FEAT_KVND_DEV_SYNC_APP_AND_DRIVER_BLACK_AND_WHITE, DataModelIds::VAL_SYNC_BW_ON);
+    Option(oDevice, DM::FEAT_KVND_DEV_ACCOUNTING_SAVE_IDS, lSaveIds);
+    Option(oDevice, DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED, lToggled);
+    Boolean(oDevice, DM::FEAT_KVND_DEVICE_SUSPEND_ACCOUNTING_PROMPT_ENABLE, lSuspendMinutes != 0);
     oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DEVICE_SUSPEND_ACCOUNTING_PROMPT), AttributeBytesIntegerValue(lSuspendMinutes));
     DeviceSettings(oDevice);
   }
@@ -450,7 +451,8 @@ TEST_F(JobAccountingHandlerTest, NoSystemOrAMonochromeJobForColourPromptsGetNoth
     m_oAccounting.WriteAccountingTimeStamp(12345);
     bool fPrompted = false;
     DWORD dwJob = 0;
-    EXPECT_TRUE(RunJobCancellingAnyPrompt(JobSettingsDevmode(7890, krc.lColorEffects), fPrompted, dwJob));
+    EXPECT_TRUE(RunJobCancellingAnyPrompt(JobSettingsDevmode(DM::VAL_NORMAL_PRINT, krc.lColorEffects),
+                                          fPrompted, dwJob));
     EXPECT_FALSE(fPrompted);
     EXPECT_EQ(m_oSide.Text(13), u"<none>");
     EXPECT_EQ(ClientData(dwJob, 13), u"<none>");
@@ -484,8 +486,10 @@ TEST_F(JobAccountingHandlerTest, TheColourPromptFollowsTheJobsColourModeWhatever
     m_oAccounting.WriteAccountingTimeStamp(0);
     bool fPrompted = false;
     DWORD dwJob = 0;
-    EXPECT_EQ(RunJobCancellingAnyPrompt(JobSettingsDevmode(7890, 0, krc.lColorMode, krc.sDmColor), fPrompted, dwJob),
-              !krc.fPrompted);
+    EXPECT_EQ(
+        RunJobCancellingAnyPrompt(JobSettingsDevmode(DM::VAL_NORMAL_PRINT, 0, krc.lColorMode, krc.sDmColor),
+                                  fPrompted, dwJob),
+        !krc.fPrompted);
     EXPECT_EQ(fPrompted, krc.fPrompted);
   }
   PrintDriver::m_CapabilityCaches.ClearCache();
@@ -502,7 +506,7 @@ TEST_F(JobAccountingHandlerTest, RememberedIdsCarryTheNextJobWithinTheSuspendWin
     r.Click(hDlg, 1);
   });
   DWORD dwJob = 0;
-  EXPECT_TRUE(RunJob(JobSettingsDevmode(7890, 0), true, dwJob));
+  EXPECT_TRUE(RunJob(JobSettingsDevmode(DM::VAL_NORMAL_PRINT, 0), true, dwJob));
   EXPECT_EQ(iPrompts, 1);
   EXPECT_EQ(ClientData(dwJob, 13), u"alice");
   EXPECT_EQ(m_oSide.Text(13), u"alice");
@@ -515,7 +519,7 @@ TEST_F(JobAccountingHandlerTest, RememberedIdsCarryTheNextJobWithinTheSuspendWin
   EXPECT_EQ(std::u16string(DataEncrypter::DecryptString(bufStored).GetLpcwstr()), u"alice");
   EXPECT_EQ(std::string(bufStored.begin(), bufStored.end()).find(std::string("a\0l\0i", 5)), std::string::npos);
 
-  EXPECT_TRUE(RunJob(JobSettingsDevmode(7890, 0), true, dwJob));
+  EXPECT_TRUE(RunJob(JobSettingsDevmode(DM::VAL_NORMAL_PRINT, 0), true, dwJob));
   EXPECT_EQ(iPrompts, 1) << "within the window nobody is asked";
   EXPECT_EQ(ClientData(dwJob, 13), u"alice");
   EXPECT_GE(TimeStamp(), kllFirst);
@@ -530,16 +534,16 @@ TEST_F(JobAccountingHandlerTest, ACancelRefusesTheJobAndAServiceStillWritesTheId
       r.Click(hDlg, 2);
     });
     DWORD dwJob = 0;
-    EXPECT_FALSE(RunJob(JobSettingsDevmode(7890, 0), true, dwJob));
+    EXPECT_FALSE(RunJob(JobSettingsDevmode(DM::VAL_NORMAL_PRINT, 0), true, dwJob));
     EXPECT_EQ(ClientData(dwJob, 13), u"<none>");
     EXPECT_EQ(TimeStamp(), 0);
   }
   AttributeBytesIndexedList oDevice, oInstalled;
-  Option(oInstalled, 239, 7623);
-  Collection(oDevice, 926, oInstalled);
-  Option(oDevice, 240, 7641);
-  Option(oDevice, 241, 7651);
-  Option(oDevice, 1168, 11296);
+  Option(oInstalled, DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION, DM::VAL_ACCOUNTING_FENNICK_USER_ONLY);
+  Collection(oDevice, DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, oInstalled);
+  Option(oDevice, DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION, DM::VAL_EVERY_JOB);
+  Option(oDevice, DM::FEAT_KVND_DEV_ACCOUNTING_SAVE_IDS, DM::VAL_OFF_7651);
+  Option(oDevice, DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED, DM::VAL_ON_11296);
   oDevice.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID), AttributeBytesStringValue(CXString(u"device-user")));
   DeviceSettings(oDevice);
   plat::DialogRobot robot;
@@ -549,7 +553,7 @@ TEST_F(JobAccountingHandlerTest, ACancelRefusesTheJobAndAServiceStillWritesTheId
     r.Click(hDlg, 2);
   });
   DWORD dwJob = 0;
-  EXPECT_TRUE(RunJob(JobSettingsDevmode(7890, 0), false, dwJob));
+  EXPECT_TRUE(RunJob(JobSettingsDevmode(DM::VAL_NORMAL_PRINT, 0), false, dwJob));
   EXPECT_FALSE(fPrompted);
   EXPECT_EQ(ClientData(dwJob, 13), u"device-user");
   EXPECT_EQ(m_oSide.Long(15), -1);
@@ -586,11 +590,11 @@ class LdapHandlerTest : public PrintTimeFeatureTest {
     oServer.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_LDAP_SEARCH_ROOT), AttributeBytesStringValue(CXString(u"dc=example")));
     oServer.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_LDAP_LOGIN_NAME), AttributeBytesStringValue(CXString(u"uid")));
     oServer.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_LDAP_EMAIL_ADDRESS), AttributeBytesStringValue(CXString(u"mail")));
-    Collection(oDevice, 1030, oServer);
-    Boolean(oDevice, 1029, true);
-    Option(oDevice, 1045, lKind);
-    Option(oDevice, 1027, lPrompt);
-    Option(oDevice, 1028, lExpiration);
+    Collection(oDevice, DM::FEAT_KVND_LDAP_PRINT_COL, oServer);
+    Boolean(oDevice, DM::FEAT_KVND_DEVICE_LDAP_PRINT, true);
+    Option(oDevice, DM::FEAT_KVND_DEVICE_LDAP_PRINT_AUTHENTICATION, lKind);
+    Option(oDevice, DM::FEAT_KVND_DEVICE_LDAP_PRINT_PASSWORD_PROMPT, lPrompt);
+    Option(oDevice, DM::FEAT_KVND_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION, lExpiration);
     DeviceSettings(oDevice);
   }
   LDAPPrintVerticalFeature& Feature() {
@@ -767,11 +771,11 @@ class LdapDirectoryLoginTest : public LdapHandlerTest {
     oServer.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_LDAP_SEARCH_ROOT), AttributeBytesStringValue(CXString(u"dc=corp,dc=example")));
     oServer.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_LDAP_LOGIN_NAME), AttributeBytesStringValue(CXString(u"uid")));
     oServer.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_LDAP_EMAIL_ADDRESS), AttributeBytesStringValue(CXString(u"mail")));
-    Collection(oDevice, 1030, oServer);
-    Boolean(oDevice, 1029, true);
-    Option(oDevice, 1045, lKind);
-    Option(oDevice, 1027, 10996);
-    Option(oDevice, 1028, 10962);
+    Collection(oDevice, DM::FEAT_KVND_LDAP_PRINT_COL, oServer);
+    Boolean(oDevice, DM::FEAT_KVND_DEVICE_LDAP_PRINT, true);
+    Option(oDevice, DM::FEAT_KVND_DEVICE_LDAP_PRINT_AUTHENTICATION, lKind);
+    Option(oDevice, DM::FEAT_KVND_DEVICE_LDAP_PRINT_PASSWORD_PROMPT, DM::VAL_LDAP_PRINT_PROMPT_ON_EXPIRATION);
+    Option(oDevice, DM::FEAT_KVND_DEVICE_LDAP_PRINT_PASSWORD_EXPIRATION, DM::VAL_LDAP_PRINT_EXPIRE_NEVER);
     DeviceSettings(oDevice);
   }
   ordantest::SlapdServer m_server;

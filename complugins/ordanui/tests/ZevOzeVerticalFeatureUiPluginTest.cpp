@@ -293,7 +293,8 @@ TEST_F(ZevOzeUiPluginTest, TheSendTimeIsWrittenInTheFamilysForm) {
   } cases[] = {{DM::VAL_KVND_FENNICK, u"14:05"}, {DM::VAL_UNSPECIFIED, u"20240102140500"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.pszTime, c.pszTime + std::char_traits<char16_t>::length(c.pszTime)));
-    std::vector<BYTE> vDm = FaxDevmode(7894, 8210, 2100, u"", &koSendTime);
+    std::vector<BYTE> vDm =
+        FaxDevmode(DM::VAL_FAX_7894, DM::VAL_ZEVOZE_COVERSHEET_OFF, 2100, u"", &koSendTime);
     m_oFeature.SetControllerFamily(c.eFamily);
     ASSERT_TRUE(m_oFeature.LoadFaxJobData(reinterpret_cast<DEVMODEW*>(vDm.data()), true, nullptr));
     const ByteBuffer& krJob = m_oFeature.GetFaxJobRecord();
@@ -309,7 +310,7 @@ TEST_F(ZevOzeUiPluginTest, ACoverSheetWithoutAWidthFailsBeforeAPrinterIsOpened) 
   } cases[] = {{8210, 2100, E_NOTIMPL}, {8211, 0, E_FAIL}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lWidth);
-    std::vector<BYTE> vDm = FaxDevmode(7894, c.lCoverSheet, c.lWidth, u"");
+    std::vector<BYTE> vDm = FaxDevmode(DM::VAL_FAX_7894, c.lCoverSheet, c.lWidth, u"");
     ASSERT_TRUE(m_oFeature.LoadFaxJobData(reinterpret_cast<DEVMODEW*>(vDm.data()), true, nullptr));
     EXPECT_EQ(c.hr, m_oFeature.CreateCoverSheet(reinterpret_cast<HANDLE>(1), reinterpret_cast<DEVMODEW*>(vDm.data()),
                                                 nullptr, nullptr));
@@ -594,7 +595,7 @@ TEST_F(ZevOzeFaxJobTest, AFaxJobHandsOverItsDataAndItsCoverSheetWithTheJobPaused
     HDC hdc = CreateDCW(nullptr, u"LAN Fax UI Printer", nullptr, &dm);
     ASSERT_NE(nullptr, hdc);
     if (c.fStarted) ZevOzeVerticalFeature::DrvDocumentEventHandler_STARTDOCPRE(m_hPrinter, hdc);
-    std::vector<BYTE> vDm = FaxDevmode(7894, 8211, 2100, u"");
+    std::vector<BYTE> vDm = FaxDevmode(DM::VAL_FAX_7894, DM::VAL_ZEVOZE_COVERSHEET_ON, 2100, u"");
     VirtualizedPDevJobDataMgr oJobData(static_cast<HANDLE>(hdc), m_hPrinter);
     oJobData.StorePDevItemViaVirtualizedPDev(1, ByteBuffer(vDm.data(), DWORD(vDm.size())));
     oJobData.StorePDevItemViaVirtualizedPDev(16, LONG(kdwJob));
@@ -679,7 +680,8 @@ TEST_F(ZevOzeFaxJobTest, TheCoverSheetsResolutionAndColourAreTheJobsWhateverTheP
     HDC hdc = CreateDCW(nullptr, u"LAN Fax UI Printer", nullptr, &dm);
     ASSERT_NE(nullptr, hdc);
     ZevOzeVerticalFeature::DrvDocumentEventHandler_STARTDOCPRE(m_hPrinter, hdc);
-    std::vector<BYTE> vDm = FaxDevmode(7894, 8211, 2100, u"", nullptr, DataModelIds::VAL_600_X_600_X_3, c.lColorMode);
+    std::vector<BYTE> vDm = FaxDevmode(DM::VAL_FAX_7894, DM::VAL_ZEVOZE_COVERSHEET_ON, 2100, u"", nullptr,
+                                       DataModelIds::VAL_600_X_600_X_3, c.lColorMode);
     auto* pDm = reinterpret_cast<DEVMODEW*>(vDm.data());
     pDm->dmPrintQuality = c.sDmPrintQuality;
     pDm->dmYResolution = c.sDmPrintQuality;

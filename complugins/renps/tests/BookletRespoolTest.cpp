@@ -63,8 +63,9 @@ TEST_F(BookletRespoolTest, AJobAskingForNeitherIsLeftAlone) {
 
 TEST_F(BookletRespoolTest, ABookletJobIsRewrittenInPlace) {
   m_oPdev.SetLongItem(8, 1);
-  PrivateOption(813, 8011);                        // no margins
-  Private(312, AttributeBytesIntegerValue(10000));  // 10 mm gutter
+  PrivateOption(813, DataModelIds::VAL_KVND_MARGINS_NONE);  // no margins
+  Private(DataModelIds::FEAT_KVND_BOOKLET_GUTTER_DIMENSION_X,
+          AttributeBytesIntegerValue(10000));  // 10 mm gutter
   m_fNoJobId = true;
   EXPECT_EQ(S_OK, Respool(BookletTestJob(5)));
   const std::string strOut = BookletTestRead(Spool());
@@ -144,8 +145,8 @@ TEST_F(BookletRespoolTest, TheSidesAndTheCopiesAreTheJobsSettingsWhateverThePubl
     UseProduct(c.fDriverCollatingProduct ? u"FAMPATH=QXX1;CONTROLLERFAMILY=T;MODELREQDRVCOLLATE=YES;"
                                          : u"FAMPATH=QXX1;CONTROLLERFAMILY=T;");
     m_oPrivateList = AttributeBytesIndexedList();
-    PrivateOption(813, 8011);  // no margins
-    Private(312, AttributeBytesIntegerValue(10000));
+    PrivateOption(813, DataModelIds::VAL_KVND_MARGINS_NONE);  // no margins
+    Private(DataModelIds::FEAT_KVND_BOOKLET_GUTTER_DIMENSION_X, AttributeBytesIntegerValue(10000));
     PrivateOption(DM::FEAT_KVND_JOB_TYPE, DM::VAL_NORMAL_PRINT);
     PrivateOption(DM::FEAT_SIDES, c.lSides);
     Private(DM::FEAT_KVND_MS_COPIES, AttributeBytesIntegerValue(c.lCopies));

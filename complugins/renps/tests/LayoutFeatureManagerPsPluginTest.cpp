@@ -269,7 +269,9 @@ TEST_F(LayoutPsPluginTest, TwoSidedIdenticalPagesFlipTheBackSideAndOneSidedPages
   ASSERT_NE(hPrinter, nullptr);
   for (const LONG klSides : {5421L, 5420L}) {
     SCOPED_TRACE(klSides);
-    Job(hPrinter, {{kLayout, 7240}, {949, 10238}}, 1, {{DM::FEAT_MS_INTERNAL_SIDES_IMAGED, klSides}});
+    Job(hPrinter,
+        {{kLayout, 7240}, {DM::FEAT_KVND_INTELLIGENT_ROTATION, DM::VAL_INTELLIGENT_ROTATION_ENABLE}}, 1,
+        {{DM::FEAT_MS_INTERNAL_SIDES_IMAGED, klSides}});
     XOemPdevPs oPdev;
     std::vector<bool> vToggles;
     for (LONG lPage = 1; lPage <= 4; ++lPage) {
@@ -354,10 +356,22 @@ TEST_F(LayoutPsPluginTest, StandardMarginsShrinkThePaperRectangleAndNoMarginsLea
     RECTL rcExpected;
     BOOL fDone;
   } kCases[] = {
-      {"standard", {{311, 8010}}, sizeof(RECTL), {4233, 6350, 210000 - 4233, 297000 - 2000}, TRUE},
+      {"standard",
+       {{DM::FEAT_KVND_MARGINS, DM::VAL_KVND_MARGINS_STANDARD}},
+       sizeof(RECTL),
+       {4233, 6350, 210000 - 4233, 297000 - 2000},
+       TRUE},
       {"unspecified", {}, sizeof(RECTL), {4233, 6350, 210000 - 4233, 297000 - 2000}, TRUE},
-      {"none", {{311, 8011}}, sizeof(RECTL), {0, 0, 210000, 297000}, FALSE},
-      {"not a rectangle", {{311, 8010}}, 8, {0, 0, 210000, 297000}, FALSE},
+      {"none",
+       {{DM::FEAT_KVND_MARGINS, DM::VAL_KVND_MARGINS_NONE}},
+       sizeof(RECTL),
+       {0, 0, 210000, 297000},
+       FALSE},
+      {"not a rectangle",
+       {{DM::FEAT_KVND_MARGINS, DM::VAL_KVND_MARGINS_STANDARD}},
+       8,
+       {0, 0, 210000, 297000},
+       FALSE},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszName);
@@ -438,11 +452,20 @@ TEST_F(LayoutPsPluginTest, EndOfSetupWritesTheBorderPatchOrTheMarginPatchWithThe
     std::string strValues;
   } kCases[] = {
       // 6.35 mm is 18 points.
-      {"4-up with outlines", {{kLayout, 7242}, {217, 7610}},
-       "\r\n%%ODQ Nup Margin Patch\r\n/papermarg_nup 18 def\r\n", "true\n18\n"},
-      {"4-up without outlines", {{kLayout, 7242}},
-       "\r\n%ODQ Disable Nup Borders\r\n/framenup false def\r\n", "false\n-1\n"},
-      {"4-up with outlines and no margins", {{kLayout, 7242}, {217, 7610}, {311, 8011}}, "", ""},
+      {"4-up with outlines",
+       {{kLayout, 7242}, {DM::FEAT_KVND_PAGE_LAYOUT_OUTLINES, DM::VAL_ON_7610}},
+       "\r\n%%ODQ Nup Margin Patch\r\n/papermarg_nup 18 def\r\n",
+       "true\n18\n"},
+      {"4-up without outlines",
+       {{kLayout, 7242}},
+       "\r\n%ODQ Disable Nup Borders\r\n/framenup false def\r\n",
+       "false\n-1\n"},
+      {"4-up with outlines and no margins",
+       {{kLayout, 7242},
+        {DM::FEAT_KVND_PAGE_LAYOUT_OUTLINES, DM::VAL_ON_7610},
+        {DM::FEAT_KVND_MARGINS, DM::VAL_KVND_MARGINS_NONE}},
+       "",
+       ""},
       {"a booklet", {{kLayout, 7242}, {kBooklet, kBooleanOn}}, "", ""},
       {"1-up", {{kLayout, 7240}}, "", ""},
   };
@@ -473,8 +496,18 @@ TEST_F(LayoutPsPluginTest, PageStartSetsBookletModeSmartTwoUpAndAStaleList) {
     bool fStale;
   } kCases[] = {
       {"a booklet", {{kBooklet, kBooleanOn}}, 0, 1, 0, false},
-      {"a booklet fitted to the output size", {{kBooklet, kBooleanOn}, {219, 7260}}, 0, 2, 0, false},
-      {"smart 2-up", {{kLayout, 7241}, {799, 9795}}, 0, 0, 1, false},
+      {"a booklet fitted to the output size",
+       {{kBooklet, kBooleanOn}, {DM::FEAT_KVND_FIT_FORCE_TO_PAGE, DM::VAL_AUTO_SCALE}},
+       0,
+       2,
+       0,
+       false},
+      {"smart 2-up",
+       {{kLayout, 7241}, {DM::FEAT_KVND_ADV_SMART_2_UP, DM::VAL_ADV_SMART_2_UP_ENABLED}},
+       0,
+       0,
+       1,
+       false},
       {"item 52 set", {{kLayout, 7241}}, 1, 0, 0, true},
   };
   for (const auto& c : kCases) {
@@ -500,9 +533,12 @@ TEST_F(LayoutPsPluginTest, ManualScalingAtOneHundredPercentNeedsNoFitToPageProcs
     LONG lItem8;
     bool fNeeded;
   } kCases[] = {
-      {{{219, 7262}, {160, 100}}, 0, false}, {{{219, 7262}, {160, 99}}, 0, true},
-      {{{219, 7260}}, 0, true},              {{{219, 7260}, {kJobType, 7894}}, 0, false},
-      {{{219, 7260}}, 1, false},             {{{219, 7260}, {kLayout, 7241}}, 0, false},
+      {{{DM::FEAT_KVND_FIT_FORCE_TO_PAGE, DM::VAL_MANUAL_SCALE}, {160, 100}}, 0, false},
+      {{{DM::FEAT_KVND_FIT_FORCE_TO_PAGE, DM::VAL_MANUAL_SCALE}, {160, 99}}, 0, true},
+      {{{DM::FEAT_KVND_FIT_FORCE_TO_PAGE, DM::VAL_AUTO_SCALE}}, 0, true},
+      {{{DM::FEAT_KVND_FIT_FORCE_TO_PAGE, DM::VAL_AUTO_SCALE}, {kJobType, 7894}}, 0, false},
+      {{{DM::FEAT_KVND_FIT_FORCE_TO_PAGE, DM::VAL_AUTO_SCALE}}, 1, false},
+      {{{DM::FEAT_KVND_FIT_FORCE_TO_PAGE, DM::VAL_AUTO_SCALE}, {kLayout, 7241}}, 0, false},
   };
   for (const auto& c : kCases) {
     Job(hPrinter, c.settings);

@@ -1034,8 +1034,8 @@ TEST_F(OemRenderUniversalJobTest, ImagesOfAPageAreReencodedAndRenderAsTheUnfilte
   for (const bool kfBinary : {false, true}) {
     SCOPED_TRACE(kfBinary ? "binary" : "text");
     std::string strPlain, strPlainCore, strJpeg, strJpegCore;
-    printPage(kfBinary, 11029, strPlain, strPlainCore);
-    printPage(kfBinary, 11031, strJpeg, strJpegCore);
+    printPage(kfBinary, DataModelIds::VAL_KVND_IMAGE_COMPRESSION_DISABLED, strPlain, strPlainCore);
+    printPage(kfBinary, DataModelIds::VAL_KVND_IMAGE_COMPRESSION_GOOD, strJpeg, strJpegCore);
     if (HasFatalFailure()) return;
     // Without compression the core driver's four calls go out as written.
     EXPECT_EQ(4u, CountOf(strPlain, "doNimage\r\n"));

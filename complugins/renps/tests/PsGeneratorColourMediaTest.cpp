@@ -34,9 +34,11 @@ class PsGeneratorColourMediaTest : public psinsertioncodetest::PsInsertionCodeTe
   static AttributeBytesRawList AdjustmentSet(const std::vector<LONG>& krvObjects, LONG lSpot,
                                              const std::vector<LONG>& krvSources, LONG lLightness, LONG lCyanRed) {
     AttributeBytesRawList oSet;
-    if (!krvObjects.empty()) oSet.AddAttributeBytes(OptionListRecord(725, krvObjects));
-    if (lSpot != 0) oSet.AddAttributeBytes(OptionRecord(726, lSpot));
-    if (!krvSources.empty()) oSet.AddAttributeBytes(OptionListRecord(727, krvSources));
+    if (!krvObjects.empty())
+      oSet.AddAttributeBytes(OptionListRecord(DM::FEAT_CUSTOM_OBJECT_TYPE, krvObjects));
+    if (lSpot != 0) oSet.AddAttributeBytes(OptionRecord(DM::FEAT_CUSTOM_SPOT_EMULATION, lSpot));
+    if (!krvSources.empty())
+      oSet.AddAttributeBytes(OptionListRecord(DM::FEAT_CUSTOM_SOURCE_SPACE, krvSources));
     oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_LIGHTNESS), AttributeBytesIntegerValue(lLightness)));
     oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_CYAN_RED), AttributeBytesIntegerValue(lCyanRed)));
     return oSet;
@@ -150,35 +152,86 @@ TEST_F(PsGeneratorColourMediaTest, EachSourceKindWritesTheIntentsItsTableAllows)
     std::vector<std::pair<LONG, LONG>> vSettings;  // feature, value in the whole job
     std::string strExpected;                       // everything queued at the set-up
   } const kCases[] = {
-      {"rgb srgb text", Code::RgbSource, false, {{125, 6012}},
+      {"rgb srgb text",
+       Code::RgbSource,
+       false,
+       {{DM::FEAT_UNDEFINED_SOURCE_RGB_TEXT, DM::VAL_SRGB}},
        "\nfeaturebegin{\n%%BeginFeature: *OfficeColorText sRGB-Display\n\tordan$RGBGraphicsTransform /Intent "
        "/Display-sRGB put\n%%EndFeature\n}featurecleanup\n"},
-      {"rgb swop text is refused, images still go", Code::RgbSource, false, {{125, 6061}, {123, 6015}},
+      {"rgb swop text is refused, images still go",
+       Code::RgbSource,
+       false,
+       {{DM::FEAT_UNDEFINED_SOURCE_RGB_TEXT, DM::VAL_SWOP_6061},
+        {DM::FEAT_UNDEFINED_SOURCE_RGB_IMAGES, DM::VAL_VIVID_RGB}},
        Feature(u"OfficeColorImages", u"Vivid", u"ordan$RGBImagesTransform /Intent /Vivid put")},
-      {"lcd-rgb", Code::RgbSource, false, {{123, 6016}},
+      {"lcd-rgb",
+       Code::RgbSource,
+       false,
+       {{DM::FEAT_UNDEFINED_SOURCE_RGB_IMAGES, DM::VAL_LCD_RGB}},
        Feature(u"OfficeColorImages", u"LCD-Display", u"ordan$RGBImagesTransform /Intent/Display-LCD put")},
-      {"lcd-display", Code::RgbSource, false, {{123, 6045}},
+      {"lcd-display",
+       Code::RgbSource,
+       false,
+       {{DM::FEAT_UNDEFINED_SOURCE_RGB_IMAGES, DM::VAL_LCD_DISPLAY}},
        Feature(u"OfficeColorImages", u"LCD-Display", u"ordan$RGBImagesTransform /Intent/Display-LCD put")},
-      {"monochrome images always address gray", Code::RgbSource, false, {{123, 6086}},
+      {"monochrome images always address gray",
+       Code::RgbSource,
+       false,
+       {{DM::FEAT_UNDEFINED_SOURCE_RGB_IMAGES, DM::VAL_MONOCHROME_GRAYSCALE_IMAGES}},
        Feature(u"GrayImages", u"Monochrome-Images", u"ordan$GrayImagesTransform /Intent/Mono-Image put")},
-      {"cie srgb gives nothing, perceptual the cie set", Code::CieSource, false, {{136, 6012}, {135, 6203}},
+      {"cie srgb gives nothing, perceptual the cie set",
+       Code::CieSource,
+       false,
+       {{DM::FEAT_RENDERING_INTENT_TEXT, DM::VAL_SRGB},
+        {DM::FEAT_RENDERING_INTENT_IMAGES, DM::VAL_PERCEPTUAL}},
        Feature(u"CIEColorImages", u"Perceptual", u"ordan$CIEImagesTransform /Intent /CIE-Perceptual put")},
-      {"cie profiles come first", Code::CieSource, false, {{671, 9516}, {136, 6203}},
+      {"cie profiles come first",
+       Code::CieSource,
+       false,
+       {{DM::FEAT_EMBEDDED_PROFILES, DM::VAL_NEVER_USE},
+        {DM::FEAT_RENDERING_INTENT_TEXT, DM::VAL_PERCEPTUAL}},
        Feature(u"CIEApplyEmbeddedProfiles", u"Never",
                u" userdict /ordan$automaticCIE1Limit 1e30 put\n userdict /ordan$automaticCIE3Limit 1e30 put\n"
                u" userdict /ordan$automaticCIE4Limit 1e30 put") +
-           Feature(u"CIEColorText", u"Perceptual", u"ordan$CIEGraphicsTransform /Intent /CIE-Perceptual put")},
-      {"monochrome-grayscale under gray", Code::GraySource, false, {{672, 9527}, {128, 6018}}, ""},
-      {"monochrome-grayscale under cmyk", Code::CmykSource, false, {{131, 6018}},
+           Feature(u"CIEColorText", u"Perceptual",
+                   u"ordan$CIEGraphicsTransform /Intent /CIE-Perceptual put")},
+      {"monochrome-grayscale under gray",
+       Code::GraySource,
+       false,
+       {{DM::FEAT_KVND_BLACK_CONFIGURATION, DM::VAL_USE_GRAY_SETTINGS},
+        {DM::FEAT_UNDEFINED_SOURCE_GRAY_TEXT, DM::VAL_MONOCHROME_GRAYSCALE_6018}},
+       ""},
+      {"monochrome-grayscale under cmyk",
+       Code::CmykSource,
+       false,
+       {{DM::FEAT_UNDEFINED_SOURCE_CMYK_TEXT, DM::VAL_MONOCHROME_GRAYSCALE_6018}},
        Feature(u"PressMatchText", u"Black-and-White", u"ordan$CMYKGraphicsTransform /Intent/Gray put")},
-      {"gray with the rgb settings", Code::GraySource, false, {{672, 9525}, {123, 6015}},
+      {"gray with the rgb settings",
+       Code::GraySource,
+       false,
+       {{DM::FEAT_KVND_BLACK_CONFIGURATION, DM::VAL_USE_RGB_COLOR_SETTINGS},
+        {DM::FEAT_UNDEFINED_SOURCE_RGB_IMAGES, DM::VAL_VIVID_RGB}},
        Feature(u"GrayImages", u"Vivid", u"ordan$GrayImagesTransform /Intent /Vivid put")},
-      {"gray without a black configuration", Code::GraySource, false, {{128, 6061}, {126, 6061}}, ""},
-      {"spot commercial", Code::SpotSource, false, {{295, 6063}},
-       Feature(u"SpotColorText", u"Commercial", u"ordan$SpotGraphicsTransform /Intent /Commerical-Coated put")},
-      {"the cmyk preset reads the defaults only", Code::CmykSource, true, {{131, 6061}, {129, 6061}, {694, 6077}},
+      {"gray without a black configuration",
+       Code::GraySource,
+       false,
+       {{DM::FEAT_UNDEFINED_SOURCE_GRAY_TEXT, DM::VAL_SWOP_6061},
+        {DM::FEAT_UNDEFINED_SOURCE_GRAY_IMAGES, DM::VAL_SWOP_6061}},
+       ""},
+      {"spot commercial",
+       Code::SpotSource,
+       false,
+       {{DM::FEAT_UNDEFINED_SPOT_COLOR_TEXT, DM::VAL_COMMERCIAL}},
+       Feature(u"SpotColorText", u"Commercial",
+               u"ordan$SpotGraphicsTransform /Intent /Commerical-Coated put")},
+      {"the cmyk preset reads the defaults only",
+       Code::CmykSource,
+       true,
+       {{DM::FEAT_UNDEFINED_SOURCE_CMYK_TEXT, DM::VAL_SWOP_6061},
+        {DM::FEAT_UNDEFINED_SOURCE_CMYK_IMAGES, DM::VAL_SWOP_6061},
+        {DM::FEAT_KVND_DEFAULT_UNDEFINED_SOURCE_CMYK_IMAGES, DM::VAL_ISO_COATED}},
        Feature(u"PressMatchImages", u"ISO-Coated", u"ordan$CMYKImagesTransform /Intent /ISO-Coated put")},
-      {"a kind outside the five", 5, false, {{125, 6012}}, ""},
+      {"a kind outside the five", 5, false, {{DM::FEAT_UNDEFINED_SOURCE_RGB_TEXT, DM::VAL_SRGB}}, ""},
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
@@ -199,7 +252,7 @@ TEST_F(PsGeneratorColourMediaTest, IntentsOutsideTheTableGiveNothingForAnyKind) 
     for (int iKind = Code::RgbSource; iKind <= Code::GraySource; ++iKind) {
       SCOPED_TRACE(std::to_string(lValue) + "/" + std::to_string(iKind));
       m_oJob.m_oList = AttributeBytesIndexedList();
-      Option(672, 9527);
+      Option(DM::FEAT_KVND_BLACK_CONFIGURATION, DM::VAL_USE_GRAY_SETTINGS);
       for (LONG lFeature : {123L, 125L, 126L, 128L, 129L, 131L, 135L, 136L, 293L, 295L}) Option(lFeature, lValue);
       XPdlInsertionData oList;
       oList.StartUpdate();
@@ -214,9 +267,9 @@ TEST_F(PsGeneratorColourMediaTest, IntentsOutsideTheTableGiveNothingForAnyKind) 
 TEST_F(PsGeneratorColourMediaTest, TheCustomCollectionIsReadWhenTheCallerNamesIt) {
   Product(u"T", u"QT01");
   AttributeBytesRawList oCollection;
-  oCollection.AddAttributeBytes(OptionRecord(125, 6015));
+  oCollection.AddAttributeBytes(OptionRecord(DM::FEAT_UNDEFINED_SOURCE_RGB_TEXT, DM::VAL_VIVID_RGB));
   List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL), AttributeBytesListValue(1, oCollection));
-  Option(125, 6012);  // the job's own setting is not the collection's
+  Option(DM::FEAT_UNDEFINED_SOURCE_RGB_TEXT, DM::VAL_SRGB);  // the job's own setting is not the collection's
   XPdlInsertionData oList;
   oList.StartUpdate();
   Code oCode(m_apoWorkflow.get());

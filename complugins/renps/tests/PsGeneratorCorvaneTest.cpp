@@ -165,16 +165,17 @@ TEST_F(PsGeneratorCorvaneTest, TheColourSetUpFollowsProductMethodAndAdjustmentSe
     m_iColourCapable = k.fColour ? 1 : 0;
     if (std::string(k.pszName) == "colour not allowed") m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COLOR_MODE] = 5971;
     m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_ICM_METHOD] = k.lMethod;
-    Option(673, k.lSet);
+    Option(DataModelIds::FEAT_COLOR_ADJUSTMENT_SET, k.lSet);
     // A custom correction names its own set.
-    if (k.lSet == 6087) Option(143, 6087);
-    if (k.lConfiguration != 0) Option(668, k.lConfiguration);
+    if (k.lSet == 6087)
+      Option(DataModelIds::FEAT_KVND_COLOR_OUTPUT_CORRECTION, DataModelIds::VAL_KVND_CUSTOM_COLOR_CORRECTION);
+    if (k.lConfiguration != 0) Option(DataModelIds::FEAT_KVND_COLOR_CONFIGURATION, k.lConfiguration);
     // Settings that every colour call turns into items.
-    Option(125, 6017);
-    Option(131, 6018);
-    Option(693, 6017);
-    Option(717, 9621);
-    Option(57, 8411);
+    Option(DataModelIds::FEAT_UNDEFINED_SOURCE_RGB_TEXT, DataModelIds::VAL_NONE_6017);
+    Option(DataModelIds::FEAT_UNDEFINED_SOURCE_CMYK_TEXT, DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018);
+    Option(DataModelIds::FEAT_KVND_DEFAULT_UNDEFINED_SOURCE_CMYK_TEXT, DataModelIds::VAL_NONE_6017);
+    Option(DataModelIds::FEAT_PRINT_SETTINGS, DataModelIds::VAL_ALL_COLOR_ADJUSTMENTS);
+    Option(DataModelIds::FEAT_RGB_MONOCHROME_GRAYLINE_MAPPING, DataModelIds::VAL_PURE_BLACK);
     List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_LIGHTNESS), AttributeBytesIntegerValue(-20));
     {
       AttributeBytesRawList oRgb;
@@ -193,7 +194,8 @@ TEST_F(PsGeneratorCorvaneTest, TheColourSetUpFollowsProductMethodAndAdjustmentSe
     EXPECT_EQ(Has(kstrSetup, "*ODQYellowBlue 0\n\tordan$Transform /CastYellow 0 -100 div put"), k.fAdjustments);
     EXPECT_EQ(Has(kstrSetup, "*Print-Settings-on-Page On"), k.fAdjustments);
     const std::string kstrCustom = ColourCalls(2, true), kstrPreset = ColourCalls(2, false),
-                      kstrConfiguration = ColourCalls(675, true);
+                      kstrConfiguration =
+                          ColourCalls(DataModelIds::FEAT_KVND_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL, true);
     ASSERT_FALSE(kstrCustom.empty());
     ASSERT_FALSE(kstrPreset.empty());
     ASSERT_FALSE(kstrConfiguration.empty());
@@ -213,9 +215,9 @@ TEST_F(PsGeneratorCorvaneTest, AFaxJobHasNoPrintSettingsPageAndTheProductWithout
   CorvaneProduct(false);
   m_iColourCapable = 1;
   m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_ICM_METHOD] = 5073;
-  Option(673, 6019);
-  Option(717, 9621);
-  Option(36, kFax);
+  Option(DataModelIds::FEAT_COLOR_ADJUSTMENT_SET, DataModelIds::VAL_AUTOMATIC_6019);
+  Option(DataModelIds::FEAT_PRINT_SETTINGS, DataModelIds::VAL_ALL_COLOR_ADJUSTMENTS);
+  Option(DataModelIds::FEAT_KVND_JOB_TYPE, kFax);
   XPdlInsertionData oList;
   Build(oList);
   const std::string kstrSetup = Setup(oList);
@@ -250,8 +252,9 @@ TEST_F(PsGeneratorCorvaneTest, TheJobTypeLineFollowsPasscodeDeviceAndProof) {
     SCOPED_TRACE(k.pszName);
     if (k.fSecureOnly) SecurePrintOnlyDevice();
     NewJob();
-    Option(36, k.lJobType);
-    if (k.fSmartProof) Option(800, 9790);
+    Option(DataModelIds::FEAT_KVND_JOB_TYPE, k.lJobType);
+    if (k.fSmartProof)
+      Option(DataModelIds::FEAT_KVND_ADV_SMART_PROOF, DataModelIds::VAL_ADV_SMART_PROOF_ENABLED);
     m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = k.lCopies;
     m_oPdev.SetStringItem(30, CXString(k.pszPasscode != nullptr ? k.pszPasscode : u""));
     m_oPdev.SetStringItem(31, CXString(u"CORP"));
@@ -273,7 +276,7 @@ TEST_F(PsGeneratorCorvaneTest, TheJobTypeLineFollowsPasscodeDeviceAndProof) {
 }
 
 TEST_F(PsGeneratorCorvaneTest, JobStringsStayInsideTheirCommentLines) {
-  Option(36, kSaved);
+  Option(DataModelIds::FEAT_KVND_JOB_TYPE, kSaved);
   m_oPdev.SetStringItem(7, CXString(u"a\"b\r\n%%EOF"));
   m_oPdev.SetStringItem(31, CXString(u"D\n%!"));
   SaveName(CXString(u"s\n%%EOF\""));
@@ -325,11 +328,13 @@ TEST_F(PsGeneratorCorvaneTest, StartSheetQualityAndCovers) {
     NewJob();
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_PAPER_WIDTH] = 2100;
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_PAPER_LENGTH] = 2970;
-    if (k.lSheets != 0) Option(706, k.lSheets);
+    if (k.lSheets != 0) Option(DataModelIds::FEAT_JOB_SHEETS, k.lSheets);
     if (k.fSeparatorPage) SeparatorPage(u"C:\\sep.sep");
-    Option(52, k.lQuality);
-    if (k.fFront) Cover(197, 5950, 6820);
-    if (k.fBack) Cover(198, 5951, 0);
+    Option(DataModelIds::FEAT_PRINT_QUALITY_LEVEL, k.lQuality);
+    if (k.fFront)
+      Cover(DataModelIds::FEAT_COVER_FRONT, DataModelIds::VAL_PRINT_NONE,
+            DataModelIds::VAL_CARDSTOCK_GLOSSY_6820);
+    if (k.fBack) Cover(DataModelIds::FEAT_COVER_BACK, DataModelIds::VAL_PRINT_FRONT, 0);
     if (k.fBooklet) List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET), AttributeBytesBooleanValue(true));
     XPdlInsertionData oList;
     Build(oList);
@@ -364,7 +369,7 @@ TEST_F(PsGeneratorCorvaneTest, DelayedStartSavedJobAndInterleave) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
     NewJob();
-    Option(36, k.lJobType);
+    Option(DataModelIds::FEAT_KVND_JOB_TYPE, k.lJobType);
     m_lMediaType = k.lMediaType;
     if (k.lJobType == kSaved) SaveName(CXString(u"box"));
     if (k.lSeparator != 0) {
@@ -431,7 +436,7 @@ TEST_F(PsGeneratorCorvaneTest, TheCombinedRequestCarriesEveryBlock) {
     m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = k.lCopies;
     m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COLLATION] = k.lCollation;
     if (!k.vFinishings.empty()) Finishings(k.vFinishings);
-    if (k.lTrapping != 0) Option(117, k.lTrapping);
+    if (k.lTrapping != 0) Option(DataModelIds::FEAT_TRAPPING, k.lTrapping);
     XPdlInsertionData oList;
     Build(oList);
     const std::string kstrSetup = Setup(oList);
@@ -469,7 +474,9 @@ TEST_F(PsGeneratorCorvaneTest, TheThirdMarkerFollowsTheSidesAndTheFamiliesShareT
     NewJob();
     m_lFamily = k.lFamily;
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = k.lSides;
-    if (k.fMarkers) Option(958, 10249);
+    if (k.fMarkers)
+      Option(DataModelIds::FEAT_KVND_IMAGE_ASSIST_THRESHOLD,
+             DataModelIds::VAL_KVND_IMAGE_ASSIST_THRESHOLD_25);
     XPdlInsertionData oList;
     Build(oList);
     const PdlInsertion* pMarker = nullptr;
@@ -530,11 +537,13 @@ TEST_F(PsGeneratorCorvaneTest, GhostscriptRunsTheSetUpOfCorvaneJobs) {
     m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_ICM_METHOD] = 5073;
     m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = k.lCopies;
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = 5421;
-    Option(673, 6019);
-    Option(57, 8410);
-    if (k.fMarkers) Option(958, 10249);
+    Option(DataModelIds::FEAT_COLOR_ADJUSTMENT_SET, DataModelIds::VAL_AUTOMATIC_6019);
+    Option(DataModelIds::FEAT_RGB_MONOCHROME_GRAYLINE_MAPPING, DataModelIds::VAL_AUTOMATIC_8410);
+    if (k.fMarkers)
+      Option(DataModelIds::FEAT_KVND_IMAGE_ASSIST_THRESHOLD,
+             DataModelIds::VAL_KVND_IMAGE_ASSIST_THRESHOLD_25);
     Finishings(k.vFinishings);
-    Finishings({6360}, 147);
+    Finishings({6360}, DataModelIds::FEAT_JOB_OFFSET);
     XPdlInsertionData oList;
     Build(oList, CXString(u"a) pop (b\n%%EOF"));
     std::string strJob = ordantest::InOrder(
@@ -607,9 +616,9 @@ TEST_F(PsGeneratorPindleTest, TheHeaderNamesUserHostJobAndColourModel) {
     SCOPED_TRACE(k.pszName);
     NewJob();
     m_iColourCapable = k.fColour ? 1 : 0;
-    if (k.lLayout != 0) Option(215, k.lLayout);
-    Option(673, k.lSet);
-    if (k.lTonerSaver != 0) Option(150, k.lTonerSaver);
+    if (k.lLayout != 0) Option(DataModelIds::FEAT_KVND_PAGE_LAYOUT, k.lLayout);
+    Option(DataModelIds::FEAT_COLOR_ADJUSTMENT_SET, k.lSet);
+    if (k.lTonerSaver != 0) Option(DataModelIds::FEAT_TONER_SAVER, k.lTonerSaver);
     m_oPdev.SetStringItem(7, CXString(k.pszJobName));
     XPdlInsertionData oList;
     Build(oList);

@@ -65,10 +65,11 @@ class PsGeneratorFennickTest : public psinsertioncodetest::PsInsertionCodeTest {
   // A collection of one media-col holding the tray, plus the cover type when given.
   void TrayCollection(LONG lFeature, LONG lTray, LONG lCoverType = 0, LONG lKindFeature = 0, LONG lKind = 0) {
     AttributeBytesRawList oMedia;
-    oMedia.AddAttributeBytes(OptionRecord(193, lTray));
+    oMedia.AddAttributeBytes(OptionRecord(DataModelIds::FEAT_INPUT_TRAY, lTray));
     AttributeBytesRawList oCollection;
     oCollection.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia)));
-    if (lCoverType != 0) oCollection.AddAttributeBytes(OptionRecord(186, lCoverType));
+    if (lCoverType != 0)
+      oCollection.AddAttributeBytes(OptionRecord(DataModelIds::FEAT_COVER_TYPE, lCoverType));
     if (lKindFeature != 0) oCollection.AddAttributeBytes(OptionRecord(lKindFeature, lKind));
     List().SetAttributeBytes(AttributeBytesFeatureId(lFeature), AttributeBytesListValue(1, oCollection));
   }
@@ -117,7 +118,7 @@ TEST_F(PsGeneratorFennickTest, TheDialectAHeaderHoldsOnlyWithAFullPasscode) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
     NewJob();
-    Option(36, k.lJobType);
+    Option(DataModelIds::FEAT_KVND_JOB_TYPE, k.lJobType);
     m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = 2;
     m_oPdev.SetStringItem(30, CXString(k.pszPasscode != nullptr ? k.pszPasscode : u""));
     m_oPdev.SetStringItem(7, CXString(u"a very long document name of forty characters"));
@@ -164,7 +165,7 @@ TEST_F(PsGeneratorFennickTest, TheDialectBJobTypeBlocks) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
     NewJob();
-    Option(36, k.lJobType);
+    Option(DataModelIds::FEAT_KVND_JOB_TYPE, k.lJobType);
     m_oPdev.SetStringItem(30, CXString(k.pszPasscode != nullptr ? k.pszPasscode : u""));
     m_oPdev.SetStringItem(7, CXString(u"report"));
     XPdlInsertionData oList;
@@ -205,10 +206,11 @@ TEST_F(PsGeneratorFennickTest, TheDialectBAttributesFollowCodePageAddressAndMode
     SCOPED_TRACE(k.pszName);
     Product(u"F", k.pszModel);
     NewJob();
-    Option(36, kNormal);
-    if (k.fUtf8) Option(1086, 11114);
+    Option(DataModelIds::FEAT_KVND_JOB_TYPE, kNormal);
+    if (k.fUtf8) Option(DataModelIds::FEAT_ATTRIBUTES_CHARSET, DataModelIds::VAL_UTF_8);
     CIPAddress::SetHostInterfaceForTesting(k.pszAddress);
-    String(1015, CXString(u"1234567890123456789012345678901234567890123456789012345678901234567890"));
+    String(DataModelIds::FEAT_KVND_JOB_NAME_OVERRIDE,
+           CXString(u"1234567890123456789012345678901234567890123456789012345678901234567890"));
     recordedreports::ClearReports();
     XPdlInsertionData oList;
     Build(oList);
@@ -220,9 +222,9 @@ TEST_F(PsGeneratorFennickTest, TheDialectBAttributesFollowCodePageAddressAndMode
 }
 
 TEST_F(PsGeneratorFennickTest, OverrideStringsStayOneValueOnOneLine) {
-  Option(36, kNormal);
-  String(1046, CXString(u"PRINTER\n@PJL ENTER LANGUAGE=PCL"));
-  String(1044, CXString(u"x\"\r\ny"));
+  Option(DataModelIds::FEAT_KVND_JOB_TYPE, kNormal);
+  String(DataModelIds::FEAT_KVND_JW_JOB_MODE_OVERRIDE, CXString(u"PRINTER\n@PJL ENTER LANGUAGE=PCL"));
+  String(DataModelIds::FEAT_KVND_JW_SECURE_PRINT_BYPASS, CXString(u"x\"\r\ny"));
   XPdlInsertionData oList;
   Build(oList, CXString(u"bob\"\n@PJL EOJ"));
   const std::string kstrHeader = Header(oList);
@@ -256,9 +258,9 @@ TEST_F(PsGeneratorFennickTest, TraysCoversAndBookletMedia) {
     SCOPED_TRACE(k.pszName);
     NewJob();
     m_lTray = k.lTray;
-    if (k.fBooklet) Boolean(216, true);
-    Option(272, k.lCover);
-    if (k.lFrontTray != 0) TrayCollection(197, k.lFrontTray, k.lFrontType);
+    if (k.fBooklet) Boolean(DataModelIds::FEAT_KVND_BOOKLET, true);
+    Option(DataModelIds::FEAT_KVND_COVER_OPTIONS, k.lCover);
+    if (k.lFrontTray != 0) TrayCollection(DataModelIds::FEAT_COVER_FRONT, k.lFrontTray, k.lFrontType);
     XPdlInsertionData oList;
     Build(oList);
     std::string strAll;
@@ -309,10 +311,11 @@ TEST_F(PsGeneratorFennickTest, FinishingCollationAndSeparators) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
     NewJob();
-    Option(36, k.lJobType);
+    Option(DataModelIds::FEAT_KVND_JOB_TYPE, k.lJobType);
     m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COLLATION] = k.lCollation;
-    if (!k.vFinishings.empty()) ListOf(144, k.vFinishings);
-    if (k.lSeparatorTray != 0) TrayCollection(420, k.lSeparatorTray, 0, 419, 8140);
+    if (!k.vFinishings.empty()) ListOf(DataModelIds::FEAT_FINISHINGS, k.vFinishings);
+    if (k.lSeparatorTray != 0)
+      TrayCollection(DataModelIds::FEAT_KVND_SEPARATOR_COL, k.lSeparatorTray, 0, 419, 8140);
     XPdlInsertionData oList;
     Build(oList);
     const std::string kstrSetup = Setup(oList);
@@ -338,8 +341,8 @@ TEST_F(PsGeneratorFennickTest, ColourAndQuality) {
     SCOPED_TRACE(k.pszName);
     NewJob();
     m_lColourEffects = k.lEffects;
-    if (k.lQuality != 0) Option(52, k.lQuality);
-    if (k.lToner != 0) Option(150, k.lToner);
+    if (k.lQuality != 0) Option(DataModelIds::FEAT_PRINT_QUALITY_LEVEL, k.lQuality);
+    if (k.lToner != 0) Option(DataModelIds::FEAT_TONER_SAVER, k.lToner);
     XPdlInsertionData oList;
     Build(oList);
     const std::string kstrSetup = Setup(oList);
@@ -414,12 +417,12 @@ TEST_F(PsGeneratorFennickTest, GhostscriptRunsTheSetUpOfFennickJobs) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
     NewJob();
-    Option(36, k.lJobType);
+    Option(DataModelIds::FEAT_KVND_JOB_TYPE, k.lJobType);
     m_lTray = k.lTray;
     m_oPdev.SetStringItem(30, CXString(u"4711"));
     m_oPdev.SetStringItem(7, CXString(u"a) pop (b\n%%EOF"));
-    ListOf(144, k.vFinishings);
-    if (k.lOffset != 0) ListOf(147, {k.lOffset});
+    ListOf(DataModelIds::FEAT_FINISHINGS, k.vFinishings);
+    if (k.lOffset != 0) ListOf(DataModelIds::FEAT_JOB_OFFSET, {k.lOffset});
     XPdlInsertionData oList;
     Build(oList, CXString(u"a\"b\n@PJL EOJ"));
     const std::string kstrJob = Job(oList, kFennickStandIns);

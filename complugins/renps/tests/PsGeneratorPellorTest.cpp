@@ -112,9 +112,9 @@ TEST_F(PsGeneratorPellorTest, APjlCommentProductWritesNoIdentityLinesAndComments
     SCOPED_TRACE(k.fIdentity);
     Product(u"P", k.pszModel);
     NewJob();
-    Option(36, kSecure);
-    Option(706, 9587);
-    Option(663, 9470);
+    Option(DataModelIds::FEAT_KVND_JOB_TYPE, kSecure);
+    Option(DataModelIds::FEAT_JOB_SHEETS, DataModelIds::VAL_JOB_START_SHEET);
+    Option(DataModelIds::FEAT_KVND_TRUE_GRAY_GRAPHICS, DataModelIds::VAL_ENABLED_9470);
     m_oPdev.SetStringItem(30, CXString(u"4711"));
     m_oPdev.SetStringItem(7, CXString(u"report"));
     XPdlInsertionData oList;
@@ -144,7 +144,7 @@ TEST_F(PsGeneratorPellorTest, ADelayedJobStartsWithinTheNextDay) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.iOffsetHours);
     NewJob();
-    Option(36, kDelayed);
+    Option(DataModelIds::FEAT_KVND_JOB_TYPE, kDelayed);
     UtcTime oHold;
     oHold.SetToCurrentTime();
     oHold.ModifyTimeInHours(k.iOffsetHours);
@@ -187,8 +187,8 @@ TEST_F(PsGeneratorPellorTest, PaperTraysAndFinishing) {
     SCOPED_TRACE(k.pszName);
     NewJob();
     m_lTray = k.lTray;
-    Option(48, 5441);
-    if (!k.vFinishings.empty()) ListOf(144, k.vFinishings);
+    Option(DataModelIds::FEAT_FEED_ORIENTATION, DataModelIds::VAL_SHORT_EDGE_FIRST);
+    if (!k.vFinishings.empty()) ListOf(DataModelIds::FEAT_FINISHINGS, k.vFinishings);
     XPdlInsertionData oList;
     Build(oList, false);
     const std::string kstrAll = ordantest::InOrder({Setup(oList), At(oList, PDLINSERT_ANYSETUP)});
@@ -251,9 +251,9 @@ TEST_F(PsGeneratorPellorTest, GhostscriptRunsTheSetUpOfFramedPellorJobs) {
     SCOPED_TRACE(k.pszName);
     Product(u"P", k.pszModel);
     NewJob();
-    Option(36, k.lJobType);
+    Option(DataModelIds::FEAT_KVND_JOB_TYPE, k.lJobType);
     m_lTray = k.lTray;
-    ListOf(144, k.vFinishings);
+    ListOf(DataModelIds::FEAT_FINISHINGS, k.vFinishings);
     m_oPdev.SetStringItem(30, CXString(u"4711"));
     m_oPdev.SetStringItem(7, CXString(u"a) pop (b\n%%EOF\""));
     XPdlInsertionData oList;

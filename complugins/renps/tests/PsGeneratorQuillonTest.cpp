@@ -16,7 +16,7 @@ namespace psgeneratorquillontest {
 using psinsertioncodetest::Bytes;
 using psinsertioncodetest::Code;
 
-constexpr LONG kTicketFeature = 286, kBookletFeature = 216, kCopiesSelection = 44, kPrinterDefaultCopies = 5402;
+constexpr LONG kCopiesSelection = 44, kPrinterDefaultCopies = 5402;
 
 class PsGeneratorQuillonTest : public psinsertioncodetest::PsInsertionCodeTest {
  protected:
@@ -72,8 +72,8 @@ TEST_F(PsGeneratorQuillonTest, TicketJobsTakeDuplexAndCopiesFromTheTicket) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
     m_oJob.m_oList = AttributeBytesIndexedList();
-    Boolean(kTicketFeature, k.fTicket);
-    Boolean(kBookletFeature, k.fBooklet);
+    Boolean(DataModelIds::FEAT_KVND_PRINT_JTKF, k.fTicket);
+    Boolean(DataModelIds::FEAT_KVND_BOOKLET, k.fBooklet);
     if (k.fPrinterDefault) Option(kCopiesSelection, kPrinterDefaultCopies);
     m_oPdev.m_fCollatedCopiesOverride = k.fOverride;
     m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = k.lCopies;
@@ -148,7 +148,7 @@ TEST_F(PsGeneratorQuillonTest, APaperOutsideTheDatabaseIsSentAsACustomPageSize) 
 }
 
 TEST_F(PsGeneratorQuillonTest, TheFirstPageKeepsTheOrientationAndBookletsHandTheTurnOver) {
-  Boolean(kBookletFeature, true);
+  Boolean(DataModelIds::FEAT_KVND_BOOKLET, true);
   m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_ORIENTATION] = 5011;  // a landscape booklet turns portrait
   m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_PS_MIRRORED_IMAGE] = 5190;
   XPdlInsertionData oList;
@@ -183,8 +183,8 @@ TEST_F(PsGeneratorQuillonTest, GhostscriptRunsTheSetUpOfQuillonJobs) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
     m_oJob.m_oList = AttributeBytesIndexedList();
-    Boolean(kTicketFeature, k.fTicket);
-    Boolean(kBookletFeature, k.fBooklet);
+    Boolean(DataModelIds::FEAT_KVND_PRINT_JTKF, k.fTicket);
+    Boolean(DataModelIds::FEAT_KVND_BOOKLET, k.fBooklet);
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = k.lSides;
     m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = k.lCopies;
     XPdlInsertionData oList;

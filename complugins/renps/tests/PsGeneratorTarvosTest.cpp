@@ -109,8 +109,9 @@ TEST_F(PsGeneratorTarvosTest, TheJobTypeFollowsTheDeviceAndTheSmartProof) {
     SCOPED_TRACE(k.pszName);
     if (k.fSecureOnly) SecurePrintOnlyDevice();
     m_oJob.m_oList = AttributeBytesIndexedList();
-    Option(36, k.lJobType);
-    if (k.fSmartProof) Option(800, 9790);
+    Option(DataModelIds::FEAT_KVND_JOB_TYPE, k.lJobType);
+    if (k.fSmartProof)
+      Option(DataModelIds::FEAT_KVND_ADV_SMART_PROOF, DataModelIds::VAL_ADV_SMART_PROOF_ENABLED);
     m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = k.lCopies;
     XPdlInsertionData oList;
     Build(oList);
@@ -140,9 +141,9 @@ TEST_F(PsGeneratorTarvosTest, NamesAreLoggedAsStringsAndSentInHexadecimal) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszLogged);
     m_oJob.m_oList = AttributeBytesIndexedList();
-    Option(36, k.lJobType);
+    Option(DataModelIds::FEAT_KVND_JOB_TYPE, k.lJobType);
     m_oPdev.SetStringItem(7, CXString(k.pszDocument));
-    if (k.pszJobNameSetting != nullptr) String(78, CXString(k.pszJobNameSetting));
+    if (k.pszJobNameSetting != nullptr) String(DataModelIds::FEAT_JOB_NAME, CXString(k.pszJobNameSetting));
     XPdlInsertionData oList;
     Build(oList, CXString(u"a) pop (b"));
     const std::string kstrComments = At(oList, Code::PSINJECT_COMMENTS);
@@ -210,7 +211,7 @@ TEST_F(PsGeneratorTarvosTest, TheColourAccessPinIsFourDigits) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(CXString(k.pszPin).GetAsMultiByte(0).data());
     m_oJob.m_oList = AttributeBytesIndexedList();
-    String(55, CXString(k.pszPin));
+    String(DataModelIds::FEAT_KVND_COLOR_ACCESS, CXString(k.pszPin));
     XPdlInsertionData oList;
     Build(oList);
     const std::string kstrSetup = Setup(oList);
@@ -242,7 +243,7 @@ TEST_F(PsGeneratorTarvosTest, PasscodesChooseTheirTemplate) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszOption != nullptr ? k.pszOption : "none");
     m_oJob.m_oList = AttributeBytesIndexedList();
-    Option(36, k.lJobType);
+    Option(DataModelIds::FEAT_KVND_JOB_TYPE, k.lJobType);
     if (k.lContext != 0) SaveContext(k.lContext);
     m_oPdev.SetStringItem(30, CXString(k.pszPasscode != nullptr ? k.pszPasscode : u""));
     XPdlInsertionData oList;
@@ -278,7 +279,7 @@ TEST_F(PsGeneratorTarvosTest, APrintWithJobSendsItsCopiesAndSavedJobs) {
     csMore.Format(u"PLATFORMVERSION=%s;", CXString(k.pszPlatform));
     Product(u"T", u"QT02", csMore.GetLpcwstr());
     m_oJob.m_oList = AttributeBytesIndexedList();
-    Option(36, kPrintWith);
+    Option(DataModelIds::FEAT_KVND_JOB_TYPE, kPrintWith);
     SavedJobs(k.vIds);
     m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COPIES] = k.lCopies;
     XPdlInsertionData oList;
@@ -327,8 +328,8 @@ TEST_F(PsGeneratorTarvosTest, FinishingsStapleFoldAndPunchInListOrder) {
                                                  AttributeBytesOptionValue(AttributeBytesValueId(k.vFinishings[i]))));
       List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_FINISHINGS), AttributeBytesListValue(1, oValues));
     }
-    if (k.lPosition != 0) Option(661, k.lPosition);
-    if (k.lBin != 0) Option(139, k.lBin);
+    if (k.lPosition != 0) Option(DataModelIds::FEAT_KVND_STAPLE_POSITION, k.lPosition);
+    if (k.lBin != 0) Option(DataModelIds::FEAT_OUTPUT_BIN, k.lBin);
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE] = k.lPaper;
     m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_ORIENTATION] = 5010;
     XPdlInsertionData oList;
@@ -364,9 +365,9 @@ TEST_F(PsGeneratorTarvosTest, DuplexMarginsAndQualityFollowTheirTables) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.lSides);
     m_oJob.m_oList = AttributeBytesIndexedList();
-    Option(311, k.lMargins);
-    Option(52, k.lQuality);
-    Option(150, k.lTonerSaver);
+    Option(DataModelIds::FEAT_KVND_MARGINS, k.lMargins);
+    Option(DataModelIds::FEAT_PRINT_QUALITY_LEVEL, k.lQuality);
+    Option(DataModelIds::FEAT_TONER_SAVER, k.lTonerSaver);
     m_iColourCapable = k.fColour ? 1 : 0;
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = k.lSides;
     XPdlInsertionData oList;
@@ -414,8 +415,8 @@ TEST_F(PsGeneratorTarvosTest, CoversCollationTrayAndMediaType) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
     m_oJob.m_oList = AttributeBytesIndexedList();
-    Option(36, k.lJobType);
-    if (k.lCover != 0) Option(272, k.lCover);
+    Option(DataModelIds::FEAT_KVND_JOB_TYPE, k.lJobType);
+    if (k.lCover != 0) Option(DataModelIds::FEAT_KVND_COVER_OPTIONS, k.lCover);
     if (k.fBooklet) List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET), AttributeBytesBooleanValue(true));
     if (k.fManual) {
       AttributeBytesRawList oMedia;
@@ -437,8 +438,8 @@ TEST_F(PsGeneratorTarvosTest, CoversCollationTrayAndMediaType) {
       oSeparators.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_GLINTER_SEPARATOR), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_SEPARATOR_END_OF_SET))));
       oSeparators.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia)));
       List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_SEPARATOR_COL), AttributeBytesListValue(1, oSeparators));
-      Option(715, 9614);
-      Option(714, 9612);
+      Option(DataModelIds::FEAT_MEDIA_MISMATCH_SIZE_POLICY, DataModelIds::VAL_MISMATCH_SIZE_FIT_TO_PAGE);
+      Option(DataModelIds::FEAT_MEDIA_MISMATCH_PROPERTY_POLICY, DataModelIds::VAL_MISMATCH_IGNORE);
       AttributeBytesRawList oOffset;
       oOffset.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_OFFSET_SET))));
       List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_JOB_OFFSET), AttributeBytesListValue(1, oOffset));
@@ -472,12 +473,13 @@ TEST_F(PsGeneratorTarvosTest, MonochromeProductsKeepOnlyTheDeviceIndependentColo
     SCOPED_TRACE(fColour);
     m_oJob.m_oList = AttributeBytesIndexedList();
     List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_CYAN_RED), AttributeBytesIntegerValue(-15));
-    Option(93, 9550);
-    Option(117, 6002);
-    Option(57, 8411);
-    Option(718, 9626);
-    Option(143, 6087);
-    Option(123, 6015);  // vivid-rgb for RGB images, RGB text unset
+    Option(DataModelIds::FEAT_HALFTONE_TEXT, DataModelIds::VAL_IGNORE_PDL);
+    Option(DataModelIds::FEAT_TRAPPING, DataModelIds::VAL_BLACK_ONLY);
+    Option(DataModelIds::FEAT_RGB_MONOCHROME_GRAYLINE_MAPPING, DataModelIds::VAL_PURE_BLACK);
+    Option(DataModelIds::FEAT_SPOT_COLOR_MAPPING, DataModelIds::VAL_USE_LOCAL_PRINTER_VALUES);
+    Option(DataModelIds::FEAT_KVND_COLOR_OUTPUT_CORRECTION, DataModelIds::VAL_KVND_CUSTOM_COLOR_CORRECTION);
+    Option(DataModelIds::FEAT_UNDEFINED_SOURCE_RGB_IMAGES,
+           DataModelIds::VAL_VIVID_RGB);  // vivid-rgb for RGB images, RGB text unset
     m_iColourCapable = fColour ? 1 : 0;
     m_lAdjustmentSet = 6033;  // kvnd-custom-vcd-13
     XPdlInsertionData oList;
@@ -510,8 +512,8 @@ TEST_F(PsGeneratorTarvosTest, GrayscaleSmoothingAndColourModeSwitching) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.lColourMode);
     m_oJob.m_oList = AttributeBytesIndexedList();
-    Option(53, k.lSmoothing);
-    Option(719, k.lSwitching);
+    Option(DataModelIds::FEAT_KVND_IMAGE_SMOOTHING, k.lSmoothing);
+    Option(DataModelIds::FEAT_PRINT_OPTIMIZATION_MIXED_COLOR_BW, k.lSwitching);
     m_lColourMode = k.lColourMode;
     XPdlInsertionData oList;
     Build(oList);
@@ -590,17 +592,19 @@ TEST_F(PsGeneratorTarvosTest, PerObjectAdjustmentsWriteTheSlotOfTheirKindAndSour
       return AttributeBytes(AttributeBytesFeatureId(lFeature), AttributeBytesListValue(1, oValues));
     };
     AttributeBytesRawList oSet;
-    if (!k.vObjects.empty()) oSet.AddAttributeBytes(listRecord(725, k.vObjects));
+    if (!k.vObjects.empty())
+      oSet.AddAttributeBytes(listRecord(DataModelIds::FEAT_CUSTOM_OBJECT_TYPE, k.vObjects));
     if (k.lSpot != 0)
       oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_CUSTOM_SPOT_EMULATION), AttributeBytesOptionValue(AttributeBytesValueId(k.lSpot))));
-    if (!k.vSources.empty()) oSet.AddAttributeBytes(listRecord(727, k.vSources));
+    if (!k.vSources.empty())
+      oSet.AddAttributeBytes(listRecord(DataModelIds::FEAT_CUSTOM_SOURCE_SPACE, k.vSources));
     oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_CONTRAST), AttributeBytesIntegerValue(12)));
     oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_YELLOW_BLUE), AttributeBytesIntegerValue(-7)));
     // A second element of a kind of its own follows the first in order.
     AttributeBytesRawList oSecond;
-    oSecond.AddAttributeBytes(listRecord(725, {kImages}));
+    oSecond.AddAttributeBytes(listRecord(DataModelIds::FEAT_CUSTOM_OBJECT_TYPE, {kImages}));
     oSecond.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_CUSTOM_SPOT_EMULATION), AttributeBytesOptionValue(AttributeBytesValueId(kNo))));
-    oSecond.AddAttributeBytes(listRecord(727, {kCmyk}));
+    oSecond.AddAttributeBytes(listRecord(DataModelIds::FEAT_CUSTOM_SOURCE_SPACE, {kCmyk}));
     oSecond.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_LIGHTNESS), AttributeBytesIntegerValue(30)));
     AttributeBytesRawList oSets;
     oSets.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesListValue(1, oSet)));
@@ -708,18 +712,18 @@ TEST_F(PsGeneratorTarvosTest, GhostscriptRunsTheSetUpOfTarvosJobs) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
     m_oJob.m_oList = AttributeBytesIndexedList();
-    Option(36, k.lJobType);
+    Option(DataModelIds::FEAT_KVND_JOB_TYPE, k.lJobType);
     // Leading blanks that the job-name check strips.
     m_oPdev.SetStringItem(7, CXString(u"  report"));
     m_oPdev.SetStringItem(30, CXString(k.pszPasscode != nullptr ? k.pszPasscode : u""));
-    Option(311, 8011);  // no margins
+    Option(DataModelIds::FEAT_KVND_MARGINS, DataModelIds::VAL_KVND_MARGINS_NONE);  // no margins
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = 5421;
-    if (k.pszPin != nullptr) String(55, CXString(k.pszPin));
+    if (k.pszPin != nullptr) String(DataModelIds::FEAT_KVND_COLOR_ACCESS, CXString(k.pszPin));
     if (k.lJobType == kPrintWith) {
       SavedJobs({12, 30});
-      Option(272, 7763);
+      Option(DataModelIds::FEAT_KVND_COVER_OPTIONS, DataModelIds::VAL_COVER_BOTH_SAME);
     }
-    if (k.lCovers != 0) Option(272, k.lCovers);
+    if (k.lCovers != 0) Option(DataModelIds::FEAT_KVND_COVER_OPTIONS, k.lCovers);
     if (!k.vFinishings.empty()) {
       AttributeBytesRawList oValues;
       for (size_t i = 0; i < k.vFinishings.size(); ++i)
@@ -731,10 +735,12 @@ TEST_F(PsGeneratorTarvosTest, GhostscriptRunsTheSetUpOfTarvosJobs) {
     m_iColourCapable = k.lColourMode != 0 ? 1 : -1;
     m_lAdjustmentSet = k.lColourMode == 5970 ? 6033 : 0;  // kvnd-custom-vcd-13
     if (k.lColourMode == 5970) {
-      Option(123, 6015);  // vivid-rgb for RGB images
-      Option(117, 6002);  // black-only trapping
-      Option(719, 9630);  // colour-mode switching
-      Option(53, 5491);   // image smoothing
+      Option(DataModelIds::FEAT_UNDEFINED_SOURCE_RGB_IMAGES,
+             DataModelIds::VAL_VIVID_RGB);                                // vivid-rgb for RGB images
+      Option(DataModelIds::FEAT_TRAPPING, DataModelIds::VAL_BLACK_ONLY);  // black-only trapping
+      Option(DataModelIds::FEAT_PRINT_OPTIMIZATION_MIXED_COLOR_BW,
+             DataModelIds::VAL_ECO_FRIENDLY);  // colour-mode switching
+      Option(DataModelIds::FEAT_KVND_IMAGE_SMOOTHING, DataModelIds::VAL_ENABLED_5491);  // image smoothing
       List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_ADJUST_CONTRAST), AttributeBytesIntegerValue(5));
       // Contrast 12 for CMYK images.
       AttributeBytesRawList oKind, oSource, oSet, oSets;

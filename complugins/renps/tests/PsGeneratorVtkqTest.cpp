@@ -40,8 +40,9 @@ class PsGeneratorVtkqTest : public psinsertioncodetest::PsInsertionCodeTest {
     Product(u"T", u"QT01", csMore.GetLpcwstr());
   }
   // The generator alone over fields a test sets.
-  std::unique_ptr<Code> Generate(XPdlInsertionData& roList, LONG lMediaType = 5001, LONG lTray = 5001,
-                                 LONG lColour = 5001) {
+  std::unique_ptr<Code> Generate(XPdlInsertionData& roList, LONG lMediaType = DataModelIds::VAL_UNSPECIFIED,
+                                 LONG lTray = DataModelIds::VAL_UNSPECIFIED,
+                                 LONG lColour = DataModelIds::VAL_UNSPECIFIED) {
     auto apo = std::make_unique<Code>(m_apoWorkflow.get());
     apo->m_eMediaType = static_cast<DataModelIds::tagValueEnum>(lMediaType);
     apo->m_eInputTray = static_cast<DataModelIds::tagValueEnum>(lTray);
@@ -61,9 +62,9 @@ class PsGeneratorVtkqTest : public psinsertioncodetest::PsInsertionCodeTest {
     return kp == nullptr ? std::string() : psinsertioncodetest::Bytes(kp->bbData);
   }
   void Markers() {
-    Option(958, 10249);
-    Option(36, 7890);
-    Option(272, 7760);
+    Option(DataModelIds::FEAT_KVND_IMAGE_ASSIST_THRESHOLD, DataModelIds::VAL_KVND_IMAGE_ASSIST_THRESHOLD_25);
+    Option(DataModelIds::FEAT_KVND_JOB_TYPE, DataModelIds::VAL_NORMAL_PRINT);
+    Option(DataModelIds::FEAT_KVND_COVER_OPTIONS, DataModelIds::VAL_COVER_NONE);
   }
   void ManualFeed() {
     AttributeBytesRawList oMedia;
@@ -109,9 +110,10 @@ TEST_F(PsGeneratorVtkqTest, ThePageLevelItemTriesTheSettingsTogetherThenOneByOne
   VtkqProduct(u"1");
   m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COLLATION] = 5410;
   m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = 5422;
-  Option(52, 7070);  // print-quality-level normal
+  Option(DataModelIds::FEAT_PRINT_QUALITY_LEVEL,
+         DataModelIds::VAL_NORMAL_7070);  // print-quality-level normal
   XPdlInsertionData oList;
-  Generate(oList, 6800, 7154, 5970);
+  Generate(oList, DataModelIds::VAL_STATIONERY_6800, DataModelIds::VAL_TRAY_2_7154, DataModelIds::VAL_COLOR);
   const std::string kstr = PageLevel(oList);
   const PdlInsertion* kpItem = Find(oList, DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE, PDLINSERT_ANYSETUP);
   ASSERT_NE(kpItem, nullptr);
@@ -322,7 +324,7 @@ TEST_F(PsGeneratorVtkqTest, GhostscriptRunsTheSetUpOfVtkqJobs) {
     if (k.fManual) ManualFeed();
     if (k.fMarkers) Markers();
     NamedMediaType(u"a) pop (b");
-    if (k.fQuality) Option(52, 7070);
+    if (k.fQuality) Option(DataModelIds::FEAT_PRINT_QUALITY_LEVEL, DataModelIds::VAL_NORMAL_7070);
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = k.lSides;
     m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_COLLATION] = 5410;
     XPdlInsertionData oList;
@@ -447,7 +449,7 @@ TEST_F(PsFitToNewPaperSizeTest, TwoUpSixUpAndBookletsTurnTheDevmodeOrientation) 
   for (const Case& k : kCases) {
     SCOPED_TRACE(std::to_string(k.lOrientation) + "/" + std::to_string(k.lLayout));
     m_oJob.m_oList = AttributeBytesIndexedList();
-    Option(215, k.lLayout);
+    Option(DataModelIds::FEAT_KVND_PAGE_LAYOUT, k.lLayout);
     if (k.fBooklet) List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_BOOKLET), AttributeBytesBooleanValue(true));
     m_apoDevmode->m_map[DataModelIds::FEAT_KVND_MS_ORIENTATION] = k.lOrientation;
     EXPECT_EQ(LayoutFeatureManager::GetAdjustedOrientation(m_oJob, *m_apoDevmode), k.lAdjusted);

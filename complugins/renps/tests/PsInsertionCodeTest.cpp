@@ -32,8 +32,8 @@ TEST_F(PsInsertionCodeTest, NamesAreCutByTheJobsCharset) {
   } const kCases[] = {{true, 64, 64}, {false, 32, 40}};
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.fUtf8);
-    Option(1086, k.fUtf8 ? 11114 : 11115);
-    String(78, kcs70);
+    Option(DM::FEAT_ATTRIBUTES_CHARSET, k.fUtf8 ? DM::VAL_UTF_8 : DM::VAL_US_ASCII);
+    String(DM::FEAT_JOB_NAME, kcs70);
     SaveName(kcs70);
     XPdlInsertionData oList;
     auto apo = Initialized(oList);
@@ -45,10 +45,10 @@ TEST_F(PsInsertionCodeTest, NamesAreCutByTheJobsCharset) {
 
 TEST_F(PsInsertionCodeTest, AJobPasswordOverrideMakesASecurePrint) {
   Product(u"T", u"QT01");
-  Option(36, 7890);  // normal-print
+  Option(DM::FEAT_KVND_JOB_TYPE, DM::VAL_NORMAL_PRINT);
   XPdlInsertionData oList;
   EXPECT_EQ(static_cast<LONG>(Initialized(oList)->m_eJobType), 7890);
-  String(960, u"1234");
+  String(DM::FEAT_KVND_JOB_PASSWORD_OVERRIDE, u"1234");
   EXPECT_EQ(static_cast<LONG>(Initialized(oList)->m_eJobType), 7891);
 }
 
@@ -60,7 +60,7 @@ TEST_F(PsInsertionCodeTest, TheListTakesPagesPerSideAndDuplexFromTheJob) {
     bool fDuplex;
   } kCases[] = {{7241, 5420, 2, false}, {7245, 5421, 16, true}, {5001, 5422, 1, true}};
   for (const auto& k : kCases) {
-    Option(215, k.lLayout);
+    Option(DM::FEAT_KVND_PAGE_LAYOUT, k.lLayout);
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = k.lSides;
     XPdlInsertionData oList;
     Initialized(oList);
@@ -71,7 +71,7 @@ TEST_F(PsInsertionCodeTest, TheListTakesPagesPerSideAndDuplexFromTheJob) {
 
 TEST_F(PsInsertionCodeTest, ASavedPrintTakesTheFirstFortyCharactersOfItsSaveNameForThePjlJobName) {
   Product(u"T", u"UPD0");
-  Option(36, 7900);  // saved-print
+  Option(DM::FEAT_KVND_JOB_TYPE, DM::VAL_SAVED_PRINT);
   SaveName(u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx");  // 50
   XPdlInsertionData oList;
   BuildFramed(oList);
@@ -81,7 +81,7 @@ TEST_F(PsInsertionCodeTest, ASavedPrintTakesTheFirstFortyCharactersOfItsSaveName
 
 TEST_F(PsInsertionCodeTest, TheFramingPutsTheClosingPostScriptMarkerAfterTheFirstLine) {
   Product(u"T", u"UPD0");
-  String(78, u"Report");
+  String(DM::FEAT_JOB_NAME, u"Report");
   XPdlInsertionData oList;
   BuildFramed(oList);
   EXPECT_EQ(At(oList, Code::PSINJECT_BEGINSTREAM),
@@ -92,7 +92,7 @@ TEST_F(PsInsertionCodeTest, TheFramingPutsTheClosingPostScriptMarkerAfterTheFirs
 
 TEST_F(PsInsertionCodeTest, AJobNameWithAQuoteAndALineFeedKeepsThePjlHeaderToItsOwnLines) {
   Product(u"T", u"UPD0");
-  String(78, u"a\"b\n@PJL SET HOLD=ON");
+  String(DM::FEAT_JOB_NAME, u"a\"b\n@PJL SET HOLD=ON");
   XPdlInsertionData oList;
   BuildFramed(oList);
   const pjlpostscriptjob::Job koJob = pjlpostscriptjob::SplitJob(At(oList, Code::PSINJECT_BEGINSTREAM));
@@ -104,14 +104,14 @@ TEST_F(PsInsertionCodeTest, AJobNameWithAQuoteAndALineFeedKeepsThePjlHeaderToIts
 
 TEST_F(PsInsertionCodeTest, TheCommentHeaderSendsAPasswordOfFourCharactersOrMore) {
   Product(u"P", u"QPC1");
-  Option(36, 7891);  // secure-print
+  Option(DM::FEAT_KVND_JOB_TYPE, DM::VAL_SECURE_PRINT);
   struct Case {
     const char16_t* pszPasscode;
     bool fPassword;
   } const kCases[] = {{u"123", false}, {u"1234", true}};
   for (const Case& k : kCases) {
     SCOPED_TRACE(std::string(CXString(k.pszPasscode).GetAsMultiByte(0).data()));
-    String(965, k.pszPasscode);  // kvnd-job-password-backup
+    String(DM::FEAT_KVND_JOB_PASSWORD_BACKUP, k.pszPasscode);
     XPdlInsertionData oList;
     BuildFramed(oList);
     const std::string kstr = At(oList, Code::PSINJECT_BEGINSTREAM);
@@ -125,15 +125,15 @@ TEST_F(PsInsertionCodeTest, TheCommentHeaderSendsAPasswordOfFourCharactersOrMore
 
 TEST_F(PsInsertionCodeTest, APartnerDeviceGetsHoldLinesOnlyForASecurePrintWithAPasscode) {
   Product(u"P", u"QP99", u"USESSAMSUNGAPI=YES;");
-  Option(36, 7891);  // secure-print
-  String(78, u"Memo");
+  Option(DM::FEAT_KVND_JOB_TYPE, DM::VAL_SECURE_PRINT);
+  String(DM::FEAT_JOB_NAME, u"Memo");
   struct Case {
     const char16_t* pszPasscode;
     bool fHold;
   } const kCases[] = {{u"", false}, {u"4321", true}};
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.fHold);
-    String(965, k.pszPasscode);
+    String(DM::FEAT_KVND_JOB_PASSWORD_BACKUP, k.pszPasscode);
     XPdlInsertionData oList;
     BuildFramed(oList);
     ASSERT_TRUE(m_apoProduct->UsesSamsungAPI());
@@ -152,9 +152,9 @@ TEST_F(PsInsertionCodeTest, APartnerDeviceGetsHoldLinesOnlyForASecurePrintWithAP
 
 TEST_F(PsInsertionCodeTest, APartnerDeviceHoldsASavedPrintPrivatelyOnlyForAPrivateSaveContext) {
   Product(u"P", u"QP99", u"USESSAMSUNGAPI=YES;");
-  Option(36, 7900);  // saved-print
-  String(78, u"Memo");
-  String(965, u"4321");
+  Option(DM::FEAT_KVND_JOB_TYPE, DM::VAL_SAVED_PRINT);
+  String(DM::FEAT_JOB_NAME, u"Memo");
+  String(DM::FEAT_KVND_JOB_PASSWORD_BACKUP, u"4321");
   struct Case {
     LONG lContext;
     const char* pszHold;
@@ -181,8 +181,8 @@ TEST_F(PsInsertionCodeTest, APartnerDeviceHoldsASavedPrintPrivatelyOnlyForAPriva
 
 TEST_F(PsInsertionCodeTest, ASmartProofOfOneCopyIsSentAsANormalPrint) {
   Product(u"P", u"QPC2");
-  Option(36, 7899);  // proof-print
-  Option(800, 9790);  // adv-smart-proof-enabled
+  Option(DM::FEAT_KVND_JOB_TYPE, DM::VAL_PROOF_PRINT);
+  Option(DM::FEAT_KVND_ADV_SMART_PROOF, DM::VAL_ADV_SMART_PROOF_ENABLED);
   struct Case {
     LONG lCopies;
     const char* pszType;
@@ -228,7 +228,7 @@ TEST_F(PsInsertionCodeTest, RotationTurnsTheWholePageOrPatchesTheNupLayout) {
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.strText);
-    Option(215, k.lLayout);
+    Option(DM::FEAT_KVND_PAGE_LAYOUT, k.lLayout);
     XPdlInsertionData oList;
     oList.StartUpdate();
     Code oCode(m_apoWorkflow.get());
@@ -239,7 +239,7 @@ TEST_F(PsInsertionCodeTest, RotationTurnsTheWholePageOrPatchesTheNupLayout) {
     EXPECT_EQ(oList.m_lstItems.front().dwInsertionPoint, k.dwPoint);
     EXPECT_EQ(At(oList, k.dwPoint, 1), k.strText);
   }
-  Option(215, 7241);
+  Option(DM::FEAT_KVND_PAGE_LAYOUT, DM::VAL_2_UP);
   XPdlInsertionData oList;
   oList.StartUpdate();
   Code oCode(m_apoWorkflow.get());
@@ -677,7 +677,7 @@ TEST_F(PsInsertionCodeTest, LongUserDomainAndDocumentNamesKeepEveryLineTo255Char
 TEST_F(PsInsertionCodeTest, AFramedUniversalDriverJobRendersTwoA4Pages) {
   if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("Ghostscript");
   Product(u"T", u"UPD0");
-  String(78, u"Two (pages) \\ \"x\"\n");
+  String(DM::FEAT_JOB_NAME, u"Two (pages) \\ \"x\"\n");
   m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = 5420;
   XPdlInsertionData oList;
   BuildFramed(oList);
@@ -721,7 +721,7 @@ TEST_F(PsInsertionCodeTest, AFramedUniversalDriverJobRendersTwoA4Pages) {
 
 TEST_F(PsInsertionCodeTest, TheTrayTableDecidesThePagesMedia) {
   Product(u"T", u"QT01");
-  Option(36, 7894);  // a fax job takes its tray from the job
+  Option(DM::FEAT_KVND_JOB_TYPE, DM::VAL_FAX_7894);  // a fax job takes its tray from the job
   struct Case {
     LONG lTray, lTableType;
     LONG lMediaType, lMediaColor, lTray2;
@@ -734,7 +734,7 @@ TEST_F(PsInsertionCodeTest, TheTrayTableDecidesThePagesMedia) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.lTray);
     m_oJob.m_oList = AttributeBytesIndexedList();
-    Option(36, 7894);
+    Option(DM::FEAT_KVND_JOB_TYPE, DM::VAL_FAX_7894);
     AttributeBytesRawList oMedia;
     oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_INPUT_TRAY), AttributeBytesOptionValue(AttributeBytesValueId(k.lTray))));
     List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia));
@@ -806,7 +806,7 @@ TEST_F(PsInsertionCodeTest, ATableRowOrTheProductsCommandIsQueuedForAFeature) {
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.lValue);
-    Option(46, k.lValue);
+    Option(DM::FEAT_SIDES, k.lValue);
     XPdlInsertionData oList;
     oList.StartUpdate();
     Code oCode(m_apoWorkflow.get());
@@ -930,9 +930,9 @@ TEST_F(PsInsertionCodeTest, MarkerBlocksOnlyForPlainJobsWithTheImageAssistThresh
   for (const Case& k : kCases) {
     SCOPED_TRACE(std::to_string(k.lThreshold) + "/" + std::to_string(k.lBoolFeature));
     m_oJob.m_oList = AttributeBytesIndexedList();
-    if (k.lThreshold != 0) Option(958, k.lThreshold);
-    Option(36, k.lJobType);
-    Option(272, k.lCover);
+    if (k.lThreshold != 0) Option(DM::FEAT_KVND_IMAGE_ASSIST_THRESHOLD, k.lThreshold);
+    Option(DM::FEAT_KVND_JOB_TYPE, k.lJobType);
+    Option(DM::FEAT_KVND_COVER_OPTIONS, k.lCover);
     if (k.lBoolFeature != 0)
       List().SetAttributeBytes(AttributeBytesFeatureId(k.lBoolFeature), AttributeBytesBooleanValue(true));
     Code oCode(m_apoWorkflow.get());
@@ -953,8 +953,8 @@ TEST_F(PsInsertionCodeTest, TheBackgroundFillFollowsTheCustomColourCorrection) {
   } const kCases[] = {{u"qsv-mode-red", "0 1 .85 .2"}, {u"qsv-mode-clear", "1 1 1 1"}, {u"qsv-mode-teal", ""}};
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.strCmyk);
-    Option(673, 6087);
-    Option(1172, 11320);
+    Option(DM::FEAT_COLOR_ADJUSTMENT_SET, DM::VAL_KVND_CUSTOM_COLOR_CORRECTION);
+    Option(DM::FEAT_KVND_UI_COLOR_OUTPUT_FILL, DM::VAL_ON_11320);
     // A correction known by name only.
     List().SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_COLOR_OUTPUT_CORRECTION),
                              AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(k.pszCorrection))));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DataModelVocabulary.h"
 #include "Dimension.h"
 #include "RecordedReports.h"
 #include "XPdlInsertionData.h"
@@ -113,12 +114,14 @@ TEST_F(PsInsertionListTest, PseudoPointsMatchTheirPlatformPoints) {
 
 TEST_F(PsInsertionListTest, TheFirstBuildKeepsDuplicatesAndLaterBuildsIgnoreFeatureZero) {
   XPdlInsertionData o;
-  Build(o, {Item(12, "a", 1, M::PDLMODE_ONCE_AND_ON_CHANGE), Item(12, "b", 1, M::PDLMODE_ONCE_AND_ON_CHANGE),
+  Build(o, {Item(DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE, "a", 1, M::PDLMODE_ONCE_AND_ON_CHANGE),
+            Item(DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE, "b", 1, M::PDLMODE_ONCE_AND_ON_CHANGE),
             Item(0, "c", 1, M::PDLMODE_ONCE_AND_ON_CHANGE)});
   EXPECT_EQ(Drain(o, 1, 0), "abc");
   o.StartUpdate();
   EXPECT_FALSE(o.AddOrUpdateItem(Item(0, "d", 1, M::PDLMODE_ONCE_AND_ON_CHANGE)));
-  EXPECT_TRUE(o.AddOrUpdateItem(Item(13, "e", 1, M::PDLMODE_ONCE_AND_ON_CHANGE)));
+  EXPECT_TRUE(o.AddOrUpdateItem(
+      Item(DataModelIds::FEAT_MS_INTERNAL_PAPER_WIDTH, "e", 1, M::PDLMODE_ONCE_AND_ON_CHANGE)));
   o.UpdateDone();
   EXPECT_EQ(o.m_lstItems.size(), 4u);
   EXPECT_EQ(Drain(o, 1, 0), "e");
@@ -141,11 +144,15 @@ TEST_F(PsInsertionListTest, UpdatesReArmByMode) {
   for (const Case& k : kCases) {
     SCOPED_TRACE(static_cast<int>(k.eMode));
     XPdlInsertionData o;
-    Build(o, {Item(12, "old", 1, k.eMode), Item(46, "side", 2, M::PDLMODE_ONCE_AND_ON_CHANGE)});
+    Build(o, {Item(DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE, "old", 1, k.eMode),
+              Item(DataModelIds::FEAT_SIDES, "side", 2, M::PDLMODE_ONCE_AND_ON_CHANGE)});
     EXPECT_EQ(Drain(o, 1, 0), "old");
     o.StartUpdate();
-    EXPECT_EQ(o.AddOrUpdateItem(Item(12, k.fSameBytes ? "old" : "new", 1, k.eMode)), !k.fSameBytes);
-    if (k.fOtherChanged) o.AddOrUpdateItem(Item(46, "other", 2, M::PDLMODE_ONCE_AND_ON_CHANGE));
+    EXPECT_EQ(o.AddOrUpdateItem(
+                  Item(DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE, k.fSameBytes ? "old" : "new", 1, k.eMode)),
+              !k.fSameBytes);
+    if (k.fOtherChanged)
+      o.AddOrUpdateItem(Item(DataModelIds::FEAT_SIDES, "other", 2, M::PDLMODE_ONCE_AND_ON_CHANGE));
     o.UpdateDone();
     EXPECT_EQ(Drain(o, 1, 0), k.strAfter);
   }
@@ -180,7 +187,7 @@ TEST_F(PsInsertionListTest, ARebuildHoldsTheSheetPeriodicItemBackOnItsPageOnly) 
 
 TEST_F(PsInsertionListTest, AModeFiveItemWaitsForAnUpdateOnANewPage) {
   XPdlInsertionData o;
-  Build(o, {Item(12, "x", 101, M::PDLMODE_ONCE_AFTER_PAGE1)});
+  Build(o, {Item(DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE, "x", 101, M::PDLMODE_ONCE_AFTER_PAGE1)});
   EXPECT_EQ(Drain(o, 101, 1), "");
   EXPECT_EQ(Drain(o, 101, 2), "");
   o.StartUpdate();  // early on page 3, before its point
@@ -196,7 +203,7 @@ TEST_F(PsInsertionListTest, AModeFiveItemWaitsForAnUpdateOnANewPage) {
 
 TEST_F(PsInsertionListTest, CodingErrorsAreReportedAndChangeNothing) {
   XPdlInsertionData o;
-  EXPECT_FALSE(o.AddOrUpdateItem(Item(12, "x", 1, M::PDLMODE_ONCE)));
+  EXPECT_FALSE(o.AddOrUpdateItem(Item(DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE, "x", 1, M::PDLMODE_ONCE)));
   EXPECT_EQ(recordedreports::CountReports(u"AddOrUpdateItem() may only be called between"), 1u);
   EXPECT_FALSE(o.InvalidateItem(12, 5001));
   EXPECT_EQ(recordedreports::CountReports(u"MarkItemDirty() may only be called"), 1u);
@@ -206,7 +213,7 @@ TEST_F(PsInsertionListTest, CodingErrorsAreReportedAndChangeNothing) {
   EXPECT_EQ(recordedreports::CountReports(u"GetItem() cannot be called between"), 1u);
   EXPECT_FALSE(o.HavePageLevelAttributesChangedAtPageSetup());
   EXPECT_EQ(recordedreports::CountReports(u"HaveMediaAttributesChangedAtPageSetup() cannot be called"), 1u);
-  o.AddOrUpdateItem(Item(12, "x", 1, static_cast<M>(16)));
+  o.AddOrUpdateItem(Item(DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE, "x", 1, static_cast<M>(16)));
   EXPECT_EQ(recordedreports::CountReports(u"eMode value, 16, is out of range!"), 1u);
   EXPECT_FALSE(o.InvalidateItem(99, 5001));
   EXPECT_EQ(recordedreports::CountReports(u"No PDL insertion data entry found for iFeatUniqueId=99"), 1u);
@@ -215,16 +222,17 @@ TEST_F(PsInsertionListTest, CodingErrorsAreReportedAndChangeNothing) {
   EXPECT_EQ(recordedreports::CountReports(u"UpdateDone() was called without a matching StartUpdate()"), 1u);
   EXPECT_EQ(Drain(o, 1, 0), "x");  // out of range: written once, as the one-time modes
   o.StartUpdate();
-  o.AddOrUpdateItem(Item(12, "y", 1, M::PDLMODE_EVERY_PAGE));
+  o.AddOrUpdateItem(Item(DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE, "y", 1, M::PDLMODE_EVERY_PAGE));
   EXPECT_EQ(recordedreports::CountReports(u"It is not valid to change the rendering mode"), 0u);  // once written
-  o.AddOrUpdateItem(Item(12, "y", 1, M::PDLMODE_EVERY_SHEET));
+  o.AddOrUpdateItem(Item(DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE, "y", 1, M::PDLMODE_EVERY_SHEET));
   EXPECT_EQ(recordedreports::CountReports(u"Switch statement does not have a case for PdlInsertion::eMode=8"), 1u);
   o.UpdateDone();
 }
 
 TEST_F(PsInsertionListTest, PageLevelAttributesChangeWhileAMediaItemIsArmed) {
   XPdlInsertionData o;
-  Build(o, {Item(175, "m", 5001, M::PDLMODE_ONCE_AND_ON_CHANGE), Item(99, "z", 101, M::PDLMODE_ONCE)});
+  Build(o, {Item(DataModelIds::FEAT_MEDIA_TYPE, "m", 5001, M::PDLMODE_ONCE_AND_ON_CHANGE),
+            Item(DataModelIds::FEAT_X_IMAGE_SHIFT, "z", 101, M::PDLMODE_ONCE)});
   EXPECT_TRUE(o.HavePageLevelAttributesChangedAtPageSetup());
   Drain(o, 16, 0);
   EXPECT_FALSE(o.HavePageLevelAttributesChangedAtPageSetup());

@@ -221,7 +221,7 @@ TEST_F(XOemPdevTelemetryTest, AnEventIsSentOnlyWhenSharingIsOnAndItem59Absent) {
 }
 
 TEST_F(XOemPdevTelemetryTest, TheCopiesComeFromADevmodeItemThatReachesThem) {
-  Share(11287);
+  Share(DataModelIds::VAL_ENABLED_11287);
   struct {
     size_t cbDevmode;
     bool fCopies;

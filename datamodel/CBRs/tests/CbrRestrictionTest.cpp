@@ -219,7 +219,7 @@ TEST_F(CbrRestrictionTest, ForbiddenColourAlsoAsksForMonochromeOnTwoFurtherFeatu
     SCOPED_TRACE(c.pszWhat);
     m_shpTarget = OdqSharedPtr<Condition>();
     m_oEvents.vEvents.clear();
-    OdqSharedPtr<CbrRestriction> shpo = Make(115, c.viValues, c.fNotAllowed);
+    OdqSharedPtr<CbrRestriction> shpo = Make(DM::FEAT_COLOR_EFFECTS_TYPE, c.viValues, c.fNotAllowed);
     std::vector<const MultiValueCondition*> v = RunPasses(*shpo);
     std::vector<int32_t> viFeatures;
     for (const MultiValueCondition* kpo : v) viFeatures.push_back(kpo->GetConstrainableFeature().GetFeatureId().GetFeatureEnum());
@@ -236,7 +236,7 @@ TEST_F(CbrRestrictionTest, ForbiddenColourAlsoAsksForMonochromeOnTwoFurtherFeatu
 
 TEST_F(CbrRestrictionTest, AnInputTrayIsAlsoRestrictedInSeparatorsAndAsPrivateTrayInItsContexts) {
   ASSERT_TRUE(FeatureId::DoesFeatureIdExist(DataModelIds::FEAT_KVND_PRIV_UI_TRAY));
-  OdqSharedPtr<CbrRestriction> shpo = Make(193, {7153, 7162, 9163}, true, 7151);
+  OdqSharedPtr<CbrRestriction> shpo = Make(DM::FEAT_INPUT_TRAY, {7153, 7162, 9163}, true, 7151);
   recordedreports::ClearReports();
   std::vector<const MultiValueCondition*> v = RunPasses(*shpo);
   ASSERT_EQ(v.size(), 6u);
@@ -276,14 +276,14 @@ TEST_F(CbrRestrictionTest, AnInputTrayIsAlsoRestrictedInSeparatorsAndAsPrivateTr
 
   // A rollback tray the table lacks gives no preferred value.
   m_shpTarget = OdqSharedPtr<Condition>();
-  OdqSharedPtr<CbrRestriction> shpoFeeder = Make(193, {7153}, true, 7162);
+  OdqSharedPtr<CbrRestriction> shpoFeeder = Make(DM::FEAT_INPUT_TRAY, {7153}, true, 7162);
   std::vector<const MultiValueCondition*> vFeeder = RunPasses(*shpoFeeder);
   ASSERT_EQ(vFeeder.size(), 6u);
   EXPECT_EQ(Preferred(*vFeeder[2]), 0);
 }
 
 TEST_F(CbrRestrictionTest, SidesPostsItsEventOnEveryPassAndUsesUnspecifiedInSpecialPages) {
-  OdqSharedPtr<CbrRestriction> shpo = Make(46, {5421}, true);
+  OdqSharedPtr<CbrRestriction> shpo = Make(DM::FEAT_SIDES, {5421}, true);
   for (uint32_t uiPass = 0; uiPass < 3; ++uiPass)
     EXPECT_TRUE(shpo->PopulateConstraintCondition(m_oServices, m_oModel, uiPass, m_shpTarget, DM::NOT_EQUAL_TO, false));
   EXPECT_EQ(m_oEvents.Count(21157), 3u);
@@ -293,7 +293,7 @@ TEST_F(CbrRestrictionTest, SidesPostsItsEventOnEveryPassAndUsesUnspecifiedInSpec
   EXPECT_EQ(v[0]->GetConditionOptions().GetInterpretedTreatmentOfUnspecifiedInSpecialPages(), ConditionOptions::USE_UNSPECIFIED);
 
   m_shpTarget = OdqSharedPtr<Condition>();
-  OdqSharedPtr<CbrRestriction> shpoProof = Make(36, {7899}, true);
+  OdqSharedPtr<CbrRestriction> shpoProof = Make(DM::FEAT_KVND_JOB_TYPE, {7899}, true);
   EXPECT_TRUE(shpoProof->PopulateConstraintCondition(m_oServices, m_oModel, 0, m_shpTarget, DM::EQUAL_TO, false));
   EXPECT_EQ(m_oEvents.Count(21158), 1u);
 }
@@ -314,11 +314,16 @@ TEST_F(CbrRestrictionTest, AnAllButRestrictionAppendsUnspecifiedAndEqualityIgnor
     OdqSharedPtr<CbrRestriction> shpoA, shpoB;
     bool fEqual, fALess, fBLess;
   } kaCases[] = {
-      {"order and repeats", Make(46, {1, 2, 2}, true), Make(46, {2, 1}, true), true, false, false},
-      {"the feature first", Make(46, {9}, true), Make(47, {1}, true), false, true, false},
-      {"all-but before forbidding", Make(46, {1}, false), Make(46, {1}, true), false, true, false},
-      {"a rollback before none", Make(46, {1}, true, 5420), Make(46, {1}, true), false, true, false},
-      {"a proper prefix first", Make(46, {1}, true), Make(46, {1, 2}, true), false, true, false},
+      {"order and repeats", Make(DM::FEAT_SIDES, {1, 2, 2}, true), Make(DM::FEAT_SIDES, {2, 1}, true), true,
+       false, false},
+      {"the feature first", Make(DM::FEAT_SIDES, {9}, true), Make(DM::FEAT_KVND_BANNER_SHEET, {1}, true),
+       false, true, false},
+      {"all-but before forbidding", Make(DM::FEAT_SIDES, {1}, false), Make(DM::FEAT_SIDES, {1}, true), false,
+       true, false},
+      {"a rollback before none", Make(DM::FEAT_SIDES, {1}, true, 5420), Make(DM::FEAT_SIDES, {1}, true),
+       false, true, false},
+      {"a proper prefix first", Make(DM::FEAT_SIDES, {1}, true), Make(DM::FEAT_SIDES, {1, 2}, true), false,
+       true, false},
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);

@@ -396,7 +396,7 @@ TEST_F(CbrServicesTest, SavedJobContextsShowTheirOwnTexts) {
   EXPECT_EQ(ksExpected, u"Restricted values: Public, Private");
   const CbrServices::CbrReportType kvReport = Report();
   ASSERT_EQ(kvReport.size(), 1u);
-  EXPECT_EQ(Str(kvReport[0].first), FeatureName(635));
+  EXPECT_EQ(Str(kvReport[0].first), FeatureName(DM::FEAT_SAVE_CONTEXT));
   EXPECT_EQ(Str(kvReport[0].second), ksExpected);
 }
 
@@ -471,7 +471,7 @@ TEST_F(CbrServicesTest, MessagesAndReportLinesSeparateTheirSections) {
     EXPECT_EQ(Message({0}), c.sMessage);
     const CbrServices::CbrReportType kvReport = Report();
     ASSERT_EQ(kvReport.size(), 1u);
-    EXPECT_EQ(Str(kvReport[0].first), FeatureName(46));
+    EXPECT_EQ(Str(kvReport[0].first), FeatureName(DM::FEAT_SIDES));
     EXPECT_EQ(Str(kvReport[0].second), c.sReport);
   }
 }

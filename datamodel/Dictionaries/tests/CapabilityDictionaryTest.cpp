@@ -70,7 +70,7 @@ TEST_F(CapabilityDictionaryTest, AFreshDictionaryHoldsTheGeneratedCapabilities) 
 }
 
 TEST_F(CapabilityDictionaryTest, PlainAndListValuedEntriesAndTheirDumpTexts) {
-  const CapabilityId range = Cap(121, DM::CAPTYPE_INT_RANGE);
+  const CapabilityId range = Cap(DM::FEAT_ADJUST_CONTRAST, DM::CAPTYPE_INT_RANGE);
   EXPECT_EQ(Str(range.GetUniqueName()), u"adjust-contrast-supported");
   EXPECT_EQ(range.GetSyntax(), AttributeValue::AVTE_RANGEOFINTEGER);
   EXPECT_EQ(range.GetUniqueSyntax(), AttributeValue::AVTE_RANGEOFINTEGER);
@@ -80,7 +80,7 @@ TEST_F(CapabilityDictionaryTest, PlainAndListValuedEntriesAndTheirDumpTexts) {
       &CapabilityId::GetCapabilityIdRef(DM::FEAT_ADJUST_CONTRAST, DM::CAPTYPE_INT_RANGE),
       &ThreadDictionary().GetCapabilityEnumAndTypeIndex()->GetEntryRef(1572995193u).GetUniqueCapabilityId());
 
-  const CapabilityId values = Cap(151, DM::CAPTYPE_SUPPORTED_VALUES);
+  const CapabilityId values = Cap(DM::FEAT_ADJUST_BW_DARKNESS_MODE, DM::CAPTYPE_SUPPORTED_VALUES);
   EXPECT_EQ(Str(values.GetUniqueName()), u"adjust-bw-darkness-mode-supported");
   EXPECT_EQ(values.GetSyntax(), AttributeValue::AVTE_OPTION);
   EXPECT_EQ(values.GetUniqueSyntax(), AttributeValue::AVTE_LISTOFVALUES);
@@ -90,17 +90,19 @@ TEST_F(CapabilityDictionaryTest, PlainAndListValuedEntriesAndTheirDumpTexts) {
   EXPECT_EQ(Str(static_cast<const CapabilityDictionaryEntry&>(values.GetNestedAttributeId()).GetName()), u"value");
 
   // Verbose dump of a pair the dictionary lacks names the feature instead.
-  EXPECT_EQ(Str(Cap(210, DM::CAPTYPE_INT_RANGE).GetDumpDisplayString(true)),
+  EXPECT_EQ(Str(Cap(DM::FEAT_MEDIA_COL, DM::CAPTYPE_INT_RANGE).GetDumpDisplayString(true)),
             u"Cap=Feat='media-col' 210 (0xd2) & CAPTYPE_INT_RANGE (24002 / 0x5dc2)");
   EXPECT_FALSE(CapabilityId::DoesCapabilityIdExist(FeatureId(DM::FEAT_MEDIA_COL), DM::CAPTYPE_INT_RANGE));
-  EXPECT_THROW(Cap(210, DM::CAPTYPE_INT_RANGE).GetSyntax(), ExceptionUnknownKeyRequest);
-  EXPECT_EQ(MessageOf([] { Cap(210, DM::CAPTYPE_INT_RANGE).GetUniqueName(); }),
+  EXPECT_THROW(Cap(DM::FEAT_MEDIA_COL, DM::CAPTYPE_INT_RANGE).GetSyntax(), ExceptionUnknownKeyRequest);
+  EXPECT_EQ(MessageOf([] { Cap(DM::FEAT_MEDIA_COL, DM::CAPTYPE_INT_RANGE).GetUniqueName(); }),
             u"Could not find the requested entry with key=1572995282\r\n");
 }
 
 TEST_F(CapabilityDictionaryTest, CapabilitiesByNameByFeatureAndByTypeWord) {
-  EXPECT_TRUE(CapabilityId(CXString(u"adjust-contrast-supported")).IsEqual(Cap(121, DM::CAPTYPE_INT_RANGE)));
-  EXPECT_TRUE(CapabilityId(CXString(u"adjust-contrast"), CXString(u"range")).IsEqual(Cap(121, DM::CAPTYPE_INT_RANGE)));
+  EXPECT_TRUE(CapabilityId(CXString(u"adjust-contrast-supported"))
+                  .IsEqual(Cap(DM::FEAT_ADJUST_CONTRAST, DM::CAPTYPE_INT_RANGE)));
+  EXPECT_TRUE(CapabilityId(CXString(u"adjust-contrast"), CXString(u"range"))
+                  .IsEqual(Cap(DM::FEAT_ADJUST_CONTRAST, DM::CAPTYPE_INT_RANGE)));
   EXPECT_THROW(CapabilityId(CXString(u"no-such-feature"), CXString(u"range")), ExceptionUnknownKeyRequest);
   // An unknown word names no capability rather than another one.
   const CapabilityId unknown(CXString(u"adjust-contrast"), CXString(u"Range"));
@@ -112,9 +114,10 @@ TEST_F(CapabilityDictionaryTest, CapabilitiesByNameByFeatureAndByTypeWord) {
       CapabilityId::GetCapabilityTypes(DM::FEAT_ADJUST_BW_DARKNESS_MODE);
   std::sort(types.begin(), types.end());
   EXPECT_EQ(types.size(), 3u);
-  EXPECT_TRUE(CapabilityId::GetCapabilityTypes(static_cast<DM::tagFeatureEnum>(2475)).empty() ||
-              CapabilityId::DoesCapabilityIdExist(FeatureId(static_cast<DM::tagFeatureEnum>(2475)),
-                                                  CapabilityId::GetCapabilityTypes(static_cast<DM::tagFeatureEnum>(2475))[0]));
+  EXPECT_TRUE(CapabilityId::GetCapabilityTypes(DM::FEAT_LAST_BUILT_IN_PRIVATE_ENUM_VALUE).empty() ||
+              CapabilityId::DoesCapabilityIdExist(
+                  FeatureId(DM::FEAT_LAST_BUILT_IN_PRIVATE_ENUM_VALUE),
+                  CapabilityId::GetCapabilityTypes(DM::FEAT_LAST_BUILT_IN_PRIVATE_ENUM_VALUE)[0]));
   EXPECT_TRUE(CapabilityId::GetCapabilityTypes(static_cast<DM::tagFeatureEnum>(4000)).empty());
   EXPECT_TRUE(CapabilityId::DoesCapabilityIdExist(CXString(u"adjust-bw-darkness-mode-supported")));
   EXPECT_FALSE(CapabilityId::DoesCapabilityIdExist(CXString(u"value")));
@@ -155,7 +158,7 @@ TEST_F(CapabilityDictionaryTest, TheTablesByNumberFollowTheIndexMapsThroughEvery
                    ExceptionUnknownKeyRequest);
     };
     expectAllAsInMap("index made over the built-in entries");
-    ASSERT_EQ(TypesInMap(index, 151).size(), 3u);
+    ASSERT_EQ(TypesInMap(index, DM::FEAT_ADJUST_BW_DARKNESS_MODE).size(), 3u);
 
     const FeatureId f = MakeFeature(u"run-time-types", AttributeValue::AVTE_OPTION, QtsySyntax::EQTSY_1SETOF_NAME,
                                     DM::E_IS_QTSY_DEFINED);

@@ -31,13 +31,13 @@ class FeatureEnumIndexTest : public RecordingTest {};
 TEST_F(FeatureEnumIndexTest, TheTableFollowsTheMapThroughAddsRemovalsWithdrawalsAndDestruction) {
   FeatureEnumIndex oIndex;
   DictionaryIndex<FeatureDictionaryEntry>& roIndex = oIndex;
-  FeatureDictionaryEntry* const poMediaCol = CopyOf(210);
-  FeatureDictionaryEntry* const poCopies = CopyOf(43);
-  FeatureDictionaryEntry* const poRunTime = CopyOf(2475);
+  FeatureDictionaryEntry* const poMediaCol = CopyOf(DM::FEAT_MEDIA_COL);
+  FeatureDictionaryEntry* const poCopies = CopyOf(DM::FEAT_COPIES);
+  FeatureDictionaryEntry* const poRunTime = CopyOf(DM::FEAT_KVND_PRIV_UI_AL_SAVE_OPTIONS);
   bool fMore = false;
   for (FeatureDictionaryEntry* po : {poMediaCol, poCopies, poRunTime}) roIndex.AddIndexEntry(po, 0, fMore);
   // A second entry under a number already held is refused and changes nothing.
-  FeatureDictionaryEntry* const poDuplicate = CopyOf(43);
+  FeatureDictionaryEntry* const poDuplicate = CopyOf(DM::FEAT_COPIES);
   EXPECT_THROW(roIndex.AddIndexEntry(poDuplicate, 0, fMore), ExceptionDuplicateDictionaryIndexEntry);
   delete poDuplicate;
 

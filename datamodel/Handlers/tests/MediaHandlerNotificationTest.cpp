@@ -142,7 +142,11 @@ TEST_F(NotificationTest, TheStartUpRegistrationsDeliverCapabilityAndInstalledOpt
                                                 capabilitiestests::Values({6800, 6822}), false);
   m_oModel.NotifyObservers();
   EXPECT_TRUE(oHandler.Received(DM::FEAT_MEDIA_TYPE, DM::OBSERVER_PRIORITY_VALUES_SUPPORTED_SYNC));
-  const struct Option { int32_t iFeature, iValue; } kaOptions[] = {{263, 7787}, {494, 8681}, {492, 8660}};
+  const struct Option {
+    int32_t iFeature, iValue;
+  } kaOptions[] = {{DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL, DM::VAL_INSTALLED_7787},
+                   {DM::FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL, DM::VAL_INSTALLED_8681},
+                   {DM::FEAT_INSTALLABLE_PRINT_ENGINE_ACTUAL, DM::VAL_DUAL}};
   for (const Option& o : kaOptions) {
     SCOPED_TRACE(o.iFeature);
     const SettingIdentifier koOption(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,

@@ -160,114 +160,118 @@ TEST(UpgradeImportedDataHandlerTest, ReplacedFeaturesAndValuesTakeTheirPresentFo
   };
   const std::vector<Case> kvCases = {
       {"an unspecified banner sheet gives an unspecified start sheet",
-       {Given(Top(DM::FEAT_KVND_BANNER_SHEET), 5431, false)},
+       {Given(Top(DM::FEAT_KVND_BANNER_SHEET), DM::VAL_ENABLED_5431, false)},
        {Top(DM::FEAT_KVND_BANNER_SHEET)},
-       {Given(Top(DM::FEAT_JOB_SHEETS), 9587, false), Given(Top(DM::FEAT_KVND_BANNER_SHEET), 5431, false)}},
+       {Given(Top(DM::FEAT_JOB_SHEETS), DM::VAL_JOB_START_SHEET, false),
+        Given(Top(DM::FEAT_KVND_BANNER_SHEET), DM::VAL_ENABLED_5431, false)}},
       {"a disabled banner sheet gives no job sheets",
-       {Given(Top(DM::FEAT_KVND_BANNER_SHEET), 5430)},
+       {Given(Top(DM::FEAT_KVND_BANNER_SHEET), DM::VAL_DISABLED_5430)},
        {Top(DM::FEAT_KVND_BANNER_SHEET)},
-       {Given(Top(DM::FEAT_JOB_SHEETS), 9585)}},
+       {Given(Top(DM::FEAT_JOB_SHEETS), DM::VAL_NONE_9585)}},
       {"normal edge first becomes long edge first",
-       {Given(Top(DM::FEAT_FEED_ORIENTATION), 5442)},
+       {Given(Top(DM::FEAT_FEED_ORIENTATION), DM::VAL_NORMAL_EDGE_FIRST)},
        {Top(DM::FEAT_FEED_ORIENTATION)},
-       {Given(Top(DM::FEAT_FEED_ORIENTATION), 5440)}},
+       {Given(Top(DM::FEAT_FEED_ORIENTATION), DM::VAL_LONG_EDGE_FIRST)}},
       {"short edge first stays",
-       {Given(Top(DM::FEAT_FEED_ORIENTATION), 5441)},
+       {Given(Top(DM::FEAT_FEED_ORIENTATION), DM::VAL_SHORT_EDGE_FIRST)},
        {Top(DM::FEAT_FEED_ORIENTATION)},
-       {Given(Top(DM::FEAT_FEED_ORIENTATION), 5441)}},
+       {Given(Top(DM::FEAT_FEED_ORIENTATION), DM::VAL_SHORT_EDGE_FIRST)}},
       {"long edge first stays",
-       {Given(Top(DM::FEAT_FEED_ORIENTATION), 5440, false)},
+       {Given(Top(DM::FEAT_FEED_ORIENTATION), DM::VAL_LONG_EDGE_FIRST, false)},
        {Top(DM::FEAT_FEED_ORIENTATION)},
-       {Given(Top(DM::FEAT_FEED_ORIENTATION), 5440, false)}},
+       {Given(Top(DM::FEAT_FEED_ORIENTATION), DM::VAL_LONG_EDGE_FIRST, false)}},
       {"draft mode gives the standard toner saver",
-       {Given(Top(DM::FEAT_KVND_DRAFT_MODE), 8391)},
+       {Given(Top(DM::FEAT_KVND_DRAFT_MODE), DM::VAL_ENABLED_8391)},
        {Top(DM::FEAT_KVND_DRAFT_MODE)},
-       {Given(Top(DM::FEAT_TONER_SAVER), 7060)}},
+       {Given(Top(DM::FEAT_TONER_SAVER), DM::VAL_STANDARD_7060)}},
       {"no draft mode gives no toner saver",
-       {Given(Top(DM::FEAT_KVND_DRAFT_MODE), 8390)},
+       {Given(Top(DM::FEAT_KVND_DRAFT_MODE), DM::VAL_DISABLED_8390)},
        {Top(DM::FEAT_KVND_DRAFT_MODE)},
-       {Given(Top(DM::FEAT_TONER_SAVER), 7061)}},
+       {Given(Top(DM::FEAT_TONER_SAVER), DM::VAL_NONE_7061)}},
       {"colour trapping traps all",
-       {Given(Top(DM::FEAT_KVND_COLOR_TRAPPING), 9560)},
+       {Given(Top(DM::FEAT_KVND_COLOR_TRAPPING), DM::VAL_ENABLED_9560)},
        {Top(DM::FEAT_KVND_COLOR_TRAPPING)},
-       {Given(Top(DM::FEAT_TRAPPING), 6000)}},
+       {Given(Top(DM::FEAT_TRAPPING), DM::VAL_ALL_6000)}},
       {"other colour trapping leaves trapping alone",
        {Given(Top(DM::FEAT_KVND_COLOR_TRAPPING), DM::VAL_UNSPECIFIED, false)},
        {Top(DM::FEAT_KVND_COLOR_TRAPPING)},
        {Absent(Top(DM::FEAT_TRAPPING))}},
       {"automatic binding",
-       {Given(Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE), 9835)},
+       {Given(Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE), DM::VAL_BIND_AUTOMATIC_DEPRECATED)},
        {Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE)},
-       {Given(Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE), 9841)}},
+       {Given(Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE), DM::VAL_BIND_AUTOMATIC)}},
       {"long-edge binding",
-       {Given(Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE), 9836)},
+       {Given(Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE), DM::VAL_BIND_ON_LONG_EDGE_DEPRECATED)},
        {Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE)},
-       {Given(Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE), 9842)}},
+       {Given(Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE), DM::VAL_BIND_ON_LONG_EDGE)}},
       {"short-edge binding",
-       {Given(Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE), 9837, false)},
+       {Given(Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE), DM::VAL_BIND_ON_SHORT_EDGE_DEPRECATED, false)},
        {Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE)},
-       {Given(Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE), 9843, false)}},
+       {Given(Top(DM::FEAT_KVND_FINISHING_BINDING_EDGE), DM::VAL_BIND_ON_SHORT_EDGE, false)}},
       {"black enhancement moves into the first entry",
        {Given(SettingIdentifier(DataModelIds::FEAT_KVND_BLACK_ENHANCEMENT_COL_DEPRECATED,
                                 DataModelIds::FEAT_BLACK_ENHANCEMENT_LEVEL),
-              9545)},
+              DM::VAL_STANDARD_9545)},
        {SettingIdentifier(DataModelIds::FEAT_KVND_BLACK_ENHANCEMENT_COL_DEPRECATED,
                           DataModelIds::FEAT_BLACK_ENHANCEMENT_LEVEL)},
        {Given(SettingIdentifier(DataModelIds::FEAT_BLACK_ENHANCEMENT_COL, 0u,
                                 DataModelIds::FEAT_BLACK_ENHANCEMENT_LEVEL),
-              9545),
+              DM::VAL_STANDARD_9545),
         Given(SettingIdentifier(DataModelIds::FEAT_KVND_BLACK_ENHANCEMENT_COL_DEPRECATED,
                                 DataModelIds::FEAT_BLACK_ENHANCEMENT_LEVEL),
-              9545)}},
+              DM::VAL_STANDARD_9545)}},
       {"edge enhancement moves into the first entry",
        {Given(SettingIdentifier(DataModelIds::FEAT_KVND_EDGE_ENHANCEMENT_COL_DEPRECATED,
                                 DataModelIds::FEAT_ENHANCEMENT_LEVEL),
-              9567, false)},
+              DM::VAL_STANDARD_9567, false)},
        {SettingIdentifier(DataModelIds::FEAT_KVND_EDGE_ENHANCEMENT_COL_DEPRECATED,
                           DataModelIds::FEAT_ENHANCEMENT_LEVEL)},
        {Given(SettingIdentifier(DataModelIds::FEAT_EDGE_ENHANCEMENT_COL, 0u,
                                 DataModelIds::FEAT_ENHANCEMENT_LEVEL),
-              9567, false)}},
+              DM::VAL_STANDARD_9567, false)}},
       {"a personal saved job is saved privately",
-       {Given(Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT), 8071)},
+       {Given(Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT), DM::VAL_PERSONAL_SAVED_JOB)},
        {Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT)},
-       {Given(koContext, 8786), Absent(koDisposition)}},
+       {Given(koContext, DM::VAL_PRIVATE_8786), Absent(koDisposition)}},
       {"saved and printed",
-       {Given(Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT), 8072, false)},
+       {Given(Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT), DM::VAL_SAVED_AND_PRINT, false)},
        {Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT)},
-       {Given(koDisposition, 5532, false), Absent(koContext)}},
+       {Given(koDisposition, DM::VAL_PRINT_SAVE, false), Absent(koContext)}},
       {"a saved job where only the disposition is supported",
-       {Given(Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT), 8070)},
+       {Given(Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT), DM::VAL_SAVED_JOB)},
        {Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT)},
-       {Given(koDisposition, 5531), Absent(koContext)},
+       {Given(koDisposition, DM::VAL_SAVE_ONLY), Absent(koContext)},
        SupportDispositionOnly},
       {"a saved job where both are supported",
-       {Given(Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT), 8070)},
+       {Given(Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT), DM::VAL_SAVED_JOB)},
        {Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT)},
-       {Given(koDisposition, 5531), Given(koContext, 8785)},
+       {Given(koDisposition, DM::VAL_SAVE_ONLY), Given(koContext, DM::VAL_PUBLIC_8785)},
        SupportBoth},
       {"a saved job where neither is supported",
-       {Given(Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT), 8070)},
+       {Given(Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT), DM::VAL_SAVED_JOB)},
        {Top(DM::FEAT_KVND_PERSONAL_SAVED_AND_PRINT)},
        {Absent(koDisposition), Absent(koContext)}},
       {"document encryption is accepted and changes nothing",
-       {Given(Top(1126), 11218)},
-       {Top(1126)},
-       {Given(Top(1126), 11218)}},
+       {Given(Top(DM::FEAT_KVND_ADV_DOC_ENCRYPTION), DM::VAL_DOC_ENCRYPTION_ON)},
+       {Top(DM::FEAT_KVND_ADV_DOC_ENCRYPTION)},
+       {Given(Top(DM::FEAT_KVND_ADV_DOC_ENCRYPTION), DM::VAL_DOC_ENCRYPTION_ON)}},
   };
   recordedreports::OnNewThread([&] { RunCases(kvCases); });
 }
 
 TEST(UpgradeImportedDataHandlerTest, TheColourRuleUpgradesOnlyOlderDriversData) {
-  const std::vector<Option> kvMonochrome = {Given(Top(DM::FEAT_COLOR_EFFECTS_TYPE), 5971),
-                                            Given(Top(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION), 6019)};
+  const std::vector<Option> kvMonochrome = {
+      Given(Top(DM::FEAT_COLOR_EFFECTS_TYPE), DM::VAL_MONOCHROME_GRAYSCALE_5971),
+      Given(Top(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION), DM::VAL_AUTOMATIC_6019)};
   const std::vector<SettingIdentifier> kvImported = {Top(DM::FEAT_COLOR_EFFECTS_TYPE),
                                                      Top(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION),
                                                      Top(DM::FEAT_KVND_MS_COLOR_MODE)};
-  const std::vector<Option> kvMonochromeWritten = {Given(Top(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION), 6018),
-                                                   Given(Top(DM::FEAT_COLOR_ADJUSTMENT_SET), 6018)};
-  const std::vector<Option> kvNothingWritten = {Given(Top(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION), 6019),
-                                                Absent(Top(DM::FEAT_COLOR_ADJUSTMENT_SET))};
+  const std::vector<Option> kvMonochromeWritten = {
+      Given(Top(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION), DM::VAL_MONOCHROME_GRAYSCALE_6018),
+      Given(Top(DM::FEAT_COLOR_ADJUSTMENT_SET), DM::VAL_MONOCHROME_GRAYSCALE_6018)};
+  const std::vector<Option> kvNothingWritten = {
+      Given(Top(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION), DM::VAL_AUTOMATIC_6019),
+      Absent(Top(DM::FEAT_COLOR_ADJUSTMENT_SET))};
   const Writer kNoVersion{0, {0, 0, 0, 0}};
   const std::vector<Case> kvCases = {
       {"monochrome, no mode, automatic correction",
@@ -277,20 +281,23 @@ TEST(UpgradeImportedDataHandlerTest, TheColourRuleUpgradesOnlyOlderDriversData) 
        {},
        kOlderDriver},
       {"monochrome, monochrome mode",
-       {Given(Top(DM::FEAT_COLOR_EFFECTS_TYPE), 5971), Given(Top(DM::FEAT_KVND_MS_COLOR_MODE), 5971)},
+       {Given(Top(DM::FEAT_COLOR_EFFECTS_TYPE), DM::VAL_MONOCHROME_GRAYSCALE_5971),
+        Given(Top(DM::FEAT_KVND_MS_COLOR_MODE), DM::VAL_MONOCHROME_GRAYSCALE_5971)},
        kvImported,
        kvMonochromeWritten,
        {},
        kOlderDriver},
       {"colour, colour mode, no correction",
-       {Given(Top(DM::FEAT_COLOR_EFFECTS_TYPE), 5970), Given(Top(DM::FEAT_KVND_MS_COLOR_MODE), 5970)},
+       {Given(Top(DM::FEAT_COLOR_EFFECTS_TYPE), DM::VAL_COLOR),
+        Given(Top(DM::FEAT_KVND_MS_COLOR_MODE), DM::VAL_COLOR)},
        kvImported,
-       {Given(Top(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION), 6019),
-        Given(Top(DM::FEAT_COLOR_ADJUSTMENT_SET), 6019)},
+       {Given(Top(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION), DM::VAL_AUTOMATIC_6019),
+        Given(Top(DM::FEAT_COLOR_ADJUSTMENT_SET), DM::VAL_AUTOMATIC_6019)},
        {},
        kOlderDriver},
       {"monochrome effects in colour mode",
-       {Given(Top(DM::FEAT_COLOR_EFFECTS_TYPE), 5971), Given(Top(DM::FEAT_KVND_MS_COLOR_MODE), 5970)},
+       {Given(Top(DM::FEAT_COLOR_EFFECTS_TYPE), DM::VAL_MONOCHROME_GRAYSCALE_5971),
+        Given(Top(DM::FEAT_KVND_MS_COLOR_MODE), DM::VAL_COLOR)},
        kvImported,
        {Absent(Top(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION)), Absent(Top(DM::FEAT_COLOR_ADJUSTMENT_SET))},
        {},
@@ -334,20 +341,23 @@ TEST(UpgradeImportedDataHandlerTest, ADeprecatedTrayMovesIntoTheMediaOfItsParent
                                      DM::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED);
   const std::vector<Case> kvCases = {
       {"under cover-front",
-       {Given(koInCover, 7121)},
+       {Given(koInCover, DM::VAL_2_7121)},
        {koInCover},
-       {Given(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), 7121)}},
+       {Given(SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY),
+              DM::VAL_2_7121)}},
       {"at the top, unspecified",
-       {Given(Top(DM::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED), 7121, false)},
+       {Given(Top(DM::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED), DM::VAL_2_7121, false)},
        {Top(DM::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED)},
-       {Given(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), 7121, false)}},
+       {Given(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), DM::VAL_2_7121, false)}},
       {"in the second entry of a list and at the top",
        {Given(SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED),
-              7123),
-        Given(koInInsert, 7122), Given(Top(DM::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED), 7121)},
+              DM::VAL_4_7123),
+        Given(koInInsert, DM::VAL_3_7122),
+        Given(Top(DM::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED), DM::VAL_2_7121)},
        {koInInsert, Top(DM::FEAT_KVND_INPUT_TRAY_NO_PARENT_DEPRECATED)},
-       {Given(SettingIdentifier(DM::FEAT_INSERT_SHEET, 1u, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), 7122),
-        Given(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), 7121),
+       {Given(SettingIdentifier(DM::FEAT_INSERT_SHEET, 1u, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY),
+              DM::VAL_3_7122),
+        Given(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY), DM::VAL_2_7121),
         Absent(SettingIdentifier(DM::FEAT_INSERT_SHEET, 0u, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY))}},
   };
   recordedreports::OnNewThread([&] {
@@ -355,7 +365,7 @@ TEST(UpgradeImportedDataHandlerTest, ADeprecatedTrayMovesIntoTheMediaOfItsParent
     // Both forms of the tray in one import: reported, and the old one still moves.
     recordedreports::ClearReports();
     UpgradeRig r;
-    r.Set(DM::SETTINGS_CURRENT, Given(koInCover, 7121));
+    r.Set(DM::SETTINGS_CURRENT, Given(koInCover, DM::VAL_2_7121));
     r.Imported(DM::SETTINGS_CURRENT,
                {koInCover, SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY)});
     EXPECT_EQ(
@@ -378,48 +388,59 @@ TEST(UpgradeImportedDataHandlerTest, OlderScalingTakesItsPresentFormWhenFitToNew
                                                     Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE)};
   const std::vector<Case> kvCases = {
       {"automatic scaling without honouring the output size",
-       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), 7260), Given(Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), 9686),
-        Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), 6430)},
+       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::VAL_AUTO_SCALE),
+        Given(Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE),
+        Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), DM::VAL_NA_LETTER_6430)},
        kvScaling,
-       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), 7261, false),
+       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::VAL_NO_SCALE, false),
         Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), DM::VAL_UNSPECIFIED, false)},
        SupportFit},
       {"automatic scaling to the last output size",
-       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), 7260), Given(Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), 9685),
-        Given(koSizeOption, 6436, false)},
+       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::VAL_AUTO_SCALE),
+        Given(Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE),
+        Given(koSizeOption, DM::VAL_ISO_A4_6436, false)},
        kvScaling,
-       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), 7260),
-        Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), 6436, false)},
+       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::VAL_AUTO_SCALE),
+        Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), DM::VAL_ISO_A4_6436, false)},
        SupportFit},
       {"automatic scaling to the last output size, fit already given",
-       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), 7260), Given(Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), 9685),
-        Given(koSizeOption, 6436), Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), 6430)},
+       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::VAL_AUTO_SCALE),
+        Given(Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE),
+        Given(koSizeOption, DM::VAL_ISO_A4_6436),
+        Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), DM::VAL_NA_LETTER_6430)},
        kvScaling,
-       {Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), 6430)},
+       {Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), DM::VAL_NA_LETTER_6430)},
        SupportFit},
       {"no scaling",
-       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), 7261), Given(Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), 9685),
-        Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), 6430)},
+       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::VAL_NO_SCALE),
+        Given(Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), DM::VAL_HONOR_LAST_OUTPUT_SIZE_TRUE),
+        Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), DM::VAL_NA_LETTER_6430)},
        kvScaling,
-       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), 7261),
+       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::VAL_NO_SCALE),
         Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), DM::VAL_UNSPECIFIED, false)},
        SupportFit},
       {"fit to new size imported with them",
-       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), 7260), Given(Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), 9686),
-        Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), 6430)},
+       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::VAL_AUTO_SCALE),
+        Given(Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE),
+        Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), DM::VAL_NA_LETTER_6430)},
        {Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE),
         Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE)},
-       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), 7260), Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), 6430)},
+       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::VAL_AUTO_SCALE),
+        Given(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE), DM::VAL_NA_LETTER_6430)},
        SupportFit},
       {"only the fit to page imported",
-       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), 7260), Given(Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), 9686)},
+       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::VAL_AUTO_SCALE),
+        Given(Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE)},
        {Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE)},
-       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), 7260), Absent(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE))},
+       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::VAL_AUTO_SCALE),
+        Absent(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE))},
        SupportFit},
       {"fit to new size not supported",
-       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), 7260), Given(Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), 9686)},
+       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::VAL_AUTO_SCALE),
+        Given(Top(DM::FEAT_KVND_HONOR_OUTPUT_SIZE), DM::VAL_HONOR_LAST_OUTPUT_SIZE_FALSE)},
        kvScaling,
-       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), 7260), Absent(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE))}},
+       {Given(Top(DM::FEAT_KVND_FIT_FORCE_TO_PAGE), DM::VAL_AUTO_SCALE),
+        Absent(Top(DM::FEAT_KVND_FIT_TO_NEW_SIZE))}},
   };
   recordedreports::OnNewThread([&] { RunCases(kvCases); });
 }
@@ -428,8 +449,8 @@ TEST(UpgradeImportedDataHandlerTest, OlderScalingTakesItsPresentFormWhenFitToNew
 TEST(UpgradeImportedDataHandlerTest, TheChangesOfOnePassReachObserversTogether) {
   recordedreports::OnNewThread([] {
     UpgradeRig r;
-    r.Set(DM::SETTINGS_CURRENT, Given(Top(DM::FEAT_KVND_BANNER_SHEET), 5431));
-    r.Set(DM::SETTINGS_CURRENT, Given(Top(DM::FEAT_KVND_DRAFT_MODE), 8391));
+    r.Set(DM::SETTINGS_CURRENT, Given(Top(DM::FEAT_KVND_BANNER_SHEET), DM::VAL_ENABLED_5431));
+    r.Set(DM::SETTINGS_CURRENT, Given(Top(DM::FEAT_KVND_DRAFT_MODE), DM::VAL_ENABLED_8391));
     r.m_oModel.NotifyObservers();
     std::vector<notificationtests::Delivery> vLog;
     notificationtests::RecordingObserver oWatch(vLog, "watch");
@@ -449,7 +470,7 @@ TEST(UpgradeImportedDataHandlerTest, WhatIsNotAnImportOfRegisteredSettingsChange
   recordedreports::OnNewThread([] {
     recordedreports::ClearReports();
     UpgradeRig r;
-    r.Set(DM::SETTINGS_CURRENT, Given(Top(DM::FEAT_FEED_ORIENTATION), 5442));
+    r.Set(DM::SETTINGS_CURRENT, Given(Top(DM::FEAT_FEED_ORIENTATION), DM::VAL_NORMAL_EDGE_FIRST));
     // A single notification, not a bundle.
     r.m_oHandler.ProcessNotification(
         FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), Top(DM::FEAT_FEED_ORIENTATION),
@@ -509,10 +530,10 @@ TEST_F(UpgradeOfImportsTest, AnOlderDriversAttributeBytesAreUpgradedAfterTheImpo
       oList.SetAttributeBytes(AttributeBytesFeatureId(iFeature),
                               AttributeBytesOptionValue(AttributeBytesValueId(iValue)));
     };
-    Option(DM::FEAT_KVND_BANNER_SHEET, 5431);
-    Option(DM::FEAT_FEED_ORIENTATION, 5442);
-    Option(DM::FEAT_COLOR_EFFECTS_TYPE, 5971);
-    Option(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION, 6019);
+    Option(DM::FEAT_KVND_BANNER_SHEET, DM::VAL_ENABLED_5431);
+    Option(DM::FEAT_FEED_ORIENTATION, DM::VAL_NORMAL_EDGE_FIRST);
+    Option(DM::FEAT_COLOR_EFFECTS_TYPE, DM::VAL_MONOCHROME_GRAYSCALE_5971);
+    Option(DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION, DM::VAL_AUTOMATIC_6019);
     oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DRIVER_VERSION_HIGH), AttributeBytesIntegerValue(5091 << 16));
     oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_DRIVER_VERSION_LOW), AttributeBytesIntegerValue(0));
     ro.ImportAttributeBytesList(oList, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DataModelVocabulary.h"
 #include "Dimension.h"
 #include "DimensionValue.h"
 #include "IntegerValue.h"
@@ -131,8 +132,8 @@ TEST(NamedPaperItemTest, OnlyTheDescribingMembersMakeAPaperMoreThanAName) {
                   ValueId(DM::VAL_NA_LETTER_6430));
     };
     const Setter kSize = [](NamedPaperRig& r, const SettingIdentifier& kroEntry) {
-      const SettingIdentifier oX(r.MediaColMember(kroEntry, static_cast<DM::tagFeatureEnum>(164)),
-                                 static_cast<DM::tagFeatureEnum>(172));
+      const SettingIdentifier oX(r.MediaColMember(kroEntry, DataModelIds::FEAT_MEDIA_SIZE),
+                                 DataModelIds::FEAT_X_DIMENSION);
       r.Store().SetValue(oX, OdqUniquePtr<AttributeValue>(new DimensionValue(Dimension(210.0, Dimension::UNITS_MMS))));
     };
     const struct {
@@ -154,8 +155,8 @@ TEST(NamedPaperItemTest, OnlyTheDescribingMembersMakeAPaperMoreThanAName) {
         {"effective kvnd-media-size-option", kEffectiveSize, false},
         // Not looked at.
         {"media-size", kSize, true},
-        {"media-front-coating", Option(static_cast<DM::tagFeatureEnum>(180)), true},
-        {"media-order-count", Integer(static_cast<DM::tagFeatureEnum>(176)), true},
+        {"media-front-coating", Option(DataModelIds::FEAT_MEDIA_FRONT_COATING), true},
+        {"media-order-count", Integer(DataModelIds::FEAT_MEDIA_ORDER_COUNT), true},
     };
     for (const auto& kr : kaCases) {
       SCOPED_TRACE(kr.pszCase);

@@ -65,9 +65,8 @@ class PaperPrinterSource : public DataSource {
     FeatureIdList oMembers;
     for (DM::tagFeatureEnum e : m_oPrinter.vMediaColMembers) oMembers.AddFeature(e);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), oMembers, true);
-    roCaps.AddOptionsCapability(
-        SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
-        {ValueId(static_cast<DM::tagValueEnum>(6800)), ValueId(static_cast<DM::tagValueEnum>(6801))}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
+                                {ValueId(DM::VAL_STATIONERY_6800), ValueId(DM::VAL_TRANSPARENCY_6801)}, true);
     if (m_oPrinter.fUserDefinedMediaTypes)
       roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(SettingIdentifier(DM::FEAT_MEDIA_COL),
                                                                     FeatureIdList(DM::FEAT_MEDIA_TYPE), true);

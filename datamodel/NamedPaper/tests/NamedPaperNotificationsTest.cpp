@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "DataModelVocabulary.h"
 #include "DvcfTranslator.h"
 #include "EventId.h"
 #include "EventNotification.h"
@@ -98,7 +99,7 @@ TEST_F(NamedPaperNotificationsTest, ShowingTheUserListChecksItAgainstTheDeviceGo
   for (bool fUser : {true, false})
     SetOption(SettingIdentifier(Entry(fUser, 0), DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL,
                                 DM::FEAT_MEDIA_TYPE),
-              ValueId(static_cast<DM::tagValueEnum>(6805)));
+              ValueId(DataModelIds::VAL_LABELS_6805));
   const struct {
     const char* pszStep;
     DM::tagValueEnum eShown;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <sstream>
 
+#include "DataModelVocabulary.h"
 #include "DvcfTranslator.h"
 #include "NamedPaperModelRig.h"
 #include "PeerProgram.h"
@@ -276,7 +277,7 @@ TEST_F(NamedPaperEditingTest, ATemporaryPaperIsANewUnnamedUserEntryNotUsedByName
     SCOPED_TRACE(fFromSelection ? "copy of the selected" : "empty");
     NamedPaperItemList& roPrinterList = PrinterListShown();
     const SettingIdentifier koType(Entry(false, 1), DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE);
-    SetOption(koType, ValueId(static_cast<DM::tagValueEnum>(6801)));
+    SetOption(koType, ValueId(DataModelIds::VAL_TRANSPARENCY_6801));
     SelectedNamedPaperItems oSelection;
     if (fFromSelection) oSelection.AddSelectedItem(FindByName(roPrinterList, u"Glossy"));
     const OdqUniquePtr<NamedPaperItem> kapo = Paper().CreateTemporaryNamedPaperItem(oSelection);
@@ -368,7 +369,7 @@ TEST_F(NamedPaperEditingTest, TheEditAreaIsFilledFromAPaperOrPutBackToItsDefault
     NamedPaperItemList& roList = UserListShown();
     if (kr.fDescribed)
       SetOption(SettingIdentifier(Entry(true, 1), DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
-                ValueId(static_cast<DM::tagValueEnum>(6801)));
+                ValueId(DataModelIds::VAL_TRANSPARENCY_6801));
     ASSERT_FALSE(Access::ListStale(Paper()));
     // What an earlier edit left.
     SetOption(koEditKey, Name(u"left over"));

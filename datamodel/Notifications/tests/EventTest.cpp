@@ -99,7 +99,8 @@ TEST_F(EventTest, EventsAboutSettingsOrderByEventThenCapabilityTypeThenPathThenI
   const EventWithFeatureNotification oLongOfDefaults(oDeleted, SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, DataModelIds::FEAT_MEDIA_COL), nullptr,
                                                      DM::SETTINGS_DEFAULT);
   const EventWithFeatureNotification oCapability(oDeleted, SettingIdentifier(F(300), DM::CAPTYPE_SUPPORTED_VALUES), nullptr);
-  const EventWithFeatureNotification oLaterEvent(EventId(DM::EVENT_SETTINGS_LIST_ITEMS_REORDERED), SettingIdentifier(F(1)), nullptr);
+  const EventWithFeatureNotification oLaterEvent(EventId(DM::EVENT_SETTINGS_LIST_ITEMS_REORDERED),
+                                                 SettingIdentifier(DM::FEAT_ANY), nullptr);
   EXPECT_TRUE(oShort.IsEqual(EventWithFeatureNotification(oDeleted, SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET), &a)));
   EXPECT_FALSE(oShort.IsEqual(EventNotification(oDeleted)));
   EXPECT_EQ(oShort.GetSettingsEnum(), DM::SETTINGS_CURRENT);

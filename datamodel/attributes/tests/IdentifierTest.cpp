@@ -145,7 +145,7 @@ TEST_F(IdentifierTest, FeatureWildcardsAndDynamicNumbers) {
   EXPECT_TRUE(media.IsEqualWithWildcards(any));
   EXPECT_TRUE(media.IsEqualWithWildcardsOnlyOnRight(any));
   EXPECT_FALSE(any.IsEqualWithWildcardsOnlyOnRight(media));
-  EXPECT_FALSE(FeatureId(static_cast<DM::tagFeatureEnum>(1175)).IsDynamicallyGeneratedAttributeId());
+  EXPECT_FALSE(FeatureId(DM::FEAT_LAST_BUILT_IN_PUBLIC_ENUM_VALUE).IsDynamicallyGeneratedAttributeId());
   EXPECT_TRUE(FeatureId(DM::FEAT_FIRST_DYNAMIC_ENUM_VALUE).IsDynamicallyGeneratedAttributeId());
   EXPECT_TRUE(FeatureId(static_cast<DM::tagFeatureEnum>(2000)).IsDynamicallyGeneratedAttributeId());
   EXPECT_EQ(Str(FeatureId::GetFeatureEnumDumpString(media.GetFeatureEnum(), true)), u"");
@@ -227,7 +227,7 @@ TEST_F(IdentifierTest, ValueWildcardChecksumAndDumpWithoutDictionary) {
   EXPECT_TRUE(normal.IsEqualWithWildcards(any));
   EXPECT_TRUE(normal.IsEqualWithWildcardsOnlyOnRight(any));
   EXPECT_FALSE(any.IsEqualWithWildcardsOnlyOnRight(normal));
-  EXPECT_FALSE(ValueId(static_cast<DM::tagValueEnum>(11341)).IsDynamicallyGeneratedAttributeId());
+  EXPECT_FALSE(ValueId(DM::VAL_LAST_BUILT_IN_ENUM_VALUE).IsDynamicallyGeneratedAttributeId());
   EXPECT_TRUE(ValueId(DM::VAL_FIRST_DYNAMIC_ENUM_VALUE).IsDynamicallyGeneratedAttributeId());
   // Below the run-time numbers the short dump needs no dictionary; above, the keyword is looked up.
   EXPECT_EQ(Str(ValueId(static_cast<DM::tagValueEnum>(99)).GetDumpDisplayString(false)), u"99 (0x63)");

@@ -62,7 +62,7 @@ TEST_F(ListOfAttributesOrderTest, MembersKeepTheOrderOfAdditionThroughRemovalsAn
   EXPECT_EQ(MembersInOrder(o.Clone()->GetListValue()), vOrder);
   EXPECT_EQ(MembersInOrder(o.ShallowClone()->GetListValue()), vOrder);
   ListOfAttributes oAssigned;
-  AddMember(oAssigned, 43);
+  AddMember(oAssigned, DataModelIds::FEAT_COPIES);
   oAssigned = o;
   EXPECT_EQ(MembersInOrder(oAssigned), vOrder);
 
@@ -202,7 +202,7 @@ TEST_F(ListOfAttributesOrderTest, MembersSetAsideReadAsGoneUntilPutBackLast) {
       else
         EXPECT_EQ(ro.PutBackSetAside(FI(vBack[i])), po);
       EXPECT_EQ(po->GetParentTransactorPtr(), &oOwner);
-      if (i == 1) AddMember(ro, 1000);
+      if (i == 1) AddMember(ro, DataModelIds::FEAT_KVND_TRIM_SIZE_CUSTOM_UNITS);
     }
     if (vBack.size() > 1) vBack.insert(vBack.begin() + 2, 1000);
     EXPECT_EQ(MembersInOrder(ro), vBack);

@@ -301,8 +301,8 @@ Attribute Member(int iFeature, int iValue) {
 
 TEST_F(ListOfAttributesTest, MembersAreFoundByIdAndDuplicatesRefused) {
   ListOfAttributes o;
-  o.AddAttribute(Member(43, 1));
-  EXPECT_THROW(o.AddAttribute(Member(43, 2)), ExceptionDuplicateAttributeId);
+  o.AddAttribute(Member(DM::FEAT_COPIES, 1));
+  EXPECT_THROW(o.AddAttribute(Member(DM::FEAT_COPIES, 2)), ExceptionDuplicateAttributeId);
   EXPECT_EQ(o.GetSize(), 1u);
   EXPECT_THROW(o.AddAttribute(Attribute(ListOfValuesItemId(0), IntegerValue(1))), ExceptionInappropriateAttributeId);
   EXPECT_THROW(o.AddAttribute(OdqUniquePtr<Attribute>()), ExceptionInvalidAttributeOperationParamter);
@@ -318,7 +318,7 @@ TEST_F(ListOfAttributesTest, MembersAreFoundByIdAndDuplicatesRefused) {
   EXPECT_EQ(MessageOf([&] { o.GetAttributeByIndex(2); }),
             u"uiWhichOne (2, 0-based) is out of range! There are 2 members in this container.");
   // Another object with a member's id removes nothing.
-  const Attribute oStranger = Member(43, 7);
+  const Attribute oStranger = Member(DM::FEAT_COPIES, 7);
   o.DeleteAttributeInstance(&oStranger);
   EXPECT_EQ(o.GetSize(), 2u);
   EXPECT_EQ(CountReports(u"but it's a different instance"), 1u);
@@ -339,8 +339,8 @@ TEST_F(ListOfAttributesTest, UnspecifiedAndAbsentMembersCompareAlike) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszName);
     ListOfAttributes a, b;
-    a.AddAttribute(Member(43, 1));
-    b.AddAttribute(Member(43, 1));
+    a.AddAttribute(Member(DM::FEAT_COPIES, 1));
+    b.AddAttribute(Member(DM::FEAT_COPIES, 1));
     IntegerValue oExtra(3);
     if (c.fUnspecifiedInFirst) oExtra.SetIsSpecified(false);
     a.AddAttribute(Attribute(FeatureId(DM::FEAT_KVND_COPIES_SELECTION), oExtra));
@@ -349,11 +349,11 @@ TEST_F(ListOfAttributesTest, UnspecifiedAndAbsentMembersCompareAlike) {
   }
   // Ignored ids take no part.
   ListOfAttributes a, b;
-  a.AddAttribute(Member(43, 1));
-  a.AddAttribute(Member(44, 2));
-  b.AddAttribute(Member(43, 1));
-  b.AddAttribute(Member(44, 3));
-  b.AddAttribute(Member(45, 4));
+  a.AddAttribute(Member(DM::FEAT_COPIES, 1));
+  a.AddAttribute(Member(DM::FEAT_KVND_COPIES_SELECTION, 2));
+  b.AddAttribute(Member(DM::FEAT_COPIES, 1));
+  b.AddAttribute(Member(DM::FEAT_KVND_COPIES_SELECTION, 3));
+  b.AddAttribute(Member(DM::FEAT_SHEET_COLLATE, 4));
   ListValue::AttributeIdVector vIgnored;
   vIgnored.emplace_back(new FeatureId(DM::FEAT_KVND_COPIES_SELECTION));
   EXPECT_FALSE(a.IsLogicallyEquivalentExceptFor(b, vIgnored, false));
@@ -363,7 +363,7 @@ TEST_F(ListOfAttributesTest, UnspecifiedAndAbsentMembersCompareAlike) {
   EXPECT_FALSE(a.IsEqual(b));
 
   ListOfAttributes oEmpty, oFull;
-  oFull.AddAttribute(Member(43, 1));
+  oFull.AddAttribute(Member(DM::FEAT_COPIES, 1));
   oEmpty.SetIsSpecified(false);
   oFull.SetIsSpecified(false);
   EXPECT_TRUE(oEmpty.IsEqual(oFull));

@@ -60,24 +60,26 @@ TEST_F(CapabilitiesManagerClonesTest, AddsAndRemovesForACloneGoToItsMasterAndThe
   ASSERT_TRUE(Manager().IsFeatureClone(m_oFirstClone, oMaster));
   EXPECT_TRUE(oMaster == m_oMaster);
 
-  Manager().AddOptionsCapability(m_oFirstClone, Values({6801, 6802}), false);
+  Manager().AddOptionsCapability(m_oFirstClone, Values({DM::VAL_TRANSPARENCY_6801, DM::VAL_TAB_STOCK_6802}),
+                                 false);
   EXPECT_EQ(Stored(m_oMaster), (std::vector<int32_t>{6801, 6802}));
   EXPECT_EQ(Stored(m_oFirstClone), (std::vector<int32_t>{6801, 6802}));
-  Manager().RemoveOptionsCapability(m_oFirstClone, Values({6801}));
+  Manager().RemoveOptionsCapability(m_oFirstClone, Values({DM::VAL_TRANSPARENCY_6801}));
   EXPECT_EQ(Stored(m_oMaster), std::vector<int32_t>{6802});
   EXPECT_EQ(Stored(m_oFirstClone), std::vector<int32_t>{6802});
 
   // Once ended, the clone keeps its own capabilities.
   Manager().EndFeatureClone(m_oFirstClone);
   EXPECT_FALSE(Manager().IsFeatureClone(m_oFirstClone, oMaster));
-  Manager().AddOptionsCapability(m_oFirstClone, Values({6805}), false);
+  Manager().AddOptionsCapability(m_oFirstClone, Values({DM::VAL_LABELS_6805}), false);
   EXPECT_EQ(Stored(m_oMaster), std::vector<int32_t>{6802});
   EXPECT_EQ(Stored(m_oFirstClone), std::vector<int32_t>{6805});
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
 
 TEST_F(CapabilitiesManagerClonesTest, TwoClonesSyncInBeginOrderAndTheMasterIsObservedUntilTheLastEnds) {
-  Manager().AddOptionsCapability(m_oMaster, Values({6801, 6802}), false);
+  Manager().AddOptionsCapability(m_oMaster, Values({DM::VAL_TRANSPARENCY_6801, DM::VAL_TAB_STOCK_6802}),
+                                 false);
   Manager().BeginFeatureClone(m_oFirstClone, m_oMaster);
   Manager().BeginFeatureClone(m_oSecondClone, m_oMaster);
   EXPECT_EQ(Stored(m_oFirstClone), (std::vector<int32_t>{6801, 6802}));
@@ -85,21 +87,21 @@ TEST_F(CapabilitiesManagerClonesTest, TwoClonesSyncInBeginOrderAndTheMasterIsObs
 
   // The first clone begun equals the master: the synchronisation stops there
   // and the second keeps what it was given behind the master's back.
-  Caps().SetListOfOptions(Cap(m_oSecondClone, DM::CAPTYPE_SUPPORTED_VALUES), Values({6809}));
-  Manager().AddOptionsCapability(m_oMaster, Values({6801}), true);
+  Caps().SetListOfOptions(Cap(m_oSecondClone, DM::CAPTYPE_SUPPORTED_VALUES), Values({DM::VAL_OTHER_6809}));
+  Manager().AddOptionsCapability(m_oMaster, Values({DM::VAL_TRANSPARENCY_6801}), true);
   EXPECT_EQ(Stored(m_oSecondClone), std::vector<int32_t>{6809});
   // A change that reaches the first one writes every clone.
-  Manager().AddOptionsCapability(m_oMaster, Values({6803}), true);
+  Manager().AddOptionsCapability(m_oMaster, Values({DM::VAL_PRE_CUT_TABS_6803}), true);
   EXPECT_EQ(Stored(m_oFirstClone), (std::vector<int32_t>{6801, 6802, 6803}));
   EXPECT_EQ(Stored(m_oSecondClone), (std::vector<int32_t>{6801, 6802, 6803}));
 
   Manager().EndFeatureClone(m_oFirstClone);
-  Manager().AddOptionsCapability(m_oMaster, Values({6804}), true);
+  Manager().AddOptionsCapability(m_oMaster, Values({DM::VAL_FULL_CUT_TABS_6804}), true);
   EXPECT_EQ(Stored(m_oFirstClone), (std::vector<int32_t>{6801, 6802, 6803}));
   EXPECT_EQ(Stored(m_oSecondClone), (std::vector<int32_t>{6801, 6802, 6803, 6804}));
 
   Manager().EndFeatureClone(m_oSecondClone);
-  Manager().AddOptionsCapability(m_oMaster, Values({6805}), true);
+  Manager().AddOptionsCapability(m_oMaster, Values({DM::VAL_LABELS_6805}), true);
   EXPECT_EQ(Stored(m_oSecondClone), (std::vector<int32_t>{6801, 6802, 6803, 6804}));
   // No notification reached the manager for a master it no longer knows.
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
@@ -107,8 +109,8 @@ TEST_F(CapabilitiesManagerClonesTest, TwoClonesSyncInBeginOrderAndTheMasterIsObs
 
 TEST_F(CapabilitiesManagerClonesTest, BeginningAgainMovesACloneToItsNewMaster) {
   const SettingIdentifier koOtherMaster(DM::FEAT_SIDES);
-  Manager().AddOptionsCapability(m_oMaster, Values({6801}), false);
-  Manager().AddOptionsCapability(koOtherMaster, Values({6807}), false);
+  Manager().AddOptionsCapability(m_oMaster, Values({DM::VAL_TRANSPARENCY_6801}), false);
+  Manager().AddOptionsCapability(koOtherMaster, Values({DM::VAL_STATIONERY_HEAVYWEIGHT_6807}), false);
   Manager().BeginFeatureClone(m_oFirstClone, m_oMaster);
   Manager().BeginFeatureClone(m_oFirstClone, koOtherMaster);
   SettingIdentifier oMaster;
@@ -116,7 +118,7 @@ TEST_F(CapabilitiesManagerClonesTest, BeginningAgainMovesACloneToItsNewMaster) {
   EXPECT_TRUE(oMaster == koOtherMaster);
   EXPECT_EQ(Stored(m_oFirstClone), std::vector<int32_t>{6807});
   // The first master is no longer observed.
-  Manager().AddOptionsCapability(m_oMaster, Values({6802}), true);
+  Manager().AddOptionsCapability(m_oMaster, Values({DM::VAL_TAB_STOCK_6802}), true);
   EXPECT_EQ(Stored(m_oFirstClone), std::vector<int32_t>{6807});
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }
@@ -187,7 +189,8 @@ TEST_F(CapabilitiesManagerClonesTest, ExplicitCopiesCopyOneCapabilityAndRefuseAS
   ASSERT_TRUE(Manager().GetIntegerRange(koMemory, iLower, iUpper));
   EXPECT_EQ(std::make_pair(iLower, iUpper), std::make_pair(1, 99));
 
-  Manager().AddOptionsCapability(m_oMaster, Values({6801, 6803}), false);
+  Manager().AddOptionsCapability(m_oMaster, Values({DM::VAL_TRANSPARENCY_6801, DM::VAL_PRE_CUT_TABS_6803}),
+                                 false);
   Manager().CopyOptionCapabilities(m_oMaster, m_oSecondClone);
   EXPECT_EQ(Stored(m_oSecondClone), (std::vector<int32_t>{6801, 6803}));
 
@@ -204,7 +207,7 @@ TEST_F(CapabilitiesManagerClonesTest, ExplicitCopiesCopyOneCapabilityAndRefuseAS
 TEST_F(CapabilitiesManagerClonesTest, ACollectionCopiesWholeOntoACollectionOnly) {
   const SettingIdentifier koMediaCol(DM::FEAT_MEDIA_COL);
   Manager().AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE),
-                                 Values({6801, 6803}), false);
+                                 Values({DM::VAL_TRANSPARENCY_6801, DM::VAL_PRE_CUT_TABS_6803}), false);
   // Capabilities hold list items at index 0.
   const SettingIdentifier koInsertItem(DM::FEAT_INSERT_SHEET, 0u);
   const char16_t* const kpszSource = u"The source setting, ";
@@ -256,12 +259,12 @@ TEST_F(CapabilitiesManagerClonesTest, ACollectionCopiesWholeOntoACollectionOnly)
 }
 
 TEST_F(CapabilitiesManagerClonesTest, DeliveriesOtherThanMasterChangesAreReportedAndTheRestIsStillSynchronised) {
-  Manager().AddOptionsCapability(m_oMaster, Values({6801}), false);
+  Manager().AddOptionsCapability(m_oMaster, Values({DM::VAL_TRANSPARENCY_6801}), false);
   Manager().BeginFeatureClone(m_oFirstClone, m_oMaster);
   // Changed behind the manager's back, so that a synchronisation shows.
-  Caps().SetListOfOptions(Cap(m_oMaster, DM::CAPTYPE_SUPPORTED_VALUES), Values({6802}));
+  Caps().SetListOfOptions(Cap(m_oMaster, DM::CAPTYPE_SUPPORTED_VALUES), Values({DM::VAL_TAB_STOCK_6802}));
   m_oModel.m_oFeatureChanges.NotifyObservers();
-  Caps().SetListOfOptions(Cap(m_oFirstClone, DM::CAPTYPE_SUPPORTED_VALUES), Values({6809}));
+  Caps().SetListOfOptions(Cap(m_oFirstClone, DM::CAPTYPE_SUPPORTED_VALUES), Values({DM::VAL_OTHER_6809}));
   ClearReports();
   const FeatureChangeNotification koChange(SettingsInstanceId(DM::SETTINGS_CAPABILITIES), m_oMaster,
                                            FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED));

@@ -317,9 +317,9 @@ TEST_F(CapabilitiesManagerQueriesTest, AChangedListOfFeaturesIsReportedAsSupport
   Support(Caps(), SettingIdentifier(), {DM::FEAT_COPIES});
   QueriesChangeLog oLog;
   FeatureChangeRegisterOperator oRegister(m_oModel.m_oFeatureChanges);
-  m_oModel.m_oFeatureChanges.RegistrationOperation(oRegister, oLog, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
-                                                   SettingIdentifier(F(1)), FeatureChangeId(DM::FEAT_CHANGE_ANY),
-                                                   DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
+  m_oModel.m_oFeatureChanges.RegistrationOperation(
+      oRegister, oLog, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), SettingIdentifier(DM::FEAT_ANY),
+      FeatureChangeId(DM::FEAT_CHANGE_ANY), DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
   Support(Caps(), SettingIdentifier(), {DM::FEAT_COPIES, DM::FEAT_MEDIA_TYPE});
   // The store's own report of the list, then the member's changes.
   EXPECT_EQ(oLog.vLog, (std::vector<std::string>{"2 22010", "175 22007", "175 22008", "175 22009"}));
@@ -332,9 +332,9 @@ TEST_F(CapabilitiesManagerQueriesTest, AChangedListOfFeaturesIsReportedAsSupport
   EXPECT_TRUE(std::none_of(oLog.vLog.begin(), oLog.vLog.end(),
                            [](const std::string& s) { return s.rfind("175 ", 0) == 0; }));
   FeatureChangeUnregisterOperator oUnregister(m_oModel.m_oFeatureChanges);
-  m_oModel.m_oFeatureChanges.RegistrationOperation(oUnregister, oLog, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
-                                                   SettingIdentifier(F(1)), FeatureChangeId(DM::FEAT_CHANGE_ANY),
-                                                   DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
+  m_oModel.m_oFeatureChanges.RegistrationOperation(
+      oUnregister, oLog, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), SettingIdentifier(DM::FEAT_ANY),
+      FeatureChangeId(DM::FEAT_CHANGE_ANY), DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
 }
 
 TEST_F(CapabilitiesManagerQueriesTest, TheSupportedFeatureNotificationManagerIsKeptOnce) {
@@ -357,7 +357,8 @@ TEST_F(CapabilitiesManagerQueriesTest, AListChangeReachesTheSupportedFeatureMana
   SupportedFeatureNotificationManager oSupported(m_oModel);
   QueriesChangeLog oLog;
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
-  m_oModel.RegisterObserver(oLog, koCurrent, SettingIdentifier(F(1)), FeatureChangeId(DM::FEAT_CHANGE_ANY),
+  m_oModel.RegisterObserver(oLog, koCurrent, SettingIdentifier(DM::FEAT_ANY),
+                            FeatureChangeId(DM::FEAT_CHANGE_ANY),
                             DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
   const SettingIdentifier koList = Cap(SettingIdentifier(), DM::CAPTYPE_SUPPORTED_FEATURES);
   struct Case {
@@ -384,7 +385,8 @@ TEST_F(CapabilitiesManagerQueriesTest, AListChangeReachesTheSupportedFeatureMana
     EXPECT_TRUE(mapChanges[DM::FEAT_CHANGE_SUPPORTED_CHANGED]->Contains(SettingIdentifier(DM::FEAT_COPIES)));
     EXPECT_EQ(oLog.vLog, c.vHeard);
   }
-  m_oModel.UnregisterObserver(oLog, koCurrent, SettingIdentifier(F(1)), FeatureChangeId(DM::FEAT_CHANGE_ANY),
+  m_oModel.UnregisterObserver(oLog, koCurrent, SettingIdentifier(DM::FEAT_ANY),
+                              FeatureChangeId(DM::FEAT_CHANGE_ANY),
                               DM::OBSERVER_PRIORITY_IMMEDIATE_NOTIFICATION);
   EXPECT_EQ(CountReports(u"Failure!"), 0u);
 }

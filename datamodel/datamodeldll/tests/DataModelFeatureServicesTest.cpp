@@ -353,24 +353,24 @@ TEST_F(DataModelFeatureServicesTest, UndoRestoresOnlyTransactableSettings) {
   {
     OdqUniquePtr<TransactionRef> apoRef = m_oModel.GetOpenTransactionRef();
     Value(DM::FEAT_COPIES).SetValue(7);
-    Value(281).SetValue(7);
+    Value(DM::FEAT_JOB_COPIES).SetValue(7);
     apoRef->Close(true);
   }
   ASSERT_TRUE(m_oModel.CanUndo());
   m_oModel.UndoLastTransaction();
   EXPECT_EQ(Value(DM::FEAT_COPIES).GetValue(), 1);
-  EXPECT_EQ(Value(281).GetValue(), 7);
+  EXPECT_EQ(Value(DM::FEAT_JOB_COPIES).GetValue(), 7);
 
   // A transaction closed without keeping its changes is rolled back at
   // once, by the same rule.
   {
     OdqUniquePtr<TransactionRef> apoRef = m_oModel.GetOpenTransactionRef();
     Value(DM::FEAT_COPIES).SetValue(9);
-    Value(281).SetValue(9);
+    Value(DM::FEAT_JOB_COPIES).SetValue(9);
     apoRef->Close(false);
   }
   EXPECT_EQ(Value(DM::FEAT_COPIES).GetValue(), 1);
-  EXPECT_EQ(Value(281).GetValue(), 9);
+  EXPECT_EQ(Value(DM::FEAT_JOB_COPIES).GetValue(), 9);
   EXPECT_FALSE(m_oModel.CanUndo());
 }
 

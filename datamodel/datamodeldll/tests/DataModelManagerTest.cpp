@@ -227,7 +227,7 @@ TEST_F(DataModelManagerTest, TwoManagersGiveTwoFeatureServicesThatDoNotShareSett
   auto Integrate = [](SourceDataIntegratorInterfaces& roIntegrator) {
     ICapabilitiesIntegrator& roCapabilities = roIntegrator.GetCapabilitiesIntegrator();
     roCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(DataModelIds::FEAT_COPIES), true);
-    roCapabilities.AddIntegerRangeCapability(Top(43), 1, 999);
+    roCapabilities.AddIntegerRangeCapability(Top(DM::FEAT_COPIES), 1, 999);
     roIntegrator.GetDefaultSettings().GetIntegerFeature(FeatureId(DataModelIds::FEAT_COPIES)).SetValue(1);
   };
   std::unique_ptr<DataModelManager> apoFirst = Make();
@@ -242,10 +242,10 @@ TEST_F(DataModelManagerTest, TwoManagersGiveTwoFeatureServicesThatDoNotShareSett
   FeatureServices& roFirst = apoFirst->GetFeatureServices();
   FeatureServices& roSecond = apoSecond->GetFeatureServices();
   EXPECT_NE(&roFirst, &roSecond);
-  apoFirst->GetIntegerFeature(Top(43)).SetValue(7);
+  apoFirst->GetIntegerFeature(Top(DM::FEAT_COPIES)).SetValue(7);
   int iFirst = 0, iSecond = 0;
-  ASSERT_TRUE(apoFirst->GetIntegerFeature(Top(43)).GetValue(iFirst, DM::E_UNSUPPORTED_OK));
-  ASSERT_TRUE(apoSecond->GetIntegerFeature(Top(43)).GetValue(iSecond, DM::E_UNSUPPORTED_OK));
+  ASSERT_TRUE(apoFirst->GetIntegerFeature(Top(DM::FEAT_COPIES)).GetValue(iFirst, DM::E_UNSUPPORTED_OK));
+  ASSERT_TRUE(apoSecond->GetIntegerFeature(Top(DM::FEAT_COPIES)).GetValue(iSecond, DM::E_UNSUPPORTED_OK));
   EXPECT_EQ(iFirst, 7);
   EXPECT_EQ(iSecond, 1);
 }
@@ -328,7 +328,7 @@ TEST_F(DataModelManagerTest, StartUpEventsComeInOrderWithOrWithoutConstraints) {
     oSource.fnIntegrate = [](SourceDataIntegratorInterfaces& roIntegrator) {
       roIntegrator.GetCapabilitiesIntegrator().AddSupportedFeatureCapability(SettingIdentifier(),
                                                                              FeatureId(DataModelIds::FEAT_COPIES), true);
-      roIntegrator.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Top(43), 1, 999);
+      roIntegrator.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Top(DM::FEAT_COPIES), 1, 999);
     };
     oSource.fnRegisterCurrent = [&](DataModelObserverInterfaces& roObservers) {
       roObservers.RegisterObserver(oRecorder, EventId(DM::EVENT_ANY), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
@@ -336,7 +336,7 @@ TEST_F(DataModelManagerTest, StartUpEventsComeInOrderWithOrWithoutConstraints) {
                                    DM::OBSERVER_PRIORITY_LISTOFVALUES_FILTERING);
     };
     oSource.fnUpdate = [](FeatureServices& roServices) {
-      dynamic_cast<DataModelFeatureServices&>(roServices).GetIntegerFeature(Top(43)).SetValue(5);
+      dynamic_cast<DataModelFeatureServices&>(roServices).GetIntegerFeature(Top(DM::FEAT_COPIES)).SetValue(5);
     };
     std::unique_ptr<DataModelManager> apoManager = Make(DM::DM_MODE_DOCUMENT, nullptr, fNoConstraints);
     std::vector<DataSource*> vpoSources{&oSource};
@@ -355,14 +355,15 @@ TEST_F(DataModelManagerTest,
     oSource.fnIntegrate = [](SourceDataIntegratorInterfaces& roIntegrator) {
       ICapabilitiesIntegrator& roCapabilities = roIntegrator.GetCapabilitiesIntegrator();
       roCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(DataModelIds::FEAT_COPIES), true);
-      roCapabilities.AddIntegerRangeCapability(Top(43), 1, 10);
+      roCapabilities.AddIntegerRangeCapability(Top(DM::FEAT_COPIES), 1, 10);
       roIntegrator.GetDefaultSettings().GetIntegerFeature(FeatureId(DataModelIds::FEAT_COPIES)).SetValue(50);
     };
     std::unique_ptr<DataModelManager> apoManager = Make(DM::DM_MODE_DOCUMENT, nullptr, fNoConstraints);
     std::vector<DataSource*> vpoSources{&oSource};
     apoManager->PopulateFromSourceData(vpoSources, false);
     int iValue = 0;
-    const bool kfHeld = apoManager->GetIntegerFeature(Top(43)).GetValue(iValue, DM::E_UNSUPPORTED_OK);
+    const bool kfHeld =
+        apoManager->GetIntegerFeature(Top(DM::FEAT_COPIES)).GetValue(iValue, DM::E_UNSUPPORTED_OK);
     if (fNoConstraints) {
       EXPECT_EQ(iValue, 50);
     } else {
@@ -377,7 +378,7 @@ TEST_F(DataModelManagerTest, DefaultSettingsAreTheStandardOnesDuringIntegrationA
   oSource.fnIntegrate = [&](SourceDataIntegratorInterfaces& roIntegrator) {
     roIntegrator.GetCapabilitiesIntegrator().AddSupportedFeatureCapability(SettingIdentifier(),
                                                                            FeatureId(DataModelIds::FEAT_COPIES), true);
-    roIntegrator.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Top(43), 1, 999);
+    roIntegrator.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Top(DM::FEAT_COPIES), 1, 999);
     // With the overridden defaults active the two kinds differ.
     roIntegrator.GetAdvancedDefaultSettingsInterface().SetActiveDefaults(
         IDefaultSettings::DEFAULT_SETTINGS_OVERRIDDEN, false);
@@ -548,12 +549,12 @@ TEST_F(DataModelManagerTest, FeatureChangeDebuggersAreRefusedForRestrictionAndTe
   for (const auto& kc : kCases) {
     SCOPED_TRACE(kc.eInstance);
     ClearReports();
-    apoManager->RegisterFeatureChangeDebugger(SettingsInstanceId(kc.eInstance), Top(43));
-    apoManager->UnregisterFeatureChangeDebugger(SettingsInstanceId(kc.eInstance), Top(43));
+    apoManager->RegisterFeatureChangeDebugger(SettingsInstanceId(kc.eInstance), Top(DM::FEAT_COPIES));
+    apoManager->UnregisterFeatureChangeDebugger(SettingsInstanceId(kc.eInstance), Top(DM::FEAT_COPIES));
     EXPECT_EQ(CountReports(kc.kpszReport), 2u);
   }
   ClearReports();
-  apoManager->RegisterFeatureChangeDebugger(SettingsInstanceId(DM::SETTINGS_CURRENT), Top(43));
+  apoManager->RegisterFeatureChangeDebugger(SettingsInstanceId(DM::SETTINGS_CURRENT), Top(DM::FEAT_COPIES));
   EXPECT_EQ(CountReports(u"not currently available"), 0u);
 }
 
@@ -563,7 +564,7 @@ TEST_F(DataModelManagerTest, AModelFromStateDataTakesTheHoldItReleasesAndHoldsTh
   std::unique_ptr<DataModelManager> apoSaved = Make();
   std::vector<DataSource*> vpoSources{&oSource};
   apoSaved->PopulateFromSourceData(vpoSources, false);
-  apoSaved->GetIntegerFeature(Top(43)).SetValue(8);
+  apoSaved->GetIntegerFeature(Top(DM::FEAT_COPIES)).SetValue(8);
   ByteBuffer oState;
   apoSaved->ExportDataModelState(oState, DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
 
@@ -574,13 +575,13 @@ TEST_F(DataModelManagerTest, AModelFromStateDataTakesTheHoldItReleasesAndHoldsTh
       DM::IOEFE_INCLUSIVE);
   ASSERT_NE(apoRestored.get(), nullptr);
   EXPECT_EQ(CountReports(u"Observer notification is not currently held"), 0u);
-  EXPECT_EQ(Current(*apoRestored, 43), 8);
+  EXPECT_EQ(Current(*apoRestored, DM::FEAT_COPIES), 8);
   // Delivery is not held afterwards: a change reaches a staged observer.
   std::vector<std::string> vLog;
   ManagerRecorder oRecorder(vLog);
   apoRestored->RegisterObserver(oRecorder, SettingsInstanceId(DM::SETTINGS_CURRENT), Top(DM::FEAT_ANY),
                                 DM::OBSERVER_PRIORITY_LISTOFVALUES_FILTERING);
-  apoRestored->GetIntegerFeature(Top(43)).SetValue(9);
+  apoRestored->GetIntegerFeature(Top(DM::FEAT_COPIES)).SetValue(9);
   apoRestored->NotifyObservers();
   EXPECT_EQ(vLog, std::vector<std::string>{"change 23002 43"});
 
@@ -608,7 +609,8 @@ TEST_F(DataModelManagerTest, RequiredFeaturesOfASpecifiedCollectionNamedInABundl
   Settings& roCurrent = DataModelManagerTestAccess::Current(*apoManager);
   const FeatureChangeNotification koRootCreated{SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(),
                                                 FeatureChangeId(DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED)};
-  const FeatureChangeNotification koLeafCreated{SettingsInstanceId(DM::SETTINGS_CURRENT), Top(43),
+  const FeatureChangeNotification koLeafCreated{SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                                Top(DM::FEAT_COPIES),
                                                 FeatureChangeId(DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED)};
   NotificationBundle oRootBundle, oLeafBundle;
   oRootBundle.AddNotification(koRootCreated);
@@ -624,13 +626,13 @@ TEST_F(DataModelManagerTest, RequiredFeaturesOfASpecifiedCollectionNamedInABundl
     SCOPED_TRACE(kc.kpszName);
     OdqUniquePtr<AttributeValue> apoUnspecified(new IntegerValue(5));
     apoUnspecified->SetIsSpecified(false);
-    roCurrent.SetValue(Top(43), std::move(apoUnspecified));
-    ASSERT_FALSE(roCurrent.IsSpecified(Top(43)));
+    roCurrent.SetValue(Top(DM::FEAT_COPIES), std::move(apoUnspecified));
+    ASSERT_FALSE(roCurrent.IsSpecified(Top(DM::FEAT_COPIES)));
     RequiredFeatureHandler oHandler(*apoManager, DataModelManagerTestAccess::Capabilities(*apoManager),
                                     roCurrent);
     oHandler.RegisterForChangeNotifications();
     oHandler.ProcessNotification(*kc.kpoNotification, DM::OBSERVER_PRIORITY_REQUIRED_FEATURE_ENFORCEMENT);
-    EXPECT_EQ(roCurrent.IsSpecified(Top(43)), kc.fSpecified);
+    EXPECT_EQ(roCurrent.IsSpecified(Top(DM::FEAT_COPIES)), kc.fSpecified);
     apoManager->UnregisterObserver(oHandler, SettingsInstanceId(DM::SETTINGS_CURRENT), Top(DM::FEAT_ANY),
                                    FeatureChangeId(DM::FEAT_CHANGE_PARENT_SPECIFIED_OR_CREATED),
                                    DM::OBSERVER_PRIORITY_REQUIRED_FEATURE_ENFORCEMENT);

@@ -261,9 +261,10 @@ TEST_F(DriverVersionAttributesSettingsTest, DocumentMembersAndTheirLayouts) {
   oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_CONTEXT, DataModelIds::FEAT_USER_NAME), OdqUniquePtr<AttributeValue>(new StringValue(CXString(u"pat"))));
   oSettings.SetListOfOptions(SettingIdentifier(DataModelIds::FEAT_CONTEXT, DataModelIds::FEAT_APPLICATIONS),
                              {ValueId(DM::VAL_EXPLORER), ValueId(DM::VAL_PRINTUI)});
-  oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_OPERATION_ID), Option(8749));
+  oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_OPERATION_ID), Option(DM::VAL_8_8749));
   oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_JOB_PASSWORD), OdqUniquePtr<AttributeValue>(new BytesValue(ByteBuffer(reinterpret_cast<const BYTE*>("secret"), 6))));
-  oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_JOB_PASSWORD_ENCRYPTION), Option(8790));
+  oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_JOB_PASSWORD_ENCRYPTION),
+                     Option(DM::VAL_NONE_8790));
   oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_MY_JOBS), OdqUniquePtr<AttributeValue>(new BooleanValue(false)));
   oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_LIMIT), OdqUniquePtr<AttributeValue>(new IntegerValue(20)));
   oSettings.SetValue(SettingIdentifier(DataModelIds::FEAT_REQUESTED_ATTRIBUTES), Strings({u"media-type", u"printer-name", u"all"}));
@@ -307,15 +308,22 @@ AttributeBytes Record(LONG feature, const AttributeBytesValue& value) {
 // unspecified and an unknown creator keyword stays text.
 TEST(DriverVersionAttributesTest, ReadBackFromAttributeBytesKeepsUnknownCreatorsAsText) {
   AttributeBytesIndexedList list;
-  list.AddAttributeBytes(Record(231, AttributeBytesOptionValue(AttributeBytesValueId(DataModelIds::VAL_PDL_PCLXL))));
-  list.AddAttributeBytes(Record(253, AttributeBytesOptionValue(AttributeBytesValueId(999999))));
-  list.AddAttributeBytes(Record(623, AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(u"windows-ps-driver")))));
-  list.AddAttributeBytes(Record(628, AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(u"another-driver")))));
-  list.AddAttributeBytes(Record(542, AttributeBytesStringValue(CXString(u"M-42"))));
-  list.AddAttributeBytes(Record(250, AttributeBytesIntegerValue(55)));
-  list.AddAttributeBytes(Record(594, AttributeBytesIntegerValue(0x00050001)));
-  list.AddAttributeBytes(Record(595, AttributeBytesIntegerValue(0x00020003)));
-  list.AddAttributeBytes(Record(620, AttributeBytesStringValue(CXString(u"not read back"))));
+  list.AddAttributeBytes(Record(DM::FEAT_KVND_DRIVER_PDL, AttributeBytesOptionValue(AttributeBytesValueId(
+                                                              DataModelIds::VAL_PDL_PCLXL))));
+  list.AddAttributeBytes(
+      Record(DM::FEAT_KVND_INBOX, AttributeBytesOptionValue(AttributeBytesValueId(999999))));
+  list.AddAttributeBytes(
+      Record(DM::FEAT_CREATOR_NAME_ATTRIBUTES,
+             AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(u"windows-ps-driver")))));
+  list.AddAttributeBytes(Record(DM::FEAT_CREATOR_NAME_PDL, AttributeBytesOptionValue(AttributeBytesNewValueId(
+                                                               CXString(u"another-driver")))));
+  list.AddAttributeBytes(
+      Record(DM::FEAT_KVND_PRINTER_MODEL_ID, AttributeBytesStringValue(CXString(u"M-42"))));
+  list.AddAttributeBytes(Record(DM::FEAT_KVND_DEVICE_PRINTRATEPPM, AttributeBytesIntegerValue(55)));
+  list.AddAttributeBytes(Record(DM::FEAT_KVND_DRIVER_VERSION_HIGH, AttributeBytesIntegerValue(0x00050001)));
+  list.AddAttributeBytes(Record(DM::FEAT_KVND_DRIVER_VERSION_LOW, AttributeBytesIntegerValue(0x00020003)));
+  list.AddAttributeBytes(
+      Record(DM::FEAT_PRINTER_NAME, AttributeBytesStringValue(CXString(u"not read back"))));
 
   const DVA block(list);
   EXPECT_EQ(block.GetKindOfDriverData(), DVA::KODD_ATTRIBUTE_BYTES_READ_BACK);

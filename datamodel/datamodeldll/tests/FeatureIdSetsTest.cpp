@@ -175,7 +175,7 @@ TEST_F(FeatureIdSetsTest, IndexedSetsPlaceShareAndIntersect) {
   EXPECT_TRUE(SharedFeatureIdIndexedSets().GetIntersection(left).IsEmpty());
 
   const SharedFeatureIdIndexedSets deep = SharedFeatureIdIndexedSets::CreateDeepCopy(left);
-  SetAccess::Add(left1, 30);
+  SetAccess::Add(left1, DM::FEAT_KVND_MS_UNI_PRINT_OPT);
   EXPECT_EQ(deep.GetTotalSize(), 4u);
   EXPECT_EQ(left.GetTotalSize(), 5u);
   SharedFeatureIdIndexedSets withoutSets;
@@ -347,9 +347,16 @@ TEST_F(FeatureIdSetsTest, SetOfSettingIdsMoveAndCompleteTheirParents) {
 // a wildcard as a look at each of those would tell.
 TEST_F(FeatureIdSetsTest, SetOfSettingIdsFollowAStandardSetThroughAnyRun) {
   const std::vector<SettingIdentifier> vPool = {
-      One(5), One(6), One(200), SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, DataModelIds::FEAT_MEDIA_COL), SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 0u, DataModelIds::FEAT_MEDIA_COL),
-      SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 1u, DataModelIds::FEAT_MEDIA_COL), SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 0u, DataModelIds::FEAT_MEDIA_COL, DataModelIds::FEAT_KVND_MS_COPIES),
-      SettingIdentifier(DataModelIds::FEAT_COVER_FRONT, DM::CAPTYPE_SUPPORTED_FEATURES), SettingIdentifier(DataModelIds::FEAT_COVER_FRONT, DataModelIds::FEAT_MEDIA_COL),
+      One(5),
+      One(6),
+      One(DM::FEAT_INSERT_SHEET),
+      SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, DataModelIds::FEAT_MEDIA_COL),
+      SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 0u, DataModelIds::FEAT_MEDIA_COL),
+      SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 1u, DataModelIds::FEAT_MEDIA_COL),
+      SettingIdentifier(DataModelIds::FEAT_INSERT_SHEET, 0u, DataModelIds::FEAT_MEDIA_COL,
+                        DataModelIds::FEAT_KVND_MS_COPIES),
+      SettingIdentifier(DataModelIds::FEAT_COVER_FRONT, DM::CAPTYPE_SUPPORTED_FEATURES),
+      SettingIdentifier(DataModelIds::FEAT_COVER_FRONT, DataModelIds::FEAT_MEDIA_COL),
       SettingIdentifier(DM::FEAT_ANY, DataModelIds::FEAT_MEDIA_COL)};
   std::mt19937 rng(39);
   std::uniform_int_distribution<size_t> member(0, vPool.size() - 1);

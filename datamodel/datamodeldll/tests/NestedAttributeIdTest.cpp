@@ -27,7 +27,8 @@ TEST_F(NestedAttributeIdTest, TheUniqueIdentifierFollowsTheParentAndSurvivesCopi
   EXPECT_FALSE(plain.HasListOfValuesParent());
 
   NestedAttributeId item(static_cast<const AttributeId&>(ListOfValuesItemId(0)));
-  EXPECT_TRUE(item.GetUniqueAttributeId().IsEqual(FI(1)));  // the thread's wildcard constant
+  EXPECT_TRUE(
+      item.GetUniqueAttributeId().IsEqual(FeatureId(DM::FEAT_ANY)));  // the thread's wildcard constant
   item.ListOfValuesParentList(FeatureId(DataModelIds::FEAT_ADJUST_CUSTOM_COLOR_COL).CloneSettingId(), CXString(u"adjust-custom-color-col"));
   EXPECT_TRUE(item.GetUniqueAttributeId().IsEqual(FeatureId(DataModelIds::FEAT_ADJUST_CUSTOM_COLOR_COL)));
   EXPECT_EQ(Str(item.GetNestedName()), u"adjust-custom-color-col");

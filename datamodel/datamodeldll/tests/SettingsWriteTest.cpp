@@ -60,7 +60,7 @@ TEST_F(SettingsTest, RefusedValuesAreReportedAndStoreNothing) {
   oSettings.SetValue(SettingIdentifier(DM::FEAT_COPIES), OdqUniquePtr<AttributeValue>());
   EXPECT_EQ(CountReports(u"This method must NOT be called with a NULL value in the AttributeValue auto_ptr."), 1u);
   // An option of another feature.
-  oSettings.SetValue(SettingIdentifier(DM::FEAT_ADJUST_BW_DARKNESS_MODE), OptionValueOf(9950));
+  oSettings.SetValue(SettingIdentifier(DM::FEAT_ADJUST_BW_DARKNESS_MODE), OptionValueOf(DM::VAL_PRINT));
   EXPECT_EQ(CountReports(u"is not intended to be used for this Setting"), 1u);
   EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier()), 0u);
   // A value of another syntax.
@@ -70,7 +70,7 @@ TEST_F(SettingsTest, RefusedValuesAreReportedAndStoreNothing) {
   EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier()), 0u);
   EXPECT_TRUE(Seen().empty());
   // The feature's own value and the any-feature value are stored.
-  oSettings.SetValue(SettingIdentifier(DM::FEAT_ADJUST_BW_DARKNESS_MODE), OptionValueOf(7070));
+  oSettings.SetValue(SettingIdentifier(DM::FEAT_ADJUST_BW_DARKNESS_MODE), OptionValueOf(DM::VAL_NORMAL_7070));
   oSettings.SetValue(SettingIdentifier(DM::FEAT_ALERT_FUNCTIONAL_AREA), OptionValueOf(DM::VAL_UNSPECIFIED));
   EXPECT_EQ(oSettings.GetNumberOfChildren(SettingIdentifier()), 2u);
   ValueId oValue;
@@ -202,7 +202,7 @@ TEST_F(SettingsTest, SpecifyingAnUnspecifiedOptionRecoversThroughTheDefault) {
     size_t cM2;
     size_t cNotAnOption;
   } kaCases[] = {
-      {"a real default", [] { return OptionValueOf(7070); }, 7070, true, 0, 0},
+      {"a real default", [] { return OptionValueOf(DM::VAL_NORMAL_7070); }, 7070, true, 0, 0},
       {"an unspecified default", [] { return OptionValueOf(DM::VAL_UNSPECIFIED); }, DM::VAL_UNSPECIFIED,
        false, 1, 0},
       // A default of another syntax is never assigned as an option.
@@ -265,7 +265,7 @@ TEST_F(SettingsTest, SettingAListReplacesItsItemsAndReportsTheDeletedOnes) {
   EXPECT_EQ(CheckedOptionsOf(oSettings, oList), (std::vector<int32_t>{6254, 6253, 6252, 6250}));
   // A value of another syntax anywhere in the vector refuses all of it.
   std::vector<OdqUniquePtr<AttributeValue>> vapValues;
-  vapValues.push_back(OptionValueOf(6251));
+  vapValues.push_back(OptionValueOf(DM::VAL_7_6251));
   vapValues.push_back(IntValue(3));
   EXPECT_FALSE(oSettings.SetOrMergeListOfValuesHelper(oList, vapValues, false, nullptr));
   EXPECT_EQ(CountReports(u"The syntax for the specified value (AVTE_INTEGER) is not supported"), 1u);
@@ -282,7 +282,7 @@ TEST_F(SettingsTest, AnItemOfAPlainListIsReportedWithTheWholeList) {
   const SettingIdentifier oList(DM::FEAT_FINISHINGS);
   oSettings.SetListOfOptions(oList, {ValueId(DM::VAL_3_6250), ValueId(DM::VAL_7_6251)});
   Seen();
-  oSettings.SetValue(SettingIdentifier(DM::FEAT_FINISHINGS, 1u), OptionValueOf(6254));
+  oSettings.SetValue(SettingIdentifier(DM::FEAT_FINISHINGS, 1u), OptionValueOf(DM::VAL_20_6254));
   EXPECT_EQ(CheckedOptionsOf(oSettings, oList), (std::vector<int32_t>{6250, 6254}));
   const std::vector<SeenChange> vSeen = Seen();
   EXPECT_TRUE(SawChange(vSeen, SettingIdentifier(DM::FEAT_FINISHINGS, 1u), DM::FEAT_CHANGE_VALUE_CHANGED));

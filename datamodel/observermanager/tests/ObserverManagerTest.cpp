@@ -292,10 +292,10 @@ TEST_F(BundlingTest, RunawayObserversAreCutOff) {
       oManager.RegisterObserver(o.GetObserverRef(26012), oN.GetObserverSubject());
     }
     o.fnOnNotify = [&](const INotification&, unsigned int) {
-      const FeatureChangeNotification oN = Change(c.fEqualBundles ? 100 : ++nNext);
+      const FeatureChangeNotification oN = Change(c.fEqualBundles ? DM::FEAT_Y_IMAGE_SHIFT : ++nNext);
       oManager.AddNotification(oN, oN.GetObserverSubject());
     };
-    const FeatureChangeNotification oStart = Change(100);
+    const FeatureChangeNotification oStart = Change(DM::FEAT_Y_IMAGE_SHIFT);
     oManager.AddNotification(oStart, oStart.GetObserverSubject());
     oManager.NotifyObservers();
     EXPECT_EQ(m_vLog.size(), c.cDeliveries);

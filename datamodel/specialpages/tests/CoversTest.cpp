@@ -118,7 +118,8 @@ TEST_F(CoversTest, OptionsSetWhileABackCoverIsUnsupportedWaitForItsSupport) {
   o.oModel.NotifyObservers();
   EXPECT_EQ(o.State(), "back-only F-");
   EXPECT_TRUE(o.TheCovers().IsCoverOptionsUpdatePending());
-  o.oModel.Support({272, 197, 198, 2426});
+  o.oModel.Support({DataModelIds::FEAT_KVND_COVER_OPTIONS, DataModelIds::FEAT_COVER_FRONT,
+                    DataModelIds::FEAT_COVER_BACK, DataModelIds::FEAT_KVND_PRIV_UI_IMPORT_ENABLED});
   o.oModel.NotifyObservers();
   EXPECT_EQ(o.State(), "back-only -B");
   EXPECT_FALSE(o.TheCovers().IsCoverOptionsUpdatePending());

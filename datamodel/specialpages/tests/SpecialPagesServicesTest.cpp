@@ -29,7 +29,7 @@ class SpecialPagesServicesTest : public SpecialPagesTest {
  protected:
   void SetUp() override {
     SpecialPagesTest::SetUp();
-    m_oModel.Support({272, 197, 198});
+    m_oModel.Support({DM::FEAT_KVND_COVER_OPTIONS, DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK});
   }
   SpecialPagesServices& Services() {
     if (!m_apoServices)
@@ -104,8 +104,8 @@ TEST_F(SpecialPagesServicesTest, TooManyExceptionsThrowAfterTheChangeAndTheCalle
 }
 
 TEST_F(SpecialPagesServicesTest, DeletingRowsOfEveryKindNotifiesOnce) {
-  SetOption(Current(), SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_COVER_TYPE), 5951);
-  SetOption(Current(), SettingIdentifier(DM::FEAT_COVER_BACK, DM::FEAT_COVER_TYPE), 5952);
+  SetOption(Current(), SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_COVER_TYPE), DM::VAL_PRINT_FRONT);
+  SetOption(Current(), SettingIdentifier(DM::FEAT_COVER_BACK, DM::FEAT_COVER_TYPE), DM::VAL_PRINT_BACK);
   SetOption(Current(), SettingIdentifier(DM::FEAT_KVND_COVER_OPTIONS), DM::VAL_COVER_BOTH_DIFFERENT);
   StoreException(0, DM::VAL_1_7120, {RangeOfInteger(1, 2), RangeOfInteger(5, 5)});
   StoreInsert(Current(), 0, DM::VAL_2_7121, {{3, 1, 0}, {3, 1, 1}});
@@ -130,9 +130,9 @@ TEST_F(SpecialPagesServicesTest, DeletingRowsOfEveryKindNotifiesOnce) {
 
 TEST_F(SpecialPagesServicesTest, TheTemporaryCollectionsHoldWhatTheSelectedSpecialPagesShare) {
   StoreException(0, DM::VAL_1_7120, {RangeOfInteger(1, 2)});
-  SetOption(Current(), SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 0u, DM::FEAT_INPUT_TRAY), 7121);
+  SetOption(Current(), SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 0u, DM::FEAT_INPUT_TRAY), DM::VAL_2_7121);
   StoreException(1, DM::VAL_1_7120, {RangeOfInteger(5, 5)});
-  SetOption(Current(), SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 1u, DM::FEAT_INPUT_TRAY), 7122);
+  SetOption(Current(), SettingIdentifier(DM::FEAT_PAGE_OVERRIDES, 1u, DM::FEAT_INPUT_TRAY), DM::VAL_3_7122);
   StoreInsert(Current(), 0, DM::VAL_2_7121, {{3, 3, 0}});
   const SettingIdentifier koExceptionTemp(DM::FEAT_KVND_UI_PAGE_OVERRIDES_TEMP_COL);
   const SettingIdentifier koInsertTemp(DM::FEAT_KVND_UI_INSERT_SHEET_TEMP_COL);
@@ -226,10 +226,10 @@ TEST_F(SpecialPagesServicesTest, UndoBringsBackEveryDeletedRowAlsoAfterADiscarde
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.pszWhat);
     FeatureRefTestModel oModel;
-    oModel.Support({272, 197, 198});
+    oModel.Support({DM::FEAT_KVND_COVER_OPTIONS, DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK});
     Settings& ro = oModel.Current();
-    SetOption(ro, SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_COVER_TYPE), 5951);
-    SetOption(ro, SettingIdentifier(DM::FEAT_COVER_BACK, DM::FEAT_COVER_TYPE), 5952);
+    SetOption(ro, SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_COVER_TYPE), DM::VAL_PRINT_FRONT);
+    SetOption(ro, SettingIdentifier(DM::FEAT_COVER_BACK, DM::FEAT_COVER_TYPE), DM::VAL_PRINT_BACK);
     SetOption(ro, SettingIdentifier(DM::FEAT_KVND_COVER_OPTIONS), DM::VAL_COVER_BOTH_DIFFERENT);
     specialpagestests::StoreException(ro, 0, DM::VAL_1_7120, {RangeOfInteger(1, 2), RangeOfInteger(5, 5)});
     specialpagestests::StoreException(ro, 1, DM::VAL_2_7121, {RangeOfInteger(8, 8)});
@@ -283,9 +283,11 @@ TEST_F(SpecialPagesServicesTest, ABookletJobLosesItsBackCover) {
   for (const Case& c : kaCases) {
     SCOPED_TRACE(c.pszWhat);
     FeatureRefTestModel oModel;
-    oModel.Support({272, 197, 198});
-    SetOption(oModel.Current(), SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_COVER_TYPE), 5951);
-    SetOption(oModel.Current(), SettingIdentifier(DM::FEAT_COVER_BACK, DM::FEAT_COVER_TYPE), 5952);
+    oModel.Support({DM::FEAT_KVND_COVER_OPTIONS, DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK});
+    SetOption(oModel.Current(), SettingIdentifier(DM::FEAT_COVER_FRONT, DM::FEAT_COVER_TYPE),
+              DM::VAL_PRINT_FRONT);
+    SetOption(oModel.Current(), SettingIdentifier(DM::FEAT_COVER_BACK, DM::FEAT_COVER_TYPE),
+              DM::VAL_PRINT_BACK);
     SetOption(oModel.Current(), SettingIdentifier(DM::FEAT_KVND_COVER_OPTIONS), c.iOptions);
     oModel.Current().SetValue(SettingIdentifier(DM::FEAT_KVND_BOOKLET),
                               OdqUniquePtr<AttributeValue>(new BooleanValue(c.fBooklet)));

@@ -42,17 +42,18 @@ class SpecialPagesSummaryTest : public SpecialPagesTest {
  protected:
   void SetUp() override {
     SpecialPagesTest::SetUp();
-    m_oModel.Support({272, 197, 198});
+    m_oModel.Support({DataModelIds::FEAT_KVND_COVER_OPTIONS, DataModelIds::FEAT_COVER_FRONT,
+                      DataModelIds::FEAT_COVER_BACK});
   }
   // A front cover, exceptions 1-2 and 3-5, an insert after page 3, a back cover.
   void StoreAllKinds() {
     SetOption(Current(), SettingIdentifier(DataModelIds::FEAT_COVER_BACK, DataModelIds::FEAT_COVER_TYPE),
-              5952);
+              DataModelIds::VAL_PRINT_BACK);
     StoreInsert(Current(), 0, DataModelIds::VAL_1_7120, {{3, 1, 0}});
     StoreException(0, DataModelIds::VAL_2_7121, {RangeOfInteger(3, 5)});
     StoreException(1, DataModelIds::VAL_3_7122, {RangeOfInteger(1, 2)});
     SetOption(Current(), SettingIdentifier(DataModelIds::FEAT_COVER_FRONT, DataModelIds::FEAT_COVER_TYPE),
-              5951);
+              DataModelIds::VAL_PRINT_FRONT);
   }
   SpecialPagesServices& Services() {
     if (!m_apoServices)
@@ -91,7 +92,8 @@ TEST_F(SpecialPagesSummaryTest, RowsOfTheChosenKindsStandInJobOrder) {
 }
 
 TEST_F(SpecialPagesSummaryTest, OnlyABackCoverGivesOneRow) {
-  SetOption(Current(), SettingIdentifier(DataModelIds::FEAT_COVER_BACK, DataModelIds::FEAT_COVER_TYPE), 5952);
+  SetOption(Current(), SettingIdentifier(DataModelIds::FEAT_COVER_BACK, DataModelIds::FEAT_COVER_TYPE),
+            DataModelIds::VAL_PRINT_BACK);
   SpecialPagesSummaryItemList oSummary;
   oSummary.PopulateFromSpecialPages(Services(), true, false, false);
   EXPECT_EQ(Rows(oSummary), "back");

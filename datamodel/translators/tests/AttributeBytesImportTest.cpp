@@ -393,7 +393,8 @@ TEST_F(AttributeBytesImportTest, NewListsAreReportedInTheirOrderUnlessTheyOrALis
   auto Incoming = [&](int iUnspecifiedItem, int iUnspecifiedMediaCol) {
     std::vector<AttributeBytes> vItems;
     for (int i = 0; i < 2; ++i) {
-      const AttributeBytesListValue oMembers = List(1, {Feature(120, Int(2 * i)), Feature(43, Int(2 * i + 1))});
+      const AttributeBytesListValue oMembers =
+          List(1, {Feature(DM::FEAT_ADJUST_LIGHTNESS, Int(2 * i)), Feature(DM::FEAT_COPIES, Int(2 * i + 1))});
       const AttributeBytesListValue oItem = List(
           1, {Feature(DM::FEAT_MEDIA_COL, i == iUnspecifiedMediaCol ? Unspecified(oMembers) : oMembers)});
       vItems.push_back(Item(i, i == iUnspecifiedItem ? Unspecified(oItem) : oItem));

@@ -110,7 +110,7 @@ TEST_F(JtkfTranslatorTest, TheSkeletonAndAFilterThatPassesNothing) {
   EXPECT_FALSE(fValidate);
   EXPECT_EQ(Str(csDtd), u"C:\\Data\\DTDs\\jtkf-v02082.dtd");
   // Policies that save nothing in a ticket: the bare root.
-  Root().AddAttribute(Attr(43, new IntegerValue(2)));
+  Root().AddAttribute(Attr(DM::FEAT_COPIES, new IntegerValue(2)));
   auto apoNothing = std::make_unique<JtkfTranslator>(
       m_oModel.m_oCapabilities, m_oCreator, m_oModel.m_oCapabilities, m_oModel.m_oUpgradeServices,
       &m_oSpecialPages, CXString(u"C:\\Data"),
@@ -126,9 +126,9 @@ TEST_F(JtkfTranslatorTest, TheSkeletonAndAFilterThatPassesNothing) {
 }
 
 TEST_F(JtkfTranslatorTest, EachAttributeStandsInItsGroup) {
-  Root().AddAttribute(Attr(78, new StringValue(CXString(u"Report"))));  // job-name: operation
-  Root().AddAttribute(Attr(43, new IntegerValue(2)));                   // copies: job template
-  Root().AddAttribute(Attr(46, Option(5421)));                          // sides: job template
+  Root().AddAttribute(Attr(DM::FEAT_JOB_NAME, new StringValue(CXString(u"Report"))));  // job-name: operation
+  Root().AddAttribute(Attr(DM::FEAT_COPIES, new IntegerValue(2)));                     // copies: job template
+  Root().AddAttribute(Attr(DM::FEAT_SIDES, Option(DM::VAL_TWO_SIDED_LONG_EDGE)));      // sides: job template
   auto apo = Translator();
   EXPECT_EQ(Export(*apo, false),
             std::string(kSkeletonHead) +
@@ -153,8 +153,8 @@ TEST_F(JtkfTranslatorTest, EachAttributeStandsInItsGroup) {
 TEST_F(JtkfTranslatorTest, ClientDefaultsSitInTheirCollectionOneLevelDeeper) {
   Support(m_oModel.Capabilities(), SettingIdentifier(), {43, 46, DM::FEAT_CLIENT_DEFAULT_ATTRIBUTES_COL});
   Support(m_oModel.Capabilities(), SettingIdentifier(DM::FEAT_CLIENT_DEFAULT_ATTRIBUTES_COL), {43});
-  Root().AddAttribute(Attr(43, new IntegerValue(2)));
-  Root().AddAttribute(Attr(46, Option(5421)));
+  Root().AddAttribute(Attr(DM::FEAT_COPIES, new IntegerValue(2)));
+  Root().AddAttribute(Attr(DM::FEAT_SIDES, Option(DM::VAL_TWO_SIDED_LONG_EDGE)));
   auto apo = Translator();
   ASSERT_TRUE(apo->AreClientDefaultsSupported());
   EXPECT_EQ(Export(*apo, true), std::string(kSkeletonHead) +
@@ -184,8 +184,8 @@ TEST_F(JtkfTranslatorTest, AnAttributeWithoutAGroupThrowsCode7AndLeavesNoTicket)
   EXPECT_EQ(apo->GetJTKFCategory(CXString(u"encrypted-passphrase")),
             JtkfTranslator::E_JTKF_CATEGORY_OPERATION);
   // A feature the table does not know ("my-jobs", 862) at the top level.
-  Root().AddAttribute(Attr(43, new IntegerValue(2)));
-  Root().AddAttribute(Attr(862, new BooleanValue(true)));
+  Root().AddAttribute(Attr(DM::FEAT_COPIES, new IntegerValue(2)));
+  Root().AddAttribute(Attr(DM::FEAT_MY_JOBS, new BooleanValue(true)));
   ByteBuffer oBuffer(reinterpret_cast<const BYTE*>("@PJL\r\n"), 6);
   try {
     apo->ExportToBuffer(oBuffer, AttributeTranslatorForXml::E_EACH_LINE_STARTS_WITH_VTKQ_PJL_COMMENT, true);
@@ -200,8 +200,9 @@ TEST_F(JtkfTranslatorTest, AnAttributeWithoutAGroupThrowsCode7AndLeavesNoTicket)
 }
 
 TEST_F(JtkfTranslatorTest, APjlCommentTicketLeavesNoByteOutsideItsLinesAndIsTheRawFormPrefixed) {
-  Root().AddAttribute(Attr(78, new StringValue(CXString(u"a\rb\nc\x1B%-12345X@PJL ENTER LANGUAGE\r\nd"))));
-  Root().AddAttribute(Attr(43, new IntegerValue(3)));
+  Root().AddAttribute(
+      Attr(DM::FEAT_JOB_NAME, new StringValue(CXString(u"a\rb\nc\x1B%-12345X@PJL ENTER LANGUAGE\r\nd"))));
+  Root().AddAttribute(Attr(DM::FEAT_COPIES, new IntegerValue(3)));
   auto apo = Translator();
   for (bool fLegible : {false, true}) {
     SCOPED_TRACE(fLegible);
@@ -229,8 +230,8 @@ TEST_F(JtkfTranslatorTest, APjlCommentTicketLeavesNoByteOutsideItsLinesAndIsTheR
 TEST_F(JtkfTranslatorTest, TicketFilesKeepSecretsOutAndPrintedTicketsKeepThemWithTheirCompanions) {
   const BYTE kab[] = {0x12, 0xAB};
   Root().AddAttribute(Attr(DM::FEAT_JOB_PASSWORD, new BytesValue(ByteBuffer(kab, 2))));
-  Root().AddAttribute(Attr(DM::FEAT_JOB_PASSWORD_ENCRYPTION, Option(8791)));  // md2
-  Root().AddAttribute(Attr(43, new IntegerValue(1)));
+  Root().AddAttribute(Attr(DM::FEAT_JOB_PASSWORD_ENCRYPTION, Option(DM::VAL_MD2)));
+  Root().AddAttribute(Attr(DM::FEAT_COPIES, new IntegerValue(1)));
   const std::string file = Export(*Translator(JtkfFilter(DM::FPE_JTKF_FILE_FEATURES)), false);
   EXPECT_EQ(file.find("<job-password "), std::string::npos) << file;
   EXPECT_NE(file.find("<copies"), std::string::npos) << file;
@@ -245,10 +246,11 @@ TEST_F(JtkfTranslatorTest, InsertsAndExceptionPagesFollowTheSummaryAndTheSetting
   // Two inserts in the older form, held after page 9 then after page 2; an
   // exception page range held as 7 to 3.
   Root().AddAttribute(
-      Attr(200, Items({Collection({Attr(DM::FEAT_INSERT_AFTER_PAGE_NUMBER, new IntegerValue(9)).release(),
-                                   Attr(DM::FEAT_INSERT_COUNT, new IntegerValue(1)).release()}),
-                       Collection({Attr(DM::FEAT_INSERT_AFTER_PAGE_NUMBER, new IntegerValue(2)).release(),
-                                   Attr(DM::FEAT_INSERT_COUNT, new IntegerValue(4)).release()})})));
+      Attr(DM::FEAT_INSERT_SHEET,
+           Items({Collection({Attr(DM::FEAT_INSERT_AFTER_PAGE_NUMBER, new IntegerValue(9)).release(),
+                              Attr(DM::FEAT_INSERT_COUNT, new IntegerValue(1)).release()}),
+                  Collection({Attr(DM::FEAT_INSERT_AFTER_PAGE_NUMBER, new IntegerValue(2)).release(),
+                              Attr(DM::FEAT_INSERT_COUNT, new IntegerValue(4)).release()})})));
   Root().AddAttribute(
       Attr(DM::FEAT_PAGE_OVERRIDES,
            Items({Collection({Attr(DM::FEAT_PAGES, Items({new RangeOfIntegerValue(7, 3)})).release()})})));
@@ -282,13 +284,13 @@ TEST_F(JtkfTranslatorTest, InsertsAndExceptionPagesFollowTheSummaryAndTheSetting
 TEST_F(JtkfTranslatorTest, AFileHoldsTheTicketAndAFailedExportWritesNone) {
   ordantest::FreshPlatformRoot oRoot;
   ASSERT_TRUE(oRoot.Enter("jtkf-file", u"user", false));
-  Root().AddAttribute(Attr(43, new IntegerValue(2)));
+  Root().AddAttribute(Attr(DM::FEAT_COPIES, new IntegerValue(2)));
   auto apo = Translator();
   apo->ExportFile(CXString(u"C:\\ticket.xml"), AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
   ByteBuffer oRead;
   SimpleFile(CXString(u"C:\\ticket.xml"), SimpleFile::CEM_AS_STORED).ReadTheFile(oRead, 1 << 20);
   EXPECT_EQ(Text(oRead), Export(*apo, true));
-  Root().AddAttribute(Attr(862, new BooleanValue(true)));
+  Root().AddAttribute(Attr(DM::FEAT_MY_JOBS, new BooleanValue(true)));
   EXPECT_THROW(apo->ExportFile(CXString(u"C:\\other.xml"), AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true),
                JtkfParseException);
   ByteBuffer oNone;

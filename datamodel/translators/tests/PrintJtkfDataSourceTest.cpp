@@ -305,12 +305,12 @@ TEST_F(PrintJtkfDataSourceTest, EachListedFeatureGetsItsConstraintAndTheFinalPre
   ExpectConstraint(1, Is(DM::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS, true), true, false);
   ExpectConstraint(2, Is(DM::FEAT_KVND_ONE_OR_MORE_INSERTS, true), true, false);
   ExpectConstraint(3, Unspecified(koOrderCount, false), true, false);
-  ExpectConstraint(4, HoldIs(10221), true, false);
+  ExpectConstraint(4, HoldIs(DM::VAL_USER_ID_10221), true, false);
   ExpectFinal(
       5, And(And(And(And(Unspecified(DM::FEAT_COPIES, true), Is(DM::FEAT_KVND_ONE_OR_MORE_EXCEPTIONS, false)),
                      Is(DM::FEAT_KVND_ONE_OR_MORE_INSERTS, false)),
                  Unspecified(koOrderCount, true)),
-             HoldIs(10220)));
+             HoldIs(DM::VAL_NONE_10220)));
   EXPECT_EQ(m_oModel.vshpoConstraints.size(), 6u);
   // A 1setOf collection gets no constraint; the report names it.
   EXPECT_EQ(CountReports(u"appears in the kvnd-print-jtkf features list. It's a 1setOf Collection feature."), 1u);

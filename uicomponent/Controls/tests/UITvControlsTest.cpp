@@ -204,7 +204,9 @@ std::function<void(SourceDataIntegratorInterfaces&)> ComboFacts(std::vector<int>
     if (fBypass) o.AddFeature(FeatureId(CXString(u"kvnd-bypass-tray-media-type")));
     ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(), o, true);
     if (!viOffered.empty()) handlertest::NumOptions(ro, u"kvnd-priv-ui-bidi-refresh-rate-combo", viOffered, viOffered.front());
-    if (fBypass) handlertest::NumOptions(ro, u"kvnd-bypass-tray-media-type", {6800, 6801}, 6800);
+    if (fBypass)
+      handlertest::NumOptions(ro, u"kvnd-bypass-tray-media-type",
+                              {DM::VAL_STATIONERY_6800, DM::VAL_TRANSPARENCY_6801}, DM::VAL_STATIONERY_6800);
     IntegerFacts(ro, u"kvnd-device-bidi-refresh-rate", 0, 1000, 10);
   };
 }
@@ -326,8 +328,10 @@ TEST(UITvControls, ConfirmationAndAccountingChoicesRevert) {
       handlertest::Supported(ro, u"", {u"kvnd-dev-accounting-prompt-option-toggled", u"installable-options-actual-col",
                                        u"kvnd-job-billing-id"});
       handlertest::Supported(ro, u"installable-options-actual-col", {u"kvnd-dev-job-accounting-system-selection"});
-      handlertest::NumOptions(ro, u"kvnd-dev-accounting-prompt-option-toggled", {11297}, 11297);
-      handlertest::NumOptions(ro, u"installable-options-actual-col/kvnd-dev-job-accounting-system-selection", {7631}, 7631);
+      handlertest::NumOptions(ro, u"kvnd-dev-accounting-prompt-option-toggled", {DM::VAL_OFF_11297},
+                              DM::VAL_OFF_11297);
+      handlertest::NumOptions(ro, u"installable-options-actual-col/kvnd-dev-job-accounting-system-selection",
+                              {DM::VAL_BILLING}, DM::VAL_BILLING);
     });
     const UITvComboRecord koCombo{0, 0, UITextField{0}, 0, 0};
     const UITvControlRecord koRecord = ComboRecord(2, &koCombo, 4);
@@ -408,7 +412,10 @@ TEST(UITvControls, NoResetButtonInTheApplicationDefaultsContext) {
     HandlerModel oModel;
     oModel.Build([&](SourceDataIntegratorInterfaces& ro) {
       handlertest::Supported(ro, u"", {u"kvnd-settings-mode"});
-      handlertest::NumOptions(ro, u"kvnd-settings-mode", {9775, 9776, 9777}, iMode);
+      handlertest::NumOptions(
+          ro, u"kvnd-settings-mode",
+          {DM::VAL_ADMIN_DEFAULTS_CONTEXT, DM::VAL_USER_DEFAULTS_CONTEXT, DM::VAL_APP_DEFAULTS_CONTEXT},
+          iMode);
     });
     static const UITvButtonRecord s_oReset{reinterpret_cast<UITextField>(u"Reset"), 4, 0, u""};
     const UITvControlRecord koRecord{5, 1, reinterpret_cast<UITextField>(u"Defaults"), UIFeatureReference{1}, 0, 0,
@@ -447,11 +454,16 @@ std::function<void(SourceDataIntegratorInterfaces&)> ImportFacts() {
     handlertest::Supported(ro, u"forms-col[0]", {u"form-cycle-start"});
     IntegerFacts(ro, u"copies", 1, 999, 1);
     IntegerFacts(ro, u"forms-col[0]/form-cycle-start", 0, 99, 0);
-    handlertest::NumOptions(ro, u"kvnd-copies-selection", {5400, 5401}, 5400);
-    handlertest::NumOptions(ro, u"finishings[0]", {6277, 6278, 6250}, 0);
-    handlertest::NumOptions(ro, u"kvnd-ui-finshing-booklet", {8039, 8059}, 0);
-    handlertest::NumOptions(ro, u"kvnd-priv-ui-select-booklet-layout", {10646}, 0);
-    handlertest::NumOptions(ro, u"kvnd-apply-form-pages", {8150, 8151, 8152}, 0);
+    handlertest::NumOptions(ro, u"kvnd-copies-selection",
+                            {DM::VAL_USE_APPLICATION_COPIES, DM::VAL_OVERRIDE_APPLICATION_COPIES},
+                            DM::VAL_USE_APPLICATION_COPIES);
+    handlertest::NumOptions(ro, u"finishings[0]", {DM::VAL_110, DM::VAL_111, DM::VAL_3_6250}, 0);
+    handlertest::NumOptions(ro, u"kvnd-ui-finshing-booklet", {DM::VAL_KVND_111, DM::VAL_KVND_110}, 0);
+    handlertest::NumOptions(ro, u"kvnd-priv-ui-select-booklet-layout",
+                            {DM::VAL_KVND_PRIV_UI_IMPOSED_BY_DRIVER}, 0);
+    handlertest::NumOptions(ro, u"kvnd-apply-form-pages",
+                            {DM::VAL_APPLY_THROUGOUT_JOB, DM::VAL_APPLY_ONCE, DM::VAL_APPLY_ONCE_THEN_REPEAT},
+                            0);
   };
 }
 
@@ -526,10 +538,10 @@ TEST(UITvControls, AnImportedTicketSetsTheDriversOwnChoices) {
     CreateDirectoryW(u"C:\\Tickets", nullptr);
     oModel.Model().GetIntegerFeature(Path(u"copies")).SetValue(k.iCopies);
     oModel.Model().GetIntegerFeature(Path(u"forms-col[0]/form-cycle-start")).SetValue(k.iCycle);
-    oModel.SetOptionNum(u"finishings[0]", 6278);
+    oModel.SetOptionNum(u"finishings[0]", DM::VAL_111);
     WriteTicket(oModel, u"C:\\Tickets\\booklet.jtk");
     oModel.Model().GetIntegerFeature(Path(u"copies")).SetValue(1);
-    oModel.SetOptionNum(u"finishings[0]", 6250);
+    oModel.SetOptionNum(u"finishings[0]", DM::VAL_3_6250);
     ImportRig oRig(oModel);
     plat::DialogRobot robot;
     int iDialogs = 0;

@@ -336,7 +336,7 @@ TEST(UIDataSourceModelTest, TheListsFollowTheModelAndTheFamily) {
   const char16_t* const kpszJob = nullptr;
   const std::vector<Case> kaCases = {
       {"plain morvel product",
-       Facts(8434),
+       Facts(DM::VAL_KVND_SORVANE),
        {{kpszJob, u"kvnd-priv-ui-import-enabled"},
         {kpszJob, u"kvnd-priv-ui-select-saved-settings-edit-presets"},
         {kpszJob, u"kvnd-ui-pcl-tray-temp-col"},
@@ -355,15 +355,16 @@ TEST(UIDataSourceModelTest, TheListsFollowTheModelAndTheFamily) {
         {kpszJob, u"kvnd-ui-save-location"},
         {u"cover-front", u"kvnd-priv-ui-advanced-paper"}}},
       {"quillon family",
-       Facts(8432),
+       Facts(DM::VAL_KVND_QUILLON),
        {{kpszJob, u"kvnd-priv-ui-advanced-paper"},
         {kpszJob, u"kvnd-priv-ui-job-notes-offtab-button-state"},
         {u"cover-front", u"kvnd-priv-ui-advanced-paper"},
         {u"cover-back", u"kvnd-priv-ui-advanced-paper"}},
        {}},
       {"all four image shifts, colour access, pre-cut tabs, mismatch policy",
-       Facts(8434, {u"x-side1-image-shift", u"y-side1-image-shift", u"x-side2-image-shift", u"y-side2-image-shift",
-                    u"kvnd-color-access", u"pre-cut-tabs-image-shift", u"media-mismatch-property-policy"}),
+       Facts(DM::VAL_KVND_SORVANE,
+             {u"x-side1-image-shift", u"y-side1-image-shift", u"x-side2-image-shift", u"y-side2-image-shift",
+              u"kvnd-color-access", u"pre-cut-tabs-image-shift", u"media-mismatch-property-policy"}),
        // Colour access is offered here, and taken away again for a product
        // that is not a colour one (see the colour reactions' test).
        {{kpszJob, u"kvnd-priv-ui-image-shift-summery"},
@@ -372,11 +373,12 @@ TEST(UIDataSourceModelTest, TheListsFollowTheModelAndTheFamily) {
         {kpszJob, u"kvnd-priv-ui-type-mismatch-resolution"}},
        {}},
       {"one image shift of four missing",
-       Facts(8434, {u"x-side1-image-shift", u"y-side1-image-shift", u"y-side2-image-shift"}),
+       Facts(DM::VAL_KVND_SORVANE, {u"x-side1-image-shift", u"y-side1-image-shift", u"y-side2-image-shift"}),
        {},
        {{kpszJob, u"kvnd-priv-ui-image-shift-summery"}}},
       {"only the hole-punch unit installed",
-       Facts(8434, {}, {{u"installable-options-actual-col", u"installable-hole-punch-unit-actual"}}),
+       Facts(DM::VAL_KVND_SORVANE, {},
+             {{u"installable-options-actual-col", u"installable-hole-punch-unit-actual"}}),
        {{kpszJob, u"kvnd-priv-ui-installable-options-supported"}},
        {}},
   };
@@ -416,12 +418,12 @@ TEST(UIDataSourceModelTest, TheConditionalRowsJoinTheirOwnSettingsOnlyUnderTheir
     return Facts(iFamily, vJob, vNested);
   };
   DeviceFacts oPasswords =
-      facts(8434, {},
+      facts(DM::VAL_KVND_SORVANE, {},
             {{u"job-save-disposition", u"save-info"}, {u"job-save-disposition/save-info", u"save-password"}});
   oPasswords.pszPasswordCharacters = u"0123456789";
   const std::vector<Case> kaCases = {
       {"plain product",
-       facts(8434),
+       facts(DM::VAL_KVND_SORVANE),
        nullptr,
        {{u"pad-printing/cover-back-pad", u"kvnd-priv-ui-media-selected"},
         {u"page-overrides", u"kvnd-priv-ui-tray"},
@@ -439,7 +441,7 @@ TEST(UIDataSourceModelTest, TheConditionalRowsJoinTheirOwnSettingsOnlyUnderTheir
         {kpszJob, u"kvnd-ui-save-location"}},
        {}},
       {"quillon family",
-       facts(8432),
+       facts(DM::VAL_KVND_QUILLON),
        nullptr,
        {{u"page-overrides", u"kvnd-priv-ui-advanced-paper"},
         {u"insert-sheet", u"kvnd-priv-ui-advanced-paper"},
@@ -447,14 +449,14 @@ TEST(UIDataSourceModelTest, TheConditionalRowsJoinTheirOwnSettingsOnlyUnderTheir
        {{u"pad-printing/cover-back-pad", u"kvnd-priv-ui-paper-catalog"}},
        {}},
       {"pre-cut tabs",
-       facts(8434, {u"pre-cut-tabs-image-shift"}),
+       facts(DM::VAL_KVND_SORVANE, {u"pre-cut-tabs-image-shift"}),
        nullptr,
        {{u"page-overrides", u"kvnd-priv-ui-pre-cut-tabs-margin-shift"},
         {kpszJob, u"kvnd-priv-ui-tab-margin"}},
        {{u"insert-sheet", u"kvnd-priv-ui-pre-cut-tabs-margin-shift"}},
        {}},
       {"a product with the paper catalogue",
-       facts(8434),
+       facts(DM::VAL_KVND_SORVANE),
        u"FAMPATH=C1P0;CONTROLLERFAMILY=W;",
        {{kpszJob, u"kvnd-priv-ui-paper-catalog"},
         {u"cover-front", u"kvnd-priv-ui-paper-catalog"},
@@ -464,20 +466,20 @@ TEST(UIDataSourceModelTest, TheConditionalRowsJoinTheirOwnSettingsOnlyUnderTheir
        {}},
       // The product's own family counts, not the default one.
       {"a fennick product with VTKQ, another default family",
-       facts(8434),
+       facts(DM::VAL_KVND_SORVANE),
        u"FAMPATH=F0F0;CONTROLLERFAMILY=F;VTKQ_SUPPORT=1;",
        {{u"separator-sheets", u"kvnd-priv-ui-separators-summary-state"},
         {u"separator-sheets", u"kvnd-media-size-custom-units"}},
        {},
        {}},
       {"a fennick product without VTKQ",
-       facts(8433),
+       facts(DM::VAL_KVND_FENNICK),
        u"FAMPATH=F0F0;CONTROLLERFAMILY=F;",
        {},
        {{u"separator-sheets", u"kvnd-priv-ui-separators-summary-state"}},
        {}},
       {"a saved job with a mailbox",
-       facts(8434, {},
+       facts(DM::VAL_KVND_SORVANE, {},
              {{u"job-save-disposition", u"save-info"},
               {u"job-save-disposition/save-info", u"save-location-mailbox-number"}}),
        nullptr,
@@ -708,13 +710,15 @@ TEST(UIDataSourceFaxTest, FaxAsAJobTypeAddsTheFaxFeaturesOnce) {
     DataModelManager& ro = oModel.Build();
     EXPECT_EQ(oModel.Source().areZEVOzeUIFeaturesAdded(), fFax);
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
-    EXPECT_EQ(roCaps.IsSupported(N2(2093), true, true), fFax);
-    EXPECT_EQ(roCaps.IsSupported(N2(2107, 384), true, true), fFax);
+    EXPECT_EQ(roCaps.IsSupported(N2(DM::FEAT_KVND_PRIV_UI_FAX_BUTTON_DETAILS), true, true), fFax);
+    EXPECT_EQ(roCaps.IsSupported(N2(DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL, DM::FEAT_RECIPIENT_MAILBOX_NUMBER),
+                                 true, true),
+              fFax);
     // Without the LDAP status there is no LDAP information button.
-    EXPECT_FALSE(roCaps.IsSupported(N2(2121), true, true));
+    EXPECT_FALSE(roCaps.IsSupported(N2(DM::FEAT_KVND_PRIV_UI_FAX_OPEN_LDAP_INFORMATION), true, true));
     if (!fFax) continue;
     std::vector<ValueId> v;
-    roCaps.GetSupportedValues(N2(2152), v);
+    roCaps.GetSupportedValues(N2(DM::FEAT_KVND_PRIV_UI_ZEVOZE_OLD_PHONEBOOK_OPTION), v);
     ASSERT_EQ(v.size(), 3u);
     EXPECT_EQ(v[0].GetValueEnum(), 10437);
     EXPECT_EQ(v[2].GetValueEnum(), 10439);
@@ -747,12 +751,16 @@ TEST(UIDataSourceFaxTest, TheEditedRecipientIsAPersonalEntry) {
   UIDataSourceModel oModel(FaxFacts({u"normal-print", u"fax"}));
   DataModelManager& ro = oModel.Build();
   ValueId o;
-  EXPECT_TRUE(oModel.Services().GetOptionFeature(N2(2107, 2317)).GetValue(o, DM::E_UNSUPPORTED_OK));
+  EXPECT_TRUE(oModel.Services()
+                  .GetOptionFeature(
+                      N2(DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL, DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE))
+                  .GetValue(o, DM::E_UNSUPPORTED_OK));
   EXPECT_EQ(o.GetValueEnum(), 10444);
   for (int iCollection : {2107, 2418}) {
     SCOPED_TRACE(iCollection);
     std::vector<ValueId> v;
-    ro.GetCapabilitiesIntegrator().GetSupportedValues(N2(iCollection, 2317), v);
+    ro.GetCapabilitiesIntegrator().GetSupportedValues(
+        N2(iCollection, DM::FEAT_KVND_PRIV_UI_ZEVOZE_RECIPIENT_TYPE), v);
     std::vector<int32_t> vi;
     for (const ValueId& kr : v) vi.push_back(kr.GetValueEnum());
     EXPECT_EQ(vi, (std::vector<int32_t>{10443, 10444, 10445, 10446}));
@@ -769,17 +777,17 @@ TEST(UIDataSourceFaxTest, RecipientCountsEnableTheirButtons) {
   } kaCases[] = {{0, 0, true, true, true, true}, {3, 1, false, false, false, false}, {3, 2, true, true, false, false}};
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.iItems * 10 + k.iSelected);
-    ro.GetIntegerFeature(N2(2101)).SetValue(k.iItems);
-    ro.GetIntegerFeature(N2(2102)).SetValue(k.iSelected);
+    ro.GetIntegerFeature(N2(DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT)).SetValue(k.iItems);
+    ro.GetIntegerFeature(N2(DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT)).SetValue(k.iSelected);
     const auto disabled = [&ro](int i) {
       OdqUniquePtr<FeatureRef> apo = ro.GetFeature(N2(i));
       OdqUniquePtr<CapabilitiesNode> apoCaps = apo ? apo->GetCapabilities() : nullptr;
       return apoCaps && apoCaps->GetInterpretedState().IsDisabled();
     };
-    EXPECT_EQ(disabled(2093), k.f2093);
-    EXPECT_EQ(disabled(2094), k.f2094);
-    EXPECT_EQ(disabled(2383), k.f2383);
-    EXPECT_EQ(disabled(2098), k.f2098);
+    EXPECT_EQ(disabled(DM::FEAT_KVND_PRIV_UI_FAX_BUTTON_DETAILS), k.f2093);
+    EXPECT_EQ(disabled(DM::FEAT_KVND_PRIV_UI_FAX_BUTTON_PROPERTIES), k.f2094);
+    EXPECT_EQ(disabled(DM::FEAT_KVND_PRIV_UI_FAX_BUTTON_SAVE), k.f2383);
+    EXPECT_EQ(disabled(DM::FEAT_KVND_PRIV_UI_FAX_BUTTON_REMOVE_RECIPIENTS), k.f2098);
   }
 }
 
@@ -801,9 +809,11 @@ TEST(UIDataSourceFaxTest, AnEmptySharedBookPathDisablesTheSharedBookAsTheSource)
     UIDataSourceModel oModel(oFacts);
     oModel.Build();
     DataModelFeatureServices& ro = oModel.Services();
-    ASSERT_TRUE(ro.IsFeatureSupported(N2(2303), true));
-    ro.GetStringFeature(N2(2302)).SetValue(CXString(k.pszSharedPath));
-    const OdqUniquePtr<const OptionCapability> kapo = ro.GetOptionFeature(N2(2303)).GetOptionCapabilities();
+    ASSERT_TRUE(ro.IsFeatureSupported(N2(DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS), true));
+    ro.GetStringFeature(N2(DM::FEAT_KVND_PRIV_UI_ZEVOZE_SHARED_PHONEBOOK))
+        .SetValue(CXString(k.pszSharedPath));
+    const OdqUniquePtr<const OptionCapability> kapo =
+        ro.GetOptionFeature(N2(DM::FEAT_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_OPTIONS)).GetOptionCapabilities();
     ASSERT_TRUE(kapo);
     std::vector<std::pair<int, bool>> vStates;
     for (int i = 0; i < kapo->GetNumberOfValues(); ++i) {
@@ -832,7 +842,8 @@ TEST(UIDataSourceFaxTest, TheRecipientListsSelectionEnablesTheButtonsThroughTheR
   oModel.Build();
   ASSERT_TRUE(oModel.Source().areZEVOzeUIFeaturesAdded());
   DataModelFeatureServices& roServices = oModel.Services();
-  const ListOfValuesRef koRecipients = oModel.Services().GetListOfValues(N2(332, 377));
+  const ListOfValuesRef koRecipients =
+      oModel.Services().GetListOfValues(N2(DM::FEAT_FAX_OUT_COL, DM::FEAT_RECIPIENTS_COL));
   for (const char16_t* p : {u"Ann", u"Bob", u"Cyd"})
     koRecipients.CreateListOfFeatures().GetStringFeature(Feat(u"recipient-name")).SetValue(CXString(p));
   UIDataDrivenStringGenerator oStrings(&roServices, &oModel.Loader(), &oModel.Product());
@@ -862,8 +873,12 @@ TEST(UIDataSourceFaxTest, TheRecipientListsSelectionEnablesTheButtonsThroughTheR
       // The list's own notices reach the molecule through its page.
       p->UpdateRecipientCounts();
       int iItems = 0, iSelected = 0;
-      oModel.Services().GetIntegerFeature(N2(2101)).GetValue(iItems, DM::E_UNSUPPORTED_OK);
-      oModel.Services().GetIntegerFeature(N2(2102)).GetValue(iSelected, DM::E_UNSUPPORTED_OK);
+      oModel.Services()
+          .GetIntegerFeature(N2(DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_ITEM_COUNT))
+          .GetValue(iItems, DM::E_UNSUPPORTED_OK);
+      oModel.Services()
+          .GetIntegerFeature(N2(DM::FEAT_KVND_PRIV_UI_FAX_RECIPIENTS_SELECTION_COUNT))
+          .GetValue(iSelected, DM::E_UNSUPPORTED_OK);
       EXPECT_EQ(iItems, 3);
       EXPECT_EQ(iSelected, static_cast<int>(k.viSelect.size()));
       const auto disabled = [&oModel](int i) {
@@ -871,8 +886,8 @@ TEST(UIDataSourceFaxTest, TheRecipientListsSelectionEnablesTheButtonsThroughTheR
         OdqUniquePtr<CapabilitiesNode> apoCaps = apo ? apo->GetCapabilities() : nullptr;
         return apoCaps && apoCaps->GetInterpretedState().IsDisabled();
       };
-      EXPECT_EQ(disabled(2093), k.fDetails);
-      EXPECT_EQ(disabled(2383), k.fSave);
+      EXPECT_EQ(disabled(DM::FEAT_KVND_PRIV_UI_FAX_BUTTON_DETAILS), k.fDetails);
+      EXPECT_EQ(disabled(DM::FEAT_KVND_PRIV_UI_FAX_BUTTON_SAVE), k.fSave);
     }
     p->deactivate();
     DestroyWindow(khwnd);
@@ -1054,9 +1069,11 @@ TEST(UIDataSourceFaxTest, AFaxJobDisablesItsControlsAndHidesTheMailboxNumberWhen
   for (bool fFax : {false, true}) {
     SCOPED_TRACE(fFax);
     ro.GetOptionFeature(At(u"kvnd-job-type")).SetValue(Val(u"kvnd-job-type", fFax ? u"fax" : u"normal-print"), true, false);
-    EXPECT_EQ(state(N2(2118), false), fFax);        // custom size: disabled
-    EXPECT_EQ(state(N2(2038), false), fFax);        // special pages state: disabled (and cleared)
-    EXPECT_EQ(state(N2(2107, 384), true), fFax);    // the edited recipient's mailbox number: hidden
+    EXPECT_EQ(state(N2(DM::FEAT_KVND_PRIV_UI_CUSTOM_SIZE_NEW), false), fFax);  // custom size: disabled
+    EXPECT_EQ(state(N2(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_STATE), false),
+              fFax);  // special pages state: disabled (and cleared)
+    EXPECT_EQ(state(N2(DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL, DM::FEAT_RECIPIENT_MAILBOX_NUMBER), true),
+              fFax);  // the edited recipient's mailbox number: hidden
     if (fFax) {
       ValueId oTray;
       ro.GetOptionFeature(At(u"kvnd-priv-ui-tray")).GetValue(oTray, DM::E_UNSUPPORTED_OK);
@@ -1075,7 +1092,8 @@ TEST(UIDataSourceFaxTest, TheEditedMailboxNumberStaysShownWhenTheJobsRecipientsH
     oModel.Build();
     DataModelFeatureServices& ro = oModel.Services();
     ro.GetOptionFeature(At(u"kvnd-job-type")).SetValue(Val(u"kvnd-job-type", u"fax"), true, false);
-    OdqUniquePtr<FeatureRef> apo = ro.GetFeature(N2(2107, 384));
+    OdqUniquePtr<FeatureRef> apo =
+        ro.GetFeature(N2(DM::FEAT_KVND_PRIV_UI_RECIPIENT_COL, DM::FEAT_RECIPIENT_MAILBOX_NUMBER));
     OdqUniquePtr<CapabilitiesNode> apoCaps = apo ? apo->GetCapabilities() : nullptr;
     ASSERT_TRUE(apoCaps);
     // The 76th rule only hides it when the job's recipients have no mailbox.
@@ -1091,8 +1109,9 @@ TEST(UIDataSourceRulesModel, PadPrintingSetsTheCopiesOnlyWhenEnabledWithBothNumb
   } kaCases[] = {{true, 3, 4, 12}, {false, 3, 4, 2}, {true, 0, 4, 2}, {true, 3, 0, 2}};
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.iPads * 100 + k.iSheets * 10 + (k.fEnabled ? 1 : 0));
-    DeviceFacts o = Facts(8434, {u"copies"},
-                          {{u"pad-printing", u"kvnd-priv-ui-number-of-pads"}, {u"pad-printing", u"number-of-sheets-per-pad"}});
+    DeviceFacts o = Facts(
+        DM::VAL_KVND_SORVANE, {u"copies"},
+        {{u"pad-printing", u"kvnd-priv-ui-number-of-pads"}, {u"pad-printing", u"number-of-sheets-per-pad"}});
     o.vJobFeatures.push_back(u"kvnd-priv-ui-pad-print-status");
     o.vOptions = {{u"kvnd-priv-ui-pad-print-status", {u"kvnd-priv-ui-pad-print-disabled", u"kvnd-priv-ui-pad-print-enabled"}}};
     UIDataSourceModel oModel(o);
@@ -1149,7 +1168,7 @@ TEST(UIDataSourceCurrentSettings, TheJobPasswordCharactersChooseTheSecurePrintBr
     UIDataSourceModel oModel(o);
     oModel.Build();
     // Without job-password the branch keeps its default, numeric.
-    EXPECT_EQ(OptionNumber(oModel.Services(), 2292), k.iBranch);
+    EXPECT_EQ(OptionNumber(oModel.Services(), DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_BRANCH), k.iBranch);
   }
 }
 
@@ -1162,8 +1181,9 @@ TEST(UIDataSourceCurrentSettings, TheFamilySetsTheSaveNameAndImageOptionsBranche
     SCOPED_TRACE(k.iFamily);
     UIDataSourceModel oModel(Facts(k.iFamily));
     oModel.Build();
-    EXPECT_EQ(OptionNumber(oModel.Services(), 2429) == 11139, k.iSaveNameBranch == 11139);
-    EXPECT_EQ(OptionNumber(oModel.Services(), 2369), k.iImageBranch);
+    EXPECT_EQ(OptionNumber(oModel.Services(), DM::FEAT_KVND_PRIV_UI_SAVE_JOB_NAME_CHAR_BRANCH) == 11139,
+              k.iSaveNameBranch == 11139);
+    EXPECT_EQ(OptionNumber(oModel.Services(), DM::FEAT_KVND_PRIV_UI_IMAGE_OPTIONS_BRANCH), k.iImageBranch);
   }
 }
 
@@ -1181,7 +1201,8 @@ TEST(UIDataSourceCurrentSettings, OnlyTheJobNameOptionalProductsNeedNoSecurePrin
     UIDataSourceModel oModel(o);
     oModel.Build();
     ASSERT_EQ(Str(oModel.Product().GetPrinterProductUniqueId()), k.pszProduct);
-    EXPECT_EQ(OptionNumber(oModel.Services(), 2425) == 11113, k.fOptional);
+    EXPECT_EQ(OptionNumber(oModel.Services(), DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_JOB_NAME_BRANCH) == 11113,
+              k.fOptional);
   }
 }
 
@@ -1235,7 +1256,7 @@ TEST(UIDataSourceCapabilities, ColourAccessFollowsTheColourProductAndTheDefaultL
   };
   for (const auto& k : kaCases) {
     SCOPED_TRACE(N(k.pszMapData) + N(k.pszPdl));
-    DeviceFacts o = Facts(8434, {u"kvnd-color-access"});
+    DeviceFacts o = Facts(DM::VAL_KVND_SORVANE, {u"kvnd-color-access"});
     o.pszProductMapData = k.pszMapData;
     o.pszPdl = k.pszPdl;
     UIDataSourceModel oModel(o);
@@ -1280,7 +1301,7 @@ TEST(UIDataSourceCapabilities, TheHandlersArePrimedOnceAndTheMiscHandlerFollowsT
 }
 
 TEST(UIDataSourceCapabilities, TheOfferedTraysFollowTheModelsInputTrays) {
-  DeviceFacts o = Facts(8434, {}, {{u"media-col", u"input-tray"}});
+  DeviceFacts o = Facts(DM::VAL_KVND_SORVANE, {}, {{u"media-col", u"input-tray"}});
   o.vOptions = {{u"media-col/input-tray", {u"tray-1", u"tray-2", u"bypass-tray", u"automatic"}}};
   UIDataSourceModel oModel(o);
   oModel.Build();
@@ -1337,9 +1358,10 @@ TEST(UIDataSourceCurrentSettings, SeparatorFamilyAndPaperTypeReactions) {
   };
   {
     SCOPED_TRACE("a printed transparency separator specifies its media and colour");
-    DeviceFacts o = Facts(8434, {}, {{u"kvnd-separator-col", u"kvnd-transparency-separator"},
-                                     {u"kvnd-separator-col", u"media-col"},
-                                     {u"kvnd-separator-col/media-col", u"media-color"}});
+    DeviceFacts o = Facts(DM::VAL_KVND_SORVANE, {},
+                          {{u"kvnd-separator-col", u"kvnd-transparency-separator"},
+                           {u"kvnd-separator-col", u"media-col"},
+                           {u"kvnd-separator-col/media-col", u"media-color"}});
     o.vOptions = {{u"kvnd-separator-col/kvnd-transparency-separator",
                    {u"transparency-separator-blank", u"transparency-separator-printed"}},
                   {u"kvnd-separator-col/media-col/media-color", {u"white", u"black"}}};
@@ -1373,8 +1395,10 @@ TEST(UIDataSourceCurrentSettings, SeparatorFamilyAndPaperTypeReactions) {
                  {u"tray-1", false, u"kvnd-priv-ui-aps-normal"}};
   for (const auto& k : kaPaper) {
     SCOPED_TRACE(N(k.pszTray) + (k.fTypeSpecified ? " typed" : " untyped"));
-    DeviceFacts o = Facts(8434, {}, {{u"media-col", u"input-tray"}, {u"kvnd-effective-col", u"media-col"},
-                                     {u"kvnd-effective-col/media-col", u"media-type"}});
+    DeviceFacts o = Facts(DM::VAL_KVND_SORVANE, {},
+                          {{u"media-col", u"input-tray"},
+                           {u"kvnd-effective-col", u"media-col"},
+                           {u"kvnd-effective-col/media-col", u"media-type"}});
     o.vOptions = {{u"media-col/input-tray", {u"tray-1", u"automatic"}},
                   {u"kvnd-effective-col/media-col/media-type", {u"stationery", u"transparency"}}};
     UIDataSourceModel oModel(o);
@@ -1409,7 +1433,7 @@ TEST(UIDataSourceCurrentSettings, TheJobsTabMarginFollowsItsImageShiftInTheUnits
   };
   for (const auto& k : kaCases) {
     SCOPED_TRACE(N(k.pszUnits) + " " + std::to_string(k.dMillimetres));
-    DeviceFacts o = Facts(8434, {u"pre-cut-tabs-image-shift", u"kvnd-image-shift-units"});
+    DeviceFacts o = Facts(DM::VAL_KVND_SORVANE, {u"pre-cut-tabs-image-shift", u"kvnd-image-shift-units"});
     o.vOptions = {{u"kvnd-image-shift-units", {k.pszUnits}}};
     UIDataSourceModel oModel(o);
     oModel.Build();

@@ -55,7 +55,7 @@
 
 namespace {
 
-constexpr int32_t kTarvos = 8430, kQuillon = 8432, kMorvel = 8434, kSandrit = 11159, kUnknownFamily = 9999;
+constexpr int32_t kUnknownFamily = 9999;
 
 TEST(UIDataSelection, PicksTheModeRecordOfModeFamilyWorkflowAndContext) {
   struct Case {
@@ -67,15 +67,23 @@ TEST(UIDataSelection, PicksTheModeRecordOfModeFamilyWorkflowAndContext) {
     const char* pszExpected;  // null: none
   };
   const Case kCases[] = {
-      {1, kTarvos, 0, 2, u"", "T1"},        {2, kTarvos, 0, 2, u"", "T2"},
-      {3, kTarvos, 0, 2, u"", "PTD"},       {4, kMorvel, 0, 2, u"", "PTS"},
-      {3, kQuillon, 0, 2, u"", nullptr},    {4, kQuillon, 0, 2, u"", nullptr},
-      {5, kMorvel, 0, 2, u"", nullptr},     {1, kUnknownFamily, 0, 2, u"", nullptr},
-      {1, kSandrit, 0, 2, u"R3M0", "M1P"},  {1, kSandrit, 0, 2, u"S5K0", "M1"},
-      {2, kSandrit, 0, 2, u"R4D0", "M2P"},  {2, kSandrit, 0, 2, u"R3M0", "M2"},
-      {2, kUnknownFamily, 2, 2, u"", "W2"}, {1, kMorvel, 2, 0, u"", "W1"},
-      {1, kMorvel, 2, 1, u"", "W1"},        {1, kMorvel, 2, 2, u"", "M1"},
-      {1, kMorvel, 2, 3, u"", "M1"},
+      {1, DataModelIds::VAL_KVND_TARVOS, 0, 2, u"", "T1"},
+      {2, DataModelIds::VAL_KVND_TARVOS, 0, 2, u"", "T2"},
+      {3, DataModelIds::VAL_KVND_TARVOS, 0, 2, u"", "PTD"},
+      {4, DataModelIds::VAL_KVND_SORVANE, 0, 2, u"", "PTS"},
+      {3, DataModelIds::VAL_KVND_QUILLON, 0, 2, u"", nullptr},
+      {4, DataModelIds::VAL_KVND_QUILLON, 0, 2, u"", nullptr},
+      {5, DataModelIds::VAL_KVND_SORVANE, 0, 2, u"", nullptr},
+      {1, kUnknownFamily, 0, 2, u"", nullptr},
+      {1, DataModelIds::VAL_KVND_TIDEWICK, 0, 2, u"R3M0", "M1P"},
+      {1, DataModelIds::VAL_KVND_TIDEWICK, 0, 2, u"S5K0", "M1"},
+      {2, DataModelIds::VAL_KVND_TIDEWICK, 0, 2, u"R4D0", "M2P"},
+      {2, DataModelIds::VAL_KVND_TIDEWICK, 0, 2, u"R3M0", "M2"},
+      {2, kUnknownFamily, 2, 2, u"", "W2"},
+      {1, DataModelIds::VAL_KVND_SORVANE, 2, 0, u"", "W1"},
+      {1, DataModelIds::VAL_KVND_SORVANE, 2, 1, u"", "W1"},
+      {1, DataModelIds::VAL_KVND_SORVANE, 2, 2, u"", "M1"},
+      {1, DataModelIds::VAL_KVND_SORVANE, 2, 3, u"", "M1"},
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(::testing::Message() << "mode " << k.iMode << " family " << k.iFamily << " workflow " << k.iWorkflow
@@ -153,7 +161,9 @@ TEST(UIDefinitionRecords, ThePrinterSheetsTreeViewTabsCarryHeadersAndEditItems) 
     EXPECT_EQ(setKinds, kCases[i].setKinds);
     for (int j = 0; j < kr.iControlCount; ++j) {
       const int32_t kiFeature = static_cast<int32_t>(kr.pControls[j].feature);
-      EXPECT_TRUE(kiFeature != 45 && kiFeature != 438) << "a job feature on a printer page: " << kiFeature;
+      EXPECT_TRUE(kiFeature != DataModelIds::FEAT_SHEET_COLLATE &&
+                  kiFeature != DataModelIds::FEAT_KVND_DOC_NAME_AS_JOB_NAME)
+          << "a job feature on a printer page: " << kiFeature;
     }
     for (int j = 1; j < kCases[i].iEdits; ++j) {
       EXPECT_EQ(kr.pControls[j].iKind, 4);
@@ -167,7 +177,8 @@ TEST(UIDefinitionRecords, ThePrinterSheetsTreeViewTabsCarryHeadersAndEditItems) 
 
 TEST(UIDataSelection, DocumentPagesOffTabsAndTheFaxDialogCarryTheirDefinition) {
   paneltest::UiModelFixture oFixture;
-  UIData oData(UIMODE_DOCUMENT_PROPERTIES, kMorvel, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT);
+  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DataModelIds::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
+               Application::APP_DEFAULTS_CONTEXT);
   ASSERT_EQ(oData.getTabs().size(), 5u);
   EXPECT_EQ(oData.getTabs()[0]->getNumber(), 324);
   EXPECT_EQ(oData.getTabs()[1]->getNumber(), 24);
@@ -220,7 +231,7 @@ TEST(UIDataSelection, DocumentPagesOffTabsAndTheFaxDialogCarryTheirDefinition) {
 // adding covers, inserts or exception pages, or editing them.
 TEST(UIDataSelection, TheSpecialPagesDialogsOpenTheHelpOfTheirAction) {
   paneltest::UiModelFixture oFixture;
-  UIData oData(UIMODE_DOCUMENT_PROPERTIES, kMorvel, WORKFLOW_DEFAULT, CXString(),
+  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DataModelIds::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
                Application::APP_DEFAULTS_CONTEXT);
   const struct {
     int iDialog;
@@ -240,7 +251,8 @@ TEST(UIDataSelection, TheSpecialPagesDialogsOpenTheHelpOfTheirAction) {
 
 TEST(UIDataSelection, TheNamedPaperAndBookletDialogsTitlesAreTextIds) {
   paneltest::UiModelFixture oFixture;
-  UIData oData(UIMODE_DOCUMENT_PROPERTIES, kMorvel, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT);
+  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DataModelIds::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
+               Application::APP_DEFAULTS_CONTEXT);
   struct Case {
     int iDialog;
     UITextField title;
@@ -274,7 +286,8 @@ TEST(UIDataSelection, EveryDialogAUserConfirmsHasOkAndCancel) {
   const Case kCases[] = {{66, true},  {72, true},  {83, true},  {86, true},  {247, false}, {259, true},
                          {260, true}, {261, true}, {262, true}, {263, true}, {265, true},  {266, true},
                          {267, true}, {268, true}, {332, true}};
-  for (int32_t iFamily : {kMorvel, kTarvos, kQuillon}) {
+  for (int32_t iFamily :
+       {DataModelIds::VAL_KVND_SORVANE, DataModelIds::VAL_KVND_TARVOS, DataModelIds::VAL_KVND_QUILLON}) {
     UIData oData(UIMODE_DOCUMENT_PROPERTIES, iFamily, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT);
     const std::vector<int32_t> kvDialogs = oData.getDialogNumbers();
     for (const Case& k : kCases) {
@@ -303,8 +316,21 @@ class FinisherSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     const std::vector<std::pair<int32_t, std::vector<int32_t>>> kv = {
-        {215, {7240, 7241, 7242, 7243, 7244, 7245}}, {327, {8052, 8053, 8054, 8067}}, {328, {8055, 8056, 8057}},
-        {317, {8023, 8024, 8025, 8026}},            {320, {8035, 8036, 8037, 8038}}};
+        {DataModelIds::FEAT_KVND_PAGE_LAYOUT,
+         {DataModelIds::VAL_1_UP, DataModelIds::VAL_2_UP, DataModelIds::VAL_4_UP, DataModelIds::VAL_6_UP,
+          DataModelIds::VAL_9_UP, DataModelIds::VAL_16_UP}},
+        {DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_STAPLE,
+         {DataModelIds::VAL_KVND_MULTI_STAPLE_1, DataModelIds::VAL_KVND_MULTI_STAPLE_2,
+          DataModelIds::VAL_KVND_MULTI_STAPLE_CENTER, DataModelIds::VAL_KVND_MULTI_STAPLE_4}},
+        {DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_PUNCH,
+         {DataModelIds::VAL_KVND_MULTI_PUNCH_2, DataModelIds::VAL_KVND_MULTI_PUNCH_3,
+          DataModelIds::VAL_KVND_MULTI_PUNCH_4}},
+        {DataModelIds::FEAT_KVND_UI_FINSHING_1_STAPLE,
+         {DataModelIds::VAL_KVND_20_8023, DataModelIds::VAL_KVND_21, DataModelIds::VAL_KVND_22,
+          DataModelIds::VAL_KVND_23}},
+        {DataModelIds::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH,
+         {DataModelIds::VAL_KVND_93, DataModelIds::VAL_KVND_94, DataModelIds::VAL_KVND_96,
+          DataModelIds::VAL_KVND_95}}};
     FeatureIdList oJob;
     for (const auto& kr : kv) oJob.AddFeature(paneltest::F(kr.first));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, false);
@@ -326,7 +352,8 @@ TEST(UIDataSelection, ThePagesBuildTheLayoutAndFinishingBlocksWhereThePrinterHas
     paneltest::UiModelFixture oFixture;
     FinisherSource oFinisher;
     DataModelManager& roModel = fFinisher ? oFixture.Build({&oFinisher}) : oFixture.Build();
-    UIData oData(UIMODE_DOCUMENT_PROPERTIES, kMorvel, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT);
+    UIData oData(UIMODE_DOCUMENT_PROPERTIES, DataModelIds::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
+                 Application::APP_DEFAULTS_CONTEXT);
     ASSERT_EQ(oData.getTabs().size(), 5u);
     UIDataDrivenStringGenerator oStrings(&roModel, &oFixture.Loader(), &oFixture.Product());
     UIServices oServices;
@@ -396,7 +423,8 @@ TEST(UIControlIdGeneratorTest, InfoButtonsTakeTheNextFreeIdFrom60000) {
 // computed text, the colour option asks for the colour wording.
 TEST(UIDefinitionRecords, OptionRowsCarryTheirStringRequestOrNone) {
   paneltest::UiModelFixture oFixture;
-  UIData oData(UIMODE_DOCUMENT_PROPERTIES, kMorvel, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT);
+  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DataModelIds::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
+               Application::APP_DEFAULTS_CONTEXT);
   ASSERT_EQ(oData.getTabs().size(), 5u);
   const auto& krapMolecules = oData.getTabs()[4]->getColumns()[0]->getMolecules();
   ASSERT_EQ(krapMolecules.size(), 5u);  // the text, the colour combo box, quality, effects and toner saver
@@ -570,25 +598,50 @@ class FullPagesSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     const std::vector<std::pair<int32_t, std::vector<int32_t>>> kvOptions = {
-        {3, {5010, 5011}},
-        {45, {5411, 5410}},
-        {9, {5970, 5971}},
-        {36, {7890, 7891, 7895}},
-        {46, {5420, 5421, 5422}},
-        {215, {7240, 7241, 7242, 7243, 7244, 7245}},
-        {327, {8052, 8053, 8054, 8067}},
-        {328, {8055, 8056, 8057}},
-        {802, {11056, 11057, 9785}},
-        {317, {8023, 8024, 8025, 8026}},
-        {319, {8023, 8024, 8025, 8026}},
-        {955, {8023}},
-        {318, {8023}},
-        {320, {8035, 8036, 8037, 8038}},
-        {321, {8035, 8036, 8037, 8038}},
-        {322, {8035, 8036, 8037, 8038}}};
+        {DataModelIds::FEAT_KVND_MS_ORIENTATION,
+         {DataModelIds::VAL_MS_PORTRAIT, DataModelIds::VAL_MS_LANDSCAPE}},
+        {DataModelIds::FEAT_SHEET_COLLATE, {DataModelIds::VAL_UNCOLLATED, DataModelIds::VAL_COLLATED}},
+        {DataModelIds::FEAT_KVND_MS_COLOR_MODE,
+         {DataModelIds::VAL_COLOR, DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971}},
+        {DataModelIds::FEAT_KVND_JOB_TYPE,
+         {DataModelIds::VAL_NORMAL_PRINT, DataModelIds::VAL_SECURE_PRINT, DataModelIds::VAL_SAVE}},
+        {DataModelIds::FEAT_SIDES,
+         {DataModelIds::VAL_ONE_SIDED_5420, DataModelIds::VAL_TWO_SIDED_LONG_EDGE,
+          DataModelIds::VAL_TWO_SIDED_SHORT_EDGE}},
+        {DataModelIds::FEAT_KVND_PAGE_LAYOUT,
+         {DataModelIds::VAL_1_UP, DataModelIds::VAL_2_UP, DataModelIds::VAL_4_UP, DataModelIds::VAL_6_UP,
+          DataModelIds::VAL_9_UP, DataModelIds::VAL_16_UP}},
+        {DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_STAPLE,
+         {DataModelIds::VAL_KVND_MULTI_STAPLE_1, DataModelIds::VAL_KVND_MULTI_STAPLE_2,
+          DataModelIds::VAL_KVND_MULTI_STAPLE_CENTER, DataModelIds::VAL_KVND_MULTI_STAPLE_4}},
+        {DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_PUNCH,
+         {DataModelIds::VAL_KVND_MULTI_PUNCH_2, DataModelIds::VAL_KVND_MULTI_PUNCH_3,
+          DataModelIds::VAL_KVND_MULTI_PUNCH_4}},
+        {DataModelIds::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD,
+         {DataModelIds::VAL_KVND_1008_11056, DataModelIds::VAL_KVND_1011_11057,
+          DataModelIds::VAL_KVND_MULTI_Z_FOLD_OFF}},
+        {DataModelIds::FEAT_KVND_UI_FINSHING_1_STAPLE,
+         {DataModelIds::VAL_KVND_20_8023, DataModelIds::VAL_KVND_21, DataModelIds::VAL_KVND_22,
+          DataModelIds::VAL_KVND_23}},
+        {DataModelIds::FEAT_KVND_UI_FINSHING_2_STAPLES,
+         {DataModelIds::VAL_KVND_20_8023, DataModelIds::VAL_KVND_21, DataModelIds::VAL_KVND_22,
+          DataModelIds::VAL_KVND_23}},
+        {DataModelIds::FEAT_KVND_UI_FINSHING_4_STAPLES, {DataModelIds::VAL_KVND_20_8023}},
+        {DataModelIds::FEAT_KVND_UI_FINSHING_CENTER_STAPLE, {DataModelIds::VAL_KVND_20_8023}},
+        {DataModelIds::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH,
+         {DataModelIds::VAL_KVND_93, DataModelIds::VAL_KVND_94, DataModelIds::VAL_KVND_96,
+          DataModelIds::VAL_KVND_95}},
+        {DataModelIds::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH,
+         {DataModelIds::VAL_KVND_93, DataModelIds::VAL_KVND_94, DataModelIds::VAL_KVND_96,
+          DataModelIds::VAL_KVND_95}},
+        {DataModelIds::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH,
+         {DataModelIds::VAL_KVND_93, DataModelIds::VAL_KVND_94, DataModelIds::VAL_KVND_96,
+          DataModelIds::VAL_KVND_95}}};
     FeatureIdList oJob;
     for (const auto& kr : kvOptions) oJob.AddFeature(paneltest::F(kr.first));
-    for (int32_t i : {43, 78, 121}) oJob.AddFeature(paneltest::F(i));
+    for (int32_t i :
+         {DataModelIds::FEAT_COPIES, DataModelIds::FEAT_JOB_NAME, DataModelIds::FEAT_ADJUST_CONTRAST})
+      oJob.AddFeature(paneltest::F(i));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, false);
     for (const auto& kr : kvOptions) {
       std::vector<ValueId> vValues;
@@ -610,7 +663,8 @@ TEST(UIDataSelection, EveryMoleculeOfTheLayoutPageLiesInsideThePage) {
   paneltest::UiModelFixture oFixture;
   FullPagesSource oSource;
   DataModelManager& roModel = oFixture.Build({&oSource});
-  UIData oData(UIMODE_DOCUMENT_PROPERTIES, kMorvel, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT);
+  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DataModelIds::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
+               Application::APP_DEFAULTS_CONTEXT);
   UIDataDrivenStringGenerator oStrings(&roModel, &oFixture.Loader(), &oFixture.Product());
   UIServices oServices;
   const UIContainerData* kpPage = nullptr;
@@ -691,8 +745,8 @@ TEST(UIDataSelection, ThePaperPagesFinishingButtonOpensTheMultiFinishingPanelInA
     FullPagesSource oSource;
     DataModelManager& roModel = oFixture.Build({&oSource});
     roModel.RecordTransactions();  // the dialog's changes, kept or taken back
-    auto apoData = std::make_unique<UIData>(UIMODE_DOCUMENT_PROPERTIES, kMorvel, WORKFLOW_DEFAULT, CXString(),
-                                            Application::APP_DEFAULTS_CONTEXT);
+    auto apoData = std::make_unique<UIData>(UIMODE_DOCUMENT_PROPERTIES, DataModelIds::VAL_KVND_SORVANE,
+                                            WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT);
     UIDataDrivenStringGenerator oStrings(&roModel, &oFixture.Loader(), &oFixture.Product());
     UIServices oServices;
     UIMessageManager oMessages;

@@ -738,7 +738,7 @@ TEST(UIEventProcessorAboutBoxTest, TheTitleCarriesTheLanguageSuffixAndTheBoxShow
     EXPECT_EQ(recordedreports::Str(oEvents.getAboutBoxTitle()), std::u16string(u"Roamline Driver") + k.pszSuffix);
   }
   UiModelFixture oFixture;
-  RuleSource oSource({{231, {7363}}}, {}, {{231, 7363}});
+  RuleSource oSource({{231, {7363}}}, {}, {{DM::FEAT_KVND_DRIVER_PDL, DM::VAL_PDL_PS}});
   DataModelManager& roModel = oFixture.Build({&oSource});
   UIEventProcessor oEvents(nullptr, &roModel, &oFixture.Product(), nullptr);
   plat::DialogRobot robot;
@@ -2261,11 +2261,13 @@ class EditAreaSource : public UserPaperSource {
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(koArea, DM::FEAT_KVND_EFFECTIVE_COL),
                                                 List({DM::FEAT_MEDIA_COL}), true);
     roCaps.AddListOfFeaturesSupportedCapability(koEffective, List({DM::FEAT_MEDIA_TYPE}), true);
-    roCaps.AddOptionsCapability(SettingIdentifier(koMedia, DM::FEAT_MEDIA_COLOR), Values({6751, 6754}), true);
+    roCaps.AddOptionsCapability(SettingIdentifier(koMedia, DM::FEAT_MEDIA_COLOR),
+                                Values({DM::VAL_WHITE_6751, DM::VAL_BLUE_6754}), true);
     roCaps.AddOptionsCapability(SettingIdentifier(koMedia, DM::FEAT_KVND_MEDIA_WEIGHT_OPTION),
-                                Values({8510, 8511, 8512}), true);
-    roCaps.AddOptionsCapability(SettingIdentifier(koEffective, DM::FEAT_MEDIA_TYPE), Values({6800, 6822}),
+                                Values({DM::VAL_WEIGHT_LIGHT, DM::VAL_WEIGHT_MEDIUM, DM::VAL_WEIGHT_HEAVY}),
                                 true);
+    roCaps.AddOptionsCapability(SettingIdentifier(koEffective, DM::FEAT_MEDIA_TYPE),
+                                Values({DM::VAL_STATIONERY_6800, DM::VAL_CARDSTOCK_6822}), true);
     roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(
         koArea, List({DM::FEAT_KVND_MEDIA_OR_MEDIA_KEY_NAME}), true);
   }

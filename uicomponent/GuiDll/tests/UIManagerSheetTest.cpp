@@ -467,9 +467,6 @@ TEST_F(SheetTest, APresetButtonOnTheOneTouchPageLoadsThatPresetByName) {
 
 namespace {
 
-constexpr int32_t kStConnection = 421, kStPrinter = 255, kStAddress = 257, kStAlerts = 879, kStColorants = 887,
-                  kStTrays = 192;
-
 // What the device last reported, for the bottom off-tab's status panel:
 // the connection with data, the printer and its address, alerts,
 // colorants and trays.
@@ -484,15 +481,25 @@ class DeviceStatusSource : public DataSource {
       for (int32_t i : il) oList.AddFeature(paneltest::F(i));
       roCaps.AddListOfFeaturesSupportedCapability(o, oList, true);
     };
-    members({}, {kStAlerts, kStColorants, kStTrays, kStConnection, kStPrinter, kStAddress});
-    members({kStAlerts}, {886, 881, 882, 883});
-    members({kStColorants}, {889, 891});
-    members({kStTrays}, {195, 196, 710, 856, 477, 210});
-    members({kStTrays, 477}, {210});
-    members({kStTrays, 477, 210}, {168, 175});
-    roCaps.AddOptionsCapability(SettingIdentifier(paneltest::F(kStConnection)),
-                                {ValueId(DataModelIds::VAL_DEVICE_CONNECTION_NONE), ValueId(DataModelIds::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA)}, true);
-    ro.GetDefaultSettings().GetOptionFeature(FeatureId(paneltest::F(kStConnection))).SetValue(ValueId(DataModelIds::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA), true, false);
+    members({}, {DM::FEAT_ALERT_STATUS_COL, DM::FEAT_COLORANT_HOUSING_COL, DM::FEAT_INPUT_TRAYS_COL,
+                 DM::FEAT_KVND_DEVICE_CONNECTION, DM::FEAT_KVND_PRINTER_NAME,
+                 DM::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS});
+    members({DM::FEAT_ALERT_STATUS_COL}, {DM::FEAT_ALERT_FUNCTIONAL_AREA, DM::FEAT_ALERT_TEXT_BRIEF,
+                                          DM::FEAT_ALERT_TEXT_DETAILED, DM::FEAT_ALERT_SEVERITY_LEVEL});
+    members({DM::FEAT_COLORANT_HOUSING_COL}, {DM::FEAT_COLORANT, DM::FEAT_COLORANT_LEVEL});
+    members({DM::FEAT_INPUT_TRAYS_COL},
+            {DM::FEAT_TRAY_LEVEL, DM::FEAT_TRAY_STATUS, DM::FEAT_TRAY_NAME, DM::FEAT_TRAY_PAPER_PATH,
+             DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL});
+    members({DM::FEAT_INPUT_TRAYS_COL, DM::FEAT_KVND_EFFECTIVE_COL}, {DM::FEAT_MEDIA_COL});
+    members({DM::FEAT_INPUT_TRAYS_COL, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL},
+            {DM::FEAT_KVND_MEDIA_SIZE_OPTION, DM::FEAT_MEDIA_TYPE});
+    roCaps.AddOptionsCapability(SettingIdentifier(paneltest::F(DM::FEAT_KVND_DEVICE_CONNECTION)),
+                                {ValueId(DataModelIds::VAL_DEVICE_CONNECTION_NONE),
+                                 ValueId(DataModelIds::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA)},
+                                true);
+    ro.GetDefaultSettings()
+        .GetOptionFeature(FeatureId(paneltest::F(DM::FEAT_KVND_DEVICE_CONNECTION)))
+        .SetValue(ValueId(DataModelIds::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA), true, false);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
@@ -537,24 +544,33 @@ TEST_F(SheetTest, TheBottomOffTabsStatusPanelShowsTheDeviceAndItsButtonStartsThe
   DataModelManager& roModel = BuildModel(3, &oDevice);
   auto feature = [](int32_t i) { return FeatureId(paneltest::F(i)); };
   auto value = [](int32_t i) { return ValueId(paneltest::V(i)); };
-  roModel.GetOptionFeature(SettingIdentifier(paneltest::F(kStPrinter)))
-      .SetValue(ValueId::GetValueIdForStringValue(feature(kStPrinter), CXString(kstrPrinter.c_str())), true, false);
-  roModel.GetStringFeature(SettingIdentifier(paneltest::F(kStAddress))).SetValue(CXString(u"10.1.2.3"));
+  roModel.GetOptionFeature(SettingIdentifier(paneltest::F(DM::FEAT_KVND_PRINTER_NAME)))
+      .SetValue(ValueId::GetValueIdForStringValue(feature(DM::FEAT_KVND_PRINTER_NAME),
+                                                  CXString(kstrPrinter.c_str())),
+                true, false);
+  roModel.GetStringFeature(SettingIdentifier(paneltest::F(DM::FEAT_KVND_DEVICE_BIDI_IP_ADDRESS)))
+      .SetValue(CXString(u"10.1.2.3"));
   {
-    const ListOfFeaturesRef ko = roModel.GetListOfValues(SettingIdentifier(paneltest::F(kStAlerts))).CreateListOfFeatures();
-    ko.GetStringFeature(feature(881)).SetValue(CXString(u"Toner low"));
-    ko.GetOptionFeature(feature(883)).SetValue(value(9941), true, false);
+    const ListOfFeaturesRef ko =
+        roModel.GetListOfValues(SettingIdentifier(paneltest::F(DM::FEAT_ALERT_STATUS_COL)))
+            .CreateListOfFeatures();
+    ko.GetStringFeature(feature(DM::FEAT_ALERT_TEXT_BRIEF)).SetValue(CXString(u"Toner low"));
+    ko.GetOptionFeature(feature(DM::FEAT_ALERT_SEVERITY_LEVEL)).SetValue(value(DM::VAL_WARNING), true, false);
   }
   for (const auto& kp : std::vector<std::pair<int32_t, int32_t>>{{9966, 60}, {9968, 40}, {9975, 20}, {9960, 80}}) {
-    const ListOfFeaturesRef ko = roModel.GetListOfValues(SettingIdentifier(paneltest::F(kStColorants))).CreateListOfFeatures();
-    ko.GetOptionFeature(feature(889)).SetValue(value(kp.first), true, false);
-    ko.GetIntegerFeature(feature(891)).SetValue(kp.second);
+    const ListOfFeaturesRef ko =
+        roModel.GetListOfValues(SettingIdentifier(paneltest::F(DM::FEAT_COLORANT_HOUSING_COL)))
+            .CreateListOfFeatures();
+    ko.GetOptionFeature(feature(DM::FEAT_COLORANT)).SetValue(value(kp.first), true, false);
+    ko.GetIntegerFeature(feature(DM::FEAT_COLORANT_LEVEL)).SetValue(kp.second);
   }
   for (const auto& kp : std::vector<std::pair<int32_t, int32_t>>{{7153, 50}, {7154, 100}}) {
-    const ListOfFeaturesRef ko = roModel.GetListOfValues(SettingIdentifier(paneltest::F(kStTrays))).CreateListOfFeatures();
-    ko.GetOptionFeature(feature(710)).SetValue(value(kp.first), true, false);
-    ko.GetIntegerFeature(feature(195)).SetValue(kp.second);
-    ko.GetOptionFeature(feature(196)).SetValue(value(7569), true, false);
+    const ListOfFeaturesRef ko =
+        roModel.GetListOfValues(SettingIdentifier(paneltest::F(DM::FEAT_INPUT_TRAYS_COL)))
+            .CreateListOfFeatures();
+    ko.GetOptionFeature(feature(DM::FEAT_TRAY_NAME)).SetValue(value(kp.first), true, false);
+    ko.GetIntegerFeature(feature(DM::FEAT_TRAY_LEVEL)).SetValue(kp.second);
+    ko.GetOptionFeature(feature(DM::FEAT_TRAY_STATUS)).SetValue(value(DM::VAL_READY_7569), true, false);
   }
   BuildPages();
   std::vector<plat::MessageBoxRequest> vBoxes;
@@ -612,7 +628,8 @@ TEST_F(SheetTest, TheBottomOffTabsStatusPanelShowsTheDeviceAndItsButtonStartsThe
     }
     nBoxesAfterFirstClick = vBoxes.size();
     // The device stops answering.
-    roModel.GetOptionFeature(SettingIdentifier(paneltest::F(kStConnection))).SetValue(value(8200), true, false);
+    roModel.GetOptionFeature(SettingIdentifier(paneltest::F(DM::FEAT_KVND_DEVICE_CONNECTION)))
+        .SetValue(value(DM::VAL_DEVICE_CONNECTION_NONE), true, false);
     SendMessageW(hFrame, WM_COMMAND, kwClick, reinterpret_cast<LPARAM>(pStatus->jobStatusButton()->getHwnd()));
     robot.Click(hFrame, IDCANCEL);
   });
@@ -642,8 +659,6 @@ TEST_F(SheetTest, TheBottomOffTabsStatusPanelShowsTheDeviceAndItsButtonStartsThe
 
 namespace {
 
-constexpr int32_t kSsOwnList = 220, kSsSharedList = 565, kSsUserSettings = 1147, kSsAppName = 221;
-
 // The user's saved settings: the four special entries and those named here.
 class SavedSettingsSource : public DataSource {
  public:
@@ -652,11 +667,17 @@ class SavedSettingsSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oList;
-    for (int32_t i : {kSsOwnList, kSsSharedList, kSsUserSettings, kSsAppName}) oList.AddFeature(paneltest::F(i));
+    for (int32_t i : {DM::FEAT_KVND_SAVED_SETTINGS, DM::FEAT_KVND_SHARED_SAVED_SETTINGS,
+                      DM::FEAT_KVND_USER_SETTINGS, DM::FEAT_KVND_APPLICATION_NAME})
+      oList.AddFeature(paneltest::F(i));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oList, true);
-    for (const auto& kr : {std::make_pair(kSsOwnList, &m_viOwn), std::make_pair(kSsSharedList, &m_viShared)}) {
+    for (const auto& kr : {std::make_pair(DM::FEAT_KVND_SAVED_SETTINGS, &m_viOwn),
+                           std::make_pair(DM::FEAT_KVND_SHARED_SAVED_SETTINGS, &m_viShared)}) {
       std::vector<ValueId> v;
-      for (int32_t i : {7280, 7281, 7282, 7283}) v.emplace_back(paneltest::V(i));
+      for (int32_t i :
+           {DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS, DM::VAL_DRV_SAVED_SETTINGS_ADMIN_SETTINGS,
+            DM::VAL_DRV_SAVED_SETTINGS_USER_SETTINGS, DM::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS})
+        v.emplace_back(paneltest::V(i));
       for (int32_t i : *kr.second) v.emplace_back(paneltest::V(i));
       roCaps.AddOptionsCapability(SettingIdentifier(paneltest::F(kr.first)), v, true);
     }
@@ -667,7 +688,7 @@ class SavedSettingsSource : public DataSource {
   std::vector<int32_t> m_viOwn, m_viShared;
 };
 
-int32_t SsSheetValue(const char16_t* pszName, int32_t iList = kSsOwnList) {
+int32_t SsSheetValue(const char16_t* pszName, int32_t iList = DM::FEAT_KVND_SAVED_SETTINGS) {
   return static_cast<int32_t>(ValueId::CreateNewValue(FeatureId(paneltest::F(iList)),
                                                       CXString(u"sheet-saved-") + CXString(pszName), CXString(pszName),
                                                       DataModelIds::VAL_UNSPECIFIED)
@@ -694,7 +715,7 @@ class SsSheetLoads : public IObserver {
 // saved-settings-offtab.png in ORDAN_TEST_PNG_DIR when set.
 TEST_F(SheetTest, TheTopOffTabsMenuButtonNamesTheSavedSettingAndOpensTheSavedSettingsMenu) {
   const int32_t kiLetterhead = SsSheetValue(u"Letterhead"), kiInvoice = SsSheetValue(u"Invoice"),
-                kiMemo = SsSheetValue(u"Memo", kSsSharedList);
+                kiMemo = SsSheetValue(u"Memo", DM::FEAT_KVND_SHARED_SAVED_SETTINGS);
   SavedSettingsSource oSaved({kiLetterhead, kiInvoice}, {kiMemo});
   m_apoManager = std::make_unique<UIManager>(m_oFixture.Product(), nullptr, UIMODE_DOCUMENT_PROPERTIES, 3, WORKFLOW_DEFAULT,
                                              Application::APP_DEFAULTS_CONTEXT);
@@ -702,7 +723,8 @@ TEST_F(SheetTest, TheTopOffTabsMenuButtonNamesTheSavedSettingAndOpensTheSavedSet
   m_apoManager->addDataSources(v);
   v.push_back(&oSaved);
   DataModelManager& roModel = m_oFixture.Build(v);
-  roModel.GetOptionFeature(SettingIdentifier(paneltest::F(kSsOwnList))).SetValue(ValueId(paneltest::V(kiLetterhead)), true, false);
+  roModel.GetOptionFeature(SettingIdentifier(paneltest::F(DM::FEAT_KVND_SAVED_SETTINGS)))
+      .SetValue(ValueId(paneltest::V(kiLetterhead)), true, false);
   m_apoManager->initializeForCPSUI(reinterpret_cast<HANDLE>(0x10002), HostCallback, roModel, m_oFixture.Loader(), nullptr,
                                    false);
   SsSheetLoads oLoads;

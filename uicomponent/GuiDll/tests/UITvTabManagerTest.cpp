@@ -355,10 +355,11 @@ TEST(UITvTabManager, OkWarnsOfMissingAccountingCodesOnlyWhenThePromptAsks) {
       handlertest::Supported(ro, u"", {u"installable-options-actual-col", u"kvnd-dev-accounting-prompt-option",
                                        u"kvnd-dev-accounting-prompt-option-toggled", u"kvnd-job-billing-id"});
       handlertest::Supported(ro, u"installable-options-actual-col", {u"kvnd-dev-job-accounting-system-selection"});
-      handlertest::NumOptions(ro, u"installable-options-actual-col/kvnd-dev-job-accounting-system-selection", {7631},
-                              7631);
+      handlertest::NumOptions(ro, u"installable-options-actual-col/kvnd-dev-job-accounting-system-selection",
+                              {DM::VAL_BILLING}, DM::VAL_BILLING);
       handlertest::Options(ro, u"kvnd-dev-accounting-prompt-option", {u"every-job", u"never"}, k.pszPrompt);
-      handlertest::NumOptions(ro, u"kvnd-dev-accounting-prompt-option-toggled", {11296, 11297}, k.iToggle);
+      handlertest::NumOptions(ro, u"kvnd-dev-accounting-prompt-option-toggled",
+                              {DM::VAL_ON_11296, DM::VAL_OFF_11297}, k.iToggle);
     };
     DataModelManager& roModel = oFixture.Build({&oFacts});
     roModel.GetFeature(handlertest::Path(u"installable-options-actual-col"))->SetIsSpecified(true, false);

@@ -16,8 +16,14 @@ namespace {
 
 void AccountingFacts(SourceDataIntegratorInterfaces& ro) {
   Supported(ro, u"", {u"job-accounting-required", u"kvnd-dev-accounting-prompt-option"});
-  NumOptions(ro, u"job-accounting-required", {10327, 10328, 10329, 10330, 11285}, 0);
-  NumOptions(ro, u"kvnd-dev-accounting-prompt-option", {7640, 7641, 7644, 7645, 7647, 11286}, 7641);
+  NumOptions(
+      ro, u"job-accounting-required",
+      {DM::VAL_NONE_10327, DM::VAL_ALL_JOBS, DM::VAL_COLOR_JOBS, DM::VAL_FAX_JOBS, DM::VAL_MONOCHROME_JOBS},
+      0);
+  NumOptions(ro, u"kvnd-dev-accounting-prompt-option",
+             {DM::VAL_NEVER_7640, DM::VAL_EVERY_JOB, DM::VAL_FOR_COLOR, DM::VAL_FOR_FAX,
+              DM::VAL_FOR_COLOR_AND_FAX, DM::VAL_FOR_MONOCHROME_AND_COLOR},
+             DM::VAL_EVERY_JOB);
 }
 
 void SetItems(DataModelManager& ro, const std::vector<int>& kvi) {
@@ -54,7 +60,7 @@ TEST(UIJobAccountingPromptHandler, TheRequiredListChoosesThePrompt) {
     UIJobAccountingPromptHandler oHandler;
     DataModelManager& ro = o.Build(AccountingFacts, {&oHandler});
     ASSERT_TRUE(oHandler.isAccountingRequiredSupported());
-    o.SetOptionNum(u"kvnd-dev-accounting-prompt-option", 7640);
+    o.SetOptionNum(u"kvnd-dev-accounting-prompt-option", DM::VAL_NEVER_7640);
     SetItems(ro, k.viItems);
     EXPECT_EQ(o.Option(u"kvnd-dev-accounting-prompt-option"), k.iPrompt);
   }
@@ -70,7 +76,8 @@ TEST(UIJobAccountingPromptHandler, ThePromptRebuildsTheRequiredList) {
     HandlerModel o;
     UIJobAccountingPromptHandler oHandler;
     DataModelManager& ro = o.Build(AccountingFacts, {&oHandler});
-    o.SetOptionNum(u"kvnd-dev-accounting-prompt-option", k.iPrompt == 7641 ? 7640 : 7641);
+    o.SetOptionNum(u"kvnd-dev-accounting-prompt-option",
+                   k.iPrompt == DM::VAL_EVERY_JOB ? DM::VAL_NEVER_7640 : DM::VAL_EVERY_JOB);
     o.SetOptionNum(u"kvnd-dev-accounting-prompt-option", k.iPrompt);
     EXPECT_EQ(Items(ro), k.viItems);
   }
@@ -93,8 +100,11 @@ void FaxFacts(SourceDataIntegratorInterfaces& ro, bool fEmail) {
     Supported(ro, u"fax-out-col", {u"confirmation-sheet", u"notification-email-confirmation"});
   else
     Supported(ro, u"fax-out-col", {u"confirmation-sheet"});
-  NumOptions(ro, u"fax-out-col/confirmation-sheet", {8220, 8221, 11028}, 8220);
-  if (fEmail) NumOptions(ro, u"fax-out-col/notification-email-confirmation", {11049}, 0);
+  NumOptions(ro, u"fax-out-col/confirmation-sheet",
+             {DM::VAL_NEVER_8220, DM::VAL_AFTER_ALL_RECIPIENTS_8221, DM::VAL_EMAIL_CONFIRMATION},
+             DM::VAL_NEVER_8220);
+  if (fEmail)
+    NumOptions(ro, u"fax-out-col/notification-email-confirmation", {DM::VAL_AFTER_ALL_RECIPIENTS_11049}, 0);
 }
 
 }  // namespace
@@ -117,7 +127,8 @@ TEST(UIZEVOzeConfirmationSheetHandler, TheChoiceSetsTheConfirmationFeatures) {
     const bool kfEmail = k.fEmail;
     o.Build([kfEmail](SourceDataIntegratorInterfaces& ro) { FaxFacts(ro, kfEmail); }, {&oHandler});
     ASSERT_TRUE(o.Supports(u"fax-out-col/kvnd-ui-zevoze-confirmation-sheet"));
-    if (k.iChoice == 11051) o.SetOptionNum(u"fax-out-col/kvnd-ui-zevoze-confirmation-sheet", 11050);
+    if (k.iChoice == 11051)
+      o.SetOptionNum(u"fax-out-col/kvnd-ui-zevoze-confirmation-sheet", DM::VAL_KVND_UI_ZEVOZE_NEVER);
     o.SetOptionNum(u"fax-out-col/kvnd-ui-zevoze-confirmation-sheet", k.iChoice);
     EXPECT_EQ(o.Option(u"fax-out-col/confirmation-sheet"), k.iSheet);
     EXPECT_EQ(o.Specified(u"fax-out-col/confirmation-sheet"), k.fSheetSpecified);
@@ -131,8 +142,8 @@ TEST(UIZEVOzeConfirmationSheetHandler, TheJobFeaturesSetTheChoice) {
   HandlerModel o;
   UIZEVOzeConfirmationSheetHandler oHandler;
   o.Build([](SourceDataIntegratorInterfaces& ro) { FaxFacts(ro, true); }, {&oHandler});
-  o.SetOptionNum(u"fax-out-col/confirmation-sheet", 8221);
+  o.SetOptionNum(u"fax-out-col/confirmation-sheet", DM::VAL_AFTER_ALL_RECIPIENTS_8221);
   EXPECT_EQ(o.Option(u"fax-out-col/kvnd-ui-zevoze-confirmation-sheet"), 11051);
-  o.SetOptionNum(u"fax-out-col/notification-email-confirmation", 11049);
+  o.SetOptionNum(u"fax-out-col/notification-email-confirmation", DM::VAL_AFTER_ALL_RECIPIENTS_11049);
   EXPECT_EQ(o.Option(u"fax-out-col/kvnd-ui-zevoze-confirmation-sheet"), 11052);
 }

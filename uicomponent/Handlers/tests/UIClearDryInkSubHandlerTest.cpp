@@ -129,7 +129,7 @@ TEST(UIClearDryInkSubHandler, TheGlossChoiceEmptiesTheDeviceList) {
     UIClearDryInkSubHandler oHandler;
     DataModelManager& ro = o.Build(ClearFacts, {&oHandler});
     // The gloss starts at its first value; a choice must change it.
-    o.SetOptionNum(u"kvnd-ui-cdr-output-gloss", 5001);
+    o.SetOptionNum(u"kvnd-ui-cdr-output-gloss", DM::VAL_UNSPECIFIED);
     o.SetOption(u"kvnd-ui-cdr-output-gloss-level", u"kvnd-ui-cdr-clearcoat-level-high");
     o.SetOption(u"kvnd-ui-cdr-output-gloss-scope", u"kvnd-ui-cdr-clearcoat-no-graphics");
     ASSERT_EQ(ro.GetListOfValues(Path(u"output-gloss-col")).GetNumItems(), 2u);
@@ -158,19 +158,25 @@ TEST(UIClearDryInkSubHandler, MultiLayerIsMirroredOnlyWhileTheFifthColorantIsCle
                              u"kvnd-priv-ui-ok-button"});
           Supported(r, u"colorant-set-col", {u"colorant-col"});
           Supported(r, u"colorant-set-col/colorant-col", {u"colorant-name"});
-          NumOptions(r, u"colorant-set-col/colorant-col/colorant-name", {11093, 11094, 11095, 11096, 11097, 11099}, 0);
-          NumOptions(r, u"kvnd-ui-colorant-name", {11108, 11106, 11107, 11105}, 11108);
-          NumOptions(r, u"print-multipass", {11244, 11245}, 11244);
+          NumOptions(r, u"colorant-set-col/colorant-col/colorant-name",
+                     {DM::VAL_CYAN_11093, DM::VAL_MAGENTA_11094, DM::VAL_YELLOW_11095, DM::VAL_BLACK_11096,
+                      DM::VAL_GOLD, DM::VAL_CLEAR_11099},
+                     0);
+          NumOptions(r, u"kvnd-ui-colorant-name",
+                     {DM::VAL_KVND_UI_COLORANT_NAME_NONE, DM::VAL_KVND_UI_COLORANT_NAME_GOLD,
+                      DM::VAL_KVND_UI_COLORANT_NAME_SILVER, DM::VAL_KVND_UI_COLORANT_NAME_CLEAR},
+                     DM::VAL_KVND_UI_COLORANT_NAME_NONE);
+          NumOptions(r, u"print-multipass", {DM::VAL_AUTO_11244, DM::VAL_MANUAL_11245}, DM::VAL_AUTO_11244);
         },
         {&oHandler});
     ASSERT_TRUE(o.Supports(u"kvnd-ui-output-gloss-print-multi-pass"));
     o.SetOption(u"kvnd-ui-output-gloss-print-multi-pass", u"kvnd-ui-multi-layer-auto");
-    o.SetOptionNum(u"print-multipass", 11244);
+    o.SetOptionNum(u"print-multipass", DM::VAL_AUTO_11244);
     if (k.fModelSide) {
       ListOfValuesRef oList = ro.GetListOfValues(Path(u"colorant-set-col/colorant-col"));
       for (int i : {11093, 11094, 11095, 11096, k.iColorant})
         oList.CreateListOfFeatures().GetOptionFeature(Feat(u"colorant-name")).SetValue(ValueId(static_cast<DM::tagValueEnum>(i)), true, false);
-      o.SetOptionNum(u"print-multipass", 11245);
+      o.SetOptionNum(u"print-multipass", DM::VAL_MANUAL_11245);
       EXPECT_EQ(o.Option(u"kvnd-ui-output-gloss-print-multi-pass"), k.fMirrored ? 11225 : 11224);
     } else {
       o.SetOptionNum(u"kvnd-ui-colorant-name", k.iColorant);

@@ -21,7 +21,8 @@ void EffectsFacts(SourceDataIntegratorInterfaces& ro, bool fAdjustmentSet) {
   ro.GetDefaultSettings().GetOptionFeatureFromContext(Path(u"rendering-intent-text")).SetValue(ValueId(DM::VAL_UNSPECIFIED), false, false);
   if (fAdjustmentSet) {
     Supported(ro, u"", {u"color-adjustment-set"});
-    NumOptions(ro, u"color-adjustment-set", {6087, 6018}, 0);
+    NumOptions(ro, u"color-adjustment-set",
+               {DM::VAL_KVND_CUSTOM_COLOR_CORRECTION, DM::VAL_MONOCHROME_GRAYSCALE_6018}, 0);
   }
 }
 
@@ -81,7 +82,7 @@ TEST(UIColorEffectsHandler, ThePresetChoosesColourEffectsAndTheAdjustmentSet) {
     UIColorEffectsHandler oHandler(o.Product());
     o.Build([](SourceDataIntegratorInterfaces& r) { EffectsFacts(r, true); }, {&oHandler});
     o.SetOption(u"color-effects-type", u"color");
-    o.SetOptionNum(u"color-adjustment-set", 6018);
+    o.SetOptionNum(u"color-adjustment-set", DM::VAL_MONOCHROME_GRAYSCALE_6018);
     o.SetOptionNum(u"kvnd-ui-color-effects", k.iPreset);
     EXPECT_EQ(o.Option(u"color-effects-type"), k.iType);
     EXPECT_EQ(o.Option(u"color-adjustment-set"), k.iSet);
@@ -106,7 +107,7 @@ TEST(UIColorEffectsHandler, ABundleWithBothTopLevelFeaturesRunsNoPresetStep) {
       static_cast<DataModelObserverInterfaces&>(ro).UnregisterObserver(oHandler, SettingsInstanceId(DM::SETTINGS_CURRENT),
                                                                        SettingIdentifier(DM::FEAT_ANY, Feat(p).GetFeatureEnum()),
                                                                        DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-    o.SetOptionNum(u"kvnd-ui-color-effects", 11173);
+    o.SetOptionNum(u"kvnd-ui-color-effects", DM::VAL_KVND_MONOCHROME);
     oHandler.ProcessNotification(k.fBoth ? CurrentChanges({u"color-effects-type", u"kvnd-ui-color-effects"})
                                          : CurrentChanges({u"kvnd-ui-color-effects"}),
                                  0);
@@ -166,10 +167,10 @@ TEST(UIColorEffectsHandler, AThrowingWriteLeavesTheHandlerRegisteredOnce) {
   DataModelManager& ro = o.Build([](SourceDataIntegratorInterfaces& r) { EffectsFacts(r, true); }, {&oHandler});
   ThrowingWriteObserver oRefuse(ro, Path(u"color-effects-type"));
   oRefuse.m_fArmed = true;
-  EXPECT_ANY_THROW(o.SetOptionNum(u"kvnd-ui-color-effects", 11173));
+  EXPECT_ANY_THROW(o.SetOptionNum(u"kvnd-ui-color-effects", DM::VAL_KVND_MONOCHROME));
   ASSERT_EQ(oRefuse.m_cThrown, 1);
   // Both directions still work: the preset's observer and colour effects'.
-  o.SetOptionNum(u"kvnd-ui-color-effects", 11172);
+  o.SetOptionNum(u"kvnd-ui-color-effects", DM::VAL_KVND_COLOR);
   EXPECT_EQ(o.Option(u"color-effects-type"), 5970);
   o.SetOption(u"color-effects-type", u"monochrome-grayscale");
   EXPECT_EQ(o.Option(u"kvnd-ui-color-effects"), 11173);
@@ -177,7 +178,7 @@ TEST(UIColorEffectsHandler, AThrowingWriteLeavesTheHandlerRegisteredOnce) {
   static_cast<DataModelObserverInterfaces&>(ro).UnregisterObserver(
       oHandler, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DM::FEAT_ANY, Feat(u"kvnd-ui-color-effects").GetFeatureEnum()),
       DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-  o.SetOptionNum(u"kvnd-ui-color-effects", 11172);
+  o.SetOptionNum(u"kvnd-ui-color-effects", DM::VAL_KVND_COLOR);
   EXPECT_EQ(o.Option(u"color-effects-type"), 5971);
 }
 
@@ -206,13 +207,13 @@ TEST(UIColorEffectsHandler, ABundleWithBothPageOverrideFeaturesRunsNoPresetStep)
         },
         {&oHandler});
     ro.GetListOfValues(Path(u"page-overrides")).CreateListOfFeatures();
-    o.SetOptionNum(u"page-overrides[0]/kvnd-ui-color-effects", 11172);
+    o.SetOptionNum(u"page-overrides[0]/kvnd-ui-color-effects", DM::VAL_KVND_COLOR);
     ASSERT_EQ(o.Option(u"page-overrides[0]/color-effects-type"), 5970);
     for (const char16_t* p : {u"color-effects-type", u"kvnd-ui-color-effects"})
       static_cast<DataModelObserverInterfaces&>(ro).UnregisterObserver(oHandler, SettingsInstanceId(DM::SETTINGS_CURRENT),
                                                                        SettingIdentifier(DM::FEAT_ANY, Feat(p).GetFeatureEnum()),
                                                                        DM::OBSERVER_PRIORITY_FEATURE_SYNC);
-    o.SetOptionNum(u"page-overrides[0]/kvnd-ui-color-effects", 11173);
+    o.SetOptionNum(u"page-overrides[0]/kvnd-ui-color-effects", DM::VAL_KVND_MONOCHROME);
     oHandler.RegisterForCurrentSettingsChanges(ro);
     NotificationBundle oBundle;
     for (const char16_t* p : k.ilChanged)

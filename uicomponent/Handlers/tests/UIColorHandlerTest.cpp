@@ -540,7 +540,9 @@ TEST(UIColorHandler, TheCustomColourDialogIsSavedAsAPicture) {
       [](SourceDataIntegratorInterfaces& r) {
         ColorFacts(r, true);
         Supported(r, u"", {u"kvnd-priv-ui-color-type"});
-        NumOptions(r, u"kvnd-priv-ui-color-type", {10448, 10449}, 10448);
+        NumOptions(r, u"kvnd-priv-ui-color-type",
+                   {DM::VAL_KVND_PRIV_UI_COLOR_TYPE_SRGB, DM::VAL_KVND_PRIV_UI_COLOR_TYPE_HSV},
+                   DM::VAL_KVND_PRIV_UI_COLOR_TYPE_SRGB);
       },
       {&oHandler});
   DialogLauncher oLauncher(ro, o.Product());

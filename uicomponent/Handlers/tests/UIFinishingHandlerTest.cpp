@@ -285,8 +285,8 @@ TEST(UIFinishingHandlerSimpleMenu, IndividualChangesSetTheMenuUnlessItShows254) 
   o.m_oModel.SetOption(u"kvnd-ui-finshing-simple-staple", u"kvnd-28");
   o.m_oModel.SetOption(u"kvnd-ui-finshing-hole-punch", u"kvnd-91");
   EXPECT_EQ(o.Option(u"kvnd-ui-finshing-simple"), o.Menu(u"kvnd-multiple-finishing"));
-  o.m_oModel.SetOptionNum(u"kvnd-ui-finshing-simple-staple", 5001);
-  o.m_oModel.SetOptionNum(u"kvnd-ui-finshing-hole-punch", 5001);
+  o.m_oModel.SetOptionNum(u"kvnd-ui-finshing-simple-staple", DataModelIds::VAL_UNSPECIFIED);
+  o.m_oModel.SetOptionNum(u"kvnd-ui-finshing-hole-punch", DataModelIds::VAL_UNSPECIFIED);
   EXPECT_EQ(o.Option(u"kvnd-ui-finshing-simple"), 5001);
   EXPECT_TRUE(o.Bool(u"kvnd-ui-finshing-none"));
   o.m_oModel.SetOption(u"kvnd-ui-finshing-simple", u"254");
@@ -302,7 +302,7 @@ TEST(UIFinishingHandlerSimpleMenu, ALoneBookletFoldBecomesNoFinishingWhenPruned)
         o.Model().GetDisableSettingsNotificationsAutoPtr(DataModelIds::SETTINGS_CURRENT);
     o.SetList({u"111"});
   }
-  o.m_oModel.SetOptionNum(u"kvnd-ui-finshing-fold", 5001);
+  o.m_oModel.SetOptionNum(u"kvnd-ui-finshing-fold", DataModelIds::VAL_UNSPECIFIED);
   EXPECT_EQ(o.List(), std::vector<int>{o.V(u"finishings", u"3")});
 }
 
@@ -412,7 +412,7 @@ TEST(UIFinishingHandlerSimpleMenu, DisabledChoicesClearTheirEnablingFlagsAlsoAft
   oModel.SetOption(u"kvnd-ui-finshing-booklet", u"kvnd-110");
   ASSERT_EQ(oModel.Option(u"kvnd-ui-finshing-booklet"), Num(Val(u"kvnd-ui-finshing-booklet", u"kvnd-110")));
   EXPECT_EQ(oModel.Option(u"kvnd-ui-finshing-hole-punch"), 5001);
-  oModel.SetOptionNum(u"kvnd-ui-finshing-booklet", 5001);
+  oModel.SetOptionNum(u"kvnd-ui-finshing-booklet", DataModelIds::VAL_UNSPECIFIED);
   oHandler.m_cHolePunchChanges = 0;
   oModel.SetOption(u"kvnd-ui-finshing-hole-punch", u"kvnd-90");
   EXPECT_EQ(oHandler.m_cHolePunchChanges, kcOneWrite);

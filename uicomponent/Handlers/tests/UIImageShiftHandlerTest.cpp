@@ -81,7 +81,7 @@ TEST(UIImageShiftHandler, NoOptionZeroesAllShiftsAndOneSidedLeavesSideTwoUnspeci
   UIImageShiftHandler oHandler(ro);
   o.SetOption(u"kvnd-image-shift-options", u"image-shift-tandem-both");
   SetMm(ro, u"x-side1-image-shift", 4);
-  o.SetOptionNum(u"kvnd-image-shift-options", 5001);
+  o.SetOptionNum(u"kvnd-image-shift-options", DM::VAL_UNSPECIFIED);
   for (const char16_t* p : kaShifts) {
     EXPECT_DOUBLE_EQ(Mm(ro, p), 0.0);
     EXPECT_FALSE(o.Specified(p));

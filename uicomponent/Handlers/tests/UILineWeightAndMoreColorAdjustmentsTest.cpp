@@ -82,10 +82,13 @@ void AdjustmentFacts(SourceDataIntegratorInterfaces& ro) {
             {u"custom-object-type", u"custom-spot-emulation", u"custom-source-space", u"kvnd-priv-more-color-adjustments",
              u"adjust-lightness", u"adjust-contrast", u"adjust-saturation", u"adjust-cyan-red", u"adjust-magenta-green",
              u"adjust-yellow-blue"});
-  NumOptions(ro, u"adjust-custom-color-col/custom-object-type", {9636, 9635}, 0);
-  NumOptions(ro, u"adjust-custom-color-col/custom-spot-emulation", {9640, 9641}, 0);
-  NumOptions(ro, u"adjust-custom-color-col/custom-source-space", {9645, 9646, 9647, 9648}, 0);
-  NumOptions(ro, u"adjust-custom-color-col/kvnd-priv-more-color-adjustments", {10571}, 0);
+  NumOptions(ro, u"adjust-custom-color-col/custom-object-type",
+             {DM::VAL_TEXT_AND_GRAPHICS, DM::VAL_IMAGES_9635}, 0);
+  NumOptions(ro, u"adjust-custom-color-col/custom-spot-emulation", {DM::VAL_NO_9640, DM::VAL_YES_9641}, 0);
+  NumOptions(ro, u"adjust-custom-color-col/custom-source-space",
+             {DM::VAL_RGB, DM::VAL_CMYK, DM::VAL_CIE, DM::VAL_MONOCHROME}, 0);
+  NumOptions(ro, u"adjust-custom-color-col/kvnd-priv-more-color-adjustments",
+             {DM::VAL_KVND_USE_MORE_ADJUSTMENTS}, 0);
   for (const char16_t* p : {u"adjust-custom-color-col/adjust-lightness", u"adjust-custom-color-col/adjust-contrast",
                             u"adjust-custom-color-col/adjust-saturation", u"adjust-custom-color-col/adjust-cyan-red",
                             u"adjust-custom-color-col/adjust-magenta-green", u"adjust-custom-color-col/adjust-yellow-blue"})
@@ -169,8 +172,8 @@ TEST_F(UIMoreColorAdjustmentsHandlerTest, OkRemovesAnUnusedNewEntryAndKeepsAnExi
   }
   {
     AdjustmentModel o;
-    o.Add(9635, 9640, {9645}, false);  // images, for dialog 196
-    o.Add(9636, 9640, {9645}, false);  // the entry of dialog 195
+    o.Add(DM::VAL_IMAGES_9635, DM::VAL_NO_9640, {DM::VAL_RGB}, false);        // images, for dialog 196
+    o.Add(DM::VAL_TEXT_AND_GRAPHICS, DM::VAL_NO_9640, {DM::VAL_RGB}, false);  // the entry of dialog 195
     UIMoreColorAdjustmentsHandler oHandler(195, &o.Dm(), o.Job());
     oHandler.GetAdjustmentCollection();
     ASSERT_EQ(o.List().GetNumItems(), 2u);
@@ -256,7 +259,7 @@ TEST_F(UIMoreColorAdjustmentsHandlerTest, TheDialogsRunThroughTheLauncher) {
   // An existing entry opened and cancelled stays as it was.
   AdjustmentModel o;
   DialogLauncher oLauncher(o.Dm(), o.m_oModel.Product());
-  o.Add(9636, 9640, {9646}, false);
+  o.Add(DM::VAL_TEXT_AND_GRAPHICS, DM::VAL_NO_9640, {DM::VAL_CMYK}, false);
   oLauncher.Answer({}, false);
   oLauncher.Events()->getPopupLauncher()->doLaunchDialog(197, o.Job(), nullptr, nullptr);
   ASSERT_EQ(o.List().GetNumItems(), 1u);

@@ -22,7 +22,7 @@ namespace {
 void MruFacts(SourceDataIntegratorInterfaces& ro) {
   Supported(ro, u"", {u"job-name", u"kvnd-priv-ui-job-name", u"kvnd-printer-name", u"kvnd-media-size-custom-name",
                       u"job-accounting-required"});
-  NumOptions(ro, u"job-accounting-required", {10327, 10328, 10329}, 0);
+  NumOptions(ro, u"job-accounting-required", {DM::VAL_NONE_10327, DM::VAL_ALL_JOBS, DM::VAL_COLOR_JOBS}, 0);
   // Capabilities of the watched entries change while the model integrates.
   for (const char16_t* p : {u"job-name", u"kvnd-media-size-custom-name"})
     ro.GetCapabilitiesIntegrator().AddSupportedCharactersCapability(Path(p), CXString(u"abcdefghijklmnopqrstuvwxyz"));

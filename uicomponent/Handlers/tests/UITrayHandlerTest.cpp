@@ -40,8 +40,15 @@ void TrayFacts(SourceDataIntegratorInterfaces& ro, bool fCoverTrayRequired) {
     const std::u16string ks(p);
     Supported(ro, ks, {u"media-col", u"kvnd-priv-ui-tray"});
     Supported(ro, ks + u"/media-col", {u"input-tray"});
-    NumOptions(ro, ks + u"/media-col/input-tray", {7165, 7153, 7154, 7155, 7157, 7151}, 7165);
-    NumOptions(ro, ks + u"/kvnd-priv-ui-tray", {10406, 10407, 10408, 10410, 10417, 10424}, 0);
+    NumOptions(ro, ks + u"/media-col/input-tray",
+               {DM::VAL_AUTOMATIC_7165, DM::VAL_TRAY_1_7153, DM::VAL_TRAY_2_7154, DM::VAL_TRAY_3_7155,
+                DM::VAL_TRAY_5, DM::VAL_BYPASS_TRAY_7151},
+               DM::VAL_AUTOMATIC_7165);
+    NumOptions(
+        ro, ks + u"/kvnd-priv-ui-tray",
+        {DM::VAL_KVND_PRIV_UI_TRAY_1, DM::VAL_KVND_PRIV_UI_TRAY_2, DM::VAL_KVND_PRIV_UI_TRAY_3,
+         DM::VAL_KVND_PRIV_UI_TRAY_5, DM::VAL_KVND_PRIV_UI_TRAY_3_MANUAL_FEED, DM::VAL_KVND_PRIV_UI_BYPASS},
+        0);
     if (fCoverTrayRequired && ks != u"kvnd-separator-col") {
       FeatureIdList oRequired;
       oRequired.AddFeature(Feat(u"input-tray"));
@@ -54,9 +61,17 @@ void TrayFacts(SourceDataIntegratorInterfaces& ro, bool fCoverTrayRequired) {
   Supported(ro, u"kvnd-effective-col/media-col", {u"media-type"});
   Options(ro, u"kvnd-effective-col/media-col/media-type", {u"stationery"});
   ro.GetDefaultSettings().GetOptionFeatureFromContext(Path(u"kvnd-effective-col/media-col/media-type")).SetIsSpecified(false, false);
-  NumOptions(ro, u"media-col/input-tray", {7165, 7153, 7154, 7155, 7157, 7151}, 7165);
-  NumOptions(ro, u"media-col/tray-feed", {9606, 9605, 9607}, 0);
-  NumOptions(ro, u"kvnd-priv-ui-tray", {10406, 10407, 10408, 10410, 10415, 10416, 10417, 10419, 10424}, 0);
+  NumOptions(ro, u"media-col/input-tray",
+             {DM::VAL_AUTOMATIC_7165, DM::VAL_TRAY_1_7153, DM::VAL_TRAY_2_7154, DM::VAL_TRAY_3_7155,
+              DM::VAL_TRAY_5, DM::VAL_BYPASS_TRAY_7151},
+             DM::VAL_AUTOMATIC_7165);
+  NumOptions(ro, u"media-col/tray-feed", {DM::VAL_STACK, DM::VAL_MANUAL_9605, DM::VAL_MANUAL_CHECK}, 0);
+  NumOptions(ro, u"kvnd-priv-ui-tray",
+             {DM::VAL_KVND_PRIV_UI_TRAY_1, DM::VAL_KVND_PRIV_UI_TRAY_2, DM::VAL_KVND_PRIV_UI_TRAY_3,
+              DM::VAL_KVND_PRIV_UI_TRAY_5, DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED,
+              DM::VAL_KVND_PRIV_UI_TRAY_2_MANUAL_FEED, DM::VAL_KVND_PRIV_UI_TRAY_3_MANUAL_FEED,
+              DM::VAL_KVND_PRIV_UI_TRAY_5_MANUAL_FEED, DM::VAL_KVND_PRIV_UI_BYPASS},
+             0);
 }
 
 // A model with the first tray handler started for the job, the covers and
@@ -110,7 +125,7 @@ TEST(UITrayHandler, TheJobsInterfaceTraySetsItsInputTrayAndFeed) {
     TrayModel o(k.pszMapData);
     ASSERT_TRUE(o.M().Entered());
     // Unspecified needs a tray chosen before.
-    if (k.iUITray == 5001) o.M().SetOptionNum(u"kvnd-priv-ui-tray", 10406);
+    if (k.iUITray == 5001) o.M().SetOptionNum(u"kvnd-priv-ui-tray", DM::VAL_KVND_PRIV_UI_TRAY_1);
     o.M().SetOptionNum(u"kvnd-priv-ui-tray", k.iUITray);
     EXPECT_EQ(o.M().Option(u"media-col/input-tray"), k.iInputTray);
     EXPECT_TRUE(o.M().Specified(u"media-col"));
@@ -166,8 +181,8 @@ TEST(UITrayHandler, ACoverWhoseTrayIsRequiredKeepsItWhenTheChoiceHasNoTray) {
     SCOPED_TRACE(fRequired);
     TrayModel o(u"CONTROLLERFAMILY=W;", fRequired);
     o.Quietly([&] {
-      o.M().SetOptionNum(u"cover-front/media-col/input-tray", 7154);
-      o.M().SetOptionNum(u"cover-front/kvnd-priv-ui-tray", 5001);
+      o.M().SetOptionNum(u"cover-front/media-col/input-tray", DM::VAL_TRAY_2_7154);
+      o.M().SetOptionNum(u"cover-front/kvnd-priv-ui-tray", DM::VAL_UNSPECIFIED);
     });
     o.Deliver({u"cover-front/kvnd-priv-ui-tray"});
     EXPECT_EQ(o.M().Option(u"cover-front/media-col/input-tray"), fRequired ? 7154 : 5001);
@@ -180,7 +195,7 @@ TEST(UITrayHandler, ASeparatorChoiceTakesThePreferredTrayAfterTheBundle) {
   EXPECT_EQ(static_cast<int>(o.Handler().getPreferredUITray()), 10406);
   o.Quietly([&] {
     o.M().SetOption(u"kvnd-separator-col/kvnd-glinter-separator", u"separator-end-of-job");
-    o.M().SetOptionNum(u"kvnd-separator-col/kvnd-priv-ui-tray", 5001);
+    o.M().SetOptionNum(u"kvnd-separator-col/kvnd-priv-ui-tray", DM::VAL_UNSPECIFIED);
   });
   o.Deliver({u"kvnd-separator-col/kvnd-glinter-separator"});
   EXPECT_EQ(o.M().Option(u"kvnd-separator-col/kvnd-priv-ui-tray"), 10406);
@@ -264,9 +279,12 @@ TEST(UITrayHandler, TheDevicesTraysBeforeTheFuserAreOffered) {
     TrayFacts(r, false);
     Supported(r, u"", {u"kvnd-device-connection", u"input-trays-col"});
     Supported(r, u"input-trays-col", {u"tray-name", u"tray-fuser-position"});
-    NumOptions(r, u"kvnd-device-connection", {8200, 8202}, 8200);
-    NumOptions(r, u"input-trays-col/tray-name", {7153, 7154, 7155, 7147}, 0);
-    NumOptions(r, u"input-trays-col/tray-fuser-position", {9849, 9850}, 0);
+    NumOptions(r, u"kvnd-device-connection",
+               {DM::VAL_DEVICE_CONNECTION_NONE, DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA},
+               DM::VAL_DEVICE_CONNECTION_NONE);
+    NumOptions(r, u"input-trays-col/tray-name",
+               {DM::VAL_TRAY_1_7153, DM::VAL_TRAY_2_7154, DM::VAL_TRAY_3_7155, DM::VAL_TOP_7147}, 0);
+    NumOptions(r, u"input-trays-col/tray-fuser-position", {DM::VAL_POST_FUSER, DM::VAL_PRE_FUSER}, 0);
   });
   UITrayHandler oHandler(&o.Product());
   oHandler.setSourceDataIntegratorInterfaces(&o.Interfaces());
@@ -284,7 +302,7 @@ TEST(UITrayHandler, TheDevicesTraysBeforeTheFuserAreOffered) {
   // Without the device's data the model's input trays are offered.
   oHandler.updateUITrayCapabilities(false);
   EXPECT_EQ(oHandler.getOfferedUITrays().size(), 5u);  // trays 1-3 and 5, and the bypass
-  o.SetOptionNum(u"kvnd-device-connection", 8202);
+  o.SetOptionNum(u"kvnd-device-connection", DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA);
   oHandler.updateUITrayCapabilities(false);
   // The tray after the fuser is left out; top has no interface tray.
   EXPECT_EQ(oHandler.getOfferedUITrays(),
@@ -344,7 +362,7 @@ TEST(UITrayHandler, TheTrayInUseDialogShowsTheWarningAndClosesWithOk) {
     o.Quietly([&] {
       o.M().SetOptionNum(u"kvnd-priv-ui-tray", k.iJob);
       o.M().SetOptionNum(u"cover-front/kvnd-priv-ui-tray", k.iFront);
-      o.M().SetOptionNum(u"cover-back/kvnd-priv-ui-tray", 10408);
+      o.M().SetOptionNum(u"cover-back/kvnd-priv-ui-tray", DM::VAL_KVND_PRIV_UI_TRAY_3);
     });
     plat::DialogRobot robot;
     int cShown = 0;
@@ -391,7 +409,7 @@ TEST(UITrayHandler, TheWarningNamesATrayFedByHandOrABypassByItsPlainTray) {
     o.Quietly([&] {
       o.M().SetOptionNum(u"kvnd-priv-ui-tray", k.iTray);
       o.M().SetOptionNum(u"cover-front/kvnd-priv-ui-tray", k.iTray);
-      o.M().SetOptionNum(u"cover-back/kvnd-priv-ui-tray", 10407);
+      o.M().SetOptionNum(u"cover-back/kvnd-priv-ui-tray", DM::VAL_KVND_PRIV_UI_TRAY_2);
     });
     o.M().Model().ProcessEvent(EventWithFeatureNotification(EventId(DM::EVENT_DRIVER_UI_CHECK_TRAY_IN_USE),
                                                             Path(u"cover-front/kvnd-priv-ui-tray"), nullptr));

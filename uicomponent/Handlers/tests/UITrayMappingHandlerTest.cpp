@@ -67,7 +67,7 @@ class TmRig {
     DataModelManager& ro = m_oModel.Build(
         [](SourceDataIntegratorInterfaces& r) {
           Supported(r, u"", {u"kvnd-driver-pdl"});
-          NumOptions(r, u"kvnd-driver-pdl", {7363}, 7363);
+          NumOptions(r, u"kvnd-driver-pdl", {DM::VAL_PDL_PS}, DM::VAL_PDL_PS);
         },
         {m_apoHandler.get()});
     ro.RegisterObserver(m_oListener, EventId(DM::EVENT_DRIVER_UI_UPDATE_DOCUMENT_TRAYS), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
@@ -259,10 +259,11 @@ TEST(UITrayMappingHandler, TheDeviceTraysComeFromThePclSourcesWhenTheyAreSupport
         [fPcl](SourceDataIntegratorInterfaces& ro) {
           Supported(ro, u"", {u"input-trays-col", u"pcl-paper-source-col"});
           Supported(ro, u"input-trays-col", {u"tray-name"});
-          NumOptions(ro, u"input-trays-col/tray-name", {7121, 7122}, 0);
+          NumOptions(ro, u"input-trays-col/tray-name", {DM::VAL_2_7121, DM::VAL_3_7122}, 0);
           if (fPcl) {
             Supported(ro, u"pcl-paper-source-col", {u"paper-source-number"});
-            NumOptions(ro, u"pcl-paper-source-col/paper-source-number", {7123, 7124, 7125}, 0);
+            NumOptions(ro, u"pcl-paper-source-col/paper-source-number",
+                       {DM::VAL_4_7123, DM::VAL_5_7124, DM::VAL_6_7125}, 0);
           } else {
             ro.GetCapabilitiesIntegrator().RemoveFeatureCapability(Path(u"pcl-paper-source-col"));
           }

@@ -36,8 +36,9 @@ void UpdaterFacts(SourceDataIntegratorInterfaces& ro) {
   Supported(ro, u"kvnd-effective-col", {u"media-col"});
   Supported(ro, u"kvnd-effective-col/media-col", {u"media-type"});
   Options(ro, u"kvnd-ms-color-mode", {u"color", u"monochrome-grayscale"});
-  NumOptions(ro, u"media-col/media-type", {6803, 6865}, 0);
-  NumOptions(ro, u"kvnd-effective-col/media-col/media-type", {6803, 6865}, 0);
+  NumOptions(ro, u"media-col/media-type", {DM::VAL_PRE_CUT_TABS_6803, DM::VAL_KVND_ORDERED_STOCK_6865}, 0);
+  NumOptions(ro, u"kvnd-effective-col/media-col/media-type",
+             {DM::VAL_PRE_CUT_TABS_6803, DM::VAL_KVND_ORDERED_STOCK_6865}, 0);
   ro.GetDefaultSettings().GetBooleanFeature(Feat(u"kvnd-booklet")).SetValue(false);
   ro.GetDefaultSettings().GetBooleanFeature(Feat(u"kvnd-enable-subset")).SetValue(true);
 }

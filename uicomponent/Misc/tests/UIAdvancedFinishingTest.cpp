@@ -551,7 +551,7 @@ TEST(FinishingConditionOptions, PreferredValuesFollowTheOtherKindsChosen) {
   const auto kfnName = [](DataModelIds::tagFeatureEnum e) { return FeatureId(e).GetFeatureLeafName(); };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.pszName);
-    o.m_oModel.SetOptionNum(u"kvnd-ui-finshing-multi-punch", 5001);
+    o.m_oModel.SetOptionNum(u"kvnd-ui-finshing-multi-punch", DataModelIds::VAL_UNSPECIFIED);
     if (c.pszMultiPunch != nullptr) {
       o.m_oModel.SetOption(c.pszPunchFeature, c.pszEdge);
       o.m_oModel.SetOption(u"kvnd-ui-finshing-multi-punch", c.pszMultiPunch);
@@ -638,7 +638,7 @@ TEST(UIMultiFinishingHelper, AfterASelectionMultiChangesDecideAgainAndSingleEven
   o.Send(AID::kEventMultiFinishing, false);
   ASSERT_TRUE(ro.Bool(u"kvnd-priv-ui-is-multiple-finishing"));
   // One kind left: multiple finishing ends.
-  ro.m_oModel.SetOptionNum(u"kvnd-ui-finshing-multi-punch", 5001);
+  ro.m_oModel.SetOptionNum(u"kvnd-ui-finshing-multi-punch", DataModelIds::VAL_UNSPECIFIED);
   EXPECT_FALSE(ro.Bool(u"kvnd-ui-finshing-multi-flag"));
   EXPECT_FALSE(ro.m_oModel.Specified(u"kvnd-priv-ui-is-multiple-finishing"));
   // No finishing: the flag goes and "none" is set.

@@ -172,10 +172,11 @@ TEST(UIDataDrivenStringGeneratorTest, TheJobRestrictionTextTakesTheFirstRuleThat
     o.Build([&](SourceDataIntegratorInterfaces& ro) {
       Supported(ro, u"", {u"kvnd-job-type", u"kvnd-priv-ui-tray"});
       Options(ro, u"kvnd-job-type", {u"normal-print", u"none"});
-      NumOptions(ro, u"kvnd-priv-ui-tray", {10406, 10407}, 10406);
+      NumOptions(ro, u"kvnd-priv-ui-tray", {DM::VAL_KVND_PRIV_UI_TRAY_1, DM::VAL_KVND_PRIV_UI_TRAY_2},
+                 DM::VAL_KVND_PRIV_UI_TRAY_1);
     });
     o.M().SetOption(u"kvnd-job-type", k.pszJobType);
-    if (k.pszTray != nullptr) o.M().SetOptionNum(u"kvnd-priv-ui-tray", 5001);
+    if (k.pszTray != nullptr) o.M().SetOptionNum(u"kvnd-priv-ui-tray", DM::VAL_UNSPECIFIED);
     EXPECT_EQ(o.Request(33), k.ullExpected != 0 ? T(k.ullExpected) : u"");
     EXPECT_EQ(CountReports(u"X_UNREACHABLE...() Failure!"), k.ullExpected == 0 ? 1u : 0u);
   }
@@ -230,7 +231,8 @@ TEST(UIDataDrivenStringGeneratorTest, TheUnspecifiedWordingFollowsTheListTheFami
     TestGenerator& ro = o.Build([](SourceDataIntegratorInterfaces& r) {
       Supported(r, u"", {u"kvnd-printer-controller-family", u"kvnd-priv-ui-special-pages-is-multi-edit", u"cover-front",
                          u"separator-sheets"});
-      NumOptions(r, u"kvnd-printer-controller-family", {8431, 8432, 8433}, 8431);
+      NumOptions(r, u"kvnd-printer-controller-family",
+                 {DM::VAL_KVND_PELLOR, DM::VAL_KVND_QUILLON, DM::VAL_KVND_FENNICK}, DM::VAL_KVND_PELLOR);
       Supported(r, u"cover-front", {u"kvnd-priv-ui-tray"});
     });
     o.M().SetOptionNum(u"kvnd-printer-controller-family", k.iFamily);
@@ -293,7 +295,9 @@ TEST(UIDataDrivenStringGeneratorTest, OutputBinsAreNamedAfterTheFinishersOfTheTh
       Supported(r, u"installable-options-actual-col",
                 {u"installable-output-delivery-unit-actual", u"installable-inserter-unit-actual"});
       NumOptions(r, u"installable-options-actual-col/installable-output-delivery-unit-actual", {k.iUnit}, k.iUnit);
-      NumOptions(r, u"installable-options-actual-col/installable-inserter-unit-actual", {8300, 8301}, k.fInserter ? 8301 : 8300);
+      NumOptions(r, u"installable-options-actual-col/installable-inserter-unit-actual",
+                 {DM::VAL_NOT_INSTALLED_8300, DM::VAL_INSTALLED_8301},
+                 k.fInserter ? DM::VAL_INSTALLED_8301 : DM::VAL_NOT_INSTALLED_8300);
     });
     EXPECT_EQ(ro.requiresFinisherSpecificString(), std::u16string(k.pszProduct) != u"X0X0");
     bool fFound = true;

@@ -54,10 +54,15 @@ void ValidatorFacts(SourceDataIntegratorInterfaces& ro, const Rules& krRules) {
   Supported(ro, u"installable-options-actual-col", {u"installable-hold-for-authentication-actual"});
   Supported(ro, u"form-save", {u"form-save-info"});
   Supported(ro, u"form-save/form-save-info", {u"form-save-name"});
-  NumOptions(ro, u"kvnd-job-type", {7890, 7891, 7895, 7896, 7898, 7900, 7903}, 7890);
-  NumOptions(ro, u"job-save-disposition/save-info/save-context", {8785, 8786}, 0);
-  NumOptions(ro, u"kvnd-ui-save-location", {9655}, 0);
-  NumOptions(ro, u"installable-options-actual-col/installable-hold-for-authentication-actual", {10215, 10216}, 0);
+  NumOptions(ro, u"kvnd-job-type",
+             {DM::VAL_NORMAL_PRINT, DM::VAL_SECURE_PRINT, DM::VAL_SAVE, DM::VAL_PRINT_AND_SAVE,
+              DM::VAL_PERSONAL_SAVED_PRINT, DM::VAL_SAVED_PRINT, DM::VAL_CREATE_BACKGROUND_FORM},
+             DM::VAL_NORMAL_PRINT);
+  NumOptions(ro, u"job-save-disposition/save-info/save-context", {DM::VAL_PUBLIC_8785, DM::VAL_PRIVATE_8786},
+             0);
+  NumOptions(ro, u"kvnd-ui-save-location", {DM::VAL_PUBLIC_FOLDER}, 0);
+  NumOptions(ro, u"installable-options-actual-col/installable-hold-for-authentication-actual",
+             {DM::VAL_PIN, DM::VAL_USER_ID_10216}, 0);
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
   if (krRules.fNameRequired) {
     roCaps.AddRequiredFeatureCapability(Path(u"job-save-disposition/save-info"), Feat(u"save-name"), true);
@@ -106,7 +111,7 @@ class UIDataValidatorTest : public recordedreports::RecordingTest {};
 TEST_F(UIDataValidatorTest, OnlyTheApplyNotificationIsExamined) {
   HandlerModel o;
   DataModelManager& ro = o.Build([](SourceDataIntegratorInterfaces& r) { ValidatorFacts(r, Rules()); });
-  o.SetOptionNum(u"kvnd-job-type", 7900);  // a saved print with no name: it would fail
+  o.SetOptionNum(u"kvnd-job-type", DM::VAL_SAVED_PRINT);  // a saved print with no name: it would fail
   UIDataValidator oValidator(&ro, nullptr);
   NMHDR oOther{nullptr, 0, static_cast<UINT>(PSN_APPLY + 1)};
   _UIWindowsMessage oMessage;
@@ -129,80 +134,128 @@ TEST_F(UIDataValidatorTest, EachJobTypeChecksItsDataAndOpensItsDialogs) {
     std::vector<int> viDialogs;
     int iMessage;  // the text in the message feature, 0: none written
   } kaCases[] = {
-      {"normal print", Rules(), [](HandlerModel& o) { o.SetOptionNum(u"kvnd-job-type", 7890); }, true, {}, 0},
-      {"print and save", Rules(), [](HandlerModel& o) { o.SetOptionNum(u"kvnd-job-type", 7896); }, true, {}, 0},
-      {"saved print with a required empty name: the passcode is not read", Rules{true, true, 4, 8},
+      {"normal print",
+       Rules(),
+       [](HandlerModel& o) { o.SetOptionNum(u"kvnd-job-type", DM::VAL_NORMAL_PRINT); },
+       true,
+       {},
+       0},
+      {"print and save",
+       Rules(),
+       [](HandlerModel& o) { o.SetOptionNum(u"kvnd-job-type", DM::VAL_PRINT_AND_SAVE); },
+       true,
+       {},
+       0},
+      {"saved print with a required empty name: the passcode is not read",
+       Rules{true, true, 4, 8},
        [](HandlerModel& o) {
-         o.SetOptionNum(u"kvnd-job-type", 7900);
-         o.SetOptionNum(u"job-save-disposition/save-info/save-context", 8786);
+         o.SetOptionNum(u"kvnd-job-type", DM::VAL_SAVED_PRINT);
+         o.SetOptionNum(u"job-save-disposition/save-info/save-context", DM::VAL_PRIVATE_8786);
        },
-       false, {247, 72}, 911},
-      {"saved print, private, a passcode too short", Rules{false, true, 4, 8},
+       false,
+       {247, 72},
+       911},
+      {"saved print, private, a passcode too short",
+       Rules{false, true, 4, 8},
        [](HandlerModel& o) {
-         o.SetOptionNum(u"kvnd-job-type", 7900);
-         o.SetOptionNum(u"job-save-disposition/save-info/save-context", 8786);
+         o.SetOptionNum(u"kvnd-job-type", DM::VAL_SAVED_PRINT);
+         o.SetOptionNum(u"job-save-disposition/save-info/save-context", DM::VAL_PRIVATE_8786);
          SetBytes(o.Model(), u"job-save-disposition/save-info/save-password", "12");
        },
-       false, {247, 72}, 2899},
-      {"saved print without save-context: valid whatever the passcode", Rules{false, false, 4, 8},
+       false,
+       {247, 72},
+       2899},
+      {"saved print without save-context: valid whatever the passcode",
+       Rules{false, false, 4, 8},
        [](HandlerModel& o) {
-         o.SetOptionNum(u"kvnd-job-type", 7900);
+         o.SetOptionNum(u"kvnd-job-type", DM::VAL_SAVED_PRINT);
          SetBytes(o.Model(), u"job-save-disposition/save-info/save-password", "12");
        },
-       true, {}, 0},
-      {"saved print, private, letters not allowed: the general text", Rules{false, true, 4, 8, u"abc"},
+       true,
+       {},
+       0},
+      {"saved print, private, letters not allowed: the general text",
+       Rules{false, true, 4, 8, u"abc"},
        [](HandlerModel& o) {
-         o.SetOptionNum(u"kvnd-job-type", 7900);
-         o.SetOptionNum(u"job-save-disposition/save-info/save-context", 8786);
+         o.SetOptionNum(u"kvnd-job-type", DM::VAL_SAVED_PRINT);
+         o.SetOptionNum(u"job-save-disposition/save-info/save-context", DM::VAL_PRIVATE_8786);
          SetBytes(o.Model(), u"job-save-disposition/save-info/save-password", "abcz");
        },
-       false, {247, 72}, 4003},
-      {"save without a location, a passcode set", Rules{false, true, 4, 8},
+       false,
+       {247, 72},
+       4003},
+      {"save without a location, a passcode set",
+       Rules{false, true, 4, 8},
        [](HandlerModel& o) {
-         o.SetOptionNum(u"kvnd-job-type", 7895);
+         o.SetOptionNum(u"kvnd-job-type", DM::VAL_SAVE);
          SetBytes(o.Model(), u"job-save-disposition/save-info/save-password", "1234");
        },
-       false, {247, 83}, 268},
-      {"save, secure, passcode too long", Rules{false, true, 4, 8},
+       false,
+       {247, 83},
+       268},
+      {"save, secure, passcode too long",
+       Rules{false, true, 4, 8},
        [](HandlerModel& o) {
-         o.SetOptionNum(u"kvnd-job-type", 7895);
-         o.SetOptionNum(u"kvnd-ui-save-location", 9655);
+         o.SetOptionNum(u"kvnd-job-type", DM::VAL_SAVE);
+         o.SetOptionNum(u"kvnd-ui-save-location", DM::VAL_PUBLIC_FOLDER);
          o.Model().GetBooleanFeature(Path(u"kvnd-secure-saved-job")).SetValue(true);
          SetBytes(o.Model(), u"job-save-disposition/save-info/save-password", "123456789");
        },
-       false, {247, 83}, 2899},
-      {"personal saved print, digits only: 2983", Rules{false, true, 4, 8},
+       false,
+       {247, 83},
+       2899},
+      {"personal saved print, digits only: 2983",
+       Rules{false, true, 4, 8},
        [](HandlerModel& o) {
-         o.SetOptionNum(u"kvnd-job-type", 7898);
-         o.SetOptionNum(u"job-save-disposition/save-info/save-context", 8786);
+         o.SetOptionNum(u"kvnd-job-type", DM::VAL_PERSONAL_SAVED_PRINT);
+         o.SetOptionNum(u"job-save-disposition/save-info/save-context", DM::VAL_PRIVATE_8786);
        },
-       false, {247, 72}, 2983},
-      {"no passcode rules: the empty passcode passes", Rules{false, true, -1},
+       false,
+       {247, 72},
+       2983},
+      {"no passcode rules: the empty passcode passes",
+       Rules{false, true, -1},
        [](HandlerModel& o) {
-         o.SetOptionNum(u"kvnd-job-type", 7898);
-         o.SetOptionNum(u"job-save-disposition/save-info/save-context", 8786);
+         o.SetOptionNum(u"kvnd-job-type", DM::VAL_PERSONAL_SAVED_PRINT);
+         o.SetOptionNum(u"job-save-disposition/save-info/save-context", DM::VAL_PRIVATE_8786);
        },
-       true, {}, 0},
-      {"secure print held by user id: valid without a passcode", Rules{false, true, 4, 8},
+       true,
+       {},
+       0},
+      {"secure print held by user id: valid without a passcode",
+       Rules{false, true, 4, 8},
        [](HandlerModel& o) {
-         o.SetOptionNum(u"kvnd-job-type", 7891);
-         o.SetOptionNum(u"installable-options-actual-col/installable-hold-for-authentication-actual", 10216);
+         o.SetOptionNum(u"kvnd-job-type", DM::VAL_SECURE_PRINT);
+         o.SetOptionNum(u"installable-options-actual-col/installable-hold-for-authentication-actual",
+                        DM::VAL_USER_ID_10216);
        },
-       true, {}, 0},
-      {"secure print with a short passcode: the secure-print dialog alone", Rules{false, true, 4, 8},
+       true,
+       {},
+       0},
+      {"secure print with a short passcode: the secure-print dialog alone",
+       Rules{false, true, 4, 8},
        [](HandlerModel& o) {
-         o.SetOptionNum(u"kvnd-job-type", 7891);
+         o.SetOptionNum(u"kvnd-job-type", DM::VAL_SECURE_PRINT);
          SetBytes(o.Model(), u"job-password", "1");
        },
-       false, {66}, 0},
-      {"secure print, advanced secure print on", Rules{false, true, 4, 8},
+       false,
+       {66},
+       0},
+      {"secure print, advanced secure print on",
+       Rules{false, true, 4, 8},
        [](HandlerModel& o) {
-         o.SetOptionNum(u"kvnd-job-type", 7891);
+         o.SetOptionNum(u"kvnd-job-type", DM::VAL_SECURE_PRINT);
          o.Model().GetBooleanFeature(Path(u"kvnd-device-advanced-secure-print")).SetValue(true);
        },
-       true, {}, 0},
-      {"background form without its required name", Rules(), [](HandlerModel& o) { o.SetOptionNum(u"kvnd-job-type", 7903); },
-       false, {247, 86}, 2188},
+       true,
+       {},
+       0},
+      {"background form without its required name",
+       Rules(),
+       [](HandlerModel& o) { o.SetOptionNum(u"kvnd-job-type", DM::VAL_CREATE_BACKGROUND_FORM); },
+       false,
+       {247, 86},
+       2188},
   };
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.pszWhat);
@@ -292,7 +345,7 @@ TEST_F(UIDataValidatorTest, TheDialogsOfTheChecksHoldTheMissingSettings) {
           },
           {});
       o.SetOptionNum(u"kvnd-job-type", k.iJobType);
-      o.SetOptionNum(u"job-save-disposition/save-info/save-context", 8786);
+      o.SetOptionNum(u"job-save-disposition/save-info/save-context", DM::VAL_PRIVATE_8786);
       DialogLauncher oLauncher(ro, o.Product());
       std::vector<std::u16string> vMissing;
       size_t cEdits = 0;

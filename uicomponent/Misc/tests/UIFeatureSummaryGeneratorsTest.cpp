@@ -68,9 +68,11 @@ TEST(UIFeatureSummaryGeneratorsTest, ColourCorrectionAndAdjustmentsFollowTheCorr
                    {DM::VAL_ZOZ_MODE_RGB, DM::VAL_KVND_CUSTOM_COLOR_CORRECTION}},
                   {{DM::FEAT_KVND_DEVICE_BLACK_AND_WHITE_ONLY}, {9430, 9431}},
                   {{DM::FEAT_TRAPPING}, {6000, 6001}}}});
-    oHost.Option({DM::FEAT_KVND_DEVICE_BLACK_AND_WHITE_ONLY}, fBlackAndWhite ? 9430 : 9431);
+    oHost.Option({DM::FEAT_KVND_DEVICE_BLACK_AND_WHITE_ONLY}, fBlackAndWhite
+                                                                  ? DM::VAL_BLACK_AND_WHITE_ONLY_ENABLED
+                                                                  : DM::VAL_BLACK_AND_WHITE_ONLY_DISABLED);
     oHost.Option({DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION}, DM::VAL_ZOZ_MODE_RGB);
-    oHost.Option({DM::FEAT_TRAPPING}, 6000);
+    oHost.Option({DM::FEAT_TRAPPING}, DM::VAL_ALL_6000);
     for (int32_t i : {DM::FEAT_ADJUST_LIGHTNESS, DM::FEAT_ADJUST_SATURATION, DM::FEAT_ADJUST_CYAN_RED,
                       DM::FEAT_ADJUST_MAGENTA_GREEN, DM::FEAT_ADJUST_YELLOW_BLUE})
       oHost.Integer({i}, 3);
@@ -84,13 +86,13 @@ TEST(UIFeatureSummaryGeneratorsTest, ColourCorrectionAndAdjustmentsFollowTheCorr
     EXPECT_EQ(FsSummary<UIColorCorrectionSummaryGenerator>(oHost, koControl, oHost.Top()), u"");
     oHost.Option({DM::FEAT_KVND_COLOR_OUTPUT_CORRECTION}, DM::VAL_KVND_CUSTOM_COLOR_CORRECTION);
     EXPECT_EQ(FsSummary<UIColorCorrectionSummaryGenerator>(oHost, koControl, oHost.Top()),
-              u"Trapping: " + SumDisplay(6000) + u"\r\n");
+              u"Trapping: " + SumDisplay(DM::VAL_ALL_6000) + u"\r\n");
     const std::u16string kstrBalances =
         fBlackAndWhite ? u"" : u"Saturation: 3\r\nC-R: 3\r\nM-G: 3\r\nY-B: 3\r\n";
     // No sentences: the correction line starts the text, no hyphen line.
     EXPECT_EQ(FsSummary<UIColorAdjustmentsSummaryGenerator>(oHost, koControl, oHost.Top()),
               u"Correction: " + SumDisplay(DM::VAL_KVND_CUSTOM_COLOR_CORRECTION) + u"\r\nTrapping: " +
-                  SumDisplay(6000) + u"\r\nLightness: 3\r\n" + kstrBalances);
+                  SumDisplay(DM::VAL_ALL_6000) + u"\r\nLightness: 3\r\n" + kstrBalances);
   }
 }
 
@@ -105,7 +107,7 @@ TEST(UIFeatureSummaryGeneratorsTest, FullColourAndTrappingShowWidthsOnlyWhenTrap
                               {DM::FEAT_TRAP_WIDTH_FAST, u"Fast"},
                               {DM::FEAT_TRAP_WIDTH_SLOW, u"Slow"},
                               {DM::FEAT_ADJUST_CONTRAST, u"Contrast"}});
-  oHost.Option({DM::FEAT_TRAPPING}, 6001);
+  oHost.Option({DM::FEAT_TRAPPING}, DM::VAL_OFF_6001);
   oHost.Integer({DM::FEAT_TRAP_WIDTH_FAST}, 2);
   oHost.Integer({DM::FEAT_TRAP_WIDTH_SLOW}, 4);
   struct Case {
@@ -113,8 +115,9 @@ TEST(UIFeatureSummaryGeneratorsTest, FullColourAndTrappingShowWidthsOnlyWhenTrap
     std::u16string strTrapping, strFull;
   };
   const Case kaCases[] = {
-      {6001, SumDisplay(6001) + u"\r\n", u"Trapping: " + SumDisplay(6001) + u"\r\n"},
-      {6000, SumDisplay(6000) + u"\r\nFast: 2\r\nSlow: 4\r\n", u"Trapping: " + SumDisplay(6000) + u"\r\nFast: 2\r\nSlow: 4\r\n"},
+      {6001, SumDisplay(DM::VAL_OFF_6001) + u"\r\n", u"Trapping: " + SumDisplay(DM::VAL_OFF_6001) + u"\r\n"},
+      {6000, SumDisplay(DM::VAL_ALL_6000) + u"\r\nFast: 2\r\nSlow: 4\r\n",
+       u"Trapping: " + SumDisplay(DM::VAL_ALL_6000) + u"\r\nFast: 2\r\nSlow: 4\r\n"},
   };
   for (const Case& krc : kaCases) {
     SCOPED_TRACE(krc.iTrapping);
@@ -147,7 +150,7 @@ TEST(UIFeatureSummaryGeneratorsTest, TrayMappingClearCoatAndSpotColourTexts) {
                           {{DM::FEAT_KVND_UI_OUTPUT_GLOSS_LEVEL}, {10266, 10265}},
                           {{DM::FEAT_KVND_UI_COLORANT_NAME}, {11108, 11106}}}});
   EXPECT_EQ(FsSummary<UITrayMappingSummaryGenerator>(oHost, SumControl({}), oHost.Top()), u"Unknow Option");
-  oHost.Option({DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER}, 10584);
+  oHost.Option({DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER}, DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER);
   EXPECT_EQ(FsSummary<UITrayMappingSummaryGenerator>(
                 oHost, SumControl({{DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER, u"Printer"}}), oHost.Top()),
             SumText(692));
@@ -161,14 +164,14 @@ TEST(UIFeatureSummaryGeneratorsTest, TrayMappingClearCoatAndSpotColourTexts) {
     oHost.Option({i}, DataModelIds::VAL_UNSPECIFIED);
   const std::u16string kstrUnspecified = SumStr(oHost.Strings()->generateUnspecifiedString(oHost.Top(), false, nullptr));
   EXPECT_EQ(FsSummary<UIImageObjectClearSummaryGenerator>(oHost, SumControl({}), oHost.Top()), kstrUnspecified);
-  oHost.Option({DM::FEAT_KVND_UI_OUTPUT_GLOSS_LEVEL}, 10265);
+  oHost.Option({DM::FEAT_KVND_UI_OUTPUT_GLOSS_LEVEL}, DM::VAL_KVND_UI_CLEARCOAT_LEVEL_MAXIMUM);
   EXPECT_EQ(FsSummary<UIImageObjectClearSummaryGenerator>(oHost, SumControl({}), oHost.Top()), u"\r\n" + SumText(2723));
-  oHost.Option({DM::FEAT_KVND_UI_OUTPUT_GLOSS_SCOPE}, 10258);
-  oHost.Option({DM::FEAT_KVND_UI_OUTPUT_GLOSS}, 10264);
+  oHost.Option({DM::FEAT_KVND_UI_OUTPUT_GLOSS_SCOPE}, DM::VAL_KVND_UI_CLEARCOAT_ONLY_IMAGES);
+  oHost.Option({DM::FEAT_KVND_UI_OUTPUT_GLOSS}, DM::VAL_KVND_UI_CLEARCOAT_SUPPRES_CLEAR);
   EXPECT_EQ(FsSummary<UIImageObjectClearSummaryGenerator>(oHost, SumControl({}), oHost.Top()),
             SumText(1243) + SumText(2859) + u"\r\n" + SumText(2723));
 
-  oHost.Option({DM::FEAT_KVND_UI_COLORANT_NAME}, 11106);
+  oHost.Option({DM::FEAT_KVND_UI_COLORANT_NAME}, DM::VAL_KVND_UI_COLORANT_NAME_GOLD);
   EXPECT_EQ(FsSummary<UIAdditionalSpotColorSummaryGenerator>(oHost, SumControl({}), oHost.Top()), SumText(4633));
   oHost.Option({DM::FEAT_KVND_UI_COLORANT_NAME}, DataModelIds::VAL_UNSPECIFIED);
   EXPECT_EQ(FsSummary<UIAdditionalSpotColorSummaryGenerator>(oHost, SumControl({}), oHost.Top()), kstrUnspecified);
@@ -183,8 +186,8 @@ TEST(UIFeatureSummaryGeneratorsTest, ImageShiftWritesSideTwoOnlyWhenTwoSidedAndC
                          {{{DM::FEAT_KVND_IMAGE_SHIFT_OPTIONS}, {8170, 8171}},
                           {{DM::FEAT_KVND_IMAGE_SHIFT_UNITS}, {7491, 7492}},
                           {{DM::FEAT_SIDES}, {DM::VAL_ONE_SIDED_5420, DM::VAL_TWO_SIDED_LONG_EDGE}}}});
-  oHost.Option({DM::FEAT_KVND_IMAGE_SHIFT_OPTIONS}, 8171);
-  oHost.Option({DM::FEAT_KVND_IMAGE_SHIFT_UNITS}, 7491);
+  oHost.Option({DM::FEAT_KVND_IMAGE_SHIFT_OPTIONS}, DM::VAL_IMAGE_SHIFT_MIRROR_X);
+  oHost.Option({DM::FEAT_KVND_IMAGE_SHIFT_UNITS}, DM::VAL_DRV_UNITS_MILLIMETERS);
   for (int32_t i : {95, 96, 97, 98})
     oHost.Model().GetDimensionFeature(SumAt({i})).SetValue(Dimension(static_cast<double>(i - 90), Dimension::UNITS_MMS));
   const SumControl koControl({{95, u"Side 1"}, {97, u"Side 2"}});
@@ -256,8 +259,8 @@ TEST(UIFeatureSummaryGeneratorsTest, TheColourByWordsMenusShowTheirChoiceOrTheir
   EXPECT_EQ(FsSummary<UICBWMenuSummaryGenerator>(oHost, koControl, oHost.Top(), 19), SumText(1572));
   EXPECT_EQ(FsSummary<UICBWMenuSummaryGenerator>(oHost, koControl, oHost.Top(), 20), SumText(3594));
   EXPECT_EQ(FsSummary<UICBWMenuSummaryGenerator>(oHost, koControl, oHost.Top(), 23), u"");
-  oHost.Option({DM::FEAT_KVND_PRIV_NL_COLORS}, 10504);
-  oHost.Option({DM::FEAT_KVND_PRIV_NL_MODIFIER}, 10488);
+  oHost.Option({DM::FEAT_KVND_PRIV_NL_COLORS}, DM::VAL_KVND_SKY_BLUE);
+  oHost.Option({DM::FEAT_KVND_PRIV_NL_MODIFIER}, DM::VAL_KVND_LIGHT_10488);
   oHost.Option({DM::FEAT_KVND_PRIV_NL_MAGNITUDE}, static_cast<int32_t>(keStrength));
   oHost.Option({DM::FEAT_KVND_PRIV_NL_ADJUSTMENT}, static_cast<int32_t>(keAdjustment));
   EXPECT_EQ(FsSummary<UICBWMenuSummaryGenerator>(oHost, koControl, oHost.Top(), 18),

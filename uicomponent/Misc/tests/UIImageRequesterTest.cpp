@@ -58,27 +58,36 @@ void ImageFacts(SourceDataIntegratorInterfaces& ro, const ImgFacts& krFacts) {
     if (!fDropped) oTop.AddFeature(FeatureId(static_cast<DM::tagFeatureEnum>(i)));
   }
   ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(), oTop, true);
-  Sup(ro, {197}, {2087, 210, 162, 477});
-  Sup(ro, {197, 210}, {174});
-  Sup(ro, {197, 477}, {210});
-  Sup(ro, {197, 477, 210}, {175, 168});
-  Sup(ro, {420}, {2087, 419, 210});
-  Sup(ro, {420, 210}, {174});
-  Sup(ro, {208}, {145, 2087});
-  Sup(ro, {926}, {263, 265});
-  Sup(ro, {210}, {174, 238});
-  Sup(ro, {477}, {210});
-  Sup(ro, {477, 210}, {175, 168});
+  Sup(ro, {DM::FEAT_COVER_FRONT},
+      {DM::FEAT_KVND_PRIV_UI_TRAY, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA, DM::FEAT_KVND_EFFECTIVE_COL});
+  Sup(ro, {DM::FEAT_COVER_FRONT, DM::FEAT_MEDIA_COL}, {DM::FEAT_MEDIA_COLOR});
+  Sup(ro, {DM::FEAT_COVER_FRONT, DM::FEAT_KVND_EFFECTIVE_COL}, {DM::FEAT_MEDIA_COL});
+  Sup(ro, {DM::FEAT_COVER_FRONT, DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL},
+      {DM::FEAT_MEDIA_TYPE, DM::FEAT_KVND_MEDIA_SIZE_OPTION});
+  Sup(ro, {DM::FEAT_KVND_SEPARATOR_COL},
+      {DM::FEAT_KVND_PRIV_UI_TRAY, DM::FEAT_KVND_TRANSPARENCY_SEPARATOR, DM::FEAT_MEDIA_COL});
+  Sup(ro, {DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_MEDIA_COL}, {DM::FEAT_MEDIA_COLOR});
+  Sup(ro, {DM::FEAT_SEPARATOR_SHEETS}, {DM::FEAT_SEPARATOR_SHEETS_TYPE, DM::FEAT_KVND_PRIV_UI_TRAY});
+  Sup(ro, {DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL},
+      {DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL, DM::FEAT_INSTALLABLE_BOOKLET_MODULE_ACTUAL});
+  Sup(ro, {DM::FEAT_MEDIA_COL}, {DM::FEAT_MEDIA_COLOR, DM::FEAT_KVND_MEDIA_SIZE_UNITS});
+  Sup(ro, {DM::FEAT_KVND_EFFECTIVE_COL}, {DM::FEAT_MEDIA_COL});
+  Sup(ro, {DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL},
+      {DM::FEAT_MEDIA_TYPE, DM::FEAT_KVND_MEDIA_SIZE_OPTION});
   ro.GetCapabilitiesIntegrator().AddFeatureSupportingUserDefinedValuesCapability(
-      Ids({477, 210}), FeatureId(DM::FEAT_MEDIA_TYPE), true);
+      Ids({DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL}), FeatureId(DM::FEAT_MEDIA_TYPE), true);
   ro.GetCapabilitiesIntegrator().AddFeatureSupportingUserDefinedValuesCapability(
       SettingIdentifier(), FeatureId(DM::FEAT_KVND_PRIV_UI_SPECIAL_PAGES_INSERT_OPTIONS), true);
-  Sup(ro, {192}, {710, 856});
-  Sup(ro, {209}, {769, 1103, 146});
-  Sup(ro, {209, 769}, {758, 1100});
-  Sup(ro, {209, 1103}, {1100});
+  Sup(ro, {DM::FEAT_INPUT_TRAYS_COL}, {DM::FEAT_TRAY_NAME, DM::FEAT_TRAY_PAPER_PATH});
+  Sup(ro, {DM::FEAT_FINISHINGS_COL},
+      {DM::FEAT_BOOKLET_MAKING, DM::FEAT_TRIMMING_COL, DM::FEAT_FINISHING_TEMPLATE});
+  Sup(ro, {DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING},
+      {DM::FEAT_BOOKLET_SQUARE_FOLD_TYPE, DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM});
+  Sup(ro, {DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL}, {DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM});
   if (!krFacts.viFold.empty()) Offer(ro, {323}, krFacts.viFold);
-  Offer(ro, {46}, krFacts.fSidesTwoSided ? std::vector<int>{5420, 5421} : std::vector<int>{5420});
+  Offer(ro, {46},
+        krFacts.fSidesTwoSided ? std::vector<int>{DM::VAL_ONE_SIDED_5420, DM::VAL_TWO_SIDED_LONG_EDGE}
+                               : std::vector<int>{DM::VAL_ONE_SIDED_5420});
 }
 
 class Model {
@@ -103,13 +112,13 @@ class Model {
     return *this;
   }
   Model& Finishings(const std::vector<int>& kv) {
-    ListOfValuesRef o = M().GetListOfValues(Ids({144}));
+    ListOfValuesRef o = M().GetListOfValues(Ids({DM::FEAT_FINISHINGS}));
     for (int i : kv) o.CreateOptionFeature().SetValue(ValueId(static_cast<DM::tagValueEnum>(i)), true, false);
     return *this;
   }
   // Input trays: name and paper path (0: none of its own).
   Model& Trays(const std::vector<std::pair<int, int>>& kv) {
-    ListOfValuesRef o = M().GetListOfValues(Ids({192}));
+    ListOfValuesRef o = M().GetListOfValues(Ids({DM::FEAT_INPUT_TRAYS_COL}));
     for (const auto& kr : kv) {
       ListOfFeaturesRef oTray = o.CreateListOfFeatures();
       oTray.GetOptionFeature(FeatureId(DM::FEAT_TRAY_NAME))
@@ -188,16 +197,51 @@ TEST_F(UIImageRequesterTest, TheDispatchAnswersEachRequestKind) {
     LONGLONG llImage;
     const char16_t* pszMap = u"CONTROLLERFAMILY=T;COMPANYNAME=OR;";
   } kaCases[] = {
-      {"mirrored and negative ask for index 3 of three", 7, {1, 2, 3}, [](Model& o) { o.Set({27}, 5191).Set({28}, 5201); }, 0},
-      {"mirrored only", 7, {1, 2, 3}, [](Model& o) { o.Set({27}, 5191); }, 2},
+      {"mirrored and negative ask for index 3 of three",
+       7,
+       {1, 2, 3},
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_MS_PS_MIRRORED_IMAGE}, DM::VAL_MS_ON_5191)
+             .Set({DM::FEAT_KVND_MS_PS_NEGATIVE_IMAGE}, DM::VAL_MS_ON_5201);
+       },
+       0},
+      {"mirrored only",
+       7,
+       {1, 2, 3},
+       [](Model& o) { o.Set({DM::FEAT_KVND_MS_PS_MIRRORED_IMAGE}, DM::VAL_MS_ON_5191); },
+       2},
       {"front cover tray unspecified", 51, {}, [](Model&) {}, 12084},
-      {"front cover tray 3", 51, {}, [](Model& o) { o.Set({197, 2087}, 10408); }, 11757},
-      {"front cover tray 9", 51, {}, [](Model& o) { o.Set({197, 2087}, 10414); }, 12023},
-      {"separator tray 1 of the configured model", 52, {}, [](Model& o) { o.Set({420, 2087}, 10406); }, 11755,
+      {"front cover tray 3",
+       51,
+       {},
+       [](Model& o) {
+         o.Set({DM::FEAT_COVER_FRONT, DM::FEAT_KVND_PRIV_UI_TRAY}, DM::VAL_KVND_PRIV_UI_TRAY_3);
+       },
+       11757},
+      {"front cover tray 9",
+       51,
+       {},
+       [](Model& o) {
+         o.Set({DM::FEAT_COVER_FRONT, DM::FEAT_KVND_PRIV_UI_TRAY}, DM::VAL_KVND_PRIV_UI_TRAY_9);
+       },
+       12023},
+      {"separator tray 1 of the configured model",
+       52,
+       {},
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_KVND_PRIV_UI_TRAY}, DM::VAL_KVND_PRIV_UI_TRAY_1);
+       },
+       11755,
        u"CONTROLLERFAMILY=T;COMPANYNAME=OR;FAMPATH=S1T0;"},
-      {"separator tray 1 of another model", 52, {}, [](Model& o) { o.Set({420, 2087}, 10406); }, 12084},
-      {"rotated landscape", 31, {}, [](Model& o) { o.Set({3}, 5012); }, 11590},
-      {"portrait", 31, {}, [](Model& o) { o.Set({3}, 5010); }, 11588},
+      {"separator tray 1 of another model",
+       52,
+       {},
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_KVND_PRIV_UI_TRAY}, DM::VAL_KVND_PRIV_UI_TRAY_1);
+       },
+       12084},
+      {"rotated landscape", 31, {}, [](Model& o) { o.Set({3}, DM::VAL_MS_ROTATED_LANDSCAPE); }, 11590},
+      {"portrait", 31, {}, [](Model& o) { o.Set({3}, DM::VAL_MS_PORTRAIT); }, 11588},
       {"brand banner of velmont", 38, {}, [](Model&) {}, 11529, u"CONTROLLERFAMILY=T;COMPANYNAME=VM;"},
       {"brand banner of ordan", 38, {}, [](Model&) {}, 11366},
       {"kind 2", 2, {5}, [](Model&) {}, 0},
@@ -207,11 +251,30 @@ TEST_F(UIImageRequesterTest, TheDispatchAnswersEachRequestKind) {
       {"kind 3 takes the first listed", 3, {77, 78}, [](Model&) {}, 77},
       {"kind 3 without a list", 3, {}, [](Model&) {}, 0},
       {"booklet layout", 30, {}, [](Model&) {}, 11024},
-      {"square fold normal", 35, {}, [](Model& o) { o.Set({209, 769, 758}, 9712); }, 11841},
+      {"square fold normal",
+       35,
+       {},
+       [](Model& o) {
+         o.Set({DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_BOOKLET_SQUARE_FOLD_TYPE},
+               DM::VAL_NORMAL_9712);
+       },
+       11841},
       {"square fold unset", 35, {}, [](Model&) {}, 11842},
-      {"automatic booklet size", 43, {}, [](Model& o) { o.Flag({2233}, true); }, 11836},
+      {"automatic booklet size",
+       43,
+       {},
+       [](Model& o) { o.Flag({DM::FEAT_KVND_PRIV_UI_AUTO_SELECT_BOOKLET_SIZE}, true); },
+       11836},
       {"bi-fold multi-staple without kvnd-113", 46, {}, [](Model&) {}, 11292},
-      {"booklet trimming", 53, {}, [](Model& o) { o.Set({209, 769, 1100}, 11181); }, 11850},
+      {"booklet trimming",
+       53,
+       {},
+       [](Model& o) {
+         o.Set(
+             {DM::FEAT_FINISHINGS_COL, DM::FEAT_BOOKLET_MAKING, DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM},
+             DM::VAL_KVND_TRIM_TOP_BOTTOM);
+       },
+       11850},
       {"trimming unset", 54, {}, [](Model&) {}, 11849},
       {"outside the table", 56, {}, [](Model&) {}, 0},
       {"the insert option before page 1", 28, {}, [](Model& o) { o.Own({2036}, u"Before Page 1"); }, 10188},
@@ -240,7 +303,7 @@ TEST_F(UIImageRequesterTest, MenuItemsOfTheColourWordsFollowTheColourAndKeepThei
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.llImage);
     Model o;
-    o.Set({2258}, k.iColor);
+    o.Set({DM::FEAT_KVND_PRIV_NL_COLORS}, k.iColor);
     recordedreports::ClearReports();
     const MenuItem koItem(k.ulBitmap, k.iRequest);
     EXPECT_EQ(UIImageRequester().getMenuItemImage(&koItem, &o.M(), o.Job()), k.llImage);
@@ -264,13 +327,24 @@ TEST_F(UIImageRequesterTest, OptionValuesHaveTheirPicturesRefinedByTheFinisher) 
       {"1000 when the fold offers 1005", 323, 8040, ImgFacts(), [](Model&) {}, 10191, false},
       {"1000 when it does not", 323, 8040, ImgFacts{{8040, 8046}, true, {}}, [](Model&) {}, 10024, false},
       {"1000 without a fold feature", 323, 8040, ImgFacts{{}, true, {}}, [](Model&) {}, 10024, false},
-      {"kvnd-111 with a booklet maker", 410, 8039, ImgFacts(), [](Model& o) { o.Set({926, 263}, 8890); }, 11830, false},
-      {"kvnd-111 with a type-sb unit and no module", 410, 8039, ImgFacts(), [](Model& o) { o.Set({926, 263}, 8889); }, 11832,
-       false},
-      {"unspecified booklet reads the booklet", 410, 5001, ImgFacts(), [](Model& o) { o.Set({410}, 8059); }, 11833, false},
+      {"kvnd-111 with a booklet maker", 410, 8039, ImgFacts(),
+       [](Model& o) {
+         o.Set({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL},
+               DM::VAL_TYPE_SB_BOOKLET_MAKER);
+       },
+       11830, false},
+      {"kvnd-111 with a type-sb unit and no module", 410, 8039, ImgFacts(),
+       [](Model& o) {
+         o.Set({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL},
+               DM::VAL_TYPE_SB);
+       },
+       11832, false},
+      {"unspecified booklet reads the booklet", 410, 5001, ImgFacts(),
+       [](Model& o) { o.Set({DM::FEAT_KVND_UI_FINSHING_BOOKLET}, DM::VAL_KVND_110); }, 11833, false},
       {"two-up", 215, 7241, ImgFacts(), [](Model&) {}, 11777, false},
       {"punch on without a finishings list", 315, 8065, ImgFacts(), [](Model&) {}, 11260, false},
-      {"punch on with a 3-hole finishing", 315, 8065, ImgFacts(), [](Model& o) { o.Finishings({6271}); }, 10202, false},
+      {"punch on with a 3-hole finishing", 315, 8065, ImgFacts(),
+       [](Model& o) { o.Finishings({DM::VAL_91}); }, 10202, false},
       {"a multi-staple value is not in the table", 327, 8052, ImgFacts(), [](Model&) {}, 11260, true},
       {"a run-time value", 317, 11400, ImgFacts(), [](Model&) {}, 11260, true},
   };
@@ -297,24 +371,106 @@ TEST_F(UIImageRequesterTest, PaperTraysAndMediaPictures) {
     std::function<void(Model&)> fnSet;
     LONGLONG llImage;
   } kaCases[] = {
-      {"tray 4 that is the bypass", false, {}, [](Model& o) { o.Set({2087}, 10409).Trays({{7156, 9854}}); }, 12084},
-      {"tray 4 otherwise", false, {}, [](Model& o) { o.Set({2087}, 10409).Trays({{7156, 0}}); }, 12038},
-      {"tray 5 whose path comes from the item before", false, {},
-       [](Model& o) { o.Set({2087}, 10410).Trays({{7154, 9854}, {7157, 0}}); }, 12084},
-      {"tray 2", false, {}, [](Model& o) { o.Set({2087}, 10407); }, 12036},
-      {"tray 1 manual feed", false, {}, [](Model& o) { o.Set({2087}, 10415); }, 12076},
+      {"tray 4 that is the bypass",
+       false,
+       {},
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_PRIV_UI_TRAY}, DM::VAL_KVND_PRIV_UI_TRAY_4)
+             .Trays({{DM::VAL_TRAY_4_7156, DM::VAL_BYPASS_TRAY_9854}});
+       },
+       12084},
+      {"tray 4 otherwise",
+       false,
+       {},
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_PRIV_UI_TRAY}, DM::VAL_KVND_PRIV_UI_TRAY_4).Trays({{DM::VAL_TRAY_4_7156, 0}});
+       },
+       12038},
+      {"tray 5 whose path comes from the item before",
+       false,
+       {},
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_PRIV_UI_TRAY}, DM::VAL_KVND_PRIV_UI_TRAY_5)
+             .Trays({{DM::VAL_TRAY_2_7154, DM::VAL_BYPASS_TRAY_9854}, {DM::VAL_TRAY_5, 0}});
+       },
+       12084},
+      {"tray 2",
+       false,
+       {},
+       [](Model& o) { o.Set({DM::FEAT_KVND_PRIV_UI_TRAY}, DM::VAL_KVND_PRIV_UI_TRAY_2); },
+       12036},
+      {"tray 1 manual feed",
+       false,
+       {},
+       [](Model& o) { o.Set({DM::FEAT_KVND_PRIV_UI_TRAY}, DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED); },
+       12076},
       {"a cover with nothing chosen", false, {197}, [](Model&) {}, 12087},
       {"the job with nothing chosen", false, {}, [](Model&) {}, 10104},
-      {"plain paper in blue", false, {}, [](Model& o) { o.Set({210, 174}, 6754); }, 10094},
-      {"plain paper in cyan", false, {}, [](Model& o) { o.Set({210, 174}, 11302); }, 10109},
-      {"envelope in yellow", false, {}, [](Model& o) { o.Set({477, 210, 175}, 6806).Set({210, 174}, 6753); }, 10050},
-      {"a run-time media type", true, {}, [](Model& o) { o.Own({477, 210, 175}, u"my-own-paper"); }, 10067},
-      {"a tray chosen", true, {}, [](Model& o) { o.Set({2087}, 10407); }, 10175},
-      {"separators of type none with a tray", true, {208}, [](Model& o) { o.Set({208, 2087}, 10407).Set({208, 145}, 6351); },
+      {"plain paper in blue",
+       false,
+       {},
+       [](Model& o) {
+         o.Set({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}, DM::VAL_BLUE_6754);
+       },
+       10094},
+      {"plain paper in cyan",
+       false,
+       {},
+       [](Model& o) {
+         o.Set({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}, DM::VAL_CYAN_11302);
+       },
+       10109},
+      {"envelope in yellow",
+       false,
+       {},
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}, DM::VAL_ENVELOPE_6806)
+             .Set({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}, DM::VAL_YELLOW_6753);
+       },
+       10050},
+      {"a run-time media type",
+       true,
+       {},
+       [](Model& o) {
+         o.Own({477, 210, 175}, u"my-own-paper");
+       },
+       10067},
+      {"a tray chosen",
+       true,
+       {},
+       [](Model& o) { o.Set({DM::FEAT_KVND_PRIV_UI_TRAY}, DM::VAL_KVND_PRIV_UI_TRAY_2); },
+       10175},
+      {"separators of type none with a tray",
+       true,
+       {208},
+       [](Model& o) {
+         o.Set({DM::FEAT_SEPARATOR_SHEETS, DM::FEAT_KVND_PRIV_UI_TRAY}, DM::VAL_KVND_PRIV_UI_TRAY_2)
+             .Set({DM::FEAT_SEPARATOR_SHEETS, DM::FEAT_SEPARATOR_SHEETS_TYPE}, DM::VAL_NONE_6351);
+       },
        11454},
-      {"labels", true, {}, [](Model& o) { o.Set({477, 210, 175}, 6805); }, 10081},
-      {"custom 3 in custom 3", true, {}, [](Model& o) { o.Set({477, 210, 175}, 6842).Set({210, 174}, 6766); }, 10070},
-      {"custom 3 in custom 4", true, {}, [](Model& o) { o.Set({477, 210, 175}, 6842).Set({210, 174}, 6767); }, 10067},
+      {"labels",
+       true,
+       {},
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}, DM::VAL_LABELS_6805);
+       },
+       10081},
+      {"custom 3 in custom 3",
+       true,
+       {},
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}, DM::VAL_CUSTOM3_6842)
+             .Set({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}, DM::VAL_CUSTOM3_6766);
+       },
+       10070},
+      {"custom 3 in custom 4",
+       true,
+       {},
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_EFFECTIVE_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE}, DM::VAL_CUSTOM3_6842)
+             .Set({DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}, DM::VAL_CUSTOM4_6767);
+       },
+       10067},
       {"unspecified on tarvos", true, {}, [](Model&) {}, 11454},
   };
   for (const auto& k : kaCases) {
@@ -337,19 +493,63 @@ TEST_F(UIImageRequesterTest, FinishingSummaryPictures) {
     LONGLONG llImage;
   } kaCases[] = {
       {"nothing chosen", false, [](Model&) {}, 10009},
-      {"kvnd-111 with a booklet maker, simple", false, [](Model& o) { o.Set({410}, 8039).Set({926, 263}, 8890); }, 11830},
-      {"kvnd-111 with a booklet maker, advanced", true, [](Model& o) { o.Set({410}, 8039).Set({926, 263}, 8890); }, 10020},
-      {"staple before punch", true, [](Model& o) { o.Set({317}, 8023).Set({320}, 8035); }, 10212},
-      {"a punch alone", true, [](Model& o) { o.Set({320}, 8035); }, 10198},
+      {"kvnd-111 with a booklet maker, simple", false,
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_UI_FINSHING_BOOKLET}, DM::VAL_KVND_111)
+             .Set({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL},
+                  DM::VAL_TYPE_SB_BOOKLET_MAKER);
+       },
+       11830},
+      {"kvnd-111 with a booklet maker, advanced", true,
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_UI_FINSHING_BOOKLET}, DM::VAL_KVND_111)
+             .Set({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL},
+                  DM::VAL_TYPE_SB_BOOKLET_MAKER);
+       },
+       10020},
+      {"staple before punch", true,
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_UI_FINSHING_1_STAPLE}, DM::VAL_KVND_20_8023)
+             .Set({DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH}, DM::VAL_KVND_93);
+       },
+       10212},
+      {"a punch alone", true,
+       [](Model& o) { o.Set({DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH}, DM::VAL_KVND_93); }, 10198},
       {"multi staple, punch and kvnd-1011", true,
-       [](Model& o) { o.Set({327}, 8052).Set({328}, 8055).Set({802}, 11057).Set({317}, 8023); }, 11962},
-      {"multi staple and punch without a z-fold", true, [](Model& o) { o.Set({327}, 8052).Set({328}, 8055); }, 11959},
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE}, DM::VAL_KVND_MULTI_STAPLE_1)
+             .Set({DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH}, DM::VAL_KVND_MULTI_PUNCH_2)
+             .Set({DM::FEAT_KVND_UI_FINSHING_MULTI_Z_FOLD}, DM::VAL_KVND_1011_11057)
+             .Set({DM::FEAT_KVND_UI_FINSHING_1_STAPLE}, DM::VAL_KVND_20_8023);
+       },
+       11962},
+      {"multi staple and punch without a z-fold", true,
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE}, DM::VAL_KVND_MULTI_STAPLE_1)
+             .Set({DM::FEAT_KVND_UI_FINSHING_MULTI_PUNCH}, DM::VAL_KVND_MULTI_PUNCH_2);
+       },
+       11959},
       {"the trimming flag before all", true,
-       [](Model& o) { o.Flag({2441}, true).Set({209, 1103, 1100}, 11181).Set({317}, 8023); }, 11850},
-      {"printer default", true, [](Model& o) { o.Flag({409}, true); }, 11258},
-      {"a booklet maker chosen", true, [](Model& o) { o.Flag({407}, true); }, 11207},
-      {"simple two staples", false, [](Model& o) { o.Set({1013}, 10611); }, 10011},
-      {"simple multiple finishing, staple and z-fold", false, [](Model& o) { o.Set({1013}, 10625).Set({314}, 8061).Set({324}, 8040); },
+       [](Model& o) {
+         o.Flag({DM::FEAT_KVND_PRIV_UI_TRIMMING_SUMMARY_UPDATE}, true)
+             .Set({DM::FEAT_FINISHINGS_COL, DM::FEAT_TRIMMING_COL,
+                   DM::FEAT_KVND_ENABLE_BOOKLET_TRIM_TOP_BOTTOM},
+                  DM::VAL_KVND_TRIM_TOP_BOTTOM)
+             .Set({DM::FEAT_KVND_UI_FINSHING_1_STAPLE}, DM::VAL_KVND_20_8023);
+       },
+       11850},
+      {"printer default", true, [](Model& o) { o.Flag({DM::FEAT_KVND_UI_FINSHING_PRINTER_DEF}, true); },
+       11258},
+      {"a booklet maker chosen", true,
+       [](Model& o) { o.Flag({DM::FEAT_KVND_UI_FINSHING_BOOKLET_MAKER}, true); }, 11207},
+      {"simple two staples", false,
+       [](Model& o) { o.Set({DM::FEAT_KVND_UI_FINSHING_SIMPLE}, DM::VAL_KVND_28_10611); }, 10011},
+      {"simple multiple finishing, staple and z-fold", false,
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_UI_FINSHING_SIMPLE}, DM::VAL_KVND_MULTIPLE_FINISHING)
+             .Set({DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE}, DM::VAL_KVND_20_8061)
+             .Set({DM::FEAT_KVND_UI_FINSHING_Z_FOLD}, DM::VAL_1000_8040);
+       },
        11960},
   };
   for (const auto& k : kaCases) {
@@ -363,10 +563,10 @@ TEST_F(UIImageRequesterTest, FinishingSummaryPictures) {
   }
   Model o;
   const UIImageRequester koRequester;
-  o.Set({323}, 8046);
+  o.Set({DM::FEAT_KVND_UI_FINSHING_FOLD}, DM::VAL_KVND_1008_8046);
   EXPECT_EQ(koRequester.getFoldImage(o.M(), 8046), 10196);                      // kvnd-1008 as the fold image
   EXPECT_EQ(koRequester.getOptionImage(&o.M(), o.Product(), 323, 8047, true), 10195);  // kvnd-1011 as an option
-  o.Finishings({6274});
+  o.Finishings({DM::VAL_1008});
   EXPECT_EQ(koRequester.getFoldImage(o.M(), 8048), 10196);
   EXPECT_EQ(koRequester.getAdvancedFinishingOptionImage(o.M(), 323, 8048), 10195);
 }
@@ -381,40 +581,132 @@ TEST_F(UIImageRequesterTest, FinishingTabPictures) {
     LONGLONG llImage;
     const char16_t* pszReport;
   } kaCases[] = {
-      {"kvnd-2001 first set", STAPLE, true, [](Model& o) { o.Set({314}, 8064); }, 11457, nullptr},
-      {"kvnd-2001 second set, folded", STAPLE, false, [](Model& o) { o.Set({314}, 8064).Set({323}, 8047); }, 11456, nullptr},
-      {"kvnd-20 folded kvnd-1011", STAPLE, true, [](Model& o) { o.Set({314}, 8061).Set({323}, 8047); }, 11384, nullptr},
-      {"punch on with 92 then 90", PUNCH, true, [](Model& o) { o.Set({315}, 8065).Finishings({6272, 6270}); }, 10198, nullptr},
-      {"punch on, no list, millimetres", PUNCH, true, [](Model& o) { o.Set({315}, 8065).Set({210, 238}, 7491); }, 10198,
+      {"kvnd-2001 first set", STAPLE, true,
+       [](Model& o) { o.Set({DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE}, DM::VAL_KVND_2001_8064); }, 11457,
        nullptr},
-      {"punch on, no list, inches", PUNCH, true, [](Model& o) { o.Set({315}, 8065).Set({210, 238}, 7492); }, 10202, nullptr},
-      {"production staple with one and two staples", ZSTAPLE, true, [](Model& o) { o.Set({317}, 8023).Set({319}, 8031); },
+      {"kvnd-2001 second set, folded", STAPLE, false,
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE}, DM::VAL_KVND_2001_8064)
+             .Set({DM::FEAT_KVND_UI_FINSHING_FOLD}, DM::VAL_KVND_1011_8047);
+       },
+       11456, nullptr},
+      {"kvnd-20 folded kvnd-1011", STAPLE, true,
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE}, DM::VAL_KVND_20_8061)
+             .Set({DM::FEAT_KVND_UI_FINSHING_FOLD}, DM::VAL_KVND_1011_8047);
+       },
+       11384, nullptr},
+      {"punch on with 92 then 90", PUNCH, true,
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH}, DM::VAL_KVND_HOLEPUNCH_ON_8065)
+             .Finishings({DM::VAL_92, DM::VAL_90});
+       },
+       10198, nullptr},
+      {"punch on, no list, millimetres", PUNCH, true,
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH}, DM::VAL_KVND_HOLEPUNCH_ON_8065)
+             .Set({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_UNITS}, DM::VAL_DRV_UNITS_MILLIMETERS);
+       },
+       10198, nullptr},
+      {"punch on, no list, inches", PUNCH, true,
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_UI_FINSHING_HOLE_PUNCH}, DM::VAL_KVND_HOLEPUNCH_ON_8065)
+             .Set({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_UNITS}, DM::VAL_DRV_UNITS_INCHES);
+       },
+       10202, nullptr},
+      {"production staple with one and two staples", ZSTAPLE, true,
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_UI_FINSHING_1_STAPLE}, DM::VAL_KVND_20_8023)
+             .Set({DM::FEAT_KVND_UI_FINSHING_2_STAPLES}, DM::VAL_KVND_28_8031);
+       },
        10212, nullptr},
-      {"production staple with a z-fold", ZSTAPLE, true, [](Model& o) { o.Set({317}, 8023).Set({324}, 8040); }, 11260, nullptr},
-      {"coil kvnd-256 first set", ZPUNCH, true, [](Model& o) { o.Set({761}, 9728); }, 11464, nullptr},
-      {"coil kvnd-256 second set", ZPUNCH, false, [](Model& o) { o.Set({761}, 9728); }, 11461, nullptr},
-      {"two holes with a z-fold", ZPUNCH, true, [](Model& o) { o.Set({320}, 8035).Set({324}, 8040); }, 11260, nullptr},
-      {"4 holes on the right, second set", ZPUNCH, false, [](Model& o) { o.Set({322}, 8038); }, 11379, nullptr},
-      {"office coil kvnd-255", COIL, true, [](Model& o) { o.Set({761}, 9725); }, 11260,
+      {"production staple with a z-fold", ZSTAPLE, true,
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_UI_FINSHING_1_STAPLE}, DM::VAL_KVND_20_8023)
+             .Set({DM::FEAT_KVND_UI_FINSHING_Z_FOLD}, DM::VAL_1000_8040);
+       },
+       11260, nullptr},
+      {"coil kvnd-256 first set", ZPUNCH, true,
+       [](Model& o) { o.Set({DM::FEAT_KVND_UI_COIL_PUNCH}, DM::VAL_KVND_256); }, 11464, nullptr},
+      {"coil kvnd-256 second set", ZPUNCH, false,
+       [](Model& o) { o.Set({DM::FEAT_KVND_UI_COIL_PUNCH}, DM::VAL_KVND_256); }, 11461, nullptr},
+      {"two holes with a z-fold", ZPUNCH, true,
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH}, DM::VAL_KVND_93)
+             .Set({DM::FEAT_KVND_UI_FINSHING_Z_FOLD}, DM::VAL_1000_8040);
+       },
+       11260, nullptr},
+      {"4 holes on the right, second set", ZPUNCH, false,
+       [](Model& o) { o.Set({DM::FEAT_KVND_UI_FINSHING_4_HOLE_PUNCH}, DM::VAL_KVND_95); }, 11379, nullptr},
+      {"office coil kvnd-255", COIL, true,
+       [](Model& o) { o.Set({DM::FEAT_KVND_UI_COIL_PUNCH}, DM::VAL_KVND_255); }, 11260,
        u"Currently Office finishing supports only PLLT value of coil punch, this is unexpected !!!"},
-      {"office coil kvnd-254", COIL, false, [](Model& o) { o.Set({761}, 9727); }, 11458, nullptr},
-      {"kvnd-21 with kvnd-94 is top", ORIENTATION, true, [](Model& o) { o.Set({317}, 8024).Set({320}, 8036); }, 11545, nullptr},
-      {"kvnd-22 alone is right", ORIENTATION, true, [](Model& o) { o.Set({317}, 8025); }, 11544, nullptr},
+      {"office coil kvnd-254", COIL, false,
+       [](Model& o) { o.Set({DM::FEAT_KVND_UI_COIL_PUNCH}, DM::VAL_KVND_254); }, 11458, nullptr},
+      {"kvnd-21 with kvnd-94 is top", ORIENTATION, true,
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_UI_FINSHING_1_STAPLE}, DM::VAL_KVND_21)
+             .Set({DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH}, DM::VAL_KVND_94);
+       },
+       11545, nullptr},
+      {"kvnd-22 alone is right", ORIENTATION, true,
+       [](Model& o) { o.Set({DM::FEAT_KVND_UI_FINSHING_1_STAPLE}, DM::VAL_KVND_22); }, 11544, nullptr},
       {"half sheet: kvnd-23 with a bottom punch", ORIENTATION, true,
-       [](Model& o) { o.Set({323}, 8046).Set({317}, 8026).Set({321}, 8037); }, 11547, nullptr},
-      {"half sheet: kvnd-22 without a top punch", ORIENTATION, true, [](Model& o) { o.Set({323}, 8046).Set({317}, 8025); },
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_UI_FINSHING_FOLD}, DM::VAL_KVND_1008_8046)
+             .Set({DM::FEAT_KVND_UI_FINSHING_1_STAPLE}, DM::VAL_KVND_23)
+             .Set({DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH}, DM::VAL_KVND_96);
+       },
+       11547, nullptr},
+      {"half sheet: kvnd-22 without a top punch", ORIENTATION, true,
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_UI_FINSHING_FOLD}, DM::VAL_KVND_1008_8046)
+             .Set({DM::FEAT_KVND_UI_FINSHING_1_STAPLE}, DM::VAL_KVND_22);
+       },
        11548, nullptr},
-      {"multi-staple free staple", MULTISTAPLE, true, [](Model& o) { o.Set({327}, 11279).Set({1152}, 8023); }, 11260, nullptr},
+      {"multi-staple free staple", MULTISTAPLE, true,
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE}, DM::VAL_KVND_MULTI_STAPLE_FREE_STAPLE_1)
+             .Set({DM::FEAT_KVND_UI_FINSHING_1_STAPLE_FREE_STAPLE}, DM::VAL_KVND_20_8023);
+       },
+       11260, nullptr},
       {"multi-staple one staple with a top punch", MULTISTAPLE, true,
-       [](Model& o) { o.Set({327}, 8052).Set({317}, 8023).Set({320}, 8036); }, 11555, nullptr},
-      {"multi-punch three holes bottom", MULTIPUNCH, true, [](Model& o) { o.Set({321}, 8037); }, 11573, nullptr},
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_UI_FINSHING_MULTI_STAPLE}, DM::VAL_KVND_MULTI_STAPLE_1)
+             .Set({DM::FEAT_KVND_UI_FINSHING_1_STAPLE}, DM::VAL_KVND_20_8023)
+             .Set({DM::FEAT_KVND_UI_FINSHING_2_HOLE_PUNCH}, DM::VAL_KVND_94);
+       },
+       11555, nullptr},
+      {"multi-punch three holes bottom", MULTIPUNCH, true,
+       [](Model& o) { o.Set({DM::FEAT_KVND_UI_FINSHING_3_HOLE_PUNCH}, DM::VAL_KVND_96); }, 11573, nullptr},
       {"multi-punch none", MULTIPUNCH, true, [](Model&) {}, 11260, nullptr},
-      {"blank separator in brown", SEPARATOR, true, [](Model& o) { o.Set({420, 419}, 8140).Set({420, 210, 174}, 11301); }, 10160,
-       nullptr},
-      {"printed separator white", SEPARATOR, true, [](Model& o) { o.Set({420, 419}, 8141); }, 10168, nullptr},
-      {"4-up, short edge, outlines off", LAYOUT, true, [](Model& o) { o.Set({215}, 7242).Set({46}, 5422); }, 11799, nullptr},
+      {"blank separator in brown", SEPARATOR, true,
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_KVND_TRANSPARENCY_SEPARATOR},
+               DM::VAL_TRANSPARENCY_SEPARATOR_BLANK)
+             .Set({DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR},
+                  DM::VAL_BROWN_11301);
+       },
+       10160, nullptr},
+      {"printed separator white", SEPARATOR, true,
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_KVND_TRANSPARENCY_SEPARATOR},
+               DM::VAL_TRANSPARENCY_SEPARATOR_PRINTED);
+       },
+       10168, nullptr},
+      {"4-up, short edge, outlines off", LAYOUT, true,
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_PAGE_LAYOUT}, DM::VAL_4_UP).Set({DM::FEAT_SIDES}, DM::VAL_TWO_SIDED_SHORT_EDGE);
+       },
+       11799, nullptr},
       {"booklet fold with a booklet maker, outlines on", LAYOUT, true,
-       [](Model& o) { o.Set({410}, 8039).Set({926, 263}, 8890).Set({217}, 7610); }, 11822, nullptr},
+       [](Model& o) {
+         o.Set({DM::FEAT_KVND_UI_FINSHING_BOOKLET}, DM::VAL_KVND_111)
+             .Set({DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_INSTALLABLE_OUTPUT_DELIVERY_UNIT_ACTUAL},
+                  DM::VAL_TYPE_SB_BOOKLET_MAKER)
+             .Set({DM::FEAT_KVND_PAGE_LAYOUT_OUTLINES}, DM::VAL_ON_7610);
+       },
+       11822, nullptr},
   };
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.pszWhat);
@@ -457,7 +749,10 @@ TEST_F(UIImageRequesterTest, ConfigurationPreviews) {
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.llImage);
     Model o;
-    o.Set({919}, k.iDuplex).Set({920}, k.iColor).Set({922}, k.iStapling).Set({924}, k.iPages);
+    o.Set({DM::FEAT_KVND_CONFIG_DUPLEX}, k.iDuplex)
+        .Set({DM::FEAT_KVND_CONFIG_COLOR_OUTPUT}, k.iColor)
+        .Set({DM::FEAT_KVND_CONFIG_STAPLING}, k.iStapling)
+        .Set({DM::FEAT_KVND_CONFIG_IMAGES_PER_PAGE}, k.iPages);
     const UIImageRequester r;
     EXPECT_EQ(k.fStaple ? r.getMedConfigStapleImage(o.M(), o.Job()) : r.getMedConfigImage(o.M(), o.Job()), k.llImage);
   }
@@ -475,14 +770,30 @@ TEST_F(UIImageRequesterTest, TheEcoLevelCountsSavingSettingsAndPicksTheGauge) {
     std::function<void(Model&)> fnSet;
     int iLevel;
   } kaCases[] = {
-      {"two-sided, 2-up, no draft mode, toner saver standard", ImgFacts{{8040}, true, {54}}, {46, 215, 54, 150},
-       [](Model& o) { o.Set({46}, 5421).Set({215}, 7241).Set({150}, 7060); }, 3},
-      {"one-sided on a device without two-sided printing", ImgFacts{{8040}, false, {}}, {46, 54},
-       [](Model& o) { o.Set({46}, 5420); }, 0},
-      {"one active and four unavailable", ImgFacts{{8040}, true, {36, 706, 215, 54, 150}}, {46, 36, 706, 215},
-       [](Model& o) { o.Set({46}, 5421); }, 5},
-      {"one active and three unavailable", ImgFacts{{8040}, true, {36, 706, 54, 150}}, {46, 36, 706, 215},
-       [](Model& o) { o.Set({46}, 5421); }, 1},
+      {"two-sided, 2-up, no draft mode, toner saver standard",
+       ImgFacts{{8040}, true, {54}},
+       {46, 215, 54, 150},
+       [](Model& o) {
+         o.Set({DM::FEAT_SIDES}, DM::VAL_TWO_SIDED_LONG_EDGE)
+             .Set({DM::FEAT_KVND_PAGE_LAYOUT}, DM::VAL_2_UP)
+             .Set({DM::FEAT_TONER_SAVER}, DM::VAL_STANDARD_7060);
+       },
+       3},
+      {"one-sided on a device without two-sided printing",
+       ImgFacts{{8040}, false, {}},
+       {46, 54},
+       [](Model& o) { o.Set({DM::FEAT_SIDES}, DM::VAL_ONE_SIDED_5420); },
+       0},
+      {"one active and four unavailable",
+       ImgFacts{{8040}, true, {36, 706, 215, 54, 150}},
+       {46, 36, 706, 215},
+       [](Model& o) { o.Set({DM::FEAT_SIDES}, DM::VAL_TWO_SIDED_LONG_EDGE); },
+       5},
+      {"one active and three unavailable",
+       ImgFacts{{8040}, true, {36, 706, 54, 150}},
+       {46, 36, 706, 215},
+       [](Model& o) { o.Set({DM::FEAT_SIDES}, DM::VAL_TWO_SIDED_LONG_EDGE); },
+       1},
   };
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.pszWhat);
@@ -504,12 +815,16 @@ TEST_F(UIImageRequesterTest, TheEcoLevelCountsSavingSettingsAndPicksTheGauge) {
     return kf;
   };
   Model o(ImgFacts{{8040}, true, {54}});
-  o.Set({46}, 5421).Set({215}, 7241).Set({150}, 7060);
+  o.Set({DM::FEAT_SIDES}, DM::VAL_TWO_SIDED_LONG_EDGE)
+      .Set({DM::FEAT_KVND_PAGE_LAYOUT}, DM::VAL_2_UP)
+      .Set({DM::FEAT_TONER_SAVER}, DM::VAL_STANDARD_7060);
   LONGLONG ll = 0;
   EXPECT_TRUE(pair(o, {{46, 0}, {215, 0}, {54, 0}, {150, 0}}, ll));
   EXPECT_EQ(ll, 449);
   Model oSix(ImgFacts{{8040}, true, {36, 706, 1013}});
-  oSix.Set({46}, 5421).Set({215}, 7241).Set({150}, 7060);
+  oSix.Set({DM::FEAT_SIDES}, DM::VAL_TWO_SIDED_LONG_EDGE)
+      .Set({DM::FEAT_KVND_PAGE_LAYOUT}, DM::VAL_2_UP)
+      .Set({DM::FEAT_TONER_SAVER}, DM::VAL_STANDARD_7060);
   ll = 1234;
   EXPECT_TRUE(pair(oSix, {{46, 0}, {215, 0}, {150, 0}, {36, 0}, {706, 0}, {1013, 0}}, ll));
   EXPECT_EQ(ll, 1234);

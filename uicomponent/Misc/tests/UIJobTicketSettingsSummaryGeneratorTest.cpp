@@ -17,36 +17,38 @@ namespace {
 
 using namespace summarytest;
 
-constexpr int32_t kJtCopies = 43, kJtSides = 46, kJtTwoLong = 5421, kJtMediaCol = 210, kJtColor = 174, kJtWhite = 6751;
+constexpr int32_t kJtCopies = 43, kJtTwoLong = 5421, kJtMediaCol = 210, kJtColor = 174, kJtWhite = 6751;
 constexpr int32_t kJtJobName = 78, kJtOffset = 459, kJtPrintJtkf = 286, kJtCoverOptions = 272, kJtFront = 197;
 constexpr int32_t kJtBack = 198, kJtCoverType = 186, kJtFinishings = 144;
-constexpr int32_t kJtShift = 431, kJtShiftUnits = 432;
+constexpr int32_t kJtShiftUnits = 432;
 const std::u16string kJt8(8, u' '), kJt16(16, u' ');
 
 SumFacts JtFacts(bool fJobTicket, std::vector<int32_t> viMore = {}) {
-  std::vector<int32_t> v{kJtCopies, kJtSides, kJtMediaCol, kJtJobName, kJtOffset, kJtCoverOptions, kJtFront, kJtBack};
+  std::vector<int32_t> v{kJtCopies, DataModelIds::FEAT_SIDES, kJtMediaCol, kJtJobName,
+                         kJtOffset, kJtCoverOptions,          kJtFront,    kJtBack};
   if (fJobTicket) v.push_back(kJtPrintJtkf);
   v.insert(v.end(), viMore.begin(), viMore.end());
-  return SumFacts{{{{}, v}, {{kJtMediaCol}, {kJtColor}}, {{kJtFront}, {kJtCoverType}}, {{kJtBack}, {kJtCoverType}}},
-               {{{kJtSides}, {5420, kJtTwoLong}},
-                {{kJtMediaCol, kJtColor}, {kJtWhite, 11299}},
-                {{kJtOffset}, {8380, 8381}},
-                {{kJtCoverOptions}, {7761, 7762, 7763, 7764}},
-                {{kJtFront, kJtCoverType}, {5950, 5951}},
-                {{kJtBack, kJtCoverType}, {5950, 5951}},
-                {{kJtShift}, {8170, 8171}},
-                {{kJtShiftUnits}, {7491, 7492}}}};
+  return SumFacts{
+      {{{}, v}, {{kJtMediaCol}, {kJtColor}}, {{kJtFront}, {kJtCoverType}}, {{kJtBack}, {kJtCoverType}}},
+      {{{DataModelIds::FEAT_SIDES}, {5420, kJtTwoLong}},
+       {{kJtMediaCol, kJtColor}, {kJtWhite, 11299}},
+       {{kJtOffset}, {8380, 8381}},
+       {{kJtCoverOptions}, {7761, 7762, 7763, 7764}},
+       {{kJtFront, kJtCoverType}, {5950, 5951}},
+       {{kJtBack, kJtCoverType}, {5950, 5951}},
+       {{DataModelIds::FEAT_KVND_IMAGE_SHIFT_OPTIONS}, {8170, 8171}},
+       {{kJtShiftUnits}, {7491, 7492}}}};
 }
 
 SumControl JtControl() {
   return SumControl({{kJtCopies, u"Copies"},
-                  {kJtSides, u"Sides:"},
-                  {kJtColor, u"Color"},
-                  {kJtJobName, u"Name"},
-                  {kJtOffset, u"Offset"},
-                  {kJtCoverType, u"Cover"},
-                  {kJtFinishings, u"Finishing"}},
-                 4);
+                     {DataModelIds::FEAT_SIDES, u"Sides:"},
+                     {kJtColor, u"Color"},
+                     {kJtJobName, u"Name"},
+                     {kJtOffset, u"Offset"},
+                     {kJtCoverType, u"Cover"},
+                     {kJtFinishings, u"Finishing"}},
+                    4);
 }
 
 std::u16string JtSummary(SumHost& roHost, const SumControl& kroControl, bool fLoaded) {
@@ -61,7 +63,7 @@ TEST(UIJobTicketSettingsSummaryGeneratorTest, ASettingOutsideTheJobTicketGivesNo
     SCOPED_TRACE(fLoaded);
     SumHost oHost(JtFacts(false));
     oHost.Integer({kJtCopies}, 2);
-    oHost.Option({kJtSides}, kJtTwoLong);
+    oHost.Option({DataModelIds::FEAT_SIDES}, kJtTwoLong);
     oHost.String({kJtJobName}, u"Q");
     oHost.Option({kJtOffset}, DataModelIds::VAL_UNSPECIFIED);
     oHost.Option({kJtCoverOptions}, DataModelIds::VAL_UNSPECIFIED);
@@ -73,7 +75,7 @@ TEST(UIJobTicketSettingsSummaryGeneratorTest, ASettingOutsideTheJobTicketGivesNo
 TEST(UIJobTicketSettingsSummaryGeneratorTest, TopSectionsStandOneEmptyLineApartWithItemsIndentedByLevel) {
   SumHost oHost(JtFacts(true));
   oHost.Integer({kJtCopies}, 2);
-  oHost.Option({kJtSides}, kJtTwoLong);
+  oHost.Option({DataModelIds::FEAT_SIDES}, kJtTwoLong);
   oHost.Option({kJtMediaCol, kJtColor}, kJtWhite);
   oHost.String({kJtJobName}, u"Q");
   oHost.Option({kJtOffset}, DataModelIds::VAL_UNSPECIFIED);
@@ -90,22 +92,25 @@ TEST(UIJobTicketSettingsSummaryGeneratorTest, TopSectionsStandOneEmptyLineApartW
 
 TEST(UIJobTicketSettingsSummaryGeneratorTest, TheOffsetShowsInLoadedModeThoughTheJobTicketDoesNotCarryIt) {
   SumHost oHost(JtFacts(true));
-  oHost.Option({kJtOffset}, 8381);
+  oHost.Option({kJtOffset}, DataModelIds::VAL_KVND_UI_OFFSET_SET);
   oHost.Option({kJtCoverOptions}, DataModelIds::VAL_UNSPECIFIED);
-  oHost.Option({kJtSides}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({DataModelIds::FEAT_SIDES}, DataModelIds::VAL_UNSPECIFIED);
   oHost.Option({kJtMediaCol, kJtColor}, DataModelIds::VAL_UNSPECIFIED);
   const SumControl koControl = JtControl();
-  EXPECT_EQ(JtSummary(oHost, koControl, true), SumText(567) + u"\r\n" + kJt8 + u"Offset: " + SumDisplay(8381));
+  EXPECT_EQ(JtSummary(oHost, koControl, true),
+            SumText(567) + u"\r\n" + kJt8 + u"Offset: " + SumDisplay(DataModelIds::VAL_KVND_UI_OFFSET_SET));
 }
 
 TEST(UIJobTicketSettingsSummaryGeneratorTest, CoversShowTheBlocksTheCoverOptionNames) {
   SumHost oHost(JtFacts(true));
-  oHost.Option({kJtSides}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({DataModelIds::FEAT_SIDES}, DataModelIds::VAL_UNSPECIFIED);
   oHost.Option({kJtMediaCol, kJtColor}, DataModelIds::VAL_UNSPECIFIED);
   oHost.Option({kJtOffset}, DataModelIds::VAL_UNSPECIFIED);
   const SumControl koControl = JtControl();
-  const std::u16string kstrFront = kJt8 + SumText(948) + u"\r\n" + kJt16 + u"Cover: " + SumDisplay(5951) + u"\r\n";
-  const std::u16string kstrBack = kJt8 + SumText(1494) + u"\r\n" + kJt16 + u"Cover: " + SumDisplay(5951) + u"\r\n";
+  const std::u16string kstrFront = kJt8 + SumText(948) + u"\r\n" + kJt16 + u"Cover: " +
+                                   SumDisplay(DataModelIds::VAL_PRINT_FRONT) + u"\r\n";
+  const std::u16string kstrBack = kJt8 + SumText(1494) + u"\r\n" + kJt16 + u"Cover: " +
+                                  SumDisplay(DataModelIds::VAL_PRINT_FRONT) + u"\r\n";
   struct Case {
     int32_t iOption;
     std::u16string str;
@@ -117,15 +122,15 @@ TEST(UIJobTicketSettingsSummaryGeneratorTest, CoversShowTheBlocksTheCoverOptionN
   for (const Case& krc : kaCases) {
     SCOPED_TRACE(krc.iOption);
     oHost.Option({kJtCoverOptions}, krc.iOption);
-    oHost.Option({kJtFront, kJtCoverType}, 5951);
-    oHost.Option({kJtBack, kJtCoverType}, 5951);
+    oHost.Option({kJtFront, kJtCoverType}, DataModelIds::VAL_PRINT_FRONT);
+    oHost.Option({kJtBack, kJtCoverType}, DataModelIds::VAL_PRINT_FRONT);
     EXPECT_EQ(JtSummary(oHost, koControl, false), krc.str);
   }
 }
 
 TEST(UIJobTicketSettingsSummaryGeneratorTest, TwoFoldValuesGiveOneLineAndTheFinishingsTheirLabels) {
   SumHost oHost(JtFacts(true, {kJtFinishings}));
-  oHost.Option({kJtSides}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({DataModelIds::FEAT_SIDES}, DataModelIds::VAL_UNSPECIFIED);
   oHost.Option({kJtMediaCol, kJtColor}, DataModelIds::VAL_UNSPECIFIED);
   oHost.Option({kJtOffset}, DataModelIds::VAL_UNSPECIFIED);
   oHost.Option({kJtCoverOptions}, DataModelIds::VAL_UNSPECIFIED);
@@ -134,11 +139,12 @@ TEST(UIJobTicketSettingsSummaryGeneratorTest, TwoFoldValuesGiveOneLineAndTheFini
     oList.CreateOptionFeature().SetValue(ValueId(V(i)), true, false);
   const SumControl koControl = JtControl();
   UIJobTicketSettingsSummaryGenerator oGenerator(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 5);
-  const std::u16string kstrFold = SumDisplay(6270);
+  const std::u16string kstrFold = SumDisplay(DataModelIds::VAL_90);
   // The finishing section is nested one level: its later lines carry 16.
-  const std::u16string kstrExpected = SumText(567) + u"\r\n" + kJt8 + SumText(767) + u"\r\n" + kJt16 + SumText(644) + u": " +
-                                      SumDisplay(6254) + u"\r\n" + kJt16 + SumText(2766) + u"\r\n" + kJt16 + kstrFold +
-                                      u": " + SumDisplay(6269);
+  const std::u16string kstrExpected = SumText(567) + u"\r\n" + kJt8 + SumText(767) + u"\r\n" + kJt16 +
+                                      SumText(644) + u": " + SumDisplay(DataModelIds::VAL_20_6254) + u"\r\n" +
+                                      kJt16 + SumText(2766) + u"\r\n" + kJt16 + kstrFold + u": " +
+                                      SumDisplay(DataModelIds::VAL_95);
   EXPECT_EQ(SumStr(oGenerator.generateSummary()), kstrExpected);
 }
 
@@ -147,8 +153,8 @@ TEST(UIJobTicketSettingsSummaryGeneratorTest, AnInvalidItemTypeIsReportedAndGive
   const SumControl koControl = JtControl();
   UIJobTicketSettingsSummaryGenerator oGenerator(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 5);
   recordedreports::ClearReports();
-  static const DataModelIds::tagFeatureEnum s_ae[] = {F(kJtSides)};
-  oHost.Option({kJtSides}, kJtTwoLong);
+  static const DataModelIds::tagFeatureEnum s_ae[] = {F(DataModelIds::FEAT_SIDES)};
+  oHost.Option({DataModelIds::FEAT_SIDES}, kJtTwoLong);
   for (SummaryItemType e : {SUMMARY_ITEM_VALUE, SUMMARY_ITEM_MEDIA_COLOR}) {
     EXPECT_EQ(SumStr(oGenerator.generateFeatureString(oHost.Top(), SummaryItem{s_ae, 1, e, false, nullptr})), u"");
   }
@@ -158,24 +164,24 @@ TEST(UIJobTicketSettingsSummaryGeneratorTest, AnInvalidItemTypeIsReportedAndGive
 }
 
 TEST(UIJobTicketSettingsSummaryGeneratorTest, TheImageShiftAddsSideTwoOnlyOnATwoSidedJob) {
-  SumHost oHost(JtFacts(true, {kJtShift, kJtShiftUnits, 95, 96, 97, 98}));
-  oHost.Option({kJtShift}, 8171);
-  oHost.Option({kJtShiftUnits}, 7491);
+  SumHost oHost(JtFacts(true, {DataModelIds::FEAT_KVND_IMAGE_SHIFT_OPTIONS, kJtShiftUnits, 95, 96, 97, 98}));
+  oHost.Option({DataModelIds::FEAT_KVND_IMAGE_SHIFT_OPTIONS}, DataModelIds::VAL_IMAGE_SHIFT_MIRROR_X);
+  oHost.Option({kJtShiftUnits}, DataModelIds::VAL_DRV_UNITS_MILLIMETERS);
   for (int32_t i : {95, 96, 97, 98})
     oHost.Model().GetDimensionFeature(SumAt({i})).SetValue(Dimension(static_cast<double>(i - 90), Dimension::UNITS_MMS));
   const SumControl koControl = JtControl();
   UIJobTicketSettingsSummaryGenerator oGenerator(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 5);
-  static const DataModelIds::tagFeatureEnum s_ae[] = {F(kJtShift)};
+  static const DataModelIds::tagFeatureEnum s_ae[] = {F(DataModelIds::FEAT_KVND_IMAGE_SHIFT_OPTIONS)};
   const SummaryItem koItem{s_ae, 1, SUMMARY_ITEM_IMAGE_SHIFT, true, nullptr};
   const std::u16string kstrSide1 = SumText(697) + u": " + SumText(716) + u" " + SumText(2937) + u" 5.0 " + SumText(2493) + u",  " +
                                    SumText(745) + u" 6.0 " + SumText(2493);
-  oHost.Option({kJtSides}, 5420);
+  oHost.Option({DataModelIds::FEAT_SIDES}, DataModelIds::VAL_ONE_SIDED_5420);
   EXPECT_EQ(SumStr(oGenerator.generateFeatureString(oHost.Top(), koItem)), kstrSide1);
-  oHost.Option({kJtSides}, kJtTwoLong);
+  oHost.Option({DataModelIds::FEAT_SIDES}, kJtTwoLong);
   EXPECT_EQ(SumStr(oGenerator.generateFeatureString(oHost.Top(), koItem)),
             kstrSide1 + u", " + SumText(3286) + u" " + SumText(2937) + u" 7.0 " + SumText(2493) + u",  " + SumText(745) + u" 8.0 " +
                 SumText(2493));
-  oHost.Option({kJtShift}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({DataModelIds::FEAT_KVND_IMAGE_SHIFT_OPTIONS}, DataModelIds::VAL_UNSPECIFIED);
   EXPECT_EQ(SumStr(oGenerator.generateFeatureString(oHost.Top(), koItem)), u"");
 }
 
@@ -185,7 +191,7 @@ TEST(UIJobTicketSettingsSummaryGeneratorTest, EachExceptionPageGetsANumberedBloc
   o.vLists.push_back({{kOverrides}, {kMedia, kPages}});
   o.vOptions.push_back({{kOverrides, kMedia}, {7120, 7121, 7122}});
   SumHost oHost(o);
-  oHost.Option({kJtSides}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({DataModelIds::FEAT_SIDES}, DataModelIds::VAL_UNSPECIFIED);
   oHost.Option({kJtMediaCol, kJtColor}, DataModelIds::VAL_UNSPECIFIED);
   oHost.Option({kJtOffset}, DataModelIds::VAL_UNSPECIFIED);
   oHost.Option({kJtCoverOptions}, DataModelIds::VAL_UNSPECIFIED);
@@ -206,7 +212,7 @@ TEST(UIJobTicketSettingsSummaryGeneratorTest, EachExceptionPageGetsANumberedBloc
     strExpected += SumText(4298) + u" " + SumStr(CXString::FormatString(u"%d", i + 1)) + u":\r\n" + kJt16 + SumText(3854) +
                    u": " + kstrPages;
     strExpected += u"\r\n" + kJt16 + SumText(2247) + u"\r\n" + std::u16string(24, u' ') + u"Media: " +
-                               SumDisplay(7120 + i);
+                   SumDisplay(DataModelIds::VAL_1_7120 + i);
   }
   EXPECT_EQ(kstr, strExpected + u"\r\n");
 }
@@ -217,7 +223,7 @@ TEST(UIJobTicketSettingsSummaryGeneratorTest, AnInsertShowsItsQuantityInItsSpeci
   o.vLists.push_back({{kInsertSheet}, {162, kAfterPage, kCount}});
   o.vOptions.push_back({{kInsertSheet, 162}, {7120, 7121}});
   SumHost oHost(o);
-  oHost.Option({kJtSides}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({DataModelIds::FEAT_SIDES}, DataModelIds::VAL_UNSPECIFIED);
   oHost.Option({kJtMediaCol, kJtColor}, DataModelIds::VAL_UNSPECIFIED);
   oHost.Option({kJtOffset}, DataModelIds::VAL_UNSPECIFIED);
   oHost.Option({kJtCoverOptions}, DataModelIds::VAL_UNSPECIFIED);
@@ -230,9 +236,9 @@ TEST(UIJobTicketSettingsSummaryGeneratorTest, AnInsertShowsItsQuantityInItsSpeci
   UIJobTicketSettingsSummaryGenerator oGenerator(oControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 5);
   const std::u16string kstr = SumStr(oGenerator.generateSummary());
   ASSERT_EQ(oHost.Model().GetSpecialPagesServices().GetInserts().GetTotalInserts(), 1u);
-  EXPECT_EQ(kstr, SumText(3953) + u"\r\n" + kJt8 + SumText(4035) + u" 1:\r\n" + kJt16 + SumText(1565) + u"\r\n" + kJt16 +
-                      SumText(3103) + u": 3\r\n" + kJt16 + SumText(2247) + u"\r\n" + std::u16string(24, u' ') + u"Media: " +
-                      SumDisplay(7121) + u"\r\n");
+  EXPECT_EQ(kstr, SumText(3953) + u"\r\n" + kJt8 + SumText(4035) + u" 1:\r\n" + kJt16 + SumText(1565) +
+                      u"\r\n" + kJt16 + SumText(3103) + u": 3\r\n" + kJt16 + SumText(2247) + u"\r\n" +
+                      std::u16string(24, u' ') + u"Media: " + SumDisplay(DataModelIds::VAL_2_7121) + u"\r\n");
   EXPECT_EQ(oGenerator.getInsertQuantity(), 3);
 }
 
@@ -243,7 +249,7 @@ TEST(UIJobTicketSettingsSummaryGeneratorTest, AnExceptionPageWithoutPagesLeavesN
   o.vLists.push_back({{kOverrides}, {kMedia, kPages}});
   o.vOptions.push_back({{kOverrides, kMedia}, {7120, 7121}});
   SumHost oHost(o);
-  oHost.Option({kJtSides}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({DataModelIds::FEAT_SIDES}, DataModelIds::VAL_UNSPECIFIED);
   oHost.Option({kJtMediaCol, kJtColor}, DataModelIds::VAL_UNSPECIFIED);
   oHost.Option({kJtOffset}, DataModelIds::VAL_UNSPECIFIED);
   oHost.Option({kJtCoverOptions}, DataModelIds::VAL_UNSPECIFIED);
@@ -256,8 +262,9 @@ TEST(UIJobTicketSettingsSummaryGeneratorTest, AnExceptionPageWithoutPagesLeavesN
   SumControl oControl({{kMedia, u"Media"}}, 5);
   UIJobTicketSettingsSummaryGenerator oGenerator(oControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 5);
   EXPECT_EQ(SumStr(oGenerator.generateSummary()),
-            SumText(3953) + u"\r\n" + kJt8 + SumText(4298) + u" 1:\r\n" + kJt16 + SumText(3854) + u": 4\r\n" + kJt16 +
-                SumText(2247) + u"\r\n" + std::u16string(24, u' ') + u"Media: " + SumDisplay(7120) + u"\r\n");
+            SumText(3953) + u"\r\n" + kJt8 + SumText(4298) + u" 1:\r\n" + kJt16 + SumText(3854) + u": 4\r\n" +
+                kJt16 + SumText(2247) + u"\r\n" + std::u16string(24, u' ') + u"Media: " +
+                SumDisplay(DataModelIds::VAL_1_7120) + u"\r\n");
 }
 
 TEST(UIJobTicketSettingsSummaryGeneratorTest, AnInsertBeforePageOneOrAfterAPageNamesItsPlace) {
@@ -275,7 +282,7 @@ TEST(UIJobTicketSettingsSummaryGeneratorTest, AnInsertBeforePageOneOrAfterAPageN
     o.vOptions.push_back({{kInsertSheet, 162}, {7120, 7121}});
     SumHost oHost(o);
     const std::u16string kstrPagesLine = SumText(c.label) + c.pages;
-    oHost.Option({kJtSides}, DataModelIds::VAL_UNSPECIFIED);
+    oHost.Option({DataModelIds::FEAT_SIDES}, DataModelIds::VAL_UNSPECIFIED);
     oHost.Option({kJtMediaCol, kJtColor}, DataModelIds::VAL_UNSPECIFIED);
     oHost.Option({kJtOffset}, DataModelIds::VAL_UNSPECIFIED);
     oHost.Option({kJtCoverOptions}, DataModelIds::VAL_UNSPECIFIED);
@@ -310,7 +317,7 @@ TEST(UIJobTicketSettingsSummaryGeneratorTest, AnInsertWrittenStraightIntoTheSett
     o.vLists.push_back({{kInsertSheet, kPageList}, {kAfterPage, kCount}});
     o.vOptions.push_back({{kInsertSheet, 162}, {7120, 7121}});
     SumHost oHost(o);
-    oHost.Option({kJtSides}, DataModelIds::VAL_UNSPECIFIED);
+    oHost.Option({DataModelIds::FEAT_SIDES}, DataModelIds::VAL_UNSPECIFIED);
     oHost.Option({kJtMediaCol, kJtColor}, DataModelIds::VAL_UNSPECIFIED);
     oHost.Option({kJtOffset}, DataModelIds::VAL_UNSPECIFIED);
     oHost.Option({kJtCoverOptions}, DataModelIds::VAL_UNSPECIFIED);

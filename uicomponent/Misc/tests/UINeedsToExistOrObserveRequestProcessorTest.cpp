@@ -4,6 +4,7 @@
 
 #include "../../Handlers/tests/HandlerTestModel.h"
 #include "BooleanFeatureRef.h"
+#include "DataModelVocabulary.h"
 #include "RecordedReports.h"
 #include "UINeedsToExistOrObserveRequestProcessor.h"
 
@@ -24,8 +25,9 @@ void NeedsFacts(SourceDataIntegratorInterfaces& ro, const NeedsDevice& krDevice)
     ro.GetDefaultSettings().GetBooleanFeature(Feat(u"color-supported")).SetValue(krDevice.iColor != 0);
   }
   Supported(ro, u"installable-options-actual-col", {u"installable-hold-for-authentication-actual"});
-  NumOptions(ro, u"installable-options-actual-col/installable-hold-for-authentication-actual", {10215, 10216},
-             krDevice.fUserId ? 10216 : 10215);
+  NumOptions(ro, u"installable-options-actual-col/installable-hold-for-authentication-actual",
+             {DataModelIds::VAL_PIN, DataModelIds::VAL_USER_ID_10216},
+             krDevice.fUserId ? DataModelIds::VAL_USER_ID_10216 : DataModelIds::VAL_PIN);
   std::vector<int> vi{6362};
   if (krDevice.fOffsetSubset) vi.push_back(6363);
   NumOptions(ro, u"job-offset", vi, 0);

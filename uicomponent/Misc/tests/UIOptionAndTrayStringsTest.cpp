@@ -48,8 +48,8 @@ TEST(UIOptionAndTrayStringsTest, DescriptorsOfEachKindGetTheirRequestsText) {
             S(ValueId(DM::VAL_TRAY_8).GetDisplayString()));
   EXPECT_EQ(S(ro.generateString(koRoot, &koData, DM::VAL_TRAY_1_7153)), kstrDisplay);
   // The option's own text, even empty.
-  EXPECT_EQ(S(ro.generateOptionString(koRoot, 7153, 0, 0)), u"");
-  EXPECT_EQ(S(ro.generateOptionString(koRoot, 7153, 4085, 0)), T(4085));
+  EXPECT_EQ(S(ro.generateOptionString(koRoot, DM::VAL_TRAY_1_7153, 0, 0)), u"");
+  EXPECT_EQ(S(ro.generateOptionString(koRoot, DM::VAL_TRAY_1_7153, 4085, 0)), T(4085));
   EXPECT_EQ(CountReports(u"Unknown string request enum"), 0u);
   // A request one overload does not handle is reported and gives "".
   EXPECT_EQ(S(ro.generateString(koRoot, &koData, DM::VAL_TRAY_3_7155)), u"");
@@ -69,7 +69,7 @@ TEST(UIOptionAndTrayStringsTest, DescriptorsOfEachKindGetTheirRequestsText) {
     EXPECT_EQ(S(ro.generateOptionString(koRoot, k.iValue, 0, 92)), S(cs));
   }
   recordedreports::ClearReports();
-  EXPECT_EQ(S(ro.generateOptionString(koRoot, 10995, 0, 92)), u"");
+  EXPECT_EQ(S(ro.generateOptionString(koRoot, DM::VAL_LDAP_PRINT_PROMPT_EVERY, 0, 92)), u"");
   EXPECT_EQ(CountReports(u"Unknown expiration request enum"), 1u);
 }
 
@@ -94,9 +94,10 @@ TEST(UIOptionAndTrayStringsTest, TheBookletMakerAndFinisherTrayRulesFollowThePro
     const UIFeatureObserverData koData({{8040, reinterpret_cast<UITextField>(u"Own"), 59}});
     EXPECT_EQ(S(ro.generateString(o.Root(), &koData, DM::VAL_1000_8040)),
               k.ullShort != 0 ? T(k.ullShort) : u"Own");
-    EXPECT_EQ(S(ro.generateOptionString(o.Root(), 8040, reinterpret_cast<UITextField>(u"Own"), 59)),
-              k.ullLong != 0 ? T(k.ullLong) : u"Own");
-    EXPECT_EQ(S(ro.generateOptionString(o.Root(), 8040, 0, 107)), T(k.ull107));
+    EXPECT_EQ(
+        S(ro.generateOptionString(o.Root(), DM::VAL_1000_8040, reinterpret_cast<UITextField>(u"Own"), 59)),
+        k.ullLong != 0 ? T(k.ullLong) : u"Own");
+    EXPECT_EQ(S(ro.generateOptionString(o.Root(), DM::VAL_1000_8040, 0, 107)), T(k.ull107));
   }
 }
 
@@ -106,10 +107,11 @@ TEST(UIOptionAndTrayStringsTest, TraysAreNamedAfterTheDeviceTrayTheyStandFor) {
     Supported(r, u"", {u"media-col", u"kvnd-priv-ui-tray", u"input-trays-col"});
     Supported(r, u"media-col", {u"input-tray"});
     Supported(r, u"input-trays-col", {u"tray-name", u"tray-feed-allowable"});
-    NumOptions(r, u"media-col/input-tray", {7153, 7154}, 7153);
-    NumOptions(r, u"kvnd-priv-ui-tray", {10406, 10407}, 10406);
-    NumOptions(r, u"input-trays-col/tray-name", {7153, 7154}, 0);
-    NumOptions(r, u"input-trays-col/tray-feed-allowable", {9605, 9607}, 0);
+    NumOptions(r, u"media-col/input-tray", {DM::VAL_TRAY_1_7153, DM::VAL_TRAY_2_7154}, DM::VAL_TRAY_1_7153);
+    NumOptions(r, u"kvnd-priv-ui-tray", {DM::VAL_KVND_PRIV_UI_TRAY_1, DM::VAL_KVND_PRIV_UI_TRAY_2},
+               DM::VAL_KVND_PRIV_UI_TRAY_1);
+    NumOptions(r, u"input-trays-col/tray-name", {DM::VAL_TRAY_1_7153, DM::VAL_TRAY_2_7154}, 0);
+    NumOptions(r, u"input-trays-col/tray-feed-allowable", {DM::VAL_MANUAL_9605, DM::VAL_MANUAL_CHECK}, 0);
   });
   recordedreports::ClearReports();
   // Private trays the device does not offer, mapped or not.
@@ -156,7 +158,7 @@ TEST(UIOptionAndTrayStringsTest, FoldNamesFollowTheFoldTypesOffered) {
       }
       if (k.fBooklet) {
         Supported(r, u"", {u"kvnd-ui-finshing-booklet"});
-        NumOptions(r, u"kvnd-ui-finshing-booklet", {8060}, 0);
+        NumOptions(r, u"kvnd-ui-finshing-booklet", {DM::VAL_KVND_BOOKLET_LAYOUT}, 0);
       }
     });
     recordedreports::ClearReports();
@@ -176,7 +178,7 @@ TEST(UIOptionAndTrayStringsTest, ADefinitionsOptionUsesItsStringRequestWhenItHas
   GeneratorModel o;
   TestGenerator& ro = o.Build([](SourceDataIntegratorInterfaces& r) {
     Supported(r, u"", {u"kvnd-ui-finshing-booklet"});
-    NumOptions(r, u"kvnd-ui-finshing-booklet", {8060}, 0);
+    NumOptions(r, u"kvnd-ui-finshing-booklet", {DM::VAL_KVND_BOOKLET_LAYOUT}, 0);
   });
   const UIOptionDataRecord koPlain{7153, 0, 0, 0, 0, 0, 0};
   const UIOptionDataRecord koRequest{7153, 0, 0, 0, 0, 0, 0, 70};
@@ -195,12 +197,13 @@ TEST(UIOptionAndTrayStringsTest, AColourMenuItemNamesTheChosenColourWithItsModif
   GeneratorModel o;
   TestGenerator& ro = o.Build([](SourceDataIntegratorInterfaces& r) {
     Supported(r, u"", {u"kvnd-priv-nl-colors"});
-    NumOptions(r, u"kvnd-priv-nl-colors", {10503, 10510, 10519}, 0);
+    NumOptions(r, u"kvnd-priv-nl-colors",
+               {DM::VAL_KVND_COLORS, DM::VAL_KVND_PINK_10510, DM::VAL_KVND_BLACK_10519}, 0);
   });
   const RequestMenuItem koLight(10488, 75), koNone(5001, 75);
   // Without a colour: text 3136.
   EXPECT_EQ(S(ro.generateString(o.Root(), &koLight)), T(3136));
-  o.M().SetOptionNum(u"kvnd-priv-nl-colors", 10510);
+  o.M().SetOptionNum(u"kvnd-priv-nl-colors", DM::VAL_KVND_PINK_10510);
   EXPECT_EQ(
       S(ro.generateString(o.Root(), &koLight)),
       S(UINaturalLanguageListMolecule::getColorPhrase(DM::VAL_KVND_PINK_10510, DM::VAL_KVND_LIGHT_10488)));
@@ -228,7 +231,8 @@ TEST(UIOptionAndTrayStringsTest, TheColourOptionIsWordedAfterTheControllerAndIts
     TestGenerator& ro = o.Build([&](SourceDataIntegratorInterfaces& r) {
       Supported(r, u"", {u"kvnd-printer-controller-family"});
       if (k.iColor >= 0) Supported(r, u"", {u"color-supported"});
-      NumOptions(r, u"kvnd-printer-controller-family", {8430, 8434}, 8430);
+      NumOptions(r, u"kvnd-printer-controller-family", {DM::VAL_KVND_TARVOS, DM::VAL_KVND_SORVANE},
+                 DM::VAL_KVND_TARVOS);
     });
     o.M().SetOptionNum(u"kvnd-printer-controller-family", k.iFamily);
     if (k.iColor >= 0) o.Model().GetBooleanFeature(Path(u"color-supported")).SetValue(k.iColor != 0);

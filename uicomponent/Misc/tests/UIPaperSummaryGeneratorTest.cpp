@@ -14,7 +14,7 @@ constexpr int32_t kPsFamily = 285, kPsQuillon = 8432, kPsMorvel = 8434, kPsCatal
 constexpr int32_t kPsByName = 572, kPsTray = 2087, kPsTray2 = 10407, kPsTicket = 58, kPsMedia = 162;
 constexpr int32_t kPsMediaCol = 210, kPsEffective = 477, kPsColor = 174, kPsWeight = 179, kPsWeightOption = 483;
 constexpr int32_t kPsSize = 168, kPsType = 175, kPsOrderCount = 176, kPsCovers = 272, kPsInsertSheet = 200;
-constexpr int32_t kPsStock = 9001, kPsLetter = 6430, kPsPlain = 6800, kPsTabs = 6803, kPsWhite = 6751;
+constexpr int32_t kPsStock = 9001, kPsPlain = 6800, kPsTabs = 6803, kPsWhite = 6751;
 
 struct PsPrinter {
   bool fCatalog = true;
@@ -28,18 +28,20 @@ SumFacts PsFacts(const PsPrinter& kro) {
   if (kro.fInsertSheets) vTop.push_back(kPsInsertSheet);
   std::vector<int32_t> vMedia{kPsColor, kPsWeight, kPsWeightOption};
   if (kro.fOrderCount) vMedia.push_back(kPsOrderCount);
-  return SumFacts{{{{}, vTop}, {{kPsMediaCol}, vMedia}, {{kPsEffective}, {kPsMediaCol}},
-                {{kPsEffective, kPsMediaCol}, {kPsSize, kPsType}}},
-               {{{kPsFamily}, {kPsMorvel, kPsQuillon}},
-                {{kPsKeyName}, {kPsStock, 9002, 8260}},
-                {{kPsTray}, {10406, kPsTray2}},
-                {{kPsTicket}, {5500, 5501}},
-                {{kPsMedia}, {kPsStock, 9002, 8260}},
-                {{kPsMediaCol, kPsColor}, {kPsWhite, 11299}},
-                {{kPsMediaCol, kPsWeightOption}, {8510, 8511}},
-                {{kPsEffective, kPsMediaCol, kPsSize}, {kPsLetter, 6432}},
-                {{kPsEffective, kPsMediaCol, kPsType}, {kPsPlain, kPsTabs}},
-                {{kPsCovers}, {7760, 7761}}}};
+  return SumFacts{{{{}, vTop},
+                   {{kPsMediaCol}, vMedia},
+                   {{kPsEffective}, {kPsMediaCol}},
+                   {{kPsEffective, kPsMediaCol}, {kPsSize, kPsType}}},
+                  {{{kPsFamily}, {kPsMorvel, kPsQuillon}},
+                   {{kPsKeyName}, {kPsStock, 9002, 8260}},
+                   {{kPsTray}, {10406, kPsTray2}},
+                   {{kPsTicket}, {5500, 5501}},
+                   {{kPsMedia}, {kPsStock, 9002, 8260}},
+                   {{kPsMediaCol, kPsColor}, {kPsWhite, 11299}},
+                   {{kPsMediaCol, kPsWeightOption}, {8510, 8511}},
+                   {{kPsEffective, kPsMediaCol, kPsSize}, {DataModelIds::VAL_NA_LETTER_6430, 6432}},
+                   {{kPsEffective, kPsMediaCol, kPsType}, {kPsPlain, kPsTabs}},
+                   {{kPsCovers}, {7760, 7761}}}};
 }
 
 SumControl PsControl() {
@@ -58,16 +60,18 @@ void PsJob(SumHost& ro, int32_t iKey, bool fByName) {
   ro.Option({kPsKeyName}, iKey);
   ro.Model().GetBooleanFeature(SumAt({kPsByName})).SetValue(fByName);
   ro.Option({kPsTray}, DataModelIds::VAL_UNSPECIFIED);
-  ro.Option({kPsTicket}, 5500);
+  ro.Option({kPsTicket}, DataModelIds::VAL_ON_5500);
   ro.Option({kPsMedia}, DataModelIds::VAL_UNSPECIFIED);
   ro.Option({kPsMediaCol, kPsColor}, kPsWhite);
-  ro.Option({kPsMediaCol, kPsWeightOption}, 8511);
-  ro.Option({kPsEffective, kPsMediaCol, kPsSize}, kPsLetter);
+  ro.Option({kPsMediaCol, kPsWeightOption}, DataModelIds::VAL_WEIGHT_MEDIUM);
+  ro.Option({kPsEffective, kPsMediaCol, kPsSize}, DataModelIds::VAL_NA_LETTER_6430);
   ro.Option({kPsEffective, kPsMediaCol, kPsType}, kPsPlain);
-  ro.Option({kPsCovers}, 7760);
+  ro.Option({kPsCovers}, DataModelIds::VAL_COVER_NONE);
 }
 
-std::u16string PsSize(SumHost& ro) { return SumStr(UISummaryGenerator::pageSizeName(&ro.Model(), ValueId(V(kPsLetter)))); }
+std::u16string PsSize(SumHost& ro) {
+  return SumStr(UISummaryGenerator::pageSizeName(&ro.Model(), ValueId(V(DataModelIds::VAL_NA_LETTER_6430))));
+}
 
 TEST(UIPaperSummaryGeneratorTest, TheViewFollowsTheFamilyTheCatalogAndTheStockChoice) {
   struct Case {
@@ -94,7 +98,8 @@ TEST(UIPaperSummaryGeneratorTest, TheViewFollowsTheFamilyTheCatalogAndTheStockCh
     const SumControl koControl = PsControl();
     UIPaperSummaryGenerator oGenerator(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), nullptr);
     const std::u16string kstrAttributes = u"Size: " + PsSize(oHost) + u"\r\nColor: " + SumDisplay(kPsWhite) +
-                                          u"\r\nType: " + SumDisplay(kPsPlain) + u"\r\nWeight: " + SumDisplay(8511);
+                                          u"\r\nType: " + SumDisplay(kPsPlain) + u"\r\nWeight: " +
+                                          SumDisplay(DataModelIds::VAL_WEIGHT_MEDIUM);
     const std::u16string kstrStock = krc.iKey == DataModelIds::VAL_UNSPECIFIED ? u"" : u"Stock: " + SumDisplay(krc.iKey) + u"\r\n";
     const std::u16string kstrLoose = u"-" + PsSize(oHost) + u"\r\n-" + SumDisplay(kPsWhite) + u"\r\n-" + SumDisplay(kPsPlain) +
                                      u"\r\n";
@@ -106,7 +111,7 @@ TEST(UIPaperSummaryGeneratorTest, TheViewFollowsTheFamilyTheCatalogAndTheStockCh
 TEST(UIPaperSummaryGeneratorTest, WithoutTheJobTicketOnlyStockTrayAndSizeAreShown) {
   SumHost oHost(PsFacts(PsPrinter{}));
   PsJob(oHost, kPsStock, false);
-  oHost.Option({kPsTicket}, 5501);
+  oHost.Option({kPsTicket}, DataModelIds::VAL_OFF_5501);
   oHost.Option({kPsTray}, kPsTray2);
   const SumControl koControl = PsControl();
   UIPaperSummaryGenerator oGenerator(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), nullptr);
@@ -123,7 +128,7 @@ TEST(UIPaperSummaryGeneratorTest, LoosePaperWithATrayShowsTrayThenSizeAndCoversO
     SumHost oHost(PsFacts(oPrinter));
     PsJob(oHost, DataModelIds::VAL_UNSPECIFIED, false);
     oHost.Option({kPsTray}, kPsTray2);
-    oHost.Option({kPsCovers}, 7761);
+    oHost.Option({kPsCovers}, DataModelIds::VAL_COVER_FRONT_ONLY);
     const SumControl koControl = PsControl();
     UIPaperSummaryGenerator oGenerator(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), nullptr);
     EXPECT_EQ(SumStr(oGenerator.generateSummary()), u"-" + SumDisplay(kPsTray2) + u"\r\n-" + PsSize(oHost) + u"\r\n" +
@@ -156,13 +161,14 @@ TEST(UIPaperSummaryGeneratorTest, ATrayThatIsNotSpecifiedIsNoLine) {
 TEST(UIPaperSummaryGeneratorTest, TheSpecialPagePaperWithNothingToSayIsTheUnspecifiedWording) {
   SumHost oHost(PsFacts(PsPrinter{}));
   PsJob(oHost, kPsStock, false);
-  oHost.Option({kPsTicket}, 5501);
+  oHost.Option({kPsTicket}, DataModelIds::VAL_OFF_5501);
   oHost.Option({kPsEffective, kPsMediaCol, kPsSize}, DataModelIds::VAL_UNSPECIFIED);
-  oHost.Option({kPsKeyName}, 9002);
+  oHost.Option({kPsKeyName}, DataModelIds::VAL_B_TRANSLUCENT);
   const SumControl koControl({{kPsKeyName, u"Stock"}, {kPsSize, u"Size"}}, 3);
   UISPPaperSummaryGenerator oGenerator(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), nullptr, 3);
   oGenerator.setShowUnspecified(false);
-  EXPECT_EQ(SumStr(oGenerator.generateSummary()), u"Stock: " + SumDisplay(9002) + u"\r\n");
+  EXPECT_EQ(SumStr(oGenerator.generateSummary()),
+            u"Stock: " + SumDisplay(DataModelIds::VAL_B_TRANSLUCENT) + u"\r\n");
   oHost.Option({kPsKeyName}, DataModelIds::VAL_UNSPECIFIED);
   oHost.Model().GetBooleanFeature(SumAt({kPsByName})).SetValue(false);
   // Loose paper, nothing set: the wording of an unspecified setting.

@@ -24,10 +24,13 @@ void MimicFacts(SourceDataIntegratorInterfaces& ro) {
   Supported(ro, u"media-col", {u"input-tray"});
   Supported(ro, u"installable-options-actual-col",
             {u"installable-output-delivery-unit-actual", u"installable-input-paper-trays-actual"});
-  NumOptions(ro, u"sides", {5420, 5421}, 5421);
-  NumOptions(ro, u"media-col/input-tray", {7153, 7156}, 7156);
-  NumOptions(ro, u"installable-options-actual-col/installable-output-delivery-unit-actual", {8889, 8890}, 8890);
-  NumOptions(ro, u"installable-options-actual-col/installable-input-paper-trays-actual", {7782, 7783}, 7783);
+  NumOptions(ro, u"sides", {DM::VAL_ONE_SIDED_5420, DM::VAL_TWO_SIDED_LONG_EDGE},
+             DM::VAL_TWO_SIDED_LONG_EDGE);
+  NumOptions(ro, u"media-col/input-tray", {DM::VAL_TRAY_1_7153, DM::VAL_TRAY_4_7156}, DM::VAL_TRAY_4_7156);
+  NumOptions(ro, u"installable-options-actual-col/installable-output-delivery-unit-actual",
+             {DM::VAL_TYPE_SB, DM::VAL_TYPE_SB_BOOKLET_MAKER}, DM::VAL_TYPE_SB_BOOKLET_MAKER);
+  NumOptions(ro, u"installable-options-actual-col/installable-input-paper-trays-actual",
+             {DM::VAL_2_TRAYS, DM::VAL_4_TRAYS}, DM::VAL_4_TRAYS);
 }
 
 ByteBuffer Bytes(const std::string& krText) {
@@ -47,9 +50,10 @@ class UIPrinterMimicTest : public recordedreports::RecordingTest {};
 TEST_F(UIPrinterMimicTest, SectionsAndConditionsPickThePicture) {
   HandlerModel o;
   DataModelManager& ro = o.Build(MimicFacts);
-  o.SetOptionNum(u"sides", 5421);
-  o.SetOptionNum(u"media-col/input-tray", 7156);
-  o.SetOptionNum(u"installable-options-actual-col/installable-output-delivery-unit-actual", 8890);
+  o.SetOptionNum(u"sides", DM::VAL_TWO_SIDED_LONG_EDGE);
+  o.SetOptionNum(u"media-col/input-tray", DM::VAL_TRAY_4_7156);
+  o.SetOptionNum(u"installable-options-actual-col/installable-output-delivery-unit-actual",
+                 DM::VAL_TYPE_SB_BOOKLET_MAKER);
   const struct {
     const char* pszWhat;
     std::string strFile;
@@ -110,9 +114,10 @@ TEST_F(UIPrinterMimicTest, TheDeviceListPairComesInFileOrderWhateverTheCondition
 TEST_F(UIPrinterMimicTest, TheSampleProductBringsItsFileAndAProductWithoutOneGivesNoPicture) {
   HandlerModel o;
   DataModelManager& ro = o.Build(MimicFacts);
-  o.SetOptionNum(u"installable-options-actual-col/installable-output-delivery-unit-actual", 8890);
-  o.SetOptionNum(u"installable-options-actual-col/installable-input-paper-trays-actual", 7783);
-  o.SetOptionNum(u"media-col/input-tray", 7156);
+  o.SetOptionNum(u"installable-options-actual-col/installable-output-delivery-unit-actual",
+                 DM::VAL_TYPE_SB_BOOKLET_MAKER);
+  o.SetOptionNum(u"installable-options-actual-col/installable-input-paper-trays-actual", DM::VAL_4_TRAYS);
+  o.SetOptionNum(u"media-col/input-tray", DM::VAL_TRAY_4_7156);
   const std::u16string kstrFixture = plat::ToWindowsPath(ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture");
   ProductData::m_productMappings.clear();
   ProductData::m_oProductMappings.clear();
@@ -129,7 +134,8 @@ TEST_F(UIPrinterMimicTest, TheSampleProductBringsItsFileAndAProductWithoutOneGiv
     oMimic.getMEDMimics(&ro, &v);
     ASSERT_EQ(v.size(), 2u);
     EXPECT_EQ(Name(v[0]), u"S5KListEnabled.png");
-    o.SetOptionNum(u"installable-options-actual-col/installable-output-delivery-unit-actual", 8889);
+    o.SetOptionNum(u"installable-options-actual-col/installable-output-delivery-unit-actual",
+                   DM::VAL_TYPE_SB);
     EXPECT_EQ(Name(oMimic.getImage(ro)), u"S5KBase.png");
   }
   recordedreports::ClearReports();

@@ -148,8 +148,9 @@ TEST(UISpecialPagesSummaryGeneratorTest, ABuiltInColourShowsItsNameARunTimeOneIt
 TEST(UISpecialPagesSummaryGeneratorTest, AStockIsItsLabelAndNameAndCoatingUncoatedIsOneText) {
   SpFixture o;
   UIExceptionSummaryGenerator oGenerator = o.Generator();
-  o.oHost.Option({DM::FEAT_MEDIA}, 7121);
-  EXPECT_EQ(SumStr(oGenerator.generateMediaString(o.oHost.Top())), SumText(2446) + u" " + SumDisplay(7121));
+  o.oHost.Option({DM::FEAT_MEDIA}, DM::VAL_2_7121);
+  EXPECT_EQ(SumStr(oGenerator.generateMediaString(o.oHost.Top())),
+            SumText(2446) + u" " + SumDisplay(DM::VAL_2_7121));
   o.oHost.Option({DM::FEAT_MEDIA}, DataModelIds::VAL_UNSPECIFIED);
   EXPECT_EQ(SumStr(oGenerator.generateMediaString(o.oHost.Top())), u"");
   // An inserter is its finisher-specific name alone: this product names the
@@ -170,11 +171,11 @@ TEST(UISpecialPagesSummaryGeneratorTest, AStockIsItsLabelAndNameAndCoatingUncoat
     int32_t iSides;
     std::u16string str;
   };
-  o.oHost.Option({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_COATING}, 6931);
+  o.oHost.Option({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_COATING}, DM::VAL_GLOSSY);
   const Case kaCases[] = {{DataModelIds::VAL_UNSPECIFIED, u""},
                           {6980, SumText(2916)},
-                          {6981, u"Coating: " + SumDisplay(6931) + u" - " + SumText(27)},
-                          {6982, u"Coating: " + SumDisplay(6931) + u" - " + SumText(364)}};
+                          {6981, u"Coating: " + SumDisplay(DM::VAL_GLOSSY) + u" - " + SumText(27)},
+                          {6982, u"Coating: " + SumDisplay(DM::VAL_GLOSSY) + u" - " + SumText(364)}};
   for (const Case& krc : kaCases) {
     SCOPED_TRACE(krc.iSides);
     o.oHost.Option({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIDES_COATED}, krc.iSides);

@@ -36,15 +36,21 @@ void RequestFacts(SourceDataIntegratorInterfaces& ro, int iPdl, int iBranding, i
   ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"pad-printing/kvnd-priv-ui-number-of-pads"), 1, 40);
   ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"copies"), 1, 999);
   ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"adjust-lightness"), -100, 100);
-  NumOptions(ro, u"kvnd-driver-pdl", {7360, 7363}, iPdl);
-  NumOptions(ro, u"web-link-support-branding", {9830, 9831}, iBranding);
-  NumOptions(ro, u"kvnd-printer-controller-family", {8430, 8431, 8433, 8434, 11159}, iFamily);
-  NumOptions(ro, u"kvnd-priv-ui-al-job-type", {11334, 11335}, iJobType);
+  NumOptions(ro, u"kvnd-driver-pdl", {DM::VAL_PDL_PCLXL, DM::VAL_PDL_PS}, iPdl);
+  NumOptions(ro, u"web-link-support-branding", {DM::VAL_GLINTER_SMART, DM::VAL_SMART_TALLORIN}, iBranding);
+  NumOptions(ro, u"kvnd-printer-controller-family",
+             {DM::VAL_KVND_TARVOS, DM::VAL_KVND_PELLOR, DM::VAL_KVND_FENNICK, DM::VAL_KVND_SORVANE,
+              DM::VAL_KVND_TIDEWICK},
+             iFamily);
+  NumOptions(ro, u"kvnd-priv-ui-al-job-type",
+             {DM::VAL_KVND_PRIV_UI_AL_JOB_TYPE_COMPLEX_JOB, DM::VAL_KVND_PRIV_UI_AL_JOB_TYPE_REPEATED_JOB},
+             iJobType);
 }
 
 TEST(UIStringRequestTableTest, RequestsReadTheModelAtTheMomentOfTheCall) {
   GeneratorModel o(u"FAMPATH=S1P0;CONTROLLERFAMILY=W;");
-  o.Build([](SourceDataIntegratorInterfaces& ro) { RequestFacts(ro, 7363, 9831, 8433, 11334); });
+  o.Build(
+      [](SourceDataIntegratorInterfaces& ro) { RequestFacts(ro, 7363, 9831, DM::VAL_KVND_FENNICK, 11334); });
   for (const auto& k : {std::pair{u"kvnd-login-name", u"jane"}, std::pair{u"kvnd-media-size-custom-name", u"Card"},
                         std::pair{u"kvnd-priv-ui-new-name", u"Mine"}, std::pair{u"kvnd-priv-ui-temp-string", u"Temp"},
                         std::pair{u"kvnd-application-name", u"Writer"}})
@@ -84,7 +90,8 @@ TEST(UIStringRequestTableTest, RequestsReadTheModelAtTheMomentOfTheCall) {
   EXPECT_NE(o.Request(11, CXString(u"Own"), 1).find(u"2000"), std::u16string::npos);
   // The other branches of the same rules.
   GeneratorModel oOther;
-  oOther.Build([](SourceDataIntegratorInterfaces& ro) { RequestFacts(ro, 7360, 9830, 8434, 11335); });
+  oOther.Build(
+      [](SourceDataIntegratorInterfaces& ro) { RequestFacts(ro, 7360, 9830, DM::VAL_KVND_SORVANE, 11335); });
   const struct {
     int iRequest, iFeature;
     ULONGLONG ullText;
@@ -102,12 +109,19 @@ void OptionFacts(SourceDataIntegratorInterfaces& ro, int iFamily, bool fTonerSav
   if (fTonerSaver) Supported(ro, u"", {u"toner-saver"});
   Supported(ro, u"installable-options-actual-col",
             {u"installable-hold-for-authentication-actual", u"installable-high-capacity-feeder-actual"});
-  NumOptions(ro, u"kvnd-printer-controller-family", {8430, 8431, 8433, 8434}, iFamily);
-  NumOptions(ro, u"kvnd-driver-pdl", {7360, 7363}, 7360);
-  NumOptions(ro, u"kvnd-staple-position", {9500, 9501}, 0);
-  NumOptions(ro, u"kvnd-image-assist-threshold", {10248, 10249, 10250, 10251}, 10249);
-  NumOptions(ro, u"installable-options-actual-col/installable-hold-for-authentication-actual", {10215, 10216}, 10216);
-  NumOptions(ro, u"installable-options-actual-col/installable-high-capacity-feeder-actual", {9435, 9436, 9888}, 9435);
+  NumOptions(ro, u"kvnd-printer-controller-family",
+             {DM::VAL_KVND_TARVOS, DM::VAL_KVND_PELLOR, DM::VAL_KVND_FENNICK, DM::VAL_KVND_SORVANE}, iFamily);
+  NumOptions(ro, u"kvnd-driver-pdl", {DM::VAL_PDL_PCLXL, DM::VAL_PDL_PS}, DM::VAL_PDL_PCLXL);
+  NumOptions(ro, u"kvnd-staple-position",
+             {DM::VAL_KVND_STAPLE_POSITION_FRONT, DM::VAL_KVND_STAPLE_POSITION_REAR}, 0);
+  NumOptions(ro, u"kvnd-image-assist-threshold",
+             {DM::VAL_KVND_IMAGE_ASSIST_THRESHOLD_DISABLED, DM::VAL_KVND_IMAGE_ASSIST_THRESHOLD_25,
+              DM::VAL_KVND_IMAGE_ASSIST_THRESHOLD_100, DM::VAL_KVND_IMAGE_ASSIST_THRESHOLD_255},
+             DM::VAL_KVND_IMAGE_ASSIST_THRESHOLD_25);
+  NumOptions(ro, u"installable-options-actual-col/installable-hold-for-authentication-actual",
+             {DM::VAL_PIN, DM::VAL_USER_ID_10216}, DM::VAL_USER_ID_10216);
+  NumOptions(ro, u"installable-options-actual-col/installable-high-capacity-feeder-actual",
+             {DM::VAL_NOT_INSTALLED_9435, DM::VAL_HCF, DM::VAL_HCF_OVERSIZED}, DM::VAL_NOT_INSTALLED_9435);
   ro.GetDefaultSettings().GetBooleanFeature(Feat(u"color-supported")).SetValue(false);
   ro.GetDefaultSettings().GetBooleanFeature(Feat(u"kvnd-booklet")).SetValue(true);
 }
@@ -163,8 +177,9 @@ void FinisherFacts(SourceDataIntegratorInterfaces& ro, int iUnit) {
                       u"kvnd-printer-controller-family"});
   Supported(ro, u"installable-options-actual-col", {u"installable-output-delivery-unit-actual"});
   NumOptions(ro, u"installable-options-actual-col/installable-output-delivery-unit-actual", {iUnit}, iUnit);
-  NumOptions(ro, u"kvnd-ui-finshing-fold", {8040, 8044, 8041}, 0);
-  NumOptions(ro, u"kvnd-printer-controller-family", {8431, 8432}, 8432);
+  NumOptions(ro, u"kvnd-ui-finshing-fold", {DM::VAL_1000_8040, DM::VAL_1005_8044, DM::VAL_1001_8041}, 0);
+  NumOptions(ro, u"kvnd-printer-controller-family", {DM::VAL_KVND_PELLOR, DM::VAL_KVND_QUILLON},
+             DM::VAL_KVND_QUILLON);
 }
 
 TEST(UIStringRequestTableTest, FinisherOutputFoldAndPhoneBookRulesOfTheOptions) {
@@ -248,7 +263,8 @@ TEST(UIStringRequestTableTest, TheEffectivePageSizeIsNamedByTheMediaHandler) {
     Supported(ro, u"", {u"kvnd-effective-col"});
     Supported(ro, u"kvnd-effective-col", {u"media-col"});
     Supported(ro, u"kvnd-effective-col/media-col", {u"kvnd-media-size-option"});
-    NumOptions(ro, u"kvnd-effective-col/media-col/kvnd-media-size-option", {6430, 6432}, 6432);
+    NumOptions(ro, u"kvnd-effective-col/media-col/kvnd-media-size-option",
+               {DM::VAL_NA_LETTER_6430, DM::VAL_NA_LEGAL_6432}, DM::VAL_NA_LEGAL_6432);
   });
   // The name as the model's media handler gives it for the effective size.
   const CXString kcsName =

@@ -169,7 +169,7 @@ TEST(UISummaryGeneratorTest, TheSimpleStaple2002NamesTheStaplePositionState) {
   CXString cs(u"first\r\n");
   oGenerator.addFeatureValue(cs, SumAt({DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE}), false, CXString(u"  "));
   EXPECT_EQ(SumStr(cs), u"first\r\n  " + SumText(1006) + u"\r\n");
-  o.oHost.Option({DM::FEAT_KVND_STAPLE_POSITION}, 9501);
+  o.oHost.Option({DM::FEAT_KVND_STAPLE_POSITION}, DM::VAL_KVND_STAPLE_POSITION_REAR);
   cs = CXString();
   oGenerator.addFeatureValue(cs, SumAt({DM::FEAT_KVND_UI_FINSHING_SIMPLE_STAPLE}), false, CXString());
   EXPECT_EQ(SumStr(cs), SumText(487) + u"\r\n");

@@ -24,8 +24,7 @@ using entrytest::EntryHost;
 using entrytest::Molecule;
 namespace DM = DataModelIds;
 
-constexpr int32_t kInstallable = 926, kSystem = 239, kPrompt = 240, kToggled = 1168;
-constexpr int32_t kUserId = 244, kAccountId = 245, kAccountType = 246, kUserIdPasscode = 604, kBillingId = 606;
+constexpr int32_t kUserId = 244, kBillingId = 606;
 
 struct AccountingFacts {
   int32_t iSystem = 7621;
@@ -44,16 +43,28 @@ void Options(SourceDataIntegratorInterfaces& ro, const SettingIdentifier& kro, s
 }
 
 void Facts(SourceDataIntegratorInterfaces& ro, const AccountingFacts& kr) {
-  entrytest::Support(ro, {kInstallable, kPrompt, kToggled, kUserId, kAccountId, kAccountType, kUserIdPasscode, kBillingId});
+  entrytest::Support(
+      ro, {DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION,
+           DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED, kUserId, DM::FEAT_KVND_JOB_ACCOUNT_ID,
+           DM::FEAT_KVND_JOB_ACCOUNT_TYPE, DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE, kBillingId});
   if (kr.fCustomPrompts) entrytest::Support(ro, {778, 779, 780});
   FeatureIdList o;
-  o.AddFeature(entrytest::F(kSystem));
-  ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(entrytest::F(kInstallable)), o, true);
-  Options(ro, SettingIdentifier(entrytest::F(kInstallable), entrytest::F(kSystem)), {7620, 7621, 7622, 7629, 7631}, kr.iSystem);
-  Options(ro, SettingIdentifier(entrytest::F(kToggled)), {11296, 11297}, kr.iToggled);
-  Options(ro, SettingIdentifier(entrytest::F(kPrompt)), {7640, 7641}, kr.iPrompt);
-  Options(ro, SettingIdentifier(entrytest::F(kAccountType)), {7680, 7681, 7682}, kr.iAccountType);
-  if (kr.fDisableAccountId) entrytest::DisableInExplorerMode(ro, kAccountId);
+  o.AddFeature(entrytest::F(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION));
+  ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(
+      SettingIdentifier(entrytest::F(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL)), o, true);
+  Options(
+      ro,
+      SettingIdentifier(entrytest::F(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL),
+                        entrytest::F(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION)),
+      {DM::VAL_NONE_7620, DM::VAL_STANDARD_7621, DM::VAL_NETWORK, DM::VAL_NETWORK_BILLING, DM::VAL_BILLING},
+      kr.iSystem);
+  Options(ro, SettingIdentifier(entrytest::F(DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED)),
+          {DM::VAL_ON_11296, DM::VAL_OFF_11297}, kr.iToggled);
+  Options(ro, SettingIdentifier(entrytest::F(DM::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION)),
+          {DM::VAL_NEVER_7640, DM::VAL_EVERY_JOB}, kr.iPrompt);
+  Options(ro, SettingIdentifier(entrytest::F(DM::FEAT_KVND_JOB_ACCOUNT_TYPE)),
+          {DM::VAL_DEFAULT_GROUP_ACCOUNT, DM::VAL_GENERAL_ACCOUNT, DM::VAL_GROUP_ACCOUNT}, kr.iAccountType);
+  if (kr.fDisableAccountId) entrytest::DisableInExplorerMode(ro, DM::FEAT_KVND_JOB_ACCOUNT_ID);
 }
 
 class EditRecords {
@@ -94,8 +105,8 @@ TEST(UIAccountingEntryMoleculesTest, TheAccountIdIsRequiredByTheSystemTheToggleA
     oFacts.iToggled = c.iToggled;
     oFacts.iAccountType = c.iAccountType;
     EntryHost oHost([&oFacts](SourceDataIntegratorInterfaces& ro) { Facts(ro, oFacts); });
-    oHost.Model().GetStringFeature(oHost.S(kAccountId)).SetValue(CXString(c.pszText));
-    EditRecords oRecords(83, kAccountId);
+    oHost.Model().GetStringFeature(oHost.S(DM::FEAT_KVND_JOB_ACCOUNT_ID)).SetValue(CXString(c.pszText));
+    EditRecords oRecords(83, DM::FEAT_KVND_JOB_ACCOUNT_ID);
     auto* p = dynamic_cast<UIAccountingEditMolecule*>(oHost.Make(oRecords.Get()));
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->updateRequiredState(), c.fRequired);
@@ -131,8 +142,8 @@ TEST(UIAccountingEntryMoleculesTest, WithThePromptOnAnEmptyCodeIsValidButWhiteSp
     oFacts.fDisableAccountId = c.fDisabled;
     EntryHost oHost([&oFacts](SourceDataIntegratorInterfaces& ro) { Facts(ro, oFacts); });
     if (c.fDisabled) oHost.SetSettingsMode(DM::VAL_EXPLORER_APP_DEFAULTS_CONTEXT);
-    oHost.Model().GetStringFeature(oHost.S(kAccountId)).SetValue(CXString(c.pszText));
-    EditRecords oRecords(c.iKind, kAccountId);
+    oHost.Model().GetStringFeature(oHost.S(DM::FEAT_KVND_JOB_ACCOUNT_ID)).SetValue(CXString(c.pszText));
+    EditRecords oRecords(c.iKind, DM::FEAT_KVND_JOB_ACCOUNT_ID);
     UIMolecule* p = oHost.Make(oRecords.Get());
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->validateData(), c.fValid);
@@ -158,7 +169,9 @@ TEST(UIAccountingEntryMoleculesTest, FamilyCodesOfWhiteSpaceAloneAreRefusedWhile
     oFacts.iToggled = c.iToggled;
     oFacts.iPrompt = c.iPrompt;
     EntryHost oHost([&oFacts](SourceDataIntegratorInterfaces& ro) { Facts(ro, oFacts); });
-    oHost.Model().GetStringFeature(oHost.S(kUserIdPasscode)).SetValue(CXString(c.pszPasscode));
+    oHost.Model()
+        .GetStringFeature(oHost.S(DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE))
+        .SetValue(CXString(c.pszPasscode));
     EditRecords oRecords(84, kBillingId);
     UIMolecule* p = oHost.Make(oRecords.Get());
     ASSERT_NE(p, nullptr);
@@ -193,7 +206,7 @@ TEST(UIAccountingEntryMoleculesTest, TheAccountTypeShowsWhetherTheCodesAreAskedA
     oFacts.iToggled = iToggled;
     EntryHost oHost([&oFacts](SourceDataIntegratorInterfaces& ro) { Facts(ro, oFacts); });
     UIComboRecord oCombo{nullptr, 0, 1, 0, 0, 0};
-    const UIControlRecord kaControls[] = {Control(1, kAccountType, &oCombo)};
+    const UIControlRecord kaControls[] = {Control(1, DM::FEAT_KVND_JOB_ACCOUNT_TYPE, &oCombo)};
     auto* p = dynamic_cast<UIAccountingComboBoxMolecule*>(oHost.Make(Molecule(82, kaControls, 1)));
     ASSERT_NE(p, nullptr);
     ASSERT_NE(p->getPromptLabel(), nullptr);

@@ -14,16 +14,23 @@ using entrytest::EntryHost;
 using entrytest::Molecule;
 namespace DM = DataModelIds;
 
-constexpr int32_t kFormSave = 204, kFormsCol = 206, kCycleStart = 74, kShown = 2149, kApply = 62;
+constexpr int32_t kFormSave = 204;
 
 void CycleFacts(SourceDataIntegratorInterfaces& ro, int32_t iMode) {
-  entrytest::Support(ro, {kFormSave, kFormsCol, kShown, kApply});
+  entrytest::Support(ro, {kFormSave, DM::FEAT_FORMS_COL, DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START,
+                          DM::FEAT_KVND_APPLY_FORM_PAGES});
   FeatureIdList o;
-  o.AddFeature(entrytest::F(kCycleStart));
-  ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(entrytest::F(kFormsCol)), o, true);
+  o.AddFeature(entrytest::F(DM::FEAT_FORM_CYCLE_START));
+  ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(
+      SettingIdentifier(entrytest::F(DM::FEAT_FORMS_COL)), o, true);
   ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-      SettingIdentifier(entrytest::F(kApply)), {ValueId(DataModelIds::VAL_APPLY_THROUGOUT_JOB), ValueId(DataModelIds::VAL_APPLY_ONCE), ValueId(DataModelIds::VAL_APPLY_ONCE_THEN_REPEAT)}, true);
-  ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(kApply))).SetValue(ValueId(entrytest::V(iMode)), true, false);
+      SettingIdentifier(entrytest::F(DM::FEAT_KVND_APPLY_FORM_PAGES)),
+      {ValueId(DataModelIds::VAL_APPLY_THROUGOUT_JOB), ValueId(DataModelIds::VAL_APPLY_ONCE),
+       ValueId(DataModelIds::VAL_APPLY_ONCE_THEN_REPEAT)},
+      true);
+  ro.GetDefaultSettings()
+      .GetOptionFeature(FeatureId(entrytest::F(DM::FEAT_KVND_APPLY_FORM_PAGES)))
+      .SetValue(ValueId(entrytest::V(iMode)), true, false);
 }
 
 int IntegerAt(EntryHost& ro, const SettingIdentifier& kro) {
@@ -44,21 +51,31 @@ TEST(UIBGFCycleStartMoleculeTest, TheCycleStartFollowsHowTheFormIsApplied) {
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.iMode);
     EntryHost oHost([&c](SourceDataIntegratorInterfaces& ro) { CycleFacts(ro, c.iMode); });
-    oHost.Model().GetListOfValues(SettingIdentifier(entrytest::F(kFormsCol))).CreateListOfFeatures().GetIntegerFeature(FeatureId(entrytest::F(kCycleStart))).SetValue(1);
-    const SettingIdentifier koStart(entrytest::F(kFormsCol), 0u, entrytest::F(kCycleStart));
+    oHost.Model()
+        .GetListOfValues(SettingIdentifier(entrytest::F(DM::FEAT_FORMS_COL)))
+        .CreateListOfFeatures()
+        .GetIntegerFeature(FeatureId(entrytest::F(DM::FEAT_FORM_CYCLE_START)))
+        .SetValue(1);
+    const SettingIdentifier koStart(entrytest::F(DM::FEAT_FORMS_COL), 0u,
+                                    entrytest::F(DM::FEAT_FORM_CYCLE_START));
     ASSERT_EQ(IntegerAt(oHost, koStart), 1);
     UIMolecule* p = oHost.Make(Molecule(50, nullptr, 0));
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(IntegerAt(oHost, koStart), c.iStartAfterInitialize);
     if (c.iMode == 8152) {
-      EXPECT_EQ(IntegerAt(oHost, oHost.S(kShown)), 1);  // copied without the bound
+      EXPECT_EQ(IntegerAt(oHost, oHost.S(DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START)),
+                1);  // copied without the bound
       // A change of the mode raises the start to 2 and shows it; a typed start is taken.
-      oHost.Model().GetOptionFeature(oHost.S(kApply)).SetValue(ValueId(DataModelIds::VAL_APPLY_ONCE), true, false);
+      oHost.Model()
+          .GetOptionFeature(oHost.S(DM::FEAT_KVND_APPLY_FORM_PAGES))
+          .SetValue(ValueId(DataModelIds::VAL_APPLY_ONCE), true, false);
       EXPECT_EQ(IntegerAt(oHost, koStart), 0);
-      oHost.Model().GetOptionFeature(oHost.S(kApply)).SetValue(ValueId(DataModelIds::VAL_APPLY_ONCE_THEN_REPEAT), true, false);
+      oHost.Model()
+          .GetOptionFeature(oHost.S(DM::FEAT_KVND_APPLY_FORM_PAGES))
+          .SetValue(ValueId(DataModelIds::VAL_APPLY_ONCE_THEN_REPEAT), true, false);
       EXPECT_EQ(IntegerAt(oHost, koStart), 2);
-      EXPECT_EQ(IntegerAt(oHost, oHost.S(kShown)), 2);
-      oHost.Model().GetIntegerFeature(oHost.S(kShown)).SetValue(5);
+      EXPECT_EQ(IntegerAt(oHost, oHost.S(DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START)), 2);
+      oHost.Model().GetIntegerFeature(oHost.S(DM::FEAT_KVND_PRIV_UI_FORM_CYCLE_START)).SetValue(5);
       EXPECT_EQ(IntegerAt(oHost, koStart), 5);
     }
     p->deactivate();

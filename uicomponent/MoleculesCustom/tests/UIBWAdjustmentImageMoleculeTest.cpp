@@ -29,7 +29,9 @@ class BwPreviewPage {
         ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"adjust-bw-darkness-value"), 0, 10);
       else
         ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"adjust-lightness"), -100, 100);
-      NumOptions(ro, u"print-quality-level", {5478, 5479}, 5478);
+      NumOptions(ro, u"print-quality-level",
+                 {DataModelIds::VAL_HIGHEST_RESOLUTION, DataModelIds::VAL_HIGHEST_QUALITY},
+                 DataModelIds::VAL_HIGHEST_RESOLUTION);
     });
     m_oPreviewKind.iWidth = 120;
     m_oPreviewKind.iHeight = 90;

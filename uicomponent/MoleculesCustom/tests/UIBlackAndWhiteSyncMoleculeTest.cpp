@@ -28,12 +28,15 @@ void BsWith(const BsCase& k, Fn fn) {
   DataModelManager& ro = oModel.Build([&k](SourceDataIntegratorInterfaces& r) {
     Supported(r, u"", {u"color-adjustment-set", u"kvnd-ms-color-mode", u"kvnd-job-type",
                        u"kvnd-priv-ui-use-ordan-black-and-white"});
-    NumOptions(r, u"color-adjustment-set", {6012, 6018}, 6012);
-    NumOptions(r, u"kvnd-ms-color-mode", {5970, 5971}, k.iAppMode);
-    NumOptions(r, u"kvnd-job-type", {7890, 7894}, k.iJobType);
+    NumOptions(r, u"color-adjustment-set",
+               {DataModelIds::VAL_SRGB, DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018}, DataModelIds::VAL_SRGB);
+    NumOptions(r, u"kvnd-ms-color-mode",
+               {DataModelIds::VAL_COLOR, DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971}, k.iAppMode);
+    NumOptions(r, u"kvnd-job-type", {DataModelIds::VAL_NORMAL_PRINT, DataModelIds::VAL_FAX_7894}, k.iJobType);
     if (k.fSyncOn) {
       Supported(r, u"", {u"kvnd-sync-app-and-driver-black-and-white"});
-      NumOptions(r, u"kvnd-sync-app-and-driver-black-and-white", {10301}, 10301);
+      NumOptions(r, u"kvnd-sync-app-and-driver-black-and-white", {DataModelIds::VAL_SYNC_BW_ON},
+                 DataModelIds::VAL_SYNC_BW_ON);
     }
   });
   UIMoleculeRecord oRecord{96, 6, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
@@ -112,9 +115,15 @@ TEST(UIBlackAndWhiteSyncMoleculeTest, TheOfferShowsDialog282WhoseApplyButtonSwit
     DataModelManager& ro = oModel.Build([](SourceDataIntegratorInterfaces& r) {
       handlertest::Supported(r, u"", {u"color-adjustment-set", u"kvnd-ms-color-mode", u"kvnd-job-type",
                                       u"kvnd-priv-ui-use-ordan-black-and-white"});
-      handlertest::NumOptions(r, u"color-adjustment-set", {6012, 6018}, 6012);
-      handlertest::NumOptions(r, u"kvnd-ms-color-mode", {5970, 5971}, 5971);
-      handlertest::NumOptions(r, u"kvnd-job-type", {7890, 7894}, 7890);
+      handlertest::NumOptions(r, u"color-adjustment-set",
+                              {DataModelIds::VAL_SRGB, DataModelIds::VAL_MONOCHROME_GRAYSCALE_6018},
+                              DataModelIds::VAL_SRGB);
+      handlertest::NumOptions(r, u"kvnd-ms-color-mode",
+                              {DataModelIds::VAL_COLOR, DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971},
+                              DataModelIds::VAL_MONOCHROME_GRAYSCALE_5971);
+      handlertest::NumOptions(r, u"kvnd-job-type",
+                              {DataModelIds::VAL_NORMAL_PRINT, DataModelIds::VAL_FAX_7894},
+                              DataModelIds::VAL_NORMAL_PRINT);
     });
     handlertest::DialogLauncher oDialogs(ro, oModel.Product());
     UIMoleculeRecord oRecord{96, 6, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};

@@ -115,7 +115,9 @@ TEST(UIOneTouchMoleculeTest, APresetButtonClickLoadsThePresetByNameAndTheDescrip
                                  .GetValueEnum());
     Supported(ro, u"", {u"kvnd-priv-1Vodor-settings", u"kvnd-priv-ui-1vodor-setting-list-modified", u"kvnd-share-diagnostic-data"});
     NumOptions(ro, u"kvnd-priv-1Vodor-settings", {iLetter, iMemo}, iLetter);
-    NumOptions(ro, u"kvnd-share-diagnostic-data", {11287, 11288}, 11287);
+    NumOptions(ro, u"kvnd-share-diagnostic-data",
+               {DataModelIds::VAL_ENABLED_11287, DataModelIds::VAL_DISABLED_11288},
+               DataModelIds::VAL_ENABLED_11287);
   });
   // Letter's stored description: icon 12150, then its text.
   {
@@ -364,7 +366,9 @@ TEST(UIPresetDialogsTest, ChangeIconInTheOneTouchEditDialogPicksThePressedIconAn
     SCOPED_TRACE(k.pszName);
     entrytest::EntryHost oHost([](SourceDataIntegratorInterfaces& ro) { entrytest::Support(ro, {2002, 2457, 2461, 2462}); },
                                nullptr, true);
-    oHost.Model().GetIntegerFeature(SettingIdentifier(static_cast<PD::tagFeatureEnum>(2461))).SetValue(12137);
+    oHost.Model()
+        .GetIntegerFeature(SettingIdentifier(PD::FEAT_KVND_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON))
+        .SetValue(12137);
     std::vector<std::u16string> vTitles;
     size_t cIcons = 0;
     std::vector<COLORREF> vBefore, vAfter;
@@ -400,7 +404,9 @@ TEST(UIPresetDialogsTest, ChangeIconInTheOneTouchEditDialogPicksThePressedIconAn
     ASSERT_FALSE(vAfter.empty());
     EXPECT_EQ(vAfter, PdResourcePixels(k.iPicture));
     int iIcon = 0;
-    oHost.Model().GetIntegerFeature(SettingIdentifier(static_cast<PD::tagFeatureEnum>(2461))).GetValue(iIcon, PD::E_UNSUPPORTED_OK);
+    oHost.Model()
+        .GetIntegerFeature(SettingIdentifier(PD::FEAT_KVND_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON))
+        .GetValue(iIcon, PD::E_UNSUPPORTED_OK);
     EXPECT_EQ(iIcon, k.iIcon);
   }
 }
@@ -425,14 +431,14 @@ std::vector<HWND> PdIconPushButtons(HWND hDlg) {
 // the chooser; the pressed icon is the one kept when the edit is confirmed.
 TEST(UIPresetDialogsTest, TheOneTouchListsEditLeadsToTheChooserAndThePressedIconIsKept) {
   const auto kiLetter = static_cast<int>(
-      ValueId::CreateNewValue(FeatureId(static_cast<PD::tagFeatureEnum>(2464)), CXString(u"preset-dialogs-letter"),
-                              CXString(u"Letter"), PD::VAL_UNSPECIFIED)
+      ValueId::CreateNewValue(FeatureId(PD::FEAT_KVND_PRIV_1VODOR_SETTINGS),
+                              CXString(u"preset-dialogs-letter"), CXString(u"Letter"), PD::VAL_UNSPECIFIED)
           .GetValueEnum());
   ProductData oProduct;
   entrytest::EntryHost oHost(
       [kiLetter](SourceDataIntegratorInterfaces& ro) {
         entrytest::Support(ro, {2464, 2002, 2457, 2461, 2462, 2463});
-        const SettingIdentifier ko(static_cast<PD::tagFeatureEnum>(2464));
+        const SettingIdentifier ko(PD::FEAT_KVND_PRIV_1VODOR_SETTINGS);
         ro.GetCapabilitiesIntegrator().AddOptionsCapability(ko, {ValueId(static_cast<PD::tagValueEnum>(kiLetter))}, true);
         ro.GetDefaultSettings().GetOptionFeatureFromContext(ko).SetValue(ValueId(static_cast<PD::tagValueEnum>(kiLetter)), true, false);
       },
@@ -488,24 +494,30 @@ TEST(UIPresetDialogsTest, TheOneTouchListsEditLeadsToTheChooserAndThePressedIcon
   EXPECT_EQ(vEditPicture, PdResourcePixels(12169)) << "the stored icon's picture";
   EXPECT_EQ(vChosenPicture, PdResourcePixels(12198)) << "the last icon's";
   int iIcon = 0;
-  oHost.Model().GetIntegerFeature(SettingIdentifier(static_cast<PD::tagFeatureEnum>(2461))).GetValue(iIcon, PD::E_UNSUPPORTED_OK);
+  oHost.Model()
+      .GetIntegerFeature(SettingIdentifier(PD::FEAT_KVND_PRIV_UI_SELECT_SAVEAS_ONETOUCH_CHANGE_ICON))
+      .GetValue(iIcon, PD::E_UNSUPPORTED_OK);
   EXPECT_EQ(iIcon, 12168);
 }
 
 // The saved settings' management dialog offers sharing: Share opens the
 // share dialog over it.
 TEST(UIPresetDialogsTest, TheSavedSettingsManagementDialogOpensTheShareDialog) {
-  const auto kiInvoice = static_cast<int>(
-      ValueId::CreateNewValue(FeatureId(static_cast<PD::tagFeatureEnum>(220)), CXString(u"preset-dialogs-invoice"),
-                              CXString(u"Invoice"), PD::VAL_UNSPECIFIED)
-          .GetValueEnum());
+  const auto kiInvoice = static_cast<int>(ValueId::CreateNewValue(FeatureId(PD::FEAT_KVND_SAVED_SETTINGS),
+                                                                  CXString(u"preset-dialogs-invoice"),
+                                                                  CXString(u"Invoice"), PD::VAL_UNSPECIFIED)
+                                              .GetValueEnum());
   entrytest::EntryHost oHost(
       [kiInvoice](SourceDataIntegratorInterfaces& ro) {
         entrytest::Support(ro, {220, 2228, 2229, 2232});
-        const SettingIdentifier ko(static_cast<PD::tagFeatureEnum>(220));
+        const SettingIdentifier ko(PD::FEAT_KVND_SAVED_SETTINGS);
         ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-            ko, {ValueId(static_cast<PD::tagValueEnum>(7280)), ValueId(static_cast<PD::tagValueEnum>(kiInvoice))}, true);
-        ro.GetDefaultSettings().GetOptionFeatureFromContext(ko).SetValue(ValueId(static_cast<PD::tagValueEnum>(7280)), true, false);
+            ko,
+            {ValueId(PD::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS),
+             ValueId(static_cast<PD::tagValueEnum>(kiInvoice))},
+            true);
+        ro.GetDefaultSettings().GetOptionFeatureFromContext(ko).SetValue(
+            ValueId(PD::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS), true, false);
       },
       nullptr, true);
   std::vector<std::u16string> vTitles;

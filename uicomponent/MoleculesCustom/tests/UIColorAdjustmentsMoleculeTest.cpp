@@ -90,7 +90,9 @@ TEST(UIColorAdjustmentsMoleculeTest, BlackAndWhiteSlidersExistWithLightnessOrDar
     DataModelManager& ro = oModel.Build([&k](SourceDataIntegratorInterfaces& r) {
       Supported(r, u"", {u"kvnd-colorcapability"});
       if (k.pszSlider != nullptr) Supported(r, u"", {k.pszSlider});
-      NumOptions(r, u"kvnd-colorcapability", {7420, 7421}, k.fColorDevice ? 7420 : 7421);
+      NumOptions(r, u"kvnd-colorcapability",
+                 {DataModelIds::VAL_DRV_COLORCAP_COLOR, DataModelIds::VAL_DRV_COLORCAP_MONO},
+                 k.fColorDevice ? DataModelIds::VAL_DRV_COLORCAP_COLOR : DataModelIds::VAL_DRV_COLORCAP_MONO);
     });
     UIMoleculeRecord oRecord{70, 6, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
     UIMoleculeData oData(&oRecord);

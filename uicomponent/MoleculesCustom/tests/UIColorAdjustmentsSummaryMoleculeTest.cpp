@@ -4,6 +4,7 @@
 
 #include "../../Handlers/tests/HandlerTestModel.h"
 #include "../../MoleculesGeneric/tests/PickOneTestPage.h"
+#include "DataModelVocabulary.h"
 #include "UIColorAdjustmentsSummaryMolecule.h"
 #include "UIControlIdGenerator.h"
 #include "UIDefinitionRecords.h"
@@ -17,8 +18,11 @@ TEST(UIColorAdjustmentsSummaryMoleculeTest, BlankUnlessTheCorrectionIsTheCustomO
   HandlerModel oModel;
   DataModelManager& ro = oModel.Build([](SourceDataIntegratorInterfaces& r) {
     Supported(r, u"", {u"color-adjustment-set", u"kvnd-color-output-correction"});
-    NumOptions(r, u"color-adjustment-set", {6012, 6087}, 6087);
-    NumOptions(r, u"kvnd-color-output-correction", {6012, 6061}, 6061);
+    NumOptions(r, u"color-adjustment-set",
+               {DataModelIds::VAL_SRGB, DataModelIds::VAL_KVND_CUSTOM_COLOR_CORRECTION},
+               DataModelIds::VAL_KVND_CUSTOM_COLOR_CORRECTION);
+    NumOptions(r, u"kvnd-color-output-correction", {DataModelIds::VAL_SRGB, DataModelIds::VAL_SWOP_6061},
+               DataModelIds::VAL_SWOP_6061);
   });
   UISummaryItemRecord aItems[1] = {UISummaryItemRecord{143, 0}};
   UISummaryRecord oSummary{40, 0, 0, nullptr, 0, aItems, 1};
@@ -40,10 +44,10 @@ TEST(UIColorAdjustmentsSummaryMoleculeTest, BlankUnlessTheCorrectionIsTheCustomO
   auto text = [](UISummaryMolecule& r) { return std::u16string(static_cast<LPCWSTR>(r.getEditControl()->getText())); };
   EXPECT_FALSE(text(oPlain).empty());
   EXPECT_EQ(text(o), text(oPlain));  // the custom correction: the summary's own text
-  oModel.SetOptionNum(u"color-adjustment-set", 6012);
+  oModel.SetOptionNum(u"color-adjustment-set", DataModelIds::VAL_SRGB);
   EXPECT_TRUE(text(o).empty());
-  oModel.SetOptionNum(u"color-adjustment-set", 6087);
-  oModel.SetOptionNum(u"kvnd-color-output-correction", 6012);
+  oModel.SetOptionNum(u"color-adjustment-set", DataModelIds::VAL_KVND_CUSTOM_COLOR_CORRECTION);
+  oModel.SetOptionNum(u"kvnd-color-output-correction", DataModelIds::VAL_SRGB);
   EXPECT_EQ(text(o), text(oPlain));
   o.deactivate();
   oPlain.deactivate();

@@ -17,14 +17,14 @@
 
 namespace {
 
-constexpr int kCcSet = 673, kCcNone = 6017, kCcGray = 6018, kCcAuto = 6019, kCcCustom = 6087, kCcVivid = 6012,
+constexpr int kCcNone = 6017, kCcGray = 6018, kCcAuto = 6019, kCcCustom = 6087, kCcVivid = 6012,
               kCcPhoto = 6013;
 constexpr const char16_t* kpszCcListed = u"COLORCAPABLE=Color;FAMPATH=C1N0;";
 constexpr const char16_t* kpszCcOther = u"COLORCAPABLE=Color;FAMPATH=C2N0;";
 
 UIMenuItemRecord CcItem(int iValue) {
   UIMenuItemRecord o{};
-  o.feature = static_cast<UIFeatureReference>(kCcSet);
+  o.feature = static_cast<UIFeatureReference>(DataModelIds::FEAT_COLOR_ADJUSTMENT_SET);
   o.value = static_cast<uint64_t>(iValue);
   o.text = static_cast<UITextField>(reinterpret_cast<uintptr_t>(u"Correction"));
   return o;
@@ -45,9 +45,14 @@ struct CcHost {
     for (int i : viListed) m_vItems.push_back(CcItem(i));
     m_oSection = UIMenuSectionRecord{m_vItems.data(), static_cast<int32_t>(m_vItems.size())};
     m_oSection.bAddCapabilityValues = fAppend ? 1 : 0;
-    m_oMenu = UIMenuRecord{static_cast<UIFeatureReference>(kCcSet), static_cast<UIFeatureReference>(kCcSet), nullptr, 0,
-                           &m_oSection, 1};
-    m_oControl = UIControlRecord{11, static_cast<UIFeatureReference>(kCcSet), &m_oMenu};
+    m_oMenu = UIMenuRecord{static_cast<UIFeatureReference>(DataModelIds::FEAT_COLOR_ADJUSTMENT_SET),
+                           static_cast<UIFeatureReference>(DataModelIds::FEAT_COLOR_ADJUSTMENT_SET),
+                           nullptr,
+                           0,
+                           &m_oSection,
+                           1};
+    m_oControl = UIControlRecord{11, static_cast<UIFeatureReference>(DataModelIds::FEAT_COLOR_ADJUSTMENT_SET),
+                                 &m_oMenu};
     m_oRecord = UIMoleculeRecord{97, 6, 0, 1, 0, 0, 0, &m_oControl, 1, nullptr, 0, nullptr};
     m_apoData = std::make_unique<UIMoleculeData>(&m_oRecord);
   }
@@ -61,7 +66,10 @@ struct CcHost {
     std::vector<int> v;
     for (int i : il) {
       CXString cs;
-      if (ro.getItemText(SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(kCcSet)), i, cs)) v.push_back(i);
+      if (ro.getItemText(SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(
+                             DataModelIds::FEAT_COLOR_ADJUSTMENT_SET)),
+                         i, cs))
+        v.push_back(i);
     }
     return v;
   }

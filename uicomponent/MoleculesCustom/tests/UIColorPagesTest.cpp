@@ -72,10 +72,17 @@ class ColorPagesModel {
       ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"kvnd-priv-ui-custom-highlight-color-sat"), 0, 100);
       ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"kvnd-priv-ui-custom-highlight-color-val"), 0, 100);
       // srgb, vivid-rgb, none, grey scale, automatic, the custom correction.
-      NumOptions(ro, u"color-adjustment-set", {6012, 6015, 6017, 6018, 6019, 6087}, 6012);
-      NumOptions(ro, u"kvnd-color-output-correction", {6012, 6015}, 6012);
-      NumOptions(ro, u"kvnd-priv-nl-color-mode", {10565, 10566}, 10565);
-      NumOptions(ro, u"kvnd-priv-ui-color-type", {10448, 10449}, 10448);
+      NumOptions(ro, u"color-adjustment-set",
+                 {DM::VAL_SRGB, DM::VAL_VIVID_RGB, DM::VAL_NONE_6017, DM::VAL_MONOCHROME_GRAYSCALE_6018,
+                  DM::VAL_AUTOMATIC_6019, DM::VAL_KVND_CUSTOM_COLOR_CORRECTION},
+                 DM::VAL_SRGB);
+      NumOptions(ro, u"kvnd-color-output-correction", {DM::VAL_SRGB, DM::VAL_VIVID_RGB}, DM::VAL_SRGB);
+      NumOptions(ro, u"kvnd-priv-nl-color-mode",
+                 {DM::VAL_KVND_COLOR_MODE_BASIC, DM::VAL_KVND_COLOR_MODE_ADVANCED},
+                 DM::VAL_KVND_COLOR_MODE_BASIC);
+      NumOptions(ro, u"kvnd-priv-ui-color-type",
+                 {DM::VAL_KVND_PRIV_UI_COLOR_TYPE_SRGB, DM::VAL_KVND_PRIV_UI_COLOR_TYPE_HSV},
+                 DM::VAL_KVND_PRIV_UI_COLOR_TYPE_SRGB);
     }, {&m_oHandler});
   }
   DataModelManager& Dm() { return m_oModel.Model(); }
@@ -491,9 +498,12 @@ TEST(UIColorPagesTest, OverAPageOverrideThePageShowsThePageOverridesAdjustments)
           r.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(psz), -50, 50);
           r.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(std::u16string(u"page-overrides/") + psz), -50, 50);
         }
-        NumOptions(r, u"color-adjustment-set", {6012, 6015}, 6012);
-        NumOptions(r, u"page-overrides/color-adjustment-set", {6012, 6015}, 6012);
-        NumOptions(r, u"kvnd-priv-nl-color-mode", {10565, 10566}, 10565);
+        NumOptions(r, u"color-adjustment-set", {DM::VAL_SRGB, DM::VAL_VIVID_RGB}, DM::VAL_SRGB);
+        NumOptions(r, u"page-overrides/color-adjustment-set", {DM::VAL_SRGB, DM::VAL_VIVID_RGB},
+                   DM::VAL_SRGB);
+        NumOptions(r, u"kvnd-priv-nl-color-mode",
+                   {DM::VAL_KVND_COLOR_MODE_BASIC, DM::VAL_KVND_COLOR_MODE_ADVANCED},
+                   DM::VAL_KVND_COLOR_MODE_BASIC);
       },
       {&oPages});
   ro.GetListOfValues(Path(u"page-overrides")).CreateListOfFeatures();

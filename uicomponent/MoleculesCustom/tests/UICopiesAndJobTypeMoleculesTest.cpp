@@ -23,8 +23,6 @@ using entrytest::Literal;
 using entrytest::Molecule;
 namespace DM = DataModelIds;
 
-constexpr int32_t kCopies = 43, kSelection = 44, kJobType = 36, kInstallable = 926, kHold = 942, kEncryption = 1069;
-
 std::u16string WindowText(HWND h) {
   WCHAR wsz[256] = {};
   GetWindowTextW(h, wsz, 256);
@@ -47,12 +45,18 @@ TEST(UICopiesAndJobTypeMoleculesTest, TheCopiesTextsFollowTheChoiceAndTheLargest
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.iSelection * 100000 + c.iMaximum);
     EntryHost oHost([&c](SourceDataIntegratorInterfaces& ro) {
-      entrytest::Support(ro, {kCopies, kSelection});
-      ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(entrytest::F(kCopies)), 1, c.iMaximum);
+      entrytest::Support(ro, {DM::FEAT_COPIES, DM::FEAT_KVND_COPIES_SELECTION});
+      ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(
+          SettingIdentifier(entrytest::F(DM::FEAT_COPIES)), 1, c.iMaximum);
       ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-          SettingIdentifier(entrytest::F(kSelection)),
-          {ValueId(DataModelIds::VAL_USE_APPLICATION_COPIES), ValueId(DataModelIds::VAL_OVERRIDE_APPLICATION_COPIES), ValueId(DataModelIds::VAL_PRINTER_DEFAULT_COPIES)}, true);
-      ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(kSelection))).SetValue(ValueId(entrytest::V(c.iSelection)), true, false);
+          SettingIdentifier(entrytest::F(DM::FEAT_KVND_COPIES_SELECTION)),
+          {ValueId(DataModelIds::VAL_USE_APPLICATION_COPIES),
+           ValueId(DataModelIds::VAL_OVERRIDE_APPLICATION_COPIES),
+           ValueId(DataModelIds::VAL_PRINTER_DEFAULT_COPIES)},
+          true);
+      ro.GetDefaultSettings()
+          .GetOptionFeature(FeatureId(entrytest::F(DM::FEAT_KVND_COPIES_SELECTION)))
+          .SetValue(ValueId(entrytest::V(c.iSelection)), true, false);
     });
     const UITextRecord koText{0, 0, 8, 0, Literal(u"-"), 0, 0};
     const UIControlRecord kaControls[] = {Control(12, 1, &koText), Control(12, 1, &koText)};
@@ -76,27 +80,34 @@ TEST(UICopiesAndJobTypeMoleculesTest, SecurePrintHeldByUserIdWithoutEncryptionHa
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.iHold * 100000 + c.iEncryption);
     EntryHost oHost([&c](SourceDataIntegratorInterfaces& ro) {
-      entrytest::Support(ro, {kJobType, kInstallable});
+      entrytest::Support(ro, {DM::FEAT_KVND_JOB_TYPE, DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL});
       FeatureIdList o;
-      o.AddFeature(entrytest::F(kHold));
-      if (c.fEncryptionSupported) o.AddFeature(entrytest::F(kEncryption));
-      ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(entrytest::F(kInstallable)), o, true);
-      const SettingIdentifier koHold(entrytest::F(kInstallable), entrytest::F(kHold));
+      o.AddFeature(entrytest::F(DM::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL));
+      if (c.fEncryptionSupported) o.AddFeature(entrytest::F(DM::FEAT_INSTALLABLE_DOCUMENT_ENCRYPTION_ACTUAL));
+      ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(
+          SettingIdentifier(entrytest::F(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL)), o, true);
+      const SettingIdentifier koHold(entrytest::F(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL),
+                                     entrytest::F(DM::FEAT_INSTALLABLE_HOLD_FOR_AUTHENTICATION_ACTUAL));
       ro.GetCapabilitiesIntegrator().AddOptionsCapability(koHold, {ValueId(DataModelIds::VAL_PIN), ValueId(DataModelIds::VAL_USER_ID_10216)}, true);
       ro.GetDefaultSettings().GetOptionFeatureFromContext(koHold).SetValue(ValueId(entrytest::V(c.iHold)), true, false);
       if (c.fEncryptionSupported) {
-        const SettingIdentifier koEncryption(entrytest::F(kInstallable), entrytest::F(kEncryption));
+        const SettingIdentifier koEncryption(entrytest::F(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL),
+                                             entrytest::F(DM::FEAT_INSTALLABLE_DOCUMENT_ENCRYPTION_ACTUAL));
         ro.GetCapabilitiesIntegrator().AddOptionsCapability(koEncryption, {ValueId(DataModelIds::VAL_NOT_INSTALLED_11061), ValueId(DataModelIds::VAL_INSTALLED_11062)}, true);
         ro.GetDefaultSettings().GetOptionFeatureFromContext(koEncryption).SetValue(ValueId(entrytest::V(c.iEncryption)), true, false);
       }
-      ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(entrytest::F(kJobType)),
-                                                          {ValueId(DataModelIds::VAL_NORMAL_PRINT), ValueId(DataModelIds::VAL_SECURE_PRINT)}, true);
-      ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(kJobType))).SetValue(ValueId(DataModelIds::VAL_SECURE_PRINT), true, false);
+      ro.GetCapabilitiesIntegrator().AddOptionsCapability(
+          SettingIdentifier(entrytest::F(DM::FEAT_KVND_JOB_TYPE)),
+          {ValueId(DataModelIds::VAL_NORMAL_PRINT), ValueId(DataModelIds::VAL_SECURE_PRINT)}, true);
+      ro.GetDefaultSettings()
+          .GetOptionFeature(FeatureId(entrytest::F(DM::FEAT_KVND_JOB_TYPE)))
+          .SetValue(ValueId(DataModelIds::VAL_SECURE_PRINT), true, false);
     });
     const UIOptionDataRecord kaOptions[] = {UIOptionDataRecord{7890, 0, 0, 0, 0, 0, 0}, UIOptionDataRecord{7891, 0, 27, 66, 0, 0, 0}};
     const UIComboRecord koCombo{kaOptions, 2, 0, 0, 0, 0};
     const UIBitmapButtonRecord koButton{0, 0, 11, 11};
-    const UIControlRecord kaControls[] = {Control(1, kJobType, &koCombo), UIControlRecord{15, 1, &koButton}};
+    const UIControlRecord kaControls[] = {Control(1, DM::FEAT_KVND_JOB_TYPE, &koCombo),
+                                          UIControlRecord{15, 1, &koButton}};
     auto* p = dynamic_cast<UIJobTypeMolecule*>(oHost.Make(Molecule(90, kaControls, 2)));
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->holdsByUserId(), c.iHold == 10216);

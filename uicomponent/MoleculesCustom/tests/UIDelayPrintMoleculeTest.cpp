@@ -26,19 +26,27 @@ using entrytest::EntryHost;
 using entrytest::Molecule;
 namespace DM = DataModelIds;
 
-constexpr int32_t kHour = 2324, kMinute = 2325, kHalf = 2326, kFaxOut = 332, kFaxSend = 2327;
-
 void DelayFacts(SourceDataIntegratorInterfaces& ro, const char16_t* pszHour, int32_t iHalf, int32_t iFaxSend) {
-  entrytest::Support(ro, {kHour, kMinute, kHalf, kFaxOut});
+  entrytest::Support(ro, {DM::FEAT_KVND_PRIV_UI_DELAY_HOUR, DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE,
+                          DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM, DM::FEAT_FAX_OUT_COL});
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
-  roCaps.AddOptionsCapability(SettingIdentifier(entrytest::F(kHalf)), {ValueId(DataModelIds::VAL_KVND_PRIV_UI_AM), ValueId(DataModelIds::VAL_KVND_PRIV_UI_PM)}, true);
-  ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(kHalf))).SetValue(ValueId(entrytest::V(iHalf)), true, false);
-  ro.GetDefaultSettings().GetStringFeature(FeatureId(entrytest::F(kHour))).SetValue(CXString(pszHour));
-  ro.GetDefaultSettings().GetStringFeature(FeatureId(entrytest::F(kMinute))).SetValue(CXString(u"05"));
+  roCaps.AddOptionsCapability(
+      SettingIdentifier(entrytest::F(DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM)),
+      {ValueId(DataModelIds::VAL_KVND_PRIV_UI_AM), ValueId(DataModelIds::VAL_KVND_PRIV_UI_PM)}, true);
+  ro.GetDefaultSettings()
+      .GetOptionFeature(FeatureId(entrytest::F(DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM)))
+      .SetValue(ValueId(entrytest::V(iHalf)), true, false);
+  ro.GetDefaultSettings()
+      .GetStringFeature(FeatureId(entrytest::F(DM::FEAT_KVND_PRIV_UI_DELAY_HOUR)))
+      .SetValue(CXString(pszHour));
+  ro.GetDefaultSettings()
+      .GetStringFeature(FeatureId(entrytest::F(DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE)))
+      .SetValue(CXString(u"05"));
   FeatureIdList o;
-  o.AddFeature(entrytest::F(kFaxSend));
-  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(entrytest::F(kFaxOut)), o, true);
-  const SettingIdentifier koSend(entrytest::F(kFaxOut), entrytest::F(kFaxSend));
+  o.AddFeature(entrytest::F(DM::FEAT_KVND_PRIV_UI_FAX_SEND));
+  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(entrytest::F(DM::FEAT_FAX_OUT_COL)), o, true);
+  const SettingIdentifier koSend(entrytest::F(DM::FEAT_FAX_OUT_COL),
+                                 entrytest::F(DM::FEAT_KVND_PRIV_UI_FAX_SEND));
   roCaps.AddOptionsCapability(koSend, {ValueId(DataModelIds::VAL_KVND_PRIV_UI_FAX_SEND_NOW), ValueId(DataModelIds::VAL_KVND_PRIV_UI_FAX_SEND_AT)}, true);
   ro.GetDefaultSettings().GetOptionFeatureFromContext(koSend).SetValue(ValueId(entrytest::V(iFaxSend)), true, false);
 }
@@ -47,10 +55,10 @@ class DelayRecords {
  public:
   explicit DelayRecords(int32_t iKind) {
     m_aControls[0] = Control(7, 1, &m_oSpin);
-    m_aControls[1] = Control(7, kHour, &m_oSpin);
+    m_aControls[1] = Control(7, DM::FEAT_KVND_PRIV_UI_DELAY_HOUR, &m_oSpin);
     m_aControls[2] = Control(7, 1, &m_oSpin);
-    m_aControls[3] = Control(7, kMinute, &m_oSpin);
-    m_aControls[4] = Control(2, kHalf, &m_oList);
+    m_aControls[3] = Control(7, DM::FEAT_KVND_PRIV_UI_DELAY_MINUTE, &m_oSpin);
+    m_aControls[4] = Control(2, DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM, &m_oList);
     m_aControls[5] = Control(9, 1, &m_oEdit);
     m_oMolecule = Molecule(iKind, m_aControls, 6);
   }
@@ -92,7 +100,9 @@ TEST(UIDelayPrintMoleculeTest, TheTwelveHourClockShowsAndCommitsHours) {
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(std::string(c.strShown.begin(), c.strShown.end()));
-    EntryHost oHost([&c](SourceDataIntegratorInterfaces& ro) { DelayFacts(ro, c.pszStored, c.iHalf, 10583); });
+    EntryHost oHost([&c](SourceDataIntegratorInterfaces& ro) {
+      DelayFacts(ro, c.pszStored, c.iHalf, DM::VAL_KVND_PRIV_UI_FAX_SEND_AT);
+    });
     DelayRecords oRecords(51);
     auto* p = dynamic_cast<UIDelayPrintMolecule*>(oHost.Make(oRecords.Get()));
     ASSERT_NE(p, nullptr);
@@ -107,16 +117,22 @@ TEST(UIDelayPrintMoleculeTest, TheTwelveHourClockShowsAndCommitsHours) {
     EXPECT_EQ(iHigh, 12);
     p->commitData();
     CXString cs;
-    oHost.String(kHour, cs);
+    oHost.String(DM::FEAT_KVND_PRIV_UI_DELAY_HOUR, cs);
     EXPECT_EQ(ordantest::Str(cs), c.strCommitted);
-    EXPECT_EQ(static_cast<int32_t>(oHost.Model().GetOptionFeature(oHost.S(kHalf)).GetValue().GetValueEnum()), c.iHalf);
+    EXPECT_EQ(static_cast<int32_t>(oHost.Model()
+                                       .GetOptionFeature(oHost.S(DM::FEAT_KVND_PRIV_UI_DELAY_AM_PM))
+                                       .GetValue()
+                                       .GetValueEnum()),
+              c.iHalf);
     p->deactivate();
   }
 }
 
 TEST(UIDelayPrintMoleculeTest, TypingIsCutToTheClock) {
   Clock oClock(false);
-  EntryHost oHost([](SourceDataIntegratorInterfaces& ro) { DelayFacts(ro, u"10", 10580, 10583); });
+  EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
+    DelayFacts(ro, u"10", DM::VAL_KVND_PRIV_UI_AM, DM::VAL_KVND_PRIV_UI_FAX_SEND_AT);
+  });
   DelayRecords oRecords(51);
   auto* p = dynamic_cast<UIDelayPrintMolecule*>(oHost.Make(oRecords.Get()));
   ASSERT_NE(p, nullptr);
@@ -133,7 +149,9 @@ TEST(UIDelayPrintMoleculeTest, TypingIsCutToTheClock) {
 
 TEST(UIDelayPrintMoleculeTest, TheTwentyFourHourClockHasNoHalfOfTheDay) {
   Clock oClock(true);
-  EntryHost oHost([](SourceDataIntegratorInterfaces& ro) { DelayFacts(ro, u"17", 10581, 10583); });
+  EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
+    DelayFacts(ro, u"17", DM::VAL_KVND_PRIV_UI_PM, DM::VAL_KVND_PRIV_UI_FAX_SEND_AT);
+  });
   DelayRecords oRecords(51);
   auto* p = dynamic_cast<UIDelayPrintMolecule*>(oHost.Make(oRecords.Get()));
   ASSERT_NE(p, nullptr);
@@ -149,13 +167,18 @@ TEST(UIDelayPrintMoleculeTest, TheTwentyFourHourClockHasNoHalfOfTheDay) {
 
 TEST(UIDelayPrintMoleculeTest, AFaxTimeWorksOnlyWhileTheFaxIsSentAtATime) {
   Clock oClock(false);
-  EntryHost oHost([](SourceDataIntegratorInterfaces& ro) { DelayFacts(ro, u"10", 10580, 10582); });
+  EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
+    DelayFacts(ro, u"10", DM::VAL_KVND_PRIV_UI_AM, DM::VAL_KVND_PRIV_UI_FAX_SEND_NOW);
+  });
   DelayRecords oRecords(52);
   auto* p = dynamic_cast<UIDelayPrintMolecule*>(oHost.Make(oRecords.Get()));
   ASSERT_NE(p, nullptr);
   for (HWND h : {p->getHourEdit(), p->getColon(), p->getMinuteEdit(), p->getHalfOfDayBox(), p->getSpin()})
     EXPECT_FALSE(IsWindowEnabled(h));
-  oHost.Model().GetOptionFeature(SettingIdentifier(entrytest::F(kFaxOut), entrytest::F(kFaxSend))).SetValue(ValueId(DataModelIds::VAL_KVND_PRIV_UI_FAX_SEND_AT), true, false);
+  oHost.Model()
+      .GetOptionFeature(
+          SettingIdentifier(entrytest::F(DM::FEAT_FAX_OUT_COL), entrytest::F(DM::FEAT_KVND_PRIV_UI_FAX_SEND)))
+      .SetValue(ValueId(DataModelIds::VAL_KVND_PRIV_UI_FAX_SEND_AT), true, false);
   for (HWND h : {p->getHourEdit(), p->getColon(), p->getMinuteEdit(), p->getHalfOfDayBox(), p->getSpin()})
     EXPECT_TRUE(IsWindowEnabled(h));
   EXPECT_EQ(GetFocus(), p->getHourEdit());
@@ -175,7 +198,9 @@ TEST(UIDelayPrintMoleculeTest, TheImageSitsLeftOfTheCaptionAndTheFieldBelowIt) {
   };
   for (const Case& k : kaCases) {
     SCOPED_TRACE(std::to_string(k.fImage) + std::to_string(k.fCaption));
-    EntryHost oHost([](SourceDataIntegratorInterfaces& ro) { DelayFacts(ro, u"10", 10580, 10583); });
+    EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
+      DelayFacts(ro, u"10", DM::VAL_KVND_PRIV_UI_AM, DM::VAL_KVND_PRIV_UI_FAX_SEND_AT);
+    });
     static const int64_t kaiPicture[] = {12129};
     UIImageRecord oImage{103, 0, nullptr, 0, 3, kaiPicture, 1, 16, 16};
     const UIControlRecord koImageControl = Control(18, 1, &oImage);

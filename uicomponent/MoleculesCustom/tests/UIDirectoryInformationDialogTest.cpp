@@ -44,7 +44,10 @@ class DirPage {
           Supported(r, u"kvnd-ldap-print-col",
                     {u"ldap-primary-host", u"ldap-primary-port", u"ldap-backup-host", u"ldap-backup-port",
                      u"ldap-search-root"});
-          handlertest::NumOptions(r, u"kvnd-priv-ui-zevoze-ldap-status", {10440, 10441}, 10440);
+          handlertest::NumOptions(r, u"kvnd-priv-ui-zevoze-ldap-status",
+                                  {DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_DISABLED,
+                                   DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_ENABLED},
+                                  DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_DISABLED);
           FeatureIdList oUserDefined;
           oUserDefined.AddFeature(FeatureId(DM::FEAT_KVND_PRINTER_NAME));
           r.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(

@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "../../Handlers/tests/HandlerTestModel.h"
+#include "DataModelVocabulary.h"
+#include "UIControlIdGenerator.h"
 #include "UIDefinitionRecords.h"
 #include "UIDescriptors.h"
 #include "UIDisplayColorCorrectionRadioMolecule.h"
 #include "UIOptionEntry.h"
 #include "UIServices.h"
-#include "UIControlIdGenerator.h"
 
 TEST(UIDisplayColorCorrectionRadioMoleculeTest, NoneOnlyWhereTheDeviceHonoursIt) {
   using namespace handlertest;
@@ -25,9 +26,13 @@ TEST(UIDisplayColorCorrectionRadioMoleculeTest, NoneOnlyWhereTheDeviceHonoursIt)
     HandlerModel oModel;
     DataModelManager& ro = oModel.Build([&k](SourceDataIntegratorInterfaces& r) {
       Supported(r, u"", {u"color-adjustment-set", u"kvnd-driver-pdl", u"kvnd-printer-controller-family"});
-      NumOptions(r, u"color-adjustment-set", {6012, 6017, 6061}, 6012);
-      NumOptions(r, u"kvnd-driver-pdl", {7363, 7360, 7361}, k.iPdl);
-      NumOptions(r, u"kvnd-printer-controller-family", {8430, 8431}, k.iFamily);
+      NumOptions(r, u"color-adjustment-set",
+                 {DataModelIds::VAL_SRGB, DataModelIds::VAL_NONE_6017, DataModelIds::VAL_SWOP_6061},
+                 DataModelIds::VAL_SRGB);
+      NumOptions(r, u"kvnd-driver-pdl",
+                 {DataModelIds::VAL_PDL_PS, DataModelIds::VAL_PDL_PCLXL, DataModelIds::VAL_PDL_PCL5}, k.iPdl);
+      NumOptions(r, u"kvnd-printer-controller-family",
+                 {DataModelIds::VAL_KVND_TARVOS, DataModelIds::VAL_KVND_PELLOR}, k.iFamily);
     });
     std::vector<UIOptionDataRecord> vOptions;
     for (int32_t i : {6012, 6017, 6061}) vOptions.push_back(UIOptionDataRecord{i, reinterpret_cast<UITextField>(u"Choice"), 0, 0, 0, 0, 0});

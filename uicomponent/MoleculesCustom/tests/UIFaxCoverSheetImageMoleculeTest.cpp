@@ -59,11 +59,22 @@ void FcsFacts(SourceDataIntegratorInterfaces& ro, const FcsFactsFlags& k) {
              u"kvnd-zevoze-coversheet-organization", u"kvnd-zevoze-coversheet-voicenumber",
              u"kvnd-zevoze-coversheet-faxnumber", u"kvnd-zevoze-coversheet-email", u"kvnd-zevoze-coversheet-notes",
              u"kvnd-zevoze-coversheet-media-size"});
-  handlertest::NumOptions(ro, u"fax-out-col/kvnd-zevoze-coversheet", {8210, 8211}, 8211);
-  handlertest::NumOptions(ro, u"fax-out-col/kvnd-zevoze-recipientinfo", {8360, 8361, 8362}, 8360);
-  handlertest::NumOptions(ro, u"fax-out-col/kvnd-zevoze-senderinfo", {8370, 8371, 8372}, 8370);
-  handlertest::NumOptions(ro, FcsSheetPath(u"kvnd-zevoze-coversheet-media-size"), {6430, 6436}, k.fA4 ? 6436 : 0);
-  handlertest::NumOptions(ro, u"kvnd-anchor-point", {7460, 7461}, 7460);
+  handlertest::NumOptions(ro, u"fax-out-col/kvnd-zevoze-coversheet",
+                          {DM::VAL_ZEVOZE_COVERSHEET_OFF, DM::VAL_ZEVOZE_COVERSHEET_ON},
+                          DM::VAL_ZEVOZE_COVERSHEET_ON);
+  handlertest::NumOptions(ro, u"fax-out-col/kvnd-zevoze-recipientinfo",
+                          {DM::VAL_ZEVOZE_RECIPIENTINFO_SHOW, DM::VAL_ZEVOZE_RECIPIENTINFO_HIDE,
+                           DM::VAL_ZEVOZE_RECIPIENTINFO_CUSTOM},
+                          DM::VAL_ZEVOZE_RECIPIENTINFO_SHOW);
+  handlertest::NumOptions(
+      ro, u"fax-out-col/kvnd-zevoze-senderinfo",
+      {DM::VAL_ZEVOZE_SENDERINFO_SHOW, DM::VAL_ZEVOZE_SENDERINFO_HIDE, DM::VAL_ZEVOZE_SENDERINFO_CUSTOM},
+      DM::VAL_ZEVOZE_SENDERINFO_SHOW);
+  handlertest::NumOptions(ro, FcsSheetPath(u"kvnd-zevoze-coversheet-media-size"),
+                          {DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436}, k.fA4 ? DM::VAL_ISO_A4_6436 : 0);
+  handlertest::NumOptions(ro, u"kvnd-anchor-point",
+                          {DM::VAL_DRV_ANCHOR_POINT_TOP_LEFT, DM::VAL_DRV_ANCHOR_POINT_LEFT},
+                          DM::VAL_DRV_ANCHOR_POINT_TOP_LEFT);
   ro.GetDefaultSettings().GetBooleanFeatureFromContext(Path(u"kvnd-booklet")).SetValue(false);
   if (k.fHideWithFlag) {
     const Condition koBooklet(ConstrainableFeature(DM::FEAT_KVND_BOOKLET), DM::EQUAL_TO, true);
@@ -240,15 +251,15 @@ TEST(UIFaxCoverSheetImageMoleculeTest, ChangesWhileActiveReachTheirFieldAndDeact
     EXPECT_EQ(pPreview->m_fShowRecipients, k.fShown);
     EXPECT_EQ(FcsStr(pPreview->m_csRecipients), k.pszText);
   }
-  roModel.SetOptionNum(u"fax-out-col/kvnd-zevoze-recipientinfo", 8362);
+  roModel.SetOptionNum(u"fax-out-col/kvnd-zevoze-recipientinfo", DM::VAL_ZEVOZE_RECIPIENTINFO_CUSTOM);
   oPage.SetText(u"kvnd-zevoze-coversheet-text", u"Dear team");
   EXPECT_EQ(FcsStr(pPreview->m_csRecipients), u"Dear team") << "the custom text follows its feature";
-  roModel.SetOptionNum(u"fax-out-col/kvnd-zevoze-senderinfo", 8372);
+  roModel.SetOptionNum(u"fax-out-col/kvnd-zevoze-senderinfo", DM::VAL_ZEVOZE_SENDERINFO_CUSTOM);
   EXPECT_FALSE(pPreview->m_fShowSender) << "a custom sender block is hidden in the preview";
-  roModel.SetOptionNum(u"fax-out-col/kvnd-zevoze-coversheet", 8210);
+  roModel.SetOptionNum(u"fax-out-col/kvnd-zevoze-coversheet", DM::VAL_ZEVOZE_COVERSHEET_OFF);
   EXPECT_FALSE(pPreview->m_fShow);
   pPreview->m_fRebuild = false;
-  roModel.SetOptionNum(FcsSheetPath(u"kvnd-zevoze-coversheet-media-size"), 6430);
+  roModel.SetOptionNum(FcsSheetPath(u"kvnd-zevoze-coversheet-media-size"), DM::VAL_NA_LETTER_6430);
   EXPECT_EQ(pPreview->m_iPaper, 6430);
   EXPECT_TRUE(pPreview->m_fRebuild) << "a new size rebuilds the page";
   oPage.SetText(u"kvnd-zevoze-coversheet-name", u"Eve");
@@ -257,7 +268,7 @@ TEST(UIFaxCoverSheetImageMoleculeTest, ChangesWhileActiveReachTheirFieldAndDeact
   EXPECT_EQ(FcsStr(pPreview->m_csMessage), u"Urgent");
   p->deactivate();
   oPage.SetText(u"kvnd-zevoze-coversheet-name", u"Frank");
-  roModel.SetOptionNum(u"fax-out-col/kvnd-zevoze-coversheet", 8211);
+  roModel.SetOptionNum(u"fax-out-col/kvnd-zevoze-coversheet", DM::VAL_ZEVOZE_COVERSHEET_ON);
   EXPECT_EQ(FcsStr(pPreview->m_csSender1), u"Eve") << "no longer followed";
   EXPECT_FALSE(pPreview->m_fShow);
 }
@@ -307,7 +318,7 @@ TEST(UIFaxCoverSheetImageMoleculeTest, ADrawOfThePreviewSendsTheWatermarkEventWi
   EXPECT_EQ(oObserver.m_cEvents, 2);
   EXPECT_EQ(oObserver.m_pvParam, &oRecord);
   // Switched off, the preview draws nothing and asks for nothing.
-  oPage.Host().M().SetOptionNum(u"fax-out-col/kvnd-zevoze-coversheet", 8210);
+  oPage.Host().M().SetOptionNum(u"fax-out-col/kvnd-zevoze-coversheet", DM::VAL_ZEVOZE_COVERSHEET_OFF);
   pPreview->draw(pPreview->getHwnd(), oCanvas.Dc());
   EXPECT_EQ(oObserver.m_cEvents, 2);
   oPage.Host().Model().UnregisterObserver(oObserver, koEvent, DM::OBSERVER_PRIORITY_EVENT_DEFAULT);

@@ -30,9 +30,6 @@ using entrytest::EntryHost;
 using entrytest::Molecule;
 namespace DM = DataModelIds;
 
-constexpr int32_t kInstallable = 926, kSystem = 239, kFamily = 285;
-constexpr int32_t kUserId = 244, kAccountId = 245, kUserIdPasscode = 604, kBillingIdPasscode = 605, kBillingId = 606;
-
 struct Device {
   std::vector<int32_t> viSystems;
   int32_t iSystem;
@@ -40,22 +37,30 @@ struct Device {
 };
 
 void DeviceFacts(SourceDataIntegratorInterfaces& ro, const Device& kr) {
-  entrytest::Support(ro, {kInstallable, kUserId, kAccountId, kUserIdPasscode, kBillingIdPasscode, kBillingId, 1003, 1004, 1005});
+  entrytest::Support(ro,
+                     {DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL, DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID,
+                      DM::FEAT_KVND_JOB_ACCOUNT_ID, DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE,
+                      DM::FEAT_KVND_JOB_BILLING_ID_PASSCODE, DM::FEAT_KVND_JOB_BILLING_ID, 1003, 1004, 1005});
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
   FeatureIdList o;
-  o.AddFeature(entrytest::F(kSystem));
-  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(entrytest::F(kInstallable)), o, true);
+  o.AddFeature(entrytest::F(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION));
+  roCaps.AddListOfFeaturesSupportedCapability(
+      SettingIdentifier(entrytest::F(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL)), o, true);
   std::vector<ValueId> v;
   for (int32_t i : kr.viSystems) v.push_back(ValueId(entrytest::V(i)));
-  const SettingIdentifier koSystem(entrytest::F(kInstallable), entrytest::F(kSystem));
+  const SettingIdentifier koSystem(entrytest::F(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL),
+                                   entrytest::F(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION));
   roCaps.AddOptionsCapability(koSystem, v, true);
   ro.GetDefaultSettings().GetOptionFeatureFromContext(koSystem).SetValue(ValueId(entrytest::V(kr.iSystem)), true, false);
-  roCaps.AddOptionsCapability(SettingIdentifier(entrytest::F(kFamily)), {ValueId(entrytest::V(kr.iFamily))}, true);
+  roCaps.AddOptionsCapability(SettingIdentifier(entrytest::F(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY)),
+                              {ValueId(entrytest::V(kr.iFamily))}, true);
   // The codes are not asked at print time.
   entrytest::Support(ro, {1168});
   roCaps.AddOptionsCapability(SettingIdentifier(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED), {ValueId(DataModelIds::VAL_ON_11296), ValueId(DataModelIds::VAL_OFF_11297)}, true);
   ro.GetDefaultSettings().GetOptionFeature(FeatureId(DataModelIds::FEAT_KVND_DEV_ACCOUNTING_PROMPT_OPTION_TOGGLED)).SetValue(ValueId(DataModelIds::VAL_OFF_11297), true, false);
-  ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(kFamily))).SetValue(ValueId(entrytest::V(kr.iFamily)), true, false);
+  ro.GetDefaultSettings()
+      .GetOptionFeature(FeatureId(entrytest::F(DM::FEAT_KVND_PRINTER_CONTROLLER_FAMILY)))
+      .SetValue(ValueId(entrytest::V(kr.iFamily)), true, false);
 }
 
 // The accounting molecule with the children of one of the three dialogs.
@@ -107,7 +112,9 @@ TEST(UIJobAccountingCodesMoleculeTest, TheDevicesSystemsChooseTheVariantAndTheDi
     Device oDevice{c.viSystems, c.viSystems.back(), c.iFamily};
     EntryHost oHost([&oDevice](SourceDataIntegratorInterfaces& ro) { DeviceFacts(ro, oDevice); });
     EXPECT_EQ(UIJobAccountingCodesMolecule::calculateDialogIdFromCapabilities(&oHost.Model()), c.iDialog);
-    CodesRecords oRecords({{83, kUserId}, {83, kAccountId}, {84, kUserId}});
+    CodesRecords oRecords({{83, DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID},
+                           {83, DM::FEAT_KVND_JOB_ACCOUNT_ID},
+                           {84, DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID}});
     UIMolecule* p = oHost.Make(oRecords.Get());
     EXPECT_EQ(p != nullptr, c.iLimit != 0);
     const size_t kcReports = recordedreports::CountReports(u"doesn't support any accounting types");
@@ -130,8 +137,14 @@ TEST(UIJobAccountingCodesMoleculeTest, TheDevicesSystemsChooseTheVariantAndTheDi
 TEST(UIJobAccountingCodesMoleculeTest, BillingEmptiesAndDisablesTheCodesItDoesNotUse) {
   Device oDevice{{7620, 7631}, 7631};
   EntryHost oHost([&oDevice](SourceDataIntegratorInterfaces& ro) { DeviceFacts(ro, oDevice); });
-  for (int32_t i : {kUserId, kUserIdPasscode, kAccountId}) oHost.Model().GetStringFeature(oHost.S(i)).SetValue(CXString(u"77"));
-  CodesRecords oRecords({{84, kUserId}, {84, kAccountId}, {84, kBillingId}, {41, kUserIdPasscode}, {41, kBillingIdPasscode}});
+  for (int32_t i : {DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID, DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE,
+                    DM::FEAT_KVND_JOB_ACCOUNT_ID})
+    oHost.Model().GetStringFeature(oHost.S(i)).SetValue(CXString(u"77"));
+  CodesRecords oRecords({{84, DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID},
+                         {84, DM::FEAT_KVND_JOB_ACCOUNT_ID},
+                         {84, DM::FEAT_KVND_JOB_BILLING_ID},
+                         {41, DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE},
+                         {41, DM::FEAT_KVND_JOB_BILLING_ID_PASSCODE}});
   auto* p = dynamic_cast<UIFnJobAccountingCodesMolecule*>(oHost.Make(oRecords.Get()));
   ASSERT_NE(p, nullptr);
   using Fn = UIFnJobAccountingCodesMolecule;
@@ -154,7 +167,7 @@ TEST(UIJobAccountingCodesMoleculeTest, BillingEmptiesAndDisablesTheCodesItDoesNo
   UIEditMolecule* pBilling = p->getField(Fn::FIELD_BILLING_ID);
   EXPECT_FALSE(pBilling->validateData());
   EXPECT_EQ(Fn::fieldRule(7631, Fn::FIELD_BILLING_ID_PASSCODE), 2);
-  oHost.Model().GetStringFeature(oHost.S(kBillingId)).SetValue(CXString(u"B-12"));
+  oHost.Model().GetStringFeature(oHost.S(DM::FEAT_KVND_JOB_BILLING_ID)).SetValue(CXString(u"B-12"));
   EXPECT_TRUE(pBilling->validateData());
   p->deactivate();
 }
@@ -166,7 +179,9 @@ TEST(UIJobAccountingCodesMoleculeTest, ACodeTheConfigurationSetStaysLockedForLat
     SCOPED_TRACE(fLocked);
     if (fLocked) Fn::setEnforced(7629, Fn::FIELD_USER_ID);
     EntryHost oHost([&oDevice](SourceDataIntegratorInterfaces& ro) { DeviceFacts(ro, oDevice); });
-    CodesRecords oRecords({{84, kUserId}, {84, kAccountId}, {84, kBillingId}});
+    CodesRecords oRecords({{84, DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID},
+                           {84, DM::FEAT_KVND_JOB_ACCOUNT_ID},
+                           {84, DM::FEAT_KVND_JOB_BILLING_ID}});
     auto* p = dynamic_cast<Fn*>(oHost.Make(oRecords.Get()));
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(IsWindowEnabled(p->getField(Fn::FIELD_USER_ID)->getEditControl()->getHwnd()) != FALSE, !fLocked);
@@ -186,7 +201,7 @@ TEST(UIJobAccountingCodesMoleculeTest, TheConfiguredProductFamilyKeepsTheStandar
       entrytest::Support(ro, {543});
     });
     oHost.Model().GetStringFeature(oHost.S(543)).SetValue(CXString(psz));
-    CodesRecords oRecords({{83, kUserId}, {83, kAccountId}});
+    CodesRecords oRecords({{83, DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID}, {83, DM::FEAT_KVND_JOB_ACCOUNT_ID}});
     auto* p = dynamic_cast<UIPellorJobAccountingCodesMolecule*>(oHost.Make(oRecords.Get()));
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(LimitOf(p->getUserId()), std::u16string(psz) == u"N3L0" ? 32 : 64);
@@ -228,7 +243,8 @@ UIConfiguredSetting System(int32_t iValue) {
   UIConfiguredSetting o;
   o.iKind = 2;
   o.fHasSettingIdentifier = true;
-  o.oSettingIdentifier = SettingIdentifier(entrytest::F(kInstallable), entrytest::F(kSystem));
+  o.oSettingIdentifier = SettingIdentifier(entrytest::F(DM::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL),
+                                           entrytest::F(DM::FEAT_KVND_DEV_JOB_ACCOUNTING_SYSTEM_SELECTION));
   o.iValueKind = 2;
   o.eValue = entrytest::V(iValue);
   return o;
@@ -248,15 +264,33 @@ TEST(UIJobAccountingCodesMoleculeTest, TheConfiguredSystemAndCodesOfThePrinterLo
   };
   const Case kaCases[] = {
       {"nothing configured", 7631, {}, 7620, {false, false, false, false, false}},
-      {"standard becomes local billing secure", 7628,
-       {System(7621), Code(2, kUserId, u"u1"), Code(3, kAccountId, u"a1"), Code(2, kBillingId, u"b1")},
-       7628, {true, false, true, true, false}},
-      {"network becomes network billing", 7629, {System(7622)}, 7629, {false, false, false, false, false}},
-      {"internal under user-only", 7623, {System(7630), Code(2, kUserIdPasscode, u"1234")}, 7623,
+      {"standard becomes local billing secure",
+       7628,
+       {System(DM::VAL_STANDARD_7621), Code(2, DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID, u"u1"),
+        Code(3, DM::FEAT_KVND_JOB_ACCOUNT_ID, u"a1"), Code(2, DM::FEAT_KVND_JOB_BILLING_ID, u"b1")},
+       7628,
+       {true, false, true, true, false}},
+      {"network becomes network billing",
+       7629,
+       {System(DM::VAL_NETWORK)},
+       7629,
+       {false, false, false, false, false}},
+      {"internal under user-only",
+       7623,
+       {System(DM::VAL_INTERNAL_TALLOMER), Code(2, DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID_PASSCODE, u"1234")},
+       7623,
        {false, true, false, false, false}},
-      {"internal elsewhere", 7631, {System(7630)}, 7630, {false, false, false, false, false}},
-      {"job settings and unsupported codes count for nothing", 7631,
-       {System(7631), Code(1, kBillingId, u"b"), Code(2, 720, u"x"), Code(2, kBillingIdPasscode, u"9")}, 7631,
+      {"internal elsewhere",
+       7631,
+       {System(DM::VAL_INTERNAL_TALLOMER)},
+       7630,
+       {false, false, false, false, false}},
+      {"job settings and unsupported codes count for nothing",
+       7631,
+       {System(DM::VAL_BILLING), Code(1, DM::FEAT_KVND_JOB_BILLING_ID, u"b"),
+        Code(2, DM::FEAT_KVND_DEVICE_EXCEL_FORMID_FALLBACK, u"x"),
+        Code(2, DM::FEAT_KVND_JOB_BILLING_ID_PASSCODE, u"9")},
+       7631,
        {false, false, false, false, true}},
   };
   for (const Case& k : kaCases) {
@@ -281,7 +315,9 @@ TEST(UIJobAccountingCodesMoleculeTest, TheConfiguredSystemAndCodesOfThePrinterLo
     ASSERT_TRUE(ordantest::AddTestPrinterDriver(u"Ordan Accounting Driver", u"C:\\D\\xTSTQ06Z.ppd", u"C:\\D\\libtoolbase.so"));
     const HANDLE khPrinter = ordantest::AddTestPrinter(u"Accounting Queue", u"LPT1:", u"Ordan Accounting Driver");
     ASSERT_NE(khPrinter, nullptr);
-    CodesRecords oRecords({{84, kUserId}, {84, kAccountId}, {84, kBillingId}});
+    CodesRecords oRecords({{84, DM::FEAT_KVND_JOB_ACCOUNTING_USER_ID},
+                           {84, DM::FEAT_KVND_JOB_ACCOUNT_ID},
+                           {84, DM::FEAT_KVND_JOB_BILLING_ID}});
     auto* p = dynamic_cast<Fn*>(oHost.Make(oRecords.Get()));
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(g_oConfigured.cCalls, 1) << "read once, at creation";

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "../../Handlers/tests/HandlerTestModel.h"
+#include "DataModelVocabulary.h"
 #include "UIControlIdGenerator.h"
 #include "UIDefinitionRecords.h"
 #include "UIDescriptors.h"
@@ -43,7 +44,9 @@ struct NlcHost {
     using namespace handlertest;
     m_oModel.Build([fSentenceList](SourceDataIntegratorInterfaces& r) {
       Supported(r, u"", {u"color-adjustment-set"});
-      NumOptions(r, u"color-adjustment-set", {6012, 6087}, 6087);
+      NumOptions(r, u"color-adjustment-set",
+                 {DataModelIds::VAL_SRGB, DataModelIds::VAL_KVND_CUSTOM_COLOR_CORRECTION},
+                 DataModelIds::VAL_KVND_CUSTOM_COLOR_CORRECTION);
       if (fSentenceList) {
         Supported(r, u"", {u"natural-language-adjustment-col"});
         Supported(r, u"natural-language-adjustment-col", {u"natural-language-adjustment-string"});

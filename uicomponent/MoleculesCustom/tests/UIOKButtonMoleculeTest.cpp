@@ -79,7 +79,9 @@ TEST(UIBitmapButtonTextMoleculeTest, SavingAsApplicationDefaultsSendsTheEventTel
     SCOPED_TRACE(fConfigure);
     PaperHost oHost([fConfigure](SourceDataIntegratorInterfaces& ro) {
       Supported(ro, u"", {u"kvnd-saved-settings", u"kvnd-device-configure-saved-settings"});
-      NumOptions(ro, u"kvnd-saved-settings", {7280, 7283}, 7280);
+      NumOptions(ro, u"kvnd-saved-settings",
+                 {DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS, DM::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS},
+                 DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS);
       ro.GetDefaultSettings().GetBooleanFeatureFromContext(Path(u"kvnd-device-configure-saved-settings")).SetValue(fConfigure);
     });
     const UIBitmapButtonTextRecord koButton{0, 328, 12139, papertest::Literal(u"Save"), papertest::Literal(u"As defaults"), 40, 200, 1};

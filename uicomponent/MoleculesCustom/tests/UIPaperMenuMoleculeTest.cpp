@@ -130,14 +130,24 @@ void PmFacts(SourceDataIntegratorInterfaces& ro, const PmModel& k) {
   if (k.fAutomation) vTop.push_back(u"kvnd-priv-ui-automation-mode");
   if (k.fPrePunchCheck) vTop.insert(vTop.end(), {u"kvnd-device-clips-punched-media", u"installable-options-actual-col"});
   for (const std::u16string& ks : vTop) Supported(ro, u"", {ks.c_str()});
-  NumOptions(ro, u"kvnd-device-connection", {8200, 8202}, k.fConnected ? 8202 : 8200);
-  NumOptions(ro, u"kvnd-fit-to-new-size", {6430, 6436, 6441, 6449}, 6430);
-  NumOptions(ro, u"kvnd-priv-ui-advanced-paper-state", {10402, 10403}, 10403);
+  NumOptions(ro, u"kvnd-device-connection",
+             {DM::VAL_DEVICE_CONNECTION_NONE, DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA},
+             k.fConnected ? DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA : DM::VAL_DEVICE_CONNECTION_NONE);
+  NumOptions(ro, u"kvnd-fit-to-new-size",
+             {DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436, DM::VAL_NA_NUMBER_10_ENVELOPE_6441,
+              DM::VAL_JP_HAGAKI_POSTCARD},
+             DM::VAL_NA_LETTER_6430);
+  NumOptions(ro, u"kvnd-priv-ui-advanced-paper-state",
+             {DM::VAL_KVND_PRIV_UI_APS_NORMAL, DM::VAL_KVND_PRIV_UI_APS_NO_FORCE_TRAY},
+             DM::VAL_KVND_PRIV_UI_APS_NO_FORCE_TRAY);
   if (!k.viRecent.empty()) NumOptions(ro, u"kvnd-priv-custom-media-type-mru", k.viRecent, k.viRecent.front());
   if (k.fPrePunchCheck) {
-    NumOptions(ro, u"kvnd-device-clips-punched-media", {9825, 9826}, 9825);
+    NumOptions(ro, u"kvnd-device-clips-punched-media",
+               {DM::VAL_KVND_DEVICE_CLIPS_PUNCHED_MEDIA, DM::VAL_KVND_DEVICE_DOES_NOT_CLIP_PUNCHED_MEDIA},
+               DM::VAL_KVND_DEVICE_CLIPS_PUNCHED_MEDIA);
     Supported(ro, u"installable-options-actual-col", {u"installable-hole-punch-unit-actual"});
-    NumOptions(ro, u"installable-options-actual-col/installable-hole-punch-unit-actual", {7830, 7831}, 7830);
+    NumOptions(ro, u"installable-options-actual-col/installable-hole-punch-unit-actual",
+               {DM::VAL_PUNCH_UNKNOWN, DM::VAL_NOT_INSTALLED_7831}, DM::VAL_PUNCH_UNKNOWN);
   }
   for (const std::u16string& ks : {std::u16string(), std::u16string(u"cover-front/"), std::u16string(u"input-trays-col/")}) {
     if (!ks.empty()) Supported(ro, ks.substr(0, ks.size() - 1), {u"kvnd-effective-col", u"media-col"});
@@ -145,18 +155,31 @@ void PmFacts(SourceDataIntegratorInterfaces& ro, const PmModel& k) {
     Supported(ro, ks + u"kvnd-effective-col/media-col", {u"kvnd-media-size-option", u"media-type"});
     if (k.fColour || ks == u"input-trays-col/") Supported(ro, ks + u"media-col", {u"media-color"});
     if (k.fWeight || ks == u"input-trays-col/") Supported(ro, ks + u"media-col", {u"media-weight-metric"});
-    NumOptions(ro, ks + u"kvnd-effective-col/media-col/kvnd-media-size-option", {6430, 6436, 6441, 6449}, 6430);
-    NumOptions(ro, ks + u"kvnd-effective-col/media-col/media-type", {6800, 6801, 6806, 6833, 6840, 10650, 10651}, 6800);
+    NumOptions(ro, ks + u"kvnd-effective-col/media-col/kvnd-media-size-option",
+               {DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436, DM::VAL_NA_NUMBER_10_ENVELOPE_6441,
+                DM::VAL_JP_HAGAKI_POSTCARD},
+               DM::VAL_NA_LETTER_6430);
+    NumOptions(ro, ks + u"kvnd-effective-col/media-col/media-type",
+               {DM::VAL_STATIONERY_6800, DM::VAL_TRANSPARENCY_6801, DM::VAL_ENVELOPE_6806,
+                DM::VAL_STATIONERY_PRE_PUNCHED_6833, DM::VAL_CUSTOM1_6840, DM::VAL_CUSTOM_MEDIA_TYPE_1_10650,
+                DM::VAL_CUSTOM_MEDIA_TYPE_2_10651},
+               DM::VAL_STATIONERY_6800);
     if (k.fRestrictSecondTray && ks.empty()) {
       Supported(ro, u"media-col", {u"input-tray"});
-      NumOptions(ro, u"media-col/input-tray", {7120, 7121, 7122}, 7120);
+      NumOptions(ro, u"media-col/input-tray", {DM::VAL_1_7120, DM::VAL_2_7121, DM::VAL_3_7122},
+                 DM::VAL_1_7120);
     }
-    if (k.fColour || ks == u"input-trays-col/") NumOptions(ro, ks + u"media-col/media-color", {6751, 6754}, 6751);
+    if (k.fColour || ks == u"input-trays-col/")
+      NumOptions(ro, ks + u"media-col/media-color", {DM::VAL_WHITE_6751, DM::VAL_BLUE_6754},
+                 DM::VAL_WHITE_6751);
   }
   Supported(ro, u"input-trays-col", {u"tray-name", u"tray-level", u"tray-status", u"tray-fuser-position"});
-  NumOptions(ro, u"input-trays-col/tray-name", {7120, 7121, 7122}, 7120);
-  NumOptions(ro, u"input-trays-col/tray-status", {7561, 7569}, 7569);
-  NumOptions(ro, u"input-trays-col/tray-fuser-position", {9849, 9850}, 9850);
+  NumOptions(ro, u"input-trays-col/tray-name", {DM::VAL_1_7120, DM::VAL_2_7121, DM::VAL_3_7122},
+             DM::VAL_1_7120);
+  NumOptions(ro, u"input-trays-col/tray-status", {DM::VAL_EMPTY_7561, DM::VAL_READY_7569},
+             DM::VAL_READY_7569);
+  NumOptions(ro, u"input-trays-col/tray-fuser-position", {DM::VAL_POST_FUSER, DM::VAL_PRE_FUSER},
+             DM::VAL_PRE_FUSER);
 }
 
 class PmPage {
@@ -504,7 +527,9 @@ TEST(UIPaperMenuTest, InAutomationModeTheTrayEntriesArePlainStringsWithTheBuiltT
     ASSERT_EQ(kv.size(), 1u);
     // Without summary data the colour and type have no texts of their own.
     const std::u16string kstrText = ordantest::Str(kv[0]->getDisplayString());
-    EXPECT_EQ(kstrText, ordantest::Str(UIPaperMolecules::pageSizeText(&oPage.Host().Model(), 6430)) + u", , ");
+    EXPECT_EQ(kstrText,
+              ordantest::Str(UIPaperMolecules::pageSizeText(&oPage.Host().Model(), DM::VAL_NA_LETTER_6430)) +
+                  u", , ");
     EXPECT_EQ(kv[0]->getOwnerDrawData() == nullptr, fAutomation);
     const UINT kuState = GetMenuState(oMenu.getMenuHandle(), static_cast<UINT>(kv[0]->getId()), MF_BYCOMMAND);
     EXPECT_EQ((kuState & MF_OWNERDRAW) == 0, fAutomation);
@@ -541,18 +566,26 @@ void PmSamplePrinterWithTrays(SourceDataIntegratorInterfaces& ro) {
   DevicelessSamplePrinter().IntegrateSourceData(ro);
   DevicelessDocumentPrinter().IntegrateSourceData(ro);
   Supported(ro, u"", {u"kvnd-device-connection", u"input-trays-col"});
-  NumOptions(ro, u"kvnd-device-connection", {8200, 8202}, 8202);
+  NumOptions(ro, u"kvnd-device-connection",
+             {DM::VAL_DEVICE_CONNECTION_NONE, DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA},
+             DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA);
   Supported(ro, u"input-trays-col", {u"tray-name", u"tray-level", u"tray-status", u"tray-fuser-position",
                                      u"kvnd-effective-col", u"media-col"});
   Supported(ro, u"input-trays-col/kvnd-effective-col", {u"media-col"});
   Supported(ro, u"input-trays-col/kvnd-effective-col/media-col", {u"kvnd-media-size-option", u"media-type"});
   Supported(ro, u"input-trays-col/media-col", {u"media-color", u"media-weight-metric"});
-  NumOptions(ro, u"input-trays-col/kvnd-effective-col/media-col/kvnd-media-size-option", {6430, 6436}, 6430);
-  NumOptions(ro, u"input-trays-col/kvnd-effective-col/media-col/media-type", {6800, 6801}, 6800);
-  NumOptions(ro, u"input-trays-col/media-col/media-color", {6751, 6754}, 6751);
-  NumOptions(ro, u"input-trays-col/tray-name", {7153, 7154}, 7153);
-  NumOptions(ro, u"input-trays-col/tray-status", {7561, 7569}, 7569);
-  NumOptions(ro, u"input-trays-col/tray-fuser-position", {9849, 9850}, 9850);
+  NumOptions(ro, u"input-trays-col/kvnd-effective-col/media-col/kvnd-media-size-option",
+             {DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436}, DM::VAL_NA_LETTER_6430);
+  NumOptions(ro, u"input-trays-col/kvnd-effective-col/media-col/media-type",
+             {DM::VAL_STATIONERY_6800, DM::VAL_TRANSPARENCY_6801}, DM::VAL_STATIONERY_6800);
+  NumOptions(ro, u"input-trays-col/media-col/media-color", {DM::VAL_WHITE_6751, DM::VAL_BLUE_6754},
+             DM::VAL_WHITE_6751);
+  NumOptions(ro, u"input-trays-col/tray-name", {DM::VAL_TRAY_1_7153, DM::VAL_TRAY_2_7154},
+             DM::VAL_TRAY_1_7153);
+  NumOptions(ro, u"input-trays-col/tray-status", {DM::VAL_EMPTY_7561, DM::VAL_READY_7569},
+             DM::VAL_READY_7569);
+  NumOptions(ro, u"input-trays-col/tray-fuser-position", {DM::VAL_POST_FUSER, DM::VAL_PRE_FUSER},
+             DM::VAL_PRE_FUSER);
 }
 
 // The sample printer's full paper menu, as the paper tab's definition record
@@ -592,7 +625,8 @@ TEST(UIPaperMenuMoleculeTest, TheSamplePrintersFullPaperMenuWithTwoLoadedTraysOp
   // the first tray's, so that entry is checked. The printer has no colours.
   const std::vector<UIPaperTrayMenuItem*> kvEntries = PmTrayEntries(*pMolecule->getPopupMenu());
   ASSERT_EQ(kvEntries.size(), 2u);
-  const std::u16string kstrLetter = ordantest::Str(UIPaperMolecules::pageSizeText(&oPage.Host().Model(), 6430));
+  const std::u16string kstrLetter =
+      ordantest::Str(UIPaperMolecules::pageSizeText(&oPage.Host().Model(), DM::VAL_NA_LETTER_6430));
   EXPECT_EQ(ordantest::Str(kvEntries[0]->getDisplayString()).rfind(kstrLetter + u", ", 0), 0u);
   EXPECT_NE(kvEntries[0]->getState() & UIPopupMenuItem::kStateChecked, 0u);
   EXPECT_EQ(kvEntries[1]->getState() & UIPopupMenuItem::kStateChecked, 0u);
@@ -696,7 +730,9 @@ TEST(UIPaperMenuMoleculeTest, AManualFeedTrayOfTheManualFeedMenuAsksItsDialog) {
     PmPage oPage([](SourceDataIntegratorInterfaces& ro) {
       PmFacts(ro, PmModel{});
       Supported(ro, u"", {u"kvnd-priv-ui-tray"});
-      NumOptions(ro, u"kvnd-priv-ui-tray", {5001, 10406, 10415}, 5001);
+      NumOptions(ro, u"kvnd-priv-ui-tray",
+                 {DM::VAL_UNSPECIFIED, DM::VAL_KVND_PRIV_UI_TRAY_1, DM::VAL_KVND_PRIV_UI_TRAY_1_MANUAL_FEED},
+                 DM::VAL_UNSPECIFIED);
     }, {});
     const UIMoleculeRecord* kpRecord = FindUIMoleculeRecord("mol_paper_menu_manual");
     ASSERT_NE(kpRecord, nullptr);

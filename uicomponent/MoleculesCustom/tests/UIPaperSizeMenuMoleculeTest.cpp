@@ -25,11 +25,13 @@ void MenuFacts(SourceDataIntegratorInterfaces& ro) {
   for (const char16_t* p : {u"kvnd-effective-col", u"kvnd-application-col"}) {
     Supported(ro, p, {u"media-col"});
     Supported(ro, std::u16string(p) + u"/media-col", {u"kvnd-media-size-option"});
-    NumOptions(ro, std::u16string(p) + u"/media-col/kvnd-media-size-option", {6430, 6436}, 6430);
+    NumOptions(ro, std::u16string(p) + u"/media-col/kvnd-media-size-option",
+               {DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436}, DM::VAL_NA_LETTER_6430);
   }
   Supported(ro, u"media-col", {u"kvnd-media-size-option"});
-  NumOptions(ro, u"media-col/kvnd-media-size-option", {6430}, 6430);
-  NumOptions(ro, u"kvnd-fit-force-to-page", {7260, 7261, 7262}, 7260);
+  NumOptions(ro, u"media-col/kvnd-media-size-option", {DM::VAL_NA_LETTER_6430}, DM::VAL_NA_LETTER_6430);
+  NumOptions(ro, u"kvnd-fit-force-to-page", {DM::VAL_AUTO_SCALE, DM::VAL_NO_SCALE, DM::VAL_MANUAL_SCALE},
+             DM::VAL_AUTO_SCALE);
   ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"kvnd-scaling-fit-to"), 25, 400);
   ro.GetDefaultSettings().GetIntegerFeatureFromContext(Path(u"kvnd-scaling-fit-to")).SetValue(100);
 }

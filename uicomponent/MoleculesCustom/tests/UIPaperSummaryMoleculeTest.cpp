@@ -36,17 +36,31 @@ struct SummaryTray {
 void MismatchFacts(SourceDataIntegratorInterfaces& ro) {
   Supported(ro, u"", {u"kvnd-device-connection", u"input-trays-col", u"kvnd-effective-col", u"media-col",
                       u"kvnd-priv-ui-paper-mismatch-type", u"kvnd-job-type"});
-  NumOptions(ro, u"kvnd-device-connection", {8200, 8202}, 8202);
-  NumOptions(ro, u"kvnd-job-type", {7890, 7894}, 7890);
-  NumOptions(ro, u"kvnd-priv-ui-paper-mismatch-type", {5001, 10454, 10455, 10456, 10457, 10458, 10459, 10460}, 0);
+  NumOptions(ro, u"kvnd-device-connection",
+             {DM::VAL_DEVICE_CONNECTION_NONE, DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA},
+             DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA);
+  NumOptions(ro, u"kvnd-job-type", {DM::VAL_NORMAL_PRINT, DM::VAL_FAX_7894}, DM::VAL_NORMAL_PRINT);
+  NumOptions(
+      ro, u"kvnd-priv-ui-paper-mismatch-type",
+      {DM::VAL_UNSPECIFIED, DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_SIZE,
+       DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_TYPE, DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_COLOR,
+       DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_SIZE_TYPE, DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_SIZE_COLOR,
+       DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_TYPE_COLOR, DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_SIZE_TYPE_COLOR},
+      0);
   for (const std::u16string& ks : {std::u16string(), std::u16string(u"input-trays-col/")}) {
     if (!ks.empty()) Supported(ro, u"input-trays-col", {u"kvnd-effective-col", u"media-col"});
     Supported(ro, ks + u"kvnd-effective-col", {u"media-col"});
     Supported(ro, ks + u"kvnd-effective-col/media-col", {u"kvnd-media-size-option", u"media-type"});
     Supported(ro, ks + u"media-col", {u"media-color"});
-    NumOptions(ro, ks + u"kvnd-effective-col/media-col/kvnd-media-size-option", {6430, 6436, 6732}, 0);
-    NumOptions(ro, ks + u"kvnd-effective-col/media-col/media-type", {6800, 6801, 6810, 6884}, 0);
-    NumOptions(ro, ks + u"media-col/media-color", {6751, 6754, 6775, 6776}, 0);
+    NumOptions(ro, ks + u"kvnd-effective-col/media-col/kvnd-media-size-option",
+               {DM::VAL_NA_LETTER_6430, DM::VAL_ISO_A4_6436, DM::VAL_MIXED_SIZES}, 0);
+    NumOptions(ro, ks + u"kvnd-effective-col/media-col/media-type",
+               {DM::VAL_STATIONERY_6800, DM::VAL_TRANSPARENCY_6801, DM::VAL_SYSTEM_DEFAULT_6810,
+                DM::VAL_USE_READY_6884},
+               0);
+    NumOptions(ro, ks + u"media-col/media-color",
+               {DM::VAL_WHITE_6751, DM::VAL_BLUE_6754, DM::VAL_SYSTEM_DEFAULT_6775, DM::VAL_USE_READY_6776},
+               0);
   }
 }
 
@@ -101,8 +115,8 @@ TEST(UIPaperSummaryMoleculeTest, TheMismatchTypeNamesTheRequestedPropertiesNoTra
 
 TEST(UIPaperSummaryMoleculeTest, WithoutDeviceDataTheMismatchTypeKeepsItsValue) {
   PaperHost oHost(MismatchFacts);
-  oHost.M().SetOptionNum(u"kvnd-device-connection", 8200);
-  oHost.M().SetOptionNum(u"kvnd-priv-ui-paper-mismatch-type", 10455);
+  oHost.M().SetOptionNum(u"kvnd-device-connection", DM::VAL_DEVICE_CONNECTION_NONE);
+  oHost.M().SetOptionNum(u"kvnd-priv-ui-paper-mismatch-type", DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_TYPE);
   SummaryRequest(oHost, 6430, 6800, 6754);
   SummaryRecord oRecord;
   UIPaperSummaryMolecule oMolecule(oHost.Init(oRecord.oData));
@@ -119,7 +133,8 @@ TEST(UIPaperSummaryMoleculeTest, TheMarkerGetsTheMismatchingPropertiesInsertedBe
   ASSERT_EQ(oHost.M().Option(u"kvnd-priv-ui-paper-mismatch-type"), 10458);
   const std::u16string kstrMark = ordantest::Str(TextResourceLoader::LoadStringW(UIPaperSummaryMolecule::kuMismatchMarkText));
   ASSERT_FALSE(kstrMark.empty());
-  const std::u16string kstrSize = ordantest::Str(UIPaperMolecules::pageSizeText(&oHost.Model(), 6430));
+  const std::u16string kstrSize =
+      ordantest::Str(UIPaperMolecules::pageSizeText(&oHost.Model(), DM::VAL_NA_LETTER_6430));
   const std::u16string kstrColor = ordantest::Str(ValueId(DM::VAL_BLUE_6754).GetDisplayString());
   struct Case {
     std::u16string strMessage, strExpected;
@@ -144,7 +159,8 @@ TEST(UIPaperSummaryMoleculeTest, ThePaperTabsSummaryNamesTheChosenTrayAndEachPro
   const auto kfnFacts = [](SourceDataIntegratorInterfaces& ro) {
     MismatchFacts(ro);
     Supported(ro, u"", {u"kvnd-priv-ui-tray"});
-    NumOptions(ro, u"kvnd-priv-ui-tray", {5001, 10406, 10407}, 0);
+    NumOptions(ro, u"kvnd-priv-ui-tray",
+               {DM::VAL_UNSPECIFIED, DM::VAL_KVND_PRIV_UI_TRAY_1, DM::VAL_KVND_PRIV_UI_TRAY_2}, 0);
   };
   const UIMoleculeRecord* kpRecord = FindUIMoleculeRecord("mol_paper_summary_full");
   ASSERT_NE(kpRecord, nullptr);
@@ -154,13 +170,13 @@ TEST(UIPaperSummaryMoleculeTest, ThePaperTabsSummaryNamesTheChosenTrayAndEachPro
     int iTray;
     unsigned uTrayText;  // 0: no tray line
   };
-  for (const Case& k : {Case{nullptr, 10407, 4209}, Case{nullptr, 5001, 0},
-                        Case{u"FAMPATH=T0T0;CONTROLLERFAMILY=T;", 10406, 4155},
-                        Case{u"FAMPATH=W0W0;CONTROLLERFAMILY=W;", 10406, 4085}}) {
+  for (const Case& k : {Case{nullptr, DM::VAL_KVND_PRIV_UI_TRAY_2, 4209}, Case{nullptr, DM::VAL_UNSPECIFIED, 0},
+                        Case{u"FAMPATH=T0T0;CONTROLLERFAMILY=T;", DM::VAL_KVND_PRIV_UI_TRAY_1, 4155},
+                        Case{u"FAMPATH=W0W0;CONTROLLERFAMILY=W;", DM::VAL_KVND_PRIV_UI_TRAY_1, 4085}}) {
     SCOPED_TRACE(std::to_string(k.iTray) + (k.pszMapData != nullptr ? " " + ordantest::Narrow(k.pszMapData) : ""));
     PaperHost oHost(kfnFacts, k.pszMapData);
     SummaryRequest(oHost, 6430, 5001, 5001);
-    const std::u16string kstrSize = ordantest::Str(UIPaperMolecules::pageSizeText(&oHost.Model(), 6430));
+    const std::u16string kstrSize = ordantest::Str(UIPaperMolecules::pageSizeText(&oHost.Model(), DM::VAL_NA_LETTER_6430));
     const std::vector<std::u16string> kvLines =
         k.uTrayText != 0 ? std::vector<std::u16string>{u"-" + kfnText(k.uTrayText), u"-" + kstrSize}
                          : std::vector<std::u16string>{u"-" + kstrSize, u"-Colour: " + kfnText(2685),
@@ -194,7 +210,7 @@ TEST(UIPaperSummaryMoleculeTest, ThePaperTabsSummaryNamesTheChosenTrayAndEachPro
 
 TEST(UIPaperSummaryMoleculeTest, APictureClickOfAFaxJobDoesNothing) {
   PaperHost oHost(MismatchFacts);
-  oHost.M().SetOptionNum(u"kvnd-job-type", 7894);
+  oHost.M().SetOptionNum(u"kvnd-job-type", DM::VAL_FAX_7894);
   SummaryRecord oRecord;
   UIPaperSummaryMolecule oMolecule(oHost.Init(oRecord.oData));
   EXPECT_FALSE(oMolecule.processImageClick());
@@ -221,7 +237,8 @@ class SummaryRestrictionGenerator final : public IConstraintMsgGenerator {
 void RestrictedTrayFacts(SourceDataIntegratorInterfaces& ro, bool fRule) {
   MismatchFacts(ro);
   Supported(ro, u"media-col", {u"input-tray"});
-  NumOptions(ro, u"media-col/input-tray", {7165, 7120, 7121}, 7165);
+  NumOptions(ro, u"media-col/input-tray", {DM::VAL_AUTOMATIC_7165, DM::VAL_1_7120, DM::VAL_2_7121},
+             DM::VAL_AUTOMATIC_7165);
   if (!fRule) return;
   IConstraintsIntegratorMkII& roRules = ro.GetConstraintsIntegrator();
   roRules.AddConstraintMsgGenerator(OdqSharedPtr<IConstraintMsgGenerator>(new SummaryRestrictionGenerator()));
@@ -253,7 +270,7 @@ TEST(UIPaperSummaryMoleculeTest, ARestrictedInputTrayGivesTheRestrictionAndItsTe
     oHost.M().SetOptionNum(u"kvnd-device-connection", k.iConnectionAtCreation);
     SummaryRecord oRecord;
     UIPaperSummaryMolecule oMolecule(oHost.Init(oRecord.oData));
-    oHost.M().SetOptionNum(u"kvnd-device-connection", 8202);
+    oHost.M().SetOptionNum(u"kvnd-device-connection", DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA);
     EXPECT_EQ(oMolecule.hasRestrictionMessage(InterpretedState(false, CXString(u""), CXString(u""))), k.fRestricted);
     const std::u16string kstr = ordantest::Str(oMolecule.getInfoButtonMessage(nullptr));
     EXPECT_EQ(kstr == u"Tray 2 is kept for the covers.", k.fText) << std::string(kstr.begin(), kstr.end());

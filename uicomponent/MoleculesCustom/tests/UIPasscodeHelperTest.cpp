@@ -55,11 +55,22 @@ void PasscodeFacts(SourceDataIntegratorInterfaces& ro, const Rules& krRules) {
   Supported(ro, u"job-save-disposition", {u"save-info"});
   Supported(ro, u"job-save-disposition/save-info", {u"save-password", u"save-context"});
   Supported(ro, u"installable-options-actual-col", {u"installable-hold-for-authentication-actual"});
-  NumOptions(ro, u"kvnd-job-type", {7890, 7891, 7895, 7898, 7900}, 7891);
-  NumOptions(ro, u"kvnd-priv-ui-passcode-management-type", {10591, 10592}, 10591);
-  NumOptions(ro, u"kvnd-priv-ui-passcode-branch", {10589, 10590}, 10589);
-  NumOptions(ro, u"job-save-disposition/save-info/save-context", {8785, 8786}, 8786);
-  NumOptions(ro, u"installable-options-actual-col/installable-hold-for-authentication-actual", {10215, 10216}, 10215);
+  NumOptions(ro, u"kvnd-job-type",
+             {DataModelIds::VAL_NORMAL_PRINT, DataModelIds::VAL_SECURE_PRINT, DataModelIds::VAL_SAVE,
+              DataModelIds::VAL_PERSONAL_SAVED_PRINT, DataModelIds::VAL_SAVED_PRINT},
+             DataModelIds::VAL_SECURE_PRINT);
+  NumOptions(ro, u"kvnd-priv-ui-passcode-management-type",
+             {DataModelIds::VAL_KVND_PRIV_UI_REPLACE_PASSCODE,
+              DataModelIds::VAL_KVND_PRIV_UI_MANAGE_MULTIPLE_PASSCODES},
+             DataModelIds::VAL_KVND_PRIV_UI_REPLACE_PASSCODE);
+  NumOptions(ro, u"kvnd-priv-ui-passcode-branch",
+             {DataModelIds::VAL_KVND_PRIV_UI_PASSCODE_BASIC_MODE,
+              DataModelIds::VAL_KVND_PRIV_UI_PASSCODE_MULTI_MODE},
+             DataModelIds::VAL_KVND_PRIV_UI_PASSCODE_BASIC_MODE);
+  NumOptions(ro, u"job-save-disposition/save-info/save-context",
+             {DataModelIds::VAL_PUBLIC_8785, DataModelIds::VAL_PRIVATE_8786}, DataModelIds::VAL_PRIVATE_8786);
+  NumOptions(ro, u"installable-options-actual-col/installable-hold-for-authentication-actual",
+             {DataModelIds::VAL_PIN, DataModelIds::VAL_USER_ID_10216}, DataModelIds::VAL_PIN);
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
   for (const char16_t* p : {u"job-save-disposition/save-info/save-password", u"job-password"}) {
     roCaps.AddIntegerRangeCapability(Path(p), krRules.iMinimum, krRules.iMaximum);
@@ -289,7 +300,8 @@ TEST_F(UIPasscodeHelperTest, TypingsThatDifferShowTheRulesClearThePasscodeAndKee
   o.SetStr(u"kvnd-priv-ui-friendly-name", u"");
   EXPECT_FALSE(o.Helper()->validatePasscodeConfirmationAndNotifyUserOfProblems(AsciiOf("1234"), AsciiOf("1234"), 66));
   EXPECT_TRUE(o.Helper()->validatePasscodeConfirmationAndNotifyUserOfProblems(AsciiOf("1"), AsciiOf("2"), 72));
-  o.Handler().SetOptionNum(u"installable-options-actual-col/installable-hold-for-authentication-actual", 10216);
+  o.Handler().SetOptionNum(u"installable-options-actual-col/installable-hold-for-authentication-actual",
+                           DataModelIds::VAL_USER_ID_10216);
   EXPECT_TRUE(o.Helper()->validatePasscodeConfirmationAndNotifyUserOfProblems(AsciiOf("1"), AsciiOf("2"), 66));
 }
 
@@ -336,7 +348,7 @@ TEST_F(UIPasscodeHelperTest, AProtectedSavedJobStoresItsPasscode) {
   } kaCases[] = {{8786, true}, {8785, false}};
   for (const auto& c : kaCases) {
     Fixture o;
-    o.Handler().SetOptionNum(u"kvnd-job-type", 7900);
+    o.Handler().SetOptionNum(u"kvnd-job-type", DataModelIds::VAL_SAVED_PRINT);
     o.Handler().SetOptionNum(u"job-save-disposition/save-info/save-context", c.iContext);
     o.Launcher().AnswerWith(
         [&o](HWND, plat::DialogRobot&) {

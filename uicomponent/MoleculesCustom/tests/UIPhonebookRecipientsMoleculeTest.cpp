@@ -93,9 +93,21 @@ class PbtPage {
                     {u"kvnd-priv-ui-zevoze-recipient-id", u"kvnd-priv-ui-zevoze-recipient-type", u"recipient-name",
                      u"destination-uri", u"recipient-organization", u"recipient-voice-phone-number",
                      u"recipient-email-address", u"recipient-mailbox-number"});
-          NumOptions(r, u"kvnd-priv-ui-zevoze-phonebook-options", {10428, 10429, 10430, 10644}, 10429);
-          NumOptions(r, u"kvnd-priv-ui-zevoze-default-phonebook-options", {10431, 10432, 10433, 10643}, 10432);
-          NumOptions(r, u"kvnd-priv-ui-recipient-col/kvnd-priv-ui-zevoze-recipient-type", {10443, 10444, 10445}, 10444);
+          NumOptions(r, u"kvnd-priv-ui-zevoze-phonebook-options",
+                     {DM::VAL_KVND_PRIV_UI_PHONEBOOK_LDAP, DM::VAL_KVND_PRIV_UI_PHONEBOOK_PERSONAL,
+                      DM::VAL_KVND_PRIV_UI_PHONEBOOK_SHARED, DM::VAL_KVND_PRIV_UI_PHONEBOOK_DEVICE},
+                     DM::VAL_KVND_PRIV_UI_PHONEBOOK_PERSONAL);
+          NumOptions(r, u"kvnd-priv-ui-zevoze-default-phonebook-options",
+                     {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_LDAP,
+                      DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_PERSONAL_10432,
+                      DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_SHARED_10433,
+                      DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_DEVICE},
+                     DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_PERSONAL_10432);
+          NumOptions(r, u"kvnd-priv-ui-recipient-col/kvnd-priv-ui-zevoze-recipient-type",
+                     {DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP,
+                      DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY,
+                      DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_GROUP},
+                     DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY);
           if (!fPrinterName) return;
           // The printer's name, under which the column widths are stored.
           Supported(r, u"", {u"kvnd-printer-name"});
@@ -487,10 +499,16 @@ TEST(UIPhonebookRecipientsMolecule, ASearchWithoutAReachableDirectoryDisablesItA
       Supported(r, u"", {u"fax-out-col", u"kvnd-priv-ui-recipient-col", u"kvnd-priv-ui-zevoze-phonebook-options",
                          u"kvnd-priv-ui-fax-phonebook-search-name-ldap", u"kvnd-priv-ui-fax-phonebook-search-msg"});
       Supported(r, u"fax-out-col", {u"recipients-col"});
-      NumOptions(r, u"kvnd-priv-ui-zevoze-phonebook-options", {10428, 10429, 10430, 10644}, 10428);
+      NumOptions(r, u"kvnd-priv-ui-zevoze-phonebook-options",
+                 {DM::VAL_KVND_PRIV_UI_PHONEBOOK_LDAP, DM::VAL_KVND_PRIV_UI_PHONEBOOK_PERSONAL,
+                  DM::VAL_KVND_PRIV_UI_PHONEBOOK_SHARED, DM::VAL_KVND_PRIV_UI_PHONEBOOK_DEVICE},
+                 DM::VAL_KVND_PRIV_UI_PHONEBOOK_LDAP);
       if (!kfStatus) return;
       Supported(r, u"", {u"kvnd-priv-ui-zevoze-ldap-status"});
-      NumOptions(r, u"kvnd-priv-ui-zevoze-ldap-status", {10440, 10441}, 10441);
+      NumOptions(
+          r, u"kvnd-priv-ui-zevoze-ldap-status",
+          {DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_DISABLED, DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_ENABLED},
+          DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_ENABLED);
     });
     oHost.Model().GetStringFeature(Path(u"kvnd-priv-ui-fax-phonebook-search-name-ldap")).SetValue(CXString(u"Ann"));
     auto* p = dynamic_cast<UIPhonebookRecipientsMolecule*>(oHost.Make(kPbtFax));
@@ -530,8 +548,14 @@ TEST(UIPhonebookRecipientsMolecule, ADirectorySearchListsItsRecipientsAndCutsThe
                        u"kvnd-priv-ui-zevoze-ldap-status", u"kvnd-printer-name"});
     Supported(r, u"fax-out-col", {u"recipients-col"});
     Supported(r, u"kvnd-priv-ui-recipient-col", {u"recipient-name", u"destination-uri"});
-    NumOptions(r, u"kvnd-priv-ui-zevoze-phonebook-options", {10428, 10429, 10430, 10644}, 10428);
-    NumOptions(r, u"kvnd-priv-ui-zevoze-ldap-status", {10440, 10441}, 10440);
+    NumOptions(r, u"kvnd-priv-ui-zevoze-phonebook-options",
+               {DM::VAL_KVND_PRIV_UI_PHONEBOOK_LDAP, DM::VAL_KVND_PRIV_UI_PHONEBOOK_PERSONAL,
+                DM::VAL_KVND_PRIV_UI_PHONEBOOK_SHARED, DM::VAL_KVND_PRIV_UI_PHONEBOOK_DEVICE},
+               DM::VAL_KVND_PRIV_UI_PHONEBOOK_LDAP);
+    NumOptions(
+        r, u"kvnd-priv-ui-zevoze-ldap-status",
+        {DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_DISABLED, DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_ENABLED},
+        DM::VAL_KVND_PRIV_UI_ZEVOZE_LDAP_STATUS_DISABLED);
     FeatureIdList oUserDefined;
     oUserDefined.AddFeature(FeatureId(DM::FEAT_KVND_PRINTER_NAME));
     r.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(

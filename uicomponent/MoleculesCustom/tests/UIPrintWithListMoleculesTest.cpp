@@ -42,7 +42,7 @@ using entrytest::EntryHost;
 using entrytest::Molecule;
 namespace DM = DataModelIds;
 
-constexpr int32_t kPrintWith = 636, kPersonal = 461, kShared = 462, kJobKey = 464, kWhich = 468, kFilter = 2157, kCount = 2158;
+constexpr int32_t kPersonal = 461, kShared = 462, kCount = 2158;
 
 struct Jobs {
   std::vector<const char16_t*> vShared, vPersonal;
@@ -54,8 +54,9 @@ std::vector<ValueId> JobValues(const std::vector<const char16_t*>& kv) {
   static int s_iJobs = 0;
   std::vector<ValueId> v;
   for (const char16_t* p : kv)
-    v.push_back(ValueId::CreateNewValue(FeatureId(entrytest::F(kJobKey)), CXString::FormatString(u"%d", 50000 + ++s_iJobs),
-                                        CXString(p), DM::VAL_UNSPECIFIED));
+    v.push_back(ValueId::CreateNewValue(FeatureId(entrytest::F(DM::FEAT_KVND_SAVED_JOB_KEY)),
+                                        CXString::FormatString(u"%d", 50000 + ++s_iJobs), CXString(p),
+                                        DM::VAL_UNSPECIFIED));
   return v;
 }
 
@@ -63,24 +64,35 @@ std::vector<ValueId> JobValues(const std::vector<const char16_t*>& kv) {
 // print-with item to the lists'.
 void JobFacts(SourceDataIntegratorInterfaces& ro, const Jobs& kr, bool fDialog = false) {
   if (fDialog)
-    entrytest::Support(ro, {kPrintWith, kPersonal, kShared, kWhich, kFilter, kCount, 2159, 2160, 2161, 2156});
+    entrytest::Support(ro,
+                       {DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS, kPersonal, kShared, DM::FEAT_KVND_PRINT_WITH_JOBS,
+                        DM::FEAT_KVND_PRIV_PRINT_WITH_FILTER, kCount, 2159, 2160, 2161, 2156});
   else
-    entrytest::Support(ro, {kPrintWith, kPersonal, kShared, kWhich, kFilter, kCount});
+    entrytest::Support(ro, {DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS, kPersonal, kShared,
+                            DM::FEAT_KVND_PRINT_WITH_JOBS, DM::FEAT_KVND_PRIV_PRINT_WITH_FILTER, kCount});
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
   FeatureIdList oItem;
   oItem.AddFeature(DataModelIds::FEAT_SAVE_JOB_ID);
   if (fDialog) oItem.AddFeature(DataModelIds::FEAT_PRINT_WITH_CONTEXT);
-  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(entrytest::F(kPrintWith)), oItem, true);
+  roCaps.AddListOfFeaturesSupportedCapability(
+      SettingIdentifier(entrytest::F(DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS)), oItem, true);
   for (int32_t iList : {kPersonal, kShared}) {
     FeatureIdList o;
-    o.AddFeature(entrytest::F(kJobKey));
+    o.AddFeature(entrytest::F(DM::FEAT_KVND_SAVED_JOB_KEY));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(entrytest::F(iList)), o, true);
     const std::vector<ValueId> kv = JobValues(iList == kShared ? kr.vShared : kr.vPersonal);
-    if (!kv.empty()) roCaps.AddOptionsCapability(SettingIdentifier(entrytest::F(iList), entrytest::F(kJobKey)), kv, true);
+    if (!kv.empty())
+      roCaps.AddOptionsCapability(
+          SettingIdentifier(entrytest::F(iList), entrytest::F(DM::FEAT_KVND_SAVED_JOB_KEY)), kv, true);
   }
-  roCaps.AddOptionsCapability(SettingIdentifier(entrytest::F(kWhich)),
-                              {ValueId(DataModelIds::VAL_PRINT_WITH_PERSONAL_AND_SHARED), ValueId(DataModelIds::VAL_PRINT_WITH_SHARED), ValueId(DataModelIds::VAL_PRINT_WITH_PERSONAL)}, true);
-  ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(kWhich))).SetValue(ValueId(entrytest::V(kr.iWhich)), true, false);
+  roCaps.AddOptionsCapability(
+      SettingIdentifier(entrytest::F(DM::FEAT_KVND_PRINT_WITH_JOBS)),
+      {ValueId(DataModelIds::VAL_PRINT_WITH_PERSONAL_AND_SHARED),
+       ValueId(DataModelIds::VAL_PRINT_WITH_SHARED), ValueId(DataModelIds::VAL_PRINT_WITH_PERSONAL)},
+      true);
+  ro.GetDefaultSettings()
+      .GetOptionFeature(FeatureId(entrytest::F(DM::FEAT_KVND_PRINT_WITH_JOBS)))
+      .SetValue(ValueId(entrytest::V(kr.iWhich)), true, false);
 }
 
 class SourceRecords {
@@ -139,7 +151,9 @@ TEST(UIPrintWithListMoleculesTest, TheFilterIsFoundAnywhereIgnoringCaseAndNamesC
     SCOPED_TRACE(ordantest::Narrow(CXString(c.pszFilter)) + std::to_string(c.iWhich));
     Jobs oJobs{{u"Report", u"old_INVOICE", u"old_INVOICE"}, {u"Invoice", u"report"}, c.iWhich};
     EntryHost oHost([&oJobs](SourceDataIntegratorInterfaces& ro) { JobFacts(ro, oJobs); });
-    oHost.Model().GetStringFeature(oHost.S(kFilter)).SetValue(CXString(c.pszFilter));
+    oHost.Model()
+        .GetStringFeature(oHost.S(DM::FEAT_KVND_PRIV_PRINT_WITH_FILTER))
+        .SetValue(CXString(c.pszFilter));
     SourceRecords oRecords;
     auto* p = dynamic_cast<UIPrintWithSourceListMolecule*>(oHost.Make(oRecords.Get()));
     ASSERT_NE(p, nullptr);
@@ -162,9 +176,10 @@ TEST(UIPrintWithListMoleculesTest, AtMostOneHundredJobsPrintWithOneJob) {
     SCOPED_TRACE(c.cSelected);
     Jobs oJobs{{u"J1", u"J2", u"J3", u"J4", u"J5", u"J6", u"J7"}, {}, 8611};
     EntryHost oHost([&oJobs](SourceDataIntegratorInterfaces& ro) { JobFacts(ro, oJobs); });
-    const ListOfValuesRef koItems = oHost.Model().GetListOfValues(oHost.S(kPrintWith));
+    const ListOfValuesRef koItems =
+        oHost.Model().GetListOfValues(oHost.S(DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS));
     for (int i = 0; i < 95; ++i) koItems.CreateListOfFeatures().GetIntegerFeature(FeatureId(DataModelIds::FEAT_SAVE_JOB_ID)).SetValue(i + 1);
-    ASSERT_EQ(oHost.Model().GetListOfValues(oHost.S(kPrintWith)).GetNumItems(), 95u);
+    ASSERT_EQ(oHost.Model().GetListOfValues(oHost.S(DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS)).GetNumItems(), 95u);
     SourceRecords oRecords;
     auto* p = dynamic_cast<UIPrintWithSourceListMolecule*>(oHost.Make(oRecords.Get()));
     ASSERT_NE(p, nullptr);
@@ -206,7 +221,8 @@ struct SelectionHost {
           FeatureIdList oItem;
           for (int32_t i : {734, 640}) oItem.AddFeature(entrytest::F(i));
           if (fScrambling) oItem.AddFeature(DataModelIds::FEAT_SAVE_PASSWORD_ENCRYPTION);
-          ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(entrytest::F(kPrintWith)), oItem, true);
+          ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(
+              SettingIdentifier(entrytest::F(DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS)), oItem, true);
         }),
         oRecords(63) {
     p = dynamic_cast<UIPrintWithSelectionListMolecule*>(oHost.Make(oRecords.Get()));
@@ -214,7 +230,10 @@ struct SelectionHost {
   std::vector<PrintWithEntry> Offered(int32_t iList, int64_t llKind) {
     std::vector<PrintWithEntry> v;
     const OdqUniquePtr<const OptionCapability> kapo =
-        oHost.Model().GetOptionFeature(SettingIdentifier(entrytest::F(iList), entrytest::F(kJobKey))).GetOptionCapabilities();
+        oHost.Model()
+            .GetOptionFeature(
+                SettingIdentifier(entrytest::F(iList), entrytest::F(DM::FEAT_KVND_SAVED_JOB_KEY)))
+            .GetOptionCapabilities();
     for (int i = 0; kapo && i < kapo->GetNumberOfValues(); ++i) {
       const ValueId ko = kapo->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId();
       v.push_back(PrintWithEntry{static_cast<int32_t>(ko.GetValueEnum()), 1, llKind, ko.GetDisplayString()});
@@ -247,7 +266,7 @@ TEST(UIPrintWithListMoleculesTest, ABlockMovesUpOrDownAsOneAndEdgesAreRefused) {
   ASSERT_NE(o.p, nullptr);
   o.p->addEntries(o.Offered(kShared, 2));
   ASSERT_EQ(o.Texts(), (std::vector<std::u16string>{u"A", u"B", u"C", u"D", u"E", u"F"}));
-  EXPECT_EQ(o.oHost.Model().GetListOfValues(o.oHost.S(kPrintWith)).GetNumItems(), 6u);
+  EXPECT_EQ(o.oHost.Model().GetListOfValues(o.oHost.S(DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS)).GetNumItems(), 6u);
   o.Select({2, 3, 4});
   o.p->handleMoveUpRequest();
   EXPECT_EQ(o.Texts(), (std::vector<std::u16string>{u"A", u"C", u"D", u"E", u"B", u"F"}));
@@ -269,7 +288,7 @@ TEST(UIPrintWithListMoleculesTest, ABlockMovesUpOrDownAsOneAndEdgesAreRefused) {
   EXPECT_TRUE(o.p->validateData());
   o.Select({0, 1, 2, 3, 4, 5});
   o.p->removeSelection();
-  EXPECT_EQ(o.oHost.Model().GetListOfValues(o.oHost.S(kPrintWith)).GetNumItems(), 0u);
+  EXPECT_EQ(o.oHost.Model().GetListOfValues(o.oHost.S(DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS)).GetNumItems(), 0u);
   EXPECT_FALSE(o.p->validateData());
   o.p->deactivate();
 }
@@ -283,7 +302,8 @@ TEST(UIPrintWithListMoleculesTest, APrivateJobsPasscodeIsScrambledOnlyWhereTheDe
     for (char c : std::string("4711")) bufPasscode.push_back(static_cast<BYTE>(c));
     o.oHost.Model().GetBytesFeature(o.oHost.S(2156)).SetValue(bufPasscode);
     o.p->addEntries(o.Offered(kPersonal, 1));
-    const ListOfValuesRef koItems = o.oHost.Model().GetListOfValues(o.oHost.S(kPrintWith));
+    const ListOfValuesRef koItems =
+        o.oHost.Model().GetListOfValues(o.oHost.S(DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS));
     ASSERT_EQ(koItems.GetNumItems(), 1u);
     ByteBuffer bufWritten;
     koItems.GetListOfFeatures(0).GetBytesFeature(FeatureId(DataModelIds::FEAT_SAVE_PASSWORD)).GetValue(bufWritten, DM::E_UNSUPPORTED_OK);
@@ -450,7 +470,7 @@ TEST(UIPrintWithListMoleculesTest, ThePrintWithDialogFindsAddsMovesAndRemovesSto
   EXPECT_EQ(vMoved, (std::vector<std::u16string>{u"old_INVOICE", u"Invoice"}));
   EXPECT_EQ(vKept, std::vector<std::u16string>{u"old_INVOICE"});
   // The job's print-with list after OK: the shared job, by its id.
-  const ListOfValuesRef koItems = oHost.Model().GetListOfValues(oHost.S(kPrintWith));
+  const ListOfValuesRef koItems = oHost.Model().GetListOfValues(oHost.S(DM::FEAT_JOB_PRINT_WITH_SAVED_JOBS));
   ASSERT_EQ(koItems.GetNumItems(), 1u);
   EXPECT_EQ(static_cast<int32_t>(koItems.GetListOfFeatures(0).GetOptionFeature(FeatureId(DataModelIds::FEAT_PRINT_WITH_CONTEXT)).GetValue().GetValueEnum()),
             9661);

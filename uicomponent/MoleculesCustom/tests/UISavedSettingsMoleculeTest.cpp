@@ -46,9 +46,10 @@ void SsModel(SourceDataIntegratorInterfaces& ro, const SsFacts& k) {
                       u"kvnd-priv-ui-select-share-preset", u"job-save-disposition"});
   std::vector<int> vi{7280, 7281, 7282, 7283};
   vi.insert(vi.end(), k.viSaved.begin(), k.viSaved.end());
-  NumOptions(ro, u"kvnd-saved-settings", vi, 7280);
-  NumOptions(ro, u"kvnd-shared-saved-settings", vi, 7280);
-  NumOptions(ro, u"kvnd-priv-ui-select-share-preset", {11316, 11317}, 11317);
+  NumOptions(ro, u"kvnd-saved-settings", vi, DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS);
+  NumOptions(ro, u"kvnd-shared-saved-settings", vi, DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS);
+  NumOptions(ro, u"kvnd-priv-ui-select-share-preset", {DM::VAL_ON_11316, DM::VAL_OFF_11317},
+             DM::VAL_OFF_11317);
 }
 
 // The menu: one listed entry (the driver defaults), the capability's values added.
@@ -120,7 +121,7 @@ TEST(UISavedSettingsMoleculeTest, TheDefaultEntriesAreNeverListedAndTheApplicati
   const int kiLetterhead = SsSavedSetting(u"Letterhead");
   PaperHost oHost([kiLetterhead](SourceDataIntegratorInterfaces& ro) { SsModel(ro, SsFacts{{kiLetterhead}}); });
   oHost.Model().GetStringFeature(Path(u"kvnd-application-name")).SetValue(CXString(u"Notepad"));
-  oHost.M().SetOptionNum(u"kvnd-saved-settings", 7283);
+  oHost.M().SetOptionNum(u"kvnd-saved-settings", DM::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS);
   const SsRecords koRecords;
   auto* p = dynamic_cast<UISavedSettingsMolecule*>(oHost.Make(koRecords.oRecord));
   ASSERT_NE(p, nullptr);
@@ -167,7 +168,9 @@ TEST(UISavedJobRadioButtonMoleculeTest, OnlyAPrinterOfferingAPrivateContextHasTh
       Supported(ro, u"job-save-disposition", {u"save-info"});
       Supported(ro, u"job-save-disposition/save-info", {u"save-context"});
       NumOptions(ro, u"job-save-disposition/save-info/save-context",
-                 fPrivate ? std::vector<int>{8785, 8786} : std::vector<int>{8785, 8787}, 8785);
+                 fPrivate ? std::vector<int>{DM::VAL_PUBLIC_8785, DM::VAL_PRIVATE_8786}
+                          : std::vector<int>{DM::VAL_PUBLIC_8785, DM::VAL_MAILBOX},
+                 DM::VAL_PUBLIC_8785);
     });
     const int32_t kaContext[] = {202, 203, 635};
     const UIFeaturePathRecord koPath{kaContext, 3};
@@ -205,7 +208,7 @@ TEST(UIJobNotesPreferenceMoleculeTest, TheChosenNoteIsMirroredIntoTheTextAndTheN
                                                      DataModelIds::VAL_UNSPECIFIED)
                                  .GetValueEnum());
     Supported(ro, u"", {u"kvnd-priv-ui-job-name", u"kvnd-priv-ui-new-name", u"kvnd-user-settings"});
-    NumOptions(ro, u"kvnd-priv-ui-job-name", {5001, iMemo}, 5001);
+    NumOptions(ro, u"kvnd-priv-ui-job-name", {DM::VAL_UNSPECIFIED, iMemo}, DM::VAL_UNSPECIFIED);
   });
   UIEditRecord oEdit{-1, 11, 40, 0, 0, UITextField{0}, nullptr, UITextField{0}};
   const UIJobNotesSettingsRecord koSettings{2002, 1147};
@@ -220,7 +223,7 @@ TEST(UIJobNotesPreferenceMoleculeTest, TheChosenNoteIsMirroredIntoTheTextAndTheN
   oHost.M().SetOptionNum(u"kvnd-priv-ui-job-name", iMemo);
   EXPECT_FALSE(SsBoolean(oHost, u"kvnd-user-settings"));
   EXPECT_EQ(SsString(oHost, u"kvnd-priv-ui-new-name"), u"Memo");
-  oHost.M().SetOptionNum(u"kvnd-priv-ui-job-name", 5001);
+  oHost.M().SetOptionNum(u"kvnd-priv-ui-job-name", DM::VAL_UNSPECIFIED);
   EXPECT_TRUE(SsBoolean(oHost, u"kvnd-user-settings"));
   EXPECT_EQ(SsString(oHost, u"kvnd-priv-ui-new-name"), u"");
   p->deactivate();

@@ -27,8 +27,8 @@ using entrytest::Literal;
 using entrytest::Molecule;
 namespace DM = DataModelIds;
 
-constexpr int32_t kJobType = 36, kSecureSavedJob = 38, kJobSaveDisposition = 202, kSaveInfo = 203, kSaveContext = 635;
-constexpr int32_t kJobPassword = 638, kSavePassword = 640, kEntry = 2055, kSaveEntry = 2318, kConfirmFlag = 2056;
+constexpr int32_t kSecureSavedJob = 38;
+constexpr int32_t kEntry = 2055, kSaveEntry = 2318;
 
 struct Facts {
   int32_t iJobType = 7891;
@@ -39,32 +39,44 @@ struct Facts {
 };
 
 void SecurePrintFacts(SourceDataIntegratorInterfaces& ro, const Facts& kr) {
-  entrytest::Support(ro, {kJobType, kJobPassword, kEntry, kSaveEntry, kConfirmFlag, kSecureSavedJob, kJobSaveDisposition});
+  entrytest::Support(ro, {DM::FEAT_KVND_JOB_TYPE, DM::FEAT_JOB_PASSWORD, kEntry, kSaveEntry,
+                          DM::FEAT_KVND_PRIV_UI_OK_TO_ENABLE_CONFIRM_PASSCODE, kSecureSavedJob,
+                          DM::FEAT_JOB_SAVE_DISPOSITION});
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
   FeatureIdList oSave, oInfo;
-  oSave.AddFeature(entrytest::F(kSaveInfo));
-  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(entrytest::F(kJobSaveDisposition)), oSave, true);
-  for (int32_t i : {kSavePassword, kSaveContext}) oInfo.AddFeature(entrytest::F(i));
-  const SettingIdentifier koInfo(entrytest::F(kJobSaveDisposition), entrytest::F(kSaveInfo));
+  oSave.AddFeature(entrytest::F(DM::FEAT_SAVE_INFO));
+  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(entrytest::F(DM::FEAT_JOB_SAVE_DISPOSITION)),
+                                              oSave, true);
+  for (int32_t i : {DM::FEAT_SAVE_PASSWORD, DM::FEAT_SAVE_CONTEXT}) oInfo.AddFeature(entrytest::F(i));
+  const SettingIdentifier koInfo(entrytest::F(DM::FEAT_JOB_SAVE_DISPOSITION),
+                                 entrytest::F(DM::FEAT_SAVE_INFO));
   roCaps.AddListOfFeaturesSupportedCapability(koInfo, oInfo, true);
   std::vector<ValueId> vContexts;
   for (int32_t i : kr.viContexts) vContexts.push_back(ValueId(entrytest::V(i)));
-  roCaps.AddOptionsCapability(SettingIdentifier(entrytest::F(kJobSaveDisposition), entrytest::F(kSaveInfo), entrytest::F(kSaveContext)),
-                              vContexts, true);
-  roCaps.AddOptionsCapability(SettingIdentifier(entrytest::F(kJobType)),
-                              {ValueId(DataModelIds::VAL_NORMAL_PRINT), ValueId(DataModelIds::VAL_SECURE_PRINT), ValueId(DataModelIds::VAL_SAVE),
-                               ValueId(DataModelIds::VAL_PERSONAL_SAVED_PRINT), ValueId(DataModelIds::VAL_SAVED_PRINT)},
-                              true);
-  ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(kJobType))).SetValue(ValueId(entrytest::V(kr.iJobType)), true, false);
-  for (const SettingIdentifier& kro : {SettingIdentifier(entrytest::F(kJobPassword)),
-                                       SettingIdentifier(entrytest::F(kJobSaveDisposition), entrytest::F(kSaveInfo), entrytest::F(kSavePassword))}) {
+  roCaps.AddOptionsCapability(
+      SettingIdentifier(entrytest::F(DM::FEAT_JOB_SAVE_DISPOSITION), entrytest::F(DM::FEAT_SAVE_INFO),
+                        entrytest::F(DM::FEAT_SAVE_CONTEXT)),
+      vContexts, true);
+  roCaps.AddOptionsCapability(
+      SettingIdentifier(entrytest::F(DM::FEAT_KVND_JOB_TYPE)),
+      {ValueId(DataModelIds::VAL_NORMAL_PRINT), ValueId(DataModelIds::VAL_SECURE_PRINT),
+       ValueId(DataModelIds::VAL_SAVE), ValueId(DataModelIds::VAL_PERSONAL_SAVED_PRINT),
+       ValueId(DataModelIds::VAL_SAVED_PRINT)},
+      true);
+  ro.GetDefaultSettings()
+      .GetOptionFeature(FeatureId(entrytest::F(DM::FEAT_KVND_JOB_TYPE)))
+      .SetValue(ValueId(entrytest::V(kr.iJobType)), true, false);
+  for (const SettingIdentifier& kro :
+       {SettingIdentifier(entrytest::F(DM::FEAT_JOB_PASSWORD)),
+        SettingIdentifier(entrytest::F(DM::FEAT_JOB_SAVE_DISPOSITION), entrytest::F(DM::FEAT_SAVE_INFO),
+                          entrytest::F(DM::FEAT_SAVE_PASSWORD))}) {
     roCaps.AddIntegerRangeCapability(kro, kr.iMinimum, kr.iMaximum);
     roCaps.AddSupportedCharactersCapability(kro, CXString(u"0123456789"));
   }
   if (kr.pszStored != nullptr) {
     ByteBuffer buf;
     for (const char* p = kr.pszStored; *p != 0; ++p) buf.push_back(static_cast<BYTE>(*p));
-    ro.GetDefaultSettings().GetBytesFeature(FeatureId(entrytest::F(kJobPassword))).SetValue(buf);
+    ro.GetDefaultSettings().GetBytesFeature(FeatureId(entrytest::F(DM::FEAT_JOB_PASSWORD))).SetValue(buf);
   }
 }
 
@@ -78,9 +90,9 @@ class Records {
   explicit Records(bool fSaved) {
     const int32_t kiEntry = fSaved ? kSaveEntry : kEntry;
     m_aEditControls[0] = Control(9, kiEntry, &m_oEdit);
-    m_aEditControls[1] = Control(9, kJobPassword, &m_oEdit);
+    m_aEditControls[1] = Control(9, DM::FEAT_JOB_PASSWORD, &m_oEdit);
     m_aTextControls[0] = Control(12, kiEntry, &m_oLabel);
-    m_aTextControls[1] = Control(12, kJobPassword, &m_oLabel);
+    m_aTextControls[1] = Control(12, DM::FEAT_JOB_PASSWORD, &m_oLabel);
     m_aChildren[0] = Molecule(41, &m_aEditControls[0], 1);
     m_aChildren[1] = Molecule(41, &m_aEditControls[1], 1);
     m_aChildren[2] = Molecule(16, &m_aTextControls[0], 1);
@@ -112,9 +124,12 @@ TEST(UISecurePrintMoleculeTest, TheJobTypeChoosesTheFeaturesAndWhetherTheMolecul
     bool fExists;
     int32_t iEntry, iPasscode;
   } kaCases[] = {
-      {7891, {8785, 8786}, true, kEntry, kJobPassword},   {7895, {8785}, true, kSaveEntry, kSavePassword},
-      {7900, {8785, 8786}, true, kSaveEntry, kSavePassword}, {7900, {8785}, false, 0, 0},
-      {7898, {8786}, true, kSaveEntry, kSavePassword},     {7898, {8785}, false, 0, 0},
+      {7891, {8785, 8786}, true, kEntry, DM::FEAT_JOB_PASSWORD},
+      {7895, {8785}, true, kSaveEntry, DM::FEAT_SAVE_PASSWORD},
+      {7900, {8785, 8786}, true, kSaveEntry, DM::FEAT_SAVE_PASSWORD},
+      {7900, {8785}, false, 0, 0},
+      {7898, {8786}, true, kSaveEntry, DM::FEAT_SAVE_PASSWORD},
+      {7898, {8785}, false, 0, 0},
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.iJobType * 10 + static_cast<int>(c.viContexts.size()));
@@ -133,7 +148,7 @@ TEST(UISecurePrintMoleculeTest, TheJobTypeChoosesTheFeaturesAndWhetherTheMolecul
     EXPECT_EQ(p->getConfirmationEdit()->getLocation().y - p->getEntryEdit()->getLocation().y, 25);
     SetOfSettingIds oSettings;
     p->collectReachableTargets(oSettings);
-    EXPECT_TRUE(oSettings.Contains(oHost.S(kConfirmFlag)));
+    EXPECT_TRUE(oSettings.Contains(oHost.S(DM::FEAT_KVND_PRIV_UI_OK_TO_ENABLE_CONFIRM_PASSCODE)));
     p->deactivate();
   }
 }
@@ -148,7 +163,7 @@ TEST(UISecurePrintMoleculeTest, ShortTypingsClearThePasscodeAndTheMinimumAllowsT
   const HWND khEntry = p->getEntryEdit()->getEditControl()->getHwnd();
   EXPECT_EQ(SendMessageW(khEntry, EM_GETLIMITTEXT, 0, 0), 8);
   EXPECT_EQ(SendMessageW(p->getConfirmationEdit()->getEditControl()->getHwnd(), EM_GETLIMITTEXT, 0, 0), 8);
-  oHost.Model().GetBytesFeature(oHost.S(kJobPassword)).SetValue(AsciiBytesOf("9999"));
+  oHost.Model().GetBytesFeature(oHost.S(DM::FEAT_JOB_PASSWORD)).SetValue(AsciiBytesOf("9999"));
   plat::DialogRobot oRobot;
   const int kiEntryId = p->getEntryEdit()->getEditControl()->getId();
   struct {
@@ -158,11 +173,13 @@ TEST(UISecurePrintMoleculeTest, ShortTypingsClearThePasscodeAndTheMinimumAllowsT
   for (const auto& s : kaSteps) {
     oRobot.Type(oHost.Window(), kiEntryId, s.psz);
     bool fAllowed = !s.fAllowed;
-    oHost.Model().GetBooleanFeature(oHost.S(kConfirmFlag)).GetValue(fAllowed, DM::E_UNSUPPORTED_OK);
+    oHost.Model()
+        .GetBooleanFeature(oHost.S(DM::FEAT_KVND_PRIV_UI_OK_TO_ENABLE_CONFIRM_PASSCODE))
+        .GetValue(fAllowed, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(fAllowed, s.fAllowed);
   }
   ByteBuffer buf;
-  oHost.Model().GetBytesFeature(oHost.S(kJobPassword)).GetValue(buf, DM::E_UNSUPPORTED_OK);
+  oHost.Model().GetBytesFeature(oHost.S(DM::FEAT_JOB_PASSWORD)).GetValue(buf, DM::E_UNSUPPORTED_OK);
   EXPECT_TRUE(buf.empty());
   p->deactivate();
 }
@@ -190,7 +207,10 @@ TEST(UISecurePrintMoleculeTest, OkOnlyWhenBothTypingsAgreeAndObeyTheRules) {
     oHost.Model().GetBytesFeature(p->getEntryFeature()).SetValue(AsciiBytesOf(c.pszEntry));
     oHost.Model().GetBytesFeature(p->getPasscodeFeature()).SetValue(AsciiBytesOf(c.pszPasscode));
     if (c.iContext != 0)
-      oHost.Model().GetOptionFeature(SettingIdentifier(entrytest::F(kJobSaveDisposition), entrytest::F(kSaveInfo), entrytest::F(kSaveContext)))
+      oHost.Model()
+          .GetOptionFeature(SettingIdentifier(entrytest::F(DM::FEAT_JOB_SAVE_DISPOSITION),
+                                              entrytest::F(DM::FEAT_SAVE_INFO),
+                                              entrytest::F(DM::FEAT_SAVE_CONTEXT)))
           .SetValue(ValueId(entrytest::V(c.iContext)), true, false);
     EXPECT_EQ(p->validateData(), c.fValid);
     p->deactivate();
@@ -212,7 +232,9 @@ TEST(UISecurePrintMoleculeTest, AStoredValidPasscodeIsOfferedAgainWithoutRetypin
     oHost.Model().GetBytesFeature(p->getEntryFeature()).GetValue(buf, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(std::string(buf.begin(), buf.end()), kfValid ? psz : "");
     bool fAllowed = !kfValid;
-    oHost.Model().GetBooleanFeature(oHost.S(kConfirmFlag)).GetValue(fAllowed, DM::E_UNSUPPORTED_OK);
+    oHost.Model()
+        .GetBooleanFeature(oHost.S(DM::FEAT_KVND_PRIV_UI_OK_TO_ENABLE_CONFIRM_PASSCODE))
+        .GetValue(fAllowed, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(fAllowed, kfValid);
     EXPECT_EQ(p->validateData(), kfValid);
     p->dump();

@@ -95,9 +95,12 @@ struct ShPage {
     apoHost = std::make_unique<PaperHost>([kviOwn, kviShared](SourceDataIntegratorInterfaces& ro) {
       Supported(ro, u"", {u"kvnd-saved-settings", u"kvnd-shared-saved-settings", u"kvnd-priv-ui-saved-settings-count",
                           u"kvnd-priv-ui-saved-settings-selection-count", u"kvnd-priv-ui-saved-settings-status"});
-      NumOptions(ro, u"kvnd-saved-settings", kviOwn, 7280);
+      NumOptions(ro, u"kvnd-saved-settings", kviOwn, DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS);
       NumOptions(ro, u"kvnd-shared-saved-settings", kviShared, kviShared.front());
-      NumOptions(ro, u"kvnd-priv-ui-saved-settings-status", {5001, 10470, 10471}, 5001);
+      NumOptions(ro, u"kvnd-priv-ui-saved-settings-status",
+                 {DM::VAL_UNSPECIFIED, DM::VAL_KVND_PRIV_UI_SAVED_SETTINGS_SHARED,
+                  DM::VAL_KVND_PRIV_UI_SAVED_SETTINGS_UNSHARED},
+                 DM::VAL_UNSPECIFIED);
     });
     aColumns[0] = UIListColumnRecord{220, papertest::Literal(u"Name"), 70};
     aColumns[1] = UIListColumnRecord{220, papertest::Literal(u"Status"), 30};
@@ -145,7 +148,7 @@ TEST(UIShareSavedSettingsMoleculeTest, TheListHoldsThePersonalThenTheSharedSetti
     std::vector<int> viRows;
     int iStatus;
   };
-  o.apoHost->M().SetOptionNum(u"kvnd-priv-ui-saved-settings-status", 5001);
+  o.apoHost->M().SetOptionNum(u"kvnd-priv-ui-saved-settings-status", DM::VAL_UNSPECIFIED);
   for (const Case& k : {Case{{0, 2}, 10471}, Case{{2, 3}, 10470}, Case{{}, 10470}}) {
     o.p->getListView()->clearSelection();
     for (int i : k.viRows) o.p->getListView()->selectItem(i);
@@ -188,7 +191,10 @@ TEST(UIOneTouchEditPresetsListMoleculeTest, TheSavedSettingsListLeavesTheDriverD
   PaperHost oHost([kiInvoice, kiShared](SourceDataIntegratorInterfaces& ro) {
     Supported(ro, u"", {u"kvnd-saved-settings", u"kvnd-shared-saved-settings", u"kvnd-application-name",
                         u"kvnd-priv-ui-previous-preset-name", u"kvnd-priv-ui-new-name"});
-    NumOptions(ro, u"kvnd-saved-settings", {7280, 7283, kiInvoice}, 7280);
+    NumOptions(
+        ro, u"kvnd-saved-settings",
+        {DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS, DM::VAL_DRV_SAVED_SETTINGS_APP_SETTINGS, kiInvoice},
+        DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS);
     NumOptions(ro, u"kvnd-shared-saved-settings", {kiShared}, kiShared);
   });
   oHost.Model().GetStringFeature(Path(u"kvnd-application-name")).SetValue(CXString(u"Notepad"));
@@ -239,7 +245,8 @@ namespace {
 TEST(UIOneTouchEditPresetsListMoleculeTest, TheEditAndDeleteButtonsShowTheirOwnIcons) {
   PaperHost oHost([](SourceDataIntegratorInterfaces& ro) {
     Supported(ro, u"", {u"kvnd-saved-settings", u"kvnd-application-name"});
-    NumOptions(ro, u"kvnd-saved-settings", {7280}, 7280);
+    NumOptions(ro, u"kvnd-saved-settings", {DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS},
+               DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS);
   });
   const UIMoleculeRecord koRecord{105, 6, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
   auto* p = dynamic_cast<UIOneTouchEditPresetsListMolecule*>(oHost.Make(koRecord));
@@ -303,9 +310,12 @@ TEST(UIShareSavedSettingsMoleculeTest, TheShareDialogSharesAndUnsharesTheSelecte
           ro.GetCapabilitiesIntegrator().AddOptionsCapability(ko, v, true);
           ro.GetDefaultSettings().GetOptionFeatureFromContext(ko).SetValue(v.front(), true, false);
         };
-        kfnOptions(220, {7280, kiInvoice, kiMemo});
-        kfnOptions(565, {kiShared});
-        kfnOptions(2232, {5001, 10470, 10471});
+        kfnOptions(DM::FEAT_KVND_SAVED_SETTINGS,
+                   {DM::VAL_DRV_SAVED_SETTINGS_DEFAULT_SETTINGS, kiInvoice, kiMemo});
+        kfnOptions(DM::FEAT_KVND_SHARED_SAVED_SETTINGS, {kiShared});
+        kfnOptions(DM::FEAT_KVND_PRIV_UI_SAVED_SETTINGS_STATUS,
+                   {DM::VAL_UNSPECIFIED, DM::VAL_KVND_PRIV_UI_SAVED_SETTINGS_SHARED,
+                    DM::VAL_KVND_PRIV_UI_SAVED_SETTINGS_UNSHARED});
       },
       nullptr, true);
   DataModelManager& ro = oHost.Model();

@@ -102,15 +102,19 @@ class SptPage {
           handlertest::Options(r, u"page-overrides/sides", {u"one-sided", u"two-sided-long-edge"});
           if (fQuillon) {
             Supported(r, u"", {u"kvnd-printer-controller-family", u"kvnd-priv-ui-exceptions-range-string"});
-            handlertest::NumOptions(r, u"kvnd-printer-controller-family", {8432}, 8432);
+            handlertest::NumOptions(r, u"kvnd-printer-controller-family", {DM::VAL_KVND_QUILLON},
+                                    DM::VAL_KVND_QUILLON);
           }
           if (!fCovers) return;
           Supported(r, u"", {u"kvnd-cover-options", u"cover-front", u"cover-back"});
           Supported(r, u"cover-front", {u"cover-type"});
           Supported(r, u"cover-back", {u"cover-type"});
-          handlertest::NumOptions(r, u"kvnd-cover-options", {7760, 7761, 7762, 7763}, 7760);
-          handlertest::NumOptions(r, u"cover-front/cover-type", {5950, 5951}, 0);
-          handlertest::NumOptions(r, u"cover-back/cover-type", {5950, 5952}, 0);
+          handlertest::NumOptions(r, u"kvnd-cover-options",
+                                  {DM::VAL_COVER_NONE, DM::VAL_COVER_FRONT_ONLY, DM::VAL_COVER_BACK_ONLY,
+                                   DM::VAL_COVER_BOTH_SAME},
+                                  DM::VAL_COVER_NONE);
+          handlertest::NumOptions(r, u"cover-front/cover-type", {DM::VAL_PRINT_NONE, DM::VAL_PRINT_FRONT}, 0);
+          handlertest::NumOptions(r, u"cover-back/cover-type", {DM::VAL_PRINT_NONE, DM::VAL_PRINT_BACK}, 0);
         }, pszMapData) {}
   DataModelManager& Model() { return m_oHost.Model(); }
   SpecialPagesServices& Pages() { return Model().GetSpecialPagesServices(); }

@@ -169,20 +169,29 @@ class SmPanel {
       Supported(r, u"input-trays-col/kvnd-effective-col", {u"media-col"});
       Supported(r, u"input-trays-col/kvnd-effective-col/media-col", {u"kvnd-media-size-option", u"media-type"});
       Supported(r, u"input-trays-col/media-col", {u"media-color"});
-      NumOptions(r, u"kvnd-device-connection", {8200, 8202}, kDevice.fData ? 8202 : 8200);
-      NumOptions(r, u"kvnd-printer-controller-family", {8430, 8431, 8434, 11322}, kDevice.iFamily);
-      NumOptions(r, u"kvnd-job-type", {7890, 7904}, kDevice.fJobTypeNone ? 7904 : 7890);
+      NumOptions(
+          r, u"kvnd-device-connection",
+          {DM::VAL_DEVICE_CONNECTION_NONE, DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA},
+          kDevice.fData ? DM::VAL_DEVICE_CONNECTION_CONNECTED_WITH_DATA : DM::VAL_DEVICE_CONNECTION_NONE);
+      NumOptions(r, u"kvnd-printer-controller-family",
+                 {DM::VAL_KVND_TARVOS, DM::VAL_KVND_PELLOR, DM::VAL_KVND_SORVANE, DM::VAL_KVND_DAREVI},
+                 kDevice.iFamily);
+      NumOptions(r, u"kvnd-job-type", {DM::VAL_NORMAL_PRINT, DM::VAL_NONE_7904},
+                 kDevice.fJobTypeNone ? DM::VAL_NONE_7904 : DM::VAL_NORMAL_PRINT);
       if (kDevice.fOperationsRestricted) {
         Supported(r, u"", {u"operations"});
-        NumOptions(r, u"operations", {8745, 8746}, 8746);
+        NumOptions(r, u"operations", {DM::VAL_2_8745, DM::VAL_4_8746}, DM::VAL_4_8746);
         IConstraintsIntegratorMkII& roRules = r.GetConstraintsIntegrator();
         roRules.AddConstraintMsgGenerator(OdqSharedPtr<IConstraintMsgGenerator>(new SmCbrGenerator()));
         ConstraintMkIIOptions oOptions(DataModelIds::DBE_DISABLE_CONTROLS);
         oOptions.SetConstraintMsgRequest(ConstraintMkIIOptions::MsgRequestPtr(new SmCbrRequest()));
         // Whatever the job type (never "none" here), not "2".
-        roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
-            Condition(ConstrainableFeature(Path(u"kvnd-job-type")), DataModelIds::NOT_EQUAL_TO, Vl(7904)),
-            Condition(ConstrainableFeature(Path(u"operations")), DataModelIds::NOT_EQUAL_TO, Vl(8745)), oOptions)));
+        roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(
+            new ConstraintMkIIDefinition(Condition(ConstrainableFeature(Path(u"kvnd-job-type")),
+                                                   DataModelIds::NOT_EQUAL_TO, Vl(DM::VAL_NONE_7904)),
+                                         Condition(ConstrainableFeature(Path(u"operations")),
+                                                   DataModelIds::NOT_EQUAL_TO, Vl(DM::VAL_2_8745)),
+                                         oOptions)));
       }
       if (!kDevice.fBlue) return;
       Supported(r, u"", {u"kvnd-effective-col"});
@@ -213,9 +222,10 @@ class SmPanel {
     }
     for (size_t i = 0; i < kDevice.vTrays.size(); ++i) {
       const std::u16string kstrTray = u"input-trays-col[" + SmNumber(i) + u"]/";
-      m_oModel.SetOptionNum(kstrTray + u"kvnd-effective-col/media-col/kvnd-media-size-option", 6430);
-      m_oModel.SetOptionNum(kstrTray + u"kvnd-effective-col/media-col/media-type", 6800);
-      if (kDevice.fBlue) m_oModel.SetOptionNum(kstrTray + u"media-col/media-color", 6754);
+      m_oModel.SetOptionNum(kstrTray + u"kvnd-effective-col/media-col/kvnd-media-size-option",
+                            DM::VAL_NA_LETTER_6430);
+      m_oModel.SetOptionNum(kstrTray + u"kvnd-effective-col/media-col/media-type", DM::VAL_STATIONERY_6800);
+      if (kDevice.fBlue) m_oModel.SetOptionNum(kstrTray + u"media-col/media-color", DM::VAL_BLUE_6754);
     }
     if (kDevice.fDialogUnits)
       m_hDialog = CreateDialogParamW(
@@ -538,7 +548,7 @@ TEST(UIStatusMoleculeTest, TheButtonStartsTheMonitorOrSaysWhyNot) {
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(o.Tip(p->getHwnd()), SmT(2088));
   // The device stops answering: the click explains.
-  o.Model().SetOptionNum(u"kvnd-device-connection", 8200);
+  o.Model().SetOptionNum(u"kvnd-device-connection", DM::VAL_DEVICE_CONNECTION_NONE);
   std::vector<plat::MessageBoxRequest> v;
   plat::MessageBoxPresenter fnOld = plat::SetMessageBoxPresenter([&v](const plat::MessageBoxRequest& k) {
     v.push_back(k);

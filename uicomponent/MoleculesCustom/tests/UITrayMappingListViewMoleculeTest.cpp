@@ -92,16 +92,19 @@ class TmtPage {
                              u"kvnd-priv-ui-doc-tray-sel-complete-for-new-mapping", u"kvnd-priv-ui-enable-select-all-option",
                              u"kvnd-priv-ui-printer-name", u"kvnd-priv-ui-button-remove-tray-mapping",
                              u"kvnd-priv-ui-create-new-tray-mapping", u"kvnd-help-path"});
-          handlertest::NumOptions(r, u"kvnd-priv-ui-unsupported-trays-selection", {10587, 10588}, 10587);
+          handlertest::NumOptions(r, u"kvnd-priv-ui-unsupported-trays-selection",
+                                  {DM::VAL_KVND_PRIV_UI_DELETE_ALL_TRAY_MAPPINGS,
+                                   DM::VAL_KVND_PRIV_DELETE_ALL_UNSUPPORTED_TRAY_MAPPINGS},
+                                  DM::VAL_KVND_PRIV_UI_DELETE_ALL_TRAY_MAPPINGS);
           FeatureIdList oUserDefined;
           oUserDefined.AddFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER));
           oUserDefined.AddFeature(FeatureId(DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY));
           r.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(SettingIdentifier(DM::FEAT_KVND_JOB),
                                                                                                oUserDefined, true);
-          kiTmtPrinter = TmtDefine(r, 2333, u"Ordan Office 9");
-          kiTmtDocA = TmtDefine(r, 2334, u"Upper");
-          kiTmtDocB = TmtDefine(r, 2334, u"Lower");
-          kiTmtDocC = TmtDefine(r, 2334, kstrTmtLong.c_str());
+          kiTmtPrinter = TmtDefine(r, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_PRINTER, u"Ordan Office 9");
+          kiTmtDocA = TmtDefine(r, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY, u"Upper");
+          kiTmtDocB = TmtDefine(r, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY, u"Lower");
+          kiTmtDocC = TmtDefine(r, DM::FEAT_KVND_PRIV_UI_TRAY_MAPPING_DOCUMENT_TRAY, kstrTmtLong.c_str());
           handlertest::NumOptions(r, u"kvnd-priv-ui-tray-mapping-printer",
                                   {kiTmtPrinter, DM::VAL_KVND_PRIV_UI_TRAY_MAPPING_PRINTER_OTHER}, 0);
           handlertest::NumOptions(

@@ -32,8 +32,15 @@ class WdMolecule {
       Supported(r, u"", {u"kvnd-priv-ui-wm", u"kvnd-priv-ui-watermark-color-options", u"kvnd-priv-ui-watermark-type-options",
                          u"kvnd-priv-ui-watermark-name", u"kvnd-priv-ui-watermark-text",
                          u"kvnd-priv-ui-watermark-edit-choosefile"});
-      NumOptions(r, u"kvnd-priv-ui-watermark-color-options", {10483, 10484}, 10483);
-      NumOptions(r, u"kvnd-priv-ui-watermark-type-options", {10472, 10473, 10474}, iType);
+      NumOptions(r, u"kvnd-priv-ui-watermark-color-options",
+                 {DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_COLOR,
+                  DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_BLACKANDWHITE},
+                 DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_COLOR);
+      NumOptions(r, u"kvnd-priv-ui-watermark-type-options",
+                 {DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT,
+                  DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TIMESTAMP,
+                  DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_PICTURE},
+                 iType);
     });
     m_apoData = std::make_unique<UIMoleculeData>(&m_oRecord);
     m_apo = std::make_unique<UIWatermarkMolecule>(_UIMoleculeInitStruct{

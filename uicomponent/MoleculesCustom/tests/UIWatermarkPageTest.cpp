@@ -85,9 +85,15 @@ class WgPage {
                          u"kvnd-priv-ui-watermark-horizontal-milli", u"kvnd-priv-ui-watermark-vertical-milli",
                          u"kvnd-priv-ui-watermark-horizontal", u"kvnd-priv-ui-watermark-vertical", u"kvnd-units",
                          u"kvnd-priv-ui-watermark-color-options"});
-      NumOptions(r, u"kvnd-priv-ui-watermark-color-options", {10483, 10484}, 10483);
-      NumOptions(r, u"kvnd-priv-ui-watermark-type-options", {10472, 10473, 10474}, 10472);
-      NumOptions(r, u"kvnd-units", {7491, 7492}, 7491);
+      NumOptions(r, u"kvnd-priv-ui-watermark-color-options",
+                 {DM::VAL_KVND_PRIV_UI_WATERMARK_COLOR, DM::VAL_KVND_PRIV_UI_WATERMARK_BLACKANDWHITE},
+                 DM::VAL_KVND_PRIV_UI_WATERMARK_COLOR);
+      NumOptions(r, u"kvnd-priv-ui-watermark-type-options",
+                 {DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT, DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TIMESTAMP,
+                  DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_PICTURE},
+                 DM::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT);
+      NumOptions(r, u"kvnd-units", {DM::VAL_DRV_UNITS_MILLIMETERS, DM::VAL_DRV_UNITS_INCHES},
+                 DM::VAL_DRV_UNITS_MILLIMETERS);
       std::vector<ValueId> v;
       for (const char16_t* psz : {u"5", u"7"}) {
         const FeatureId koWatermark(DM::FEAT_KVND_WATERMARK);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../Handlers/tests/HandlerTestModel.h"
+#include "DataModelVocabulary.h"
 #include "Gdi.h"
 #include "GdiDcState.h"
 #include "GdiDeviceCaps.h"
@@ -17,17 +18,17 @@
 #include "GdiPaths.h"
 #include "GdiPens.h"
 #include "GdiSurface.h"
-#include "UiPaint.h"
+#include "PaperMoleculeHost.h"
 #include "PlatformGlobalMemory.h"
 #include "PlatformLocaleFormats.h"
-#include "UiPainting.h"
 #include "PlatformPath.h"
 #include "UIControlIdGenerator.h"
 #include "UIDefinitionRecords.h"
 #include "UIDescriptors.h"
 #include "UIServices.h"
-#include "PaperMoleculeHost.h"
 #include "UIWatermarkMolecule.h"
+#include "UiPaint.h"
+#include "UiPainting.h"
 
 namespace {
 
@@ -66,7 +67,10 @@ class WpMolecule {
     using namespace handlertest;
     m_oModel.Build([](SourceDataIntegratorInterfaces& r) {
       Supported(r, u"", {u"kvnd-priv-ui-wm", u"kvnd-priv-ui-watermark-color-options"});
-      NumOptions(r, u"kvnd-priv-ui-watermark-color-options", {10483, 10484}, 10484);
+      NumOptions(r, u"kvnd-priv-ui-watermark-color-options",
+                 {DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_COLOR,
+                  DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_BLACKANDWHITE},
+                 DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_BLACKANDWHITE);
     });
     m_oRecord = UIMoleculeRecord{91, 0, 0, 2, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
     m_apoData = std::make_unique<UIMoleculeData>(&m_oRecord);
@@ -179,7 +183,8 @@ TEST(UIWatermarkPictureTest, APictureFileLoadsAs32BitsAndGreyPicturesGetAnAdjust
   ASSERT_NE(o.M().adjustedDib(), nullptr);
   EXPECT_EQ(WpBytes(o.M().adjustedDib(), sizeof(BITMAPINFOHEADER), 8), (std::vector<BYTE>{127, 127, 127, 127, 255, 255, 255, 255}));
   // A colour printer previewing in colour at full density draws the source.
-  o.Model().SetOptionNum(u"kvnd-priv-ui-watermark-color-options", 10483);
+  o.Model().SetOptionNum(u"kvnd-priv-ui-watermark-color-options",
+                         DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_COLOR);
   o.M().setColourFlags(true, true);
   o.M().values().iDensity = 100;
   o.M().MakePalette();
@@ -389,7 +394,8 @@ struct WpPaperPage {
           papertest::Supported(ro, u"", {u"kvnd-watermark-col"});
           papertest::Supported(ro, u"kvnd-watermark-col", {u"media-col"});
           papertest::Supported(ro, u"kvnd-watermark-col/media-col", {u"kvnd-media-size-option"});
-          papertest::NumOptions(ro, u"kvnd-watermark-col/media-col/kvnd-media-size-option", viSizes, 5001);
+          papertest::NumOptions(ro, u"kvnd-watermark-col/media-col/kvnd-media-size-option", viSizes,
+                                DataModelIds::VAL_UNSPECIFIED);
         }) {
     oData = std::make_unique<UIMoleculeData>(&oRecord);
     apo = std::make_unique<UIWatermarkMolecule>(oHost.Init(*oData));

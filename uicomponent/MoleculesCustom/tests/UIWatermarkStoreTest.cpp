@@ -35,10 +35,25 @@ class WsStore {
                          u"kvnd-priv-ui-watermark-text", u"kvnd-priv-ui-watermark-timestamp-options",
                          u"kvnd-priv-ui-zevoze-watermark-type-options", u"kvnd-priv-ui-zevoze-watermark-name",
                          u"kvnd-priv-ui-zevoze-watermark-text"});
-      NumOptions(r, u"kvnd-priv-ui-watermark-type-options", {10472, 10473, 10474}, 10472);
-      NumOptions(r, u"kvnd-priv-ui-zevoze-watermark-type-options", {10485, 10486}, 10485);
-      NumOptions(r, u"kvnd-priv-ui-watermark-timestamp-options",
-                 {10475, 10476, 10477, 10478, 10479, 10480, 10481, 10482}, 10475);
+      NumOptions(r, u"kvnd-priv-ui-watermark-type-options",
+                 {DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT,
+                  DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TIMESTAMP,
+                  DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_PICTURE},
+                 DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TEXT);
+      NumOptions(r, u"kvnd-priv-ui-zevoze-watermark-type-options",
+                 {DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_TEXT,
+                  DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_PICTURE},
+                 DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_WATERMARK_TYPE_TEXT);
+      NumOptions(
+          r, u"kvnd-priv-ui-watermark-timestamp-options",
+          {DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_DATETIME, DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_DATE,
+           DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TIME,
+           DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_WEEKDAY_DATETIME,
+           DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_WEEKDAY_DATE,
+           DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_WEEKDAY_DATETIME_TIMEZONE,
+           DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_DATETIME_TIMEZONE,
+           DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TIME_TIMEZONE},
+          DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_DATETIME);
       (void)fPrint;
     });
     m_oModel.Model().GetBooleanFeature(Path(u"kvnd-priv-ui-wm")).SetValue(fPrint);
@@ -202,7 +217,8 @@ TEST(UIWatermarkStoreTest, ASaveRewritesTheSectionLeavesTheFileHiddenAndKeepsQuo
   o.M().restoreWatermark();
   EXPECT_EQ(WsU(o.M().values().csTextName), u"\"Confidential\"");
   // The time stamp writes its name and format, the fax store grey.
-  o.Model().SetOptionNum(u"kvnd-priv-ui-watermark-type-options", 10473);
+  o.Model().SetOptionNum(u"kvnd-priv-ui-watermark-type-options",
+                         DataModelIds::VAL_KVND_PRIV_UI_WATERMARK_TYPE_TIMESTAMP);
   o.M().values().csTimeStampName = CXString(u"Stamp");
   o.M().values().byTimeStampFormat = 6;
   o.M().saveWatermark();

@@ -31,8 +31,11 @@ class ErtPage {
       : m_oHost([fByEmail](SourceDataIntegratorInterfaces& r) {
           Supported(r, u"", {u"fax-out-col", u"kvnd-priv-zevoze-email-confirmation-email-col"});
           Supported(r, u"fax-out-col", {u"confirmation-sheet-email", u"kvnd-ui-zevoze-confirmation-sheet"});
-          papertest::NumOptions(r, u"fax-out-col/kvnd-ui-zevoze-confirmation-sheet", {11050, 11052},
-                                fByEmail ? 11052 : 11050);
+          papertest::NumOptions(
+              r, u"fax-out-col/kvnd-ui-zevoze-confirmation-sheet",
+              {DataModelIds::VAL_KVND_UI_ZEVOZE_NEVER, DataModelIds::VAL_KVND_UI_ZEVOZE_SEND_TO_EMAIL},
+              fByEmail ? DataModelIds::VAL_KVND_UI_ZEVOZE_SEND_TO_EMAIL
+                       : DataModelIds::VAL_KVND_UI_ZEVOZE_NEVER);
         }) {
     m_oHost.Model().GetStringFeature(Path(u"fax-out-col/confirmation-sheet-email")).SetValue(CXString(pszAddresses));
     m_p = dynamic_cast<UIZEVOzeEmailRecipientsMolecule*>(m_oHost.Make(kErtMolecule));
@@ -103,7 +106,8 @@ TEST(UIZEVOzeEmailRecipientsMolecule, ThePromptIsNeverWrittenAndEnablingFollowsT
   o.M()->commitData();
   EXPECT_EQ(o.Stored(), u"");
   EXPECT_TRUE(IsWindowEnabled(o.Edit()));
-  o.Host().M().SetOptionNum(u"fax-out-col/kvnd-ui-zevoze-confirmation-sheet", 11050);
+  o.Host().M().SetOptionNum(u"fax-out-col/kvnd-ui-zevoze-confirmation-sheet",
+                            DataModelIds::VAL_KVND_UI_ZEVOZE_NEVER);
   EXPECT_FALSE(IsWindowEnabled(o.Edit()));
   EXPECT_TRUE(o.M()->validateData());  // not by e-mail: anything goes
 }

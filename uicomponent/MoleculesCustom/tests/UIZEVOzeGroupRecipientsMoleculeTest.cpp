@@ -78,9 +78,21 @@ class GrtPage {
                     {u"kvnd-priv-ui-zevoze-recipient-id", u"kvnd-priv-ui-zevoze-recipient-type", u"recipient-name",
                      u"destination-uri", u"recipient-organization", u"recipient-voice-phone-number",
                      u"recipient-email-address", u"recipient-mailbox-number"});
-          NumOptions(r, u"kvnd-priv-ui-zevoze-phonebook-options", {10428, 10429, 10430, 10644}, 10428);
-          NumOptions(r, u"kvnd-priv-ui-zevoze-default-phonebook-options", {10431, 10432, 10433, 10643}, 10431);
-          NumOptions(r, u"kvnd-priv-ui-recipient-col/kvnd-priv-ui-zevoze-recipient-type", {10443, 10444, 10445}, 10444);
+          NumOptions(r, u"kvnd-priv-ui-zevoze-phonebook-options",
+                     {DM::VAL_KVND_PRIV_UI_PHONEBOOK_LDAP, DM::VAL_KVND_PRIV_UI_PHONEBOOK_PERSONAL,
+                      DM::VAL_KVND_PRIV_UI_PHONEBOOK_SHARED, DM::VAL_KVND_PRIV_UI_PHONEBOOK_DEVICE},
+                     DM::VAL_KVND_PRIV_UI_PHONEBOOK_LDAP);
+          NumOptions(r, u"kvnd-priv-ui-zevoze-default-phonebook-options",
+                     {DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_LDAP,
+                      DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_PERSONAL_10432,
+                      DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_SHARED_10433,
+                      DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_DEVICE},
+                     DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_LDAP);
+          NumOptions(r, u"kvnd-priv-ui-recipient-col/kvnd-priv-ui-zevoze-recipient-type",
+                     {DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP,
+                      DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY,
+                      DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_SHARED_GROUP},
+                     DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY);
         }) {
     m_oBook.Initialize(nullptr, CXString(), false);
     OperatingSystem::CreateDirectoryW(User(CXString(u"PrinterDriver")).GetPersonalFolder());
@@ -167,7 +179,9 @@ TEST(UIZEVOzeGroupRecipientsMolecule, AGroupShowsItsMembersOnlyFromTheDefaultBoo
 TEST(UIZEVOzeGroupRecipientsMolecule, TheCountsFollowTheSelectionAndTheDetailsTakeTheSelectedMember) {
   GrtPage o;
   ASSERT_TRUE(o.Ready());
-  o.Choose(10443, o.MakeBook(u"\\mine.qbk2", u"kvnd-priv-ui-zevoze-personal-phonebook"), 10432);
+  o.Choose(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP,
+           o.MakeBook(u"\\mine.qbk2", u"kvnd-priv-ui-zevoze-personal-phonebook"),
+           DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_PERSONAL_10432);
   UIZEVOzeGroupRecipientsMolecule* p = o.Make();
   ASSERT_NE(p, nullptr);
   UIListViewControl* pList = p->getListView();
@@ -202,14 +216,17 @@ TEST(UIZEVOzeGroupRecipientsMolecule, TheCountsFollowTheSelectionAndTheDetailsTa
 TEST(UIZEVOzeGroupRecipientsMolecule, ColumnsOutOfOrderStayEmptyAndAMissingBookListsNothing) {
   GrtPage o;
   ASSERT_TRUE(o.Ready());
-  o.Choose(10443, o.MakeBook(u"\\mine.qbk2", u"kvnd-priv-ui-zevoze-personal-phonebook"), 10432);
+  o.Choose(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP,
+           o.MakeBook(u"\\mine.qbk2", u"kvnd-priv-ui-zevoze-personal-phonebook"),
+           DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_PERSONAL_10432);
   UIZEVOzeGroupRecipientsMolecule* p = o.Make(kGrtSwappedMolecule);
   ASSERT_NE(p, nullptr);
   ASSERT_EQ(p->getListView()->getItemCount(), 2);
   EXPECT_EQ(GrtCell(*p->getListView(), 0, 0), u"+49 1");
   EXPECT_EQ(GrtCell(*p->getListView(), 0, 1), u"");
   GrtPage oMissing;
-  oMissing.Choose(10443, 1, 10432);
+  oMissing.Choose(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP, 1,
+                  DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_PERSONAL_10432);
   oMissing.Host().Model().GetStringFeature(Path(u"kvnd-priv-ui-zevoze-personal-phonebook"))
       .SetValue(CXString(u"C:\\nowhere\\none.qbk2"));
   std::vector<plat::MessageBoxRequest> vBoxes;
@@ -323,7 +340,8 @@ TEST(UIPhonebookRecipientsMolecule, TheChosenBooksEntriesAndGroupsAreListedAndCo
   GrtPage o;
   ASSERT_TRUE(o.Ready());
   o.MakeBook(u"\\mine.qbk2", u"kvnd-priv-ui-zevoze-personal-phonebook");
-  o.Choose(10444, 0, 10432);
+  o.Choose(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_ENTRY, 0,
+           DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_PERSONAL_10432);
   UIPhonebookRecipientsMolecule* p = o.MakeBookList();
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->getSource(), 10429);  // from the default book
@@ -380,7 +398,7 @@ TEST(UIZEVOzeGroupRecipientsMolecule, LoadingABookShowsTheActivityIndicatorWhile
     const int16_t ksGroup = k.fBook ? o.MakeBook(u"\\mine.qbk2", u"kvnd-priv-ui-zevoze-personal-phonebook") : 1;
     if (!k.fBook)
       o.Host().Model().GetStringFeature(Path(u"kvnd-priv-ui-zevoze-personal-phonebook")).SetValue(CXString(k.pszPath));
-    o.Choose(10443, ksGroup, k.iDefault);
+    o.Choose(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP, ksGroup, k.iDefault);
     plat::MessageBoxPresenter fnPrevious =
         plat::SetMessageBoxPresenter([](const plat::MessageBoxRequest&) { return IDOK; });
     const LONG klBefore = CActivityIndicator::GetActivitiesStartedInProcess();
@@ -397,7 +415,9 @@ TEST(UIZEVOzeGroupRecipientsMolecule, TheLoadingIndicatorIsTitledWithItsText) {
   TextResourceLoader::InitializeEnglishFromCurrentModulePath();
   GrtPage o;
   ASSERT_TRUE(o.Ready());
-  o.Choose(10443, o.MakeBook(u"\\mine.qbk2", u"kvnd-priv-ui-zevoze-personal-phonebook"), 10432);
+  o.Choose(DM::VAL_KVND_PRIV_UI_ZEVOZE_RECIPIENT_PERSONAL_GROUP,
+           o.MakeBook(u"\\mine.qbk2", u"kvnd-priv-ui-zevoze-personal-phonebook"),
+           DM::VAL_KVND_PRIV_UI_DEFAULT_PHONEBOOK_PERSONAL_10432);
   plat::DialogRobot robot;
   std::mutex oLock;
   std::vector<std::u16string> vTitles;

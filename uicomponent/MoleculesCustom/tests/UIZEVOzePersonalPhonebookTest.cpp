@@ -201,8 +201,15 @@ TEST(UIZEVOzePersonalPhonebook, TheOldBookDialogsOfferTheChoicesAndKeepTheUsersO
   papertest::PaperHost oHost([](SourceDataIntegratorInterfaces& r) {
     Supported(r, u"", {u"kvnd-priv-ui-zevoze-old-phonebook-option", u"kvnd-priv-ui-zevoze-old-phonebook-location",
                        u"kvnd-priv-ui-zevoze-phonebook-format"});
-    handlertest::NumOptions(r, u"kvnd-priv-ui-zevoze-old-phonebook-option", {10437, 10438, 10439}, 10437);
-    handlertest::NumOptions(r, u"kvnd-priv-ui-zevoze-phonebook-format", {10462, 10463}, 10463);
+    handlertest::NumOptions(r, u"kvnd-priv-ui-zevoze-old-phonebook-option",
+                            {DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_OLD_PHONEBOOK,
+                             DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_MOVE_OLD_PHONEBOOK,
+                             DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_CREATE_NEW_PHONEBOOK},
+                            DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_OLD_PHONEBOOK);
+    handlertest::NumOptions(r, u"kvnd-priv-ui-zevoze-phonebook-format",
+                            {DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_NEW_FORMAT,
+                             DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_NO_CONVERSION},
+                            DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_NO_CONVERSION);
   });
   oHost.Model().GetStringFeature(Path(u"kvnd-priv-ui-zevoze-old-phonebook-location")).SetValue(CXString(u"C:\\Old\\fax.pb"));
   handlertest::DialogLauncher oDialogs(oHost.Model(), oHost.M().Product());
@@ -218,10 +225,15 @@ TEST(UIZEVOzePersonalPhonebook, TheOldBookDialogsOfferTheChoicesAndKeepTheUsersO
           if (hEdit != nullptr) strShown = roRobot.ShownText(hDlg, GetDlgCtrlID(hEdit));
           for (int i : {10437, 10438, 10439})
             if (handlertest::DialogLauncher::FindControl(hDlg, fnText(i)) != 0) ++cChoices;
-          fFormat = handlertest::DialogLauncher::FindControl(hDlg, fnText(10462)) != 0;
-          EXPECT_TRUE(roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, fnText(10438))));
+          fFormat = handlertest::DialogLauncher::FindControl(
+                        hDlg, fnText(DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_NEW_FORMAT)) != 0;
+          EXPECT_TRUE(roRobot.Click(
+              hDlg, handlertest::DialogLauncher::FindControl(
+                        hDlg, fnText(DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_MOVE_OLD_PHONEBOOK))));
           if (fFormat) {
-            EXPECT_TRUE(roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, fnText(10462))));
+            EXPECT_TRUE(roRobot.Click(
+                hDlg, handlertest::DialogLauncher::FindControl(
+                          hDlg, fnText(DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_NEW_FORMAT))));
           }
         },
         true);
@@ -232,7 +244,8 @@ TEST(UIZEVOzePersonalPhonebook, TheOldBookDialogsOfferTheChoicesAndKeepTheUsersO
     EXPECT_EQ(fFormat, kiDialog == 106);
     EXPECT_EQ(oHost.M().Option(u"kvnd-priv-ui-zevoze-old-phonebook-option"), 10438);
     EXPECT_EQ(oHost.M().Option(u"kvnd-priv-ui-zevoze-phonebook-format"), kiDialog == 106 ? 10462 : 10463);
-    oHost.M().SetOptionNum(u"kvnd-priv-ui-zevoze-old-phonebook-option", 10437);
+    oHost.M().SetOptionNum(u"kvnd-priv-ui-zevoze-old-phonebook-option",
+                           DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_OLD_PHONEBOOK);
   }
 }
 
@@ -275,8 +288,15 @@ TEST(UIZEVOzePersonalPhonebook, AnOldestFormatBookIsOfferedIn105Or106AndTheChoic
                          u"kvnd-priv-ui-zevoze-old-phonebook-location", u"kvnd-priv-ui-zevoze-moved-phonebook-location",
                          u"kvnd-priv-ui-zevoze-phonebook-format"});
       Supported(r, u"fax-out-col", {u"kvnd-zevoze-firsttime"});
-      handlertest::NumOptions(r, u"kvnd-priv-ui-zevoze-old-phonebook-option", {10437, 10438, 10439}, 10437);
-      handlertest::NumOptions(r, u"kvnd-priv-ui-zevoze-phonebook-format", {10462, 10463}, 10463);
+      handlertest::NumOptions(r, u"kvnd-priv-ui-zevoze-old-phonebook-option",
+                              {DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_OLD_PHONEBOOK,
+                               DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_MOVE_OLD_PHONEBOOK,
+                               DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_CREATE_NEW_PHONEBOOK},
+                              DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_OLD_PHONEBOOK);
+      handlertest::NumOptions(r, u"kvnd-priv-ui-zevoze-phonebook-format",
+                              {DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_NEW_FORMAT,
+                               DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_NO_CONVERSION},
+                              DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_NO_CONVERSION);
     });
     DataModelManager& roModel = oHost.Model();
     roModel.GetBooleanFeature(Path(u"fax-out-col/kvnd-zevoze-firsttime")).SetValue(true);
@@ -321,12 +341,19 @@ TEST(UIZEVOzePersonalPhonebook, AnOldestFormatBookIsOfferedIn105Or106AndTheChoic
         [&](HWND hDlg, plat::DialogRobot& roRobot) {
           // The conversion's activity indicator is a window of its own.
           if (roRobot.Text(hDlg) != kstrTitle) return;
-          fFormatOffered = handlertest::DialogLauncher::FindControl(hDlg, fnText(10462)) != 0;
+          fFormatOffered =
+              handlertest::DialogLauncher::FindControl(
+                  hDlg, fnText(DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_NEW_FORMAT)) != 0;
           HWND hEdit = handlertest::DialogLauncher::FindClass(hDlg, u"Edit");
           if (hEdit != nullptr) strOldShown = roRobot.ShownText(hDlg, GetDlgCtrlID(hEdit));
           EXPECT_TRUE(roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, fnText(k.iChoice))));
           if (fFormatOffered) {
-            EXPECT_TRUE(roRobot.Click(hDlg, handlertest::DialogLauncher::FindControl(hDlg, fnText(k.fConvert ? 10462 : 10463))));
+            EXPECT_TRUE(roRobot.Click(
+                hDlg,
+                handlertest::DialogLauncher::FindControl(
+                    hDlg,
+                    fnText(k.fConvert ? DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_USE_NEW_FORMAT
+                                      : DataModelIds::VAL_KVND_PRIV_UI_ZEVOZE_PHONEBOOK_NO_CONVERSION))));
           }
         },
         k.fOk);

@@ -127,7 +127,8 @@ TEST(UICheckBoxMoleculeTest, AnOptionFeatureNeedsBothValuesOfferedAndAnUnsupport
                         {CheckOption(DM::VAL_ONE_SIDED_5420), CheckOption(DM::VAL_TWO_SIDED_LONG_EDGE)});
   CheckDefinition oMissing(DM::FEAT_SIDES,
                            {CheckOption(DM::VAL_ONE_SIDED_5420), CheckOption(DM::VAL_NONE_5510)});
-  CheckDefinition oUnsupported(673, {CheckOption(6010), CheckOption(6011)});
+  CheckDefinition oUnsupported(673,
+                               {CheckOption(DM::VAL_ZOZ_MODE_RGB), CheckOption(DM::VAL_ZOZ_MODE_RGB_GAMMA1)});
   EXPECT_EQ(UICheckBoxMolecule(oFixture.init(*oBoth.apoData)).needsToExist(), 1);
   EXPECT_EQ(UICheckBoxMolecule(oFixture.init(*oMissing.apoData)).needsToExist(), 0);
   EXPECT_EQ(UICheckBoxMolecule(oFixture.init(*oUnsupported.apoData)).needsToExist(), 0);

@@ -217,7 +217,8 @@ TEST(UIComboListMoleculeTest, HideWhenFewerThanTwoDeletesAComboButNeverAListBox)
 
 TEST(UIComboListMoleculeTest, AnUnsupportedFeatureIsDeletedBeforeAnyControl) {
   PickOneFixture oFixture;
-  ComboDefinition oUnsupported(673, {Option(6010)});  // color-adjustment-set: not in the model
+  ComboDefinition oUnsupported(673,
+                               {Option(DM::VAL_ZOZ_MODE_RGB)});  // color-adjustment-set: not in the model
   UIComboBoxMolecule oCombo(oFixture.init(*oUnsupported.apoData));
   EXPECT_EQ(oCombo.needsToExist(), 0);
   EXPECT_EQ(oCombo.getComboListControl(), nullptr);
@@ -409,13 +410,11 @@ TEST(UIComboListMoleculeTest, AnOptionButtonOnlyWhenAnOfferedOptionHasAnActionAn
 
 namespace {
 
-constexpr int32_t kMediaCol = 210, kMediaType = 175, kStationery = 6800, kHeavyweight = 6807, kGlossy = 6815,
-                  kMediaSource = 1026;
-const int32_t kaMediaTypePath[] = {kMediaCol, kMediaType};
+const int32_t kaMediaTypePath[] = {DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE};
 
 SettingIdentifier MediaType() {
-  SettingIdentifier o(F(kMediaCol));
-  o.PushFeature(F(kMediaType));
+  SettingIdentifier o(F(DM::FEAT_MEDIA_COL));
+  o.PushFeature(F(DM::FEAT_MEDIA_TYPE));
   return o;
 }
 
@@ -427,13 +426,18 @@ class MediaTypeSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oMembers;
-    oMembers.AddFeature(F(kMediaType));
-    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(F(kMediaCol)), oMembers, true);
-    roCaps.AddOptionsCapability(MediaType(), {ValueId(V(kStationery)), ValueId(V(kHeavyweight)), ValueId(V(kGlossy))},
-                                true);
-    roCaps.AddFeatureSupportingUserDefinedValuesCapability(SettingIdentifier(F(kMediaCol)), FeatureId(F(kMediaType)),
-                                                           true);
-    ro.GetDefaultSettings().GetStringFeature(FeatureId(F(kMediaSource))).SetValue(CXString(m_pszSource));
+    oMembers.AddFeature(F(DM::FEAT_MEDIA_TYPE));
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(F(DM::FEAT_MEDIA_COL)), oMembers, true);
+    roCaps.AddOptionsCapability(
+        MediaType(),
+        {ValueId(V(DM::VAL_STATIONERY_6800)), ValueId(V(DM::VAL_STATIONERY_HEAVYWEIGHT_6807)),
+         ValueId(V(DM::VAL_STATIONERY_GLOSSY_A_6815))},
+        true);
+    roCaps.AddFeatureSupportingUserDefinedValuesCapability(SettingIdentifier(F(DM::FEAT_MEDIA_COL)),
+                                                           FeatureId(F(DM::FEAT_MEDIA_TYPE)), true);
+    ro.GetDefaultSettings()
+        .GetStringFeature(FeatureId(F(DM::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE)))
+        .SetValue(CXString(m_pszSource));
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 
@@ -448,20 +452,23 @@ TEST(UIComboListMoleculeTest, ACustomMediaTypeListLeavesOutTheUserDefinedEntryAn
     int iShown;
     int iIndex;
   };
-  for (const Case& k : {Case{u"", {kStationery, kHeavyweight, 1}, 1, 2}, Case{u"   ", {kStationery, kHeavyweight, 1}, 1, 2},
-                        Case{u"Custom types", {kStationery, kHeavyweight}, 0, 0}}) {
+  for (const Case& k :
+       {Case{u"", {DM::VAL_STATIONERY_6800, DM::VAL_STATIONERY_HEAVYWEIGHT_6807, 1}, 1, 2},
+        Case{u"   ", {DM::VAL_STATIONERY_6800, DM::VAL_STATIONERY_HEAVYWEIGHT_6807, 1}, 1, 2},
+        Case{u"Custom types", {DM::VAL_STATIONERY_6800, DM::VAL_STATIONERY_HEAVYWEIGHT_6807}, 0, 0}}) {
     SCOPED_TRACE(std::string(k.pszSource, k.pszSource + std::char_traits<char16_t>::length(k.pszSource)));
     MediaTypeSource oSource(k.pszSource);
-    PickOneFixture oFixture({kMediaCol, kMediaSource}, &oSource);
+    PickOneFixture oFixture({DM::FEAT_MEDIA_COL, DM::FEAT_KVND_CUSTOM_MEDIA_TYPES_SOURCE}, &oSource);
     const UIFeaturePathRecord koPath{kaMediaTypePath, 2};
-    ComboDefinition oDef(0, {Option(kStationery, u"Plain"), Option(kHeavyweight, u"Heavy"), Option(1, u"Custom")});
+    ComboDefinition oDef(0, {Option(DM::VAL_STATIONERY_6800, u"Plain"),
+                             Option(DM::VAL_STATIONERY_HEAVYWEIGHT_6807, u"Heavy"), Option(1, u"Custom")});
     oDef.aControls[0].feature = reinterpret_cast<UIFeatureReference>(&koPath);
     UIComboBoxMolecule oCombo(oFixture.init(*oDef.apoData));
     const auto Set = [&](int32_t i) { oFixture.model().GetOptionFeature(MediaType()).SetValue(ValueId(V(i)), true, false); };
-    Set(kHeavyweight);
+    Set(DM::VAL_STATIONERY_HEAVYWEIGHT_6807);
     ASSERT_EQ(oCombo.needsToExist(), 1);
     oFixture.show(oCombo);
-    Set(kGlossy);  // offered, but no entry of its own
+    Set(DM::VAL_STATIONERY_GLOSSY_A_6815);  // offered, but no entry of its own
     EXPECT_EQ(Values(oCombo), k.viValues);
     EXPECT_EQ(oCombo.setCurrentSelection(), k.iShown);
     EXPECT_EQ(oCombo.getComboListControl()->getCurrentSelection(true), k.iIndex);

@@ -350,8 +350,6 @@ namespace moleculepicturetest {
 
 // The separator sheets: a type under the separator collection and a media
 // colour two levels further down, the path the media-colour picture follows.
-constexpr int32_t kSeparator = 420, kSeparatorType = 419, kMediaCol = 210, kMediaColor = 174;
-constexpr int32_t kBlankSeparator = 8140, kPrintedSeparator = 8141, kWhite = 6754, kPink = 6756;
 
 SettingIdentifier Path(std::initializer_list<int32_t> il) {
   SettingIdentifier o;
@@ -364,28 +362,32 @@ class SeparatorSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oSeparator;
-    oSeparator.AddFeature(F(kSeparatorType));
-    oSeparator.AddFeature(F(kMediaCol));
-    roCaps.AddListOfFeaturesSupportedCapability(Path({kSeparator}), oSeparator, true);
+    oSeparator.AddFeature(F(DM::FEAT_KVND_TRANSPARENCY_SEPARATOR));
+    oSeparator.AddFeature(F(DM::FEAT_MEDIA_COL));
+    roCaps.AddListOfFeaturesSupportedCapability(Path({DM::FEAT_KVND_SEPARATOR_COL}), oSeparator, true);
     FeatureIdList oMedia;
-    oMedia.AddFeature(F(kMediaColor));
-    roCaps.AddListOfFeaturesSupportedCapability(Path({kSeparator, kMediaCol}), oMedia, true);
-    roCaps.AddOptionsCapability(Path({kSeparator, kSeparatorType}),
-                                {ValueId(V(kBlankSeparator)), ValueId(V(kPrintedSeparator))}, true);
-    roCaps.AddOptionsCapability(Path({kSeparator, kMediaCol, kMediaColor}), {ValueId(V(kWhite)), ValueId(V(kPink))},
+    oMedia.AddFeature(F(DM::FEAT_MEDIA_COLOR));
+    roCaps.AddListOfFeaturesSupportedCapability(Path({DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_MEDIA_COL}),
+                                                oMedia, true);
+    roCaps.AddOptionsCapability(Path({DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_KVND_TRANSPARENCY_SEPARATOR}),
+                                {ValueId(V(DM::VAL_TRANSPARENCY_SEPARATOR_BLANK)),
+                                 ValueId(V(DM::VAL_TRANSPARENCY_SEPARATOR_PRINTED))},
                                 true);
+    roCaps.AddOptionsCapability(Path({DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}),
+                                {ValueId(V(DM::VAL_BLUE_6754)), ValueId(V(DM::VAL_BUFF))}, true);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
 
 TEST(UIMoleculePictureTest, AMediaColourPictureFollowsOnlyTheSeparatorColourAndStopsListeningWhenDestroyed) {
   SeparatorSource oSeparators;
-  PickOneFixture oFixture({kSeparator}, &oSeparators);
+  PickOneFixture oFixture({DM::FEAT_KVND_SEPARATOR_COL}, &oSeparators);
   auto set = [&](std::initializer_list<int32_t> il, int32_t iValue) {
     oFixture.model().GetOptionFeature(Path(il)).SetValue(ValueId(V(iValue)), true, false);
   };
-  set({kSeparator, kSeparatorType}, kBlankSeparator);
-  set({kSeparator, kMediaCol, kMediaColor}, kWhite);
+  set({DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_KVND_TRANSPARENCY_SEPARATOR},
+      DM::VAL_TRANSPARENCY_SEPARATOR_BLANK);
+  set({DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}, DM::VAL_BLUE_6754);
   // Room for the whole picture: its id shows at its foot.
   UIImageRecord oPicture = Picture(27, false);
   oPicture.iWidth = 50;
@@ -413,10 +415,22 @@ TEST(UIMoleculePictureTest, AMediaColourPictureFollowsOnlyTheSeparatorColourAndS
   // The type is read only when the colour changes: its own change leaves the
   // picture as it was, the next colour change shows both.
   const Step kaSteps[] = {
-      {"colour to pink", {kSeparator, kMediaCol, kMediaColor}, kPink, true},
-      {"colour back to white", {kSeparator, kMediaCol, kMediaColor}, kWhite, true},
-      {"separator type elsewhere on the path", {kSeparator, kSeparatorType}, kPrintedSeparator, false},
-      {"colour to pink with the printed type", {kSeparator, kMediaCol, kMediaColor}, kPink, true},
+      {"colour to pink",
+       {DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR},
+       DM::VAL_BUFF,
+       true},
+      {"colour back to white",
+       {DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR},
+       DM::VAL_BLUE_6754,
+       true},
+      {"separator type elsewhere on the path",
+       {DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_KVND_TRANSPARENCY_SEPARATOR},
+       DM::VAL_TRANSPARENCY_SEPARATOR_PRINTED,
+       false},
+      {"colour to pink with the printed type",
+       {DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR},
+       DM::VAL_BUFF,
+       true},
   };
   long long llBefore = kllBlankWhite;
   for (const Step& kr : kaSteps) {
@@ -429,7 +443,7 @@ TEST(UIMoleculePictureTest, AMediaColourPictureFollowsOnlyTheSeparatorColourAndS
   oFixture.page().clear();
   p->~ComboWithPictures();
   std::fill(std::begin(ab), std::end(ab), static_cast<unsigned char>(0));
-  set({kSeparator, kMediaCol, kMediaColor}, kWhite);
+  set({DM::FEAT_KVND_SEPARATOR_COL, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_COLOR}, DM::VAL_BLUE_6754);
   EXPECT_EQ(std::count(std::begin(ab), std::end(ab), 0), static_cast<long>(sizeof(ab)));
 }
 

@@ -11,6 +11,7 @@
 #include "AttributeBytesRawList.h"
 #include "AttributeBytesValueId.h"
 #include "ByteBuffer.h"
+#include "DataModelVocabulary.h"
 #include "DebugMessageManager.h"
 #include "PersistentAttributes.h"
 #include "PlatformPath.h"
@@ -89,7 +90,7 @@ class TextResourceLoaderHandleTest : public dbgtest::FreshRootTest {
 
 TEST_F(TextResourceLoaderHandleTest, LanguageSettingChoosesTheLibrary) {
   // The first request unpacks the package.
-  SetSettings(LanguageState(9865));
+  SetSettings(LanguageState(DataModelIds::VAL_DE));
   EXPECT_EQ(Str(TextResourceLoader::GenerateTextDllFilePath(m_hPrinter)), Library(u"de"));
   EXPECT_TRUE(std::filesystem::exists(plat::ToHostPath(Library(u"de").c_str())));
 
@@ -102,13 +103,13 @@ TEST_F(TextResourceLoaderHandleTest, LanguageSettingChoosesTheLibrary) {
     ByteBuffer settings;
     std::u16string code;
   } cases[] = {
-      {"en-us", LanguageState(9867), u"en-us"},
+      {"en-us", LanguageState(DataModelIds::VAL_EN_US), u"en-us"},
       // Not installed: the first installed language, "en-us" first.
-      {"fr", LanguageState(9870), u"en-us"},
-      {"resource ids", LanguageState(9887), u"en-us"},
+      {"fr", LanguageState(DataModelIds::VAL_FR), u"en-us"},
+      {"resource ids", LanguageState(DataModelIds::VAL_KVND_LANGUAGE_RESOURCE_IDS), u"en-us"},
       // No setting, the system setting and unreadable settings follow the user's UI language.
-      {"use system", LanguageState(9860), ui},
-      {"unspecified", LanguageState(5001), ui},
+      {"use system", LanguageState(DataModelIds::VAL_KVND_LANGUAGE_USE_SYSTEM), ui},
+      {"unspecified", LanguageState(DataModelIds::VAL_UNSPECIFIED), ui},
       {"damaged", ByteBuffer(24, 0xAB), ui},
   };
   for (const auto& c : cases) {
@@ -120,10 +121,10 @@ TEST_F(TextResourceLoaderHandleTest, LanguageSettingChoosesTheLibrary) {
 }
 
 TEST_F(TextResourceLoaderHandleTest, InitializeByPrinterKeepsTheFirstLibraryUnlessForced) {
-  SetSettings(LanguageState(9865));
+  SetSettings(LanguageState(DataModelIds::VAL_DE));
   EXPECT_TRUE(TextResourceLoader::Initialize(m_hPrinter, false));
   EXPECT_EQ(Str(TextResourceLoader::GetCurrentLanguage()), u"de");
-  SetSettings(LanguageState(9867));
+  SetSettings(LanguageState(DataModelIds::VAL_EN_US));
   EXPECT_TRUE(TextResourceLoader::Initialize(m_hPrinter, false));
   EXPECT_EQ(Str(TextResourceLoader::GetCurrentLanguage()), u"de");
   EXPECT_TRUE(TextResourceLoader::Initialize(m_hPrinter, true));

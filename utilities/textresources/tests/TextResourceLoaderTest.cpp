@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "DataModelVocabulary.h"
 #include "PlatformResources.h"
 #include "TextResourceLoader.h"
 #include "TextResourceTestSupport.h"
@@ -64,19 +65,24 @@ TEST_F(TextResourceLoaderTest, LanguageIdentifiers) {
 
 TEST_F(TextResourceLoaderTest, LanguageSettingsAndLibraryNames) {
   plat::SetUILanguagesForTesting(0x0407, 0x040C);
-  EXPECT_EQ(Str(TextResourceLoader::GetLanguageCodeForLanguageSetting(5001)),
+  EXPECT_EQ(Str(TextResourceLoader::GetLanguageCodeForLanguageSetting(DataModelIds::VAL_UNSPECIFIED)),
             u"de");  // the user's, not the system's
-  EXPECT_EQ(Str(TextResourceLoader::GetLanguageCodeForLanguageSetting(9860)), u"de");
+  EXPECT_EQ(
+      Str(TextResourceLoader::GetLanguageCodeForLanguageSetting(DataModelIds::VAL_KVND_LANGUAGE_USE_SYSTEM)),
+      u"de");
   EXPECT_EQ(Str(TextResourceLoader::GetSystemLanguage()), u"fr");
-  EXPECT_EQ(Str(TextResourceLoader::GetLanguageCodeForLanguageSetting(9861)), u"bg");
-  EXPECT_EQ(Str(TextResourceLoader::GetLanguageCodeForLanguageSetting(9867)), u"en-us");
-  EXPECT_EQ(Str(TextResourceLoader::GetLanguageCodeForLanguageSetting(9886)), u"zh-cht");
-  EXPECT_EQ(Str(TextResourceLoader::GetLanguageCodeForLanguageSetting(11045)), u"ar");
-  EXPECT_EQ(Str(TextResourceLoader::GetLanguageCodeForLanguageSetting(11253)), u"hr");
-  EXPECT_EQ(Str(TextResourceLoader::GetLanguageCodeForLanguageSetting(9887)), u"kvnd-language-resource-ids");
+  EXPECT_EQ(Str(TextResourceLoader::GetLanguageCodeForLanguageSetting(DataModelIds::VAL_BG)), u"bg");
+  EXPECT_EQ(Str(TextResourceLoader::GetLanguageCodeForLanguageSetting(DataModelIds::VAL_EN_US)), u"en-us");
+  EXPECT_EQ(Str(TextResourceLoader::GetLanguageCodeForLanguageSetting(DataModelIds::VAL_ZH_CHT)), u"zh-cht");
+  EXPECT_EQ(Str(TextResourceLoader::GetLanguageCodeForLanguageSetting(DataModelIds::VAL_AR)), u"ar");
+  EXPECT_EQ(Str(TextResourceLoader::GetLanguageCodeForLanguageSetting(DataModelIds::VAL_HR)), u"hr");
+  EXPECT_EQ(Str(TextResourceLoader::GetLanguageCodeForLanguageSetting(
+                DataModelIds::VAL_KVND_LANGUAGE_RESOURCE_IDS)),
+            u"kvnd-language-resource-ids");
   {
     CheckReports reports;
-    EXPECT_TRUE(TextResourceLoader::GetLanguageCodeForLanguageSetting(9888).IsEmpty());
+    EXPECT_TRUE(
+        TextResourceLoader::GetLanguageCodeForLanguageSetting(DataModelIds::VAL_HCF_OVERSIZED).IsEmpty());
     EXPECT_TRUE(reports.Contains(u"Unsupported Language found in GenerateTextDllFilepath()!"));
   }
   EXPECT_EQ(Str(TextResourceLoader::GetCompanySpecificLanguageDllFileNameForCode(u"O")), u"textpack.dll");
