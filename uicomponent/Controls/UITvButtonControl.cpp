@@ -363,7 +363,7 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
       const int kiFinishing = BtnReadOption(ro, koFinishings);
       if (kiFinishing == DM::VAL_111 || kiFinishing == DM::VAL_110) {
         BtnSetOption(ro, SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_BOOKLET),
-                     kiFinishing == DM::VAL_111 ? 8039 : 8059);
+                     kiFinishing == DM::VAL_111 ? DM::VAL_KVND_111 : DM::VAL_KVND_110);
         BtnSetOption(ro, SettingIdentifier(DM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT),
                      DM::VAL_KVND_PRIV_UI_IMPOSED_BY_DRIVER);
       }
@@ -453,8 +453,10 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
           BtnSetBool(ro, iBoolean, false);
         }
       };
-      kfnName(2201, 439, 82, fLoginAsSender, kcsSender);
-      kfnName(2202, 440, 83, fLoginAsRecipient, kcsRecipient);
+      kfnName(DM::FEAT_KVND_PRIV_UI_IMPORT_JT_IGNORE_SENDER_NAME, DM::FEAT_KVND_LOGIN_NAME_AS_SENDER_NAME,
+              DM::FEAT_REQUESTING_USER_NAME, fLoginAsSender, kcsSender);
+      kfnName(DM::FEAT_KVND_PRIV_UI_IMPORT_JT_IGNORE_RECIPIENT_NAME, DM::FEAT_KVND_LOGIN_NAME_AS_RECIPIENT_NAME,
+              DM::FEAT_JOB_RECIPIENT_NAME, fLoginAsRecipient, kcsRecipient);
       if (BtnReadBool(ro, DM::FEAT_KVND_PRIV_UI_IMPORT_JT_IGNORE_BANNER_MESSAGE, fIgnore) && fIgnore) BtnSetString(ro, DM::FEAT_JOB_SHEET_MESSAGE, kcsBanner);
       if (BtnReadBool(ro, DM::FEAT_KVND_PRIV_UI_IMPORT_JT_IGNORE_START_MESSAGE, fIgnore) && fIgnore) BtnSetString(ro, DM::FEAT_JOB_MESSAGE_TO_OPERATOR, kcsOperator);
       SettingIdentifier koCycle(DM::FEAT_FORMS_COL, 0u);
@@ -462,9 +464,9 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
       int iCycle = 0;
       if (BtnSupported(ro, koCycle) && ro.GetIntegerFeature(koCycle).GetValue(iCycle, DM::E_UNSUPPORTED_OK))
         BtnSetOption(ro, SettingIdentifier(DM::FEAT_KVND_APPLY_FORM_PAGES),
-                     iCycle == 1  ? 8150
-                     : iCycle < 1 ? 8151
-                                  : 8152);
+                     iCycle == 1  ? DM::VAL_APPLY_THROUGOUT_JOB
+                     : iCycle < 1 ? DM::VAL_APPLY_ONCE
+                                  : DM::VAL_APPLY_ONCE_THEN_REPEAT);
       int iCopies = 0;
       if (BtnSupported(ro, SettingIdentifier(DM::FEAT_COPIES)) &&
           ro.GetIntegerFeature(SettingIdentifier(DM::FEAT_COPIES)).GetValue(iCopies, DM::E_UNSUPPORTED_OK) &&

@@ -275,8 +275,8 @@ void UIOneTouchEditPresetsListMolecule::editRequest(HWND hwnd) {
   if (m_iKind == 105) {
     SetString(p, DM::FEAT_KVND_PRIV_UI_PREVIOUS_PRESET_NAME, kcsName);
     const bool kfShared = kp->llFeature == DM::FEAT_KVND_SHARED_SAVED_SETTINGS;
-    SetOption(p, DM::FEAT_KVND_PRIV_UI_SELECT_SHARE_PRESET, kfShared ? 11316 : 11317);
-    SetOption(p, DM::FEAT_KVND_PRIV_UI_PREVIOUS_SHARE_PRESET, kfShared ? 11318 : 11319);
+    SetOption(p, DM::FEAT_KVND_PRIV_UI_SELECT_SHARE_PRESET, kfShared ? DM::VAL_ON_11316 : DM::VAL_OFF_11317);
+    SetOption(p, DM::FEAT_KVND_PRIV_UI_PREVIOUS_SHARE_PRESET, kfShared ? DM::VAL_ON_11318 : DM::VAL_OFF_11319);
     iDialog = kEditPresetsDialog;
   } else if (const int kiValue = ValueNamed(p, DM::FEAT_KVND_PRIV_1VODOR_SETTINGS, kcsName); kiValue != 0) {
     SetOption(p, DM::FEAT_KVND_PRIV_1VODOR_SETTINGS, kiValue);
