@@ -58,13 +58,13 @@ SettingIdentifier BtnPath(std::initializer_list<int> il) {
 
 bool BtnSupported(DataModelFeatureServices& ro, const SettingIdentifier& kro) { return ro.IsFeatureSupported(kro, true); }
 
-bool BtnReadBool(DataModelFeatureServices& ro, int iFeature, bool& rf) {
+bool BtnReadBool(DataModelFeatureServices& ro, DM::tagFeatureEnum eFeature, bool& rf) {
   rf = false;
-  const SettingIdentifier ko = SettingIdentifier(static_cast<DM::tagFeatureEnum>(iFeature));
+  const SettingIdentifier ko = SettingIdentifier(eFeature);
   return BtnSupported(ro, ko) && ro.GetBooleanFeature(ko).GetValue(rf, DM::E_UNSUPPORTED_OK);
 }
-void BtnSetBool(DataModelFeatureServices& ro, int iFeature, bool f) {
-  const SettingIdentifier ko = SettingIdentifier(static_cast<DM::tagFeatureEnum>(iFeature));
+void BtnSetBool(DataModelFeatureServices& ro, DM::tagFeatureEnum eFeature, bool f) {
+  const SettingIdentifier ko = SettingIdentifier(eFeature);
   if (BtnSupported(ro, ko)) ro.GetBooleanFeature(ko).SetValue(f);
 }
 CXString BtnReadString(DataModelFeatureServices& ro, const SettingIdentifier& ko, bool fOnlySpecified, bool* pfRead) {
@@ -77,8 +77,8 @@ CXString BtnReadString(DataModelFeatureServices& ro, const SettingIdentifier& ko
   if (pfRead != nullptr) *pfRead = fRead;
   return cs;
 }
-void BtnSetString(DataModelFeatureServices& ro, int iFeature, const CXString& krcs) {
-  const SettingIdentifier ko = SettingIdentifier(static_cast<DM::tagFeatureEnum>(iFeature));
+void BtnSetString(DataModelFeatureServices& ro, DM::tagFeatureEnum eFeature, const CXString& krcs) {
+  const SettingIdentifier ko = SettingIdentifier(eFeature);
   if (BtnSupported(ro, ko)) ro.GetStringFeature(ko).SetValue(krcs);
 }
 int BtnReadOption(DataModelFeatureServices& ro, const SettingIdentifier& ko) {
@@ -86,8 +86,8 @@ int BtnReadOption(DataModelFeatureServices& ro, const SettingIdentifier& ko) {
   if (!BtnSupported(ro, ko) || !ro.GetOptionFeature(ko).GetValue(o, DM::E_UNSUPPORTED_OK)) return DM::VAL_UNSPECIFIED;
   return static_cast<int>(o.GetValueEnum());
 }
-void BtnSetOption(DataModelFeatureServices& ro, const SettingIdentifier& ko, int iValue) {
-  if (BtnSupported(ro, ko)) ro.GetOptionFeature(ko).SetValue(ValueId(static_cast<DM::tagValueEnum>(iValue)), true, false);
+void BtnSetOption(DataModelFeatureServices& ro, const SettingIdentifier& ko, DM::tagValueEnum eValue) {
+  if (BtnSupported(ro, ko)) ro.GetOptionFeature(ko).SetValue(ValueId(eValue), true, false);
 }
 
 void ShowBtnCaught(const std::exception* kpException, int iLine, HWND hwnd) {
@@ -444,13 +444,14 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
         BtnSetBool(ro, DM::FEAT_KVND_DOC_NAME_AS_JOB_NAME,
                    BtnReadString(ro, SettingIdentifier(DM::FEAT_JOB_NAME), false, nullptr).IsEmpty() != 0);
       }
-      const auto kfnName = [&](int iOption, int iBoolean, int iString, bool fKept, const CXString& krcsKept) {
+      const auto kfnName = [&](DM::tagFeatureEnum eOption, DM::tagFeatureEnum eBoolean, DM::tagFeatureEnum eString,
+                                bool fKept, const CXString& krcsKept) {
         bool f = false;
-        if (BtnReadBool(ro, iOption, f) && f) {
-          BtnSetBool(ro, iBoolean, fKept);
-          if (!fKept) BtnSetString(ro, iString, krcsKept);
+        if (BtnReadBool(ro, eOption, f) && f) {
+          BtnSetBool(ro, eBoolean, fKept);
+          if (!fKept) BtnSetString(ro, eString, krcsKept);
         } else {
-          BtnSetBool(ro, iBoolean, false);
+          BtnSetBool(ro, eBoolean, false);
         }
       };
       kfnName(DM::FEAT_KVND_PRIV_UI_IMPORT_JT_IGNORE_SENDER_NAME, DM::FEAT_KVND_LOGIN_NAME_AS_SENDER_NAME,

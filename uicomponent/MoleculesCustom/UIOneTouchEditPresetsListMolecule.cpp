@@ -57,19 +57,19 @@ bool Supported(DataModelFeatureServices* p, const SettingIdentifier& kro) {
   return p != nullptr && p->IsFeatureSupported(kro, true);
 }
 
-void SetString(DataModelFeatureServices* p, int iFeature, const CXString& krcs) {
-  const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(iFeature));
+void SetString(DataModelFeatureServices* p, DM::tagFeatureEnum eFeature, const CXString& krcs) {
+  const SettingIdentifier ko(eFeature);
   if (Supported(p, ko)) p->GetStringFeature(ko).SetValue(krcs);
 }
 
-void SetOption(DataModelFeatureServices* p, int iFeature, int iValue) {
-  const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(iFeature));
+void SetOption(DataModelFeatureServices* p, DM::tagFeatureEnum eFeature, int iValue) {
+  const SettingIdentifier ko(eFeature);
   if (Supported(p, ko)) p->GetOptionFeature(ko).SetValue(ValueId(static_cast<DM::tagValueEnum>(iValue)), true, false);
 }
 
 // The value of the feature whose display string is the name; 0 when none is.
-int ValueNamed(DataModelFeatureServices* p, int iFeature, const CXString& krcsName) {
-  const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(iFeature));
+int ValueNamed(DataModelFeatureServices* p, DM::tagFeatureEnum eFeature, const CXString& krcsName) {
+  const SettingIdentifier ko(eFeature);
   if (!Supported(p, ko)) return 0;
   const OdqUniquePtr<const OptionCapability> kapo = p->GetOptionFeature(ko).GetOptionCapabilities();
   for (int i = 0; kapo && i < kapo->GetNumberOfValues(); ++i) {
