@@ -52,6 +52,20 @@ testsupport/, bench/, fuzz/ and build folders. What counts as a literal:
   {7153, u"Tray_1", ...}: a row of a table whose first column the file hands
     to a cast or a helper, or compares with a vocabulary call, a variable of
     a feature or a value, or a parameter its calls hand one
+  Get(c ? 46 : DM::FEAT_COPIES), iOption = kf ? 8178 : 8176, iOption = 8170
+    (a branch of a ternary in the place of a cast, a helper or a function
+    taking a feature or a value, or set to a variable the file hands to one
+    or compares with a generated name; a number set to such a variable)
+  int Level() { return 46; } where some file hands Level()'s result to a
+    cast or a helper, compares it with a generated name or sets it to a
+    variable the file hands to one (as a ternary's branch too)
+  {123, u"Images"}: a row of a table whose first column holds a generated
+    name in another row, of a struct of no name or of pairs whose first
+    field the file hands to a cast or a helper
+  x == 46 || x == 47, switch (x) { case 46: }: x a variable the function
+    hands to a cast or a helper or sets from one; switch (LoF(v)) alike
+  fnSet(90, 47), fnSet a lambda handing its integer on to a function's place
+    of a feature or a value
 0 and 1 (no feature, the wildcard; indices) are not counted. A feature's
 number is below 5000, a value's from 5000 on.
 
@@ -383,6 +397,7 @@ class Tree:
         self.calls = {}  # path: see vocabulary_calls()
         self.variables = {}  # path: see variable_kinds()
         self.results = None  # see result_kinds()
+        self.pairs = None  # see pair_types()
         self.places = Places(self)
 
     def compiled(self, pattern):
@@ -1439,8 +1454,11 @@ def table_rows(tree, source, fields):
 
 
 # ---- Ternaries, returns, pair tables and membership tests ----
-# Each rule has a name; OFF holds the names of those switched off (the planted
-# cases show that each one finds what the others miss).
+# Each rule has a name: "ternary" (a ternary's branch, a number set to a
+# variable of a feature or a value), "return", "pair", "membership" and
+# "lambda" (a lambda's parameter handed on, see Places.kinds). OFF holds the
+# names of those switched off: the planted cases show that each one finds
+# what the others miss.
 OFF = set()
 
 
@@ -1485,9 +1503,7 @@ def place_kind(tree, source, text, paren, index, arguments):
 TERNARY_THEN = re.compile(r"\?[ \n]*(?P<n>[0-9]+)(?=[ \n]*:(?!:))")
 TERNARY_ELSE = re.compile(r":(?!:)[ \n]*(?P<n>[0-9]+)[ \n]*(?=[),;])")
 # A number set to a variable: iOption = 8170; (see variable_kinds).
-NUMBER_SET = re.compile(r"(?<![=!<>+\-*/%&|^])=[ ]*(?P<n>[0-9]+)[ ]*;")
-
-
+NUMBER_SET = re.compile(r"=[ ]*(?P<n>[0-9]+)[ ]*;")  # not after one of "=!<>+-*/%&|^" (checked)
 ASSIGNMENT = re.compile(r"(?<![=!<>+\-*/%&|^])=(?!=)")
 
 
@@ -1501,6 +1517,8 @@ def assigned_name(text, start, at, ternary=True):
         end -= 1
     begin = word_before(text, end)
     return text[begin:end] if begin is not None and begin >= start and text[begin - 1] not in ".>" else None
+
+
 # Read from a generated name: the name compared with it or set to it before it, compared with it after it.
 GENERATED = re.compile(r"(?<![A-Za-z0-9])(FEAT|VAL)_[A-Za-z0-9_]*")
 NAMED_BEFORE = re.compile(rf"(?<![A-Za-z0-9_.>])(?P<name>{IDENT})[ ]*(=|==|!=)[ ]*{QUALIFIER}\Z")
@@ -1538,7 +1556,7 @@ def ternaries(tree, source):
     text = source.text
     found = []
     for m in NUMBER_SET.finditer(text) if "= " in text else ():
-        if int(m.group("n")) < 2:
+        if int(m.group("n")) < 2 or m.start() and text[m.start() - 1] in "=!<>+-*/%&|^":
             continue
         start = max(text.rfind(";", 0, m.start()), text.rfind("{", 0, m.start()), text.rfind("}", 0, m.start()),
                     text.rfind(")", 0, m.start())) + 1
@@ -1698,12 +1716,14 @@ NUMBER_ROW = re.compile(r"\{[ \n]*([0-9]+)[ \n]*,")
 ANONYMOUS_TABLE = re.compile(rf"struct[ \n]*\{{[ \n]*(?:const[ ]+)?[A-Za-z_][A-Za-z0-9_:<>]*[ *&]+(?P<field>{IDENT})[ ]*"
                              rf"(=[^;]*)?;[^{{}}]*\}}[ \n]*(?P<table>{IDENT})[ ]*\[[^\]]*\][ \n]*=?[ \n]*\{{")
 PAIR_TYPE = re.compile(rf"(typedef[ ]+std::pair<[^;]*>[ ]*(?P<typedef>{IDENT})[ ]*;|using[ ]+(?P<using>{IDENT})[ ]*=[ ]*std::pair<)")
+ARRAY_INITIALIZER = re.compile(r"\][ \n]*=?[ \n]*\{")
 PAIR_TABLE = r"(?P<type>{types})[ ]+(?P<table>{ident})[ ]*\[[^\]]*\][ \n]*=?[ \n]*\{{"
 
 
 def pair_types(tree):
-    if getattr(tree, "pairs", None) is None:
-        tree.pairs = {"std::pair<[^;=]*>"}
+    """The element types of pairs: std::pair and the names typedef and using give it."""
+    if tree.pairs is None:
+        tree.pairs = set()
         for source in tree.sources:
             if "std::pair<" in source.text and ("typedef" in source.text or "using" in source.text):
                 tree.pairs.update(m.group("typedef") or m.group("using") for m in PAIR_TYPE.finditer(source.text))
@@ -1729,18 +1749,24 @@ def table_fields(tree, source, fields):
 
 
 def pair_rows(tree, source, fields):
+    """The numbers in range of the first column of the file's tables of rows
+    whose first column is a feature or a value (fields: see table_rows)."""
     found = []
     text = source.text
     rows = {}  # the offset of a table's '{': (name, kind)
+    covered = -1  # the end of the last table found: its other rows are passed over
     for m in NAMED_ROW.finditer(text) if "FEAT_" in text or "VAL_" in text else ():
+        if m.start() < covered:
+            continue
         bracket = unmatched_bracket(text, m.start(), -1, ";")
         if bracket is not None and text[bracket[0]] == "{":
             rows.setdefault(bracket[0], (None, 1 if m.group("kind") == "VAL" else 0))
+            covered = bracket[0] + len(block_at(text, bracket[0]))
     tables = []
     if "struct" in text and ANONYMOUS_TABLE.search(text):
         tables += [(m, m.group("field")) for m in ANONYMOUS_TABLE.finditer(text)]
-    if "pair" in text or any(t in text for t in pair_types(tree)):
-        types = "|".join(sorted(pair_types(tree)))
+    if ARRAY_INITIALIZER.search(text) and ("pair" in text or any(t in text for t in pair_types(tree))):
+        types = "|".join(["std::pair<[^;=]*>"] + sorted(pair_types(tree)))
         tables += [(m, "first") for m in tree.compiled(PAIR_TABLE.format(types=types, ident=IDENT)).finditer(text)]
     if tables:
         fields = dict(fields)
@@ -1796,12 +1822,12 @@ def carried(tree, source, at, body):
 
 
 def memberships(tree, source):
+    """The numbers in range compared with a variable that the function's body
+    hands to a cast or a helper or sets from one, and the cases of a switch
+    over one or over such a cast."""
     found = []
     bodies = tree.places.bodies.get(source.path)
-    if not bodies:
-        return found
-    text = source.text
-    if not vocabulary_calls(tree, source):
+    if not bodies or not vocabulary_calls(tree, source):
         return found
     for _, _, at, body in bodies:
         if "==" not in body and "!=" not in body and "case" not in body:
