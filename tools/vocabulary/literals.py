@@ -1631,7 +1631,8 @@ def vocabulary_calls(tree, source):
 # name or set to a variable the file hands to one (iMismatch = MismatchOf(...)).
 RESULT_COMPARED = re.compile(rf"\)[ )]*[!=]=[ ]*{QUALIFIER}(?P<kind>FEAT|VAL)_")
 RETURN_STATEMENT = re.compile(r"(?<![A-Za-z0-9_])return[ ]+(?P<expression>[^;{}]*);")
-RETURN_BRANCH = re.compile(r"^[ (]*(?P<n>[0-9]+)[ )]*$|\?[ ]*(?P<then>[0-9]+)[ ]*:(?!:)|(?<!:):(?!:)[ ]*(?P<other>[0-9]+)[ )]*$")
+RETURN_BRANCH = re.compile(r"^[ (]*(?P<n>[0-9]+)[ )]*$|\?[ ]*(?P<then>[0-9]+)[ ]*:(?!:)|"
+                           r"(?<!:):(?!:)[ ]*(?P<other>[0-9]+)[ )]*$")
 
 
 def result_kinds(tree):
@@ -1713,9 +1714,11 @@ def returned_numbers(tree, source):
 # helper or compares with a vocabulary call.
 NAMED_ROW = re.compile(rf"\{{[ \n]*{QUALIFIER}(?P<kind>FEAT|VAL)_[A-Za-z0-9_]+[ \n]*,")
 NUMBER_ROW = re.compile(r"\{[ \n]*([0-9]+)[ \n]*,")
-ANONYMOUS_TABLE = re.compile(rf"struct[ \n]*\{{[ \n]*(?:const[ ]+)?[A-Za-z_][A-Za-z0-9_:<>]*[ *&]+(?P<field>{IDENT})[ ]*"
+ANONYMOUS_TABLE = re.compile(rf"struct[ \n]*\{{[ \n]*(?:const[ ]+)?[A-Za-z_][A-Za-z0-9_:<>]*[ *&]+"
+                             rf"(?P<field>{IDENT})[ ]*"
                              rf"(=[^;]*)?;[^{{}}]*\}}[ \n]*(?P<table>{IDENT})[ ]*\[[^\]]*\][ \n]*=?[ \n]*\{{")
-PAIR_TYPE = re.compile(rf"(typedef[ ]+std::pair<[^;]*>[ ]*(?P<typedef>{IDENT})[ ]*;|using[ ]+(?P<using>{IDENT})[ ]*=[ ]*std::pair<)")
+PAIR_TYPE = re.compile(rf"(typedef[ ]+std::pair<[^;]*>[ ]*(?P<typedef>{IDENT})[ ]*;|"
+                       rf"using[ ]+(?P<using>{IDENT})[ ]*=[ ]*std::pair<)")
 ARRAY_INITIALIZER = re.compile(r"\][ \n]*=?[ \n]*\{")
 PAIR_TABLE = r"(?P<type>{types})[ ]+(?P<table>{ident})[ ]*\[[^\]]*\][ \n]*=?[ \n]*\{{"
 
