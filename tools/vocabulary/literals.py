@@ -52,6 +52,20 @@ testsupport/, bench/, fuzz/ and build folders. What counts as a literal:
   {7153, u"Tray_1", ...}: a row of a table whose first column the file hands
     to a cast or a helper, or compares with a vocabulary call, a variable of
     a feature or a value, or a parameter its calls hand one
+  Get(c ? 46 : DM::FEAT_COPIES), iOption = kf ? 8178 : 8176, iOption = 8170
+    (a branch of a ternary in the place of a cast, a helper or a function
+    taking a feature or a value, or set to a variable the file hands to one
+    or compares with a generated name; a number set to such a variable)
+  int Level() { return 46; } where some file hands Level()'s result to a
+    cast or a helper, compares it with a generated name or sets it to a
+    variable the file hands to one (as a ternary's branch too)
+  {123, u"Images"}: a row of a table whose first column holds a generated
+    name in another row, of a struct of no name or of pairs whose first
+    field the file hands to a cast or a helper
+  x == 46 || x == 47, switch (x) { case 46: }: x a variable the function
+    hands to a cast or a helper or sets from one; switch (LoF(v)) alike
+  fnSet(90, 47), fnSet a lambda handing its integer on to a function's place
+    of a feature or a value
 0 and 1 (no feature, the wildcard; indices) are not counted. A feature's
 number is below 5000, a value's from 5000 on.
 
@@ -380,6 +394,10 @@ class Tree:
         self.collect_members()
         self.compile_patterns()
         self.regexes = {}
+        self.calls = {}  # path: see vocabulary_calls()
+        self.variables = {}  # path: see variable_kinds()
+        self.results = None  # see result_kinds()
+        self.pairs = None  # see pair_types()
         self.places = Places(self)
 
     def compiled(self, pattern):
@@ -1081,11 +1099,13 @@ class Places:
         self.uses = {}  # body: its uses (see body_uses)
         self.heads = {}  # path: the offsets of the names of its signatures
         self.lambdas = {}  # path: {name: [kinds]}
+        self.bodies = {}  # path: [(name, the return type's last word, offset of its '{', body)]
         for source in tree.sources:
             text = source.text
             if "(" not in text:
                 continue
             heads = set()
+            bodies = []
             for m in SIGNATURE_TAIL.finditer(text):
                 # The head before the bracket: a type, then the (qualified) name.
                 head = head_before(text, m.start())
@@ -1096,12 +1116,16 @@ class Places:
                     continue
                 heads.add(head[2])
                 body = block_at(text, m.end() - 1) if m.group("end") == "{" else ""
+                if body:
+                    bodies.append((head[1], head[0], m.end() - 1, body))
                 kinds = self.kinds(parameters, body, {}, source)
                 key = (head[1], tuple(t for t, _ in parameters))
                 returns[key] = head[0]
                 old = groups.get(key)
                 groups[key] = kinds if old is None else [a or b for a, b in zip(old, kinds)]
             self.heads[source.path] = heads
+            if bodies:
+                self.bodies[source.path] = bodies
         self.places = {}  # name: {index: kind} where every signature agrees
         self.signatures = {}  # name: [(types, kinds)] but those of casts and path helpers
         by_name = {}
@@ -1161,13 +1185,24 @@ class Places:
             parameters.append((re.sub(r"[ ]+", " ", m.group("type")), m.group("name")))
         return parameters
 
-    def kinds(self, parameters, body, lambdas, source=None):
+    def kinds(self, parameters, body, lambdas, source=None, lambda_=False):
         kinds = [type_kind(t) for t, _ in parameters]
         if not body:
             return kinds
         for i, (type_, name) in enumerate(parameters):
             if kinds[i] is None and INTEGER_TYPE.fullmatch(type_.replace("const ", "")):
                 kinds[i] = self.use_of(body, name)
+        if lambda_ and "lambda" not in OFF and None in kinds:
+            # A lambda's integer handed on in the place of a function's feature or value:
+            # [&](int iOption) { BtnReadBool(ro, iOption, f); }.
+            for m in CALL_HEAD.finditer(body):
+                places = self.places_of(m.group(1), lambdas) if m.group(1) else None
+                arguments = call_arguments(body, m.end()) if places else None
+                for index, (_, argument) in enumerate(arguments or ()):
+                    for i, (type_, name) in enumerate(parameters):
+                        if kinds[i] is None and argument.strip() == name and places.get(index) in ("f", "v") and \
+                                INTEGER_TYPE.fullmatch(type_.replace("const ", "")):
+                            kinds[i] = places[index]
         for i, (type_, name) in enumerate(parameters):
             m = LIST_TYPE.fullmatch(type_)
             if not m or kinds[i]:
@@ -1247,7 +1282,7 @@ class Places:
         for m in LAMBDA.finditer(source.text):
             parameters = self.parameters(m.group("parameters"))
             if parameters:
-                kinds = self.kinds(parameters, block_at(source.text, m.end() - 1), lambdas, source)
+                kinds = self.kinds(parameters, block_at(source.text, m.end() - 1), lambdas, source, True)
                 places = {i: k for i, k in enumerate(kinds) if k in ("f", "v", "F", "V")}
                 if places:
                     lambdas[m.group("name")] = places
@@ -1418,6 +1453,426 @@ def table_rows(tree, source, fields):
     return found
 
 
+# ---- Ternaries, returns, pair tables and membership tests ----
+# Each rule has a name: "ternary" (a ternary's branch, a number set to a
+# variable of a feature or a value), "return", "pair", "membership" and
+# "lambda" (a lambda's parameter handed on, see Places.kinds). OFF holds the
+# names of those switched off: the planted cases show that each one finds
+# what the others miss.
+OFF = set()
+
+
+def place_kind(tree, source, text, paren, index, arguments):
+    """'f', 'v' or 'n' (either) if the argument at index of the call whose '(' is at paren
+    is a feature's or a value's place: of a cast, a helper, a function of
+    Places (a lambda of the file), a path helper past its skipped arguments
+    or a forwarder of the file; else None."""
+    if text[paren - 1] == ">":
+        cast = ENUM_CAST_BEFORE.search(text, max(0, paren - 120), paren)
+        return ("v" if "Value" in cast.group(0) else "f") if cast else None
+    start = word_before(text, paren)
+    if start is None:
+        return None
+    callee = text[start:paren]
+    if callee in tree.helper_set:
+        return "v" if callee in tree.value_casts else "f"
+    if start in tree.places.heads.get(source.path, ()):
+        return None  # a declaration's parameter
+    skips = tree.path_skips.get(callee)
+    if skips is not None and start and text[start - 1] not in ".>" and any(index >= s for s in skips):
+        return "f"
+    lambdas = tree.places.lambdas.get(source.path, {})
+    if callee in lambdas:
+        kind = lambdas[callee].get(index)
+    else:
+        kind = tree.places.kind_at(callee, arguments, index) if callee in tree.places.signatures else None
+    if kind in ("f", "v"):
+        return kind
+    # A forwarder's place takes either kind.
+    argument = arguments[index]
+    begin = argument[0] + len(argument[1]) - len(argument[1].lstrip(" "))
+    for head in tree.forwarder_heads.get(source.path, ()):
+        m = tree.compiled(head).match(text, max(0, start - 1))
+        if m and m.end() == begin:
+            return "n"
+    return None
+
+
+# The branches of a ternary that are numbers: f(c ? 46 : 47).
+# (Each begins with its literal: the search skips to it.)
+TERNARY_THEN = re.compile(r"\?[ \n]*(?P<n>[0-9]+)(?=[ \n]*:(?!:))")
+TERNARY_ELSE = re.compile(r":(?!:)[ \n]*(?P<n>[0-9]+)[ \n]*(?=[),;])")
+# A number set to a variable: iOption = 8170; (see variable_kinds).
+NUMBER_SET = re.compile(r"=[ ]*(?P<n>[0-9]+)[ ]*;")  # not after one of "=!<>+-*/%&|^" (checked)
+ASSIGNMENT = re.compile(r"(?<![=!<>+\-*/%&|^])=(?!=)")
+
+
+def assigned_name(text, start, at, ternary=True):
+    """The name set by the last assignment between start and at (before the '?' of a ternary), or None."""
+    assignments = list(ASSIGNMENT.finditer(text, start, at))
+    if not assignments or ternary and "?" not in text[assignments[-1].end():at]:
+        return None
+    end = assignments[-1].start()
+    while end > start and text[end - 1] == " ":
+        end -= 1
+    begin = word_before(text, end)
+    return text[begin:end] if begin is not None and begin >= start and text[begin - 1] not in ".>" else None
+
+
+# Read from a generated name: the name compared with it or set to it before it, compared with it after it.
+GENERATED = re.compile(r"(?<![A-Za-z0-9])(FEAT|VAL)_[A-Za-z0-9_]*")
+NAMED_BEFORE = re.compile(rf"(?<![A-Za-z0-9_.>])(?P<name>{IDENT})[ ]*(=|==|!=)[ ]*{QUALIFIER}\Z")
+NAMED_AFTER = re.compile(rf"[ ]*[!=]=[ ]*(?P<name>{IDENT})(?![A-Za-z0-9_.(])")
+
+
+def variable_kinds(tree, source):
+    """{name: 'f' or 'v' (None where uses disagree)} of the names the file hands
+    to a cast or a helper, sets to or compares with a generated name."""
+    kinds = tree.variables.get(source.path)
+    if kinds is not None:
+        return kinds
+    kinds = {}
+    text = source.text
+
+    def add(name, kind):
+        kinds[name] = kind if kinds.get(name, kind) == kind else None
+
+    for _, end, kind in vocabulary_calls(tree, source):
+        m = HANDED_AT.match(text, end)
+        if m:
+            add(m.group("name"), kind)
+    for m in GENERATED.finditer(text) if "FEAT_" in text or "VAL_" in text else ():
+        kind = "v" if m.group(1) == "VAL" else "f"
+        for found in (NAMED_BEFORE.search(text, max(0, m.start() - 80), m.start()), NAMED_AFTER.match(text, m.end())):
+            if found:
+                add(found.group("name"), kind)
+    tree.variables[source.path] = kinds
+    return kinds
+
+
+def ternaries(tree, source):
+    """The numbers that are a branch of a ternary handed to a feature's or a value's
+    place or set to a variable of one, and the numbers set to such a variable."""
+    text = source.text
+    found = []
+    for m in NUMBER_SET.finditer(text) if "= " in text else ():
+        if int(m.group("n")) < 2 or m.start() and text[m.start() - 1] in "=!<>+-*/%&|^":
+            continue
+        start = max(text.rfind(";", 0, m.start()), text.rfind("{", 0, m.start()), text.rfind("}", 0, m.start()),
+                    text.rfind(")", 0, m.start())) + 1
+        name = assigned_name(text, start, m.start() + 1, False)
+        kind = variable_kinds(tree, source).get(name) if name else None
+        if kind and in_range(int(m.group("n")), kind == "v"):
+            found.append((source.line_of(m.start("n")), f"{name} = {m.group('n')}"))
+    if "?" not in text:
+        return found
+    for m in [m for regex in (TERNARY_THEN, TERNARY_ELSE) for m in regex.finditer(text)]:
+        number, at = m.group("n"), m.start("n")
+        if int(number) < 2 or m.group(0)[0] == ":" and (m.start() < 2 or text[m.start() - 1] not in " \n" or
+                                                        text[m.start() - 2] in ":?"):
+            continue
+        bracket = unmatched_bracket(text, at, -1, ";{}")
+        if bracket is None:
+            # A statement's: iOrientation = kf ? 5011 : 5010, iOrientation a variable of a value.
+            start = max(text.rfind(";", 0, at), text.rfind("{", 0, at), text.rfind("}", 0, at)) + 1
+            name = assigned_name(text, start, at)
+            if name:
+                kind = variable_kinds(tree, source).get(name)
+                if kind and in_range(int(number), kind == "v"):
+                    found.append((source.line_of(at), f"ternary {number} to {name}"))
+            continue
+        if text[bracket[0]] != "(":
+            continue
+        paren, commas = bracket[0], len(bracket[1])
+        arguments = call_arguments(text, paren + 1)
+        if not arguments or commas >= len(arguments):
+            continue
+        if "?" not in arguments[commas][1][:at - arguments[commas][0]]:
+            continue
+        kind = place_kind(tree, source, text, paren, commas, arguments)
+        if kind and (kind == "n" or in_range(int(number), kind == "v")):
+            start = word_before(text, paren)
+            callee = text[start:paren] if start is not None else "static_cast"
+            found.append((source.line_of(at), f"ternary {number} to {callee}()"))
+    return found
+
+
+# The calls of the casts and the helpers: each helper's name is searched
+# for as it stands (a search for a text of its own is quick).
+CAST_CALL = re.compile(r"static_cast<[A-Za-z0-9_: ]*tag(?P<kind>Feature|Value)Enum>\(")
+HANDED_AT = re.compile(rf"[ ]*(?P<name>{IDENT})[ ]*\)")
+RESULT_AT = re.compile(rf"[ ]*(?:{IDENT}(?:\.|->|::))*(?P<name>{IDENT})[ ]*\(")
+SET_BEFORE = re.compile(rf"(?<![A-Za-z0-9_.>])(?P<name>{IDENT})[ ]*=[ ]*\Z")
+SET_CALL_AT = re.compile(rf"[ ]*=[ \n]*(?:{IDENT}(?:\.|->|::))*(?P<call>{IDENT})[ ]*\(")
+
+
+def vocabulary_calls(tree, source):
+    """[(offset of the call, offset after its '(', 'f' or 'v')] of the file's casts and helpers, in order."""
+    calls = tree.calls.get(source.path)
+    if calls is not None:
+        return calls
+    text = source.text
+    calls = []
+    if "Enum>(" in text:
+        calls += [(m.start(), m.end(), "v" if m.group("kind") == "Value" else "f") for m in CAST_CALL.finditer(text)]
+    for helper in tree.helpers:
+        if helper + "(" in text:
+            kind = "v" if helper in tree.value_casts else "f"
+            for m in tree.compiled(re.escape(helper) + r"\(").finditer(text):
+                if not m.start() or not (text[m.start() - 1].isalnum() or text[m.start() - 1] in "_.>"):
+                    calls.append((m.start(), m.end(), kind))
+    calls.sort()
+    tree.calls[source.path] = calls
+    return calls
+
+
+# A call's result handed to a cast or a helper (FeatureId(SidesOf(ro)),
+# static_cast<DM::tagValueEnum>(p->TrayOf(i))), compared with a generated
+# name or set to a variable the file hands to one (iMismatch = MismatchOf(...)).
+RESULT_COMPARED = re.compile(rf"\)[ )]*[!=]=[ ]*{QUALIFIER}(?P<kind>FEAT|VAL)_")
+RETURN_STATEMENT = re.compile(r"(?<![A-Za-z0-9_])return[ ]+(?P<expression>[^;{}]*);")
+RETURN_BRANCH = re.compile(r"^[ (]*(?P<n>[0-9]+)[ )]*$|\?[ ]*(?P<then>[0-9]+)[ ]*:(?!:)|"
+                           r"(?<!:):(?!:)[ ]*(?P<other>[0-9]+)[ )]*$")
+
+
+def result_kinds(tree):
+    """{name: 'f' or 'v'} of the functions whose results some file hands to a
+    cast or a helper, compares with a generated name or sets to a variable it
+    hands to one (None where they disagree)."""
+    if tree.results is not None:
+        return tree.results
+    kinds = {}
+    seen = set(tree.helpers) | set(OWN_CALLS) | NOT_A_TYPE | {"static_cast"}
+    for source in tree.sources:
+        text = source.text
+        found = []
+        handed = {}
+        for _, end, kind in vocabulary_calls(tree, source):
+            m = RESULT_AT.match(text, end)
+            # The call is the whole argument: FeatureId(Which(c)), not FeatureId(Which(c) ? ...).
+            close = unmatched_bracket(text, m.end(), 1, ";") if m else None
+            if close and text[close[0]] == ")" and text[close[0] + 1:close[0] + 40].lstrip(" \n")[:1] in (")", ","):
+                found.append((m.group("name"), kind))
+            m = HANDED_AT.match(text, end)
+            if m:
+                handed[m.group("name")] = kind
+        if "FEAT_" in text or "VAL_" in text:
+            for m in RESULT_COMPARED.finditer(text):
+                # The call whose ')' is compared: its name before its '('.
+                bracket = unmatched_bracket(text, m.start(), -1, ";{}")
+                start = word_before(text, bracket[0]) if bracket and text[bracket[0]] == "(" else None
+                if start is not None:
+                    found.append((text[start:bracket[0]], "v" if m.group("kind") == "VAL" else "f"))
+        for name, kind in handed.items():
+            at = text.find(name)
+            while at >= 0:
+                after = at + len(name)
+                if not (at and (text[at - 1].isalnum() or text[at - 1] in "_.>")):
+                    m = SET_CALL_AT.match(text, after)
+                    if m:
+                        found.append((m.group("call"), kind))
+                at = text.find(name, after)
+        for name, kind in found:
+            if name not in seen:
+                kinds[name] = kind if kinds.get(name, kind) == kind else None
+    tree.results = kinds
+    return kinds
+
+
+def returned_numbers(tree, source):
+    """The numbers a function returns (as it stands, or as a ternary's branch)
+    whose return type is of the vocabulary's types, or an integer whose
+    result some file hands to a cast or a helper or compares with a generated name."""
+    found = []
+    bodies = tree.places.bodies.get(source.path)
+    if not bodies or "return" not in source.text:
+        return found
+    results = result_kinds(tree)
+    for name, returned, at, body in bodies:
+        kind = type_kind(returned)
+        if kind is None and (INTEGER_TYPE.fullmatch(returned) or returned == "auto"):
+            kind = results.get(name)
+        if kind is None or "return" not in body:
+            continue
+        for m in RETURN_STATEMENT.finditer(body):
+            expression = m.group("expression").strip()
+            wrapped = expression.startswith("(") and expression.endswith(")")
+            for branch in RETURN_BRANCH.finditer(expression):
+                # A branch of the expression itself, not of a call's argument.
+                depth = expression.count("(", 0, branch.start()) - expression.count(")", 0, branch.start())
+                if depth > (1 if wrapped else 0):
+                    continue
+                number = branch.group("n") or branch.group("then") or branch.group("other")
+                if in_range(int(number), kind == "v"):
+                    found.append((source.line_of(at + m.start()), f"return {number} from {name}()"))
+    return found
+
+
+# Rows of a table whose first column is a feature or a value: a row of a
+# generated name in that column, a struct of no name ({LONG lFeature; ...}
+# kaRows[] = {...}) or pairs whose first field the file hands to a cast or a
+# helper or compares with a vocabulary call.
+NAMED_ROW = re.compile(rf"\{{[ \n]*{QUALIFIER}(?P<kind>FEAT|VAL)_[A-Za-z0-9_]+[ \n]*,")
+NUMBER_ROW = re.compile(r"\{[ \n]*([0-9]+)[ \n]*,")
+ANONYMOUS_TABLE = re.compile(rf"struct[ \n]*\{{[ \n]*(?:const[ ]+)?[A-Za-z_][A-Za-z0-9_:<>]*[ *&]+"
+                             rf"(?P<field>{IDENT})[ ]*"
+                             rf"(=[^;]*)?;[^{{}}]*\}}[ \n]*(?P<table>{IDENT})[ ]*\[[^\]]*\][ \n]*=?[ \n]*\{{")
+PAIR_TYPE = re.compile(rf"(typedef[ ]+std::pair<[^;]*>[ ]*(?P<typedef>{IDENT})[ ]*;|"
+                       rf"using[ ]+(?P<using>{IDENT})[ ]*=[ ]*std::pair<)")
+ARRAY_INITIALIZER = re.compile(r"\][ \n]*=?[ \n]*\{")
+PAIR_TABLE = r"(?P<type>{types})[ ]+(?P<table>{ident})[ ]*\[[^\]]*\][ \n]*=?[ \n]*\{{"
+
+
+def pair_types(tree):
+    """The element types of pairs: std::pair and the names typedef and using give it."""
+    if tree.pairs is None:
+        tree.pairs = set()
+        for source in tree.sources:
+            if "std::pair<" in source.text and ("typedef" in source.text or "using" in source.text):
+                tree.pairs.update(m.group("typedef") or m.group("using") for m in PAIR_TYPE.finditer(source.text))
+    return tree.pairs
+
+
+def table_fields(tree, source, fields):
+    """Adds to fields ({field: 1 value, 0 feature}) the fields the file hands to a cast or a helper or
+    compares with a vocabulary call."""
+    text = source.text
+    for m in FIELD_ARGUMENT.finditer(text):
+        callee = word_before(text, m.start())
+        callee = text[callee:m.start()] if callee is not None else None
+        if callee in tree.helper_set:
+            fields.setdefault(m.group("field"), 1 if callee in tree.value_casts else 0)
+        elif text[m.start() - 1] == ">":
+            cast = ENUM_CAST_BEFORE.search(text, max(0, m.start() - 120), m.start())
+            if cast:
+                fields.setdefault(m.group("field"), 1 if "Value" in cast.group(0) else 0)
+    if "Enum()" in text:
+        for m in FIELD_CALL_COMPARED.finditer(text):
+            fields.setdefault(m.group("field") or m.group("other"), 1 if "Value" in m.group(0) else 0)
+
+
+def pair_rows(tree, source, fields):
+    """The numbers in range of the first column of the file's tables of rows
+    whose first column is a feature or a value (fields: see table_rows)."""
+    found = []
+    text = source.text
+    rows = {}  # the offset of a table's '{': (name, kind)
+    covered = -1  # the end of the last table found: its other rows are passed over
+    for m in NAMED_ROW.finditer(text) if "FEAT_" in text or "VAL_" in text else ():
+        if m.start() < covered:
+            continue
+        bracket = unmatched_bracket(text, m.start(), -1, ";")
+        if bracket is not None and text[bracket[0]] == "{":
+            rows.setdefault(bracket[0], (None, 1 if m.group("kind") == "VAL" else 0))
+            covered = bracket[0] + len(block_at(text, bracket[0]))
+    tables = []
+    if "struct" in text and ANONYMOUS_TABLE.search(text):
+        tables += [(m, m.group("field")) for m in ANONYMOUS_TABLE.finditer(text)]
+    if ARRAY_INITIALIZER.search(text) and ("pair" in text or any(t in text for t in pair_types(tree))):
+        types = "|".join(["std::pair<[^;=]*>"] + sorted(pair_types(tree)))
+        tables += [(m, "first") for m in tree.compiled(PAIR_TABLE.format(types=types, ident=IDENT)).finditer(text)]
+    if tables:
+        fields = dict(fields)
+        table_fields(tree, source, fields)
+        for m, field in tables:
+            if field in fields:
+                rows[m.end() - 1] = (m.group("table"), fields[field])
+    for at, (name, kind) in rows.items():
+        block = block_at(text, at)
+        depth = 0
+        for i, c in enumerate(block):
+            if c in "{}":
+                depth += 1 if c == "{" else -1
+                if c == "{" and depth == 2:
+                    row = NUMBER_ROW.match(block, i)
+                    if row and in_range(int(row.group(1)), kind):
+                        found.append((source.line_of(at + i), f"row {row.group(1)} of {name or 'a table'}"))
+    return found
+
+
+# Membership tests in a function's body on a variable the body hands to a
+# cast or a helper or sets from one (x == 46 || x == 47), and the cases of a
+# switch over one or over such a cast (switch (static_cast<DM::tagFeatureEnum>(v))).
+SUBJECT_CALL = re.compile(rf"(?:(?P<cast>{ENUM_CAST})|(?P<callee>{IDENT}))\(.*\)")
+EQUALITY = re.compile(rf"(?<![A-Za-z0-9_.>])(?P<name>{IDENT})[ )]*(?P<op>==|!=)[ ]*(?P<n>[0-9]+)(?![A-Za-z0-9_.])|"
+                      rf"(?<![A-Za-z0-9_.])(?P<m>[0-9]+)[ ]*(?P<op2>==|!=)[ ]*(?P<other>{IDENT})(?![A-Za-z0-9_.(])")
+SWITCH = re.compile(r"(?<![A-Za-z0-9_])switch[ ]*\(")
+CASE_NUMBER = re.compile(r"(?<![A-Za-z0-9_])case[ ]+([0-9]+)[ ]*:")
+
+
+def handed_kind(tree, m):
+    callee = m.group("callee")
+    if callee is None:
+        return "v" if "Value" in m.group("cast") else "f"
+    if callee in tree.helper_set:
+        return "v" if callee in tree.value_casts else "f"
+    return None
+
+
+def carried(tree, source, at, body):
+    """{name: 'f' or 'v' (None where uses disagree)} of the variables a body
+    hands to a cast or a helper or sets from one."""
+    names = {}
+    text = source.text
+    for start, end, kind in vocabulary_calls(tree, source):
+        if start < at or start >= at + len(body):
+            continue
+        for m in (HANDED_AT.match(text, end), SET_BEFORE.search(text, max(at, start - 80), start)):
+            if m:
+                name = m.group("name")
+                names[name] = kind if names.get(name, kind) == kind else None
+    return names
+
+
+def memberships(tree, source):
+    """The numbers in range compared with a variable that the function's body
+    hands to a cast or a helper or sets from one, and the cases of a switch
+    over one or over such a cast."""
+    found = []
+    bodies = tree.places.bodies.get(source.path)
+    if not bodies or not vocabulary_calls(tree, source):
+        return found
+    for _, _, at, body in bodies:
+        if "==" not in body and "!=" not in body and "case" not in body:
+            continue
+        names = carried(tree, source, at, body)
+        if not names and "switch" not in body:
+            continue
+        if "==" in body or "!=" in body:
+            for m in EQUALITY.finditer(body):
+                name, op, number = (m.group("name"), m.group("op"), m.group("n")) if m.group("name") else (
+                    m.group("other"), m.group("op2"), m.group("m"))
+                kind = names.get(name)
+                if kind and in_range(int(number), kind == "v"):
+                    found.append((source.line_of(at + m.start()), f"{name} {op} {number}"))
+        for m in SWITCH.finditer(body) if "switch" in body else ():
+            arguments = call_arguments(body, m.end())
+            if not arguments or len(arguments) != 1:
+                continue
+            subject = arguments[0][1].strip()
+            kind = names.get(subject)
+            if kind is None:
+                cast = SUBJECT_CALL.fullmatch(subject)
+                kind = handed_kind(tree, cast) if cast else None
+            if not kind:
+                continue
+            close = arguments[0][0] + len(arguments[0][1])
+            brace = body.find("{", close)
+            if brace < 0 or body[close + 1:brace].strip():
+                continue
+            block = block_at(body, brace)
+            # Not the cases of a switch within.
+            for inner in reversed(list(SWITCH.finditer(block, 1))):
+                opening = block.find("{", inner.end())
+                if opening > 0:
+                    end = opening + len(block_at(block, opening))
+                    block = block[:inner.start()] + re.sub(r"[^\n]", " ", block[inner.start():end]) + block[end:]
+            for case in CASE_NUMBER.finditer(block):
+                if in_range(int(case.group(1)), kind == "v"):
+                    found.append((source.line_of(at + brace + case.start()), f"case {case.group(1)}:"))
+    return found
+
+
 def check_file(tree, source, allowed):
     """The literals of the file: (line number, text)."""
     found = []
@@ -1455,6 +1910,11 @@ def check_file(tree, source, allowed):
     found += handed_numbers(tree, source)
     found += offsets(tree, source)
     found += table_rows(tree, source, fields)
+    for rule, find in (("ternary", ternaries), ("return", returned_numbers), ("membership", memberships)):
+        if rule not in OFF:
+            found += find(tree, source)
+    if "pair" not in OFF:
+        found += pair_rows(tree, source, fields)
     return unique(found)
 
 

@@ -44,7 +44,7 @@ bool PasscodeConfirmed(int32_t iDialog, UIEventProcessor* pEvents, DataModelFeat
   if ((iDialog != 66 && iDialog != 72 && iDialog != 83) || p == nullptr) return true;
   const bool kfSaved = iDialog != 66;
   const SettingIdentifier koPasscode = kfSaved ? SettingIdentifier(DM::FEAT_JOB_SAVE_DISPOSITION, DM::FEAT_SAVE_INFO, DM::FEAT_SAVE_PASSWORD) : SettingIdentifier(DM::FEAT_JOB_PASSWORD);
-  const SettingIdentifier koEntry(static_cast<DM::tagFeatureEnum>(kfSaved ? 2318 : 2055));
+  const SettingIdentifier koEntry(kfSaved ? DM::FEAT_KVND_PRIV_UI_SAVE_PASSCODE : DM::FEAT_KVND_PRIV_UI_SECURE_PRINT_PASSCODE);
   if (!p->IsFeatureSupported(koPasscode, true) || !p->IsFeatureSupported(koEntry, true)) return true;
   ByteBuffer bufPasscode, bufEntry;
   p->GetBytesFeature(koPasscode).GetValue(bufPasscode, DM::E_UNSUPPORTED_OK);

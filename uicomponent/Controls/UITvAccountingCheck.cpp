@@ -14,8 +14,8 @@ namespace {
 
 namespace DM = DataModelIds;
 
-bool AcctString(DataModelFeatureServices& ro, int iFeature, CXString& rcs, bool& rfSupported) {
-  const SettingIdentifier koId = SettingIdentifier(static_cast<DM::tagFeatureEnum>(iFeature));
+bool AcctString(DataModelFeatureServices& ro, DM::tagFeatureEnum eFeature, CXString& rcs, bool& rfSupported) {
+  const SettingIdentifier koId = SettingIdentifier(eFeature);
   rfSupported = ro.IsFeatureSupported(koId, true);
   rcs.Empty();
   if (rfSupported) ro.GetStringFeature(koId).GetValue(rcs, DM::E_UNSUPPORTED_OK);

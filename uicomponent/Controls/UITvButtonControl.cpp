@@ -58,13 +58,13 @@ SettingIdentifier BtnPath(std::initializer_list<int> il) {
 
 bool BtnSupported(DataModelFeatureServices& ro, const SettingIdentifier& kro) { return ro.IsFeatureSupported(kro, true); }
 
-bool BtnReadBool(DataModelFeatureServices& ro, int iFeature, bool& rf) {
+bool BtnReadBool(DataModelFeatureServices& ro, DM::tagFeatureEnum eFeature, bool& rf) {
   rf = false;
-  const SettingIdentifier ko = SettingIdentifier(static_cast<DM::tagFeatureEnum>(iFeature));
+  const SettingIdentifier ko = SettingIdentifier(eFeature);
   return BtnSupported(ro, ko) && ro.GetBooleanFeature(ko).GetValue(rf, DM::E_UNSUPPORTED_OK);
 }
-void BtnSetBool(DataModelFeatureServices& ro, int iFeature, bool f) {
-  const SettingIdentifier ko = SettingIdentifier(static_cast<DM::tagFeatureEnum>(iFeature));
+void BtnSetBool(DataModelFeatureServices& ro, DM::tagFeatureEnum eFeature, bool f) {
+  const SettingIdentifier ko = SettingIdentifier(eFeature);
   if (BtnSupported(ro, ko)) ro.GetBooleanFeature(ko).SetValue(f);
 }
 CXString BtnReadString(DataModelFeatureServices& ro, const SettingIdentifier& ko, bool fOnlySpecified, bool* pfRead) {
@@ -77,8 +77,8 @@ CXString BtnReadString(DataModelFeatureServices& ro, const SettingIdentifier& ko
   if (pfRead != nullptr) *pfRead = fRead;
   return cs;
 }
-void BtnSetString(DataModelFeatureServices& ro, int iFeature, const CXString& krcs) {
-  const SettingIdentifier ko = SettingIdentifier(static_cast<DM::tagFeatureEnum>(iFeature));
+void BtnSetString(DataModelFeatureServices& ro, DM::tagFeatureEnum eFeature, const CXString& krcs) {
+  const SettingIdentifier ko = SettingIdentifier(eFeature);
   if (BtnSupported(ro, ko)) ro.GetStringFeature(ko).SetValue(krcs);
 }
 int BtnReadOption(DataModelFeatureServices& ro, const SettingIdentifier& ko) {
@@ -86,8 +86,8 @@ int BtnReadOption(DataModelFeatureServices& ro, const SettingIdentifier& ko) {
   if (!BtnSupported(ro, ko) || !ro.GetOptionFeature(ko).GetValue(o, DM::E_UNSUPPORTED_OK)) return DM::VAL_UNSPECIFIED;
   return static_cast<int>(o.GetValueEnum());
 }
-void BtnSetOption(DataModelFeatureServices& ro, const SettingIdentifier& ko, int iValue) {
-  if (BtnSupported(ro, ko)) ro.GetOptionFeature(ko).SetValue(ValueId(static_cast<DM::tagValueEnum>(iValue)), true, false);
+void BtnSetOption(DataModelFeatureServices& ro, const SettingIdentifier& ko, DM::tagValueEnum eValue) {
+  if (BtnSupported(ro, ko)) ro.GetOptionFeature(ko).SetValue(ValueId(eValue), true, false);
 }
 
 void ShowBtnCaught(const std::exception* kpException, int iLine, HWND hwnd) {
@@ -363,7 +363,7 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
       const int kiFinishing = BtnReadOption(ro, koFinishings);
       if (kiFinishing == DM::VAL_111 || kiFinishing == DM::VAL_110) {
         BtnSetOption(ro, SettingIdentifier(DM::FEAT_KVND_UI_FINSHING_BOOKLET),
-                     kiFinishing == DM::VAL_111 ? 8039 : 8059);
+                     kiFinishing == DM::VAL_111 ? DM::VAL_KVND_111 : DM::VAL_KVND_110);
         BtnSetOption(ro, SettingIdentifier(DM::FEAT_KVND_PRIV_UI_SELECT_BOOKLET_LAYOUT),
                      DM::VAL_KVND_PRIV_UI_IMPOSED_BY_DRIVER);
       }
@@ -444,17 +444,20 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
         BtnSetBool(ro, DM::FEAT_KVND_DOC_NAME_AS_JOB_NAME,
                    BtnReadString(ro, SettingIdentifier(DM::FEAT_JOB_NAME), false, nullptr).IsEmpty() != 0);
       }
-      const auto kfnName = [&](int iOption, int iBoolean, int iString, bool fKept, const CXString& krcsKept) {
+      const auto kfnName = [&](DM::tagFeatureEnum eOption, DM::tagFeatureEnum eBoolean, DM::tagFeatureEnum eString,
+                                bool fKept, const CXString& krcsKept) {
         bool f = false;
-        if (BtnReadBool(ro, iOption, f) && f) {
-          BtnSetBool(ro, iBoolean, fKept);
-          if (!fKept) BtnSetString(ro, iString, krcsKept);
+        if (BtnReadBool(ro, eOption, f) && f) {
+          BtnSetBool(ro, eBoolean, fKept);
+          if (!fKept) BtnSetString(ro, eString, krcsKept);
         } else {
-          BtnSetBool(ro, iBoolean, false);
+          BtnSetBool(ro, eBoolean, false);
         }
       };
-      kfnName(2201, 439, 82, fLoginAsSender, kcsSender);
-      kfnName(2202, 440, 83, fLoginAsRecipient, kcsRecipient);
+      kfnName(DM::FEAT_KVND_PRIV_UI_IMPORT_JT_IGNORE_SENDER_NAME, DM::FEAT_KVND_LOGIN_NAME_AS_SENDER_NAME,
+              DM::FEAT_REQUESTING_USER_NAME, fLoginAsSender, kcsSender);
+      kfnName(DM::FEAT_KVND_PRIV_UI_IMPORT_JT_IGNORE_RECIPIENT_NAME, DM::FEAT_KVND_LOGIN_NAME_AS_RECIPIENT_NAME,
+              DM::FEAT_JOB_RECIPIENT_NAME, fLoginAsRecipient, kcsRecipient);
       if (BtnReadBool(ro, DM::FEAT_KVND_PRIV_UI_IMPORT_JT_IGNORE_BANNER_MESSAGE, fIgnore) && fIgnore) BtnSetString(ro, DM::FEAT_JOB_SHEET_MESSAGE, kcsBanner);
       if (BtnReadBool(ro, DM::FEAT_KVND_PRIV_UI_IMPORT_JT_IGNORE_START_MESSAGE, fIgnore) && fIgnore) BtnSetString(ro, DM::FEAT_JOB_MESSAGE_TO_OPERATOR, kcsOperator);
       SettingIdentifier koCycle(DM::FEAT_FORMS_COL, 0u);
@@ -462,9 +465,9 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
       int iCycle = 0;
       if (BtnSupported(ro, koCycle) && ro.GetIntegerFeature(koCycle).GetValue(iCycle, DM::E_UNSUPPORTED_OK))
         BtnSetOption(ro, SettingIdentifier(DM::FEAT_KVND_APPLY_FORM_PAGES),
-                     iCycle == 1  ? 8150
-                     : iCycle < 1 ? 8151
-                                  : 8152);
+                     iCycle == 1  ? DM::VAL_APPLY_THROUGOUT_JOB
+                     : iCycle < 1 ? DM::VAL_APPLY_ONCE
+                                  : DM::VAL_APPLY_ONCE_THEN_REPEAT);
       int iCopies = 0;
       if (BtnSupported(ro, SettingIdentifier(DM::FEAT_COPIES)) &&
           ro.GetIntegerFeature(SettingIdentifier(DM::FEAT_COPIES)).GetValue(iCopies, DM::E_UNSUPPORTED_OK) &&

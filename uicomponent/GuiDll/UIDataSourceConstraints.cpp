@@ -324,7 +324,7 @@ ValueId RcNamed(int iFeature, const CXString& krcs) {
 }
 
 // While pad printing is on and both numbers are set, kiTarget is their product.
-void RcAddPadCopies(IConstraintsIntegratorMkII& ro, int iTarget) {
+void RcAddPadCopies(IConstraintsIntegratorMkII& ro, DM::tagFeatureEnum eTarget) {
   const SettingIdentifier koPad{FeatureId(DM::FEAT_PAD_PRINTING)};
   const Condition koWhen = Condition(ConstrainableFeature(DM::FEAT_KVND_PRIV_UI_PAD_PRINT_STATUS),
                                      DM::EQUAL_TO, DM::VAL_KVND_PRIV_UI_PAD_PRINT_ENABLED) |
@@ -336,7 +336,7 @@ void RcAddPadCopies(IConstraintsIntegratorMkII& ro, int iTarget) {
                              Expression::OPERATOR_MULTIPLY,
                              ConstrainableFeature(FeatureId(DM::FEAT_NUMBER_OF_SHEETS_PER_PAD), koPad));
   ZAdd(ro, koWhen,
-       Condition(CalculatedCondition(ConstrainableFeature(static_cast<DM::tagFeatureEnum>(iTarget)),
+       Condition(CalculatedCondition(ConstrainableFeature(eTarget),
                                      DM::EQUAL_TO, koProduct, ConditionOptions())),
        ConstraintMkIIOptions(DM::DBE_DISABLE_NOTHING));
 }
@@ -362,10 +362,10 @@ std::unique_ptr<ConstraintExecutionContextLifetime> RcReason(const char16_t* psz
 }
 
 // A restricted user has feature iTarget disabled.
-void RcAddRestricted(IConstraintsIntegratorMkII& ro, int iTarget, const char16_t* pszReason) {
+void RcAddRestricted(IConstraintsIntegratorMkII& ro, DM::tagFeatureEnum eTarget, const char16_t* pszReason) {
   const auto apoReason = RcReason(pszReason);
   ZAdd(ro, Condition(ConstrainableFeature(DM::FEAT_KVND_CBR_USER_RESTRICTED), DM::EQUAL_TO, true),
-       RcDisable(ConstrainableFeature(static_cast<DM::tagFeatureEnum>(iTarget))),
+       RcDisable(ConstrainableFeature(eTarget)),
        ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS));
 }
 

@@ -86,8 +86,8 @@ SettingIdentifier Extended(const ListOfFeaturesRef& kro, std::initializer_list<i
   return o;
 }
 
-bool PathContains(const ListOfFeaturesRef& kro, int32_t iFeature) {
-  return PathOf(kro).Contains(FeatureId(static_cast<DM::tagFeatureEnum>(iFeature)));
+bool PathContains(const ListOfFeaturesRef& kro, DM::tagFeatureEnum eFeature) {
+  return PathOf(kro).Contains(FeatureId(eFeature));
 }
 
 // The save dialog's hook: the event processor comes as the request's

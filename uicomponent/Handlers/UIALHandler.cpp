@@ -305,24 +305,24 @@ void UIALHandler::processChange(const SettingIdentifier& kroSetting, bool fDefau
   fnRecord(kiLeaf);
 }
 
-bool UIALHandler::readBoolean(int iFeature) const {
+bool UIALHandler::readBoolean(DM::tagFeatureEnum eFeature) const {
   auto* p = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   bool f = false;
   if (p != nullptr)
-    p->GetBooleanFeature(SettingIdentifier(static_cast<DM::tagFeatureEnum>(iFeature)))
+    p->GetBooleanFeature(SettingIdentifier(eFeature))
         .GetValue(f, DM::E_ASSERT_IF_UNSUPPORTED);
   return f;
 }
 
-void UIALHandler::setBoolean(int iFeature, bool fValue) {
+void UIALHandler::setBoolean(DM::tagFeatureEnum eFeature, bool fValue) {
   if (auto* p = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices))
-    p->GetBooleanFeature(SettingIdentifier(static_cast<DM::tagFeatureEnum>(iFeature))).SetValue(fValue);
+    p->GetBooleanFeature(SettingIdentifier(eFeature)).SetValue(fValue);
 }
 
-void UIALHandler::setJobType(int iValue) {
+void UIALHandler::setJobType(DM::tagValueEnum eValue) {
   if (auto* p = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices))
     p->GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_AL_JOB_TYPE))
-        .SetValue(ValueId(static_cast<DM::tagValueEnum>(iValue)), true, false);
+        .SetValue(ValueId(eValue), true, false);
 }
 
 bool UIALHandler::showDialog(int32_t iDialog) {
@@ -400,15 +400,15 @@ void UIALHandler::processSettingsSaved() {
 void UIALHandler::processManageSuggestions(const CXString& krcsParam) {
   try {
     const bool kfDevice = krcsParam.Compare(CXString(u"DEVICE")) == 0;
-    const int kiRepeat = kfDevice ? DM::FEAT_KVND_PRIV_UI_AL_REPEAT_JOB_DEV
-                                  : DM::FEAT_KVND_PRIV_UI_AL_REPEAT_JOB_DOC,
-              kiComplex = kfDevice ? DM::FEAT_KVND_PRIV_UI_AL_COMPLEX_JOB_DEV
-                                   : DM::FEAT_KVND_PRIV_UI_AL_COMPLEX_JOB_DOC;
-    const bool kfRepeatBefore = readBoolean(kiRepeat), kfComplexBefore = readBoolean(kiComplex);
+    const DM::tagFeatureEnum keRepeat = kfDevice ? DM::FEAT_KVND_PRIV_UI_AL_REPEAT_JOB_DEV
+                                                 : DM::FEAT_KVND_PRIV_UI_AL_REPEAT_JOB_DOC,
+                             keComplex = kfDevice ? DM::FEAT_KVND_PRIV_UI_AL_COMPLEX_JOB_DEV
+                                                  : DM::FEAT_KVND_PRIV_UI_AL_COMPLEX_JOB_DOC;
+    const bool kfRepeatBefore = readBoolean(keRepeat), kfComplexBefore = readBoolean(keComplex);
     setBoolean(DM::FEAT_KVND_PRIV_UI_AL_SAVE_THESE_SETTINGS, false);
     if (!kfDevice) SendUsageEvent(CXString(u"MANAGE_SUGGESTION"));
     if (!showDialog(kfDevice ? kiAlManageDevDialog : kiAlManageDocDialog)) return;
-    const bool kfRepeat = readBoolean(kiRepeat), kfComplex = readBoolean(kiComplex);
+    const bool kfRepeat = readBoolean(keRepeat), kfComplex = readBoolean(keComplex);
     const char16_t* pszCode = kfRepeat ? (kfComplex ? u"1" : u"3") : (kfComplex ? u"2" : u"4");
     const char16_t* pszWord = kfRepeat ? (kfComplex ? u"BOTH_ENABLED" : u"ONLY_REPETITIVE_JOB_ENABLED")
                                        : (kfComplex ? u"ONLY_COMPLEX_JOB_ENABLED" : u"BOTH_DISABLED");

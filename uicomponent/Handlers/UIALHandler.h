@@ -85,9 +85,9 @@ class PANELKIT_API UIALHandler : public DataSource, public IObserver {
   void processSettingsSaved();
   void processManageSuggestions(const CXString& krcsParam);
   void processSaveOptions();
-  bool readBoolean(int iFeature) const;
-  void setBoolean(int iFeature, bool fValue);
-  void setJobType(int iValue);
+  bool readBoolean(DataModelIds::tagFeatureEnum eFeature) const;
+  void setBoolean(DataModelIds::tagFeatureEnum eFeature, bool fValue);
+  void setJobType(DataModelIds::tagValueEnum eValue);
   bool showDialog(int32_t iDialog);
   DataModelObserverInterfaces* m_poDataModelObserverInterfaces = nullptr;
 };

@@ -25,11 +25,11 @@ int CpLanguage(DataModelFeatureServices& ro) {
       ro.GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_DRIVER_PDL)).GetValue().GetValueEnum());
 }
 // Copies one string feature to another; nothing when no value can be read.
-void CpCopy(DataModelFeatureServices& ro, int iFrom, int iTo) {
+void CpCopy(DataModelFeatureServices& ro, DM::tagFeatureEnum eFrom, DM::tagFeatureEnum eTo) {
   CXString cs;
-  if (ro.GetStringFeature(SettingIdentifier(static_cast<DM::tagFeatureEnum>(iFrom)))
+  if (ro.GetStringFeature(SettingIdentifier(eFrom))
           .GetValue(cs, DM::E_ASSERT_IF_UNSUPPORTED))
-    ro.GetStringFeature(SettingIdentifier(static_cast<DM::tagFeatureEnum>(iTo))).SetValue(cs);
+    ro.GetStringFeature(SettingIdentifier(eTo)).SetValue(cs);
 }
 
 }  // namespace

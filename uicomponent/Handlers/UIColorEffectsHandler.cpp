@@ -49,8 +49,8 @@ int CeSpecifiedValue(DataModelFeatureServices& ro, const SettingIdentifier& kro)
 int CeValue(DataModelFeatureServices& ro, const SettingIdentifier& kro) {
   return static_cast<int>(ro.GetOptionFeature(kro).GetValue().GetValueEnum());
 }
-void CeSet(DataModelFeatureServices& ro, const SettingIdentifier& kro, int i) {
-  ro.GetOptionFeature(kro).SetValue(ValueId(static_cast<DM::tagValueEnum>(i)), true, false);
+void CeSet(DataModelFeatureServices& ro, const SettingIdentifier& kro, DM::tagValueEnum e) {
+  ro.GetOptionFeature(kro).SetValue(ValueId(e), true, false);
 }
 
 }  // namespace

@@ -113,8 +113,11 @@ void UIColorHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfac
     ro.RegisterObserver(*this, koCurrent, OcAny(i), kuiOcPriority);
   if (!m_bCustomHighlightColorFeaturesAdded) return;
   ro.RegisterObserver(*this, EventId(DM::EVENT_UPDATE_ORDAN_CUSTOM_COLOR), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
-  for (int i = 105; i <= 110; ++i) ro.RegisterObserver(*this, koCurrent, OcAny(i), kuiOcPriority);
-  for (int i = 105; i <= 110; ++i)
+  for (int i : {DM::FEAT_COLOR_SRGB_RED, DM::FEAT_COLOR_SRGB_GREEN, DM::FEAT_COLOR_SRGB_BLUE, DM::FEAT_COLOR_HSV_HUE,
+                DM::FEAT_COLOR_HSV_SATURATION, DM::FEAT_COLOR_HSV_VALUE})
+    ro.RegisterObserver(*this, koCurrent, OcAny(i), kuiOcPriority);
+  for (int i : {DM::FEAT_COLOR_SRGB_RED, DM::FEAT_COLOR_SRGB_GREEN, DM::FEAT_COLOR_SRGB_BLUE, DM::FEAT_COLOR_HSV_HUE,
+                DM::FEAT_COLOR_HSV_SATURATION, DM::FEAT_COLOR_HSV_VALUE})
     ro.RegisterObserver(*this, koCaps, OcAny(i), FeatureChangeId(DM::FEAT_CHANGE_STATE_CHANGED), kuiOcPriority);
   for (int i : {DM::FEAT_HIGHLIGHT_MAP_COLOR, DM::FEAT_HIGHLIGHT_COLORANT, DM::FEAT_COLOR_SRGB_COL,
                 DM::FEAT_COLOR_HSV_COL})

@@ -147,9 +147,9 @@ ICapabilitiesIntegrator* UIDFAFinisherProfileHandler::capabilities() {
                                                       : nullptr;
 }
 
-bool UIDFAFinisherProfileHandler::findOrCreateValue(int32_t iFeature, const CXString& krcsName, ValueId& roValue,
+bool UIDFAFinisherProfileHandler::findOrCreateValue(DM::tagFeatureEnum eFeature, const CXString& krcsName, ValueId& roValue,
                                                     uint32_t* puiNewValues) {
-  const FeatureId koFeature(static_cast<DM::tagFeatureEnum>(iFeature));
+  const FeatureId koFeature(eFeature);
   if (ValueId::FindValueId(koFeature, krcsName, roValue)) return true;
   CXString csRefusal;
   if (puiNewValues != nullptr && *puiNewValues >= kuiMaxNewProfilesPerCopy) {

@@ -51,7 +51,7 @@ class PANELKIT_API UIDFAFinisherProfileHandler : public DataSource, public IObse
   void rebuildProfilesFromInstalledList();
   // The value of the feature named by the keyword, made when new; false,
   // after a report, when the dictionary refuses it or the cap is reached.
-  bool findOrCreateValue(int32_t iFeature, const CXString& krcsName, ValueId& roValue, uint32_t* puiNewValues);
+  bool findOrCreateValue(DataModelIds::tagFeatureEnum eFeature, const CXString& krcsName, ValueId& roValue, uint32_t* puiNewValues);
   ICapabilitiesIntegrator* capabilities();
 
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;

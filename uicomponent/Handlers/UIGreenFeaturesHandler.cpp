@@ -50,9 +50,9 @@ bool GfSpecified(DataModelFeatureServices& ro, int i) {
   const OdqUniquePtr<FeatureRef> kapo = ro.GetFeature(GfAt(i));
   return kapo && kapo->IsSpecified();
 }
-bool GfOptionCapabilityHolds(DataModelFeatureServices& ro, int iFeature, int iValue) {
+bool GfOptionCapabilityHolds(DataModelFeatureServices& ro, int iFeature, DM::tagValueEnum eValue) {
   const OdqUniquePtr<const OptionCapability> kapo = ro.GetOptionFeature(GfAt(iFeature)).GetOptionCapabilities();
-  return kapo && kapo->ValueIsSupported(ValueId(static_cast<DM::tagValueEnum>(iValue)));
+  return kapo && kapo->ValueIsSupported(ValueId(eValue));
 }
 
 }  // namespace

@@ -190,11 +190,11 @@ void UIImageShiftHandler::deriveImageShiftOptions(const NotificationBundle& kroB
       oMinusY1.ReverseSign();
       const bool kfXt = oX1 == oX2 && oX1 != koZero, kfXm = oX2 == oMinusX1 && oX1 != koZero;
       const bool kfYt = oY1 == oY2 && oY1 != koZero, kfYm = oY2 == oMinusY1 && oY1 != koZero;
-      if (kiSides == DM::VAL_ONE_SIDED_5420 || kiSides == DM::VAL_UNSPECIFIED) iOption = 8170;
-      else if (oX1 == koZero && oY1 == koZero && oX2 == koZero && oY2 == koZero) iOption = 8170;
-      else if (kfXt) iOption = kfYt ? 8178 : kfYm ? 8175 : 8176;
-      else if (kfXm) iOption = kfYt ? 8174 : kfYm ? 8173 : 8171;
-      else iOption = kfYt ? 8177 : kfYm ? 8172 : 8170;
+      if (kiSides == DM::VAL_ONE_SIDED_5420 || kiSides == DM::VAL_UNSPECIFIED) iOption = DM::VAL_IMAGE_SHIFT_INDEPENDENT;
+      else if (oX1 == koZero && oY1 == koZero && oX2 == koZero && oY2 == koZero) iOption = DM::VAL_IMAGE_SHIFT_INDEPENDENT;
+      else if (kfXt) iOption = kfYt ? DM::VAL_IMAGE_SHIFT_TANDEM_BOTH : kfYm ? DM::VAL_IMAGE_SHIFT_MIRROR_Y_TANDEM_X : DM::VAL_IMAGE_SHIFT_TANDEM_X;
+      else if (kfXm) iOption = kfYt ? DM::VAL_IMAGE_SHIFT_MIRROR_X_TANDEM_Y : kfYm ? DM::VAL_IMAGE_SHIFT_MIRROR_BOTH : DM::VAL_IMAGE_SHIFT_MIRROR_X;
+      else iOption = kfYt ? DM::VAL_IMAGE_SHIFT_TANDEM_Y : kfYm ? DM::VAL_IMAGE_SHIFT_MIRROR_Y : DM::VAL_IMAGE_SHIFT_INDEPENDENT;
     }
     const SettingIdentifier koOption = IsIn(koContext, DM::FEAT_KVND_IMAGE_SHIFT_OPTIONS);
     if (po->IsFeatureSupported(koOption, true))

@@ -155,7 +155,7 @@ void UIMiscHandler::applyCoverTypeToPrintedCover() {
   auto& ro = static_cast<DataModelFeatureServices&>(*m_pFeatureServices);
   for (int iCover : {DM::FEAT_COVER_FRONT, DM::FEAT_COVER_BACK}) {
     const int kiType = MhOption(ro, MhPath(iCover, DM::FEAT_COVER_TYPE));
-    const int kiPrinted = kiType == DM::VAL_UNSPECIFIED ? DM::VAL_UNSPECIFIED : kiType == DM::VAL_PRINT_NONE ? 10468 : 10469;
+    const int kiPrinted = kiType == DM::VAL_UNSPECIFIED ? DM::VAL_UNSPECIFIED : kiType == DM::VAL_PRINT_NONE ? DM::VAL_KVND_PRIV_UI_PRINTED_COVER_NONE : DM::VAL_KVND_PRIV_UI_PRINTED_COVER_ON;
     MhSetOption(ro, MhPath(iCover, DM::FEAT_KVND_PRIV_UI_PRINTED_COVER), kiPrinted);
   }
 }
@@ -170,6 +170,6 @@ void UIMiscHandler::applyPrintedCoverToCoverType() {
       MhSetOption(ro, MhPath(iCover, DM::FEAT_COVER_TYPE), DM::VAL_PRINT_NONE);
     if (kiPrinted == DM::VAL_KVND_PRIV_UI_PRINTED_COVER_ON)
       MhSetOption(ro, MhPath(iCover, DM::FEAT_COVER_TYPE),
-                  MhOption(ro, MhPath(DM::FEAT_SIDES)) == DM::VAL_ONE_SIDED_5420 ? 5951 : 5953);
+                  MhOption(ro, MhPath(DM::FEAT_SIDES)) == DM::VAL_ONE_SIDED_5420 ? DM::VAL_PRINT_FRONT : DM::VAL_PRINT_BOTH_5953);
   }
 }

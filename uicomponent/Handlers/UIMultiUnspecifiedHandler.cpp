@@ -172,11 +172,11 @@ void UIMultiUnspecifiedHandler::copyJobToUi(const SettingIdentifier& kroSetting)
       const bool kfName = kiLeaf == DM::FEAT_SAVE_NAME;
       if (kfSpecified) {
         po->GetStringFeature(kroSetting).GetValue(cs, DM::E_UNSUPPORTED_OK);
-        MuSetEntry(*po, SettingIdentifier(static_cast<DM::tagFeatureEnum>(kfName ? 467 : 541)), cs);
+        MuSetEntry(*po, SettingIdentifier(kfName ? DM::FEAT_KVND_UI_SAVE_NAME : DM::FEAT_KVND_UI_FORM_SAVE_NAME), cs);
       } else if (kfName ? (kiType == DM::VAL_SAVE || kiType == DM::VAL_PERSONAL_SAVED_PRINT ||
                            kiType == DM::VAL_SAVED_PRINT)
                         : kiType == DM::VAL_CREATE_BACKGROUND_FORM) {
-        MuSetEntry(*po, SettingIdentifier(static_cast<DM::tagFeatureEnum>(kfName ? 467 : 541)),
+        MuSetEntry(*po, SettingIdentifier(kfName ? DM::FEAT_KVND_UI_SAVE_NAME : DM::FEAT_KVND_UI_FORM_SAVE_NAME),
                    TextResourceLoader::LoadStringW(1031));
       }
       break;

@@ -45,11 +45,11 @@ FeatureIdList NlcList(std::initializer_list<int> il) {
   return o;
 }
 
-void NlcOptions(ICapabilitiesIntegrator& ro, int iFeature, std::initializer_list<int> il, bool fAndWhite = false) {
+void NlcOptions(ICapabilitiesIntegrator& ro, DM::tagFeatureEnum eFeature, std::initializer_list<int> il, bool fAndWhite = false) {
   std::vector<ValueId> v;
   for (int i : il) v.push_back(ValueId(static_cast<DM::tagValueEnum>(i)));
   if (fAndWhite) v.push_back(ValueId(DM::VAL_KVND_WHITE_10516));
-  ro.AddOptionsCapability(SettingIdentifier(static_cast<DM::tagFeatureEnum>(iFeature)), v, true);
+  ro.AddOptionsCapability(SettingIdentifier(eFeature), v, true);
 }
 
 void NlcAdd(IConstraintsIntegratorMkII& ro, const Condition& kroIf, const Condition& kroThen,

@@ -81,11 +81,11 @@ DM::tagValueEnum UIStaplePositionHandler::getDefaultStaplePosition() {
   if (po->IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_BOOKLET), true))
     po->GetBooleanFeature(SettingIdentifier(DM::FEAT_KVND_BOOKLET)).GetValue(fBooklet, DM::E_UNSUPPORTED_OK);
   // Two or six pages on a sheet, or a booklet, turn the page.
-  if (kiLayout == DM::VAL_2_UP || kiLayout == DM::VAL_6_UP || fBooklet) iOrientation = iOrientation == DM::VAL_MS_PORTRAIT ? 5011 : 5010;
+  if (kiLayout == DM::VAL_2_UP || kiLayout == DM::VAL_6_UP || fBooklet) iOrientation = iOrientation == DM::VAL_MS_PORTRAIT ? DM::VAL_MS_LANDSCAPE : DM::VAL_MS_PORTRAIT;
   const int kiSize = SpOption(*po, SpEffectiveSize());
   const bool kfPortrait = iOrientation == DM::VAL_MS_PORTRAIT;
   const bool kfListed = kiSize == DM::VAL_NA_LETTER_6430 || kiSize == DM::VAL_ISO_A4_6436 || kiSize == DM::VAL_ISO_B5_6455;
-  return static_cast<DM::tagValueEnum>(kfListed == kfPortrait ? 9500 : 9501);
+  return kfListed == kfPortrait ? DM::VAL_KVND_STAPLE_POSITION_FRONT : DM::VAL_KVND_STAPLE_POSITION_REAR;
 }
 
 DM::tagValueEnum UIStaplePositionHandler::getSimpleStapleInitialValue() {

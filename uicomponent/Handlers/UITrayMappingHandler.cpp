@@ -64,10 +64,10 @@ void TmAdd(SourceDataIntegratorInterfaces& ro, const Condition& kroIf, const Con
 
 // The named private value of a list, unless the list is full or the
 // model's run-time numbers are used up (then the list ends there).
-bool TmNamedValue(ICapabilitiesIntegrator& ro, int iFeature, const CXString& krcsName, uint32_t& ruiMade, ValueId& roValue) {
+bool TmNamedValue(ICapabilitiesIntegrator& ro, DM::tagFeatureEnum eFeature, const CXString& krcsName, uint32_t& ruiMade, ValueId& roValue) {
   if (ruiMade >= UITrayMappingHandler::kuiMaxNamesPerList) return false;
   try {
-    roValue = ro.GetOrDefineValue(FeatureId(static_cast<DM::tagFeatureEnum>(iFeature)), krcsName, &krcsName);
+    roValue = ro.GetOrDefineValue(FeatureId(eFeature), krcsName, &krcsName);
   } catch (const OrdanException&) {
     return false;
   }

@@ -114,7 +114,7 @@ void UIUsedBGFSettingsHandler::IntegrateSourceData(SourceDataIntegratorInterface
   koDefaults.GetDimensionFeatureFromContext(BgAt(DM::FEAT_KVND_PRIV_UI_FORM_X_IMAGE_SHIFT)).SetValue(koZero);
   koDefaults.GetDimensionFeatureFromContext(BgAt(DM::FEAT_KVND_PRIV_UI_FORM_Y_IMAGE_SHIFT)).SetValue(koZero);
   koDefaults.GetOptionFeatureFromContext(BgAt(DM::FEAT_KVND_PRIV_UI_FORM_IMAGE_SHIFT_UNITS))
-      .SetValue(ValueId(static_cast<DM::tagValueEnum>(kfInches ? 7492 : 7491)), true, false);
+      .SetValue(ValueId(kfInches ? DM::VAL_DRV_UNITS_INCHES : DM::VAL_DRV_UNITS_MILLIMETERS), true, false);
   for (int i : {DM::FEAT_KVND_PRIV_UI_FORM_X_IMAGE_SHIFT, DM::FEAT_KVND_PRIV_UI_FORM_Y_IMAGE_SHIFT})
     roCaps.AddDimensionRangeCapability(BgAt(i), Dimension(0.0, Dimension::UNITS_INCHES), Dimension(1.0, Dimension::UNITS_INCHES));
 }

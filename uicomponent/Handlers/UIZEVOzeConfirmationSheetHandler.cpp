@@ -132,8 +132,9 @@ void UIZEVOzeConfirmationSheetHandler::syncJobFromChoice() {
     case DM::VAL_KVND_UI_ZEVOZE_NEVER:
     case DM::VAL_KVND_UI_ZEVOZE_SEND_TO_PRINTER:
       ZcSet(*po, DM::FEAT_CONFIRMATION_SHEET,
-            ZcOption(*po, DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET) == DM::VAL_KVND_UI_ZEVOZE_NEVER ? 8220
-                                                                                                      : 8221);
+            ZcOption(*po, DM::FEAT_KVND_UI_ZEVOZE_CONFIRMATION_SHEET) == DM::VAL_KVND_UI_ZEVOZE_NEVER
+                ? DM::VAL_NEVER_8220
+                : DM::VAL_AFTER_ALL_RECIPIENTS_8221);
       if (kfEmail) ZcClear(*po, DM::FEAT_NOTIFICATION_EMAIL_CONFIRMATION);
       break;
     case DM::VAL_KVND_UI_ZEVOZE_SEND_TO_EMAIL:

@@ -16,9 +16,9 @@ namespace DM = DataModelIds;
 
 // The name of an inserter's output by the installed finishers; "" where the
 // product has none.
-CXString PaperFinisherSpecificString(UIDataDrivenStringGenerator* p, int32_t iValue) {
+CXString PaperFinisherSpecificString(UIDataDrivenStringGenerator* p, DataModelIds::tagValueEnum eValue) {
   bool fFound = false;
-  return p != nullptr ? p->generateFinisherSpecificString(static_cast<DataModelIds::tagValueEnum>(iValue), fFound)
+  return p != nullptr ? p->generateFinisherSpecificString(eValue, fFound)
                       : CXString();
 }
 
@@ -147,12 +147,12 @@ CXString UIPaperSummaryGenerator::generateSummary() {
     }
   } else {
     csText += kcsDash;
-    const CXString kcsName = PaperFinisherSpecificString(m_pStringGenerator, static_cast<int32_t>(oMedia.GetValueEnum()));
+    const CXString kcsName = PaperFinisherSpecificString(m_pStringGenerator, oMedia.GetValueEnum());
     if (kcsName.IsEmpty() && kfCatalog) {
       m_pFeatureServices->GetOptionFeature(under(DM::FEAT_MEDIA)).SetValue(ValueId(DM::VAL_POST_FUSER_INSERTER), true, false);
       readOption(under(DM::FEAT_MEDIA), oMedia);
     }
-    csText += PaperFinisherSpecificString(m_pStringGenerator, static_cast<int32_t>(oMedia.GetValueEnum()));
+    csText += PaperFinisherSpecificString(m_pStringGenerator, oMedia.GetValueEnum());
   }
   if (!addsCoverAndSeparatorLine()) return csText;
   bool fCovers = false;

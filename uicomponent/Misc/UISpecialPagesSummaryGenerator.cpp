@@ -39,9 +39,9 @@ CXString SpWhole(int i, double dOffset, bool fGroup) {
 
 // The name of an inserter's output by the installed finishers; "" where the
 // product has none.
-CXString SpFinisherSpecificString(UIDataDrivenStringGenerator* p, int32_t iValue) {
+CXString SpFinisherSpecificString(UIDataDrivenStringGenerator* p, DataModelIds::tagValueEnum eValue) {
   bool fFound = false;
-  return p != nullptr ? p->generateFinisherSpecificString(static_cast<DataModelIds::tagValueEnum>(iValue), fFound)
+  return p != nullptr ? p->generateFinisherSpecificString(eValue, fFound)
                       : CXString();
 }
 
@@ -277,9 +277,9 @@ CXString UISpecialPagesSummaryGenerator::generateMediaString(ListOfFeaturesRef o
   if (!m_pFeatureServices->IsFeatureSupported(oMedia, true)) return CXString();
   ValueId oValue;
   readOption(oMedia, oValue);
-  const int32_t kiMedia = static_cast<int32_t>(oValue.GetValueEnum());
-  if (kiMedia == DM::VAL_WRAP_COVER_INSERTER || kiMedia == DM::VAL_POST_FUSER_INSERTER)
-    return SpFinisherSpecificString(m_pStringGenerator, kiMedia);
+  const DM::tagValueEnum keMedia = oValue.GetValueEnum();
+  if (keMedia == DM::VAL_WRAP_COVER_INSERTER || keMedia == DM::VAL_POST_FUSER_INSERTER)
+    return SpFinisherSpecificString(m_pStringGenerator, keMedia);
   const CXString kcsStock = TextResourceLoader::LoadStringW(2446);
   SettingIdentifier oKey = oItem.GetFeatureIdWithContextRef();
   if (oKey.GetLeafFeatureEnum() != DM::FEAT_MEDIA_COL) oKey.PushFeature(DM::FEAT_MEDIA_COL);
@@ -287,7 +287,7 @@ CXString UISpecialPagesSummaryGenerator::generateMediaString(ListOfFeaturesRef o
   ValueId oKeyValue;
   if (m_pFeatureServices->IsFeatureSupported(oKey, true)) readOption(oKey, oKeyValue);
   if (oKeyValue.GetValueEnum() != DM::VAL_UNSPECIFIED) return kcsStock + u" " + oKeyValue.GetDisplayString();
-  if (kiMedia == DM::VAL_UNSPECIFIED) return CXString();
+  if (keMedia == DM::VAL_UNSPECIFIED) return CXString();
   if (!m_pFeatureServices->IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG), true))
     return kcsStock + u" " + oValue.GetDisplayString();
   return SpFinisherSpecificString(m_pStringGenerator, DM::VAL_POST_FUSER_INSERTER);

@@ -18,11 +18,11 @@ namespace DM = DataModelIds;
 
 namespace {
 constexpr int kiBsUseEvent = 21175;
-int BsValue(DataModelFeatureServices& ro, int i) {
-  if (!ro.IsFeatureSupported(SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)), true))
+int BsValue(DataModelFeatureServices& ro, DM::tagFeatureEnum e) {
+  if (!ro.IsFeatureSupported(SettingIdentifier(e), true))
     return DM::VAL_UNSPECIFIED;
   return static_cast<int>(
-      ro.GetOptionFeature(SettingIdentifier(static_cast<DM::tagFeatureEnum>(i))).GetValue().GetValueEnum());
+      ro.GetOptionFeature(SettingIdentifier(e)).GetValue().GetValueEnum());
 }
 }  // namespace
 

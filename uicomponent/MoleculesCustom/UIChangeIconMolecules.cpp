@@ -49,16 +49,16 @@ const std::map<int64_t, int64_t>& Pictures() {
   return s_m;
 }
 
-int Integer(DataModelFeatureServices* p, int iFeature, int iDefault) {
-  const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(iFeature));
+int Integer(DataModelFeatureServices* p, DM::tagFeatureEnum eFeature, int iDefault) {
+  const SettingIdentifier ko(eFeature);
   int i = iDefault;
   if (p == nullptr || !p->IsFeatureSupported(ko, true) || !p->GetIntegerFeature(ko).GetValue(i, DM::E_UNSUPPORTED_OK))
     return iDefault;
   return i;
 }
 
-void SetInteger(DataModelFeatureServices* p, int iFeature, int iValue) {
-  const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(iFeature));
+void SetInteger(DataModelFeatureServices* p, DM::tagFeatureEnum eFeature, int iValue) {
+  const SettingIdentifier ko(eFeature);
   if (p != nullptr && p->IsFeatureSupported(ko, true)) p->GetIntegerFeature(ko).SetValue(iValue);
 }
 

@@ -12,8 +12,8 @@ namespace DM = DataModelIds;
 
 namespace {
 
-int CrValue(DataModelFeatureServices* p, int iFeature) {
-  const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(iFeature));
+int CrValue(DataModelFeatureServices* p, DM::tagFeatureEnum eFeature) {
+  const SettingIdentifier ko(eFeature);
   if (p == nullptr || !p->IsFeatureSupported(ko, true)) return DM::VAL_UNSPECIFIED;
   return static_cast<int>(p->GetOptionFeature(ko).GetValue().GetValueEnum());
 }

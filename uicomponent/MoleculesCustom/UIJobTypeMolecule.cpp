@@ -7,9 +7,9 @@
 #include "UIAccountingMoleculeSupport.h"
 
 namespace jobtype {
-SettingIdentifier Installable(int32_t iLeaf) {
+SettingIdentifier Installable(DataModelIds::tagFeatureEnum eLeaf) {
   return SettingIdentifier(DataModelIds::FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL,
-                           static_cast<DataModelIds::tagFeatureEnum>(iLeaf));
+                           eLeaf);
 }
 }  // namespace jobtype
 

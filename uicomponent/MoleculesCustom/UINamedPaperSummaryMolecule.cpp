@@ -167,9 +167,9 @@ bool UINamedPaperSummaryMolecule::boolValue(int iFeature) const {
   return UIPaperMolecules::booleanValue(UIMolecule::m_pFeatureServices, UIPaperMolecules::fromTop({iFeature}));
 }
 
-void UINamedPaperSummaryMolecule::setIntegerIfDifferent(int iFeature, int iValue) {
+void UINamedPaperSummaryMolecule::setIntegerIfDifferent(DM::tagFeatureEnum eFeature, int iValue) {
   if (UIMolecule::m_pFeatureServices == nullptr) return;
-  const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(iFeature));
+  const SettingIdentifier ko(eFeature);
   if (!UIMolecule::m_pFeatureServices->IsFeatureSupported(ko, true)) return;
   IntegerFeatureRef o = UIMolecule::m_pFeatureServices->GetIntegerFeature(ko);
   int iNow = 0;

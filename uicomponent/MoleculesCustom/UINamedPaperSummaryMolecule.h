@@ -86,7 +86,7 @@ class PANELKIT_API UINamedPaperSummaryMolecule final : public UICompositeMolecul
   NamedPaperServices* papers() const;
   int optionValue(int iFeature) const;
   bool boolValue(int iFeature) const;
-  void setIntegerIfDifferent(int iFeature, int iValue);
+  void setIntegerIfDifferent(DataModelIds::tagFeatureEnum eFeature, int iValue);
 
   std::unique_ptr<UINamedPaperListViewControl> m_apoList;
   std::unique_ptr<UITextControl> m_apoCountText;

@@ -57,19 +57,19 @@ bool Supported(DataModelFeatureServices* p, const SettingIdentifier& kro) {
   return p != nullptr && p->IsFeatureSupported(kro, true);
 }
 
-void SetString(DataModelFeatureServices* p, int iFeature, const CXString& krcs) {
-  const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(iFeature));
+void SetString(DataModelFeatureServices* p, DM::tagFeatureEnum eFeature, const CXString& krcs) {
+  const SettingIdentifier ko(eFeature);
   if (Supported(p, ko)) p->GetStringFeature(ko).SetValue(krcs);
 }
 
-void SetOption(DataModelFeatureServices* p, int iFeature, int iValue) {
-  const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(iFeature));
+void SetOption(DataModelFeatureServices* p, DM::tagFeatureEnum eFeature, int iValue) {
+  const SettingIdentifier ko(eFeature);
   if (Supported(p, ko)) p->GetOptionFeature(ko).SetValue(ValueId(static_cast<DM::tagValueEnum>(iValue)), true, false);
 }
 
 // The value of the feature whose display string is the name; 0 when none is.
-int ValueNamed(DataModelFeatureServices* p, int iFeature, const CXString& krcsName) {
-  const SettingIdentifier ko(static_cast<DM::tagFeatureEnum>(iFeature));
+int ValueNamed(DataModelFeatureServices* p, DM::tagFeatureEnum eFeature, const CXString& krcsName) {
+  const SettingIdentifier ko(eFeature);
   if (!Supported(p, ko)) return 0;
   const OdqUniquePtr<const OptionCapability> kapo = p->GetOptionFeature(ko).GetOptionCapabilities();
   for (int i = 0; kapo && i < kapo->GetNumberOfValues(); ++i) {
@@ -275,8 +275,8 @@ void UIOneTouchEditPresetsListMolecule::editRequest(HWND hwnd) {
   if (m_iKind == 105) {
     SetString(p, DM::FEAT_KVND_PRIV_UI_PREVIOUS_PRESET_NAME, kcsName);
     const bool kfShared = kp->llFeature == DM::FEAT_KVND_SHARED_SAVED_SETTINGS;
-    SetOption(p, DM::FEAT_KVND_PRIV_UI_SELECT_SHARE_PRESET, kfShared ? 11316 : 11317);
-    SetOption(p, DM::FEAT_KVND_PRIV_UI_PREVIOUS_SHARE_PRESET, kfShared ? 11318 : 11319);
+    SetOption(p, DM::FEAT_KVND_PRIV_UI_SELECT_SHARE_PRESET, kfShared ? DM::VAL_ON_11316 : DM::VAL_OFF_11317);
+    SetOption(p, DM::FEAT_KVND_PRIV_UI_PREVIOUS_SHARE_PRESET, kfShared ? DM::VAL_ON_11318 : DM::VAL_OFF_11319);
     iDialog = kEditPresetsDialog;
   } else if (const int kiValue = ValueNamed(p, DM::FEAT_KVND_PRIV_1VODOR_SETTINGS, kcsName); kiValue != 0) {
     SetOption(p, DM::FEAT_KVND_PRIV_1VODOR_SETTINGS, kiValue);

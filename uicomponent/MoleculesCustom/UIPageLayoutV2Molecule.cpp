@@ -68,12 +68,12 @@ bool UIPageLayoutV2Molecule::supported(const SettingIdentifier& kro) {
   return m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(kro, true);
 }
 
-bool UIPageLayoutV2Molecule::jobBoolean(int iFeature, bool fOnlyWhenSupported) {
+bool UIPageLayoutV2Molecule::jobBoolean(PlDM::tagFeatureEnum eFeature, bool fOnlyWhenSupported) {
   if (m_pFeatureServices == nullptr ||
-      (fOnlyWhenSupported && !supported(SettingIdentifier(static_cast<PlDM::tagFeatureEnum>(iFeature)))))
+      (fOnlyWhenSupported && !supported(SettingIdentifier(eFeature))))
     return false;
   bool f = false;
-  m_pFeatureServices->GetBooleanFeature(SettingIdentifier(static_cast<PlDM::tagFeatureEnum>(iFeature)))
+  m_pFeatureServices->GetBooleanFeature(SettingIdentifier(eFeature))
       .GetValue(f, PlDM::E_UNSUPPORTED_OK);
   return f;
 }

@@ -50,7 +50,7 @@ class PANELKIT_API UIPageLayoutV2Molecule : public UIMolecule {
  private:
   SettingIdentifier inContext(int iFeature) const;
   bool supported(const SettingIdentifier& kro);
-  bool jobBoolean(int iFeature, bool fOnlyWhenSupported);
+  bool jobBoolean(DataModelIds::tagFeatureEnum eFeature, bool fOnlyWhenSupported);
   bool isDisabled(int iFeature);
   bool finisherBooklet();
   void observeLayout(bool fRegister);

@@ -84,13 +84,13 @@ void UIPaperSummaryMolecule::ProcessNotification(const INotification& kroNotific
 }
 
 int UIPaperSummaryMolecule::mismatchTypeFor(bool fSize, bool fType, bool fColor) {
-  if (fSize && fType && fColor) return 10460;
-  if (fSize && fType) return 10457;
-  if (fSize && fColor) return 10458;
-  if (fType && fColor) return 10459;
-  if (fSize) return 10454;
-  if (fType) return 10455;
-  return 10456;
+  if (fSize && fType && fColor) return DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_SIZE_TYPE_COLOR;
+  if (fSize && fType) return DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_SIZE_TYPE;
+  if (fSize && fColor) return DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_SIZE_COLOR;
+  if (fType && fColor) return DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_TYPE_COLOR;
+  if (fSize) return DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_SIZE;
+  if (fType) return DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_TYPE;
+  return DM::VAL_KVND_PRIV_UI_PAPER_MISMATCH_COLOR;
 }
 
 void UIPaperSummaryMolecule::updateMismatchType() {

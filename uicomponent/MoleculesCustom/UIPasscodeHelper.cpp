@@ -72,8 +72,8 @@ void SetString(DataModelFeatureServices* p, const SettingIdentifier& kro, const 
 void SetBytes(DataModelFeatureServices* p, const SettingIdentifier& kro, const ByteBuffer& krbuf) {
   Change(p, kro, [&] { p->GetBytesFeature(kro).SetValue(krbuf); });
 }
-void SetOption(DataModelFeatureServices* p, const SettingIdentifier& kro, int32_t iValue) {
-  Change(p, kro, [&] { p->GetOptionFeature(kro).SetValue(ValueId(static_cast<DM::tagValueEnum>(iValue)), true, false); });
+void SetOption(DataModelFeatureServices* p, const SettingIdentifier& kro, DM::tagValueEnum eValue) {
+  Change(p, kro, [&] { p->GetOptionFeature(kro).SetValue(ValueId(eValue), true, false); });
 }
 
 CXString Text(ULONGLONG ullId) { return TextResourceLoader::LoadStringW(ullId); }

@@ -35,7 +35,7 @@ SettingIdentifier PpAt(std::initializer_list<int> il) {
   for (int i : il) o.PushFeature(static_cast<DM::tagFeatureEnum>(i));
   return o;
 }
-ValueId PpValue(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
+ValueId PpValue(DM::tagValueEnum e) { return ValueId(e); }
 }  // namespace
 
 UIZEVOzePersonalPhonebook::UIZEVOzePersonalPhonebook(DataModelFeatureServices* pFeatureServices,

@@ -67,9 +67,9 @@ int ReadOption(DataModelFeatureServices& ro, const SettingIdentifier& kroFeature
   return oValue.GetValueEnum();
 }
 
-void WriteOption(DataModelFeatureServices& ro, const SettingIdentifier& kroFeature, int iValue) {
+void WriteOption(DataModelFeatureServices& ro, const SettingIdentifier& kroFeature, DM::tagValueEnum eValue) {
   if (!ro.IsFeatureSupported(kroFeature, true)) return;
-  ro.GetOptionFeature(kroFeature).SetValue(ValueId(static_cast<DM::tagValueEnum>(iValue)), true, false);
+  ro.GetOptionFeature(kroFeature).SetValue(ValueId(eValue), true, false);
 }
 
 CXString Text(int iId) { return TextResourceLoader::LoadStringW(static_cast<ULONGLONG>(iId)); }

@@ -878,12 +878,12 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
     static const struct {
       LONG lFeature;
       const char16_t* pszFeature;
-    } kaCorrections[] = {{125, u"RGB Text and Graphics Color Correction"},
-                         {123, u"RGB Images Color Correction"},
-                         {131, u"CMYK Text and Graphics Color Correction"},
-                         {129, u"CMYK Images Color Correction"},
-                         {295, u"Spot Text and Graphics Color Correction"},
-                         {293, u"Spot Images Color Correction"}};
+    } kaCorrections[] = {{DataModelIds::FEAT_UNDEFINED_SOURCE_RGB_TEXT, u"RGB Text and Graphics Color Correction"},
+                         {DataModelIds::FEAT_UNDEFINED_SOURCE_RGB_IMAGES, u"RGB Images Color Correction"},
+                         {DataModelIds::FEAT_UNDEFINED_SOURCE_CMYK_TEXT, u"CMYK Text and Graphics Color Correction"},
+                         {DataModelIds::FEAT_UNDEFINED_SOURCE_CMYK_IMAGES, u"CMYK Images Color Correction"},
+                         {DataModelIds::FEAT_UNDEFINED_SPOT_COLOR_TEXT, u"Spot Text and Graphics Color Correction"},
+                         {DataModelIds::FEAT_UNDEFINED_SPOT_COLOR_IMAGES, u"Spot Images Color Correction"}};
     int iPosition = 0;
     for (const auto& kr : kaCorrections) {
       ++iPosition;

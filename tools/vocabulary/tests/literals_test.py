@@ -236,6 +236,76 @@ ALIAS_CASES = [
     ("alias_stale", "n/Clean.cpp: listed in the allow-list of aliases, holds none", "", "n/Clean.cpp", [ALIAS_CLEAN]),
 ]
 
+# ---- Ternaries, returns, pair tables and membership tests ----
+# Each failing case names its rule: with that rule switched off the tree
+# passes (the rule finds what the others miss).
+RETURNS = ("r/Mm.h=int MismatchOf(bool c) { return c ? 7153 : DM::VAL_TRAY_2; }\n"
+           "int Level(bool c) {\n  if (c) return 46;\n  return 7611;\n}")
+RULE_CASES = [
+    # A number that is a branch of a ternary in a feature's or a value's
+    # place: a cast's, a function's of Places, over lines; other places and
+    # another kind's range pass.
+    ("ternary_cast", "a/T.cpp:1: ternary 46 to static_cast()", "",
+     ["a/T.cpp=auto e = static_cast<DM::tagFeatureEnum>(c ? 46 : DM::FEAT_COPIES);"], "ternary"),
+    ("ternary_place", "b/Use.cpp:3: ternary 47 to Rotate()", "",
+     [API, "b/Use.cpp=void f(bool c) {\n  Rotate(90, c ? DM::FEAT_SIDES\n             : 47);\n}"], "ternary"),
+    # A statement's ternary and a number set to a variable the file compares
+    # with a generated name.
+    ("ternary_assigned", "a/T.cpp:3: ternary 7154 to iOption", "",
+     ["a/T.cpp=int f(bool c, int iOption) {\n  if (iOption == DM::VAL_OFF_7611) return 0;\n  if (c) iOption = c ? DM::VAL_TRAY_2 : 7154;\n  return iOption;\n}"],
+     "ternary"),
+    ("number_assigned", "a/T.cpp:3: iOption = 7153", "",
+     ["a/T.cpp=int f(bool c, int iOption) {\n  if (iOption == DM::VAL_OFF_7611) return 0;\n  if (c) iOption = 7153;\n  return iOption;\n}"], "ternary"),
+    ("ternary_other", None, "",
+     [API, "b/Use.cpp=void f(bool c, int iOption) {\n  Rotate(c ? 90 : 180, DM::FEAT_SIDES);\n  Scale(c ? 46 : 47);\n"
+           "  auto o = ValueId(c ? 46 : 47);\n  auto e = FeatureId(c ? DM::FEAT_SIDES : DM::FEAT_COPIES);\n"
+           "  if (iOption == DM::VAL_OFF_7611) iOption = c ? 46 : 3;\n  int iCount = 7153;\n}"], None),
+    # A lambda's integer handed on in the place of a function's feature.
+    ("lambda_handed", "b/Use.cpp:3: argument 47 of fnSet()", "",
+     [API, "b/Use.cpp=void f() {\n  const auto fnSet = [&](int iAngle, int iFeature) { Rotate(iAngle, iFeature); };\n  fnSet(90, 47);\n}"], "lambda"),
+    # A number an integer function returns (as it stands or as a ternary's
+    # branch) where a file hands its result to a cast, or sets it to a
+    # variable it hands to one; a result used otherwise passes.
+    ("return_cast", "r/Mm.h:3: return 46 from Level()", "",
+     [RETURNS, "r/Use.cpp=auto o = FeatureId(static_cast<DM::tagFeatureEnum>(Level(true)));"], "return"),
+    ("return_set", "r/Mm.h:1: return 7153 from MismatchOf()", "",
+     [RETURNS, "r/Use.cpp=void f(bool c) {\n  int iMismatch = DM::VAL_OFF_7611;\n  if (c) iMismatch = MismatchOf(c);\n"
+               "  Set(ValueId(static_cast<DM::tagValueEnum>(iMismatch)));\n}"], "return"),
+    ("return_other", None, "",
+     [RETURNS, "r/Use.cpp=auto n = Level(true) + 1;\nauto o = FeatureId(static_cast<DM::tagFeatureEnum>(MismatchOf(true) ? DM::FEAT_SIDES : DM::FEAT_COPIES));"],
+     None),
+    # Rows of a table whose first column is a feature or a value: a struct of
+    # no name whose first field is handed to a cast, rows beside a row of a
+    # generated name, pairs whose first member is handed to a cast. Rows of
+    # other tables and another kind's range pass.
+    ("pair_anonymous", "p/Rows.cpp:6: row 123 of kaCorrections", "",
+     ["p/Rows.cpp=void f(Job& ro) {\n  static const struct {\n    LONG lFeature;\n    const char16_t* psz;\n  } kaCorrections[] = {{DM::FEAT_SIDES, u\"Text\"},\n"
+      "    {123, u\"Images\"}};\n  for (const auto& kr : kaCorrections) ro.Get(AttributeBytesFeatureId(kr.lFeature));\n}"], "pair"),
+    ("pair_named_row", "p/Map.cpp:2: row 7153 of a table", "",
+     ["p/Map.cpp=const std::map<int, const wchar_t*> kmNames = {{DM::VAL_TRAY_2, L\"Tray2\"},\n    {7153, L\"Tray1\"}};"], "pair"),
+    ("pair_first", "p/Use.cpp:1: row 7611 of kaNames", "",
+     ["p/Pair.h=typedef std::pair<LONG, LPCWSTR> NamePair;",
+      "p/Use.cpp=const NamePair kaNames[] = {{7611, L\"Off\"}};\nvoid f() { for (const auto& k : kaNames) Use(ValueId(static_cast<DM::tagValueEnum>(k.first))); }"], "pair"),
+    ("pair_other", None, "",
+     ["p/Other.cpp=const struct {\n  int iCap;\n  const char16_t* psz;\n} kaNames[] = {{12, u\"DC_BINNAMES\"}};\n"
+      "const std::map<int, const wchar_t*> kmNames = {{DM::VAL_TRAY_2, L\"Tray2\"}, {3, L\"Three\"}};\n"
+      "const std::pair<int, int> kaSizes[] = {{46, 1}};\nint f() { return kaNames[0].iCap + kaSizes[0].first; }"], None),
+    # Equality with a number of a variable the function hands to a cast or
+    # sets from one, and the cases of a switch over one or over such a cast;
+    # another function's variable and a switch within pass.
+    ("membership_cast", "m/M.cpp:3: iFeature == 47", "",
+     ["m/M.cpp=bool f(int iFeature) {\n  Use(FeatureId(static_cast<DM::tagFeatureEnum>(iFeature)));\n  return iFeature == 46 || iFeature == 47;\n}"],
+     "membership"),
+    ("membership_switch_cast", "m/M.cpp:3: case 46:", "",
+     ["m/M.cpp=int f(int v) {\n  switch (static_cast<DM::tagFeatureEnum>(v)) {\n    case 46: return 1;\n  }\n  return 0;\n}"], "membership"),
+    ("membership_switch_variable", "m/M.cpp:4: case 47:", "",
+     [HELPER, "m/M.cpp=int f(int v) {\n  const auto e = LoF(v);\n  switch (e) {\n    case 47: return 1;\n  }\n  return 0;\n}"], "membership"),
+    ("membership_other", None, "",
+     [HELPER, "m/M.cpp=void f(int i) { Use(LoF(i)); }\nbool g(int i) { return i == 46; }\nint h(int v, int k) {\n"
+              "  switch (LoF(v)) {\n    case DM::FEAT_SIDES:\n      switch (k) {\n        case 46: return 2;\n      }\n  }\n"
+              "  return v == DM::FEAT_COPIES || v == 1;\n}"], None),
+]
+
 
 def run_case(name, expected, allow, *rest):
     """expected: None for a tree that passes, else a text the report must carry;
@@ -268,8 +338,21 @@ def run_case(name, expected, allow, *rest):
     return False
 
 
+def run_rule_case(name, expected, allow, specs, rule):
+    """A case of RULE_CASES: as planted, then (a failing one) with its rule switched off, where the tree passes."""
+    if not run_case(name, expected, allow, specs):
+        return False
+    if rule is None:
+        return True
+    literals.OFF = {rule}
+    try:
+        return run_case(f"{name} without the rule {rule}", None, allow, specs)
+    finally:
+        literals.OFF = set()
+
+
 def main():
-    results = [run_case(*case) for case in CASES + CASES_NEW + ALIAS_CASES]
+    results = [run_case(*case) for case in CASES + CASES_NEW + ALIAS_CASES] + [run_rule_case(*case) for case in RULE_CASES]
     print(f"{results.count(True)} of {len(results)} cases as expected")
     return 0 if all(results) else 1
 
