@@ -770,6 +770,12 @@ bool UIDataDrivenStringGenerator::requiresFinisherSpecificString() const {
          DsgListed(PC::UI_FINISHER_FAMILY_C, kcs);
 }
 
+CXString UIDataDrivenStringGenerator::finisherSpecificStringOf(const UIDataDrivenStringGenerator* p,
+                                                              DM::tagValueEnum eValue) {
+  bool fFound = false;
+  return p != nullptr ? p->generateFinisherSpecificString(eValue, fFound) : CXString();
+}
+
 CXString UIDataDrivenStringGenerator::generateFinisherSpecificString(DM::tagValueEnum eValue, bool& rfFound) const {
   rfFound = false;
   const int32_t kiValue = static_cast<int32_t>(eValue);

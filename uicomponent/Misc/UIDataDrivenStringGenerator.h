@@ -71,6 +71,8 @@ class PANELKIT_API UIDataDrivenStringGenerator {
   // The name of an output bin after the installed finishing units; rfFound
   // says whether there is one.
   CXString generateFinisherSpecificString(DataModelIds::tagValueEnum eValue, bool& rfFound) const;
+  // The same name, "" where the product has none or there is no generator.
+  static CXString finisherSpecificStringOf(const UIDataDrivenStringGenerator* p, DataModelIds::tagValueEnum eValue);
   CXString generateProductSpecificString(DataModelIds::tagValueEnum eValue) const;
   // The label, a blank and one "*" per passcode character.
   static CXString generateMultiPasscodeString(const CXString& krcsLabel, const CXString& krcsPasscode);

@@ -14,14 +14,6 @@ namespace {
 
 namespace DM = DataModelIds;
 
-// The name of an inserter's output by the installed finishers; "" where the
-// product has none.
-CXString PaperFinisherSpecificString(UIDataDrivenStringGenerator* p, DataModelIds::tagValueEnum eValue) {
-  bool fFound = false;
-  return p != nullptr ? p->generateFinisherSpecificString(eValue, fFound)
-                      : CXString();
-}
-
 }  // namespace
 
 UIPaperSummaryGenerator::UIPaperSummaryGenerator(const UISummaryControlData* pControlData,
@@ -147,12 +139,12 @@ CXString UIPaperSummaryGenerator::generateSummary() {
     }
   } else {
     csText += kcsDash;
-    const CXString kcsName = PaperFinisherSpecificString(m_pStringGenerator, oMedia.GetValueEnum());
+    const CXString kcsName = UIDataDrivenStringGenerator::finisherSpecificStringOf(m_pStringGenerator, oMedia.GetValueEnum());
     if (kcsName.IsEmpty() && kfCatalog) {
       m_pFeatureServices->GetOptionFeature(under(DM::FEAT_MEDIA)).SetValue(ValueId(DM::VAL_POST_FUSER_INSERTER), true, false);
       readOption(under(DM::FEAT_MEDIA), oMedia);
     }
-    csText += PaperFinisherSpecificString(m_pStringGenerator, oMedia.GetValueEnum());
+    csText += UIDataDrivenStringGenerator::finisherSpecificStringOf(m_pStringGenerator, oMedia.GetValueEnum());
   }
   if (!addsCoverAndSeparatorLine()) return csText;
   bool fCovers = false;

@@ -37,14 +37,6 @@ CXString SpWhole(int i, double dOffset, bool fGroup) {
   return Number(i).GetStringValue(0, dOffset, fGroup, false, true);
 }
 
-// The name of an inserter's output by the installed finishers; "" where the
-// product has none.
-CXString SpFinisherSpecificString(UIDataDrivenStringGenerator* p, DataModelIds::tagValueEnum eValue) {
-  bool fFound = false;
-  return p != nullptr ? p->generateFinisherSpecificString(eValue, fFound)
-                      : CXString();
-}
-
 }  // namespace
 
 UISpecialPagesSummaryGenerator::UISpecialPagesSummaryGenerator(const UISummaryControlData* pControlData,
@@ -279,7 +271,7 @@ CXString UISpecialPagesSummaryGenerator::generateMediaString(ListOfFeaturesRef o
   readOption(oMedia, oValue);
   const DM::tagValueEnum keMedia = oValue.GetValueEnum();
   if (keMedia == DM::VAL_WRAP_COVER_INSERTER || keMedia == DM::VAL_POST_FUSER_INSERTER)
-    return SpFinisherSpecificString(m_pStringGenerator, keMedia);
+    return UIDataDrivenStringGenerator::finisherSpecificStringOf(m_pStringGenerator, keMedia);
   const CXString kcsStock = TextResourceLoader::LoadStringW(2446);
   SettingIdentifier oKey = oItem.GetFeatureIdWithContextRef();
   if (oKey.GetLeafFeatureEnum() != DM::FEAT_MEDIA_COL) oKey.PushFeature(DM::FEAT_MEDIA_COL);
@@ -290,7 +282,7 @@ CXString UISpecialPagesSummaryGenerator::generateMediaString(ListOfFeaturesRef o
   if (keMedia == DM::VAL_UNSPECIFIED) return CXString();
   if (!m_pFeatureServices->IsFeatureSupported(SettingIdentifier(DM::FEAT_KVND_PRIV_UI_PAPER_CATALOG), true))
     return kcsStock + u" " + oValue.GetDisplayString();
-  return SpFinisherSpecificString(m_pStringGenerator, DM::VAL_POST_FUSER_INSERTER);
+  return UIDataDrivenStringGenerator::finisherSpecificStringOf(m_pStringGenerator, DM::VAL_POST_FUSER_INSERTER);
 }
 
 UIInsertSummaryGenerator::~UIInsertSummaryGenerator() = default;
