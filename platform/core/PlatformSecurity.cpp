@@ -173,8 +173,9 @@ bool IsFileObjectName(const std::u16string& objectName) { return Lower(objectNam
 // Counts in a small file shared by every process of the root, raised after
 // each change of the store: a reader that finds the count it last read knows
 // the store is as it read it, without asking the file system. The first
-// counts every change, the second those of descriptors other than files'
-// (every job's spool file gets one; no check of a key or printer reads it).
+// counts every change, the second those of descriptors other than files',
+// and not of objects just made (every job's spool file and job key gets
+// one; no check of another key or printer reads it).
 class StoreStamp {
  public:
   // The current count; false when the root has no stamp to offer.
@@ -190,11 +191,12 @@ class StoreStamp {
     rCount = __atomic_load_n(m_count + (fFiles ? 0 : 1), __ATOMIC_ACQUIRE);
     return true;
   }
-  // fFileOnly: the change was to a file's descriptor alone.
-  void Raise(const std::string& root, bool fFileOnly = false) {
+  // fOthersAlone: the change bears on no check but a file's or a new
+  // object's (none made before it saw that object).
+  void Raise(const std::string& root, bool fOthersAlone = false) {
     uint64_t* count = Map(root);
     if (count == nullptr) return;
-    if (!fFileOnly) __atomic_fetch_add(count + 1, 1, __ATOMIC_RELEASE);
+    if (!fOthersAlone) __atomic_fetch_add(count + 1, 1, __ATOMIC_RELEASE);
     __atomic_fetch_add(count, 1, __ATOMIC_RELEASE);
   }
 
@@ -299,11 +301,11 @@ class StoreIndex {
   }
 
   // After a change of the store: this process and every other reads it again.
-  void Invalidate(bool fFileOnly) {
+  void Invalidate(bool fOthersAlone) {
     std::lock_guard<std::mutex> guard(m_lock);
     m_folder.clear();
     m_fStamped = false;
-    m_stamp.Raise(PlatformRoot::Get(), fFileOnly);
+    m_stamp.Raise(PlatformRoot::Get(), fOthersAlone);
   }
 
  private:
@@ -327,7 +329,7 @@ class StoreIndex {
     const std::string root = PlatformRoot::Get();
     const std::string folder = root + "/security";
     // Other processes read the seeded descriptors too.
-    if (SeedSystemFolders(root)) m_stamp.Raise(root);
+    if (SeedSystemFolders(root)) m_stamp.Raise(root, true);  // files' descriptors alone
     uint64_t stamp = 0;
     const bool stamped = m_stamp.Read(root, stamp);
     if (stamped && m_fStamped && stamp == m_seenStamp && folder == m_folder) return;
@@ -582,16 +584,33 @@ bool PlatformSecurity::Read(const std::u16string& objectName, ObjectSecurity& rS
   return true;
 }
 
-bool PlatformSecurity::Write(const std::u16string& objectName, const ObjectSecurity& security) {
+namespace {
+
+// fNewObject: the object was just made, and nothing lies below it yet.
+bool WriteDescriptor(const std::u16string& objectName, const ObjectSecurity& security, bool fNewObject) {
   const std::string file = StoreFile(objectName);
   if (file.empty()) return false;
   // A descriptor given again as it is stored changes nothing: no file is
   // replaced and no process is made to read the store again.
   if (FileHolds(file, StoreText(objectName, security))) return true;
   const bool written = WriteStoreFile(file, objectName, security);
-  StoreIndex::Instance().Invalidate(IsFileObjectName(objectName));
+  StoreIndex::Instance().Invalidate(fNewObject || IsFileObjectName(objectName));
   return written;
 }
+
+void RemoveDescriptor(const std::u16string& objectName, bool fNewObject) {
+  ObjectSecurity ignored;
+  if (!StoreIndex::Instance().Own(objectName, ignored)) return;
+  unlink(StoreFile(objectName).c_str());
+  StoreIndex::Instance().Invalidate(fNewObject || IsFileObjectName(objectName));
+}
+
+}  // namespace
+
+bool PlatformSecurity::Write(const std::u16string& objectName, const ObjectSecurity& security) {
+  return WriteDescriptor(objectName, security, false);
+}
+
 
 DWORD PlatformSecurity::EffectiveRights(const ObjectSecurity& security, const std::u16string& sid) {
   if (!security.hasDacl) return 0x1F01FF;
@@ -735,11 +754,13 @@ bool PlatformSecurity::ReadApart(const std::string& file, const std::u16string& 
 void PlatformSecurity::InheritToNewObject(const std::u16string& objectName, bool fContainer, const Identity& creator) {
   // A new object starts afresh: a descriptor still stored under its name
   // is a gone object's (one deleted past the stand-ins), never its own.
-  ObjectDeleted(objectName);
+  // Either bears only on the new object and what will lie below it, which
+  // no check made before it saw: the count of the others' changes stays.
+  RemoveDescriptor(objectName, true);
   ObjectSecurity applying;
   bool own = false;
   if (!StoreIndex::Instance().Find(objectName, applying, own) || own) return;
-  Write(objectName, Inherited(applying, fContainer, &creator));
+  WriteDescriptor(objectName, Inherited(applying, fContainer, &creator), true);
 }
 
 namespace {
@@ -807,12 +828,8 @@ void PlatformSecurity::FileCreated(const std::string& hostPath, bool fFolder) {
   InheritToNewObject(HostFileObjectName(hostPath), fFolder, Identity::Current());
 }
 
-void PlatformSecurity::ObjectDeleted(const std::u16string& objectName) {
-  ObjectSecurity ignored;
-  if (!StoreIndex::Instance().Own(objectName, ignored)) return;
-  unlink(StoreFile(objectName).c_str());
-  StoreIndex::Instance().Invalidate(IsFileObjectName(objectName));
-}
+void PlatformSecurity::ObjectDeleted(const std::u16string& objectName) { RemoveDescriptor(objectName, false); }
+
 
 void PlatformSecurity::ObjectMoved(const std::u16string& fromName, const std::u16string& toName) {
   if (Lower(fromName) == Lower(toName)) return;  // a change of case only: the store's names have none

@@ -924,6 +924,7 @@ struct RegistryReadStamp::Sealed {
   std::string descriptors;
   mutable std::mutex lock;  // over the hives' headers, renewed by Holds
   mutable std::vector<RegistryHive::ReadNotes> hives;
+  std::vector<std::string> missingHives;  // hive files found missing: one made moves the stamp
 };
 
 struct RegistryReadRecording::Running {
@@ -944,6 +945,8 @@ bool RegistryReadStamp::Holds() const {
   std::string descriptors;
   if (!DescriptorsStamp(m_sealed->fileDescriptors, descriptors) || descriptors != m_sealed->descriptors)
     return false;
+  for (const std::string& path : m_sealed->missingHives)
+    if (RegistryHive::HiveFileExists(path)) return false;
   std::lock_guard<std::mutex> lock(m_sealed->lock);
   std::vector<std::array<unsigned char, 48>> now(m_sealed->hives.size());
   for (size_t i = 0; i < now.size(); ++i)
@@ -955,6 +958,7 @@ bool RegistryReadStamp::Holds() const {
     std::memcpy(m_sealed->hives[i].header, now[i].data(), now[i].size());
     RegistryHive::NoteAgain(m_sealed->hives[i], now[i].data());
   }
+  for (const std::string& path : m_sealed->missingHives) RegistryHive::NoteMissingHive(path);
   return true;
 }
 
@@ -980,6 +984,10 @@ bool RegistryReadRecording::Seal(RegistryReadStamp& rStamp) {
   sealed->fileDescriptors = m_running->fileDescriptors;
   sealed->descriptors = std::move(m_running->descriptors);
   sealed->hives = std::move(m_running->recording.hives);
+  sealed->missingHives = std::move(m_running->recording.missingHives);
+  std::sort(sealed->missingHives.begin(), sealed->missingHives.end());
+  sealed->missingHives.erase(std::unique(sealed->missingHives.begin(), sealed->missingHives.end()),
+                             sealed->missingHives.end());
   for (RegistryHive::ReadNotes& notes : sealed->hives)
     if (!notes.hive->Seal(&notes)) return false;
   rStamp.m_sealed = std::move(sealed);

@@ -261,7 +261,7 @@ LONG RegistryHive::Get(Kind kind, const std::u16string& name, const std::string&
   }
   struct stat st;
   if (!create && stat(path.c_str(), &st) != 0) {
-    NoteHiveFiles();
+    NoteMissingHive(path);
     return ERROR_FILE_NOT_FOUND;
   }
   if (plat::PlatformRoot::Folder(folder).empty()) return ERROR_REGISTRY_IO_FAILED;
@@ -623,7 +623,7 @@ struct Step {
 }  // namespace
 
 LONG RegistryHive::Transaction::CheckKey(int64_t key) {
-  Note(key);
+  Note(key, false);
   if (m_status != ERROR_SUCCESS) return m_status;
   if (m_cached) {
     auto it = m_hive.m_cache->keys.find(key);
@@ -640,15 +640,20 @@ LONG RegistryHive::Transaction::CheckKey(int64_t key) {
 }
 
 LONG RegistryHive::Transaction::FindChild(int64_t parent, const RegistryName& name, int64_t* child) {
-  Note(parent);
   if (m_status != ERROR_SUCCESS) return m_status;
   std::string cacheKey;
   if (m_cached) {
     cacheKey = CacheKey(parent, name.Fold());
     auto it = m_hive.m_cache->children.find(cacheKey);
     if (it != m_hive.m_cache->children.end()) {
-      if (it->second == 0) return ERROR_FILE_NOT_FOUND;
+      // A child found holds while it exists; none found, until the parent's
+      // sub-keys change.
+      if (it->second == 0) {
+        Note(parent);
+        return ERROR_FILE_NOT_FOUND;
+      }
       *child = it->second;
+      Note(*child, false);
       return ERROR_SUCCESS;
     }
   }
@@ -664,8 +669,12 @@ LONG RegistryHive::Transaction::FindChild(int64_t parent, const RegistryName& na
     m_hive.m_cache->bytes += cacheKey.size();
     m_hive.m_cache->children.emplace(std::move(cacheKey), found);
   }
-  if (rc == SQLITE_DONE) return ERROR_FILE_NOT_FOUND;
+  if (rc == SQLITE_DONE) {
+    Note(parent);
+    return ERROR_FILE_NOT_FOUND;
+  }
   *child = found;
+  Note(found, false);
   return ERROR_SUCCESS;
 }
 
@@ -688,7 +697,7 @@ bool RegistryHive::Transaction::KeptWalk(int64_t key, const std::string& foldedP
   *status = it->second.first;
   if (*status == ERROR_SUCCESS) {
     *found = it->second.second;
-    Note(*found);
+    Note(*found, false);
   }
   return true;
 }
@@ -703,7 +712,7 @@ void RegistryHive::Transaction::KeepWalk(int64_t key, const std::string& foldedP
 }
 
 LONG RegistryHive::Transaction::KeyFlags(int64_t key, bool* isVolatile, int* depth) {
-  Note(key);
+  Note(key, false);
   if (m_status != ERROR_SUCCESS) return m_status;
   sqlite3_stmt* st = Query("SELECT volatile, depth FROM keys WHERE id=?1");
   if (st == nullptr) return m_status;
@@ -1159,11 +1168,11 @@ LONG RegistryHive::Transaction::ClearKey(int64_t key) {
 // ---------------------------------------------------------------------------
 // Recordings of reads
 
-void RegistryHive::Transaction::Note(int64_t key) {
+void RegistryHive::Transaction::Note(int64_t key, bool content) {
   // A write needs no note: its commit moves the header a recording checks.
   if (m_write || g_recordingCount.load(std::memory_order_acquire) == 0) return;
   std::lock_guard<std::mutex> lock(g_recordingsLock);
-  NoteLocked(m_hive.shared_from_this(), key, m_seenValid ? m_seen : nullptr);
+  NoteLocked(m_hive.shared_from_this(), content ? key : -key, m_seenValid ? m_seen : nullptr);
 }
 
 LONG RegistryHive::Transaction::Written(int64_t key, int64_t* written) {
@@ -1177,6 +1186,13 @@ LONG RegistryHive::Transaction::Written(int64_t key, int64_t* written) {
   // Row ids are never used again: a key gone stays gone.
   *written = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
   return ERROR_SUCCESS;
+}
+
+LONG RegistryHive::Transaction::Noted(int64_t note, int64_t* state) {
+  const LONG status = Written(note < 0 ? -note : note, state);
+  // A key noted for its being there: only its going counts.
+  if (status == ERROR_SUCCESS && note < 0 && *state != -1) *state = 0;
+  return status;
 }
 
 void RegistryHive::StartRecording(ReadRecording* recording) {
@@ -1198,6 +1214,17 @@ void RegistryHive::NoteAgain(const ReadNotes& notes, const unsigned char header[
   for (int64_t key : notes.keys) NoteLocked(notes.hive, key, header);
 }
 
+void RegistryHive::NoteMissingHive(const std::string& path) {
+  if (g_recordingCount.load(std::memory_order_acquire) == 0) return;
+  std::lock_guard<std::mutex> lock(g_recordingsLock);
+  for (ReadRecording* recording : g_recordings) recording->missingHives.push_back(path);
+}
+
+bool RegistryHive::HiveFileExists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
 bool RegistryHive::Seal(ReadNotes* notes) {
   if (!notes->fine) return false;
   std::sort(notes->keys.begin(), notes->keys.end());
@@ -1210,7 +1237,7 @@ bool RegistryHive::Seal(ReadNotes* notes) {
       std::memcmp(m_cache->header, notes->header, sizeof(notes->header)) != 0)
     return false;
   for (size_t i = 0; i < notes->keys.size(); ++i)
-    if (tx.Written(notes->keys[i], &notes->written[i]) != ERROR_SUCCESS) return false;
+    if (tx.Noted(notes->keys[i], &notes->written[i]) != ERROR_SUCCESS) return false;
   unsigned char after[48];
   return SharedHeader(after) && std::memcmp(after, notes->header, sizeof(after)) == 0;
 }
@@ -1223,7 +1250,7 @@ bool RegistryHive::StillHolds(const ReadNotes& notes, unsigned char now[48]) {
   if (notes.whole) return false;
   for (size_t i = 0; i < notes.keys.size(); ++i) {
     int64_t written = 0;
-    if (tx.Written(notes.keys[i], &written) != ERROR_SUCCESS || written != notes.written[i]) return false;
+    if (tx.Noted(notes.keys[i], &written) != ERROR_SUCCESS || written != notes.written[i]) return false;
   }
   return true;
 }
