@@ -60,11 +60,12 @@ bool DecodeSettings(const ByteBuffer& krbufState, AttributeBytesRawList& roRawLi
 bool MayUseCache() { return !DriverLoadedContext().IsSpoolerContext(); }
 
 // The settings bytes last read for a printer, by whom and how, kept against
-// the registry's state and its descriptors': every generator, colour check and
-// text-library look-up of a job reads them anew, and they change only with the
-// registry, and whether the cache's key may be read with its rights.
+// what their read saw of the registry and its descriptors: every generator,
+// colour check and text-library look-up of a job reads them anew, and they
+// change only with the keys read, and whether they may be read with its
+// rights. The spooler's writes of the job's own key leave them holding.
 struct RememberedSettings {
-  std::string strState;
+  plat::RegistryReadStamp oStamp;
   bool fFound = false;  // false: the printer had none that decode
   ByteBuffer bufData;
   AttributeBytesRawList oDecoded;  // bufData decoded: a job's readers would decode the same bytes again
@@ -75,12 +76,9 @@ std::map<std::u16string, RememberedSettings>& RememberedSettingsByReader() {
   return *s_pMap;
 }
 
-// Who reads which printer's settings how, and the state read in; empty when
-// nothing may be kept. The state is taken before the reads: a change made
-// during them leaves a state that no later one matches.
-std::u16string ReaderOf(Printer& roPrinter, bool fMayUseCache, std::string& rstrState) {
+// Who reads which printer's settings how; empty when nothing may be kept.
+std::u16string ReaderOf(Printer& roPrinter, bool fMayUseCache) {
   std::u16string strReader;
-  if (!plat::RegistryAccessStateStamp(rstrState)) return strReader;
   CXString csName;
   const HANDLE khPrinter = roPrinter.GetPrinterHandle(false);
   if (!Printer::IsValidHandle(khPrinter) || !roPrinter.GetPrinterName(khPrinter, csName) || csName.IsEmpty())
@@ -96,17 +94,18 @@ std::u16string ReaderOf(Printer& roPrinter, bool fMayUseCache, std::string& rstr
 
 // kfDecoded: the decoded list is copied too; a reader of the bytes alone
 // does not pay for it.
-bool Recall(const std::u16string& krstrReader, const std::string& krstrState, RememberedSettings& roRemembered,
-            bool kfDecoded) {
+bool Recall(const std::u16string& krstrReader, RememberedSettings& roRemembered, bool kfDecoded) {
   if (krstrReader.empty()) return false;
-  std::lock_guard<std::mutex> oLock(g_rememberedLock);
-  const auto it = RememberedSettingsByReader().find(krstrReader);
-  if (it == RememberedSettingsByReader().end() || it->second.strState != krstrState) return false;
-  roRemembered.strState = it->second.strState;
-  roRemembered.fFound = it->second.fFound;
-  roRemembered.bufData = it->second.bufData;
-  if (kfDecoded) roRemembered.oDecoded = it->second.oDecoded;
-  return true;
+  {
+    std::lock_guard<std::mutex> oLock(g_rememberedLock);
+    const auto it = RememberedSettingsByReader().find(krstrReader);
+    if (it == RememberedSettingsByReader().end()) return false;
+    roRemembered.oStamp = it->second.oStamp;
+    roRemembered.fFound = it->second.fFound;
+    roRemembered.bufData = it->second.bufData;
+    if (kfDecoded) roRemembered.oDecoded = it->second.oDecoded;
+  }
+  return roRemembered.oStamp.Holds();
 }
 
 }  // namespace
@@ -154,10 +153,9 @@ bool DeviceSettingsManager::ReadPrinterDataSettings(ByteBuffer& rbufData) const 
 
 bool DeviceSettingsManager::GetDeviceSettingsRawListForDataModel(AttributeBytesRawList& roRawList) const {
   const bool kfMayUseCache = MayUseCache();
-  std::string strState;
-  const std::u16string strReader = ReaderOf(m_oPrinter, kfMayUseCache, strState);
+  const std::u16string strReader = ReaderOf(m_oPrinter, kfMayUseCache);
   RememberedSettings oRemembered;
-  if (Recall(strReader, strState, oRemembered, true)) {
+  if (Recall(strReader, oRemembered, true)) {
     if (!oRemembered.fFound) {
       SetCrc(nullptr);
       return false;
@@ -167,15 +165,17 @@ bool DeviceSettingsManager::GetDeviceSettingsRawListForDataModel(AttributeBytesR
     return true;
   }
   ByteBuffer bufData;
+  plat::RegistryReadRecording oRecording;
   const bool kfRead =
       (kfMayUseCache && m_oPrinter.GetCachedDeviceSettingsFromRegistry(bufData) && DecodeSettings(bufData, roRawList)) ||
       (ReadPrinterDataSettings(bufData) && DecodeSettings(bufData, roRawList));
-  if (!strReader.empty()) {
+  plat::RegistryReadStamp oStamp;
+  if (!strReader.empty() && oRecording.Seal(oStamp)) {
     std::lock_guard<std::mutex> oLock(g_rememberedLock);
     auto& roMap = RememberedSettingsByReader();
     if (roMap.size() >= 64 && roMap.find(strReader) == roMap.end()) roMap.clear();
-    roMap[strReader] = kfRead ? RememberedSettings{std::move(strState), true, bufData, roRawList}
-                              : RememberedSettings{std::move(strState), false, ByteBuffer(), AttributeBytesRawList()};
+    roMap[strReader] = kfRead ? RememberedSettings{std::move(oStamp), true, bufData, roRawList}
+                              : RememberedSettings{std::move(oStamp), false, ByteBuffer(), AttributeBytesRawList()};
   }
   if (!kfRead) {
     SetCrc(nullptr);
@@ -190,11 +190,10 @@ bool DeviceSettingsManager::GetDeviceSettingsDataFromStorage(ByteBuffer& rbufDat
   const bool kfMayUseCache = !fSkipCache && MayUseCache();
   // Settings remembered as found are the bytes this read would give: the
   // same precedence, and they decode.
-  std::string strState;
-  const std::u16string strReader = ReaderOf(m_oPrinter, kfMayUseCache, strState);
+  const std::u16string strReader = ReaderOf(m_oPrinter, kfMayUseCache);
   RememberedSettings oRemembered;
   AttributeBytesRawList oDecoded;
-  bool fFound = Recall(strReader, strState, oRemembered, false) && oRemembered.fFound;
+  bool fFound = Recall(strReader, oRemembered, false) && oRemembered.fFound;
   if (fFound)
     rbufData = std::move(oRemembered.bufData);
   else

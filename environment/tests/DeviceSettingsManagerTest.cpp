@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <functional>
 #include <string>
 
 #include "../../utilities/storage/tests/LowRightsStorageTestSupport.h"
@@ -22,6 +26,7 @@
 #include "PlatformSecurity.h"
 #include "Printer.h"
 #include "Registry.h"
+#include "RegistryMonitor.h"
 #include "ResourceAccessControl.h"
 #include "Spooler.h"
 
@@ -440,4 +445,71 @@ TEST_F(DeviceSettingsManagerTest, KeptSettingsServeOnlyReadersWithTheSameRightsO
   EXPECT_EQ(bytes(kAdministrator.AtIntegrityLevel(0x1000)), State(9866));
   EXPECT_EQ(language(kAdministrator), 9867);
   EXPECT_EQ(bytes(kAdministrator), bufCache);
+}
+
+namespace {
+
+// Counts the queries of the printer's settings values (stored or cached).
+struct SettingsQueries {
+  SettingsQueries() { platreg::SetRegistryQueryWatcher(&SettingsQueries::Watch, this); }
+  ~SettingsQueries() { platreg::SetRegistryQueryWatcher(nullptr, nullptr); }
+  static void Watch(void* pContext, const platreg::RegistryQueryRecord& kroRecord) {
+    if (kroRecord.valueName.find(u"DeviceSettings") != std::u16string::npos)
+      ++static_cast<SettingsQueries*>(pContext)->iCount;
+  }
+  std::atomic<int> iCount{0};
+};
+
+}  // namespace
+
+// Settings a reader remembered hold while only other keys are written - a
+// job's own values and its spool file, as the spooler makes them on a
+// printer that printed before - and are read again when their printer data
+// changes, in this process or another.
+TEST_F(DeviceSettingsManagerTest, RememberedSettingsHoldOverAJobsWritesAndGoWithTheirPrinterData) {
+  Printer oPrinter(m_hPrinter);
+  const auto kLanguage = [&] {
+    return DeviceSettingsManager(oPrinter).GetOptionValueFromAttributeBytes(
+        AttributeBytesFeatureId(DataModelIds::FEAT_KVND_LANGUAGE));
+  };
+  const auto kStartJob = [&] {
+    std::u16string strDocument = u"Letter";
+    DOC_INFO_1W oInfo{strDocument.data(), nullptr, nullptr};
+    EXPECT_NE(StartDocPrinterW(m_hPrinter, 1, reinterpret_cast<LPBYTE>(&oInfo)), 0u);
+  };
+  kStartJob();
+  const struct {
+    const char* pszWhat;
+    std::function<void()> change;
+    LONG lLanguage;
+    bool fKept;
+  } kaCases[] = {
+      {"a job started on the printer", kStartJob, 9866, true},
+      {"the printer data, by this process", [&] { WritePrinterData(State(9867)); }, 9867, false},
+      {"the printer data, by another process",
+       [&] {
+         const pid_t kChild = fork();
+         ASSERT_NE(kChild, -1);
+         if (kChild == 0) {
+           ByteBuffer buf = State(9868);
+           _exit(Printer::SetPrinterDataExMandatoryWrapper(m_hPrinter, u"PrinterDriverData", u"OdqDeviceSettings",
+                                                           REG_BINARY, buf.getLpbyte(), buf.getDword()) == 0
+                     ? 0
+                     : 1);
+         }
+         int iStatus = 0;
+         ASSERT_EQ(waitpid(kChild, &iStatus, 0), kChild);
+         ASSERT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0);
+       },
+       9868, false},
+  };
+  WritePrinterData(State(9866));
+  ASSERT_EQ(kLanguage(), 9866);
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszWhat);
+    k.change();
+    SettingsQueries oQueries;
+    EXPECT_EQ(kLanguage(), k.lLanguage);
+    EXPECT_EQ(oQueries.iCount == 0, k.fKept);
+  }
 }

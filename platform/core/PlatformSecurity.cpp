@@ -168,33 +168,43 @@ bool ParseStore(std::istream& in, std::string& rName, ObjectSecurity& rSecurity)
 
 std::atomic<uint64_t> g_storeFilesParsed{0};
 
-// A count in a small file shared by every process of the root, raised after
+bool IsFileObjectName(const std::u16string& objectName) { return Lower(objectName).rfind(u"file:", 0) == 0; }
+
+// Counts in a small file shared by every process of the root, raised after
 // each change of the store: a reader that finds the count it last read knows
-// the store is as it read it, without asking the file system.
+// the store is as it read it, without asking the file system. The first
+// counts every change, the second those of descriptors other than files',
+// and not of objects just made (every job's spool file and job key gets
+// one; no check of another key or printer reads it).
 class StoreStamp {
  public:
   // The current count; false when the root has no stamp to offer.
-  bool Read(const std::string& root, uint64_t& rCount) {
+  bool Read(const std::string& root, uint64_t& rCount, bool fFiles = true) {
     const uint64_t* count = Map(root);
     if (count == nullptr) return false;
-    rCount = __atomic_load_n(count, __ATOMIC_ACQUIRE);
+    rCount = __atomic_load_n(count + (fFiles ? 0 : 1), __ATOMIC_ACQUIRE);
     return true;
   }
   // The count of the root of that generation when it is mapped already.
-  bool ReadMapped(uint64_t generation, uint64_t& rCount) const {
+  bool ReadMapped(uint64_t generation, uint64_t& rCount, bool fFiles = true) const {
     if (m_count == nullptr || generation != m_generation) return false;
-    rCount = __atomic_load_n(m_count, __ATOMIC_ACQUIRE);
+    rCount = __atomic_load_n(m_count + (fFiles ? 0 : 1), __ATOMIC_ACQUIRE);
     return true;
   }
-  void Raise(const std::string& root) {
-    if (uint64_t* count = Map(root)) __atomic_fetch_add(count, 1, __ATOMIC_RELEASE);
+  // fOthersAlone: the change bears on no check but a file's or a new
+  // object's (none made before it saw that object).
+  void Raise(const std::string& root, bool fOthersAlone = false) {
+    uint64_t* count = Map(root);
+    if (count == nullptr) return;
+    if (!fOthersAlone) __atomic_fetch_add(count + 1, 1, __ATOMIC_RELEASE);
+    __atomic_fetch_add(count, 1, __ATOMIC_RELEASE);
   }
 
  private:
   uint64_t* Map(const std::string& root) {
     const uint64_t generation = PlatformRoot::Generation();
     if (m_count != nullptr && generation == m_generation && root == m_root) return m_count;
-    if (m_count != nullptr) munmap(m_count, sizeof(uint64_t));
+    if (m_count != nullptr) munmap(m_count, kcbCounts);
     m_count = nullptr;
     m_root = root;
     m_generation = generation;
@@ -207,17 +217,18 @@ class StoreStamp {
     if (fd < 0) return nullptr;
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        (st.st_size < off_t(sizeof(uint64_t)) && ftruncate(fd, sizeof(uint64_t)) != 0)) {
+        (st.st_size < off_t(kcbCounts) && ftruncate(fd, kcbCounts) != 0)) {
       close(fd);
       return nullptr;
     }
-    void* p = mmap(nullptr, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    void* p = mmap(nullptr, kcbCounts, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     close(fd);
     if (p == MAP_FAILED) return nullptr;
     m_count = static_cast<uint64_t*>(p);
     return m_count;
   }
 
+  static constexpr size_t kcbCounts = 2 * sizeof(uint64_t);
   std::string m_root;
   uint64_t m_generation = 0;
   uint64_t* m_count = nullptr;
@@ -276,23 +287,25 @@ class StoreIndex {
     return true;
   }
 
-  // The root's generation and its stamp's count.
-  bool Stamp(std::string& rStamp) {
+  // The root's generation and its stamp's count (of every change, or of
+  // those to descriptors other than files').
+  bool Stamp(std::string& rStamp, bool fFiles) {
     std::lock_guard<std::mutex> guard(m_lock);
     const uint64_t generation = PlatformRoot::Generation();
     uint64_t count = 0;
-    if (!m_stamp.ReadMapped(generation, count) && !m_stamp.Read(PlatformRoot::Get(), count)) return false;
+    if (!m_stamp.ReadMapped(generation, count, fFiles) && !m_stamp.Read(PlatformRoot::Get(), count, fFiles))
+      return false;
     rStamp.assign(reinterpret_cast<const char*>(&generation), sizeof generation);
     rStamp.append(reinterpret_cast<const char*>(&count), sizeof count);
     return true;
   }
 
   // After a change of the store: this process and every other reads it again.
-  void Invalidate() {
+  void Invalidate(bool fOthersAlone) {
     std::lock_guard<std::mutex> guard(m_lock);
     m_folder.clear();
     m_fStamped = false;
-    m_stamp.Raise(PlatformRoot::Get());
+    m_stamp.Raise(PlatformRoot::Get(), fOthersAlone);
   }
 
  private:
@@ -316,7 +329,7 @@ class StoreIndex {
     const std::string root = PlatformRoot::Get();
     const std::string folder = root + "/security";
     // Other processes read the seeded descriptors too.
-    if (SeedSystemFolders(root)) m_stamp.Raise(root);
+    if (SeedSystemFolders(root)) m_stamp.Raise(root, true);  // files' descriptors alone
     uint64_t stamp = 0;
     const bool stamped = m_stamp.Read(root, stamp);
     if (stamped && m_fStamped && stamp == m_seenStamp && folder == m_folder) return;
@@ -571,16 +584,33 @@ bool PlatformSecurity::Read(const std::u16string& objectName, ObjectSecurity& rS
   return true;
 }
 
-bool PlatformSecurity::Write(const std::u16string& objectName, const ObjectSecurity& security) {
+namespace {
+
+// fNewObject: the object was just made, and nothing lies below it yet.
+bool WriteDescriptor(const std::u16string& objectName, const ObjectSecurity& security, bool fNewObject) {
   const std::string file = StoreFile(objectName);
   if (file.empty()) return false;
   // A descriptor given again as it is stored changes nothing: no file is
   // replaced and no process is made to read the store again.
   if (FileHolds(file, StoreText(objectName, security))) return true;
   const bool written = WriteStoreFile(file, objectName, security);
-  StoreIndex::Instance().Invalidate();
+  StoreIndex::Instance().Invalidate(fNewObject || IsFileObjectName(objectName));
   return written;
 }
+
+void RemoveDescriptor(const std::u16string& objectName, bool fNewObject) {
+  ObjectSecurity ignored;
+  if (!StoreIndex::Instance().Own(objectName, ignored)) return;
+  unlink(StoreFile(objectName).c_str());
+  StoreIndex::Instance().Invalidate(fNewObject || IsFileObjectName(objectName));
+}
+
+}  // namespace
+
+bool PlatformSecurity::Write(const std::u16string& objectName, const ObjectSecurity& security) {
+  return WriteDescriptor(objectName, security, false);
+}
+
 
 DWORD PlatformSecurity::EffectiveRights(const ObjectSecurity& security, const std::u16string& sid) {
   if (!security.hasDacl) return 0x1F01FF;
@@ -724,11 +754,13 @@ bool PlatformSecurity::ReadApart(const std::string& file, const std::u16string& 
 void PlatformSecurity::InheritToNewObject(const std::u16string& objectName, bool fContainer, const Identity& creator) {
   // A new object starts afresh: a descriptor still stored under its name
   // is a gone object's (one deleted past the stand-ins), never its own.
-  ObjectDeleted(objectName);
+  // Either bears only on the new object and what will lie below it, which
+  // no check made before it saw: the count of the others' changes stays.
+  RemoveDescriptor(objectName, true);
   ObjectSecurity applying;
   bool own = false;
   if (!StoreIndex::Instance().Find(objectName, applying, own) || own) return;
-  Write(objectName, Inherited(applying, fContainer, &creator));
+  WriteDescriptor(objectName, Inherited(applying, fContainer, &creator), true);
 }
 
 namespace {
@@ -796,12 +828,8 @@ void PlatformSecurity::FileCreated(const std::string& hostPath, bool fFolder) {
   InheritToNewObject(HostFileObjectName(hostPath), fFolder, Identity::Current());
 }
 
-void PlatformSecurity::ObjectDeleted(const std::u16string& objectName) {
-  ObjectSecurity ignored;
-  if (!StoreIndex::Instance().Own(objectName, ignored)) return;
-  unlink(StoreFile(objectName).c_str());
-  StoreIndex::Instance().Invalidate();
-}
+void PlatformSecurity::ObjectDeleted(const std::u16string& objectName) { RemoveDescriptor(objectName, false); }
+
 
 void PlatformSecurity::ObjectMoved(const std::u16string& fromName, const std::u16string& toName) {
   if (Lower(fromName) == Lower(toName)) return;  // a change of case only: the store's names have none
@@ -811,7 +839,7 @@ void PlatformSecurity::ObjectMoved(const std::u16string& fromName, const std::u1
   // The new name is written before the old one goes: a failure keeps a copy.
   if (!described || !Write(toName, moving) || StoreFile(toName) == StoreFile(fromName)) return;
   unlink(StoreFile(fromName).c_str());
-  StoreIndex::Instance().Invalidate();
+  StoreIndex::Instance().Invalidate(IsFileObjectName(fromName) && IsFileObjectName(toName));
 }
 
 bool PlatformSecurity::HostTree(const std::string& hostPath, std::vector<std::string>& rTree) {
@@ -835,7 +863,11 @@ bool PlatformSecurity::HostTree(const std::string& hostPath, std::vector<std::st
 
 uint64_t PlatformSecurity::StoreFilesParsedForTesting() { return g_storeFilesParsed.load(); }
 
-bool PlatformSecurity::StoreStateStamp(std::string& rStamp) { return StoreIndex::Instance().Stamp(rStamp); }
+bool PlatformSecurity::StoreStateStamp(std::string& rStamp) { return StoreIndex::Instance().Stamp(rStamp, true); }
+
+bool PlatformSecurity::StoreStateStampBesideFiles(std::string& rStamp) {
+  return StoreIndex::Instance().Stamp(rStamp, false);
+}
 
 void PlatformSecurity::FileDeleted(const std::string& hostPath) { ObjectDeleted(HostFileObjectName(hostPath)); }
 

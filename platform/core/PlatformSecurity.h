@@ -129,6 +129,9 @@ class PLATCORE_API PlatformSecurity {
   // platform in between. False when that cannot be told (a root without a
   // stamp); nothing may then be kept against it.
   static bool StoreStateStamp(std::string& rStamp);
+  // The same for the descriptors of everything but files, and but objects
+  // made since: what a check of a key or a printer that existed reads.
+  static bool StoreStateStampBesideFiles(std::string& rStamp);
   // How many descriptor files this process has parsed so far: the store's cost.
   static uint64_t StoreFilesParsedForTesting();
 };

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "Identity.h"
+#include "PlatformRoot.h"
 #include "PlatformSecurity.h"
 #include "RegistryHive.h"
 #include "RegistryMonitorInternal.h"
@@ -907,6 +909,88 @@ bool RegistryAccessStateStamp(std::string& rStamp) {
   std::string descriptors;
   if (!RegistryStateStamp(rStamp) || !PlatformSecurity::StoreStateStamp(descriptors)) return false;
   rStamp += descriptors;
+  return true;
+}
+
+namespace {
+bool DescriptorsStamp(bool fFiles, std::string& rStamp) {
+  return fFiles ? PlatformSecurity::StoreStateStamp(rStamp) : PlatformSecurity::StoreStateStampBesideFiles(rStamp);
+}
+}  // namespace
+
+struct RegistryReadStamp::Sealed {
+  uint64_t rootGeneration = 0;
+  bool fileDescriptors = false;
+  std::string descriptors;
+  mutable std::mutex lock;  // over the hives' headers, renewed by Holds
+  mutable std::vector<RegistryHive::ReadNotes> hives;
+  std::vector<std::string> missingHives;  // hive files found missing: one made moves the stamp
+};
+
+struct RegistryReadRecording::Running {
+  RegistryHive::ReadRecording recording;
+  uint64_t rootGeneration = 0;
+  bool fileDescriptors = false;
+  std::string descriptors;
+  bool stamped = false;
+  bool stopped = false;
+  void Stop() {
+    if (!stopped) RegistryHive::StopRecording(&recording);
+    stopped = true;
+  }
+};
+
+bool RegistryReadStamp::Holds() const {
+  if (!m_sealed || m_sealed->rootGeneration != PlatformRoot::Generation()) return false;
+  std::string descriptors;
+  if (!DescriptorsStamp(m_sealed->fileDescriptors, descriptors) || descriptors != m_sealed->descriptors)
+    return false;
+  for (const std::string& path : m_sealed->missingHives)
+    if (RegistryHive::HiveFileExists(path)) return false;
+  std::lock_guard<std::mutex> lock(m_sealed->lock);
+  std::vector<std::array<unsigned char, 48>> now(m_sealed->hives.size());
+  for (size_t i = 0; i < now.size(); ++i)
+    if (!m_sealed->hives[i].hive->StillHolds(m_sealed->hives[i], now[i].data())) return false;
+  // What held at the header of now holds there: a key's last write only
+  // grows, and a key gone stays gone. The next check of the same state then
+  // reads no file.
+  for (size_t i = 0; i < now.size(); ++i) {
+    std::memcpy(m_sealed->hives[i].header, now[i].data(), now[i].size());
+    RegistryHive::NoteAgain(m_sealed->hives[i], now[i].data());
+  }
+  for (const std::string& path : m_sealed->missingHives) RegistryHive::NoteMissingHive(path);
+  return true;
+}
+
+RegistryReadRecording::RegistryReadRecording(bool fFileDescriptors) : m_running(std::make_unique<Running>()) {
+  // The descriptors' state is taken before the reads: a change during them
+  // leaves a state that no later one matches.
+  m_running->rootGeneration = PlatformRoot::Generation();
+  m_running->fileDescriptors = fFileDescriptors;
+  m_running->stamped = DescriptorsStamp(fFileDescriptors, m_running->descriptors);
+  RegistryHive::StartRecording(&m_running->recording);
+}
+
+RegistryReadRecording::~RegistryReadRecording() { m_running->Stop(); }
+
+bool RegistryReadRecording::Seal(RegistryReadStamp& rStamp) {
+  m_running->Stop();
+  rStamp.m_sealed.reset();
+  if (!m_running->stamped || m_running->recording.unsure ||
+      m_running->rootGeneration != PlatformRoot::Generation())
+    return false;
+  auto sealed = std::make_shared<RegistryReadStamp::Sealed>();
+  sealed->rootGeneration = m_running->rootGeneration;
+  sealed->fileDescriptors = m_running->fileDescriptors;
+  sealed->descriptors = std::move(m_running->descriptors);
+  sealed->hives = std::move(m_running->recording.hives);
+  sealed->missingHives = std::move(m_running->recording.missingHives);
+  std::sort(sealed->missingHives.begin(), sealed->missingHives.end());
+  sealed->missingHives.erase(std::unique(sealed->missingHives.begin(), sealed->missingHives.end()),
+                             sealed->missingHives.end());
+  for (RegistryHive::ReadNotes& notes : sealed->hives)
+    if (!notes.hive->Seal(&notes)) return false;
+  rStamp.m_sealed = std::move(sealed);
   return true;
 }
 

@@ -190,6 +190,7 @@ PLATREG_API LSTATUS RegConnectRegistryW(LPCWSTR lpMachineName, HKEY hKey, PHKEY 
 // Copies the values and sub-keys of the source key into the destination key.
 PLATREG_API LSTATUS SHCopyKeyW(HKEY hkeySrc, LPCWSTR pszSrcSubKey, HKEY hkeyDest, DWORD fReserved);
 
+#include <memory>
 #include <string>
 namespace plat {
 // The name the descriptor of an open key (or a predefined key) is kept
@@ -204,4 +205,40 @@ PLATREG_API bool RegistryStateStamp(std::string& rStamp);
 // change moves without a registry commit): two equal texts mean also that an
 // access check of the same identity (Identity::AccessText) answers as it did.
 PLATREG_API bool RegistryAccessStateStamp(std::string& rStamp);
+
+// What a recording saw of the registry: while it holds, no key it read has
+// changed, from any process, nor any descriptor but files' (so an access
+// check of the same identity answers as it did), nor a file's either when
+// the recording counted them. A write to keys it did not read leaves it
+// holding.
+class PLATREG_API RegistryReadStamp {
+ public:
+  // False for a stamp never sealed. One that holds counts as read by every
+  // recording running: an answer kept against it is what they read.
+  bool Holds() const;
+
+ private:
+  friend class RegistryReadRecording;
+  struct Sealed;
+  std::shared_ptr<const Sealed> m_sealed;
+};
+
+// Records every key the process reads (on any thread) from its making to
+// Seal.
+class PLATREG_API RegistryReadRecording {
+ public:
+  // fFileDescriptors: a change of a file's descriptor moves the stamp too.
+  explicit RegistryReadRecording(bool fFileDescriptors = false);
+  ~RegistryReadRecording();
+  RegistryReadRecording(const RegistryReadRecording&) = delete;
+  RegistryReadRecording& operator=(const RegistryReadRecording&) = delete;
+  // Ends the recording; false when what was read cannot be told apart from
+  // a later change (a change during the reads among them): nothing may then
+  // be kept against it.
+  bool Seal(RegistryReadStamp& rStamp);
+
+ private:
+  struct Running;
+  std::unique_ptr<Running> m_running;
+};
 }  // namespace plat

@@ -133,6 +133,41 @@ std::shared_ptr<platreg::RegistryHive> g_machine;
 uint64_t g_machineGeneration = ~0ull;
 std::map<std::string, std::shared_ptr<RegistryHive>> g_hives;
 
+// The recordings of reads running in the process; a reading transaction
+// notes what it reads in each while there is one.
+std::mutex g_recordingsLock;
+std::vector<RegistryHive::ReadRecording*> g_recordings;
+std::atomic<size_t> g_recordingCount{0};
+
+// Notes a key read in `hive` under `header` (null: not from the shared index)
+// in every running recording; caller holds g_recordingsLock.
+void NoteLocked(const std::shared_ptr<RegistryHive>& hive, int64_t key, const unsigned char* header) {
+  for (RegistryHive::ReadRecording* recording : g_recordings) {
+    auto it = std::find_if(recording->hives.begin(), recording->hives.end(),
+                           [&](const RegistryHive::ReadNotes& notes) { return notes.hive == hive; });
+    if (it == recording->hives.end()) {
+      it = recording->hives.emplace(recording->hives.end());
+      it->hive = hive;
+      if (header != nullptr) std::memcpy(it->header, header, sizeof(it->header));
+      it->fine = header != nullptr;
+    } else if (header == nullptr || std::memcmp(it->header, header, sizeof(it->header)) != 0) {
+      it->fine = false;
+    }
+    if (key == 0)
+      it->whole = true;
+    else
+      it->keys.push_back(key);
+  }
+}
+
+// What a read learns of the hive files themselves (which exist) no key
+// tells: no running recording can tell its change.
+void NoteHiveFiles() {
+  if (g_recordingCount.load(std::memory_order_acquire) == 0) return;
+  std::lock_guard<std::mutex> lock(g_recordingsLock);
+  for (RegistryHive::ReadRecording* recording : g_recordings) recording->unsure = true;
+}
+
 std::string HiveFileName(const std::u16string& name) {
   std::string out;
   for (char16_t c : name) out.push_back(char(RegistryName::Upper(c)));
@@ -182,6 +217,7 @@ LONG RegistryHive::User(const std::u16string& name, bool create, std::shared_ptr
 }
 
 std::vector<std::u16string> RegistryHive::UserHiveNames() {
+  NoteHiveFiles();
   std::vector<std::u16string> names{u".DEFAULT"};
   std::string folder = plat::PlatformRoot::Folder("registry/users");
   if (DIR* dir = folder.empty() ? nullptr : opendir(folder.c_str())) {
@@ -224,7 +260,10 @@ LONG RegistryHive::Get(Kind kind, const std::u16string& name, const std::string&
     g_hivesGeneration = plat::PlatformRoot::Generation();
   }
   struct stat st;
-  if (!create && stat(path.c_str(), &st) != 0) return ERROR_FILE_NOT_FOUND;
+  if (!create && stat(path.c_str(), &st) != 0) {
+    NoteMissingHive(path);
+    return ERROR_FILE_NOT_FOUND;
+  }
   if (plat::PlatformRoot::Folder(folder).empty()) return ERROR_REGISTRY_IO_FAILED;
   std::shared_ptr<RegistryHive> made(new RegistryHive(kind, name, path));
   {
@@ -481,6 +520,10 @@ RegistryHive::Transaction::Transaction(RegistryHive& hive, bool write)
   if (m_status != ERROR_SUCCESS) return;
   if (!write) {
     m_cached = m_hive.CacheIsFresh();
+    if (m_cached && g_recordingCount.load(std::memory_order_acquire) != 0) {
+      std::memcpy(m_seen, m_hive.m_cache->header, sizeof(m_seen));
+      m_seenValid = true;
+    }
     return;
   }
   sqlite3_stmt* st = Prepare("BEGIN IMMEDIATE");
@@ -580,6 +623,7 @@ struct Step {
 }  // namespace
 
 LONG RegistryHive::Transaction::CheckKey(int64_t key) {
+  Note(key, false);
   if (m_status != ERROR_SUCCESS) return m_status;
   if (m_cached) {
     auto it = m_hive.m_cache->keys.find(key);
@@ -602,8 +646,14 @@ LONG RegistryHive::Transaction::FindChild(int64_t parent, const RegistryName& na
     cacheKey = CacheKey(parent, name.Fold());
     auto it = m_hive.m_cache->children.find(cacheKey);
     if (it != m_hive.m_cache->children.end()) {
-      if (it->second == 0) return ERROR_FILE_NOT_FOUND;
+      // A child found holds while it exists; none found, until the parent's
+      // sub-keys change.
+      if (it->second == 0) {
+        Note(parent);
+        return ERROR_FILE_NOT_FOUND;
+      }
       *child = it->second;
+      Note(*child, false);
       return ERROR_SUCCESS;
     }
   }
@@ -619,8 +669,12 @@ LONG RegistryHive::Transaction::FindChild(int64_t parent, const RegistryName& na
     m_hive.m_cache->bytes += cacheKey.size();
     m_hive.m_cache->children.emplace(std::move(cacheKey), found);
   }
-  if (rc == SQLITE_DONE) return ERROR_FILE_NOT_FOUND;
+  if (rc == SQLITE_DONE) {
+    Note(parent);
+    return ERROR_FILE_NOT_FOUND;
+  }
   *child = found;
+  Note(found, false);
   return ERROR_SUCCESS;
 }
 
@@ -636,8 +690,15 @@ bool RegistryHive::Transaction::KeptWalk(int64_t key, const std::string& foldedP
   if (m_status != ERROR_SUCCESS || !m_cached) return false;
   auto it = m_hive.m_cache->walks.find(CacheKey(key, foldedPath));
   if (it == m_hive.m_cache->walks.end()) return false;
+  // A kept failure does not tell which key lacked the next name: a recording
+  // walks again and notes each key on the way. A kept success depends on
+  // its end alone: a key on the way that goes takes the end with it.
+  if (it->second.first != ERROR_SUCCESS && g_recordingCount.load(std::memory_order_acquire) != 0) return false;
   *status = it->second.first;
-  if (*status == ERROR_SUCCESS) *found = it->second.second;
+  if (*status == ERROR_SUCCESS) {
+    *found = it->second.second;
+    Note(*found, false);
+  }
   return true;
 }
 
@@ -651,6 +712,7 @@ void RegistryHive::Transaction::KeepWalk(int64_t key, const std::string& foldedP
 }
 
 LONG RegistryHive::Transaction::KeyFlags(int64_t key, bool* isVolatile, int* depth) {
+  Note(key, false);
   if (m_status != ERROR_SUCCESS) return m_status;
   sqlite3_stmt* st = Query("SELECT volatile, depth FROM keys WHERE id=?1");
   if (st == nullptr) return m_status;
@@ -666,7 +728,9 @@ LONG RegistryHive::Transaction::KeyFlags(int64_t key, bool* isVolatile, int* dep
 
 LONG RegistryHive::Transaction::Touch(int64_t key) {
   if (m_status != ERROR_SUCCESS) return m_status;
-  sqlite3_stmt* st = Query("UPDATE keys SET written=?2 WHERE id=?1");
+  // Never the same time twice: a reader that kept a key's last write tells
+  // every change of the key by it.
+  sqlite3_stmt* st = Query("UPDATE keys SET written=max(?2,written+1) WHERE id=?1");
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, key);
@@ -704,6 +768,7 @@ LONG RegistryHive::Transaction::AddChild(int64_t parent, const RegistryName& nam
 }
 
 LONG RegistryHive::Transaction::ChildCount(int64_t parent, DWORD* count) {
+  Note(parent);
   if (m_status != ERROR_SUCCESS) return m_status;
   sqlite3_stmt* st = Query("SELECT count(*) FROM keys WHERE parent=?1");
   if (st == nullptr) return m_status;
@@ -747,6 +812,7 @@ void RegistryHive::Transaction::Remember(EnumCursor* cursor, int64_t key, DWORD 
 
 LONG RegistryHive::Transaction::NthChild(int64_t parent, DWORD index, std::u16string* name, int64_t* written,
                                          EnumCursor* cursor) {
+  Note(parent);
   if (m_status != ERROR_SUCCESS) return m_status;
   static const char* const kSql[3] = {
       "SELECT name, written, fold, id FROM keys WHERE parent=?1 ORDER BY fold LIMIT 1 OFFSET ?2",
@@ -779,6 +845,7 @@ LONG RegistryHive::Transaction::NthChild(int64_t parent, DWORD index, std::u16st
 
 LONG RegistryHive::Transaction::Children(int64_t parent,
                                          std::vector<std::pair<std::u16string, int64_t>>* children) {
+  Note(parent);
   children->clear();
   if (m_status != ERROR_SUCCESS) return m_status;
   sqlite3_stmt* st = Query("SELECT name, id FROM keys WHERE parent=?1 ORDER BY fold");
@@ -794,6 +861,7 @@ LONG RegistryHive::Transaction::Children(int64_t parent,
 }
 
 LONG RegistryHive::Transaction::Info(int64_t key, KeyInfo* info) {
+  Note(key);
   *info = KeyInfo();
   if (m_status != ERROR_SUCCESS) return m_status;
   sqlite3_stmt* st = Query("SELECT written FROM keys WHERE id=?1");
@@ -842,6 +910,7 @@ void RegistryHive::Transaction::TakeValueRow(sqlite3_stmt* st, ValueView* value)
 }
 
 LONG RegistryHive::Transaction::KeepWholeKey(int64_t key) {
+  Note(key);
   ReadCache& cache = *m_hive.m_cache;
   sqlite3_stmt* st = Query("SELECT count(*), coalesce(sum(length(CAST(data AS BLOB))),0) FROM vals WHERE key=?1");
   if (st == nullptr) return m_status;
@@ -884,10 +953,12 @@ LONG RegistryHive::Transaction::KeepWholeKey(int64_t key) {
 }
 
 LONG RegistryHive::Transaction::GetValue(int64_t key, const RegistryName& name, ValueView* value) {
+  Note(key);
   return GetValueByFold(key, name.Fold(), value);
 }
 
 LONG RegistryHive::Transaction::GetValueByFold(int64_t key, const std::string& fold, ValueView* value) {
+  Note(key);
   if (m_status != ERROR_SUCCESS) return m_status;
   // The look-up key is built in this thread's buffer: most look-ups hit, and
   // only a miss keeps a key of its own.
@@ -947,6 +1018,7 @@ LONG RegistryHive::Transaction::GetValueByFold(int64_t key, const std::string& f
 }
 
 LONG RegistryHive::Transaction::NthValue(int64_t key, DWORD index, ValueView* value, EnumCursor* cursor) {
+  Note(key);
   if (m_status != ERROR_SUCCESS) return m_status;
   static const char* const kSql[3] = {
       "SELECT name, type, data, id FROM vals WHERE key=?1 ORDER BY id LIMIT 1 OFFSET ?2",
@@ -1041,6 +1113,7 @@ LONG RegistryHive::Transaction::DeleteTree(int64_t key) {
 }
 
 LONG RegistryHive::Transaction::Descendants(int64_t key, std::vector<std::u16string>* paths) {
+  Note(0);
   paths->clear();
   if (m_status != ERROR_SUCCESS) return m_status;
   // The walk of DeleteTree, parents before their children (each row comes
@@ -1090,6 +1163,96 @@ LONG RegistryHive::Transaction::ClearKey(int64_t key) {
     if (rc != SQLITE_DONE) return Fail(rc);
   }
   return Touch(key);
+}
+
+// ---------------------------------------------------------------------------
+// Recordings of reads
+
+void RegistryHive::Transaction::Note(int64_t key, bool content) {
+  // A write needs no note: its commit moves the header a recording checks.
+  if (m_write || g_recordingCount.load(std::memory_order_acquire) == 0) return;
+  std::lock_guard<std::mutex> lock(g_recordingsLock);
+  NoteLocked(m_hive.shared_from_this(), content ? key : -key, m_seenValid ? m_seen : nullptr);
+}
+
+LONG RegistryHive::Transaction::Written(int64_t key, int64_t* written) {
+  if (m_status != ERROR_SUCCESS) return m_status;
+  sqlite3_stmt* st = Query("SELECT written FROM keys WHERE id=?1");
+  if (st == nullptr) return m_status;
+  Step guard(st);
+  sqlite3_bind_int64(st, 1, key);
+  const int rc = sqlite3_step(st);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail(rc);
+  // Row ids are never used again: a key gone stays gone.
+  *written = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+  return ERROR_SUCCESS;
+}
+
+LONG RegistryHive::Transaction::Noted(int64_t note, int64_t* state) {
+  const LONG status = Written(note < 0 ? -note : note, state);
+  // A key noted for its being there: only its going counts.
+  if (status == ERROR_SUCCESS && note < 0 && *state != -1) *state = 0;
+  return status;
+}
+
+void RegistryHive::StartRecording(ReadRecording* recording) {
+  std::lock_guard<std::mutex> lock(g_recordingsLock);
+  g_recordings.push_back(recording);
+  g_recordingCount.store(g_recordings.size(), std::memory_order_release);
+}
+
+void RegistryHive::StopRecording(ReadRecording* recording) {
+  std::lock_guard<std::mutex> lock(g_recordingsLock);
+  g_recordings.erase(std::remove(g_recordings.begin(), g_recordings.end(), recording), g_recordings.end());
+  g_recordingCount.store(g_recordings.size(), std::memory_order_release);
+}
+
+void RegistryHive::NoteAgain(const ReadNotes& notes, const unsigned char header[48]) {
+  if (g_recordingCount.load(std::memory_order_acquire) == 0) return;
+  std::lock_guard<std::mutex> lock(g_recordingsLock);
+  if (notes.whole) NoteLocked(notes.hive, 0, header);
+  for (int64_t key : notes.keys) NoteLocked(notes.hive, key, header);
+}
+
+void RegistryHive::NoteMissingHive(const std::string& path) {
+  if (g_recordingCount.load(std::memory_order_acquire) == 0) return;
+  std::lock_guard<std::mutex> lock(g_recordingsLock);
+  for (ReadRecording* recording : g_recordings) recording->missingHives.push_back(path);
+}
+
+bool RegistryHive::HiveFileExists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+bool RegistryHive::Seal(ReadNotes* notes) {
+  if (!notes->fine) return false;
+  std::sort(notes->keys.begin(), notes->keys.end());
+  notes->keys.erase(std::unique(notes->keys.begin(), notes->keys.end()), notes->keys.end());
+  notes->written.assign(notes->keys.size(), 0);
+  Transaction tx(*this, false);
+  // The last writes are read as the reads saw the file: no commit since,
+  // before the file was opened for them nor while they were read.
+  if (tx.Status() != ERROR_SUCCESS || !tx.m_cached ||
+      std::memcmp(m_cache->header, notes->header, sizeof(notes->header)) != 0)
+    return false;
+  for (size_t i = 0; i < notes->keys.size(); ++i)
+    if (tx.Noted(notes->keys[i], &notes->written[i]) != ERROR_SUCCESS) return false;
+  unsigned char after[48];
+  return SharedHeader(after) && std::memcmp(after, notes->header, sizeof(after)) == 0;
+}
+
+bool RegistryHive::StillHolds(const ReadNotes& notes, unsigned char now[48]) {
+  Transaction tx(*this, false);
+  if (tx.Status() != ERROR_SUCCESS || !tx.m_cached) return false;
+  std::memcpy(now, m_cache->header, 48);
+  if (std::memcmp(now, notes.header, sizeof(notes.header)) == 0) return true;
+  if (notes.whole) return false;
+  for (size_t i = 0; i < notes.keys.size(); ++i) {
+    int64_t written = 0;
+    if (tx.Noted(notes.keys[i], &written) != ERROR_SUCCESS || written != notes.written[i]) return false;
+  }
+  return true;
 }
 
 }  // namespace platreg

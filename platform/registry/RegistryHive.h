@@ -50,7 +50,7 @@ class FairLock {
   uint64_t m_next = 0, m_serving = 0;
 };
 
-class RegistryHive {
+class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
  public:
   enum class Kind { Machine, User };
 
@@ -115,6 +115,39 @@ class RegistryHive {
 
   struct ReadCache;
 
+  // What a recording of reads keeps of one hive: the keys whose rows decided
+  // what was read (their values, their sub-keys' names), each key's last
+  // write, and the header of the shared index the reads were made under.
+  struct ReadNotes {
+    std::shared_ptr<RegistryHive> hive;
+    unsigned char header[48] = {};
+    bool fine = true;    // every read was under that header, from the file's index
+    bool whole = false;  // a read of more than single keys: only the same header holds
+    std::vector<int64_t> keys;     // a negative id: the key was read only for being there
+    std::vector<int64_t> written;  // of each of `keys` (sorted), -1 for a key gone
+  };
+  // A set of notes per hive, filled by every reading transaction of the
+  // process while it records.
+  struct ReadRecording {
+    std::vector<ReadNotes> hives;
+    std::vector<std::string> missingHives;  // the files of hives found missing
+    bool unsure = false;  // a read of what no key holds (which hive files exist)
+  };
+  static void StartRecording(ReadRecording* recording);
+  static void StopRecording(ReadRecording* recording);
+  // Adds notes to every running recording (those of an answer kept against
+  // them, which its new reader depends on as if it had read them).
+  static void NoteAgain(const ReadNotes& notes, const unsigned char header[48]);
+  // A hive file found missing, for every running recording.
+  static void NoteMissingHive(const std::string& path);
+  static bool HiveFileExists(const std::string& path);
+  // Takes the last writes of the noted keys as the reads saw them; false
+  // when a commit came since the reads, or they could not be told.
+  bool Seal(ReadNotes* notes);
+  // Whether every noted key is as it was sealed; `now` gets the header the
+  // answer was read under.
+  bool StillHolds(const ReadNotes& notes, unsigned char now[48]);
+
   // One transaction, holding the hive's lock in this process. Every call
   // answers a platform result code; a failed statement makes the rest fail.
   // A reading one begins in the file only when an answer is not kept.
@@ -171,6 +204,7 @@ class RegistryHive {
     LONG ClearKey(int64_t key);
 
    private:
+    friend class RegistryHive;
     sqlite3_stmt* Prepare(const char* sql);
     // A statement that reads or writes the hive: a reading transaction
     // begins in the file first.
@@ -187,6 +221,14 @@ class RegistryHive {
     sqlite3_stmt* StepStatement(const char* const (&sql)[3], int64_t key, DWORD index, const EnumCursor* cursor,
                                 uint64_t stamp[3], bool* follow);
     static void Remember(EnumCursor* cursor, int64_t key, DWORD index, const uint64_t stamp[3]);
+    // Notes a key read for the running recordings (0: the hive as a whole);
+    // content false: only whether it exists was read.
+    void Note(int64_t key, bool content = true);
+    // The key's last write, -1 for a key that is gone.
+    LONG Written(int64_t key, int64_t* written);
+    // What a note tells of its key now: its last write, 0 for one noted for
+    // being there, -1 for a key gone.
+    LONG Noted(int64_t note, int64_t* state);
 
     RegistryHive& m_hive;
     std::unique_lock<FairLock> m_lock;
@@ -199,6 +241,10 @@ class RegistryHive {
     // valid until the next value is read.
     void TakeValueRow(sqlite3_stmt* st, ValueView* value);
     std::string m_valueBytes;  // keeps the data of the last value read
+    // The index's header this reading transaction started under, when
+    // recordings run and the hive has one.
+    bool m_seenValid = false;
+    unsigned char m_seen[48];
   };
 
  private:

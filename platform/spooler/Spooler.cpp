@@ -535,16 +535,13 @@ BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR, DWORD Level, LPBYTE pDriverInfo,
     }
     return TRUE;
   };
-  // Taken before the reads: a change made while they read leaves a stamp
-  // that no later state matches.
-  std::string stamp;
-  const bool kfStamped = plat::RegistryAccessStateStamp(stamp);
   const auto kKey = std::make_pair(name, Level);
   BOOL fAnswered = FALSE;
-  if (kfStamped && g_printerDriverAnswers.Recall(kKey, stamp, [&](const Packer::Image& krImage) {
+  if (g_printerDriverAnswers.Recall(kKey, [&](const Packer::Image& krImage) {
         fAnswered = Answer(krImage, pDriverInfo, cbBuf, pcbNeeded);
       }))
     return fAnswered;
+  plat::RegistryReadRecording recording;
   const std::optional<std::u16string> driver = ReadText(key, u"Printer Driver");
   DRIVER_INFO_6W info{};
   DriverTexts texts;
@@ -557,7 +554,8 @@ BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR, DWORD Level, LPBYTE pDriverInfo,
   for (const auto& text : texts) packer.Add(text.first, text.second);
   Packer::Image image = packer.Lay(&info, size);
   fAnswered = Answer(image, pDriverInfo, cbBuf, pcbNeeded);
-  if (kfStamped) g_printerDriverAnswers.Keep(kKey, std::move(stamp), std::move(image));
+  plat::RegistryReadStamp stamp;
+  if (recording.Seal(stamp)) g_printerDriverAnswers.Keep(kKey, std::move(stamp), std::move(image));
   return fAnswered;
 }
 
@@ -1142,20 +1140,18 @@ bool ReadStoredDriverEntry(const std::u16string& name, DWORD level, DRIVER_INFO_
 namespace platspool {
 
 bool ReadDriverEntry(const std::u16string& name, DWORD level, DRIVER_INFO_6W& info, DriverTexts& texts) {
-  // Taken before the read: a change made while it reads leaves a stamp that
-  // no later state matches.
-  std::string stamp;
-  const bool fStamped = plat::RegistryAccessStateStamp(stamp);
   const auto kKey = std::make_pair(name, level);
-  if (fStamped && g_driverEntries.Recall(kKey, stamp, [&](const CachedDriverEntry& krEntry) {
+  if (g_driverEntries.Recall(kKey, [&](const CachedDriverEntry& krEntry) {
         info = krEntry.info;
         texts.clear();
         for (const auto& [offset, text] : krEntry.texts)
           texts.emplace_back(reinterpret_cast<LPWSTR*>(reinterpret_cast<BYTE*>(&info) + offset), text);
       }))
     return true;
+  plat::RegistryReadRecording recording;
   if (!ReadStoredDriverEntry(name, level, info, texts)) return false;
-  if (fStamped) {
+  plat::RegistryReadStamp stamp;
+  if (recording.Seal(stamp)) {
     CachedDriverEntry entry;
     entry.info = info;
     for (const auto& [field, text] : texts)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "PlatformTypes.h"
+#include "Registry.h"
 
 namespace plat {
 class Identity;
@@ -124,31 +125,31 @@ DWORD QueryDword(HKEY key, LPCWSTR valueName, DWORD fallback, LONG* status);
 std::vector<std::u16string> ConnectionOwners(HKEY key);
 void SetConnectionOwners(HKEY key, const std::vector<std::u16string>& owners);
 
-// Values kept with the registry's state they were read in
-// (plat::RegistryAccessStateStamp, taken before the reads): a value is
-// recalled only while the registry and its keys' rights are still in that
-// state. The reads are the spooler's own, whoever asks.
+// Values kept with what their reads saw of the registry
+// (plat::RegistryReadStamp, recorded around the reads): a value is recalled
+// only while no key read for it, nor any key's rights, has changed. The
+// reads are the spooler's own, whoever asks.
 template <class TKey, class TValue>
 class RegistryStateCache {
  public:
   // Calls use(value) while the cache is locked; false when no value of the
-  // key was read in that state.
+  // key is kept against reads that still hold.
   template <class F>
-  bool Recall(const TKey& krKey, const std::string& krstrStamp, F&& use) {
+  bool Recall(const TKey& krKey, F&& use) {
     std::lock_guard<std::mutex> lock(m_lock);
     const auto it = m_entries.find(krKey);
-    if (it == m_entries.end() || it->second.first != krstrStamp) return false;
+    if (it == m_entries.end() || !it->second.first.Holds()) return false;
     use(it->second.second);
     return true;
   }
-  void Keep(const TKey& krKey, std::string strStamp, TValue value) {
+  void Keep(const TKey& krKey, plat::RegistryReadStamp stamp, TValue value) {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_entries[krKey] = {std::move(strStamp), std::move(value)};
+    m_entries[krKey] = {std::move(stamp), std::move(value)};
   }
 
  private:
   std::mutex m_lock;
-  std::map<TKey, std::pair<std::string, TValue>> m_entries;
+  std::map<TKey, std::pair<plat::RegistryReadStamp, TValue>> m_entries;
 };
 
 // Lays a structure out the spooler's way: the structure at the start of the

@@ -83,10 +83,10 @@ CXString AsString(LPCWSTR psz) { return psz != nullptr ? CXString(psz) : CXStrin
 namespace {
 
 // The probes answered in this process, by hive, key, value, account and
-// kind of process, each with the state of the registry and of the
-// descriptors it was answered in.
+// kind of process, each with what its read saw of the registry and of the
+// descriptors.
 struct ProbeAnswer {
-  std::string strState;
+  plat::RegistryReadStamp oStamp;
   bool fExists = false;
 };
 std::mutex g_probesLock;
@@ -374,23 +374,25 @@ ByteBuffer LowRightsStorage::GetEncryptedLowRightsDataValues(LPCWSTR pszDataName
 
 bool LowRightsStorage::DoesLowRightsDataExist(LPCWSTR pszKeyName, LPCWSTR pszDataName) {
   LRS_CHECK_DATA_NAME(pszDataName);
-  // The states are read before the probe: a change during it shows at the next.
-  std::string strState;
-  const bool fState = plat::RegistryAccessStateStamp(strState);
-  std::u16string strWhich;
-  if (fState) {
-    strWhich = char16_t(u'0' + int(m_eHive));
-    strWhich += MakeStoragePathForRegistry(m_csRegistryKeyPath, pszKeyName).GetLpcwstr();
-    strWhich += u'\0';
-    strWhich += pszDataName;
-    strWhich += u'\0';
-    strWhich += plat::Identity::Current().AccessText();
-    strWhich += char16_t(u'0' + int(plat::GetProcessKind()));
-    if (!IsRegistryReadOnly()) {
+  std::u16string strWhich(1, char16_t(u'0' + int(m_eHive)));
+  strWhich += MakeStoragePathForRegistry(m_csRegistryKeyPath, pszKeyName).GetLpcwstr();
+  strWhich += u'\0';
+  strWhich += pszDataName;
+  strWhich += u'\0';
+  strWhich += plat::Identity::Current().AccessText();
+  strWhich += char16_t(u'0' + int(plat::GetProcessKind()));
+  if (!IsRegistryReadOnly()) {
+    ProbeAnswer oKept;
+    bool fKept = false;
+    {
       std::lock_guard<std::mutex> oGuard(g_probesLock);
       const auto it = ProbeAnswers().find(strWhich);
-      if (it != ProbeAnswers().end() && it->second.strState == strState) return it->second.fExists;
+      if (it != ProbeAnswers().end()) {
+        oKept = it->second;
+        fKept = true;
+      }
     }
+    if (fKept && oKept.oStamp.Holds()) return oKept.fExists;
   }
   XMutex oLock(MakeLockName(u"LowRightsStorage_DoesLowRightsDataExist"));
   if (!oLock.WaitWithRetry(kdwLockWait, kdwLockTries)) return false;
@@ -398,13 +400,15 @@ bool LowRightsStorage::DoesLowRightsDataExist(LPCWSTR pszKeyName, LPCWSTR pszDat
     IsDiskReadOnly();
     return false;
   }
+  plat::RegistryReadRecording oRecording(true);
   RegistryKey oKey(m_eHive, false, true);
   const bool fExists = OpenForReading(pszKeyName, oKey) && oKey.DoesValueExist(AsString(pszDataName));
-  if (fState) {
+  ProbeAnswer oAnswer{plat::RegistryReadStamp(), fExists};
+  if (oRecording.Seal(oAnswer.oStamp)) {
     std::lock_guard<std::mutex> oGuard(g_probesLock);
     auto& roAnswers = ProbeAnswers();
     if (roAnswers.size() >= 256 && roAnswers.find(strWhich) == roAnswers.end()) roAnswers.clear();
-    roAnswers[strWhich] = ProbeAnswer{std::move(strState), fExists};
+    roAnswers[strWhich] = std::move(oAnswer);
   }
   return fExists;
 }

@@ -432,4 +432,153 @@ TEST_F(RegistryProcesses, StateStampHoldsOverReadsAndMovesWithAnyProcessCommit) 
   RegCloseKey(key);
 }
 
+bool SetDwordAt(const char16_t* path, const char16_t* name, uint32_t value) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    return false;
+  const std::vector<BYTE> data = DwordBytes(value);
+  const bool set = RegSetValueExW(key, name, 0, REG_DWORD, data.data(), 4) == ERROR_SUCCESS;
+  RegCloseKey(key);
+  return set;
+}
+
+// What a recording reads: a value found, a value missing, a key missing
+// below the key read. Read once before, so that the hive answers them from
+// what it kept.
+bool ReadTheKey() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read\\Mine", 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return false;
+  std::vector<BYTE> bytes;
+  DWORD type = 0;
+  HKEY sub = nullptr;
+  const bool read = ReadValue(key, u"Kept", &type, &bytes) == ERROR_SUCCESS &&
+                    ReadValue(key, u"Missing", &type, &bytes) == ERROR_FILE_NOT_FOUND &&
+                    RegOpenKeyExW(key, u"Sub", 0, KEY_READ, &sub) == ERROR_FILE_NOT_FOUND;
+  RegCloseKey(key);
+  return read;
+}
+
+bool ReadTheStampedKey(plat::RegistryReadStamp& rStamp) {
+  if (!ReadTheKey()) return false;
+  plat::RegistryReadRecording recording;
+  return ReadTheKey() && recording.Seal(rStamp);
+}
+
+TEST_F(RegistryProcesses, ReadStampMovesWithWhatWasReadOnly) {
+  const struct {
+    const char* what;
+    bool inChild;
+    std::function<bool()> change;
+    bool holds;
+  } kCases[] = {
+      {"a value of a sibling key", false,
+       [] { return SetDwordAt(u"SOFTWARE\\Ordan\\Read\\Other", u"V", 5); },
+       true},
+      {"a key below the sibling, in another process", true,
+       [] {
+         HKEY made = nullptr;
+         const bool ok = RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read\\Other\\Job", 0, nullptr, 0,
+                                         KEY_WRITE, nullptr, &made, nullptr) == ERROR_SUCCESS;
+         RegCloseKey(made);
+         return ok;
+       },
+       true},
+      {"the value read", false,
+       [] { return SetDwordAt(u"SOFTWARE\\Ordan\\Read\\Mine", u"Kept", 2); },
+       false},
+      {"the value read, in another process", true,
+       [] { return SetDwordAt(u"SOFTWARE\\Ordan\\Read\\Mine", u"Kept", 7); },
+       false},
+      {"the value found missing, in another process", true,
+       [] { return SetDwordAt(u"SOFTWARE\\Ordan\\Read\\Mine", u"Missing", 1); },
+       false},
+      {"the key found missing, in another process", true,
+       [] {
+         HKEY made = nullptr;
+         const bool ok = RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read\\Mine\\Sub", 0, nullptr, 0,
+                                         KEY_WRITE, nullptr, &made, nullptr) == ERROR_SUCCESS;
+         RegCloseKey(made);
+         return ok;
+       },
+       false},
+      {"the key read made again as it was, in another process", true,
+       [] {
+         HKEY made = nullptr;
+         const bool ok =
+             RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read\\Mine") == ERROR_SUCCESS &&
+             RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read\\Mine", 0, nullptr, 0, KEY_WRITE, nullptr,
+                             &made, nullptr) == ERROR_SUCCESS &&
+             RegSetValueExW(made, u"Kept", 0, REG_DWORD, DwordBytes(1).data(), 4) == ERROR_SUCCESS;
+         RegCloseKey(made);
+         return ok;
+       },
+       false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read");
+    HKEY mine = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read\\Mine");
+    SetValue(mine, u"Kept", REG_DWORD, DwordBytes(1));
+    RegCloseKey(CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read\\Other"));
+    RegCloseKey(mine);
+    plat::RegistryReadStamp stamp;
+    ASSERT_TRUE(ReadTheStampedKey(stamp));
+    EXPECT_TRUE(stamp.Holds());
+    ASSERT_TRUE(c.inChild ? InChild(c.change) : c.change());
+    EXPECT_EQ(c.holds, stamp.Holds());
+  }
+}
+
+TEST_F(RegistryProcesses, ReadStampOfAKeptAnswerCountsAsReadByTheRecordingThatUsesIt) {
+  HKEY mine = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read\\Mine");
+  SetValue(mine, u"Kept", REG_DWORD, DwordBytes(1));
+  RegCloseKey(mine);
+  plat::RegistryReadStamp inner;
+  ASSERT_TRUE(ReadTheStampedKey(inner));
+  // The outer answer reads nothing itself: it uses the kept inner one.
+  plat::RegistryReadStamp outer;
+  {
+    plat::RegistryReadRecording recording;
+    ASSERT_TRUE(inner.Holds());
+    ASSERT_TRUE(recording.Seal(outer));
+  }
+  EXPECT_TRUE(outer.Holds());
+  EXPECT_TRUE(InChild([] {
+    return SetDwordAt(u"SOFTWARE\\Ordan\\Read\\Mine", u"Kept", 3);
+  }));
+  EXPECT_FALSE(outer.Holds());
+  // A write during the reads: nothing may be kept against them.
+  plat::RegistryReadRecording during;
+  std::vector<BYTE> bytes;
+  DWORD type = 0;
+  HKEY key = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read\\Mine");
+  ASSERT_EQ(ERROR_SUCCESS, ReadValue(key, u"Kept", &type, &bytes));
+  SetValue(key, u"Kept", REG_DWORD, DwordBytes(4));
+  RegCloseKey(key);
+  plat::RegistryReadStamp changed;
+  EXPECT_FALSE(during.Seal(changed));
+  EXPECT_FALSE(changed.Holds());
+}
+
+// A walk the hive kept as failing tells no key on its way: the stamp still
+// moves when the missing key comes.
+TEST_F(RegistryProcesses, ReadStampOfAKeptFailedOpenMovesWhenTheMissingKeyIsMade) {
+  RegCloseKey(CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read\\Other"));
+  const auto kOpen = [] {
+    HKEY key = nullptr;
+    return RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read\\Other\\Job\\Deeper", 0, KEY_READ, &key) ==
+           ERROR_FILE_NOT_FOUND;
+  };
+  ASSERT_TRUE(kOpen());
+  plat::RegistryReadStamp stamp;
+  {
+    plat::RegistryReadRecording recording;
+    ASSERT_TRUE(kOpen());
+    ASSERT_TRUE(recording.Seal(stamp));
+  }
+  EXPECT_TRUE(InChild([] { return SetDwordAt(u"SOFTWARE\\Ordan\\Read\\Other\\Job", u"V", 1); }));
+  EXPECT_FALSE(stamp.Holds());
+}
+
 }  // namespace
