@@ -13,6 +13,7 @@
 #include <string>
 
 #include "LoopbackHttpServer.h"
+#include "TestRsaKey.h"
 
 namespace ordantest {
 
@@ -21,8 +22,9 @@ namespace ordantest {
 // openssl failed.
 inline bool MakeTestCertificate(const std::string& krstrFolder, const std::string& krstrHost) {
   const bool kfAddress = !krstrHost.empty() && krstrHost.find_first_not_of("0123456789.") == std::string::npos;
-  const std::string strCommand = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -keyout '" + krstrFolder +
-                                 "/key.pem' -out '" + krstrFolder + "/cert.pem' -subj '/CN=" + krstrHost +
+  if (!WriteTestRsaKey(krstrFolder + "/key.pem")) return false;
+  const std::string strCommand = "openssl req -x509 -key '" + krstrFolder + "/key.pem' -days 2 -out '" + krstrFolder +
+                                 "/cert.pem' -subj '/CN=" + krstrHost +
                                  "' -addext 'subjectAltName=" + (kfAddress ? "IP:" : "DNS:") + krstrHost + "' >/dev/null 2>&1";
   return std::system(strCommand.c_str()) == 0;
 }

@@ -5,10 +5,14 @@
 
 namespace ordantest {
 
+// Through plain pointers: the tests build at -O0, where a push_back per unit
+// was half of a test that compares thousands of record dumps.
 inline std::string Narrow(const std::u16string& krstr) {
-  std::string out;
-  out.reserve(krstr.size());
-  for (char16_t c : krstr) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  std::string out(krstr.size(), '?');
+  char* const pOut = out.data();
+  const char16_t* const kpIn = krstr.data();
+  for (size_t i = 0, n = krstr.size(); i < n; ++i)
+    if (kpIn[i] < 0x80) pOut[i] = static_cast<char>(kpIn[i]);
   return out;
 }
 

@@ -601,17 +601,29 @@ ShownPage ShowAsBrowser(const std::u16string& krstrAddress, const std::string& k
   std::ofstream(kPage, std::ios::binary) << PageForBrowser(krstrAddress, krstrBytes, kFolder);
   const std::vector<std::string> kvCommon{"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
                                           "--hide-scrollbars", "--user-data-dir=" + (kFolder / "profile").string()};
+  const std::filesystem::path kPicture = kFolder / "page.png";
+  std::vector<std::string> vPicture;
+  if (cx > 0 && cy > 0)
+    vPicture = {"--virtual-time-budget=1000", "--window-size=" + std::to_string(cx) + "," + std::to_string(cy),
+                "--screenshot=" + kPicture.string()};
+  // One start gives both the DOM and the picture (each start of the browser
+  // is about 1.5 s of a core); a browser that wrote no picture then (one that
+  // does only one of the two) starts again for it alone.
   std::vector<std::string> vDom = kvCommon;
+  vDom.insert(vDom.end(), vPicture.begin(), vPicture.end());
   vDom.insert(vDom.end(), {"--dump-dom", "file://" + kPage.string()});
   std::string strDom;
-  if (RunBrowser(pszBrowser, vDom, &strDom) && !strDom.empty()) o.strText = PageText(strDom);
-  if (cx > 0 && cy > 0) {
-    const std::filesystem::path kPicture = kFolder / "page.png";
-    std::vector<std::string> vPicture = kvCommon;
-    vPicture.insert(vPicture.end(), {"--virtual-time-budget=1000",
-                                     "--window-size=" + std::to_string(cx) + "," + std::to_string(cy),
-                                     "--screenshot=" + kPicture.string(), "file://" + kPage.string()});
-    if (RunBrowser(pszBrowser, vPicture, nullptr)) o.spPicture = GdiSurface::ReadPng(kPicture.c_str());
+  const bool kfRan = RunBrowser(pszBrowser, vDom, &strDom);
+  if (kfRan && !strDom.empty()) o.strText = PageText(strDom);
+  if (!vPicture.empty()) {
+    std::error_code oMissing;
+    bool fPicture = kfRan && std::filesystem::exists(kPicture, oMissing);
+    if (!fPicture) {
+      vPicture.insert(vPicture.begin(), kvCommon.begin(), kvCommon.end());
+      vPicture.push_back("file://" + kPage.string());
+      fPicture = RunBrowser(pszBrowser, vPicture, nullptr);
+    }
+    if (fPicture) o.spPicture = GdiSurface::ReadPng(kPicture.c_str());
   }
   std::error_code oError;
   std::filesystem::remove_all(kFolder, oError);

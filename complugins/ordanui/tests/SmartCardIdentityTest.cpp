@@ -19,6 +19,7 @@
 #include "PlatformResources.h"
 #include "RecordedReports.h"
 #include "SmartCard.h"
+#include "TestRsaKey.h"
 #include "TextResourceLoader.h"
 
 namespace {
@@ -53,8 +54,10 @@ class SmartCardIdentityTest : public ::testing::Test {
   // principal name in its subject alternative name, as DER.
   std::vector<BYTE> Certificate(const std::string& krstrSubject, const std::string& krstrUpn) {
     const std::string kstrOut = m_strFolder + "/cert" + std::to_string(m_iCertificates++) + ".der";
-    std::string strCommand = "openssl req -x509 -newkey rsa:2048 -nodes -keyout /dev/null -days 2 -outform DER -out '" +
-                             kstrOut + "' -subj '" + krstrSubject + "'";
+    const std::string kstrKey = m_strFolder + "/key.pem";
+    ordantest::WriteTestRsaKey(kstrKey);  // without it openssl fails below
+    std::string strCommand = "openssl req -x509 -key '" + kstrKey + "' -days 2 -outform DER -out '" + kstrOut +
+                             "' -subj '" + krstrSubject + "'";
     if (!krstrUpn.empty())
       strCommand += " -addext 'subjectAltName=otherName:1.3.6.1.4.1.311.20.2.3;UTF8:" + krstrUpn + "'";
     strCommand += " 2>/dev/null";

@@ -4,20 +4,30 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "WildcardMatch.h"
 
 namespace {
 
+// The textbook table, a row at a time through plain pointers: the tests
+// build at -O0, where a vector of vectors for each of the 300,000 pairs was
+// most of this suite's time.
 bool WildcardReference(const std::u16string& krP, const std::u16string& krT) {
-  std::vector<std::vector<char>> v(krP.size() + 1, std::vector<char>(krT.size() + 1, 0));
-  v[0][0] = 1;
-  for (size_t i = 1; i <= krP.size(); ++i)
-    for (size_t j = 0; j <= krT.size(); ++j)
-      v[i][j] = krP[i - 1] == u'*' ? (v[i - 1][j] || (j > 0 && v[i][j - 1]))
-                                   : (j > 0 && v[i - 1][j - 1] && (krP[i - 1] == u'?' || krP[i - 1] == krT[j - 1]));
-  return v[krP.size()][krT.size()] != 0;
+  const size_t kcT = krT.size();
+  std::vector<char> vRows(2 * (kcT + 1), 0);
+  char* pPrevious = vRows.data();
+  char* pRow = pPrevious + kcT + 1;
+  pPrevious[0] = 1;  // the empty pattern matches the empty text only
+  const char16_t* const kpT = krT.data();
+  for (const char16_t kc : krP) {
+    for (size_t j = 0; j <= kcT; ++j)
+      pRow[j] = kc == u'*' ? (pPrevious[j] || (j > 0 && pRow[j - 1]))
+                           : (j > 0 && pPrevious[j - 1] && (kc == u'?' || kc == kpT[j - 1]));
+    std::swap(pPrevious, pRow);
+  }
+  return pPrevious[kcT] != 0;
 }
 
 TEST(WildcardMatchTest, TheRulesOfStarsQuestionMarksAndPlainCharacters) {
