@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "../datamodel/FeatureRef/tests/FeatureRefTestModel.h"
+#include "BenchIntegerFeatures.h"
 #include "BenchMain.h"
 #include "IntegerFeatureRef.h"
 #include "IntegerValue.h"
@@ -20,18 +21,12 @@ namespace {
 using featurereftests::FeatureRefTestModel;
 namespace DM = DataModelIds;
 
-constexpr DM::tagFeatureEnum kaIntegers[] = {DM::FEAT_COPIES,
-                                             DM::FEAT_ADJUST_LIGHTNESS,
-                                             DM::FEAT_ADJUST_CONTRAST,
-                                             DM::FEAT_ADJUST_SATURATION,
-                                             DM::FEAT_ADJUST_CYAN_RED,
-                                             DM::FEAT_ADJUST_MAGENTA_GREEN,
-                                             DM::FEAT_ADJUST_YELLOW_BLUE};
+using bench::kaIntegerFeatures;
 constexpr unsigned kItems = 10;
 
 void Fill(FeatureRefTestModel& roModel) {
   for (unsigned i = 0; i < kItems; ++i)
-    for (DM::tagFeatureEnum n : kaIntegers)
+    for (DM::tagFeatureEnum n : kaIntegerFeatures)
       roModel.Store(SettingIdentifier(DM::FEAT_INSERT_SHEET, i, DM::FEAT_MEDIA_COL, n),
                     OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int>(i) * 1000 + n)));
 }

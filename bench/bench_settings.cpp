@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "BenchIntegerFeatures.h"
 #include "BenchMain.h"
 #include "DataModelIds.h"
 #include "DefaultSettings.h"
@@ -29,13 +30,7 @@ namespace {
 namespace DM = DataModelIds;
 using Path = std::vector<std::pair<int32_t, int16_t>>;
 
-constexpr DM::tagFeatureEnum kaIntegers[] = {DM::FEAT_COPIES,
-                                             DM::FEAT_ADJUST_LIGHTNESS,
-                                             DM::FEAT_ADJUST_CONTRAST,
-                                             DM::FEAT_ADJUST_SATURATION,
-                                             DM::FEAT_ADJUST_CYAN_RED,
-                                             DM::FEAT_ADJUST_MAGENTA_GREEN,
-                                             DM::FEAT_ADJUST_YELLOW_BLUE};
+using bench::kaIntegerFeatures;
 constexpr unsigned kItems = 10;
 
 void BM_SettingsGetIntegerValue(benchmark::State& state) {
@@ -46,7 +41,7 @@ void BM_SettingsGetIntegerValue(benchmark::State& state) {
                                  DefaultSettings::DEFAULT_SETTINGS_ACTIVE);
   Settings oSettings(oContext);
   for (unsigned i = 0; i < kItems; ++i)
-    for (DM::tagFeatureEnum n : kaIntegers)
+    for (DM::tagFeatureEnum n : kaIntegerFeatures)
       oSettings.SetValue(SettingIdentifier(DM::FEAT_INSERT_SHEET, i, DM::FEAT_MEDIA_COL, n),
                          OdqUniquePtr<AttributeValue>(new IntegerValue(static_cast<int>(i) * 1000 + n)));
   const SettingIdentifier oPath(DM::FEAT_INSERT_SHEET, 2u, DM::FEAT_MEDIA_COL, DM::FEAT_COPIES);
@@ -60,7 +55,7 @@ void BM_SettingsGetIntegerValue(benchmark::State& state) {
 void BM_StdMapOfPathsFind(benchmark::State& state) {
   std::map<Path, int> mapValues;
   for (unsigned i = 0; i < kItems; ++i)
-    for (DM::tagFeatureEnum n : kaIntegers)
+    for (DM::tagFeatureEnum n : kaIntegerFeatures)
       mapValues[Path{{DM::FEAT_INSERT_SHEET, static_cast<int16_t>(i)}, {DM::FEAT_MEDIA_COL, -1}, {n, -1}}] =
           static_cast<int>(i) * 1000 + n;
   const Path oPath{{DM::FEAT_INSERT_SHEET, 2}, {DM::FEAT_MEDIA_COL, -1}, {DM::FEAT_COPIES, -1}};

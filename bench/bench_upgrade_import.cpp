@@ -22,6 +22,7 @@
 #include "AttributeBytesListTranslator.h"
 #include "AttributeBytesRawList.h"
 #include "BenchFeaturePolicies.h"
+#include "BenchIntegerFeatures.h"
 #include "BenchMain.h"
 #include "DataModelManager.h"
 #include "DefaultSettings.h"
@@ -48,13 +49,7 @@ namespace DM = DataModelIds;
 using upgradeprinter::F;
 using upgradeprinter::V;
 
-constexpr int32_t kaIntegers[] = {DM::FEAT_COPIES,
-                                  DM::FEAT_ADJUST_LIGHTNESS,
-                                  DM::FEAT_ADJUST_CONTRAST,
-                                  DM::FEAT_ADJUST_SATURATION,
-                                  DM::FEAT_ADJUST_CYAN_RED,
-                                  DM::FEAT_ADJUST_MAGENTA_GREEN,
-                                  DM::FEAT_ADJUST_YELLOW_BLUE};
+using bench::kaIntegerFeatures;
 constexpr unsigned kSettings = 500;
 
 // The printer with the entries' integer members too.
@@ -65,7 +60,7 @@ class BenchPrinterSource : public upgradeprinter::UpgradePrinterSource {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     roCaps.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(DM::FEAT_INPUT_TRAYS_COL), true);
     FeatureIdList oMembers;
-    for (int32_t i : kaIntegers) oMembers.AddFeature(F(i));
+    for (int32_t i : kaIntegerFeatures) oMembers.AddFeature(F(i));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_INPUT_TRAYS_COL), oMembers, true);
   }
 };
@@ -120,7 +115,7 @@ AttributeBytesIndexedList OlderDriversSettings() {
   Integer(SettingIdentifier(DataModelIds::FEAT_KVND_DRIVER_VERSION_HIGH), 5091 << 16);  // the writer's driver version
   Integer(SettingIdentifier(DataModelIds::FEAT_KVND_DRIVER_VERSION_LOW), 0);
   for (unsigned uiEntry = 0; cSettings < kSettings; ++uiEntry)
-    for (int32_t iMember : kaIntegers)
+    for (int32_t iMember : kaIntegerFeatures)
       if (cSettings < kSettings)
         Integer(SettingIdentifier(DM::FEAT_INPUT_TRAYS_COL, uiEntry, F(iMember)), iMember);
   AttributeBytesListTranslator oExporter(OdqUniquePtr<AttributeFilter>(new AllFeaturesAttributeFilter(
@@ -196,7 +191,7 @@ void ImportOlderSettings(benchmark::State& state, bool fWithUpgradeObservers) {
   Import();
   int iLast = 0;
   const bool kfLanded =
-      oModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_INPUT_TRAYS_COL, 68u, F(kaIntegers[0])))
+      oModel.GetIntegerFeature(SettingIdentifier(DM::FEAT_INPUT_TRAYS_COL, 68u, F(kaIntegerFeatures[0])))
           .GetValue(iLast, DM::E_UNSUPPORTED_OK);
   const bool kfUpgraded =
       oModel.GetOptionFeature(SettingIdentifier(DataModelIds::FEAT_JOB_SHEETS)).GetValue().GetValueEnum() == DataModelIds::VAL_JOB_START_SHEET;
