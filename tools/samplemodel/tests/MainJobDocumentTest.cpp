@@ -655,20 +655,21 @@ TEST_F(MainJobDocumentTest, ADamagedDevmodeIsSaidAndPrintsWithWhatTheDriverKeeps
 // lasted the client's whole patience, some twenty to fifty times a job).
 // The machine's own load slows single jobs to a few times the median, so
 // no job of fifty may take more than ten times the run's median; the run
-// stops after 150 s.
+// stops after 600 s, a bound for a hang only: under the sanitizers on two
+// busy cores fifty jobs have taken over 150 s.
 TEST_F(MainJobDocumentTest, BackToBackJobsNeverWaitForAnEndingBroker) {
   const fs::path kText = Folder() / "one-page.txt";
   std::ofstream(kText) << "A page of its own.\n";
   constexpr int kcJobs = 50;
   const auto kStart = std::chrono::steady_clock::now();
   std::vector<double> vSeconds;
-  for (int i = 0; i < kcJobs && std::chrono::steady_clock::now() - kStart < std::chrono::seconds(150); ++i) {
+  for (int i = 0; i < kcJobs && std::chrono::steady_clock::now() - kStart < std::chrono::seconds(600); ++i) {
     const auto kBefore = std::chrono::steady_clock::now();
     const Outcome koRun = RunPrintJob({kszPrinter, kText.string()});
     vSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - kBefore).count());
     ASSERT_EQ(koRun.iStatus, 0) << "job " << i << ": " << koRun.strErr;
   }
-  ASSERT_EQ(vSeconds.size(), size_t(kcJobs)) << "the jobs took more than 150 s";
+  ASSERT_EQ(vSeconds.size(), size_t(kcJobs)) << "the jobs took more than 600 s";
   std::vector<double> vSorted = vSeconds;
   std::sort(vSorted.begin(), vSorted.end());
   const double kMedian = vSorted[vSorted.size() / 2];
