@@ -1418,18 +1418,7 @@ def table_rows(tree, source, fields):
     firsts = {m.group("field") for m in structs}
     if not firsts:
         return found
-    for m in FIELD_ARGUMENT.finditer(text):
-        callee = word_before(text, m.start())
-        callee = text[callee:m.start()] if callee is not None else None
-        if callee in tree.helper_set:
-            fields.setdefault(m.group("field"), 1 if callee in tree.value_casts else 0)
-        elif text[m.start() - 1] == ">":
-            cast = ENUM_CAST_BEFORE.search(text, max(0, m.start() - 120), m.start())
-            if cast:
-                fields.setdefault(m.group("field"), 1 if "Value" in cast.group(0) else 0)
-    if "Enum()" in text:
-        for m in FIELD_CALL_COMPARED.finditer(text):
-            fields.setdefault(m.group("field") or m.group("other"), 1 if "Value" in m.group(0) else 0)
+    table_fields(tree, source, fields)
     if firsts - set(fields) and ("==" in text or "!=" in text) and any(f in text for f in firsts - set(fields)):
         # Compared with a parameter the file's calls hand a value or a feature:
         # const Row& RowOf(const Row (&kaRows)[N], LONG lValue) ... RowOf(kaTrays, m_eTray).
