@@ -905,13 +905,6 @@ namespace plat {
 
 bool RegistryStateStamp(std::string& rStamp) { return platreg::RegistryHive::StateOfAll(&rStamp); }
 
-bool RegistryAccessStateStamp(std::string& rStamp) {
-  std::string descriptors;
-  if (!RegistryStateStamp(rStamp) || !PlatformSecurity::StoreStateStamp(descriptors)) return false;
-  rStamp += descriptors;
-  return true;
-}
-
 namespace {
 bool DescriptorsStamp(bool fFiles, std::string& rStamp) {
   return fFiles ? PlatformSecurity::StoreStateStamp(rStamp) : PlatformSecurity::StoreStateStampBesideFiles(rStamp);

@@ -201,10 +201,6 @@ PLATREG_API bool KeySecurityObjectName(HKEY hKey, std::u16string& rName);
 // between the two calls, so an answer read in between still holds. False
 // when that cannot be told; nothing may then be kept against it.
 PLATREG_API bool RegistryStateStamp(std::string& rStamp);
-// The registry's state and that of its keys' descriptors (which a rights
-// change moves without a registry commit): two equal texts mean also that an
-// access check of the same identity (Identity::AccessText) answers as it did.
-PLATREG_API bool RegistryAccessStateStamp(std::string& rStamp);
 
 // What a recording saw of the registry: while it holds, no key it read has
 // changed, from any process, nor any descriptor but files' (so an access
