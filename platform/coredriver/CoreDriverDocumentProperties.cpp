@@ -163,8 +163,8 @@ LONG Refuse(DWORD dwError) {
 }
 
 // Why the plug-in did not load: a damaged file is not a missing one.
-DWORD LoadFailure() {
-  const DWORD kdwDamaged = CoreDriverDamagedPluginError();
+DWORD LoadFailure(const std::u16string& krstrPath) {
+  const DWORD kdwDamaged = CoreDriverDamagedPluginError(krstrPath.c_str());
   return kdwDamaged != 0 ? kdwDamaged : DWORD(ERROR_MOD_NOT_FOUND);
 }
 
@@ -212,7 +212,7 @@ LONG CoreDriverDocumentProperties(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW*
   if ((fMode & DM_OUT_BUFFER) != 0 && pDevModeOutput == nullptr) return Refuse(ERROR_INVALID_PARAMETER);
 
   CoreDriverUi oUi;
-  if (!oUi.LoadPlugin(oDriver.strPluginPath.c_str())) return Refuse(LoadFailure());
+  if (!oUi.LoadPlugin(oDriver.strPluginPath.c_str())) return Refuse(LoadFailure(oDriver.strPluginPath));
   if (FAILED(oUi.CreatePlugin())) return Refuse(ERROR_INVALID_FUNCTION);
   std::u16string strName;
   if (pDeviceName != nullptr) strName = pDeviceName;
@@ -303,7 +303,7 @@ BOOL CoreDriverPrinterProperties(HWND hWnd, HANDLE hPrinter, BOOL* pfServed) {
   if (pfServed != nullptr) *pfServed = kfServed ? TRUE : FALSE;
   if (!kfServed) return FALSE;
   CoreDriverUi oUi;
-  if (!oUi.LoadPlugin(oDriver.strPluginPath.c_str())) return Refuse(LoadFailure()), FALSE;
+  if (!oUi.LoadPlugin(oDriver.strPluginPath.c_str())) return Refuse(LoadFailure(oDriver.strPluginPath)), FALSE;
   if (FAILED(oUi.CreatePlugin())) return Refuse(ERROR_INVALID_FUNCTION), FALSE;
   std::u16string strName;
   {
@@ -350,7 +350,7 @@ bool WithEventPlugin(LPCWSTR pPrinterName, BOOL* pfServed, HRESULT (*pfnCall)(IP
   if (!kfServed) return false;
   if (pfServed != nullptr) *pfServed = TRUE;
   CoreDriverUi oUi;
-  if (!oUi.LoadPlugin(oDriver.strPluginPath.c_str())) return Refuse(LoadFailure()), false;
+  if (!oUi.LoadPlugin(oDriver.strPluginPath.c_str())) return Refuse(LoadFailure(oDriver.strPluginPath)), false;
   if (FAILED(oUi.CreatePlugin())) return Refuse(ERROR_INVALID_FUNCTION), false;
   oUi.Publish(kCoreDriverOffersDriverUI, strName);
   const HRESULT khr = pfnCall(*oUi.Plugin(), pv);

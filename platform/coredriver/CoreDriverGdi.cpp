@@ -139,7 +139,7 @@ bool CoreDriverGdi::LoadPlugins(std::u16string& rstrDriver, DWORD& rdwError) {
   } else if (!strUiPath.empty()) {
     m_apUi = std::make_unique<CoreDriverUi>();
     if (!m_apUi->LoadPlugin(strUiPath.c_str())) {
-      rdwError = CoreDriverDamagedPluginError();
+      rdwError = CoreDriverDamagedPluginError(strUiPath.c_str());
       return false;
     }
     if (FAILED(m_apUi->CreatePlugin())) return false;
@@ -154,7 +154,7 @@ bool CoreDriverGdi::LoadPlugins(std::u16string& rstrDriver, DWORD& rdwError) {
   if (pRenderObject != nullptr) return SUCCEEDED(m_apPs->StartPluginObject(pRenderObject, m_strPrinter));
   if (strRenderPath.empty()) return true;
   if (!m_apPs->LoadPlugin(strRenderPath.c_str())) {
-    rdwError = CoreDriverDamagedPluginError();
+    rdwError = CoreDriverDamagedPluginError(strRenderPath.c_str());
     return false;
   }
   return SUCCEEDED(m_apPs->StartPlugin(m_strPrinter));

@@ -16,7 +16,15 @@ std::u16string CoreDriverOemFile(LPCWSTR pszDataFile, LPCWSTR pszKey) {
   return (kSlash == std::u16string::npos ? std::u16string() : strIni.substr(0, kSlash + 1)) + str;
 }
 
-DWORD CoreDriverDamagedPluginError() {
+namespace {
+thread_local std::u16string t_strDamagedPluginFile;
+}  // namespace
+
+DWORD CoreDriverDamagedPluginError(LPCWSTR pszPath) {
   const DWORD kdwError = GetLastError();
-  return kdwError == ERROR_BAD_FORMAT || kdwError == ERROR_PROC_NOT_FOUND ? kdwError : 0;
+  const bool kfDamaged = kdwError == ERROR_BAD_FORMAT || kdwError == ERROR_PROC_NOT_FOUND;
+  if (kfDamaged) t_strDamagedPluginFile = pszPath != nullptr ? pszPath : u"";
+  return kfDamaged ? kdwError : 0;
 }
+
+std::u16string CoreDriverDamagedPluginFile() { return t_strDamagedPluginFile; }

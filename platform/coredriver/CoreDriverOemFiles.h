@@ -5,6 +5,7 @@
 // plug-in as "OEMDriverFile1"; a name without a folder lies beside the file.
 #include <string>
 
+#include "PlatcoredrvExport.h"
 #include "PlatformTypes.h"
 
 inline constexpr const char16_t* kszOemUiPluginKey = u"OEMConfigFile1";
@@ -14,7 +15,11 @@ inline constexpr const char16_t* kszOemRenderPluginKey = u"OEMDriverFile1";
 // driver has no plug-in file or the file names none.
 std::u16string CoreDriverOemFile(LPCWSTR pszDataFile, LPCWSTR pszKey);
 
-// After a plug-in that did not load: the loader's reason when the file is
-// there but no plug-in (damaged, or without the entry point), which the
-// core drivers pass on as it is; 0 for any other reason.
-DWORD CoreDriverDamagedPluginError();
+// After the plug-in file at pszPath did not load: the loader's reason when
+// the file is there but no plug-in (damaged, or without the entry point),
+// which the core drivers pass on as it is; 0 for any other reason. A
+// damaged file's path is kept for CoreDriverDamagedPluginFile.
+DWORD CoreDriverDamagedPluginError(LPCWSTR pszPath);
+// The full path of the plug-in file this thread last found damaged, so a
+// program can name the file its driver's failure is about; empty if none.
+PLATCOREDRV_API std::u16string CoreDriverDamagedPluginFile();

@@ -10,12 +10,14 @@
 #include "ClassFactory.h"
 #include "CodePages.h"
 #include "ComBase.h"
+#include "CoreDriverOemFiles.h"
 #include "CoreDriverUi.h"
 #include "Devmode.h"
 #include "IOrdanDriverSettingsHelper.h"
 #include "LastError.h"
 #include "MessageBoxPresenter.h"
 #include "MessageText.h"
+#include "PlatformPath.h"
 #include "PlatformThreads.h"
 #include "PrintJobWatermarks.h"
 #include "PrintOemUI.h"
@@ -356,10 +358,11 @@ std::string SystemText(DWORD dwCode) {
 }
 
 std::string DriverFailureText(DWORD dwCode) {
-  const bool kfDamagedPlugin = dwCode == ERROR_BAD_FORMAT || dwCode == ERROR_PROC_NOT_FOUND;
-  return (kfDamagedPlugin ? std::string("a plug-in file of the printer's driver is damaged (reinstall the driver): ")
-                          : std::string()) +
-         SystemText(dwCode);
+  if (dwCode != ERROR_BAD_FORMAT && dwCode != ERROR_PROC_NOT_FOUND) return SystemText(dwCode);
+  // The file as it lies on this machine, for the user to find.
+  const std::u16string kstrFile = CoreDriverDamagedPluginFile();
+  return "a plug-in file of the printer's driver is damaged (reinstall the driver): " +
+         (kstrFile.empty() ? std::string() : plat::ToHostPath(kstrFile.c_str()) + ": ") + SystemText(dwCode);
 }
 
 namespace {

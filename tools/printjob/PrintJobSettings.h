@@ -32,5 +32,6 @@ HRESULT DescribePrintJobSettings(const std::u16string& krPrinter, std::string& r
 // is unknown."), with the number after them.
 std::string SystemText(DWORD dwCode);
 // The system's text of a code from the printer's driver; a code that says
-// one of the driver's plug-in files is damaged says so first.
+// one of the driver's plug-in files is damaged says so first, and names
+// the file.
 std::string DriverFailureText(DWORD dwCode);

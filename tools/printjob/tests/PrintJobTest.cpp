@@ -274,6 +274,7 @@ TEST_F(PrintJobTest, ADamagedPlugInOfTheDriverIsSaid) {
     EXPECT_EQ(1, koRun.iStatus) << koRun.strErr;
     EXPECT_EQ("", koRun.strOut);
     EXPECT_NE(std::string::npos, koRun.strErr.find("a plug-in file of the printer's driver is damaged")) << koRun.strErr;
+    EXPECT_NE(std::string::npos, koRun.strErr.find(plat::ToHostPath(u"C:\\drv\\render.dll") + ": ")) << koRun.strErr;
   }
   std::vector<BYTE> vData;
   EXPECT_FALSE(plat::ReadJobData(1, &vData));
