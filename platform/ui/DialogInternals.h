@@ -163,5 +163,12 @@ namespace uidialogs {
 std::shared_ptr<GdiSurface> DrawWindowSnapshot(HWND hwnd, bool fEraseBackground);
 // A tab control, which DrawWindowSnapshot draws among a window's controls.
 bool IsTabControlWindow(HWND hwnd);
+// A window of a class its application registered (not one of the
+// system's global classes): only its own WM_PAINT knows how it looks, and
+// DrawWindowSnapshot has it paint in its place among its siblings.
+bool IsApplicationClassWindow(HWND hwnd);
+// Lets the child paint itself over what rSurface shows at (x, y), as a
+// screen's pixels under it are, and lays what it painted there.
+void PaintChildOver(HWND hChild, GdiSurface& rSurface, int x, int y);
 
 }  // namespace uidialogs

@@ -445,21 +445,30 @@ void LayOwnPaintingOver(HWND hDlg, GdiSurface& rSurface) {
   GetWindowRect(hDlg, &rcDlg);
   for (HWND h : WindowManager::Get().ChildrenOf(hDlg)) {
     if (!IsWindowVisible(h) || !DrawsItselfOnCapture(h)) continue;
-    std::shared_ptr<GdiSurface> spChild = WindowManager::Get().SurfaceOf(h);
-    if (!spChild) continue;
     RECT rc{};
     GetWindowRect(h, &rc);
-    const int x = rc.left - rcDlg.left, y = rc.top - rcDlg.top;
     // The control paints over what the snapshot shows at its place.
-    GdiSurface::Draw(*spChild, 0, 0, spChild->Width(), spChild->Height(), rSurface, x, y, spChild->Width(),
-                     spChild->Height(), false, 0);
-    SendMessageW(h, WM_PAINT, 0, 0);
-    GdiSurface::Draw(rSurface, x, y, spChild->Width(), spChild->Height(), *spChild, 0, 0, spChild->Width(),
-                     spChild->Height(), false, 0);
+    uidialogs::PaintChildOver(h, rSurface, rc.left - rcDlg.left, rc.top - rcDlg.top);
   }
 }
 
 }  // namespace
+
+void uidialogs::PaintChildOver(HWND hChild, GdiSurface& rSurface, int x, int y) {
+  std::shared_ptr<GdiSurface> spChild = WindowManager::Get().SurfaceOf(hChild);
+  if (spChild)
+    GdiSurface::Draw(*spChild, 0, 0, spChild->Width(), spChild->Height(), rSurface, x, y, spChild->Width(),
+                     spChild->Height(), false, 0);
+  SendMessageW(hChild, WM_PAINT, 0, 0);
+  if (spChild)
+    GdiSurface::Draw(rSurface, x, y, spChild->Width(), spChild->Height(), *spChild, 0, 0, spChild->Width(),
+                     spChild->Height(), false, 0);
+}
+
+bool uidialogs::IsApplicationClassWindow(HWND h) {
+  std::shared_ptr<Window> sp = WindowManager::Get().FindWindow(h);
+  return sp && sp->GetClass() && !sp->GetClass()->IsGlobal();
+}
 
 bool uidialogs::IsTabControlWindow(HWND h) {
   char16_t sz[32] = {};
@@ -646,6 +655,13 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
     }
     if (!sp && IsWindowVisible(h) && uidialogs::IsTabControlWindow(h)) {
       DrawTabControl(*spSurface, hdc, h, rcDlg);
+      continue;
+    }
+    if (!sp && IsWindowVisible(h) && uidialogs::IsApplicationClassWindow(h)) {
+      // Over the siblings before it and under the ones after, as on a screen.
+      RECT rcOwn{};
+      GetWindowRect(h, &rcOwn);
+      uidialogs::PaintChildOver(h, *spSurface, rcOwn.left - rcDlg.left, rcOwn.top - rcDlg.top);
       continue;
     }
     if (!sp || !IsWindowVisible(h)) continue;

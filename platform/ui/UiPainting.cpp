@@ -24,26 +24,17 @@ bool PaintsItselfOnSnapshot(HWND h) {
 
 // Lets the children of hwnd paint themselves and lays their pixels over
 // rSurface, whose origin is at the screen point ptOrigin. The snapshot has
-// drawn the root's tab controls already: painted again they would show
-// their items twice.
+// drawn the root's tab controls and painted its windows of application
+// classes already: painted again tab controls would show their items twice.
 void PaintChildrenOnSnapshot(HWND hwnd, GdiSurface& rSurface, POINT ptOrigin, bool fRoot) {
   for (HWND h : WindowManager::Get().ChildrenOf(hwnd)) {
     if (!IsWindowVisible(h)) continue;
     RECT rc{};
     GetWindowRect(h, &rc);
-    if (PaintsItselfOnSnapshot(h) && !(fRoot && uidialogs::IsTabControlWindow(h))) {
-      // As on a screen, the child paints over what its parent shows there.
-      std::shared_ptr<GdiSurface> spChild = WindowManager::Get().SurfaceOf(h);
-      if (spChild) {
-        GdiSurface::Draw(*spChild, 0, 0, spChild->Width(), spChild->Height(), rSurface, rc.left - ptOrigin.x,
-                         rc.top - ptOrigin.y, spChild->Width(), spChild->Height(), false, 0);
-      }
-      SendMessageW(h, WM_PAINT, 0, 0);
-      if (spChild) {
-        GdiSurface::Draw(rSurface, rc.left - ptOrigin.x, rc.top - ptOrigin.y, spChild->Width(), spChild->Height(),
-                         *spChild, 0, 0, spChild->Width(), spChild->Height(), false, 0);
-      }
-    }
+    const bool kfSnapshotDrewIt = fRoot && (uidialogs::IsTabControlWindow(h) || uidialogs::IsApplicationClassWindow(h));
+    // As on a screen, the child paints over what its parent shows there.
+    if (PaintsItselfOnSnapshot(h) && !kfSnapshotDrewIt)
+      uidialogs::PaintChildOver(h, rSurface, rc.left - ptOrigin.x, rc.top - ptOrigin.y);
     PaintChildrenOnSnapshot(h, rSurface, ptOrigin, false);
   }
 }
