@@ -96,6 +96,10 @@ int main(int argc, char** argv) {
   if (argc > 1) {
     if (const int kiExit = progargs::HandleStandardArguments(kUsage, 2, argv); kiExit >= 0) return kiExit;
     if (progargs::IsOption(argv[1])) return progargs::WrongUsage(kUsage, std::string("unknown option ") + argv[1]);
+    // With a job or a switch after it, an empty name would be taken for a
+    // printer whose device does not answer.
+    if (argv[1][0] == '\0' && argc > 2)
+      return progargs::Failure("mondesk.exe", "the printer's name is empty (printjob --list names the printers)");
   }
   // The starter's line without the program's own token.
   const std::u16string kstrLine = GetCommandLineW();

@@ -138,10 +138,12 @@ int main(int argc, char** argv) {
   if (argc != 2) return progargs::WrongUsage(kUsage, "one output folder");
   std::error_code ec;
   const std::filesystem::path kFolder = std::filesystem::absolute(argv[1], ec);
+  std::string strWhy;
+  if (!progargs::MakeOutputFolder(argv[1], strWhy)) return progargs::Failure("faxdeskdemo", strWhy);
   if (!ec) std::filesystem::create_directories(kFolder / "root", ec);
   if (ec)
-    return progargs::Failure("faxdeskdemo",
-                             std::string(argv[1]) + ": the output folder cannot be made (" + ec.message() + ")");
+    return progargs::Failure("faxdeskdemo", (kFolder / "root").string() + ": the platform root cannot be made (" +
+                                                ec.message() + ")");
   plat::PlatformRoot::Set((kFolder / "root").string());
   return Run(kFolder) ? 0 : 1;
 }

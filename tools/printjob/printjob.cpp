@@ -175,28 +175,6 @@ void SayWhatTheDriverTakesOfTheDevmode(HANDLE hPrinter, std::u16string strPrinte
                             : "the job prints with the printer's defaults, none of the file's settings");
 }
 
-// A file the run will write, checked before anything is printed: its folder
-// exists and it may be written there.
-bool CanWriteFile(const std::string& krPath, std::string& rstrWhy) {
-  std::error_code ec;
-  const std::filesystem::path kPath(krPath);
-  if (std::filesystem::is_directory(kPath, ec)) {
-    rstrWhy = krPath + ": is a folder, not a file";
-    return false;
-  }
-  const std::filesystem::path kFolder = kPath.has_parent_path() ? kPath.parent_path() : std::filesystem::path(".");
-  if (!std::filesystem::is_directory(kFolder, ec)) {
-    rstrWhy = krPath + ": its folder " + kFolder.string() + " does not exist";
-    return false;
-  }
-  const bool kfExists = std::filesystem::exists(kPath, ec);
-  if (access(kfExists ? krPath.c_str() : kFolder.c_str(), W_OK) != 0) {
-    rstrWhy = krPath + ": cannot be written (" + std::strerror(errno) + ")";
-    return false;
-  }
-  return true;
-}
-
 // Both paths name one file, the one existing or to be made.
 bool SameFile(const std::string& krA, const std::string& krB) {
   std::error_code ecA, ecB;
@@ -321,6 +299,12 @@ int Run(int argc, char** argv) {
   }
   if (!OpenFile(oRequest.strTextFile, inText, strWhy)) return Fail(strWhy);
   {
+    // An empty text would come out as a blank sheet.
+    std::error_code ec;
+    if (std::filesystem::file_size(oRequest.strTextFile, ec) == 0 && !ec)
+      return Fail(oRequest.strTextFile + ": is empty, there is nothing to print");
+  }
+  {
     TextPieces oCheck(inText, oRequest.strTextFile, kcbMostText);
     for (std::u16string str; oCheck(str);) {
     }
@@ -331,7 +315,7 @@ int Run(int argc, char** argv) {
   std::vector<BYTE> vDevmode;
   if (!oRequest.strDevmodeFile.empty() && !ReadDevmode(oRequest.strDevmodeFile, vDevmode, strWhy)) return Fail(strWhy);
   for (const std::string* kpstrOut : {&oRequest.strOutputFile, &oRequest.strSavedDevmodeFile})
-    if (!kpstrOut->empty() && !CanWriteFile(*kpstrOut, strWhy)) return Fail(strWhy);
+    if (!kpstrOut->empty() && !progargs::CanWriteFile(*kpstrOut, strWhy)) return Fail(strWhy);
   // Only a printer of the spooler: GDI would give any other name a context
   // that prints nowhere.
   {
@@ -344,7 +328,7 @@ int Run(int argc, char** argv) {
     ClosePrinter(hPrinter);
     if (!WritesNoFileItReads(oRequest, kstrPortFile, strWhy)) return Fail(strWhy);
     // A port file that cannot take the job would fail only as the job ends.
-    if (oRequest.strOutputFile.empty() && !kstrPortFile.empty() && !CanWriteFile(kstrPortFile, strWhy))
+    if (oRequest.strOutputFile.empty() && !kstrPortFile.empty() && !progargs::CanWriteFile(kstrPortFile, strWhy))
       return Fail("the printer's port file " + strWhy + " (--output FILE prints the job elsewhere)");
   }
   // The driver asks the port monitor early in the job and the pages measure

@@ -1,6 +1,10 @@
 #include "ProgramArgs.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 
 #ifndef ORDAN_FILE_VERSION
@@ -78,6 +82,37 @@ std::string UnknownOption(int argc, char** argv, const std::string& krstrKnown) 
     if (IsOption(argv[i]) && strKnown.find(std::string(" ") + argv[i] + " ") == std::string::npos) return argv[i];
   }
   return {};
+}
+
+bool CanWriteFile(const std::string& krstrPath, std::string& rstrWhy) {
+  std::error_code ec;
+  const std::filesystem::path kPath(krstrPath);
+  if (std::filesystem::is_directory(kPath, ec)) {
+    rstrWhy = krstrPath + ": is a folder, not a file";
+    return false;
+  }
+  const std::filesystem::path kFolder = kPath.has_parent_path() ? kPath.parent_path() : std::filesystem::path(".");
+  if (!std::filesystem::is_directory(kFolder, ec)) {
+    rstrWhy = krstrPath + ": its folder " + kFolder.string() + " does not exist";
+    return false;
+  }
+  const bool kfExists = std::filesystem::exists(kPath, ec);
+  if (access(kfExists ? krstrPath.c_str() : kFolder.c_str(), W_OK) != 0) {
+    rstrWhy = krstrPath + ": cannot be written (" + std::strerror(errno) + ")";
+    return false;
+  }
+  return true;
+}
+
+bool MakeOutputFolder(const std::string& krstrPath, std::string& rstrWhy) {
+  std::error_code ec;
+  std::filesystem::create_directories(krstrPath, ec);
+  std::error_code ecIs;
+  // A file of that name is no folder, though nothing needed making.
+  if (!ec && !std::filesystem::is_directory(krstrPath, ecIs)) ec = std::make_error_code(std::errc::not_a_directory);
+  if (!ec) return true;
+  rstrWhy = krstrPath + ": the output folder cannot be made (" + ec.message() + ")";
+  return false;
 }
 
 }  // namespace progargs

@@ -42,5 +42,12 @@ bool IsOption(const std::string& krstrArgument);
 // of krstrKnown's (space-separated names, values not counted), or empty.
 // For programs whose arguments are otherwise operands only.
 std::string UnknownOption(int argc, char** argv, const std::string& krstrKnown = {});
+// A file the program will write, checked before it starts its work: false
+// with rstrWhy "PATH: why" when it is a folder, its folder does not exist
+// or it may not be written there.
+bool CanWriteFile(const std::string& krstrPath, std::string& rstrWhy);
+// Makes the output folder and the folders above it; false with rstrWhy
+// "PATH: the output folder cannot be made (why)".
+bool MakeOutputFolder(const std::string& krstrPath, std::string& rstrWhy);
 
 }  // namespace progargs

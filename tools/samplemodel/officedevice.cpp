@@ -65,6 +65,8 @@ int main(int argc, char** argv) {
   sigemptyset(&oAction.sa_mask);
   for (int iSignal : {SIGTERM, SIGINT, SIGHUP}) sigaction(iSignal, &oAction, nullptr);
   const std::filesystem::path kFile(argv[1]);
+  // A file that cannot be written is said before the device starts.
+  if (std::string strWhy; !progargs::CanWriteFile(kFile.string(), strWhy)) return progargs::Failure("officedevice", strWhy);
   sampleproduct::SimulatedOfficeDevice oDevice(*kpoFixture);
   if (!oDevice.Start()) {
     return progargs::Failure("officedevice", "the device does not start (is snmpd installed? scripts/setup-deps.sh installs it)");
@@ -76,7 +78,9 @@ int main(int argc, char** argv) {
     std::filesystem::rename(kPart, kFile, ec);
     if (ec) {
       oDevice.Stop();
-      return progargs::Failure("officedevice", kFile.string() + " cannot be written");
+      const std::string kstrWhy = ec.message();
+      std::filesystem::remove(kPart, ec);
+      return progargs::Failure("officedevice", kFile.string() + ": cannot be written (" + kstrWhy + ")");
     }
   }
   char ch = 0;

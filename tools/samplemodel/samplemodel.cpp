@@ -1304,15 +1304,17 @@ int main(int argc, char** argv) {
     return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);
   const bool kfOffice = argc > 1 && std::strcmp(argv[1], "--office") == 0;
   const int kiFolder = kfOffice ? 2 : 1;
-  if (argc > kiFolder + 1) return progargs::WrongUsage(kUsage, "one output folder at most, after --office");
+  if (argc > kiFolder + 1 || (argc == kiFolder + 1 && progargs::IsOption(argv[kiFolder])))
+    return progargs::WrongUsage(kUsage, "one output folder at most, after --office");
   std::error_code ec;
   const fs::path kDefault = ProgramFolder().parent_path() / "samplemodel";
   const fs::path oOutput =
       fs::absolute(argc == kiFolder + 1 ? fs::path(argv[kiFolder]) : kfOffice ? kDefault / "office" : kDefault, ec);
   if (ec) return Fail("the output folder cannot be named");
+  std::string strWhy;
+  if (!progargs::MakeOutputFolder(oOutput.string(), strWhy)) return Fail(strWhy.c_str());
   int iExit = 1;
   try {
-    if (kfOffice) fs::create_directories(oOutput, ec);
     iExit = kfOffice ? RunOffice(oOutput) : Run(oOutput);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "samplemodel: %s\n", e.what());

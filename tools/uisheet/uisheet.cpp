@@ -644,9 +644,8 @@ int Main(int argc, char** argv) {
       (argc == 3 && kstrEnd != "--cancel" && kstrEnd != "--refused-ok" && kstrEnd != "--office" && kstrEnd != "--rtl") ||
       progargs::IsOption(argv[1]))
     return progargs::WrongUsage(kUsage, "an output folder and at most one of --cancel, --refused-ok, --office, --rtl");
-  std::error_code ec;
-  fs::create_directories(argv[1], ec);
-  if (ec) return Fail("the output folder cannot be made");
+  std::string strWhy;
+  if (!progargs::MakeOutputFolder(argv[1], strWhy)) return Fail(strWhy.c_str());
   return Run(fs::path(argv[1]), kstrEnd == "--cancel"       ? SheetRecorder::End::Cancel
                                 : kstrEnd == "--refused-ok" ? SheetRecorder::End::RefusedOk
                                                             : SheetRecorder::End::Ok,

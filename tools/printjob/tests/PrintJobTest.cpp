@@ -226,6 +226,7 @@ TEST_F(PrintJobTest, BadRequestsPrintNothing) {
   // cut short at the text's end, still refuse the text before any job.
   const std::string kstrLateNotUtf8 = WriteHostFile("late-latin1.txt", std::string(200000, 'a') + "caf\xE9\n");
   const std::string kstrCutShort = WriteHostFile("cut-short.txt", std::string(65535, 'a') + "\xE2\x82");
+  const std::string kstrEmpty = WriteHostFile("empty.txt", "");
   const std::string kstrPipe = m_strRoot + "/text.pipe";
   ASSERT_EQ(0, mkfifo(kstrPipe.c_str(), 0600));
   struct Case {
@@ -240,6 +241,8 @@ TEST_F(PrintJobTest, BadRequestsPrintNothing) {
       {"text not UTF-8", {"Test PS", kstrNotUtf8}, 1},
       {"text not UTF-8 far into it", {"Test PS", kstrLateNotUtf8}, 1},
       {"text cut in a character", {"Test PS", kstrCutShort}, 1},
+      // Nothing to print would come out as a blank sheet.
+      {"empty text file", {"Test PS", kstrEmpty}, 1},
       {"DEVMODE file too short", {"--devmode", kstrShort, "Test PS", kstrText}, 1},
       {"DEVMODE sizes wrong", {"--devmode", kstrLying, "Test PS", kstrText}, 1},
       // Read twice, a pipe's or a device's text would print as empty pages.

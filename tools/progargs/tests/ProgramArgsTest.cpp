@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -123,6 +124,39 @@ TEST_F(ProgramArgsTest, TheWindowProgramsNameTheUnknownPrinterAndFail) {
   const Outcome koBlank = Run("mondesk.exe", {});
   EXPECT_EQ(koBlank.iStatus, 1);
   EXPECT_NE(koBlank.strErr, "");
+}
+
+// A file or folder a program cannot use, or an empty name, is said on one
+// line with what it is about, and the program fails before its work.
+TEST_F(ProgramArgsTest, AWrongFileFolderOrNameIsSaidWithWhatItIsAboutAndFails) {
+  const std::string kstrFile = (m_Folder / "a-file").string(), kstrFolder = (m_Folder / "a-folder").string(),
+                    kstrMissing = (m_Folder / "missing").string();
+  std::ofstream(kstrFile) << "x";
+  fs::create_directories(kstrFolder);
+  struct Case {
+    const char* pszProgram;
+    std::vector<std::string> vArgs;
+    int iStatus;
+    std::string strFirstLine;
+  } const kaCases[] = {
+      {"mondesk.exe", {"", "/s"}, 1, "mondesk.exe: the printer's name is empty (printjob --list names the printers)"},
+      {"samplemodel", {kstrFile}, 1, "samplemodel: " + kstrFile + ": the output folder cannot be made (Not a directory)"},
+      {"samplemodel", {"--office", "--office"}, 2, "samplemodel: one output folder at most, after --office"},
+      {"uisheet", {kstrFile + "/pictures"}, 1,
+       "uisheet: " + kstrFile + "/pictures: the output folder cannot be made (Not a directory)"},
+      {"officedevice", {kstrFolder}, 1, "officedevice: " + kstrFolder + ": is a folder, not a file"},
+      {"officedevice", {kstrMissing + "/peers"}, 1,
+       "officedevice: " + kstrMissing + "/peers: its folder " + kstrMissing + " does not exist"},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(std::string(k.pszProgram) + " " + k.vArgs[0]);
+    const Outcome koRun = Run(k.pszProgram, k.vArgs);
+    EXPECT_EQ(koRun.iStatus, k.iStatus);
+    EXPECT_EQ(koRun.strOut, "");
+    EXPECT_EQ(koRun.strErr.substr(0, koRun.strErr.find('\n')), k.strFirstLine) << koRun.strErr;
+    EXPECT_TRUE(fs::is_empty(m_Folder / "cwd"));
+    EXPECT_TRUE(fs::is_empty(kstrFolder));
+  }
 }
 
 TEST(ProgramArgsUnitTest, OptionsAreTheDashWordsAndTheHelpQuestion) {
