@@ -244,7 +244,11 @@ int CoreDriverGdi::EndPage(HDC hdc) {
 int CoreDriverGdi::EndDoc(HDC hdc) {
   Event(hdc, DOCUMENTEVENT_ENDDOC, 0, nullptr, 0, nullptr);
   const bool kfOk = m_apPs->EndDocument();
+  // Why the job was not delivered is what the application hears, whatever
+  // the plug-in's event after it leaves.
+  const DWORD kdwError = GetLastError();
   Event(hdc, DOCUMENTEVENT_ENDDOCPOST, 0, nullptr, 0, nullptr);
+  if (!kfOk) SetLastError(kdwError);
   return kfOk ? 1 : SP_ERROR;
 }
 

@@ -6,6 +6,7 @@
 // the job and lets the handle start another.
 #include <algorithm>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -345,7 +346,10 @@ bool CopySpoolFile(DWORD jobId, const std::u16string& krTarget) {
   if (hFile == INVALID_HANDLE_VALUE) return false;
   CloseHandle(hFile);
   if (!copied) {
-    DeleteFileW(krTarget.c_str());
+    // No part of the job stays behind in a file; a device that refused the
+    // bytes (or any other that is no file) stays as it was.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(plat::ResolveHostPath(krTarget.c_str()), ec)) DeleteFileW(krTarget.c_str());
     SetLastError(error != ERROR_SUCCESS ? error : DWORD(ERROR_DISK_FULL));
     return false;
   }

@@ -316,6 +316,8 @@ int Run(int argc, char** argv) {
   if (!oRequest.strDevmodeFile.empty() && !ReadDevmode(oRequest.strDevmodeFile, vDevmode, strWhy)) return Fail(strWhy);
   for (const std::string* kpstrOut : {&oRequest.strOutputFile, &oRequest.strSavedDevmodeFile})
     if (!kpstrOut->empty() && !progargs::CanWriteFile(*kpstrOut, strWhy)) return Fail(strWhy);
+  // The file the job goes to, when it goes to one.
+  std::string strJobFile = oRequest.strOutputFile;
   // Only a printer of the spooler: GDI would give any other name a context
   // that prints nowhere.
   {
@@ -330,6 +332,7 @@ int Run(int argc, char** argv) {
     // A port file that cannot take the job would fail only as the job ends.
     if (oRequest.strOutputFile.empty() && !kstrPortFile.empty() && !progargs::CanWriteFile(kstrPortFile, strWhy))
       return Fail("the printer's port file " + strWhy + " (--output FILE prints the job elsewhere)");
+    if (strJobFile.empty()) strJobFile = kstrPortFile;
   }
   // The driver asks the port monitor early in the job and the pages measure
   // text: the broker starts and the font matching is set up while the
@@ -369,9 +372,13 @@ int Run(int argc, char** argv) {
     return Fail(oPieces.Why().empty() ? "a page cannot be printed" : oPieces.Why());
   }
   const bool kfEnded = EndDoc(khdc) > 0;
+  const DWORD kdwEndError = kfEnded ? 0 : GetLastError();
   DeleteDC(khdc);
   CoreDriverGdi::Uninstall();
-  if (!kfEnded) return Fail("the document cannot end");
+  if (!kfEnded)
+    return Fail("the document cannot end" +
+                (strJobFile.empty() ? std::string() : " (its job goes into " + strJobFile + ")") + ": " +
+                SystemText(kdwEndError));
   std::printf("job %d\n", kiJob);
   // The port's file, when the port wrote one.
   std::u16string strPrinter = oRequest.strPrinter, strPortOutput;

@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
   for (int iSignal : {SIGTERM, SIGINT, SIGHUP}) sigaction(iSignal, &oAction, nullptr);
   const std::filesystem::path kFile(argv[1]);
   // A file that cannot be written is said before the device starts.
-  if (std::string strWhy; !progargs::CanWriteFile(kFile.string(), strWhy)) return progargs::Failure("officedevice", strWhy);
+  if (std::string strWhy; !progargs::CanWriteFile(kFile.string(), strWhy))
+    return progargs::Failure("officedevice", strWhy);
   sampleproduct::SimulatedOfficeDevice oDevice(*kpoFixture);
   if (!oDevice.Start()) {
     return progargs::Failure("officedevice", "the device does not start (is snmpd installed? scripts/setup-deps.sh installs it)");

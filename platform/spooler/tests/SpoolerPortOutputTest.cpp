@@ -3,6 +3,8 @@
 // held until it is resumed; an aborted document leaving no job behind.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -175,6 +177,23 @@ TEST_F(SpoolerPortOutputTest, APortFileThatCannotBeWrittenFailsTheEnd) {
   std::vector<BYTE> vData;
   EXPECT_TRUE(plat::ReadJobData(kdwJob, &vData));
   EXPECT_EQ(1u, vData.size());
+}
+
+// A device the job goes to (print to file) that refuses its bytes fails the
+// end with its reason, and stays: only a file of the job is removed.
+TEST_F(SpoolerPortOutputTest, ADeviceThatRefusesTheJobFailsTheEndAndStays) {
+  const std::string kstrDevice = plat::ToHostPath(u"C:\\out\\full");
+  // The system's device that is always full; making one needs the right to.
+  if (mknod(kstrDevice.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) GTEST_SKIP() << "no device can be made here";
+  AddPrinter(u"LPT1:");
+  const DWORD kdwJob = Start(u"C:\\out\\full");
+  ASSERT_NE(0u, kdwJob);
+  Write(std::string(70000, 'x'));
+  EXPECT_FALSE(EndDocPrinter(m_hPrinter));
+  EXPECT_EQ(DWORD(ERROR_DISK_FULL), GetLastError());
+  struct stat st {};
+  ASSERT_EQ(0, lstat(kstrDevice.c_str(), &st));
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 namespace {

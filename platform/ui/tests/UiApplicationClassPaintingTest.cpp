@@ -45,7 +45,8 @@ TEST(UiApplicationClassPainting, AWindowOfTheApplicationsClassPaintsBetweenItsSi
   wc.lpfnWndProc = &BandProc;
   wc.lpszClassName = u"TestColourBand";
   ASSERT_NE(0, RegisterClassExW(&wc));
-  HWND hParent = CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 220, 140, nullptr, nullptr, nullptr, nullptr);
+  HWND hParent = CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 220, 140, nullptr, nullptr,
+                                 nullptr, nullptr);
   ASSERT_NE(nullptr, hParent);
   ASSERT_NE(nullptr, Child(u"Static", u"UNDER THE BAND", 10, 10, 150, 20, hParent, 1));
   ASSERT_NE(nullptr, Child(u"TestColourBand", u"", 0, 0, 200, 100, hParent, 2));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <cstring>
@@ -281,6 +282,26 @@ TEST_F(PrintJobTest, ADamagedPlugInOfTheDriverIsSaid) {
   }
   std::vector<BYTE> vData;
   EXPECT_FALSE(plat::ReadJobData(1, &vData));
+}
+
+// A device the job goes into that refuses it (full) ends the run with its
+// reason and the device named, and the device stays as it was.
+TEST_F(PrintJobTest, AJobTheDeviceRefusesIsSaidWithTheDevice) {
+  AddPrinter(nullptr);
+  const std::string kstrText = WriteHostFile("text.txt", "x\n");
+  const std::string kstrDevice = m_strRoot + "/drive_c/full";
+  // The system's device that is always full; making one needs the right to.
+  if (mknod(kstrDevice.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) GTEST_SKIP() << "no device can be made here";
+  const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
+      PrintJobProgram(), {"--output", kstrDevice, "Test PS", kstrText}, m_strRoot, m_strRoot);
+  EXPECT_EQ(1, koRun.iStatus);
+  EXPECT_EQ("", koRun.strOut);
+  EXPECT_EQ("printjob: the document cannot end (its job goes into " + kstrDevice +
+                "): There is not enough space on the disk. (112)\n",
+            koRun.strErr);
+  struct stat st {};
+  ASSERT_EQ(0, lstat(kstrDevice.c_str(), &st));
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 // The text is read in blocks of 64 KiB: a character that a block's end

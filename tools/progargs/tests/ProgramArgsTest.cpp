@@ -140,7 +140,8 @@ TEST_F(ProgramArgsTest, AWrongFileFolderOrNameIsSaidWithWhatItIsAboutAndFails) {
     std::string strFirstLine;
   } const kaCases[] = {
       {"mondesk.exe", {"", "/s"}, 1, "mondesk.exe: the printer's name is empty (printjob --list names the printers)"},
-      {"samplemodel", {kstrFile}, 1, "samplemodel: " + kstrFile + ": the output folder cannot be made (Not a directory)"},
+      {"samplemodel", {kstrFile}, 1,
+       "samplemodel: " + kstrFile + ": the output folder cannot be made (Not a directory)"},
       {"samplemodel", {"--office", "--office"}, 2, "samplemodel: one output folder at most, after --office"},
       {"uisheet", {kstrFile + "/pictures"}, 1,
        "uisheet: " + kstrFile + "/pictures: the output folder cannot be made (Not a directory)"},
