@@ -1,6 +1,7 @@
 #include "CoreDriverOemFiles.h"
 
 #include "LastError.h"
+#include "PlatformFiles.h"
 #include "PlatformProfile.h"
 
 std::u16string CoreDriverOemFile(LPCWSTR pszDataFile, LPCWSTR pszKey) {
@@ -17,14 +18,24 @@ std::u16string CoreDriverOemFile(LPCWSTR pszDataFile, LPCWSTR pszKey) {
 }
 
 namespace {
-thread_local std::u16string t_strDamagedPluginFile;
+// The plug-in file this thread last could not load, when it was damaged or
+// missing.
+thread_local std::u16string t_strDamagedPluginFile, t_strMissingPluginFile;
 }  // namespace
 
 DWORD CoreDriverDamagedPluginError(LPCWSTR pszPath) {
   const DWORD kdwError = GetLastError();
+  const std::u16string kstrPath = pszPath != nullptr ? pszPath : u"";
   const bool kfDamaged = kdwError == ERROR_BAD_FORMAT || kdwError == ERROR_PROC_NOT_FOUND;
-  if (kfDamaged) t_strDamagedPluginFile = pszPath != nullptr ? pszPath : u"";
+  // Only the file itself, not one it needs.
+  const bool kfMissing =
+      !kfDamaged && !kstrPath.empty() && GetFileAttributesW(kstrPath.c_str()) == INVALID_FILE_ATTRIBUTES;
+  t_strDamagedPluginFile = kfDamaged ? kstrPath : u"";
+  t_strMissingPluginFile = kfMissing ? kstrPath : u"";
+  SetLastError(kdwError);
   return kfDamaged ? kdwError : 0;
 }
 
 std::u16string CoreDriverDamagedPluginFile() { return t_strDamagedPluginFile; }
+
+std::u16string CoreDriverMissingPluginFile() { return t_strMissingPluginFile; }

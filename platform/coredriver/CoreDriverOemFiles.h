@@ -17,9 +17,12 @@ std::u16string CoreDriverOemFile(LPCWSTR pszDataFile, LPCWSTR pszKey);
 
 // After the plug-in file at pszPath did not load: the loader's reason when
 // the file is there but no plug-in (damaged, or without the entry point),
-// which the core drivers pass on as it is; 0 for any other reason. A
-// damaged file's path is kept for CoreDriverDamagedPluginFile.
+// which the core drivers pass on as it is; 0 for any other reason. The
+// path is kept for CoreDriverDamagedPluginFile when the file is damaged,
+// for CoreDriverMissingPluginFile when it does not exist.
 DWORD CoreDriverDamagedPluginError(LPCWSTR pszPath);
-// The full path of the plug-in file this thread last found damaged, so a
-// program can name the file its driver's failure is about; empty if none.
+// The full path of the plug-in file this thread last could not load, when
+// it was damaged or missing, so a program can name the file its driver's
+// failure is about; empty otherwise.
 PLATCOREDRV_API std::u16string CoreDriverDamagedPluginFile();
+PLATCOREDRV_API std::u16string CoreDriverMissingPluginFile();

@@ -358,8 +358,12 @@ std::string SystemText(DWORD dwCode) {
 }
 
 std::string DriverFailureText(DWORD dwCode) {
+  // The files as they lie on this machine, for the user to find.
+  const std::u16string kstrMissing = CoreDriverMissingPluginFile();
+  if ((dwCode == ERROR_UNKNOWN_PRINTER_DRIVER || dwCode == ERROR_MOD_NOT_FOUND) && !kstrMissing.empty())
+    return "a plug-in file of the printer's driver is missing (reinstall the driver): " +
+           plat::ToHostPath(kstrMissing.c_str());
   if (dwCode != ERROR_BAD_FORMAT && dwCode != ERROR_PROC_NOT_FOUND) return SystemText(dwCode);
-  // The file as it lies on this machine, for the user to find.
   const std::u16string kstrFile = CoreDriverDamagedPluginFile();
   return "a plug-in file of the printer's driver is damaged (reinstall the driver): " +
          (kstrFile.empty() ? std::string() : plat::ToHostPath(kstrFile.c_str()) + ": ") + SystemText(dwCode);

@@ -33,5 +33,5 @@ HRESULT DescribePrintJobSettings(const std::u16string& krPrinter, std::string& r
 std::string SystemText(DWORD dwCode);
 // The system's text of a code from the printer's driver; a code that says
 // one of the driver's plug-in files is damaged says so first, and names
-// the file.
+// the file; a missing plug-in file is named instead of the code.
 std::string DriverFailureText(DWORD dwCode);

@@ -304,6 +304,33 @@ TEST_F(PrintJobTest, AJobTheDeviceRefusesIsSaidWithTheDevice) {
   EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
+// A plug-in file of the driver that is not there is named, for the plain
+// print (the device context) and for a setting (the DEVMODE) alike.
+TEST_F(PrintJobTest, AMissingPlugInOfTheDriverIsNamed) {
+  AddPrinter(nullptr);
+  const std::string kstrText = WriteHostFile("text.txt", "x\n");
+  struct Case {
+    const char* pszIni;
+    std::vector<std::string> vArgs;
+    const char16_t* pszFile;
+  } const kaCases[] = {
+      {"[OEMFiles]\r\nOEMDriverFile1=render.dll\r\n", {"Test PS", kstrText}, u"C:\\drv\\render.dll"},
+      {"[OEMFiles]\r\nOEMConfigFile1=ui.dll\r\n", {"Test PS", kstrText}, u"C:\\drv\\ui.dll"},
+      {"[OEMFiles]\r\nOEMConfigFile1=ui.dll\r\n", {"--copies", "2", "Test PS", kstrText}, u"C:\\drv\\ui.dll"},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(std::string(k.pszIni) + k.vArgs[0]);
+    std::ofstream(plat::ToHostPath(u"C:\\drv\\test.ini")) << k.pszIni;
+    const ordantest::ProgramOutcome koRun =
+        ordantest::RunProgramApart(PrintJobProgram(), k.vArgs, m_strRoot, m_strRoot);
+    EXPECT_EQ(1, koRun.iStatus) << koRun.strErr;
+    EXPECT_EQ("", koRun.strOut);
+    EXPECT_NE(std::string::npos, koRun.strErr.find("a plug-in file of the printer's driver is missing (reinstall the "
+                                                   "driver): " + plat::ToHostPath(k.pszFile) + "\n"))
+        << koRun.strErr;
+  }
+}
+
 // The text is read in blocks of 64 KiB: a character that a block's end
 // cuts is printed whole.
 TEST_F(PrintJobTest, ACharacterAcrossTheReadBlocksPrintsWhole) {
