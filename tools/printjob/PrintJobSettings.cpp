@@ -183,8 +183,9 @@ class SettingMessages {
 
 // A value as a refusal quotes it: a long one by its start and its length,
 // so that the message stays a line's worth whatever was given.
+constexpr size_t kcchShown = 60;
+
 std::string QuotedValue(const std::u16string& krstrValue, std::string (*pfnText)(const std::u16string&)) {
-  constexpr size_t kcchShown = 60;
   if (krstrValue.size() <= kcchShown) return "'" + pfnText(krstrValue) + "'";
   return "'" + pfnText(krstrValue.substr(0, kcchShown)) + "...' (" + std::to_string(krstrValue.size()) +
          " characters)";
@@ -199,7 +200,10 @@ std::string RefusalText(IOrdanDriverSettingsHelper& ro, const PrintJobSetting& k
   const std::string kstrName =
       (krSetting.strShownName.empty() ? PrintJobNarrow(krSetting.strName) : krSetting.strShownName) + ": ";
   const std::string kstrValue = QuotedValue(krSetting.strValue, PrintJobNarrow);
-  if (hr == R::kUnknownAttribute) return kstrName + "no such setting (printjob --help-settings PRINTER lists them)";
+  // A name no setting has may be as long as any value: quoted as one.
+  if (hr == R::kUnknownAttribute)
+    return (krSetting.strName.size() > kcchShown ? QuotedValue(krSetting.strName, PrintJobNarrow) + ": " : kstrName) +
+           "no such setting (printjob --help-settings PRINTER lists them)";
   if (hr == R::kUnsupportedFeature) {
     // The printer has the setting, but not for a job: an installed option
     // is set in the printer's properties.

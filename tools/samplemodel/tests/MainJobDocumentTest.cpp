@@ -452,6 +452,9 @@ TEST_F(MainJobDocumentTest, ARefusedSettingIsSaidInWordsAndMakesNoJob) {
       {{"-o", "copies=abc"}, "printjob: copies: 'abc' is not a number (1-999)\n"},
       {{"--setting", "no-such-attribute=1"},
        "printjob: no-such-attribute: no such setting (printjob --help-settings PRINTER lists them)\n"},
+      {{"-o", std::string(5000, 'N') + "=1"},
+       "printjob: '" + std::string(60, 'N') +
+           "...' (5000 characters): no such setting (printjob --help-settings PRINTER lists them)\n"},
       // A collection's members are listed as its values and are none to set.
       // An installed option is the printer's: a job that names it prints
       // nothing, as it would print without the change.
