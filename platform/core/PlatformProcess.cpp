@@ -30,6 +30,45 @@ HMODULE BaseOfOpenedObject(void* pvHandle) {
 
 namespace {
 
+// By file name or soname, as dlopen matches a bare name to a loaded object.
+// dlopen(name, RTLD_NOLOAD) of a name no loaded object carries searches every
+// library folder for the file first: some forty failed opens the first time
+// (a job asks for a module the platform never has, like photowiz.dll).
+bool AnyLoadedObjectNamed(const std::string& krstrName) {
+  struct Search {
+    const std::string* pstrName;
+    bool fFound;
+  } oSearch{&krstrName, false};
+  dl_iterate_phdr(
+      [](dl_phdr_info* pInfo, size_t, void* pv) -> int {
+        Search& ro = *static_cast<Search*>(pv);
+        const char* kpszPath = pInfo->dlpi_name != nullptr ? pInfo->dlpi_name : "";
+        const char* kpszSlash = std::strrchr(kpszPath, '/');
+        ro.fFound = *ro.pstrName == (kpszSlash != nullptr ? kpszSlash + 1 : kpszPath);
+        for (int i = 0; !ro.fFound && i < pInfo->dlpi_phnum; ++i) {
+          if (pInfo->dlpi_phdr[i].p_type != PT_DYNAMIC) continue;
+          ElfW(Addr) strtab = 0;
+          ElfW(Xword) soname = 0;
+          bool fSoname = false;
+          for (auto* pDyn = reinterpret_cast<const ElfW(Dyn)*>(pInfo->dlpi_addr + pInfo->dlpi_phdr[i].p_vaddr);
+               pDyn->d_tag != DT_NULL; ++pDyn) {
+            if (pDyn->d_tag == DT_STRTAB) strtab = pDyn->d_un.d_ptr;
+            if (pDyn->d_tag == DT_SONAME) {
+              soname = pDyn->d_un.d_val;
+              fSoname = true;
+            }
+          }
+          // The loader rebases a writable dynamic section's addresses, not
+          // a read-only one's (the vDSO's).
+          if (strtab != 0 && strtab < pInfo->dlpi_addr) strtab += pInfo->dlpi_addr;
+          ro.fFound = strtab != 0 && fSoname && *ro.pstrName == reinterpret_cast<const char*>(strtab + soname);
+        }
+        return ro.fFound ? 1 : 0;
+      },
+      &oSearch);
+  return oSearch.fFound;
+}
+
 std::atomic<ProcessKind> g_kind{ProcessKind::Application};
 std::atomic<int> g_visibleOverride{-1};  // -1: follow the kind
 int g_windowStation;                     // its address is the station's handle
@@ -218,6 +257,7 @@ HMODULE GetModuleHandleW(LPCWSTR lpModuleName) {
   const size_t dot = narrow.rfind('.');
   if (dot != std::string::npos) candidates[1] = "lib" + narrow.substr(0, dot) + ".so";
   for (const std::string& c : candidates) {
+    if (!plat::AnyLoadedObjectNamed(c)) continue;
     void* h = dlopen(c.c_str(), RTLD_LAZY | RTLD_NOLOAD);
     if (!h) continue;
     const HMODULE mod = plat::BaseOfOpenedObject(h);

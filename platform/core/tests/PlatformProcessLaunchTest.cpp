@@ -381,6 +381,29 @@ TEST(PlatformProcessTest, ModulesAreFoundByAnyAddressInThem) {
   EXPECT_EQ(DWORD(ERROR_MOD_NOT_FOUND), GetLastError());
 }
 
+// A loaded library by its file name, with or without a folder, or by its
+// platform name; a name no loaded object has finds none.
+TEST(PlatformProcessTest, ALoadedLibraryIsFoundByItsNameAndAnAbsentOneIsNot) {
+  Dl_info info{};
+  ASSERT_NE(0, dladdr(reinterpret_cast<void*>(&GetModuleHandleW), &info));
+  const HMODULE khPlatcore = static_cast<HMODULE>(info.dli_fbase);
+  const struct {
+    const WCHAR* pszName;
+    HMODULE hExpected;
+  } kaCases[] = {
+      {u"libplatcore.so", khPlatcore},
+      {u"platcore.dll", khPlatcore},
+      {u"C:\\elsewhere\\libplatcore.so", khPlatcore},
+      {u"nosuchmodule.dll", nullptr},
+      {u"libnosuchmodule.so", nullptr},
+  };
+  for (const auto& krCase : kaCases) {
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(krCase.hExpected, GetModuleHandleW(krCase.pszName)) << Narrow(krCase.pszName);
+    if (krCase.hExpected == nullptr) EXPECT_EQ(DWORD(ERROR_MOD_NOT_FOUND), GetLastError()) << Narrow(krCase.pszName);
+  }
+}
+
 TEST(PlatformTokensTest, TheProcessTokenNamesTheProcessAccount) {
   HANDLE hToken = nullptr;
   ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &hToken));
