@@ -4,9 +4,16 @@
 #include "FeatureTableRows.h"
 #include "ValueTableRows.h"
 
-ProcessTexts::ProcessTexts(size_t cTexts, LPCWSTR (*pfnText)(size_t iText)) {
-  m_vTexts.reserve(cTexts);
-  for (size_t i = 0; i < cTexts; ++i) m_vTexts.emplace_back(pfnText(i));
+ProcessTexts::ProcessTexts(size_t cTexts, LPCWSTR (*pfnText)(size_t iText))
+    : m_pfnText(pfnText), m_acsTexts(new CXString[cTexts]), m_afMade(new std::atomic<bool>[cTexts]) {
+  for (size_t i = 0; i < cTexts; ++i) m_afMade[i].store(false, std::memory_order_relaxed);
+}
+
+void ProcessTexts::Make(size_t iRow) const {
+  std::lock_guard<std::mutex> oLock(m_oLock);
+  if (m_afMade[iRow].load(std::memory_order_relaxed)) return;
+  m_acsTexts[iRow] = CXString(m_pfnText(iRow));
+  m_afMade[iRow].store(true, std::memory_order_release);
 }
 
 const ProcessTexts& ProcessTexts::FeatureKeywords() {

@@ -119,11 +119,12 @@ class DictionaryIndexWithUnique : public DictionaryKeyedIndex<TKey, TEntry> {
   virtual void BeforeKey(const TKey&) const {}
   // Files a key without BeforeKey (a late filing), refusing a present one.
   void FileKey(const TKey& kroKey, TEntry* pEntry) const {
-    if (!m_mapEntries.emplace(kroKey, pEntry).second) {
-      X_THROW(ExceptionDuplicateDictionaryIndexEntry,
-              u"An entry already exists in this index with the key=%s! Insertion failed!\r\n",
-              GetKeyAsString(kroKey).GetLpcwstr());
-    }
+    if (!m_mapEntries.emplace(kroKey, pEntry).second) ThrowDuplicateKey(kroKey);
+  }
+  [[noreturn]] void ThrowDuplicateKey(const TKey& kroKey) const {
+    X_THROW(ExceptionDuplicateDictionaryIndexEntry,
+            u"An entry already exists in this index with the key=%s! Insertion failed!\r\n",
+            GetKeyAsString(kroKey).GetLpcwstr());
   }
   // Takes the key back when it is filed for this very entry.
   void UnfileKey(const TKey& kroKey, const TEntry* kpEntry) const {
