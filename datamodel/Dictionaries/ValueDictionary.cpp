@@ -4,6 +4,7 @@
 
 #include "FeatureId.h"
 #include "OrdanAssert.h"
+#include "ValueTableRows.h"
 #include "ValDictionary.h"
 #include "ValueEnumIndex.h"
 #include "ValueFeatureEnumIndex.h"
@@ -12,6 +13,7 @@
 ValueDictionary::ValueDictionary()
     : m_poValueEnumIndex(nullptr), m_poValueNameIndex(nullptr), m_poValueFeatureEnumIndex(nullptr) {
   m_poValueEnumIndex = m_oDictionary.AddIndex(std::make_unique<ValueEnumIndex>());
+  m_poValueEnumIndex->Reserve(GetValueTableRowCount());
   ValDictionary oFiller(m_oDictionary);
   oFiller.AddAllEntries();
   // Made now, while the dictionary holds just the rows: it files them late.

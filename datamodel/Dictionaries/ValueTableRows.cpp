@@ -83,32 +83,6 @@ constexpr std::array<int32_t, kFeatureCount> kFeatureRows = [] {
   return rows;
 }();
 
-// The row of each value number, from kValueMin: a value's entry is made when
-// a look-up first meets its number.
-constexpr int32_t kValueMin = [] {
-  int32_t n = kSourceRows[0].nValue;
-  for (const auto& row : kSourceRows) n = std::min(n, row.nValue);
-  return n;
-}();
-constexpr int32_t kValueLimit = [] {
-  int32_t n = kSourceRows[0].nValue;
-  for (const auto& row : kSourceRows) n = std::max(n, row.nValue + 1);
-  return n;
-}();
-
-// Rows fit in 16 bits; a number two rows share fails the build.
-static_assert(kValueRowCount < 32768, "ValueTable.tsv: more rows than the value index holds");
-constexpr std::array<int16_t, kValueLimit - kValueMin> kRowOfValue = [] {
-  std::array<int16_t, kValueLimit - kValueMin> rows{};
-  for (auto& n : rows) n = -1;
-  for (size_t i = 0; i < kValueRowCount; ++i) {
-    int16_t& rn = rows[static_cast<size_t>(kSourceRows[i].nValue - kValueMin)];
-    if (rn != -1) throw "ValueTable.tsv: two rows share a value number";
-    rn = static_cast<int16_t>(i);
-  }
-  return rows;
-}();
-
 // The name index files a feature's values when a key first meets the
 // feature, and then only that feature's: two rows of one feature with one
 // keyword would be refused only there, so the build refuses them here.
@@ -166,9 +140,4 @@ const int32_t* GetValueTableRowsOfFeature(int32_t nFeature, size_t& rcRows) {
   }
   rcRows = static_cast<size_t>(kFeatureRowStarts[nFeature + 1] - kFeatureRowStarts[nFeature]);
   return kFeatureRows.data() + kFeatureRowStarts[nFeature];
-}
-
-int32_t GetValueTableRowOfValue(int32_t nValue) {
-  if (nValue < kValueMin || nValue >= kValueLimit) return -1;
-  return kRowOfValue[static_cast<size_t>(nValue - kValueMin)];
 }

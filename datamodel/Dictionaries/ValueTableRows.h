@@ -23,6 +23,3 @@ HUBMODEL_API size_t GetValueTableRowCount();
 // The rows (numbers into GetValueTableRows) a feature owns, in table order;
 // none for a feature of no row. No feature owns two rows of one keyword.
 HUBMODEL_API const int32_t* GetValueTableRowsOfFeature(int32_t nFeature, size_t& rcRows);
-// The row (number into GetValueTableRows) of a value number; -1 for a
-// number of no row. No two rows share a number.
-HUBMODEL_API int32_t GetValueTableRowOfValue(int32_t nValue);
