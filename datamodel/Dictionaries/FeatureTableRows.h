@@ -52,3 +52,7 @@ struct FeatureTableRow {
 
 HUBMODEL_API const FeatureTableRow* GetFeatureTableRows();
 HUBMODEL_API size_t GetFeatureTableRowCount();
+// The row whose keyword (its unique name) is the cch units at pszName, or -1.
+// No two rows share a keyword, and no keyword is another row's name for
+// defaults (its keyword and "-default").
+HUBMODEL_API int32_t GetFeatureTableRowOfKeyword(const char16_t* pszName, size_t cch);

@@ -116,6 +116,19 @@ class DictionaryIndexWithUnique : public DictionaryKeyedIndex<TKey, TEntry> {
     if (it == m_mapEntries.end()) this->ThrowUnknownKey(kroKey);
     return *Resolve(it);
   }
+  // Calls f(pEntry, iRow) for each key: its entry, or null and the row of an
+  // offered key whose entry is not made yet. Makes nothing.
+  template <class F>
+  void VisitKeys(F&& f) const {
+    for (const auto& krPair : m_mapEntries) {
+      if (IsOffered(krPair.second))
+        f(static_cast<TEntry*>(nullptr), static_cast<size_t>(reinterpret_cast<uintptr_t>(krPair.second) >> 1));
+      else
+        f(krPair.second, size_t{0});
+    }
+  }
+  // The keys offered whose entries are not made yet.
+  size_t GetNumberOfOfferedKeys() const { return m_cOffered; }
   // The plain find of code that must not throw: null when the key is absent.
   const TEntry* FindEntry(const TKey& kroKey) const {
     BeforeKey(kroKey);
@@ -137,8 +150,6 @@ class DictionaryIndexWithUnique : public DictionaryKeyedIndex<TKey, TEntry> {
       ThrowDuplicateKey(kroKey);
     ++m_cOffered;
   }
-  // The keys offered whose entries are not made yet.
-  size_t GetNumberOfOfferedKeys() const { return m_cOffered; }
   // The entry of an offered row, which the index then owns; and what the
   // index does once it is filed.
   virtual TEntry* MakeOfferedEntry(size_t) const { return nullptr; }
