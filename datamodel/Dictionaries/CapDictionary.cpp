@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <ranges>
 
 #include "CapabilityDictionary.h"
 #include "CapabilityEnumAndTypeIndex.h"
@@ -13,7 +14,7 @@
 #include "ProcessTexts.h"
 
 std::unique_ptr<CapabilityDictionaryEntry> CapDictionary::MakeRowEntry(size_t iRow) {
-  const CapabilityTableRow& r = GetCapabilityTableRows()[iRow];
+  const CapabilityTableRow r = GetCapabilityTableRow(iRow);
   const CapabilityId oCapability(static_cast<DataModelIds::tagFeatureEnum>(r.nFeature),
                                  static_cast<DataModelIds::CapabilityTypeEnum>(r.nType));
   const CXString& kcsName = ProcessTexts::CapabilityNames()[iRow];
@@ -32,19 +33,18 @@ std::unique_ptr<CapabilityDictionaryEntry> CapDictionary::MakeRowEntry(size_t iR
 }
 
 void CapDictionary::AddBuilderRows(int nBuilder) {
-  const CapabilityTableRow* const pRows = GetCapabilityTableRows();
   const size_t cRows = GetCapabilityTableRowCount();
   CapabilityEnumAndTypeIndex* const poKeys =
       m_poDictionary->GetNumberOfIndexes() == 1
           ? dynamic_cast<CapabilityEnumAndTypeIndex*>(m_poDictionary->GetPrimaryIndex())
           : nullptr;
-  // The rows stand in builder order: the builder's run starts at the first
-  // row of its number.
-  const size_t iFirst =
-      std::lower_bound(pRows, pRows + cRows, nBuilder,
-                       [](const CapabilityTableRow& kroRow, int n) { return kroRow.nBuilder < n; }) -
-      pRows;
-  for (size_t i = iFirst; i < cRows && pRows[i].nBuilder == nBuilder; ++i) {
+  // The rows stand in builder order: the builder's run goes from the first
+  // row of its number to the first of the next.
+  const auto kRows = std::views::iota(size_t{0}, cRows);
+  const auto kBuilderOf = [](size_t i) { return GetCapabilityTableRow(i).nBuilder; };
+  const size_t iFirst = *std::ranges::lower_bound(kRows, nBuilder, {}, kBuilderOf);
+  const size_t iEnd = *std::ranges::lower_bound(kRows, nBuilder + 1, {}, kBuilderOf);
+  for (size_t i = iFirst; i < iEnd; ++i) {
     DictionaryFillFault::BeforeRow();
     if (poKeys != nullptr)
       poKeys->OfferRow(i);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <ranges>
 
 #include "DictionaryFillFault.h"
 #include "FeatureDictionary.h"
@@ -24,7 +25,7 @@ const CXString& ValueName() {
 }  // namespace
 
 std::unique_ptr<FeatureDictionaryEntry> FeatDictionary::MakeRowEntry(size_t iRow) {
-  const FeatureTableRow& r = GetFeatureTableRows()[iRow];
+  const FeatureTableRow r = GetFeatureTableRow(iRow);
   const auto eFeature = static_cast<DM::tagFeatureEnum>(r.nFeature);
   FeatureIdList oRowList;
   oRowList.Reserve(static_cast<uint32_t>(r.nSameValues));
@@ -59,18 +60,17 @@ std::unique_ptr<FeatureDictionaryEntry> FeatDictionary::MakeRowEntry(size_t iRow
 }
 
 void FeatDictionary::AddBuilderRows(int nBuilder) {
-  const FeatureTableRow* const pRows = GetFeatureTableRows();
   const size_t cRows = GetFeatureTableRowCount();
   FeatureEnumIndex* const poNumbers = m_poDictionary->GetNumberOfIndexes() == 1
                                           ? dynamic_cast<FeatureEnumIndex*>(m_poDictionary->GetPrimaryIndex())
                                           : nullptr;
-  // The rows stand in builder order: the builder's run starts at the first
-  // row of its number.
-  const size_t iFirst =
-      std::lower_bound(pRows, pRows + cRows, nBuilder,
-                       [](const FeatureTableRow& kroRow, int n) { return kroRow.nBuilder < n; }) -
-      pRows;
-  for (size_t i = iFirst; i < cRows && pRows[i].nBuilder == nBuilder; ++i) {
+  // The rows stand in builder order: the builder's run goes from the first
+  // row of its number to the first of the next.
+  const auto kRows = std::views::iota(size_t{0}, cRows);
+  const auto kBuilderOf = [](size_t i) { return GetFeatureTableRow(i).nBuilder; };
+  const size_t iFirst = *std::ranges::lower_bound(kRows, nBuilder, {}, kBuilderOf);
+  const size_t iEnd = *std::ranges::lower_bound(kRows, nBuilder + 1, {}, kBuilderOf);
+  for (size_t i = iFirst; i < iEnd; ++i) {
     DictionaryFillFault::BeforeRow();
     if (poNumbers != nullptr)
       poNumbers->OfferRow(i);

@@ -20,7 +20,7 @@ CXString FeatureEnumIndex::GetKeyAsString(const DataModelIds::tagFeatureEnum& kr
 }
 
 void FeatureEnumIndex::OfferRow(size_t iRow) {
-  OfferKey(static_cast<DataModelIds::tagFeatureEnum>(GetFeatureTableRows()[iRow].nFeature), iRow);
+  OfferKey(static_cast<DataModelIds::tagFeatureEnum>(GetFeatureTableRow(iRow).nFeature), iRow);
 }
 
 FeatureDictionaryEntry* FeatureEnumIndex::MakeOfferedEntry(size_t iRow) const {

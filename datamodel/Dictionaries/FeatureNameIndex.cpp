@@ -10,7 +10,7 @@ namespace {
 constexpr std::u16string_view kszDefaultSuffix = u"-default";
 
 bool HasNameForDefaults(size_t iRow) {
-  return GetFeatureTableRows()[iRow].anPolicies[FeatureTableRow::POLICY_XXX_DEFAULT] != DataModelIds::E_DOES_NOT_HAVE_XXX_DEFAULT;
+  return GetFeatureTableRow(iRow).anPolicies[FeatureTableRow::POLICY_XXX_DEFAULT] != DataModelIds::E_DOES_NOT_HAVE_XXX_DEFAULT;
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ void FeatureNameIndex::BeforeKey(const CXString& krcsKey) const {
 }
 
 void FeatureNameIndex::FileRow(size_t iRow) const {
-  const auto eFeature = static_cast<DataModelIds::tagFeatureEnum>(GetFeatureTableRows()[iRow].nFeature);
+  const auto eFeature = static_cast<DataModelIds::tagFeatureEnum>(GetFeatureTableRow(iRow).nFeature);
   FeatureDictionaryEntry& roEntry = m_poNumbers->GetNonConstEntryRef(eFeature);
   bool fMore = false;
   unsigned uKey = 0;

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <iterator>
+#include <vector>
+
+#include "PackedTexts.h"
 
 // FeatureTable.inc holds one ORDAN_FEATURE_ROW(builder, row, feature, keyword,
 // form, syntax, qtsy, mode, (policies), (same values)) per row of
@@ -119,6 +122,22 @@ constexpr bool SameValuesAllUsed() {
 }
 static_assert(SameValuesAllUsed(), "every same-values member belongs to exactly one row");
 
+// The rows as the library holds them: their pointers null (so that nothing is
+// fixed up at load), the same-values runs by offset into kanSameValues.
+constexpr std::array<FeatureTableRow, kRowCount> kaoBareFeatureRows = [] {
+  std::array<FeatureTableRow, kRowCount> aoRows = kaoRows;
+  for (FeatureTableRow& r : aoRows) r.pszKeyword = r.pszName = nullptr, r.pnSameValues = nullptr;
+  return aoRows;
+}();
+constexpr std::array<uint32_t, kRowCount> kauSameValuesAt = [] {
+  std::array<uint32_t, kRowCount> au{};
+  for (size_t i = 0; i < kRowCount; ++i) au[i] = static_cast<uint32_t>(kaoRows[i].pnSameValues - kanSameValues);
+  return au;
+}();
+
+constexpr auto kFeatureKeywordOf = [](size_t i) { return kaoRows[i].pszKeyword; };
+constexpr auto kFeatureKeywords = PackTexts<PackedUnitsOf(kRowCount, kFeatureKeywordOf), kRowCount>(kFeatureKeywordOf);
+
 // The keywords hashed into open-addressing slots (row + 1; 0 empty), so that
 // a name finds its row without an index built at run time.
 constexpr size_t kcNameSlots = 4096;
@@ -153,7 +172,7 @@ constexpr int32_t FindKeyword(const Slots& kaSlots, const char16_t* pszStem, siz
   size_t s = NameHash(pszSuffix, cchSuffix, NameHash(pszStem, cchStem)) & (kcNameSlots - 1);
   for (; kaSlots[s] != 0; s = (s + 1) & (kcNameSlots - 1)) {
     const int32_t iRow = kaSlots[s] - 1;
-    if (KeywordIs(kaoRows[iRow].pszKeyword, pszStem, cchStem, pszSuffix, cchSuffix)) return iRow;
+    if (KeywordIs(kFeatureKeywords[static_cast<size_t>(iRow)], pszStem, cchStem, pszSuffix, cchSuffix)) return iRow;
   }
   return -1;
 }
@@ -185,9 +204,25 @@ static_assert(NoKeywordIsANameForDefaults(), "FeatureTable.tsv: a keyword is ano
 
 }  // namespace
 
-const FeatureTableRow* GetFeatureTableRows() { return kaoRows.data(); }
+FeatureTableRow GetFeatureTableRow(size_t iRow) {
+  FeatureTableRow r = kaoBareFeatureRows[iRow];
+  r.pszKeyword = kFeatureKeywords[iRow];
+  r.pszName = r.fListOfValues ? u"value" : r.pszKeyword;
+  r.pnSameValues = kanSameValues + kauSameValuesAt[iRow];
+  return r;
+}
 
-size_t GetFeatureTableRowCount() { return kaoRows.size(); }
+const FeatureTableRow* GetFeatureTableRows() {
+  static const std::vector<FeatureTableRow> kvRows = [] {
+    std::vector<FeatureTableRow> vRows;
+    vRows.reserve(kRowCount);
+    for (size_t i = 0; i < kRowCount; ++i) vRows.push_back(GetFeatureTableRow(i));
+    return vRows;
+  }();
+  return kvRows.data();
+}
+
+size_t GetFeatureTableRowCount() { return kRowCount; }
 
 int32_t GetFeatureTableRowOfKeyword(const char16_t* pszName, size_t cch) {
   return FindKeyword(kaNameSlots, pszName, cch, kszNameForDefaultsEnding, 0);

@@ -50,6 +50,9 @@ struct FeatureTableRow {
   int32_t nSameValues;
 };
 
+// Row iRow, made from the library's packed rows. GetFeatureTableRows makes
+// all of them on its first call; the library itself reads rows one by one.
+HUBMODEL_API FeatureTableRow GetFeatureTableRow(size_t iRow);
 HUBMODEL_API const FeatureTableRow* GetFeatureTableRows();
 HUBMODEL_API size_t GetFeatureTableRowCount();
 // The row whose keyword (its unique name) is the cch units at pszName, or -1.

@@ -17,22 +17,22 @@ void ProcessTexts::Make(size_t iRow) const {
 }
 
 const ProcessTexts& ProcessTexts::FeatureKeywords() {
-  static const ProcessTexts koTexts(GetFeatureTableRowCount(), [](size_t i) { return GetFeatureTableRows()[i].pszKeyword; });
+  static const ProcessTexts koTexts(GetFeatureTableRowCount(), [](size_t i) { return GetFeatureTableRow(i).pszKeyword; });
   return koTexts;
 }
 
 const ProcessTexts& ProcessTexts::FeatureNames() {
-  static const ProcessTexts koTexts(GetFeatureTableRowCount(), [](size_t i) { return GetFeatureTableRows()[i].pszName; });
+  static const ProcessTexts koTexts(GetFeatureTableRowCount(), [](size_t i) { return GetFeatureTableRow(i).pszName; });
   return koTexts;
 }
 
 const ProcessTexts& ProcessTexts::ValueKeywords() {
-  static const ProcessTexts koTexts(GetValueTableRowCount(), [](size_t i) { return GetValueTableRows()[i].pszKeyword; });
+  static const ProcessTexts koTexts(GetValueTableRowCount(), [](size_t i) { return GetValueTableRow(i).pszKeyword; });
   return koTexts;
 }
 
 const ProcessTexts& ProcessTexts::CapabilityNames() {
   static const ProcessTexts koTexts(GetCapabilityTableRowCount(),
-                                    [](size_t i) { return GetCapabilityTableRows()[i].pszName; });
+                                    [](size_t i) { return GetCapabilityTableRow(i).pszName; });
   return koTexts;
 }

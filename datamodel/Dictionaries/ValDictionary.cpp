@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ranges>
 #include <utility>
 
 #include "DictionaryFillFault.h"
@@ -10,7 +11,7 @@
 #include "ValueTableRows.h"
 
 std::unique_ptr<ValueDictionaryEntry> ValDictionary::MakeRowEntry(size_t iRow) {
-  const ValueTableRow& r = GetValueTableRows()[iRow];
+  const ValueTableRow r = GetValueTableRow(iRow);
   FeatureIdList oFeatures;
   oFeatures.Reserve(static_cast<uint32_t>(r.nFeatures));
   for (int32_t k = 0; k < r.nFeatures; ++k) oFeatures.AddFeature(static_cast<DataModelIds::tagFeatureEnum>(r.pnFeatures[k]));
@@ -21,18 +22,17 @@ std::unique_ptr<ValueDictionaryEntry> ValDictionary::MakeRowEntry(size_t iRow) {
 }
 
 void ValDictionary::AddBuilderRows(int nBuilder) {
-  const ValueTableRow* const pRows = GetValueTableRows();
   const size_t cRows = GetValueTableRowCount();
   ValueEnumIndex* const poRows = m_poDictionary->GetNumberOfIndexes() == 1
                                      ? dynamic_cast<ValueEnumIndex*>(m_poDictionary->GetPrimaryIndex())
                                      : nullptr;
-  // The rows stand in builder order: the builder's run starts at the first
-  // row of its number.
-  const size_t iFirst =
-      std::lower_bound(pRows, pRows + cRows, nBuilder,
-                       [](const ValueTableRow& kroRow, int n) { return kroRow.nBuilder < n; }) -
-      pRows;
-  for (size_t i = iFirst; i < cRows && pRows[i].nBuilder == nBuilder; ++i) {
+  // The rows stand in builder order: the builder's run goes from the first
+  // row of its number to the first of the next.
+  const auto kRows = std::views::iota(size_t{0}, cRows);
+  const auto kBuilderOf = [](size_t i) { return GetValueTableRow(i).nBuilder; };
+  const size_t iFirst = *std::ranges::lower_bound(kRows, nBuilder, {}, kBuilderOf);
+  const size_t iEnd = *std::ranges::lower_bound(kRows, nBuilder + 1, {}, kBuilderOf);
+  for (size_t i = iFirst; i < iEnd; ++i) {
     DictionaryFillFault::BeforeRow();
     if (poRows != nullptr)
       poRows->OfferRow(i);

@@ -8,7 +8,7 @@ CXString ValueEnumIndex::GetKeyAsString(const DataModelIds::tagValueEnum& kreKey
 }
 
 void ValueEnumIndex::OfferRow(size_t iRow) {
-  OfferKey(static_cast<DataModelIds::tagValueEnum>(GetValueTableRows()[iRow].nValue), iRow);
+  OfferKey(static_cast<DataModelIds::tagValueEnum>(GetValueTableRow(iRow).nValue), iRow);
 }
 
 ValueDictionaryEntry* ValueEnumIndex::MakeOfferedEntry(size_t iRow) const {

@@ -129,7 +129,9 @@ TEST_F(FeatureDictionaryTest, TheNameIndexAnswersAsOneFilledAtOnce) {
       const FeatureDictionaryEntry* e = eager->FindEntry(CXString(name.c_str()));
       const FeatureDictionaryEntry* l = names->FindEntry(CXString(name.c_str()));
       ASSERT_EQ(l == nullptr, e == nullptr) << Narrow(name);
-      if (e != nullptr) EXPECT_EQ(l->GetFeatureEnum(), e->GetFeatureEnum()) << Narrow(name);
+      if (e != nullptr) {
+        EXPECT_EQ(l->GetFeatureEnum(), e->GetFeatureEnum()) << Narrow(name);
+      }
     };
     // Names asked before their rows' other names, the ends of the default
     // names, and names of no row.
