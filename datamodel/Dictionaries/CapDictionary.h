@@ -1,7 +1,12 @@
 #pragma once
 // The filler of the capability dictionary: seventeen builders, each adding
 // its run of the generated capability rows to the store it is bound to, in
-// table order. A builder catches nothing.
+// table order. A builder catches nothing. While the store has only its key
+// index, the rows are offered to that index, which makes each entry at the
+// first use of its key.
+#include <cstddef>
+#include <memory>
+
 #include "CapabilityDictionaryEntry.h"
 #include "Dictionary.h"
 #include "HubmodelExport.h"
@@ -32,6 +37,8 @@ class HUBMODEL_API CapDictionary {
   void AddAllEntries() {
     for (int n = 1; n <= 17; ++n) AddBuilderRows(n);
   }
+  // The entry of row iRow (a number into GetCapabilityTableRows).
+  static std::unique_ptr<CapabilityDictionaryEntry> MakeRowEntry(size_t iRow);
 
  private:
   void AddBuilderRows(int nBuilder);

@@ -1,6 +1,8 @@
 #include "CapabilityEnumAndTypeIndex.h"
 
+#include "CapDictionary.h"
 #include "CapabilityId.h"
+#include "CapabilityTableRows.h"
 
 namespace DM = DataModelIds;
 
@@ -23,7 +25,7 @@ CXString CapabilityEnumAndTypeIndex::GetKeyAsString(const uint32_t& kruKey) cons
   return CXString::FormatString(u"%ld", static_cast<LONG>(kruKey));
 }
 
-void CapabilityEnumAndTypeIndex::SyncSlot(const CapabilityDictionaryEntry& kroEntry) {
+void CapabilityEnumAndTypeIndex::SyncSlot(const CapabilityDictionaryEntry& kroEntry) const {
   const CapabilityId& kroId = kroEntry.GetUniqueCapabilityId();
   const DM::tagFeatureEnum eFeature = kroId.GetFeatureEnum();
   const DM::CapabilityTypeEnum eType = kroId.GetCapabilityTypeEnum();
@@ -40,6 +42,19 @@ void CapabilityEnumAndTypeIndex::SyncSlot(const CapabilityDictionaryEntry& kroEn
   (*rapRow)[static_cast<size_t>(eType - DM::CAPTYPE_ANY)] =
       const_cast<CapabilityDictionaryEntry*>(FindEntry(CapabilityId::GetValueForChecksumStatic(eFeature, eType)));
 }
+
+void CapabilityEnumAndTypeIndex::OfferRow(size_t iRow) {
+  const CapabilityTableRow kroRow = GetCapabilityTableRow(iRow);
+  OfferKey(CapabilityId::GetValueForChecksumStatic(static_cast<DM::tagFeatureEnum>(kroRow.nFeature),
+                                                   static_cast<DM::CapabilityTypeEnum>(kroRow.nType)),
+           iRow);
+}
+
+CapabilityDictionaryEntry* CapabilityEnumAndTypeIndex::MakeOfferedEntry(size_t iRow) const {
+  return CapDictionary::MakeRowEntry(iRow).release();
+}
+
+void CapabilityEnumAndTypeIndex::AfterOfferedEntryMade(CapabilityDictionaryEntry& roEntry) const { SyncSlot(roEntry); }
 
 CapabilityDictionaryEntry* CapabilityEnumAndTypeIndex::AddIndexEntry(CapabilityDictionaryEntry* pNewEntry,
                                                                      unsigned uKeyNumber, bool& rfMoreKeys) {
@@ -91,6 +106,8 @@ const CapabilityDictionaryEntry& CapabilityEnumAndTypeIndex::GetEntryRefByFeatur
 const CapabilityDictionaryEntry* CapabilityEnumAndTypeIndex::FindEntryByFeatureAndType(
     DM::tagFeatureEnum eFeature, DM::CapabilityTypeEnum eType) const {
   CapabilityDictionaryEntry* const* kppSlot = SlotOf(eFeature, eType);
-  if (kppSlot != nullptr && (*kppSlot != nullptr || !m_fFiledOutsideTable)) return *kppSlot;
+  // An empty slot is the map's to answer while it holds offered keys.
+  if (kppSlot != nullptr && (*kppSlot != nullptr || (!m_fFiledOutsideTable && GetNumberOfOfferedKeys() == 0)))
+    return *kppSlot;
   return FindEntry(CapabilityId::GetValueForChecksumStatic(eFeature, eType));
 }

@@ -3,8 +3,10 @@
 // a 32-bit unsigned key. Beside the keyed map it keeps a table by feature
 // number (built-in and run-time ranges) and type, filled and emptied with the
 // map, so that the walks of the settings store find a capability's entry
-// without hashing.
+// without hashing. The generated rows are offered to it: a row's entry is
+// made, and its slot filled, at the first use of its key.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -23,6 +25,9 @@ class HUBMODEL_API CapabilityEnumAndTypeIndex : public DictionaryIndexWithUnique
   void RemoveIndexEntries(const CapabilityDictionaryEntry* kpEntry) override;
   void WithdrawIndexEntryKeys(const CapabilityDictionaryEntry* kpEntry, unsigned uKeysFiled) override;
   void DestroyIndexedEntries() override;
+  // Files the key of row iRow (a number into GetCapabilityTableRows); a key
+  // the index holds already is refused as AddEntry refuses it.
+  void OfferRow(size_t iRow);
 
   // GetEntryRef of the capability's key through the table:
   // ExceptionUnknownKeyRequest for a capability without entry, as the map
@@ -33,20 +38,25 @@ class HUBMODEL_API CapabilityEnumAndTypeIndex : public DictionaryIndexWithUnique
   const CapabilityDictionaryEntry* FindEntryByFeatureAndType(DataModelIds::tagFeatureEnum eFeature,
                                                              DataModelIds::CapabilityTypeEnum eType) const;
 
+ protected:
+  CapabilityDictionaryEntry* MakeOfferedEntry(size_t iRow) const override;
+  void AfterOfferedEntryMade(CapabilityDictionaryEntry& roEntry) const override;
+
  private:
   static constexpr size_t kTypeCount = DataModelIds::CAPTYPE_NO_MORE_ENUMS - DataModelIds::CAPTYPE_ANY + 1;
   using TypeRow = std::array<CapabilityDictionaryEntry*, kTypeCount>;
 
   // The table slot of the entry's capability, from what the map now holds.
-  void SyncSlot(const CapabilityDictionaryEntry& kroEntry);
+  void SyncSlot(const CapabilityDictionaryEntry& kroEntry) const;
   // The slot of a capability inside the table's range (an empty one for a
   // feature without row), else null.
   CapabilityDictionaryEntry* const* SlotOf(DataModelIds::tagFeatureEnum eFeature,
                                            DataModelIds::CapabilityTypeEnum eType) const;
 
   // One row per feature number that has capabilities.
-  std::vector<std::unique_ptr<TypeRow>> m_vRowsByNumber;
+  // Mutable: a look-up that makes an offered entry fills its slot.
+  mutable std::vector<std::unique_ptr<TypeRow>> m_vRowsByNumber;
   // Once an entry outside the table was filed, its key might be one that the
   // table answers as absent: the map is then asked for every absent one.
-  bool m_fFiledOutsideTable = false;
+  mutable bool m_fFiledOutsideTable = false;
 };

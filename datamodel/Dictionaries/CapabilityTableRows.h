@@ -22,5 +22,9 @@ struct CapabilityTableRow {
   int32_t nQtsyDefinedFlag;           // 161 defined by the Qtsy vocabulary, 162 not
 };
 
+// Row iRow, made from the library's packed rows. GetCapabilityTableRows
+// makes all of them on its first call; the library itself reads rows one by
+// one.
+HUBMODEL_API CapabilityTableRow GetCapabilityTableRow(size_t iRow);
 HUBMODEL_API const CapabilityTableRow* GetCapabilityTableRows();
 HUBMODEL_API size_t GetCapabilityTableRowCount();

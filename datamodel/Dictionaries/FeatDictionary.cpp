@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <ranges>
 
 #include "DictionaryFillFault.h"
 #include "FeatureDictionary.h"
+#include "FeatureEnumIndex.h"
 #include "FeatureTableRows.h"
 #include "ListOfValuesItemId.h"
 #include "ProcessTexts.h"
@@ -22,55 +24,57 @@ const CXString& ValueName() {
 
 }  // namespace
 
-void FeatDictionary::AddBuilderRows(int nBuilder) {
-  // Shared by the builder's rows: the empty list and the list item.
-  const FeatureIdList oEmptyList;
-  const ListOfValuesItemId oListItem(0);
-  const ProcessTexts& kroKeywords = ProcessTexts::FeatureKeywords();
-  const ProcessTexts& kroNames = ProcessTexts::FeatureNames();
+std::unique_ptr<FeatureDictionaryEntry> FeatDictionary::MakeRowEntry(size_t iRow) {
+  const FeatureTableRow r = GetFeatureTableRow(iRow);
+  const auto eFeature = static_cast<DM::tagFeatureEnum>(r.nFeature);
+  FeatureIdList oRowList;
+  oRowList.Reserve(static_cast<uint32_t>(r.nSameValues));
+  for (int32_t k = 0; k < r.nSameValues; ++k) oRowList.AddFeature(static_cast<DM::tagFeatureEnum>(r.pnSameValues[k]));
+  std::optional<NestedAttributeId> oId;
+  if (r.fListOfValues) {
+    oId.emplace(static_cast<const AttributeId&>(ListOfValuesItemId(0)));
+    FeatureDictionary::SetListOfValuesParentFromEnum(*oId, eFeature, ProcessTexts::FeatureKeywords()[iRow]);
+  } else {
+    oId.emplace(eFeature);
+  }
+  const int32_t* p = r.anPolicies;
+  using P = FeatureTableRow;
+  return std::unique_ptr<FeatureDictionaryEntry>(new FeatureDictionaryEntry(
+      *oId, static_cast<AttributeValue::AttributeValueEnum>(r.nSyntax), static_cast<DM::DataModelModeEnum>(r.nMode),
+      static_cast<DM::CapabilitySourceEnum>(p[P::POLICY_CAPABILITY_SOURCE]),
+      static_cast<DM::QtsyDefinedFlagEnum>(p[P::POLICY_QTSY_DEFINED]),
+      static_cast<DM::RequiredPolicyEnum>(p[P::POLICY_REQUIRED]),
+      static_cast<DM::ImmutablePolicyEnum>(p[P::POLICY_IMMUTABLE]), static_cast<DM::StatusFlagEnum>(p[P::POLICY_STATUS]),
+      static_cast<DM::JtkfParticipationEnum>(p[P::POLICY_JTKF]),
+      static_cast<DM::CodeDrivenFlagEnum>(p[P::POLICY_CODE_DRIVEN]),
+      static_cast<DM::DevmodeParticipationEnum>(p[P::POLICY_DEVMODE]),
+      static_cast<DM::SavedSettingsParticipationEnum>(p[P::POLICY_SAVED_SETTINGS]),
+      static_cast<DM::DefaultSettingsParticipationEnum>(p[P::POLICY_DEFAULT_SETTINGS]),
+      static_cast<DM::DriverDefaultsParticipationEnum>(p[P::POLICY_DRIVER_DEFAULTS]),
+      static_cast<DM::StockListParticipateEnum>(p[P::POLICY_STOCK_LIST]),
+      static_cast<DM::CapabilitiesValidationPolicyEnum>(p[P::POLICY_CAPABILITIES_VALIDATION]),
+      static_cast<DM::StateOnlyFlagEnum>(p[P::POLICY_STATE_ONLY]), static_cast<DM::ParentTypeEnum>(p[P::POLICY_PARENT_TYPE]),
+      static_cast<DM::XxxDefaultFlagEnum>(p[P::POLICY_XXX_DEFAULT]), oRowList,
+      QtsySyntax(static_cast<QtsySyntax::QtsySyntaxEnum>(r.nQtsySyntax)),
+      r.fListOfValues ? ValueName() : ProcessTexts::FeatureNames()[iRow]));
+}
 
-  const FeatureTableRow* const pRows = GetFeatureTableRows();
+void FeatDictionary::AddBuilderRows(int nBuilder) {
   const size_t cRows = GetFeatureTableRowCount();
-  // The rows stand in builder order: the builder's run starts at the first
-  // row of its number.
-  const size_t iFirst =
-      std::lower_bound(pRows, pRows + cRows, nBuilder,
-                       [](const FeatureTableRow& kroRow, int n) { return kroRow.nBuilder < n; }) -
-      pRows;
-  for (size_t i = iFirst; i < cRows && pRows[i].nBuilder == nBuilder; ++i) {
-    const FeatureTableRow& r = pRows[i];
+  FeatureEnumIndex* const poNumbers = m_poDictionary->GetNumberOfIndexes() == 1
+                                          ? dynamic_cast<FeatureEnumIndex*>(m_poDictionary->GetPrimaryIndex())
+                                          : nullptr;
+  // The rows stand in builder order: the builder's run goes from the first
+  // row of its number to the first of the next.
+  const auto kRows = std::views::iota(size_t{0}, cRows);
+  const auto kBuilderOf = [](size_t i) { return GetFeatureTableRow(i).nBuilder; };
+  const size_t iFirst = *std::ranges::lower_bound(kRows, nBuilder, {}, kBuilderOf);
+  const size_t iEnd = *std::ranges::lower_bound(kRows, nBuilder + 1, {}, kBuilderOf);
+  for (size_t i = iFirst; i < iEnd; ++i) {
     DictionaryFillFault::BeforeRow();
-    const auto eFeature = static_cast<DM::tagFeatureEnum>(r.nFeature);
-    FeatureIdList oRowList;
-    oRowList.Reserve(static_cast<uint32_t>(r.nSameValues));
-    for (int32_t k = 0; k < r.nSameValues; ++k) oRowList.AddFeature(static_cast<DM::tagFeatureEnum>(r.pnSameValues[k]));
-    std::optional<NestedAttributeId> oId;
-    if (r.fListOfValues) {
-      oId.emplace(static_cast<const AttributeId&>(oListItem));
-      FeatureDictionary::SetListOfValuesParentFromEnum(*oId, eFeature, kroKeywords[i]);
-    } else {
-      oId.emplace(eFeature);
-    }
-    const int32_t* p = r.anPolicies;
-    using P = FeatureTableRow;
-    std::unique_ptr<FeatureDictionaryEntry> apEntry(new FeatureDictionaryEntry(
-        *oId, static_cast<AttributeValue::AttributeValueEnum>(r.nSyntax), static_cast<DM::DataModelModeEnum>(r.nMode),
-        static_cast<DM::CapabilitySourceEnum>(p[P::POLICY_CAPABILITY_SOURCE]),
-        static_cast<DM::QtsyDefinedFlagEnum>(p[P::POLICY_QTSY_DEFINED]),
-        static_cast<DM::RequiredPolicyEnum>(p[P::POLICY_REQUIRED]),
-        static_cast<DM::ImmutablePolicyEnum>(p[P::POLICY_IMMUTABLE]), static_cast<DM::StatusFlagEnum>(p[P::POLICY_STATUS]),
-        static_cast<DM::JtkfParticipationEnum>(p[P::POLICY_JTKF]),
-        static_cast<DM::CodeDrivenFlagEnum>(p[P::POLICY_CODE_DRIVEN]),
-        static_cast<DM::DevmodeParticipationEnum>(p[P::POLICY_DEVMODE]),
-        static_cast<DM::SavedSettingsParticipationEnum>(p[P::POLICY_SAVED_SETTINGS]),
-        static_cast<DM::DefaultSettingsParticipationEnum>(p[P::POLICY_DEFAULT_SETTINGS]),
-        static_cast<DM::DriverDefaultsParticipationEnum>(p[P::POLICY_DRIVER_DEFAULTS]),
-        static_cast<DM::StockListParticipateEnum>(p[P::POLICY_STOCK_LIST]),
-        static_cast<DM::CapabilitiesValidationPolicyEnum>(p[P::POLICY_CAPABILITIES_VALIDATION]),
-        static_cast<DM::StateOnlyFlagEnum>(p[P::POLICY_STATE_ONLY]), static_cast<DM::ParentTypeEnum>(p[P::POLICY_PARENT_TYPE]),
-        static_cast<DM::XxxDefaultFlagEnum>(p[P::POLICY_XXX_DEFAULT]), r.nSameValues == 0 ? oEmptyList : oRowList,
-        QtsySyntax(static_cast<QtsySyntax::QtsySyntaxEnum>(r.nQtsySyntax)),
-        r.fListOfValues ? ValueName() : kroNames[i]));
-    m_poDictionary->AddEntry(std::move(apEntry));
+    if (poNumbers != nullptr)
+      poNumbers->OfferRow(i);
+    else
+      m_poDictionary->AddEntry(MakeRowEntry(i));
   }
 }

@@ -2,7 +2,12 @@
 // The filler of the feature dictionary: seventeen builders, each adding its
 // run of the generated feature rows to the store it is bound to, in table
 // order. A builder catches nothing: a failure leaves it with the rows before
-// the failing one added and the failing row's entry freed.
+// the failing one added and the failing row's entry freed. While the store
+// has only its number index, the rows are offered to that index, which makes
+// each entry at the first use of its number.
+#include <cstddef>
+#include <memory>
+
 #include "Dictionary.h"
 #include "FeatureDictionaryEntry.h"
 #include "HubmodelExport.h"
@@ -33,6 +38,8 @@ class HUBMODEL_API FeatDictionary {
   void AddAllEntries() {
     for (int n = 1; n <= 17; ++n) AddBuilderRows(n);
   }
+  // The entry of row iRow (a number into GetFeatureTableRows).
+  static std::unique_ptr<FeatureDictionaryEntry> MakeRowEntry(size_t iRow);
 
  private:
   void AddBuilderRows(int nBuilder);

@@ -44,7 +44,13 @@ FeatureDictionary::FeatureDictionary()
 FeatureDictionary::~FeatureDictionary() { m_setDeprecatedFeatures.clear(); }
 
 FeatureNameIndex* FeatureDictionary::GetFeatureNameIndex() {
-  if (m_poFeatureNameIndex == nullptr) m_poFeatureNameIndex = m_oDictionary.AddIndex(std::make_unique<FeatureNameIndex>());
+  if (m_poFeatureNameIndex == nullptr) {
+    // Over offered rows the index files their names itself, when asked.
+    if (m_poFeatureEnumIndex->GetNumberOfOfferedKeys() != 0 && m_oDictionary.GetNumberOfIndexes() == 1)
+      m_poFeatureNameIndex = m_oDictionary.AddIndexFiledLater(std::make_unique<FeatureNameIndex>(*m_poFeatureEnumIndex));
+    else
+      m_poFeatureNameIndex = m_oDictionary.AddIndex(std::make_unique<FeatureNameIndex>());
+  }
   X_ASSERT((0 != m_poFeatureNameIndex), u"Somehow failed to create the FeatureNameIndex!");
   return m_poFeatureNameIndex;
 }

@@ -2,7 +2,9 @@
 // The calling thread's vocabulary of features, built from the generated rows
 // (1457 entries, feature numbers 2 to 2475) when the thread first asks for
 // it, and grown by features made at run time on that thread. The number index
-// is primary; the name index is built on the first look-up by name.
+// is primary and makes a row's entry at the first use of its number; the name
+// index is made on the first look-up by name and files a row's names when a
+// key first meets them.
 #include <cstdint>
 #include <set>
 

@@ -1,5 +1,8 @@
 #include "FeatureEnumIndex.h"
 
+#include "FeatDictionary.h"
+#include "FeatureTableRows.h"
+
 namespace {
 
 // Numbers above the run-time range stay in the map alone.
@@ -16,7 +19,17 @@ CXString FeatureEnumIndex::GetKeyAsString(const DataModelIds::tagFeatureEnum& kr
   return CXString::FormatString(u"%ld", static_cast<LONG>(kreKey));
 }
 
-void FeatureEnumIndex::SyncSlot(DataModelIds::tagFeatureEnum eFeature) {
+void FeatureEnumIndex::OfferRow(size_t iRow) {
+  OfferKey(static_cast<DataModelIds::tagFeatureEnum>(GetFeatureTableRow(iRow).nFeature), iRow);
+}
+
+FeatureDictionaryEntry* FeatureEnumIndex::MakeOfferedEntry(size_t iRow) const {
+  return FeatDictionary::MakeRowEntry(iRow).release();
+}
+
+void FeatureEnumIndex::AfterOfferedEntryMade(FeatureDictionaryEntry& roEntry) const { SyncSlot(roEntry.GetFeatureEnum()); }
+
+void FeatureEnumIndex::SyncSlot(DataModelIds::tagFeatureEnum eFeature) const {
   const size_t uiSlot = static_cast<size_t>(eFeature);
   if (uiSlot >= kuiFeatureTableSize) return;
   if (m_vByNumber.size() < kuiFeatureTableSize) m_vByNumber.resize(kuiFeatureTableSize, nullptr);

@@ -2,7 +2,9 @@
 // The feature dictionary's primary index: an entry's own feature number.
 // Beside the keyed map it keeps a table by number, filled and emptied with
 // the map, so that the walks of the settings store find an entry without
-// hashing.
+// hashing. The generated rows are offered to it: a row's entry is made, and
+// its slot filled, at the first use of its number.
+#include <cstddef>
 #include <vector>
 
 #include "DataModelIds.h"
@@ -20,6 +22,9 @@ class HUBMODEL_API FeatureEnumIndex : public DictionaryIndexWithUnique<DataModel
   void RemoveIndexEntries(const FeatureDictionaryEntry* kpEntry) override;
   void WithdrawIndexEntryKeys(const FeatureDictionaryEntry* kpEntry, unsigned uKeysFiled) override;
   void DestroyIndexedEntries() override;
+  // Files the number of row iRow (a number into GetFeatureTableRows); a
+  // number the index holds already is refused as AddEntry refuses it.
+  void OfferRow(size_t iRow);
 
   // GetEntryRef through the table: ExceptionUnknownKeyRequest for a number
   // without entry, as the map answers it.
@@ -29,9 +34,14 @@ class HUBMODEL_API FeatureEnumIndex : public DictionaryIndexWithUnique<DataModel
     return GetEntryRef(eFeature);
   }
 
+ protected:
+  FeatureDictionaryEntry* MakeOfferedEntry(size_t iRow) const override;
+  void AfterOfferedEntryMade(FeatureDictionaryEntry& roEntry) const override;
+
  private:
   // The table slot of the number, from what the map now holds.
-  void SyncSlot(DataModelIds::tagFeatureEnum eFeature);
+  void SyncSlot(DataModelIds::tagFeatureEnum eFeature) const;
 
-  std::vector<FeatureDictionaryEntry*> m_vByNumber;
+  // Mutable: a look-up that makes an offered entry fills its slot.
+  mutable std::vector<FeatureDictionaryEntry*> m_vByNumber;
 };

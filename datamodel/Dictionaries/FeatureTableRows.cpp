@@ -2,6 +2,9 @@
 
 #include <array>
 #include <iterator>
+#include <vector>
+
+#include "PackedTexts.h"
 
 // FeatureTable.inc holds one ORDAN_FEATURE_ROW(builder, row, feature, keyword,
 // form, syntax, qtsy, mode, (policies), (same values)) per row of
@@ -119,8 +122,108 @@ constexpr bool SameValuesAllUsed() {
 }
 static_assert(SameValuesAllUsed(), "every same-values member belongs to exactly one row");
 
+// The rows as the library holds them: their pointers null (so that nothing is
+// fixed up at load), the same-values runs by offset into kanSameValues.
+constexpr std::array<FeatureTableRow, kRowCount> kaoBareFeatureRows = [] {
+  std::array<FeatureTableRow, kRowCount> aoRows = kaoRows;
+  for (FeatureTableRow& r : aoRows) r.pszKeyword = r.pszName = nullptr, r.pnSameValues = nullptr;
+  return aoRows;
+}();
+constexpr std::array<uint32_t, kRowCount> kauSameValuesAt = [] {
+  std::array<uint32_t, kRowCount> au{};
+  for (size_t i = 0; i < kRowCount; ++i) au[i] = static_cast<uint32_t>(kaoRows[i].pnSameValues - kanSameValues);
+  return au;
+}();
+
+constexpr auto kFeatureKeywordOf = [](size_t i) { return kaoRows[i].pszKeyword; };
+constexpr auto kFeatureKeywords = PackTexts<PackedUnitsOf(kRowCount, kFeatureKeywordOf), kRowCount>(kFeatureKeywordOf);
+
+// The keywords hashed into open-addressing slots (row + 1; 0 empty), so that
+// a name finds its row without an index built at run time.
+constexpr size_t kcNameSlots = 4096;
+static_assert(kcNameSlots >= 2 * kRowCount, "FeatureTable.tsv: more rows than the keyword slots hold well");
+constexpr char16_t kszNameForDefaultsEnding[] = u"-default";
+
+constexpr size_t TextLength(const char16_t* psz) {
+  size_t n = 0;
+  while (psz[n] != 0) ++n;
+  return n;
+}
+
+// FNV-1a over the name's units.
+constexpr uint32_t NameHash(const char16_t* psz, size_t cch, uint32_t uHash = 2166136261u) {
+  for (size_t i = 0; i < cch; ++i) uHash = (uHash ^ psz[i]) * 16777619u;
+  return uHash;
+}
+
+// Whether the keyword is the stem followed by the suffix.
+constexpr bool KeywordIs(const char16_t* pszKeyword, const char16_t* pszStem, size_t cchStem, const char16_t* pszSuffix,
+                         size_t cchSuffix) {
+  for (size_t i = 0; i < cchStem; ++i)
+    if (pszKeyword[i] != pszStem[i]) return false;
+  for (size_t i = 0; i < cchSuffix; ++i)
+    if (pszKeyword[cchStem + i] != pszSuffix[i]) return false;
+  return pszKeyword[cchStem + cchSuffix] == 0;
+}
+
+template <class Slots>
+constexpr int32_t FindKeyword(const Slots& kaSlots, const char16_t* pszStem, size_t cchStem, const char16_t* pszSuffix,
+                              size_t cchSuffix) {
+  size_t s = NameHash(pszSuffix, cchSuffix, NameHash(pszStem, cchStem)) & (kcNameSlots - 1);
+  for (; kaSlots[s] != 0; s = (s + 1) & (kcNameSlots - 1)) {
+    const int32_t iRow = kaSlots[s] - 1;
+    if (KeywordIs(kFeatureKeywords[static_cast<size_t>(iRow)], pszStem, cchStem, pszSuffix, cchSuffix)) return iRow;
+  }
+  return -1;
+}
+
+constexpr std::array<int16_t, kcNameSlots> kaNameSlots = [] {
+  std::array<int16_t, kcNameSlots> aSlots{};
+  for (size_t i = 0; i < kRowCount; ++i) {
+    const char16_t* const kpsz = kaoRows[i].pszKeyword;
+    const size_t kcch = TextLength(kpsz);
+    if (FindKeyword(aSlots, kpsz, kcch, kszNameForDefaultsEnding, 0) >= 0) throw "FeatureTable.tsv: two rows share a keyword";
+    size_t s = NameHash(kpsz, kcch) & (kcNameSlots - 1);
+    while (aSlots[s] != 0) s = (s + 1) & (kcNameSlots - 1);
+    aSlots[s] = static_cast<int16_t>(i + 1);
+  }
+  return aSlots;
+}();
+
+constexpr bool NoKeywordIsANameForDefaults() {
+  for (const FeatureTableRow& kroRow : kaoRows) {
+    // 221: E_DOES_NOT_HAVE_XXX_DEFAULT.
+    if (kroRow.anPolicies[FeatureTableRow::POLICY_XXX_DEFAULT] == 221) continue;
+    if (FindKeyword(kaNameSlots, kroRow.pszKeyword, TextLength(kroRow.pszKeyword), kszNameForDefaultsEnding,
+                    std::size(kszNameForDefaultsEnding) - 1) >= 0)
+      return false;
+  }
+  return true;
+}
+static_assert(NoKeywordIsANameForDefaults(), "FeatureTable.tsv: a keyword is another feature's name for defaults");
+
 }  // namespace
 
-const FeatureTableRow* GetFeatureTableRows() { return kaoRows.data(); }
+FeatureTableRow GetFeatureTableRow(size_t iRow) {
+  FeatureTableRow r = kaoBareFeatureRows[iRow];
+  r.pszKeyword = kFeatureKeywords[iRow];
+  r.pszName = r.fListOfValues ? u"value" : r.pszKeyword;
+  r.pnSameValues = kanSameValues + kauSameValuesAt[iRow];
+  return r;
+}
 
-size_t GetFeatureTableRowCount() { return kaoRows.size(); }
+const FeatureTableRow* GetFeatureTableRows() {
+  static const std::vector<FeatureTableRow> kvRows = [] {
+    std::vector<FeatureTableRow> vRows;
+    vRows.reserve(kRowCount);
+    for (size_t i = 0; i < kRowCount; ++i) vRows.push_back(GetFeatureTableRow(i));
+    return vRows;
+  }();
+  return kvRows.data();
+}
+
+size_t GetFeatureTableRowCount() { return kRowCount; }
+
+int32_t GetFeatureTableRowOfKeyword(const char16_t* pszName, size_t cch) {
+  return FindKeyword(kaNameSlots, pszName, cch, kszNameForDefaultsEnding, 0);
+}

@@ -50,5 +50,12 @@ struct FeatureTableRow {
   int32_t nSameValues;
 };
 
+// Row iRow, made from the library's packed rows. GetFeatureTableRows makes
+// all of them on its first call; the library itself reads rows one by one.
+HUBMODEL_API FeatureTableRow GetFeatureTableRow(size_t iRow);
 HUBMODEL_API const FeatureTableRow* GetFeatureTableRows();
 HUBMODEL_API size_t GetFeatureTableRowCount();
+// The row whose keyword (its unique name) is the cch units at pszName, or -1.
+// No two rows share a keyword, and no keyword is another row's name for
+// defaults (its keyword and "-default").
+HUBMODEL_API int32_t GetFeatureTableRowOfKeyword(const char16_t* pszName, size_t cch);

@@ -4,28 +4,35 @@
 #include "FeatureTableRows.h"
 #include "ValueTableRows.h"
 
-ProcessTexts::ProcessTexts(size_t cTexts, LPCWSTR (*pfnText)(size_t iText)) {
-  m_vTexts.reserve(cTexts);
-  for (size_t i = 0; i < cTexts; ++i) m_vTexts.emplace_back(pfnText(i));
+ProcessTexts::ProcessTexts(size_t cTexts, LPCWSTR (*pfnText)(size_t iText))
+    : m_pfnText(pfnText), m_acsTexts(new CXString[cTexts]), m_afMade(new std::atomic<bool>[cTexts]) {
+  for (size_t i = 0; i < cTexts; ++i) m_afMade[i].store(false, std::memory_order_relaxed);
+}
+
+void ProcessTexts::Make(size_t iRow) const {
+  std::lock_guard<std::mutex> oLock(m_oLock);
+  if (m_afMade[iRow].load(std::memory_order_relaxed)) return;
+  m_acsTexts[iRow] = CXString(m_pfnText(iRow));
+  m_afMade[iRow].store(true, std::memory_order_release);
 }
 
 const ProcessTexts& ProcessTexts::FeatureKeywords() {
-  static const ProcessTexts koTexts(GetFeatureTableRowCount(), [](size_t i) { return GetFeatureTableRows()[i].pszKeyword; });
+  static const ProcessTexts koTexts(GetFeatureTableRowCount(), [](size_t i) { return GetFeatureTableRow(i).pszKeyword; });
   return koTexts;
 }
 
 const ProcessTexts& ProcessTexts::FeatureNames() {
-  static const ProcessTexts koTexts(GetFeatureTableRowCount(), [](size_t i) { return GetFeatureTableRows()[i].pszName; });
+  static const ProcessTexts koTexts(GetFeatureTableRowCount(), [](size_t i) { return GetFeatureTableRow(i).pszName; });
   return koTexts;
 }
 
 const ProcessTexts& ProcessTexts::ValueKeywords() {
-  static const ProcessTexts koTexts(GetValueTableRowCount(), [](size_t i) { return GetValueTableRows()[i].pszKeyword; });
+  static const ProcessTexts koTexts(GetValueTableRowCount(), [](size_t i) { return GetValueTableRow(i).pszKeyword; });
   return koTexts;
 }
 
 const ProcessTexts& ProcessTexts::CapabilityNames() {
   static const ProcessTexts koTexts(GetCapabilityTableRowCount(),
-                                    [](size_t i) { return GetCapabilityTableRows()[i].pszName; });
+                                    [](size_t i) { return GetCapabilityTableRow(i).pszName; });
   return koTexts;
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The texts of the generated vocabulary tables (keywords and names, one per
-// row) as counted strings, made once per process on first use. They live as
-// long as the process, so every thread's dictionary holds a counted copy of
-// one block instead of a copy of the characters; the count is atomic, so
-// threads share the blocks.
+// row) as counted strings, each made once per process at its first use. They
+// live as long as the process, so every thread's dictionary holds a counted
+// copy of one block instead of a copy of the characters; the count is
+// atomic, so threads share the blocks.
+#include <atomic>
 #include <cstddef>
-#include <vector>
+#include <memory>
+#include <mutex>
 
 #include "CXString.h"
 
@@ -16,11 +18,19 @@ class ProcessTexts {
   static const ProcessTexts& ValueKeywords();
   static const ProcessTexts& CapabilityNames();
 
-  const CXString& operator[](size_t iRow) const { return m_vTexts[iRow]; }
+  const CXString& operator[](size_t iRow) const {
+    if (!m_afMade[iRow].load(std::memory_order_acquire)) Make(iRow);
+    return m_acsTexts[iRow];
+  }
 
  private:
   // Text i is pfnText(i), for i below cTexts.
   ProcessTexts(size_t cTexts, LPCWSTR (*pfnText)(size_t iText));
+  void Make(size_t iRow) const;
 
-  std::vector<CXString> m_vTexts;
+  LPCWSTR (*m_pfnText)(size_t iText);
+  // Text i is written once, under the lock, before its flag is set.
+  std::unique_ptr<CXString[]> m_acsTexts;
+  std::unique_ptr<std::atomic<bool>[]> m_afMade;
+  mutable std::mutex m_oLock;
 };

@@ -2,31 +2,41 @@
 
 #include <algorithm>
 #include <memory>
+#include <ranges>
 #include <utility>
 
 #include "DictionaryFillFault.h"
 #include "ProcessTexts.h"
+#include "ValueEnumIndex.h"
 #include "ValueTableRows.h"
 
+std::unique_ptr<ValueDictionaryEntry> ValDictionary::MakeRowEntry(size_t iRow) {
+  const ValueTableRow r = GetValueTableRow(iRow);
+  FeatureIdList oFeatures;
+  oFeatures.Reserve(static_cast<uint32_t>(r.nFeatures));
+  for (int32_t k = 0; k < r.nFeatures; ++k) oFeatures.AddFeature(static_cast<DataModelIds::tagFeatureEnum>(r.pnFeatures[k]));
+  return std::unique_ptr<ValueDictionaryEntry>(
+      new ValueDictionaryEntry(static_cast<DataModelIds::tagValueEnum>(r.nValue), std::move(oFeatures),
+                               static_cast<AttributeValue::AttributeValueEnum>(r.nSyntax),
+                               ProcessTexts::ValueKeywords()[iRow]));
+}
+
 void ValDictionary::AddBuilderRows(int nBuilder) {
-  const ProcessTexts& kroKeywords = ProcessTexts::ValueKeywords();
-  const ValueTableRow* const pRows = GetValueTableRows();
   const size_t cRows = GetValueTableRowCount();
-  // The rows stand in builder order: the builder's run starts at the first
-  // row of its number.
-  const size_t iFirst =
-      std::lower_bound(pRows, pRows + cRows, nBuilder,
-                       [](const ValueTableRow& kroRow, int n) { return kroRow.nBuilder < n; }) -
-      pRows;
-  for (size_t i = iFirst; i < cRows && pRows[i].nBuilder == nBuilder; ++i) {
-    const ValueTableRow& r = pRows[i];
+  ValueEnumIndex* const poRows = m_poDictionary->GetNumberOfIndexes() == 1
+                                     ? dynamic_cast<ValueEnumIndex*>(m_poDictionary->GetPrimaryIndex())
+                                     : nullptr;
+  // The rows stand in builder order: the builder's run goes from the first
+  // row of its number to the first of the next.
+  const auto kRows = std::views::iota(size_t{0}, cRows);
+  const auto kBuilderOf = [](size_t i) { return GetValueTableRow(i).nBuilder; };
+  const size_t iFirst = *std::ranges::lower_bound(kRows, nBuilder, {}, kBuilderOf);
+  const size_t iEnd = *std::ranges::lower_bound(kRows, nBuilder + 1, {}, kBuilderOf);
+  for (size_t i = iFirst; i < iEnd; ++i) {
     DictionaryFillFault::BeforeRow();
-    FeatureIdList oFeatures;
-    oFeatures.Reserve(static_cast<uint32_t>(r.nFeatures));
-    for (int32_t k = 0; k < r.nFeatures; ++k) oFeatures.AddFeature(static_cast<DataModelIds::tagFeatureEnum>(r.pnFeatures[k]));
-    std::unique_ptr<ValueDictionaryEntry> apEntry(
-        new ValueDictionaryEntry(static_cast<DataModelIds::tagValueEnum>(r.nValue), std::move(oFeatures),
-                                 static_cast<AttributeValue::AttributeValueEnum>(r.nSyntax), kroKeywords[i]));
-    m_poDictionary->AddEntry(std::move(apEntry));
+    if (poRows != nullptr)
+      poRows->OfferRow(i);
+    else
+      m_poDictionary->AddEntry(MakeRowEntry(i));
   }
 }

@@ -2,7 +2,12 @@
 // The filler of the value dictionary: 35 builders, each adding its run of the
 // generated value rows to the store it is bound to, in table order. A builder
 // catches nothing: a failure leaves it with the rows before the failing one
-// added and the failing row's entry freed; no row is ever skipped.
+// added and the failing row's entry freed; no row is ever skipped. While the
+// store has only its number index, the rows are offered to that index, which
+// makes each entry at the first look-up of its number.
+#include <cstddef>
+#include <memory>
+
 #include "Dictionary.h"
 #include "HubmodelExport.h"
 #include "ValueDictionaryEntry.h"
@@ -53,6 +58,8 @@ class HUBMODEL_API ValDictionary {
   void AddAllEntries() {
     for (int n = 1; n <= kcBuilders; ++n) AddBuilderRows(n);
   }
+  // The entry of row iRow (a number into GetValueTableRows).
+  static std::unique_ptr<ValueDictionaryEntry> MakeRowEntry(size_t iRow);
 
  private:
   void AddBuilderRows(int nBuilder);

@@ -1,7 +1,8 @@
 #pragma once
 // The calling thread's vocabulary of option values, built from the generated
 // rows (3114 values, 5001 to 11341) on the thread's first request and grown
-// by values made at run time on that thread. The number index is primary;
+// by values made at run time on that thread. The number index is primary and
+// makes a row's entry at the first use of its number;
 // the name index (feature and keyword) files the rows of a feature when it
 // is first asked about it; the feature index is built on first use.
 #include "DataModelIds.h"

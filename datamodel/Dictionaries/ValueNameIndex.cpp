@@ -125,20 +125,19 @@ void ValueNameIndex::FileRowsOfFeature(int32_t nFeature) const {
   m_vfRowsToFile[nFeature] = false;
   size_t cRows = 0;
   const int32_t* pnRows = GetValueTableRowsOfFeature(nFeature, cRows);
-  const ValueTableRow* const kpRows = GetValueTableRows();
   const auto eFeature = static_cast<DataModelIds::tagFeatureEnum>(nFeature);
   size_t cFiled = 0;
   try {
     for (; cFiled < cRows; ++cFiled) {
       ValueDictionaryEntry& roEntry =
-          m_poRows->GetNonConstEntryRef(static_cast<DataModelIds::tagValueEnum>(kpRows[pnRows[cFiled]].nValue));
+          m_poRows->GetNonConstEntryRef(static_cast<DataModelIds::tagValueEnum>(GetValueTableRow(static_cast<size_t>(pnRows[cFiled])).nValue));
       FileKey(ValueNameKey{eFeature, roEntry.GetValueName()}, &roEntry);
     }
   } catch (...) {
     // Left as it was: the feature's rows still to be filed.
     while (cFiled-- > 0) {
       const ValueDictionaryEntry& kroEntry =
-          m_poRows->GetEntryRef(static_cast<DataModelIds::tagValueEnum>(kpRows[pnRows[cFiled]].nValue));
+          m_poRows->GetEntryRef(static_cast<DataModelIds::tagValueEnum>(GetValueTableRow(static_cast<size_t>(pnRows[cFiled])).nValue));
       UnfileKey(ValueNameKey{eFeature, kroEntry.GetValueName()}, &kroEntry);
     }
     m_vfRowsToFile[nFeature] = true;

@@ -4,6 +4,9 @@
 #include <array>
 #include <initializer_list>
 #include <string_view>
+#include <vector>
+
+#include "PackedTexts.h"
 
 namespace {
 
@@ -47,17 +50,28 @@ constexpr std::array<int32_t, kFeatureCount> kFeatures = [] {
   return features;
 }();
 
-constexpr std::array<ValueTableRow, kValueRowCount> kValueRows = [] {
-  std::array<ValueTableRow, kValueRowCount> rows{};
-  size_t at = 0;
+// The rows as the library holds them: numbers and offsets, no pointers.
+struct PackedValueRow {
+  int32_t nBuilder;
+  int32_t nValue;
+  int32_t nSyntax;
+  uint32_t uFeatures;  // into kFeatures
+  int32_t nFeatures;
+};
+
+constexpr std::array<PackedValueRow, kValueRowCount> kPackedValueRows = [] {
+  std::array<PackedValueRow, kValueRowCount> rows{};
+  uint32_t at = 0;
   for (size_t i = 0; i < kValueRowCount; ++i) {
     const auto& source = kSourceRows[i];
-    rows[i] = {source.nBuilder, source.nValue,         source.pszKeyword,
-               source.nSyntax,  kFeatures.data() + at, source.nFeatures};
-    at += static_cast<size_t>(source.nFeatures);
+    rows[i] = {source.nBuilder, source.nValue, source.nSyntax, at, source.nFeatures};
+    at += static_cast<uint32_t>(source.nFeatures);
   }
   return rows;
 }();
+
+constexpr auto kValueKeywordOf = [](size_t i) { return kSourceRows[i].pszKeyword; };
+constexpr auto kValueKeywords = PackTexts<PackedUnitsOf(kValueRowCount, kValueKeywordOf), kValueRowCount>(kValueKeywordOf);
 
 // One beyond the largest owning feature.
 constexpr int32_t kFeatureLimit = [] {
@@ -129,9 +143,22 @@ static_assert(NoFeatureHasAKeywordTwice(), "ValueTable.tsv: two values of one fe
 
 }  // namespace
 
-const ValueTableRow* GetValueTableRows() { return kValueRows.data(); }
+ValueTableRow GetValueTableRow(size_t iRow) {
+  const PackedValueRow& r = kPackedValueRows[iRow];
+  return {r.nBuilder, r.nValue, kValueKeywords[iRow], r.nSyntax, kFeatures.data() + r.uFeatures, r.nFeatures};
+}
 
-size_t GetValueTableRowCount() { return kValueRows.size(); }
+const ValueTableRow* GetValueTableRows() {
+  static const std::vector<ValueTableRow> kvRows = [] {
+    std::vector<ValueTableRow> vRows;
+    vRows.reserve(kValueRowCount);
+    for (size_t i = 0; i < kValueRowCount; ++i) vRows.push_back(GetValueTableRow(i));
+    return vRows;
+  }();
+  return kvRows.data();
+}
+
+size_t GetValueTableRowCount() { return kValueRowCount; }
 
 const int32_t* GetValueTableRowsOfFeature(int32_t nFeature, size_t& rcRows) {
   if (nFeature < 0 || nFeature >= kFeatureLimit) {

@@ -18,6 +18,9 @@ struct ValueTableRow {
   int32_t nFeatures;
 };
 
+// Row iRow, made from the library's packed rows. GetValueTableRows makes all
+// of them on its first call; the library itself reads rows one by one.
+HUBMODEL_API ValueTableRow GetValueTableRow(size_t iRow);
 HUBMODEL_API const ValueTableRow* GetValueTableRows();
 HUBMODEL_API size_t GetValueTableRowCount();
 // The rows (numbers into GetValueTableRows) a feature owns, in table order;

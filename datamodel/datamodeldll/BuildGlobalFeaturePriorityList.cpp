@@ -3,6 +3,7 @@
 #include "CXString.h"
 #include "DataModelIds.h"
 #include "FeatureId.h"
+#include "PackedTexts.h"
 #include "SettingIdentifier.h"
 
 namespace DM = DataModelIds;
@@ -14,15 +15,24 @@ struct FeaturePriorityRow {
   const char16_t* kapszKeywords[4];  // unused ones empty
 };
 
+// Read at build time only: the library keeps the keywords packed, keyword c
+// of row r being text 4r + c.
 #define ORDAN_FEATURE_PRIORITY_ROW(position, k1, k2, k3, k4) {position, {k1, k2, k3, k4}},
-const FeaturePriorityRow kaoRows[] = {
+constexpr FeaturePriorityRow kaoPrioritySourceRows[] = {
 #include "GlobalFeaturePriorityList.inc"
 };
 #undef ORDAN_FEATURE_PRIORITY_ROW
 
-size_t KeywordCount(const FeaturePriorityRow& kroRow) {
+constexpr size_t kcPriorityRows = std::size(kaoPrioritySourceRows);
+constexpr auto kPriorityKeywordOf = [](size_t i) { return kaoPrioritySourceRows[i / 4].kapszKeywords[i % 4]; };
+constexpr auto kPriorityKeywords =
+    PackTexts<PackedUnitsOf(4 * kcPriorityRows, kPriorityKeywordOf), 4 * kcPriorityRows>(kPriorityKeywordOf);
+
+const char16_t* Keyword(size_t iRow, size_t c) { return kPriorityKeywords[4 * iRow + c]; }
+
+size_t KeywordCount(size_t iRow) {
   size_t c = 0;
-  while (c < 4 && kroRow.kapszKeywords[c][0] != u'\0') ++c;
+  while (c < 4 && Keyword(iRow, c)[0] != u'\0') ++c;
   return c;
 }
 
@@ -66,11 +76,11 @@ void AddFeaturePriorityEntry(std::vector<SettingIdentifier>& rvList, const CXStr
 }
 
 void BuildGlobalFeaturePriorityList(std::vector<SettingIdentifier>& rvList) {
-  rvList.reserve(rvList.size() + std::size(kaoRows));
-  for (const FeaturePriorityRow& kroRow : kaoRows) {
-    const CXString acs[4] = {CXString(kroRow.kapszKeywords[0]), CXString(kroRow.kapszKeywords[1]),
-                             CXString(kroRow.kapszKeywords[2]), CXString(kroRow.kapszKeywords[3])};
-    switch (KeywordCount(kroRow)) {
+  rvList.reserve(rvList.size() + kcPriorityRows);
+  for (size_t iRow = 0; iRow < kcPriorityRows; ++iRow) {
+    const CXString acs[4] = {CXString(Keyword(iRow, 0)), CXString(Keyword(iRow, 1)), CXString(Keyword(iRow, 2)),
+                             CXString(Keyword(iRow, 3))};
+    switch (KeywordCount(iRow)) {
       case 1:
         AddFeaturePriorityEntry(rvList, acs[0]);
         break;
@@ -87,10 +97,10 @@ void BuildGlobalFeaturePriorityList(std::vector<SettingIdentifier>& rvList) {
   }
 }
 
-size_t GetFeaturePriorityRowCount() { return std::size(kaoRows); }
+size_t GetFeaturePriorityRowCount() { return kcPriorityRows; }
 
 void GetFeaturePriorityRowKeywords(size_t cRow, std::vector<CXString>& rvKeywords) {
   rvKeywords.clear();
-  if (cRow >= std::size(kaoRows)) return;
-  for (size_t c = 0; c < KeywordCount(kaoRows[cRow]); ++c) rvKeywords.emplace_back(kaoRows[cRow].kapszKeywords[c]);
+  if (cRow >= kcPriorityRows) return;
+  for (size_t c = 0; c < KeywordCount(cRow); ++c) rvKeywords.emplace_back(Keyword(cRow, c));
 }

@@ -149,6 +149,11 @@ class Dictionary {
   size_t GetNumberOfEntries() const {
     return m_vpoDictionaryIndexObjects.empty() ? 0 : m_vpoDictionaryIndexObjects.front()->GetNumberOfKeys();
   }
+  // The primary index (null before the first AddIndex) and the number of indexes.
+  Index* GetPrimaryIndex() const {
+    return m_vpoDictionaryIndexObjects.empty() ? nullptr : m_vpoDictionaryIndexObjects.front();
+  }
+  size_t GetNumberOfIndexes() const { return m_vpoDictionaryIndexObjects.size(); }
   const UtcTime& GetCreationTime() const { return m_oCreationTime; }
   DWORD GetCreationThreadId() const { return m_dwCreationThreadId; }
   // The lock, for an owner that takes it around AddIndex and AddEntry too.

@@ -4,7 +4,11 @@
 // a look-up of an absent key throws ExceptionUnknownKeyRequest. A concrete
 // index supplies GetKeyFromEntry and GetKeyAsString; one that files the
 // present entries late does so in BeforeKey, which sees every key before
-// the map is asked about it or changed under it.
+// the map is asked about it or changed under it. A key may also be offered
+// for a row of a table: it is filed at once, in its place among the keys,
+// and the index makes the row's entry (MakeOfferedEntry) when the key is
+// first used, so entries nobody asks for are never made.
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -43,12 +47,13 @@ class DictionaryIndexWithUnique : public DictionaryKeyedIndex<TKey, TEntry> {
   }
 
   void AddIndexEntriesTo(DictionaryIndex<TEntry>& roOther) override {
-    for (auto& rPair : m_mapEntries) {
+    for (auto it = m_mapEntries.begin(); it != m_mapEntries.end(); ++it) {
+      TEntry* const pEntry = Resolve(it);
       bool fMore = false;
       unsigned uKey = 0;
       do {
         fMore = false;
-        roOther.AddIndexEntry(rPair.second, uKey++, fMore);
+        roOther.AddIndexEntry(pEntry, uKey++, fMore);
       } while (fMore);
     }
   }
@@ -62,6 +67,7 @@ class DictionaryIndexWithUnique : public DictionaryKeyedIndex<TKey, TEntry> {
       BeforeKey(key);
       auto it = m_mapEntries.find(key);
       if (it == m_mapEntries.end()) this->ThrowUnknownKey(key);
+      if (IsOffered(it->second)) --m_cOffered;
       m_mapEntries.erase(it);
     } while (fMore);
   }
@@ -79,7 +85,9 @@ class DictionaryIndexWithUnique : public DictionaryKeyedIndex<TKey, TEntry> {
   void DestroyIndexedEntries() override {
     Map mapEntries;
     mapEntries.swap(m_mapEntries);
-    for (auto& rPair : mapEntries) delete rPair.second;
+    m_cOffered = 0;
+    for (auto& rPair : mapEntries)
+      if (!IsOffered(rPair.second)) delete rPair.second;
   }
 
   std::vector<const TEntry*> GetEntryRefsForEntryKey(const TEntry& kroEntry, unsigned uKeyNumber,
@@ -100,30 +108,56 @@ class DictionaryIndexWithUnique : public DictionaryKeyedIndex<TKey, TEntry> {
     BeforeKey(kroKey);
     auto it = m_mapEntries.find(kroKey);
     if (it == m_mapEntries.end()) this->ThrowUnknownKey(kroKey);
-    return *it->second;
+    return *Resolve(it);
   }
   TEntry& GetNonConstEntryRef(const TKey& kroKey) {
     BeforeKey(kroKey);
     auto it = m_mapEntries.find(kroKey);
     if (it == m_mapEntries.end()) this->ThrowUnknownKey(kroKey);
-    return *it->second;
+    return *Resolve(it);
   }
+  // Calls f(pEntry, iRow) for each key: its entry, or null and the row of an
+  // offered key whose entry is not made yet. Makes nothing.
+  template <class F>
+  void VisitKeys(F&& f) const {
+    for (const auto& krPair : m_mapEntries) {
+      if (IsOffered(krPair.second))
+        f(static_cast<TEntry*>(nullptr), static_cast<size_t>(reinterpret_cast<uintptr_t>(krPair.second) >> 1));
+      else
+        f(krPair.second, size_t{0});
+    }
+  }
+  // The keys offered whose entries are not made yet.
+  size_t GetNumberOfOfferedKeys() const { return m_cOffered; }
   // The plain find of code that must not throw: null when the key is absent.
   const TEntry* FindEntry(const TKey& kroKey) const {
     BeforeKey(kroKey);
     auto it = m_mapEntries.find(kroKey);
-    return it == m_mapEntries.end() ? nullptr : it->second;
+    return it == m_mapEntries.end() ? nullptr : Resolve(it);
   }
 
  protected:
   virtual void BeforeKey(const TKey&) const {}
   // Files a key without BeforeKey (a late filing), refusing a present one.
   void FileKey(const TKey& kroKey, TEntry* pEntry) const {
-    if (!m_mapEntries.emplace(kroKey, pEntry).second) {
-      X_THROW(ExceptionDuplicateDictionaryIndexEntry,
-              u"An entry already exists in this index with the key=%s! Insertion failed!\r\n",
-              GetKeyAsString(kroKey).GetLpcwstr());
-    }
+    if (!m_mapEntries.emplace(kroKey, pEntry).second) ThrowDuplicateKey(kroKey);
+  }
+  // Files the key of row iRow of a table, refusing a present one; the
+  // row's entry is made at the key's first use.
+  void OfferKey(const TKey& kroKey, size_t iRow) {
+    BeforeKey(kroKey);
+    if (!m_mapEntries.emplace(kroKey, reinterpret_cast<TEntry*>((static_cast<uintptr_t>(iRow) << 1) | 1u)).second)
+      ThrowDuplicateKey(kroKey);
+    ++m_cOffered;
+  }
+  // The entry of an offered row, which the index then owns; and what the
+  // index does once it is filed.
+  virtual TEntry* MakeOfferedEntry(size_t) const { return nullptr; }
+  virtual void AfterOfferedEntryMade(TEntry&) const {}
+  [[noreturn]] void ThrowDuplicateKey(const TKey& kroKey) const {
+    X_THROW(ExceptionDuplicateDictionaryIndexEntry,
+            u"An entry already exists in this index with the key=%s! Insertion failed!\r\n",
+            GetKeyAsString(kroKey).GetLpcwstr());
   }
   // Takes the key back when it is filed for this very entry.
   void UnfileKey(const TKey& kroKey, const TEntry* kpEntry) const {
@@ -132,6 +166,20 @@ class DictionaryIndexWithUnique : public DictionaryKeyedIndex<TKey, TEntry> {
   }
 
  private:
+  // An offered key holds its row number, tagged in the low bit (entries are
+  // never at odd addresses), until its entry is made.
+  static bool IsOffered(const TEntry* kpEntry) { return (reinterpret_cast<uintptr_t>(kpEntry) & 1u) != 0; }
+  TEntry* Resolve(typename Map::iterator it) const {
+    if (IsOffered(it->second)) {
+      TEntry* const pEntry = MakeOfferedEntry(reinterpret_cast<uintptr_t>(it->second) >> 1);
+      it->second = pEntry;
+      --m_cOffered;
+      AfterOfferedEntryMade(*pEntry);
+    }
+    return it->second;
+  }
+
   // Mutable: a const look-up may file the entries late.
   mutable Map m_mapEntries;
+  mutable size_t m_cOffered = 0;
 };

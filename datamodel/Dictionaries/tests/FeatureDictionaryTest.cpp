@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <new>
+#include <string>
 #include <thread>
 
 #include "CoreDllPerThreadStorage.h"
@@ -15,6 +16,7 @@
 #include "FeatureId.h"
 #include "FeatureNameIndex.h"
 #include "FeatureTableRows.h"
+#include "NarrowText.h"
 #include "RecordedReports.h"
 
 namespace featuredictionarytest {
@@ -110,6 +112,39 @@ TEST_F(FeatureDictionaryTest, ContextFeaturesPairWithTheirBaseFeatures) {
   EXPECT_EQ(CountReports(u"...() Failure!"), 0u);
   EXPECT_FALSE(FeatureId(DataModelIds::FEAT_KVND_JOB).TryToGetCorrespondingContextFeature());
   EXPECT_EQ(CountReports(u"The calculated context feature name, kvnd-job-context, for this feature"), 1u);
+}
+
+// The thread's name index, which files a row's names when a key first meets
+// them, answers every name as one filled with every entry at once, and
+// counts the names not yet filed.
+TEST_F(FeatureDictionaryTest, TheNameIndexAnswersAsOneFilledAtOnce) {
+  OnNewThread([&] {
+    Dictionary<FeatureDictionaryEntry> store;
+    store.AddIndex(std::make_unique<FeatureEnumIndex>());
+    FeatureNameIndex* eager = store.AddIndex(std::make_unique<FeatureNameIndex>());
+    FeatDictionary(store).AddAllEntries();
+    FeatureNameIndex* names = ThreadDictionary().GetFeatureNameIndex();
+    EXPECT_EQ(names->GetNumberOfKeys(), eager->GetNumberOfKeys());
+    auto expectSame = [&](const std::u16string& name) {
+      const FeatureDictionaryEntry* e = eager->FindEntry(CXString(name.c_str()));
+      const FeatureDictionaryEntry* l = names->FindEntry(CXString(name.c_str()));
+      ASSERT_EQ(l == nullptr, e == nullptr) << Narrow(name);
+      if (e != nullptr) {
+        EXPECT_EQ(l->GetFeatureEnum(), e->GetFeatureEnum()) << Narrow(name);
+      }
+    };
+    // Names asked before their rows' other names, the ends of the default
+    // names, and names of no row.
+    for (const char16_t* name : {u"media-col-default", u"media-col", u"media-col-context-default", u"media-col-context",
+                                 u"-default", u"default", u"value", u"Media-Col", u"", u"media-co"})
+      expectSame(name);
+    for (size_t i = 0; i < GetFeatureTableRowCount(); ++i) {
+      const std::u16string keyword = GetFeatureTableRows()[i].pszKeyword;
+      expectSame(keyword + u"-default");
+      expectSame(keyword);
+    }
+    EXPECT_EQ(names->GetNumberOfKeys(), 1593u);
+  });
 }
 
 // After builder k the store holds the rows of builders 1 to k.

@@ -201,4 +201,90 @@ TEST_F(DictionaryTest, AnEntryWithoutAnIndexIsRefusedAndFreed) {
   EXPECT_EQ(Reports(u"You probably should have called AddIndex() first."), 1u);
 }
 
+// A number index over a small table whose rows are offered: it counts the
+// entries it makes.
+class RowNumberIndex : public NumberIndex {
+ public:
+  static constexpr int32_t kanRows[] = {10, 20, 30};
+  void OfferRow(size_t iRow) { OfferKey(kanRows[iRow], iRow); }
+  mutable int cMade = 0;
+
+ protected:
+  TestEntry* MakeOfferedEntry(size_t iRow) const override {
+    ++cMade;
+    return new TestEntry{kanRows[iRow], CXString(u"row"), CXString(), 0, static_cast<int32_t>(iRow)};
+  }
+};
+
+// An offered row counts as filed; its entry is made at the first use of its
+// key (once), by whichever way the key is used, and a walk makes them all.
+TEST_F(DictionaryTest, AnOfferedRowsEntryIsMadeAtTheFirstUseOfItsKey) {
+  struct Case {
+    const char* pszUse;
+    void (*pfnUse)(Dictionary<TestEntry>&, RowNumberIndex&);
+    int cMade;
+  };
+  const Case kaCases[] = {
+      {"GetEntryRef", [](Dictionary<TestEntry>&, RowNumberIndex& r) { EXPECT_EQ(r.GetEntryRef(20).nPayload, 1); }, 1},
+      {"FindEntry", [](Dictionary<TestEntry>&, RowNumberIndex& r) { EXPECT_EQ(r.FindEntry(30)->nPayload, 2); }, 1},
+      {"FindEntry, twice", [](Dictionary<TestEntry>&, RowNumberIndex& r) { EXPECT_EQ(r.FindEntry(10), r.FindEntry(10)); }, 1},
+      {"an absent key", [](Dictionary<TestEntry>&, RowNumberIndex& r) { EXPECT_EQ(r.FindEntry(40), nullptr); }, 0},
+      {"an entry of a row's number",
+       [](Dictionary<TestEntry>& d, RowNumberIndex&) {
+         EXPECT_EQ(MessageOf([&] { d.AddEntry(Entry(20, u"twenty")); }),
+                   u"An entry already exists in this index with the key=20! Insertion failed!\r\n");
+       },
+       0},
+      {"an index added late",
+       [](Dictionary<TestEntry>& d, RowNumberIndex&) {
+         EXPECT_EQ(d.AddIndex(std::make_unique<GroupIndex>())->GetEntryRefs(0).size(), 3u);
+       },
+       3},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszUse);
+    Dictionary<TestEntry> d;
+    RowNumberIndex* rows = d.AddIndex(std::make_unique<RowNumberIndex>());
+    for (size_t i = 0; i < 3; ++i) rows->OfferRow(i);
+    EXPECT_EQ(d.GetNumberOfEntries(), 3u);
+    EXPECT_EQ(rows->cMade, 0);
+    c.pfnUse(d, *rows);
+    EXPECT_EQ(rows->cMade, c.cMade);
+    EXPECT_EQ(d.GetNumberOfEntries(), 3u);
+  }
+}
+
+// A walk meets offered keys where an eager fill would have put them, among
+// entries added before and after their first use.
+TEST_F(DictionaryTest, AWalkMeetsOfferedKeysInTheOrderOfAnEagerFill) {
+  class ManyRows : public NumberIndex {
+   public:
+    void OfferRow(size_t iRow) { OfferKey(static_cast<int32_t>(iRow * 7), iRow); }
+
+   protected:
+    TestEntry* MakeOfferedEntry(size_t iRow) const override {
+      return new TestEntry{static_cast<int32_t>(iRow * 7), CXString(u"row"), CXString(), 0, 0};
+    }
+  };
+  auto walk = [](bool fOffered) {
+    Dictionary<TestEntry> d;
+    ManyRows* rows = d.AddIndex(std::make_unique<ManyRows>());
+    rows->Reserve(300);
+    for (size_t i = 0; i < 300; ++i) {
+      if (fOffered)
+        rows->OfferRow(i);
+      else
+        d.AddEntry(std::unique_ptr<TestEntry>(new TestEntry{static_cast<int32_t>(i * 7), CXString(u"row"), CXString(), 0, 0}));
+    }
+    for (int32_t n : {700, 14, 1400, 21}) rows->FindEntry(n);
+    for (int32_t n = 1; n < 4000; n += 37) d.AddEntry(Entry(n * 7 + 3, u"late"));
+    std::vector<int32_t> v;
+    for (const TestEntry* kp : d.AddIndex(std::make_unique<GroupIndex>())->GetEntryRefs(0)) v.push_back(kp->nNumber);
+    return v;
+  };
+  const std::vector<int32_t> vEager = walk(false);
+  EXPECT_EQ(vEager.size(), 300u + 109u);
+  EXPECT_EQ(walk(true), vEager);
+}
+
 }  // namespace
