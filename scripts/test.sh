@@ -82,6 +82,12 @@ if [ "${ORDAN_SKIP_SANITIZERS:-0}" != "1" ]; then
   # ("Tracer caught signal 11"). Any other block it sizes as empty, so the
   # guess adds nothing: without it, memory kept only by such a block is still
   # not reported as leaked, and a real leak still is.
-  ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
+  # malloc_context_size=16: each allocation and free keeps its stack for the
+  # reports, and unwinding and storing 30 frames (the default) was a seventh
+  # of a print job's CPU time. 16 frames still reach past the standard
+  # library's, uninlined at -O0, into the code that allocated. Each
+  # suppression in lsan.supp matches the frame that called the allocator
+  # (the frame-pointer unwinder stops there in those libraries anyway).
+  ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0:malloc_context_size=16 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan -j "$TEST_JOBS" --output-on-failure --no-tests=error
 fi
