@@ -175,6 +175,11 @@ bool PendSetPrinter(DWORD level) {
   return TakeAt(g_pendingSets, level, &error);
 }
 
+bool AnswersDriverInfo(DWORD level) {
+  std::lock_guard<std::mutex> lock(g_seamLock);
+  return g_driverAnswers.count(level) != 0;
+}
+
 bool AnswerDriverInfo(DWORD level, LPBYTE buffer, DWORD cbBuf, LPDWORD needed, BOOL* result) {
   std::lock_guard<std::mutex> lock(g_seamLock);
   auto it = g_driverAnswers.find(level);
