@@ -561,33 +561,8 @@ LSTATUS QueryValue(const OpenKey& key, LPCWSTR lpValueName, LPDWORD lpType, LPBY
 
 LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
                        DWORD cbData) {
-  if (lpData == nullptr && cbData != 0) return ERROR_INVALID_PARAMETER;
-  OpenKey key;
-  LONG status = Resolve(hKey, &key);
-  if (status != ERROR_SUCCESS) return status;
-  if (key.usersRoot) return ERROR_ACCESS_DENIED;
-  status = Require(key, KEY_SET_VALUE);
-  if (status != ERROR_SUCCESS) return status;
-  bool tooLong = false;
-  RegistryName name = ValueName(lpValueName, &tooLong);
-  if (tooLong) return ERROR_INVALID_PARAMETER;
-  {
-    RegistryHive::Transaction tx(*key.hive, true);
-    status = tx.CheckKey(key.key);
-    if (status == ERROR_SUCCESS) status = tx.SetValue(key.key, name, dwType, lpData, cbData);
-    if (status == ERROR_SUCCESS) status = tx.Commit();
-  }
-  if (platreg::IsRegistryWriteWatched()) {
-    platreg::RegistryWriteRecord record;
-    if (key.hive) record.hive = key.hive->GetKind() == RegistryHive::Kind::Machine ? u"HKLM" : key.hive->Name();
-    record.keyPath = key.path;
-    if (lpValueName != nullptr) record.valueName.assign(lpValueName, BoundedLength(lpValueName, 32767));
-    record.type = dwType;
-    if (lpData != nullptr) record.data.assign(lpData, lpData + cbData);
-    record.status = status;
-    platreg::NotifyRegistryWrite(record);
-  }
-  return status;
+  const plat::RegistryValueToSet kValue{lpValueName, dwType, lpData, cbData};
+  return plat::RegistrySetValues(hKey, &kValue, 1);
 }
 
 LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
@@ -985,6 +960,45 @@ bool RegistryReadRecording::Seal(RegistryReadStamp& rStamp) {
     if (!notes.hive->Seal(&notes)) return false;
   rStamp.m_sealed = std::move(sealed);
   return true;
+}
+
+LSTATUS RegistrySetValues(HKEY hKey, const RegistryValueToSet* pValues, size_t cValues) {
+  for (size_t i = 0; i < cValues; ++i)
+    if (pValues[i].data == nullptr && pValues[i].size != 0) return ERROR_INVALID_PARAMETER;
+  OpenKey key;
+  LONG status = Resolve(hKey, &key);
+  if (status != ERROR_SUCCESS) return status;
+  if (key.usersRoot) return ERROR_ACCESS_DENIED;
+  status = Require(key, KEY_SET_VALUE);
+  if (status != ERROR_SUCCESS) return status;
+  std::vector<RegistryName> names;
+  names.reserve(cValues);
+  for (size_t i = 0; i < cValues; ++i) {
+    bool tooLong = false;
+    names.push_back(ValueName(pValues[i].name, &tooLong));
+    if (tooLong) return ERROR_INVALID_PARAMETER;
+  }
+  {
+    RegistryHive::Transaction tx(*key.hive, true);
+    status = tx.CheckKey(key.key);
+    for (size_t i = 0; status == ERROR_SUCCESS && i < cValues; ++i)
+      status = tx.SetValue(key.key, names[i], pValues[i].type, pValues[i].data, pValues[i].size);
+    if (status == ERROR_SUCCESS) status = tx.Commit();
+  }
+  if (platreg::IsRegistryWriteWatched()) {
+    for (size_t i = 0; i < cValues; ++i) {
+      const RegistryValueToSet& krValue = pValues[i];
+      platreg::RegistryWriteRecord record;
+      if (key.hive) record.hive = key.hive->GetKind() == RegistryHive::Kind::Machine ? u"HKLM" : key.hive->Name();
+      record.keyPath = key.path;
+      if (krValue.name != nullptr) record.valueName.assign(krValue.name, BoundedLength(krValue.name, 32767));
+      record.type = krValue.type;
+      if (krValue.data != nullptr) record.data.assign(krValue.data, krValue.data + krValue.size);
+      record.status = status;
+      platreg::NotifyRegistryWrite(record);
+    }
+  }
+  return status;
 }
 
 bool KeySecurityObjectName(HKEY hKey, std::u16string& rName) {

@@ -1,6 +1,7 @@
 #include "Spooler.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <iterator>
@@ -945,15 +946,33 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
     stamp[2 * i] = BYTE(parts[i] & 0xFF);
     stamp[2 * i + 1] = BYTE(parts[i] >> 8);
   }
-  SetText(key, u"Document", Text(info->pDocName));
-  SetText(key, u"Owner", caller.UserName());
-  SetText(key, u"OwnerSid", caller.Sid());
+  // The job's values in one commit.
+  const std::u16string document = Text(info->pDocName);
+  const std::u16string datatype = info->pDatatype != nullptr ? Text(info->pDatatype) : std::u16string(u"RAW");
   // Enough of the owner to write the job's file as it at the end.
-  SetDword(key, u"OwnerAdministrator", caller.IsAdministrator() ? 1 : 0);
-  SetDword(key, u"OwnerIntegrity", caller.IntegrityLevel());
-  SetText(key, u"Datatype", info->pDatatype != nullptr ? Text(info->pDatatype) : std::u16string(u"RAW"));
-  if (!outputFile.empty()) SetText(key, u"OutputFile", outputFile);
-  RegSetValueExW(key, u"Submitted", 0, REG_BINARY, stamp, sizeof(stamp));
+  auto bytesOf = [](DWORD value) {
+    return std::array<BYTE, 4>{BYTE(value), BYTE(value >> 8), BYTE(value >> 16), BYTE(value >> 24)};
+  };
+  const std::array<BYTE, 4> administrator = bytesOf(caller.IsAdministrator() ? 1 : 0);
+  const std::array<BYTE, 4> integrity = bytesOf(caller.IntegrityLevel());
+  auto text = [](LPCWSTR name, const std::u16string& value) {
+    return plat::RegistryValueToSet{name, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                                    DWORD((value.size() + 1) * sizeof(char16_t))};
+  };
+  auto dword = [](LPCWSTR name, const std::array<BYTE, 4>& value) {
+    return plat::RegistryValueToSet{name, REG_DWORD, value.data(), DWORD(value.size())};
+  };
+  std::vector<plat::RegistryValueToSet> values = {
+      text(u"Document", document),
+      text(u"Owner", caller.UserName()),
+      text(u"OwnerSid", caller.Sid()),
+      dword(u"OwnerAdministrator", administrator),
+      dword(u"OwnerIntegrity", integrity),
+      text(u"Datatype", datatype),
+  };
+  if (!outputFile.empty()) values.push_back(text(u"OutputFile", outputFile));
+  values.push_back(plat::RegistryValueToSet{u"Submitted", REG_BINARY, stamp, sizeof(stamp)});
+  plat::RegistrySetValues(key, values.data(), values.size());
   RegCloseKey(key);
   if (!BeginJobData(hPrinter, printer, jobId)) {
     const DWORD error = GetLastError();
