@@ -142,7 +142,8 @@ LONG ResolvePredefined(HKEY h, OpenKey* out) {
   return ERROR_SUCCESS;
 }
 
-LONG Resolve(HKEY h, OpenKey* out) {
+// fWhole: the handle's path and cursors too, which a value's read does not use.
+LONG Resolve(HKEY h, OpenKey* out, bool fWhole = true) {
   if (h == nullptr) return ERROR_INVALID_HANDLE;
   if (IsPredefined(h)) {
     LONG status = ResolvePredefined(h, out);
@@ -157,7 +158,14 @@ LONG Resolve(HKEY h, OpenKey* out) {
   std::lock_guard<std::mutex> lock(g_handlesLock);
   auto it = g_handles.find(reinterpret_cast<uintptr_t>(h));
   if (it == g_handles.end()) return ERROR_INVALID_HANDLE;
-  *out = it->second;
+  if (fWhole) {
+    *out = it->second;
+    return ERROR_SUCCESS;
+  }
+  out->hive = it->second.hive;
+  out->key = it->second.key;
+  out->granted = it->second.granted;
+  out->usersRoot = it->second.usersRoot;
   return ERROR_SUCCESS;
 }
 
@@ -512,10 +520,11 @@ LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPD
                          LPDWORD lpcbData) {
   if (lpReserved != nullptr || (lpData != nullptr && lpcbData == nullptr)) return ERROR_INVALID_PARAMETER;
   OpenKey key;
-  LONG status = Resolve(hKey, &key);
+  const bool fWatched = platreg::IsRegistryQueryWatched();
+  LONG status = Resolve(hKey, &key, fWatched);
   if (status != ERROR_SUCCESS) return status;
   status = QueryValue(key, lpValueName, lpType, lpData, lpcbData);
-  if (platreg::IsRegistryQueryWatched()) {
+  if (fWatched) {
     platreg::RegistryQueryRecord record;
     if (key.hive) record.hive = key.hive->GetKind() == RegistryHive::Kind::Machine ? u"HKLM" : key.hive->Name();
     record.keyPath = key.path;
