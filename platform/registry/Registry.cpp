@@ -919,19 +919,24 @@ struct RegistryReadRecording::Running {
 
 bool RegistryReadStamp::Holds() const {
   if (!m_sealed || m_sealed->rootGeneration != PlatformRoot::Generation()) return false;
-  std::string descriptors;
-  if (!DescriptorsStamp(m_sealed->fileDescriptors, descriptors) || descriptors != m_sealed->descriptors)
+  // Asked several times a page: the buffers are the thread's, or on the
+  // stack for the few hives a stamp has.
+  thread_local std::string t_descriptors;
+  if (!DescriptorsStamp(m_sealed->fileDescriptors, t_descriptors) || t_descriptors != m_sealed->descriptors)
     return false;
   for (const std::string& path : m_sealed->missingHives)
     if (RegistryHive::HiveFileExists(path)) return false;
   std::lock_guard<std::mutex> lock(m_sealed->lock);
-  std::vector<std::array<unsigned char, 48>> now(m_sealed->hives.size());
-  for (size_t i = 0; i < now.size(); ++i)
+  const size_t kcHives = m_sealed->hives.size();
+  std::array<std::array<unsigned char, 48>, 4> few;
+  std::vector<std::array<unsigned char, 48>> many(kcHives > few.size() ? kcHives : 0);
+  std::array<unsigned char, 48>* const now = kcHives > few.size() ? many.data() : few.data();
+  for (size_t i = 0; i < kcHives; ++i)
     if (!m_sealed->hives[i].hive->StillHolds(m_sealed->hives[i], now[i].data())) return false;
   // What held at the header of now holds there: a key's last write only
   // grows, and a key gone stays gone. The next check of the same state then
   // reads no file.
-  for (size_t i = 0; i < now.size(); ++i) {
+  for (size_t i = 0; i < kcHives; ++i) {
     std::memcpy(m_sealed->hives[i].header, now[i].data(), now[i].size());
     RegistryHive::NoteAgain(m_sealed->hives[i], now[i].data());
   }
