@@ -5,7 +5,11 @@
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "PlatformHandles.h"
+#include "PlatformRoot.h"
 #include "PlatformSecurity.h"
+
+#include <map>
+#include <mutex>
 
 #include <string>
 #include <string_view>
@@ -32,11 +36,21 @@ CXString MakeKernelName(const CXString& krcsName) {
   return CXString(strResult.c_str());
 }
 
-}  // namespace
+// The mutexes opened once for the process, by name; those of another root,
+// or inherited through fork, are not used.
+struct KeptMutexes {
+  std::mutex lock;
+  DWORD dwProcess = 0;
+  uint64_t uRootGeneration = 0;
+  std::map<std::u16string, HANDLE> handles;
+};
 
-XMutex::XMutex(const CXString& krcsName) : m_hMutex(nullptr), m_csName(krcsName) {
-  X_ASSERT(!m_csName.IsEmpty(), u"Coding error - empty Mutex names are not allowed");
-  m_csName = MakeKernelName(krcsName);
+KeptMutexes& Kept() {
+  static KeptMutexes* s_pKept = new KeptMutexes;
+  return *s_pKept;
+}
+
+HANDLE CreateOpenToAll(const CXString& krcsName) {
   // A null access list, labelled low: processes of every account and every
   // integrity level may open the mutex to wait on it and release it.
   plat::ObjectSecurity oOpenToAll;
@@ -45,8 +59,44 @@ XMutex::XMutex(const CXString& krcsName) : m_hMutex(nullptr), m_csName(krcsName)
   oOpenToAll.labelLevel = 0x1000;
   oOpenToAll.labelPolicy = 0x1;
   SECURITY_ATTRIBUTES oAttributes{sizeof(SECURITY_ATTRIBUTES), &oOpenToAll, FALSE};
-  m_hMutex = CreateMutexW(&oAttributes, FALSE, m_csName.GetLpcwstr());
-  const DWORD dwCreateError = GetLastError();
+  return CreateMutexW(&oAttributes, FALSE, krcsName.GetLpcwstr());
+}
+
+}  // namespace
+
+XMutex::XMutex(const CXString& krcsName, bool fKeptOpen)
+    : m_hMutex(nullptr), m_csName(krcsName), m_fKeptOpen(fKeptOpen) {
+  X_ASSERT(!m_csName.IsEmpty(), u"Coding error - empty Mutex names are not allowed");
+  m_csName = MakeKernelName(krcsName);
+  DWORD dwCreateError = ERROR_SUCCESS;
+  if (m_fKeptOpen) {
+    KeptMutexes& roKept = Kept();
+    std::lock_guard<std::mutex> oGuard(roKept.lock);
+    const DWORD kdwProcess = GetCurrentProcessId();
+    const uint64_t kuGeneration = plat::PlatformRoot::Generation();
+    if (roKept.dwProcess != kdwProcess) {
+      // A forked child shares the parent's descriptions: it opens its own.
+      roKept.handles.clear();
+    } else if (roKept.uRootGeneration != kuGeneration) {
+      for (const auto& kEntry : roKept.handles) CloseHandle(kEntry.second);
+      roKept.handles.clear();
+    }
+    roKept.dwProcess = kdwProcess;
+    roKept.uRootGeneration = kuGeneration;
+    const std::u16string kstrName(m_csName.GetLpcwstr(), size_t(m_csName.GetLength()));
+    const auto kIt = roKept.handles.find(kstrName);
+    if (kIt != roKept.handles.end()) {
+      m_hMutex = kIt->second;
+      dwCreateError = ERROR_ALREADY_EXISTS;
+    } else {
+      m_hMutex = CreateOpenToAll(m_csName);
+      dwCreateError = GetLastError();
+      if (m_hMutex != nullptr) roKept.handles.emplace(kstrName, m_hMutex);
+    }
+  } else {
+    m_hMutex = CreateOpenToAll(m_csName);
+    dwCreateError = GetLastError();
+  }
   if (m_hMutex == nullptr)
     X_ASSERT(m_hMutex, u"Unable to create mutex: %s.  Error Condition: %d", m_csName, static_cast<int>(dwCreateError));
   SetLastError(dwCreateError);
@@ -57,6 +107,7 @@ XMutex::~XMutex() {
   const DebugMessageCategories kCategories = DebugMessageCategories::utils | DebugMessageCategories::proc_threads;
   X_DEBUG_MSG(kCategories, u"Releasing Mutex, Closing Handle");
   if (!ReleaseMutex(m_hMutex)) X_DEBUG_MSG(kCategories, u"Failed to Release Mutex!  Error: %d", static_cast<int>(GetLastError()));
+  if (m_fKeptOpen) return;
   if (!CloseHandle(m_hMutex))
     X_DEBUG_MSG(kCategories, u"Failed to Close Mutex Handle!  Error: %d", static_cast<int>(GetLastError()));
 }

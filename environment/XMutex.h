@@ -11,7 +11,9 @@ class TOOLBASE_API XMutex {
   // Creates or opens the mutex. A backslash is kept only after a "Global\"
   // or "Local\" prefix; every other one becomes "_". The thread's last error
   // is left as creation left it (ERROR_ALREADY_EXISTS when it existed).
-  explicit XMutex(const CXString& krcsName);
+  // fKeptOpen: the process opens the name once and keeps it open for every
+  // later XMutex of the name (a lock taken again and again opens nothing).
+  explicit XMutex(const CXString& krcsName, bool fKeptOpen = false);
   virtual ~XMutex();
   XMutex(const XMutex&) = delete;
   XMutex& operator=(const XMutex&) = delete;
@@ -30,4 +32,5 @@ class TOOLBASE_API XMutex {
  private:
   HANDLE m_hMutex;
   CXString m_csName;
+  bool m_fKeptOpen;
 };

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <thread>
@@ -6,6 +8,7 @@
 #include "../../utilities/registry/tests/RegistryKeyTestSupport.h"
 #include "Identity.h"
 #include "LastError.h"
+#include "PlatformHandles.h"
 #include "XMutex.h"
 
 namespace {
@@ -72,6 +75,43 @@ TEST_F(XMutexTest, EveryAccountAndLevelOpensTheSameMutex) {
   }
   stage = 2;
   holder.join();
+}
+
+// A mutex the process keeps open is still one lock for its threads and for
+// other processes: held by one, the others do not get it; let go, it is had.
+TEST_F(XMutexTest, AMutexKeptOpenExcludesOtherThreadsAndProcesses) {
+  const CXString csName(u"Global\\XMutexTest_Kept");
+  const auto ChildGetsIt = [&] {
+    const pid_t child = fork();
+    if (child == 0) {
+      XMutex oMutex(csName, true);
+      _exit(oMutex.Wait(0) == WAIT_OBJECT_0 ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  };
+  std::atomic<int> stage{0};
+  std::thread holder([&] {
+    XMutex oMutex(csName, true);
+    EXPECT_TRUE(oMutex.WaitWithRetry(100, 10));
+    stage = 1;
+    while (stage != 2) std::this_thread::yield();
+  });
+  while (stage != 1) std::this_thread::yield();
+  {
+    XMutex oMutex(csName, true);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
+    EXPECT_EQ(oMutex.Wait(0), DWORD(WAIT_TIMEOUT));
+  }
+  EXPECT_FALSE(ChildGetsIt());
+  stage = 2;
+  holder.join();
+  {
+    XMutex oMutex(csName, true);
+    EXPECT_TRUE(oMutex.WaitWithRetry(10, 3));
+    EXPECT_FALSE(ChildGetsIt());
+  }
+  EXPECT_TRUE(ChildGetsIt());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "Identity.h"
+#include "IdentityUserName.h"
 
 #include "CodePages.h"
 #include "PlatformInternal.h"
@@ -209,13 +210,20 @@ std::u16string Identity::HostAccountSid(unsigned uid) {
   return u"S-1-5-21-1000-1000-1000-" + Ascii(std::to_string(1000ull + uid));
 }
 
-Identity Identity::Process() {
-  std::lock_guard<std::mutex> lock(g_processLock);
+namespace {
+// The process's identity, made at its first use; the caller holds g_processLock.
+const Identity& ProcessLocked() {
   if (!g_processKnown) {
     g_process = AccountOfThisProcess();
     g_processKnown = true;
   }
   return g_process;
+}
+}  // namespace
+
+Identity Identity::Process() {
+  std::lock_guard<std::mutex> lock(g_processLock);
+  return ProcessLocked();
 }
 
 void Identity::SetProcess(const Identity& identity) {
@@ -228,6 +236,12 @@ void Identity::SetProcess(const Identity& identity) {
 Identity Identity::Current() {
   if (t_identity.set) return t_identity.identity;
   return Process();
+}
+
+std::u16string CurrentUserName() {
+  if (t_identity.set) return t_identity.identity.UserName();
+  std::lock_guard<std::mutex> lock(g_processLock);
+  return ProcessLocked().UserName();
 }
 
 bool Identity::IsThreadActingAsOther() { return t_identity.set; }

@@ -142,7 +142,8 @@ LONG ResolvePredefined(HKEY h, OpenKey* out) {
   return ERROR_SUCCESS;
 }
 
-LONG Resolve(HKEY h, OpenKey* out) {
+// fWhole: the handle's path and cursors too, which a value's read does not use.
+LONG Resolve(HKEY h, OpenKey* out, bool fWhole = true) {
   if (h == nullptr) return ERROR_INVALID_HANDLE;
   if (IsPredefined(h)) {
     LONG status = ResolvePredefined(h, out);
@@ -157,7 +158,14 @@ LONG Resolve(HKEY h, OpenKey* out) {
   std::lock_guard<std::mutex> lock(g_handlesLock);
   auto it = g_handles.find(reinterpret_cast<uintptr_t>(h));
   if (it == g_handles.end()) return ERROR_INVALID_HANDLE;
-  *out = it->second;
+  if (fWhole) {
+    *out = it->second;
+    return ERROR_SUCCESS;
+  }
+  out->hive = it->second.hive;
+  out->key = it->second.key;
+  out->granted = it->second.granted;
+  out->usersRoot = it->second.usersRoot;
   return ERROR_SUCCESS;
 }
 
@@ -512,10 +520,11 @@ LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPD
                          LPDWORD lpcbData) {
   if (lpReserved != nullptr || (lpData != nullptr && lpcbData == nullptr)) return ERROR_INVALID_PARAMETER;
   OpenKey key;
-  LONG status = Resolve(hKey, &key);
+  const bool fWatched = platreg::IsRegistryQueryWatched();
+  LONG status = Resolve(hKey, &key, fWatched);
   if (status != ERROR_SUCCESS) return status;
   status = QueryValue(key, lpValueName, lpType, lpData, lpcbData);
-  if (platreg::IsRegistryQueryWatched()) {
+  if (fWatched) {
     platreg::RegistryQueryRecord record;
     if (key.hive) record.hive = key.hive->GetKind() == RegistryHive::Kind::Machine ? u"HKLM" : key.hive->Name();
     record.keyPath = key.path;
@@ -561,33 +570,8 @@ LSTATUS QueryValue(const OpenKey& key, LPCWSTR lpValueName, LPDWORD lpType, LPBY
 
 LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
                        DWORD cbData) {
-  if (lpData == nullptr && cbData != 0) return ERROR_INVALID_PARAMETER;
-  OpenKey key;
-  LONG status = Resolve(hKey, &key);
-  if (status != ERROR_SUCCESS) return status;
-  if (key.usersRoot) return ERROR_ACCESS_DENIED;
-  status = Require(key, KEY_SET_VALUE);
-  if (status != ERROR_SUCCESS) return status;
-  bool tooLong = false;
-  RegistryName name = ValueName(lpValueName, &tooLong);
-  if (tooLong) return ERROR_INVALID_PARAMETER;
-  {
-    RegistryHive::Transaction tx(*key.hive, true);
-    status = tx.CheckKey(key.key);
-    if (status == ERROR_SUCCESS) status = tx.SetValue(key.key, name, dwType, lpData, cbData);
-    if (status == ERROR_SUCCESS) status = tx.Commit();
-  }
-  if (platreg::IsRegistryWriteWatched()) {
-    platreg::RegistryWriteRecord record;
-    if (key.hive) record.hive = key.hive->GetKind() == RegistryHive::Kind::Machine ? u"HKLM" : key.hive->Name();
-    record.keyPath = key.path;
-    if (lpValueName != nullptr) record.valueName.assign(lpValueName, BoundedLength(lpValueName, 32767));
-    record.type = dwType;
-    if (lpData != nullptr) record.data.assign(lpData, lpData + cbData);
-    record.status = status;
-    platreg::NotifyRegistryWrite(record);
-  }
-  return status;
+  const plat::RegistryValueToSet kValue{lpValueName, dwType, lpData, cbData};
+  return plat::RegistrySetValues(hKey, &kValue, 1);
 }
 
 LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
@@ -935,19 +919,24 @@ struct RegistryReadRecording::Running {
 
 bool RegistryReadStamp::Holds() const {
   if (!m_sealed || m_sealed->rootGeneration != PlatformRoot::Generation()) return false;
-  std::string descriptors;
-  if (!DescriptorsStamp(m_sealed->fileDescriptors, descriptors) || descriptors != m_sealed->descriptors)
+  // Asked several times a page: the buffers are the thread's, or on the
+  // stack for the few hives a stamp has.
+  thread_local std::string t_descriptors;
+  if (!DescriptorsStamp(m_sealed->fileDescriptors, t_descriptors) || t_descriptors != m_sealed->descriptors)
     return false;
   for (const std::string& path : m_sealed->missingHives)
     if (RegistryHive::HiveFileExists(path)) return false;
   std::lock_guard<std::mutex> lock(m_sealed->lock);
-  std::vector<std::array<unsigned char, 48>> now(m_sealed->hives.size());
-  for (size_t i = 0; i < now.size(); ++i)
+  const size_t kcHives = m_sealed->hives.size();
+  std::array<std::array<unsigned char, 48>, 4> few;
+  std::vector<std::array<unsigned char, 48>> many(kcHives > few.size() ? kcHives : 0);
+  std::array<unsigned char, 48>* const now = kcHives > few.size() ? many.data() : few.data();
+  for (size_t i = 0; i < kcHives; ++i)
     if (!m_sealed->hives[i].hive->StillHolds(m_sealed->hives[i], now[i].data())) return false;
   // What held at the header of now holds there: a key's last write only
   // grows, and a key gone stays gone. The next check of the same state then
   // reads no file.
-  for (size_t i = 0; i < now.size(); ++i) {
+  for (size_t i = 0; i < kcHives; ++i) {
     std::memcpy(m_sealed->hives[i].header, now[i].data(), now[i].size());
     RegistryHive::NoteAgain(m_sealed->hives[i], now[i].data());
   }
@@ -985,6 +974,45 @@ bool RegistryReadRecording::Seal(RegistryReadStamp& rStamp) {
     if (!notes.hive->Seal(&notes)) return false;
   rStamp.m_sealed = std::move(sealed);
   return true;
+}
+
+LSTATUS RegistrySetValues(HKEY hKey, const RegistryValueToSet* pValues, size_t cValues) {
+  for (size_t i = 0; i < cValues; ++i)
+    if (pValues[i].data == nullptr && pValues[i].size != 0) return ERROR_INVALID_PARAMETER;
+  OpenKey key;
+  LONG status = Resolve(hKey, &key);
+  if (status != ERROR_SUCCESS) return status;
+  if (key.usersRoot) return ERROR_ACCESS_DENIED;
+  status = Require(key, KEY_SET_VALUE);
+  if (status != ERROR_SUCCESS) return status;
+  std::vector<RegistryName> names;
+  names.reserve(cValues);
+  for (size_t i = 0; i < cValues; ++i) {
+    bool tooLong = false;
+    names.push_back(ValueName(pValues[i].name, &tooLong));
+    if (tooLong) return ERROR_INVALID_PARAMETER;
+  }
+  {
+    RegistryHive::Transaction tx(*key.hive, true);
+    status = tx.CheckKey(key.key);
+    for (size_t i = 0; status == ERROR_SUCCESS && i < cValues; ++i)
+      status = tx.SetValue(key.key, names[i], pValues[i].type, pValues[i].data, pValues[i].size);
+    if (status == ERROR_SUCCESS) status = tx.Commit();
+  }
+  if (platreg::IsRegistryWriteWatched()) {
+    for (size_t i = 0; i < cValues; ++i) {
+      const RegistryValueToSet& krValue = pValues[i];
+      platreg::RegistryWriteRecord record;
+      if (key.hive) record.hive = key.hive->GetKind() == RegistryHive::Kind::Machine ? u"HKLM" : key.hive->Name();
+      record.keyPath = key.path;
+      if (krValue.name != nullptr) record.valueName.assign(krValue.name, BoundedLength(krValue.name, 32767));
+      record.type = krValue.type;
+      if (krValue.data != nullptr) record.data.assign(krValue.data, krValue.data + krValue.size);
+      record.status = status;
+      platreg::NotifyRegistryWrite(record);
+    }
+  }
+  return status;
 }
 
 bool KeySecurityObjectName(HKEY hKey, std::u16string& rName) {

@@ -196,6 +196,17 @@ namespace plat {
 // The name the descriptor of an open key (or a predefined key) is kept
 // under (PlatformSecurity.h); false for a handle that is not a key.
 PLATREG_API bool KeySecurityObjectName(HKEY hKey, std::u16string& rName);
+// A value for RegistrySetValues.
+struct RegistryValueToSet {
+  LPCWSTR name;
+  DWORD type;
+  const BYTE* data;
+  DWORD size;
+};
+// Sets the values of a key as RegSetValueExW sets one, all in one commit:
+// another process sees them all or none; the first failure ends it with
+// none set.
+PLATREG_API LSTATUS RegistrySetValues(HKEY hKey, const RegistryValueToSet* pValues, size_t cValues);
 // The state of the registry as this process reads it, as an opaque text: two
 // equal texts mean that no change reached the registry, from any process,
 // between the two calls, so an answer read in between still holds. False

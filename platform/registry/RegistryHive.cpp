@@ -1243,6 +1243,13 @@ bool RegistryHive::Seal(ReadNotes* notes) {
 }
 
 bool RegistryHive::StillHolds(const ReadNotes& notes, unsigned char now[48]) {
+  {
+    // The usual case: no commit since the reads, from any process.
+    std::lock_guard<FairLock> lock(m_lock);
+    if (m_db != nullptr && m_pid == int(GetCurrentProcessId()) && SharedHeader(now) &&
+        std::memcmp(now, notes.header, sizeof(notes.header)) == 0)
+      return true;
+  }
   Transaction tx(*this, false);
   if (tx.Status() != ERROR_SUCCESS || !tx.m_cached) return false;
   std::memcpy(now, m_cache->header, 48);

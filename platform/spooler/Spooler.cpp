@@ -1,6 +1,7 @@
 #include "Spooler.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <iterator>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "CodePages.h"
@@ -318,23 +320,16 @@ BOOL ClosePrinter(HANDLE hPrinter) {
   return TRUE;
 }
 
-BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPDWORD pcbNeeded) {
-  CountCall("GetPrinterW");
-  // The user's own DEVMODE (level 9) belongs to the caller, not to the spooler.
-  const std::u16string user = Level == 9 ? plat::Identity::Current().Sid() : std::u16string();
-  // The handle's kept key is read as it was opened, by the spooler: no
-  // change of identity for the reads.
-  std::u16string name;
-  HKEY key = nullptr;
-  DWORD attributes = 0;
-  const bool fLevel = Level == 2 || Level == 4 || Level == 5 || Level == 7 || Level == 8 || Level == 9;
-  if (!OpenPrinterKeyAtLevel(hPrinter, fLevel, name, key, &attributes)) return FALSE;
-  DWORD error = 0;
-  if (seam::RefuseGetPrinterLevel(Level, &error)) {
-    if (pcbNeeded != nullptr) *pcbNeeded = 0;
-    SetLastError(error);
-    return FALSE;
-  }
+namespace {
+
+// The last answer of each printer, level and (for the user's own DEVMODE)
+// user, laid out, with the registry's state it was read in: a driver asks for
+// its printer's information several times a page.
+RegistryStateCache<std::tuple<std::u16string, DWORD, std::u16string>, Packer::Image> g_printerAnswers;
+
+// GetPrinterW's answer at a level, read through the printer's key.
+Packer::Image ReadPrinterInfo(HKEY key, DWORD Level, const std::u16string& name, DWORD attributes,
+                              const std::u16string& user) {
   // Only the values the level shows are read.
   const bool f2 = Level == 2;
   auto text = [&](bool fWanted, LPCWSTR pszName) {
@@ -372,16 +367,6 @@ BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPD
   }
   std::vector<BYTE> userDevmode;
   if (Level == 9) ReadRaw(key, (u"DevMode " + user).c_str(), &userDevmode);
-  // The structure is laid out locally; a failed read of the seam still
-  // answers the size it would need.
-  auto emit = [&](const void* local, size_t size, Packer& packer) -> BOOL {
-    if (pPrinter != nullptr && cbBuf >= packer.Size() && seam::FailGetPrinterRead(Level, &error)) {
-      if (pcbNeeded != nullptr) *pcbNeeded = packer.Size();
-      SetLastError(error);
-      return FALSE;
-    }
-    return packer.Emit(local, size, pPrinter, cbBuf, pcbNeeded);
-  };
   switch (Level) {
     case 4: {
       PRINTER_INFO_4W info{};
@@ -389,7 +374,7 @@ BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPD
       Packer packer(sizeof(info));
       packer.Add(&info.pPrinterName, name);
       packer.Add(&info.pServerName, server);
-      return emit(&info, sizeof(info), packer);
+      return packer.Lay(&info, sizeof(info));
     }
     case 5: {
       PRINTER_INFO_5W info{};
@@ -399,21 +384,21 @@ BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPD
       Packer packer(sizeof(info));
       packer.Add(&info.pPrinterName, name);
       packer.Add(&info.pPortName, port ? port : std::optional<std::u16string>(u""));
-      return emit(&info, sizeof(info), packer);
+      return packer.Lay(&info, sizeof(info));
     }
     case 7: {
       PRINTER_INFO_7W info{};
       info.dwAction = action;
       Packer packer(sizeof(info));
       packer.Add(&info.pszObjectGUID, action == DSPRINT_PUBLISH ? guid : std::nullopt);
-      return emit(&info, sizeof(info), packer);
+      return packer.Lay(&info, sizeof(info));
     }
     case 8:
     case 9: {
       PRINTER_INFO_8W info{};
       Packer packer(sizeof(info));
       packer.AddBlock(reinterpret_cast<void**>(&info.pDevMode), Level == 8 ? devmode : userDevmode);
-      return emit(&info, sizeof(info), packer);
+      return packer.Lay(&info, sizeof(info));
     }
     default:
       break;
@@ -433,7 +418,52 @@ BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPD
   packer.Add(&info.pDatatype, datatype ? *datatype : std::u16string(u"RAW"));
   packer.Add(&info.pSepFile, sepFile);
   packer.Add(&info.pParameters, parameters);
-  return emit(&info, sizeof(info), packer);
+  return packer.Lay(&info, sizeof(info));
+}
+
+}  // namespace
+
+BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPDWORD pcbNeeded) {
+  CountCall("GetPrinterW");
+  // The user's own DEVMODE (level 9) belongs to the caller, not to the spooler.
+  const std::u16string user = Level == 9 ? plat::Identity::Current().Sid() : std::u16string();
+  const bool fLevel = Level == 2 || Level == 4 || Level == 5 || Level == 7 || Level == 8 || Level == 9;
+  std::u16string name;
+  if (!PrinterNameAtLevel(hPrinter, fLevel, name)) return FALSE;
+  // The seams apply to every answer, kept or read; a failed read of the seam
+  // still answers the size it would need.
+  auto Answer = [&](const Packer::Image& krImage) -> BOOL {
+    DWORD error = 0;
+    if (seam::RefuseGetPrinterLevel(Level, &error)) {
+      if (pcbNeeded != nullptr) *pcbNeeded = 0;
+      SetLastError(error);
+      return FALSE;
+    }
+    const DWORD kcbNeeded = DWORD(krImage.bytes.size());
+    if (pPrinter != nullptr && cbBuf >= kcbNeeded && seam::FailGetPrinterRead(Level, &error)) {
+      if (pcbNeeded != nullptr) *pcbNeeded = kcbNeeded;
+      SetLastError(error);
+      return FALSE;
+    }
+    return Packer::Place(krImage, pPrinter, cbBuf, pcbNeeded);
+  };
+  const auto kKey = std::make_tuple(name, Level, user);
+  BOOL fAnswered = FALSE;
+  // A kept answer holds only while the printer's key it was read from
+  // stands: the handle's key needs no read of its own then.
+  if (g_printerAnswers.Recall(kKey, [&](const Packer::Image& krImage) { fAnswered = Answer(krImage); }))
+    return fAnswered;
+  plat::RegistryReadRecording recording;
+  // The handle's kept key is read as it was opened, by the spooler: no
+  // change of identity for the reads.
+  HKEY key = nullptr;
+  DWORD attributes = 0;
+  if (!OpenPrinterKeyAtLevel(hPrinter, fLevel, name, key, &attributes)) return FALSE;
+  Packer::Image image = ReadPrinterInfo(key, Level, name, attributes, user);
+  fAnswered = Answer(image);
+  plat::RegistryReadStamp stamp;
+  if (recording.Seal(stamp)) g_printerAnswers.Keep(kKey, std::move(stamp), std::move(image));
+  return fAnswered;
 }
 
 BOOL AddPrinterDriverW(LPWSTR, DWORD Level, LPBYTE pDriverInfo) {
@@ -519,12 +549,9 @@ platspool::RegistryStateCache<std::pair<std::u16string, DWORD>, platspool::Packe
 BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR, DWORD Level, LPBYTE pDriverInfo, DWORD cbBuf,
                        LPDWORD pcbNeeded) {
   CountCall("GetPrinterDriverW");
-  AsSpooler self;
+  const bool kfLevel = (Level >= 1 && Level <= 3) || Level == 6;
   std::u16string name;
-  HKEY key = nullptr;
-  if (!OpenPrinterKeyAtLevel(hPrinter, (Level >= 1 && Level <= 3) || Level == 6, name, key)) return FALSE;
-  BOOL answered = FALSE;
-  if (seam::AnswerDriverInfo(Level, pDriverInfo, cbBuf, pcbNeeded, &answered)) return answered;
+  if (!PrinterNameAtLevel(hPrinter, kfLevel, name)) return FALSE;
   // Damaged information arrives all the same, with the error.
   auto Answer = [Level](const Packer::Image& krImage, LPBYTE pBuffer, DWORD cb, LPDWORD pcb) {
     if (!Packer::Place(krImage, pBuffer, cb, pcb)) return FALSE;
@@ -537,10 +564,17 @@ BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR, DWORD Level, LPBYTE pDriverInfo,
   };
   const auto kKey = std::make_pair(name, Level);
   BOOL fAnswered = FALSE;
-  if (g_printerDriverAnswers.Recall(kKey, [&](const Packer::Image& krImage) {
+  // A kept answer holds only while the printer's key it was read from
+  // stands: the handle's key needs no read of its own then.
+  if (!seam::AnswersDriverInfo(Level) && g_printerDriverAnswers.Recall(kKey, [&](const Packer::Image& krImage) {
         fAnswered = Answer(krImage, pDriverInfo, cbBuf, pcbNeeded);
       }))
     return fAnswered;
+  AsSpooler self;
+  HKEY key = nullptr;
+  if (!OpenPrinterKeyAtLevel(hPrinter, kfLevel, name, key)) return FALSE;
+  BOOL answered = FALSE;
+  if (seam::AnswerDriverInfo(Level, pDriverInfo, cbBuf, pcbNeeded, &answered)) return answered;
   plat::RegistryReadRecording recording;
   const std::optional<std::u16string> driver = ReadText(key, u"Printer Driver");
   DRIVER_INFO_6W info{};
@@ -912,15 +946,33 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
     stamp[2 * i] = BYTE(parts[i] & 0xFF);
     stamp[2 * i + 1] = BYTE(parts[i] >> 8);
   }
-  SetText(key, u"Document", Text(info->pDocName));
-  SetText(key, u"Owner", caller.UserName());
-  SetText(key, u"OwnerSid", caller.Sid());
+  // The job's values in one commit.
+  const std::u16string document = Text(info->pDocName);
+  const std::u16string datatype = info->pDatatype != nullptr ? Text(info->pDatatype) : std::u16string(u"RAW");
   // Enough of the owner to write the job's file as it at the end.
-  SetDword(key, u"OwnerAdministrator", caller.IsAdministrator() ? 1 : 0);
-  SetDword(key, u"OwnerIntegrity", caller.IntegrityLevel());
-  SetText(key, u"Datatype", info->pDatatype != nullptr ? Text(info->pDatatype) : std::u16string(u"RAW"));
-  if (!outputFile.empty()) SetText(key, u"OutputFile", outputFile);
-  RegSetValueExW(key, u"Submitted", 0, REG_BINARY, stamp, sizeof(stamp));
+  auto bytesOf = [](DWORD value) {
+    return std::array<BYTE, 4>{BYTE(value), BYTE(value >> 8), BYTE(value >> 16), BYTE(value >> 24)};
+  };
+  const std::array<BYTE, 4> administrator = bytesOf(caller.IsAdministrator() ? 1 : 0);
+  const std::array<BYTE, 4> integrity = bytesOf(caller.IntegrityLevel());
+  auto text = [](LPCWSTR name, const std::u16string& value) {
+    return plat::RegistryValueToSet{name, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                                    DWORD((value.size() + 1) * sizeof(char16_t))};
+  };
+  auto dword = [](LPCWSTR name, const std::array<BYTE, 4>& value) {
+    return plat::RegistryValueToSet{name, REG_DWORD, value.data(), DWORD(value.size())};
+  };
+  std::vector<plat::RegistryValueToSet> values = {
+      text(u"Document", document),
+      text(u"Owner", caller.UserName()),
+      text(u"OwnerSid", caller.Sid()),
+      dword(u"OwnerAdministrator", administrator),
+      dword(u"OwnerIntegrity", integrity),
+      text(u"Datatype", datatype),
+  };
+  if (!outputFile.empty()) values.push_back(text(u"OutputFile", outputFile));
+  values.push_back(plat::RegistryValueToSet{u"Submitted", REG_BINARY, stamp, sizeof(stamp)});
+  plat::RegistrySetValues(key, values.data(), values.size());
   RegCloseKey(key);
   if (!BeginJobData(hPrinter, printer, jobId)) {
     const DWORD error = GetLastError();

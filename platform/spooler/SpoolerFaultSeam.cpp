@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include <algorithm>
 #include <cstring>
@@ -11,6 +12,7 @@
 
 #include "Forms.h"
 #include "Identity.h"
+#include "IdentityUserName.h"
 #include "LastError.h"
 #include "Registry.h"
 #include "SpoolerInternal.h"
@@ -34,6 +36,8 @@ struct Calls {
   std::u16string caller;  // the user name of the last one
 };
 std::map<std::string, Calls, std::less<>> g_calls;
+// The entries of g_calls by the name's address: a caller passes a literal.
+std::unordered_map<const char*, Calls*> g_callsByAddress;
 std::map<DWORD, Fault> g_refusedLevels;
 std::map<DWORD, Fault> g_failedReads;
 std::map<DWORD, Fault> g_failedDriverReads;
@@ -67,6 +71,7 @@ void SpoolerSeamReset() {
   SpoolerSeamGenerateForms(0);
   std::lock_guard<std::mutex> lock(g_seamLock);
   g_calls.clear();
+  g_callsByAddress.clear();
   g_refusedLevels.clear();
   g_failedReads.clear();
   g_failedDriverReads.clear();
@@ -140,13 +145,17 @@ void SpoolerSeamGrowPrinterData(LPCWSTR pszValueName, DWORD dwTimes, DWORD cbGro
 namespace platspool {
 
 void CountCall(const char* function) {
-  const plat::Identity caller = plat::Identity::Current();
-  const std::string_view name(function);
+  const std::u16string caller = plat::CurrentUserName();
   std::lock_guard<std::mutex> lock(g_seamLock);
-  auto calls = g_calls.find(name);
-  if (calls == g_calls.end()) calls = g_calls.emplace(std::string(name), Calls()).first;
-  ++calls->second.count;
-  if (calls->second.caller != caller.UserName()) calls->second.caller = caller.UserName();
+  Calls*& calls = g_callsByAddress[function];
+  if (calls == nullptr) {
+    const std::string_view name(function);
+    auto it = g_calls.find(name);
+    if (it == g_calls.end()) it = g_calls.emplace(std::string(name), Calls()).first;
+    calls = &it->second;
+  }
+  ++calls->count;
+  if (calls->caller != caller) calls->caller = caller;
 }
 
 namespace seam {
@@ -173,6 +182,11 @@ bool FailSetPrinter(DWORD* error) {
 bool PendSetPrinter(DWORD level) {
   DWORD error = 0;
   return TakeAt(g_pendingSets, level, &error);
+}
+
+bool AnswersDriverInfo(DWORD level) {
+  std::lock_guard<std::mutex> lock(g_seamLock);
+  return g_driverAnswers.count(level) != 0;
 }
 
 bool AnswerDriverInfo(DWORD level, LPBYTE buffer, DWORD cbBuf, LPDWORD needed, BOOL* result) {

@@ -199,8 +199,7 @@ DWORD QueryDataValue(HANDLE h, const std::u16string& printer, const std::u16stri
 AsSpooler::AsSpooler() : m_scope(new plat::Identity::ThreadScope(plat::Identity::LocalSystem())) {}
 AsSpooler::~AsSpooler() { delete static_cast<plat::Identity::ThreadScope*>(m_scope); }
 
-bool OpenPrinterKeyAtLevel(HANDLE hPrinter, bool fLevelAnswered, std::u16string& rName, HKEY& rKey,
-                           DWORD* attributes) {
+bool PrinterNameAtLevel(HANDLE hPrinter, bool fLevelAnswered, std::u16string& rName) {
   if (!NameOf(hPrinter, &rName)) {
     SetLastError(ERROR_INVALID_HANDLE);
     return false;
@@ -209,6 +208,12 @@ bool OpenPrinterKeyAtLevel(HANDLE hPrinter, bool fLevelAnswered, std::u16string&
     SetLastError(ERROR_INVALID_LEVEL);
     return false;
   }
+  return true;
+}
+
+bool OpenPrinterKeyAtLevel(HANDLE hPrinter, bool fLevelAnswered, std::u16string& rName, HKEY& rKey,
+                           DWORD* attributes) {
+  if (!PrinterNameAtLevel(hPrinter, fLevelAnswered, rName)) return false;
   HKEY stale = nullptr;
   for (int attempt = 0; attempt < 2; ++attempt) {
     DWORD error = ERROR_SUCCESS;

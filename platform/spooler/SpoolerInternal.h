@@ -88,6 +88,9 @@ class AsSpooler {
   void* m_scope;
 };
 
+// The printer name of an open handle asked at a level the call answers;
+// false with the platform's error set.
+bool PrinterNameAtLevel(HANDLE hPrinter, bool fLevelAnswered, std::u16string& rName);
 // The printer key of an open handle, for reading at a level the call
 // answers; false with the platform's error set. The handle keeps the key
 // (reopened when its printer was deleted and made again): never closed by
@@ -250,6 +253,8 @@ bool FailEnumPrinters(DWORD* error);
 bool FailEnumPrinterDrivers(DWORD* error);
 // Answers GetPrinterDriverW from bytes given to the seam; false when none are.
 bool AnswerDriverInfo(DWORD level, LPBYTE buffer, DWORD cbBuf, LPDWORD needed, BOOL* result);
+// Whether the seam holds bytes for GetPrinterDriverW at the level.
+bool AnswersDriverInfo(DWORD level);
 // The bytes to append to the value before this read; 0 for none.
 DWORD GrowthBeforeRead(const std::u16string& valueName);
 // Drops a bins change that waits for its call.

@@ -394,7 +394,7 @@ bool LowRightsStorage::DoesLowRightsDataExist(LPCWSTR pszKeyName, LPCWSTR pszDat
     }
     if (fKept && oKept.oStamp.Holds()) return oKept.fExists;
   }
-  XMutex oLock(MakeLockName(u"LowRightsStorage_DoesLowRightsDataExist"));
+  XMutex oLock(MakeLockName(u"LowRightsStorage_DoesLowRightsDataExist"), true);
   if (!oLock.WaitWithRetry(kdwLockWait, kdwLockTries)) return false;
   if (IsRegistryReadOnly()) {
     IsDiskReadOnly();
@@ -451,7 +451,7 @@ ByteBuffer LowRightsStorage::ReadFromDisk(LPCWSTR pszMethod, const ByteBuffer& k
   ByteBuffer bufResult;
   CXString csTag(u"LowRightsStorage_");
   csTag += pszMethod;
-  XMutex oLock(MakeLockName(csTag.GetLpcwstr()));
+  XMutex oLock(MakeLockName(csTag.GetLpcwstr()), true);
   if (oLock.WaitWithRetry(kdwLockWait, kdwLockTries)) {
     try {
       IsDiskReadOnly();
@@ -524,7 +524,7 @@ bool LowRightsStorage::DeleteLowRightsData(LPCWSTR pszDataName, LPCWSTR pszKeyNa
 }
 
 bool LowRightsStorage::DeleteLowRightsData() {
-  XMutex oLock(MakeLockName(u"LowRightsStorage_DeleteLowRightsData"));
+  XMutex oLock(MakeLockName(u"LowRightsStorage_DeleteLowRightsData"), true);
   if (oLock.WaitWithRetry(kdwLockWait, kdwLockTries)) m_eDiskStatusCheck.Set(SCE_READ_ONLY);
   return false;
 }
@@ -550,7 +550,7 @@ bool LowRightsStorage::DeleteLowRightsStorageSpecifiedFolder(const CXString& krc
 bool LowRightsStorage::RemoveKey(LPCWSTR pszMethod, LPCWSTR pszKeyName, bool fTree) {
   CXString csTag(u"LowRightsStorage_");
   csTag += pszMethod;
-  XMutex oLock(MakeLockName(csTag.GetLpcwstr()));
+  XMutex oLock(MakeLockName(csTag.GetLpcwstr()), true);
   if (!oLock.WaitWithRetry(kdwLockWait, kdwLockTries)) return false;
   try {
     if (IsRegistryReadOnly()) {
@@ -669,7 +669,7 @@ int LowRightsStorage::GetCountOfSubKeys(LPCWSTR pszKeyName) {
 template <class FnRead>
 LowRightsStorage::ReadOutcome LowRightsStorage::ReadValue(LPCWSTR pszMethod, LPCWSTR pszLockWord,
                                                           LPCWSTR pszSection, FnRead fnRead) {
-  XMutex oLock(MakeLockName(pszLockWord));
+  XMutex oLock(MakeLockName(pszLockWord), true);
   if (!oLock.WaitWithRetry(kdwLockWait, kdwLockTries)) return ReadOutcome::NoLock;
   try {
     if (IsRegistryReadOnly()) {
@@ -688,7 +688,7 @@ LowRightsStorage::ReadOutcome LowRightsStorage::ReadValue(LPCWSTR pszMethod, LPC
 template <class FnMonitor, class FnDirect>
 bool LowRightsStorage::WriteValue(LPCWSTR pszMethod, LPCWSTR pszLockWord, LPCWSTR pszSection,
                                   FnMonitor fnThroughMonitor, FnDirect fnDirect) {
-  XMutex oLock(MakeLockName(pszLockWord));
+  XMutex oLock(MakeLockName(pszLockWord), true);
   if (!oLock.WaitWithRetry(kdwLockWait, kdwLockTries)) return false;
   try {
     if (IsRegistryReadOnly()) {
@@ -715,7 +715,7 @@ template <class T, class FnMonitor, class FnDirect>
 T LowRightsStorage::ChangeOnRead(LPCWSTR pszMethod, LPCWSTR pszLockWord, LPCWSTR pszSection, T tDefault,
                                  FnMonitor fnThroughMonitor, FnDirect fnDirect) {
   T tResult = tDefault;
-  XMutex oLock(MakeLockName(pszLockWord));
+  XMutex oLock(MakeLockName(pszLockWord), true);
   if (!oLock.WaitWithRetry(kdwLockWait, kdwLockTries)) return tResult;
   try {
     if (IsRegistryReadOnly()) {
@@ -886,7 +886,7 @@ LONGLONG LowRightsStorage::GetIncLong64Value(LPCWSTR pszSection, LPCWSTR pszValu
 }
 
 bool LowRightsStorage::DeleteValue(LPCWSTR pszSection, LPCWSTR pszValueName) {
-  XMutex oLock(MakeLockName(u"LowRightsStorage_DeleteValue"));
+  XMutex oLock(MakeLockName(u"LowRightsStorage_DeleteValue"), true);
   if (!oLock.WaitWithRetry(kdwLockWait, kdwLockTries)) return false;
   try {
     if (IsRegistryReadOnly()) {
@@ -925,7 +925,8 @@ bool LowRightsStorage::CopyLowRightsStoragePrinterDataFromSystemUser(HANDLE hPri
     oPrinter.GetPrinterName(hPrinter, csName);
     const CXString csPrinterKey = OrdanUtilities::ConvertPrinterNameToFilenameCompatible(csName, hPrinter);
 
-    XMutex oLock(MakeLockName(csPrinterKey, u"LowRightsStorage_CopyLowRightsStoragePrinterDataFromSystemUser"));
+    XMutex oLock(MakeLockName(csPrinterKey, u"LowRightsStorage_CopyLowRightsStoragePrinterDataFromSystemUser"),
+                 true);
     if (!oLock.WaitWithRetry(kdwLockWait, kdwLockTries)) return false;
     const bool fInSpoolerContext = DriverLoadedContext().IsSpoolerContext();
     if (OrdanPortMonitor(fInSpoolerContext).IsOrdanPortMonitorFunctional(true))

@@ -8,6 +8,7 @@
 
 #include "Identity.h"
 #include "Registry.h"
+#include "RegistryName.h"
 #include "RegistryTestSupport.h"
 
 using namespace regtest;
@@ -253,6 +254,49 @@ TEST_F(RegistryApi, MultipleValuesAreAllOrNothing) {
   // No size pointer, or entries without an array: refused.
   EXPECT_EQ(ERROR_INVALID_PARAMETER, RegQueryMultipleValuesW(key, entries, 4, buffer, nullptr));
   EXPECT_EQ(ERROR_INVALID_PARAMETER, RegQueryMultipleValuesW(key, nullptr, 1, buffer, &total));
+  RegCloseKey(key);
+}
+
+// Values set together are all set, or none: a refusal or a bad value among
+// them leaves the key as it was.
+TEST_F(RegistryApi, ValuesSetTogetherAreAllOrNone) {
+  HKEY key = CreateKey(HKEY_CURRENT_USER, u"Software\\Together");
+  const std::vector<BYTE> one = DwordBytes(1), text = SzBytes(u"job");
+  const std::u16string tooLong(platreg::RegistryName::kMaxValueName + 1, u'n');
+  const plat::RegistryValueToSet good[] = {{u"Number", REG_DWORD, one.data(), 4},
+                                           {u"Text", REG_SZ, text.data(), DWORD(text.size())},
+                                           {u"Empty", REG_BINARY, nullptr, 0}};
+  HKEY reading = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Together", 0, KEY_READ, &reading));
+  const struct {
+    const char* what;
+    HKEY key;
+    plat::RegistryValueToSet last;
+    LONG expected;
+  } kCases[] = {
+      {"a name too long", key, {tooLong.c_str(), REG_DWORD, one.data(), 4}, ERROR_INVALID_PARAMETER},
+      {"data missing", key, {u"Missing", REG_BINARY, nullptr, 4}, ERROR_INVALID_PARAMETER},
+      {"a handle for reading", reading, {u"Other", REG_DWORD, one.data(), 4}, ERROR_ACCESS_DENIED},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::vector<plat::RegistryValueToSet> values(std::begin(good), std::end(good));
+    values.push_back(c.last);
+    EXPECT_EQ(c.expected, plat::RegistrySetValues(c.key, values.data(), values.size()));
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    for (const plat::RegistryValueToSet& value : values)
+      EXPECT_EQ(ERROR_FILE_NOT_FOUND, ReadValue(key, value.name, &type, &data));
+  }
+  ASSERT_EQ(ERROR_SUCCESS, plat::RegistrySetValues(key, good, std::size(good)));
+  for (const plat::RegistryValueToSet& value : good) {
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    ASSERT_EQ(ERROR_SUCCESS, ReadValue(reading, value.name, &type, &data));
+    EXPECT_EQ(value.type, type);
+    EXPECT_EQ(std::vector<BYTE>(value.data, value.data + value.size), data);
+  }
+  RegCloseKey(reading);
   RegCloseKey(key);
 }
 

@@ -65,6 +65,39 @@ TEST_F(RegistryDamagedHive, VolatileKeysOfAnEarlierBootAreGoneAtTheNextOpen) {
   EXPECT_EQ(0, WEXITSTATUS(status));
 }
 
+// A hive whose set-up is not whole (an older one, or one left half made) is
+// set up again by the next process that opens it, its keys kept.
+TEST_F(RegistryDamagedHive, AHiveSetUpInPartIsSetUpAgainAtTheNextOpen) {
+  for (const char* sql : {"PRAGMA user_version=0", "DROP INDEX vals_in_order", "DROP INDEX keys_by_parent"}) {
+    SCOPED_TRACE(sql);
+    Plant(sql);
+    const pid_t child = fork();
+    ASSERT_NE(-1, child);
+    if (child == 0) {
+      HKEY key = nullptr;
+      _exit(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Damaged\\Good", 0, KEY_READ, &key) == ERROR_SUCCESS ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open_v2((Root() + "/registry/machine.db").c_str(), &db, SQLITE_OPEN_READONLY,
+                                         nullptr));
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(db,
+                                            "SELECT (SELECT user_version FROM pragma_user_version),"
+                                            " (SELECT count(*) FROM sqlite_master WHERE name IN ('keys',"
+                                            "'keys_by_parent','vals','vals_by_key','vals_in_order'))",
+                                            -1, &st, nullptr));
+    ASSERT_EQ(SQLITE_ROW, sqlite3_step(st));
+    EXPECT_EQ(1, sqlite3_column_int(st, 0));
+    EXPECT_EQ(5, sqlite3_column_int(st, 1));
+    sqlite3_finalize(st);
+    sqlite3_close_v2(db);
+  }
+}
+
 TEST_F(RegistryDamagedHive, RowsThatWouldReopenTheirParentAreErrorsAndDeletingStops) {
   struct Case {
     const char* what;
