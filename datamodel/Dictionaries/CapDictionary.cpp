@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <ranges>
 
+#include "BuilderTableRows.h"
 #include "CapabilityDictionary.h"
 #include "CapabilityEnumAndTypeIndex.h"
 #include "CapabilityId.h"
@@ -33,22 +33,7 @@ std::unique_ptr<CapabilityDictionaryEntry> CapDictionary::MakeRowEntry(size_t iR
 }
 
 void CapDictionary::AddBuilderRows(int nBuilder) {
-  const size_t cRows = GetCapabilityTableRowCount();
-  CapabilityEnumAndTypeIndex* const poKeys =
-      m_poDictionary->GetNumberOfIndexes() == 1
-          ? dynamic_cast<CapabilityEnumAndTypeIndex*>(m_poDictionary->GetPrimaryIndex())
-          : nullptr;
-  // The rows stand in builder order: the builder's run goes from the first
-  // row of its number to the first of the next.
-  const auto kRows = std::views::iota(size_t{0}, cRows);
-  const auto kBuilderOf = [](size_t i) { return GetCapabilityTableRow(i).nBuilder; };
-  const size_t iFirst = *std::ranges::lower_bound(kRows, nBuilder, {}, kBuilderOf);
-  const size_t iEnd = *std::ranges::lower_bound(kRows, nBuilder + 1, {}, kBuilderOf);
-  for (size_t i = iFirst; i < iEnd; ++i) {
-    DictionaryFillFault::BeforeRow();
-    if (poKeys != nullptr)
-      poKeys->OfferRow(i);
-    else
-      m_poDictionary->AddEntry(MakeRowEntry(i));
-  }
+  AddBuilderTableRows<CapabilityEnumAndTypeIndex>(
+      *m_poDictionary, GetCapabilityTableRowCount(), nBuilder,
+      [](size_t i) { return GetCapabilityTableRow(i).nBuilder; }, MakeRowEntry);
 }

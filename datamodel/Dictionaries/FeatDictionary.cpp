@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <ranges>
 
+#include "BuilderTableRows.h"
 #include "DictionaryFillFault.h"
 #include "FeatureDictionary.h"
 #include "FeatureEnumIndex.h"
@@ -60,21 +60,7 @@ std::unique_ptr<FeatureDictionaryEntry> FeatDictionary::MakeRowEntry(size_t iRow
 }
 
 void FeatDictionary::AddBuilderRows(int nBuilder) {
-  const size_t cRows = GetFeatureTableRowCount();
-  FeatureEnumIndex* const poNumbers = m_poDictionary->GetNumberOfIndexes() == 1
-                                          ? dynamic_cast<FeatureEnumIndex*>(m_poDictionary->GetPrimaryIndex())
-                                          : nullptr;
-  // The rows stand in builder order: the builder's run goes from the first
-  // row of its number to the first of the next.
-  const auto kRows = std::views::iota(size_t{0}, cRows);
-  const auto kBuilderOf = [](size_t i) { return GetFeatureTableRow(i).nBuilder; };
-  const size_t iFirst = *std::ranges::lower_bound(kRows, nBuilder, {}, kBuilderOf);
-  const size_t iEnd = *std::ranges::lower_bound(kRows, nBuilder + 1, {}, kBuilderOf);
-  for (size_t i = iFirst; i < iEnd; ++i) {
-    DictionaryFillFault::BeforeRow();
-    if (poNumbers != nullptr)
-      poNumbers->OfferRow(i);
-    else
-      m_poDictionary->AddEntry(MakeRowEntry(i));
-  }
+  AddBuilderTableRows<FeatureEnumIndex>(
+      *m_poDictionary, GetFeatureTableRowCount(), nBuilder, [](size_t i) { return GetFeatureTableRow(i).nBuilder; },
+      MakeRowEntry);
 }
