@@ -1622,8 +1622,10 @@ def vocabulary_calls(tree, source):
     calls = []
     if "Enum>(" in text:
         calls += [(m.start(), m.end(), "v" if m.group("kind") == "Value" else "f") for m in CAST_CALL.finditer(text)]
+    # A helper called with no word before it is one of the file's identifiers.
+    words = source.tokens()
     for helper in tree.helpers:
-        if helper + "(" in text:
+        if helper in words and helper + "(" in text:
             kind = "v" if helper in tree.value_casts else "f"
             for m in tree.compiled(re.escape(helper) + r"\(").finditer(text):
                 if not m.start() or not (text[m.start() - 1].isalnum() or text[m.start() - 1] in "_.>"):
