@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -34,35 +32,16 @@ std::string ToHex(const ByteBuffer& b) {
 // data) pairs of hex arguments: a line of ciphertext each; empty when it
 // cannot run.
 std::vector<std::string> Peer(const std::vector<std::string>& krvKeysAndData) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  std::vector<const char*> vArgv = {"python3", "-c", nullptr};
   const std::string script =
       "import sys,warnings\nwarnings.filterwarnings('ignore')\n"
       "from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes\n"
       "a=sys.argv[1:]\nfor k,d in zip(a[0::2],a[1::2]):\n"
       " c=Cipher(algorithms.Blowfish(bytes.fromhex(k)),modes.ECB()).encryptor()\n"
       " print((c.update(bytes.fromhex(d))+c.finalize()).hex().upper())\n";
-  vArgv[2] = script.c_str();
-  for (const std::string& krstr : krvKeysAndData) vArgv.push_back(krstr.c_str());
-  vArgv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], 1);
-    close(fds[0]);
-    freopen("/dev/null", "w", stderr);
-    execv("/usr/bin/python3", const_cast<char**>(vArgv.data()));
-    _exit(127);
-  }
-  close(fds[1]);
+  std::vector<std::string> vArguments = {"-c", script};
+  vArguments.insert(vArguments.end(), krvKeysAndData.begin(), krvKeysAndData.end());
   std::string out;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof(buf))) > 0) out.append(buf, static_cast<size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  if (ordantest::RunProgram("/usr/bin/python3", vArguments, &out) != 0) return {};
   std::vector<std::string> vLines;
   for (size_t at = 0, end; at < out.size(); at = end + 1) {
     end = out.find('\n', at);
