@@ -6,6 +6,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,25 +25,44 @@ inline std::vector<char*> ArgumentVector(const std::string& path, const std::vec
   return argv;
 }
 
+// Starts the program with the file actions (ending in a change to
+// workingDir when it is not empty), as fork and exec did but without copying
+// the test's address space: under the sanitizers a fork of a test program
+// cost a tenth of a second. The program's pid, or -1 with the status a child
+// that failed to start would have ended with: 126 when it could not enter
+// workingDir, else 127.
+inline pid_t SpawnProgram(const std::string& path, const std::vector<std::string>& args,
+                          posix_spawn_file_actions_t* pActions, const std::string& workingDir, int* piFailure) {
+  std::vector<char*> argv = ArgumentVector(path, args);
+  if (!workingDir.empty()) posix_spawn_file_actions_addchdir_np(pActions, workingDir.c_str());
+  pid_t pid = -1;
+  const int kiSpawned = posix_spawn(&pid, path.c_str(), pActions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(pActions);
+  if (kiSpawned == 0) return pid;
+  *piFailure = !workingDir.empty() && access(workingDir.c_str(), X_OK) != 0 ? 126 : 127;
+  return -1;
+}
+
 // Runs a program (absolute path, argument vector, no shell) in `workingDir`
 // when it is not empty; its exit status, standard output in *out.
 inline int RunProgram(const std::string& path, const std::vector<std::string>& args, std::string* out,
                       const std::string& workingDir = std::string()) {
   int pipefd[2];
   if (pipe(pipefd) != 0) return -1;
-  std::vector<char*> argv = ArgumentVector(path, args);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(pipefd[1], STDOUT_FILENO);
-    const int devnull = open("/dev/null", O_WRONLY);
-    if (devnull >= 0) dup2(devnull, STDERR_FILENO);
-    close(pipefd[0]);
-    close(pipefd[1]);
-    if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) _exit(126);
-    execv(path.c_str(), argv.data());
-    _exit(127);
-  }
+  posix_spawn_file_actions_t oActions;
+  posix_spawn_file_actions_init(&oActions);
+  posix_spawn_file_actions_adddup2(&oActions, pipefd[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&oActions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclose(&oActions, pipefd[0]);
+  posix_spawn_file_actions_addclose(&oActions, pipefd[1]);
+  int iFailure = 0;
+  const pid_t pid = SpawnProgram(path, args, &oActions, workingDir, &iFailure);
   close(pipefd[1]);
+  if (pid < 0) {
+    close(pipefd[0]);
+    if (out != nullptr) out->clear();
+    return iFailure;
+  }
   std::string text;
   char buffer[65536];
   for (;;) {

@@ -27,6 +27,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace ordantest {
 
@@ -70,6 +71,8 @@ class SlapdServer {
           << "modulepath /usr/lib/ldap\nmoduleload back_mdb\nmoduleload memberof\n"
           << "database mdb\nsuffix \"" << kSuffix << "\"\nrootdn \"" << kAdmin
           << "\"\nrootpw " << kPassword << "\ndirectory " << (m_dir / "db").string()
+          // A throw-away directory: no write waits for the disk.
+          << "\ndbnosync"
           << "\noverlay memberof\nmemberof-group-oc group\n"
           << "memberof-member-ad member\nmemberof-memberof-ad memberOf\n"
           << "memberof-refint TRUE\n";
@@ -109,7 +112,27 @@ class SlapdServer {
   bool Add(const std::string& krstrLdif) {
     const std::filesystem::path p = m_dir / "add.ldif";
     std::ofstream(p) << krstrLdif;
+    for (size_t at = 0; (at = krstrLdif.find("dn: ", at)) != std::string::npos; at += 4)
+      if (at == 0 || krstrLdif[at - 1] == '\n')
+        m_vAdded.push_back(krstrLdif.substr(at + 4, krstrLdif.find('\n', at) - at - 4));
     return Run("ldapadd -x -H " + m_strUri + " -D " + kAdmin + " -w " + kPassword + " -f '" + p.string() +
+               "' >/dev/null 2>&1");
+  }
+
+  // The entries Add was given so far. A suite's tests share one server
+  // (slapd's start and its certificates are most of a short test): each
+  // test removes what it added with RemoveAddedSince(the count before it).
+  size_t AddedCount() const { return m_vAdded.size(); }
+  bool RemoveAddedSince(size_t nCount) {
+    if (m_vAdded.size() <= nCount) return true;
+    const std::filesystem::path p = m_dir / "delete.dns";
+    {
+      std::ofstream oDns(p);
+      // The latest first: an entry goes before the one above it.
+      for (size_t i = m_vAdded.size(); i-- > nCount;) oDns << m_vAdded[i] << "\n";
+    }
+    m_vAdded.resize(nCount);
+    return Run("ldapdelete -c -x -H " + m_strUri + " -D " + kAdmin + " -w " + kPassword + " -f '" + p.string() +
                "' >/dev/null 2>&1");
   }
 
@@ -132,6 +155,7 @@ class SlapdServer {
       std::filesystem::remove_all(m_dir, ec);
       m_dir.clear();
     }
+    m_vAdded.clear();
   }
 
  private:
@@ -192,6 +216,7 @@ class SlapdServer {
   int m_iPort = 0;
   int m_iLdapsPort = 0;
   pid_t m_pid = 0;
+  std::vector<std::string> m_vAdded;  // the DNs given to Add, in order
 };
 
 }  // namespace ordantest

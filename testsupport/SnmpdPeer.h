@@ -93,6 +93,24 @@ class SnmpdPeer {
 
   int Port() const { return m_iPort; }
 
+  // Gives the running agent another MIB (lines as Start's) and forgets the
+  // sets recorded so far: a suite's cases share one agent, as snmpd's start
+  // with its helper costs more than most cases.
+  bool Load(const std::string& krstrMib) {
+    if (m_pid <= 0) return false;
+    std::error_code ec;
+    std::filesystem::remove(m_dir / "sets.txt", ec);
+    // Whole or not at all: the helper reads the file again once it is replaced.
+    {
+      std::ofstream oMib(m_dir / "mib.new");
+      oMib << krstrMib;
+      if (!oMib.flush()) return false;
+    }
+    std::filesystem::rename(m_dir / "mib.new", m_dir / "mib.txt", ec);
+    return !ec;
+  }
+  bool Running() const { return m_pid > 0; }
+
   // The sets the agent received, one "<oid> <type> <value>" line each.
   std::string RecordedSets() const {
     std::ifstream in(m_dir / "sets.txt");

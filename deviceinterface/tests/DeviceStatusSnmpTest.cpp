@@ -69,13 +69,19 @@ const char kszLanguageRows[] =
 
 class DeviceStatusSnmpTest : public biditest::BidiTest {
  protected:
+  // One agent for the suite, started by the first case that needs it; each
+  // case gives it its own MIB (and no sets).
+  static void TearDownTestSuite() { s_agent.Stop(); }
   void StartAgent(const std::string& krstrMib) {
     if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
-    m_apoAgent = std::make_unique<ordantest::SnmpdPeer>();
-    ASSERT_TRUE(m_apoAgent->Start(krstrMib));
-    DevlinkPeers::MapAddressToLoopbackPort(kszSnmpStatusDevice, m_apoAgent->Port());
+    if (s_agent.Running()) {
+      ASSERT_TRUE(s_agent.Load(krstrMib));
+    } else {
+      ASSERT_TRUE(s_agent.Start(krstrMib));
+    }
+    DevlinkPeers::MapAddressToLoopbackPort(kszSnmpStatusDevice, s_agent.Port());
   }
-  std::unique_ptr<ordantest::SnmpdPeer> m_apoAgent;
+  static inline ordantest::SnmpdPeer s_agent;
 };
 
 TEST_F(DeviceStatusSnmpTest, TarvosStatusRowsGiveAlertsInTheDeviceLanguage) {

@@ -300,21 +300,26 @@ TEST_F(PrinterInformationTest, TagsMadeByZlibAreAccepted) {
   if (access("/usr/bin/python3", X_OK) != 0) ORDAN_PEER_MISSING("python3");
   HANDLE h = Add(u"Office");
   const std::vector<std::string> payloads = {"", "123456789", std::string(1000, 'x'), std::string("\x00\xff\x10", 3)};
+  // One run of python3 for all the payloads, a line each.
+  std::string command = "/usr/bin/python3 -c 'import sys,zlib\nfor a in sys.argv[1:]: print(zlib.crc32(bytes.fromhex(a)))'";
   for (const std::string& payload : payloads) {
-    SCOPED_TRACE(payload.size());
     std::string hex;
     for (unsigned char c : payload) {
       static const char kHex[] = "0123456789abcdef";
       hex += kHex[c >> 4];
       hex += kHex[c & 15];
     }
-    const std::string command =
-        "/usr/bin/python3 -c 'import sys,zlib; print(zlib.crc32(bytes.fromhex(sys.argv[1])))' '" + hex + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    unsigned long crc = 0;
-    ASSERT_EQ(fscanf(pipe, "%lu", &crc), 1);
-    pclose(pipe);
+    command += " '" + hex + "'";
+  }
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::vector<unsigned long> vCrcs(payloads.size());
+  for (unsigned long& crc : vCrcs) ASSERT_EQ(fscanf(pipe, "%lu", &crc), 1);
+  pclose(pipe);
+  for (size_t i = 0; i < payloads.size(); ++i) {
+    const std::string& payload = payloads[i];
+    SCOPED_TRACE(payload.size());
+    const unsigned long crc = vCrcs[i];
     std::vector<BYTE> bytes(4 + payload.size());
     for (int i = 0; i < 4; ++i) bytes[size_t(i)] = BYTE(crc >> (8 * i));
     if (!payload.empty()) std::memcpy(bytes.data() + 4, payload.data(), payload.size());

@@ -245,25 +245,28 @@ TEST_F(PrinterModelIdentityTest, TaggedWriteThroughAConnectionIsReportedAndDone)
 
 namespace {
 
-// What python3 computes over the bytes: zlib's CRC-32 and the ELF hash.
-std::pair<unsigned long, unsigned long> PythonCrcAndElf(const std::string& payload) {
-  std::string hex;
-  for (unsigned char c : payload) {
-    static const char kHex[] = "0123456789abcdef";
-    hex += kHex[c >> 4];
-    hex += kHex[c & 15];
+// What python3 computes over each payload, in one run for all: zlib's CRC-32
+// and the ELF hash.
+std::vector<std::pair<unsigned long, unsigned long>> PythonCrcsAndElfs(const std::vector<std::string>& krvPayloads) {
+  std::string command =
+      "/usr/bin/python3 -c '\nimport sys,zlib\nfor a in sys.argv[1:]:\n b=bytes.fromhex(a)\n h=0\n for c in b:\n"
+      "  h=((h<<4)+c)&0xFFFFFFFF\n  g=h&0xF0000000\n  if g: h^=g>>24\n  h&=~g&0xFFFFFFFF\n print(zlib.crc32(b), h)'";
+  for (const std::string& krstrPayload : krvPayloads) {
+    std::string hex;
+    for (unsigned char c : krstrPayload) {
+      static const char kHex[] = "0123456789abcdef";
+      hex += kHex[c >> 4];
+      hex += kHex[c & 15];
+    }
+    command += " '" + hex + "'";
   }
-  const std::string command =
-      "/usr/bin/python3 -c '\nimport sys,zlib\nb=bytes.fromhex(sys.argv[1])\nh=0\nfor c in b:\n h=((h<<4)+c)&0xFFFFFFFF\n "
-      "g=h&0xF0000000\n if g: h^=g>>24\n h&=~g&0xFFFFFFFF\nprint(zlib.crc32(b), h)' '" +
-      hex + "'";
+  std::vector<std::pair<unsigned long, unsigned long>> v(krvPayloads.size());
   FILE* pipe = popen(command.c_str(), "r");
-  unsigned long crc = 0, elf = 0;
   if (pipe != nullptr) {
-    EXPECT_EQ(fscanf(pipe, "%lu %lu", &crc, &elf), 2);
+    for (auto& [crc, elf] : v) EXPECT_EQ(fscanf(pipe, "%lu %lu", &crc, &elf), 2);
     pclose(pipe);
   }
-  return {crc, elf};
+  return v;
 }
 
 }  // namespace
@@ -275,9 +278,11 @@ TEST_F(PrinterModelIdentityTest, TagsAndChangeHashesAgreeWithPython) {
   Printer o(h);
   const std::vector<std::string> payloads = {"abc", "123456789", std::string(1000, 'x'), std::string("\x00\xff\x10", 3),
                                              "a much longer value than eight bytes"};
-  for (const std::string& payload : payloads) {
+  const auto kvJudged = PythonCrcsAndElfs(payloads);
+  for (size_t i = 0; i < payloads.size(); ++i) {
+    const std::string& payload = payloads[i];
     SCOPED_TRACE(payload.size());
-    const auto [crc, elf] = PythonCrcAndElf(payload);
+    const auto [crc, elf] = kvJudged[i];
     std::string data = payload;
     ASSERT_TRUE(o.SetCrc32PrinterData(h, u"Tagged", REG_BINARY, data.data(), DWORD(data.size())));
     const std::vector<BYTE> stored = Stored(h, u"Tagged");

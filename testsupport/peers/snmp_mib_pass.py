@@ -8,10 +8,13 @@ a get-next that would leave the prefix's rows answer the prefix's first row
 again (a device that walks in a circle). A line "@answer <asked> <other>"
 makes a get of <asked> answer <other>'s row under <other>'s name (a device
 that answers another object than the one asked). Sets go to the record file as
-"<oid> <type> <value>" lines and change the answer of later gets.
+"<oid> <type> <value>" lines and change the answer of later gets. A data file
+replaced whole (a test's next MIB for the same agent) is read again, and its
+answers replace those of the old file and of the sets.
 Usage: snmp_mib_pass.py <data file> <record file>
 """
 import bisect
+import os
 import sys
 
 
@@ -37,8 +40,18 @@ def load(path):
     return rows, loops, answers
 
 
+def stamp(path):
+    try:
+        info = os.stat(path)
+    except OSError:
+        return None
+    return info.st_ino, info.st_mtime_ns, info.st_size
+
+
 def main():
-    rows, loops, answers = load(sys.argv[1])
+    path = sys.argv[1]
+    loaded = stamp(path)
+    rows, loops, answers = load(path)
     record = sys.argv[2]
     order = sorted(rows)
 
@@ -66,6 +79,11 @@ def main():
         if not command:
             return
         command = command.strip()
+        now = stamp(path)
+        if now is not None and now != loaded:
+            loaded = now
+            rows, loops, answers = load(path)
+            order = sorted(rows)
         if command == 'PING':
             sys.stdout.write('PONG\n')
         elif command == 'get':

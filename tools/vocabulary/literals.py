@@ -273,6 +273,9 @@ def matches_of(regex, text, group, names):
             at = m.start() + 1
 
 
+ARGUMENTS_END = re.compile(r"[()@]")
+
+
 def carrier_calls(line, head, names):
     """(callee, argument index, argument) of the calls in line with an argument head
     matches (of names, if given): the index counted by the commas before it, no
@@ -283,10 +286,14 @@ def carrier_calls(line, head, names):
         if not m:
             return
         start = m.end()
-        stop = start
-        while stop < len(line) and line[stop] not in "()@":
-            stop += 1
-        candidates = [i + 1 for i in range(stop - 1, start - 1, -1) if line[i] == ","]
+        bound = ARGUMENTS_END.search(line, start)
+        stop = bound.start() if bound else len(line)
+        candidates = []
+        comma = line.find(",", start, stop)
+        while comma >= 0:
+            candidates.append(comma + 1)
+            comma = line.find(",", comma + 1, stop)
+        candidates.reverse()
         hit = None
         for candidate in candidates + [start]:
             position = candidate
@@ -792,7 +799,7 @@ class Uses:
             if self.file_helpers and "=" in line and not words.isdisjoint(self.file_helper_set):
                 add(self.helper_variable, 1, "l", True)  # a helper's call may open an initializer list
             # The rules below on variables need one on the line.
-            with_variable = not words.isdisjoint(variable_set)
+            with_variable = not variable_set.keys().isdisjoint(words)
             if with_variable and "=" in line:
                 # A variable set from a variable of a value or a feature.
                 m = next(matches_of(COPY_VARIABLE, line, 3, variable_set), None)
@@ -813,9 +820,9 @@ class Uses:
                                              parameters[int(index)].strip())
                             if p:
                                 push(p.group(2), int(of_value), "p")
-            with_variable = not words.isdisjoint(variable_set)
+            with_variable = not variable_set.keys().isdisjoint(words)
             if "(" in line:
-                if "FEAT_" in line or "VAL_" in line or not words.isdisjoint(variable_set) or not words.isdisjoint(
+                if "FEAT_" in line or "VAL_" in line or not variable_set.keys().isdisjoint(words) or not words.isdisjoint(
                         self.file_helper_set):
                     self.carriers(line, variables, variable_set, found_carriers)
             if self.file_helpers and numbered:
@@ -1138,6 +1145,7 @@ class Places:
         # Only the names with a place of a feature or a value are looked for.
         self.signatures = {name: signatures for name, signatures in self.signatures.items()
                            if any(any(kinds) for _, kinds in signatures)}
+        self.signature_names = set(self.signatures)
         for name, signatures in by_name.items():
             places = {}
             for index in range(max(len(k) for k in signatures)):
@@ -1293,7 +1301,18 @@ NAME_COMPARED_WITH = re.compile(rf"(?<![A-Za-z0-9_.>])(?P<name>{IDENT})[ ]*[!=]=
                                 rf"(FEAT|VAL)_[A-Za-z0-9_]*[ ]*[!=]=[ ]*(?P<other>{IDENT})(?![A-Za-z0-9_])")
 SWITCH_ON_NAMES = re.compile(rf"switch[ ]*\([ ]*(static_cast<[^>]*>\()?[ ]*(?P<name>{IDENT})[ )]*\)[^{{]*\{{[^}}]*?"
                              rf"case[ ]+{QUALIFIER}(?P<kind>FEAT|VAL)_")
-OPENING = re.compile(r"\(")
+
+
+def name_calls(text, names):
+    """(offset, name) of each of names written whole right before a '(', in the text's order."""
+    found = []
+    for name in names:
+        at = text.find(name + "(")
+        while at >= 0:
+            if not at or not (text[at - 1].isalnum() or text[at - 1] == "_"):
+                found.append((at, name))
+            at = text.find(name + "(", at + 1)
+    return sorted(found)
 LIST_NUMBER = re.compile(r"(?<![A-Za-z0-9_.])([0-9]+)(?![A-Za-z0-9_.])")
 
 
@@ -1303,15 +1322,14 @@ def handed_numbers(tree, source):
     found = []
     text = source.text
     lambdas = places.lambdas.get(source.path, {})
-    names = (set(places.signatures) | set(lambdas)) & source.tokens()
+    names = (places.signature_names | set(lambdas)) & source.tokens()
     if not names:
         return found
     heads = places.heads.get(source.path, set())
-    for m in OPENING.finditer(text):
-        start, end = word_before(text, m.start()), m.end()
-        if start is None or text[start:m.start()] not in names or start in heads:
+    for start, name in name_calls(text, names):
+        end = start + len(name) + 1
+        if start in heads:
             continue
-        name = text[start:m.start()]
         arguments = call_arguments(text, end)
         if not arguments:
             continue
@@ -1604,8 +1622,10 @@ def vocabulary_calls(tree, source):
     calls = []
     if "Enum>(" in text:
         calls += [(m.start(), m.end(), "v" if m.group("kind") == "Value" else "f") for m in CAST_CALL.finditer(text)]
+    # A helper called with no word before it is one of the file's identifiers.
+    words = source.tokens()
     for helper in tree.helpers:
-        if helper + "(" in text:
+        if helper in words and helper + "(" in text:
             kind = "v" if helper in tree.value_casts else "f"
             for m in tree.compiled(re.escape(helper) + r"\(").finditer(text):
                 if not m.start() or not (text[m.start() - 1].isalnum() or text[m.start() - 1] in "_.>"):

@@ -122,20 +122,38 @@ std::string JudgeWithXmllint(IXMLDOMDocument2* document, bool fStrictNames) {
   }
   const std::string schema = ordantest::SourceDir() + "/FilterPipeline/FilterUtilities/tests/data/" +
                              (fStrictNames ? "PrintSchemaFramework.rng" : "PrintSchemaFrameworkAnyNames.rng");
+  // Every name and QName value must resolve: its prefix declared in scope.
+  const std::string kUndeclared =
+      "count(//*[@name][not(namespace::*[name() = substring-before(../@name, ':')])]"
+      " | //*[local-name() = 'Value'][@*[local-name() = 'type'][substring-after(., ':') = 'QName']]"
+      "[contains(., ':')][not(namespace::*[name() = substring-before(normalize-space(..), ':')])])";
+  const auto Trimmed = [](std::string text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    return text;
+  };
+  // One run parses, validates and counts at once (an xmllint start per
+  // document, not three); only a document it refuses is judged again step
+  // by step, to say what failed.
+  std::vector<std::string> vArguments = {"--nonet", "--relaxng", schema};
+  if (fStrictNames) {
+    vArguments.insert(vArguments.end(), {"--xpath", kUndeclared});
+  } else {
+    vArguments.push_back("--noout");
+  }
+  vArguments.push_back(path);
+  std::string strAll;
+  const int kiAll = ordantest::RunProgram(kTool, vArguments, &strAll);
   std::string result;
-  if (ordantest::RunProgram(kTool, {"--noout", "--nonet", path}, nullptr) != 0) {
+  if (kiAll == 0 && (!fStrictNames || Trimmed(strAll) == "0")) {
+    // Accepted: nothing to say.
+  } else if (ordantest::RunProgram(kTool, {"--noout", "--nonet", path}, nullptr) != 0) {
     result = "not well-formed: " + Xml(document);
   } else if (ordantest::RunProgram(kTool, {"--noout", "--nonet", "--relaxng", schema, path}, nullptr) != 0) {
     result = "not valid against the framework schema: " + Xml(document);
   } else if (fStrictNames) {
-    // Every name and QName value must resolve: its prefix declared in scope.
-    const std::string kUndeclared =
-        "count(//*[@name][not(namespace::*[name() = substring-before(../@name, ':')])]"
-        " | //*[local-name() = 'Value'][@*[local-name() = 'type'][substring-after(., ':') = 'QName']]"
-        "[contains(., ':')][not(namespace::*[name() = substring-before(normalize-space(..), ':')])])";
     std::string count;
     const int kiStatus = ordantest::RunProgram(kTool, {"--nonet", "--xpath", kUndeclared, path}, &count);
-    while (!count.empty() && std::isspace(static_cast<unsigned char>(count.back()))) count.pop_back();
+    count = Trimmed(count);
     if (kiStatus != 0 || count != "0") {
       result = "names under undeclared prefixes (" + count + "): " + Xml(document);
     }

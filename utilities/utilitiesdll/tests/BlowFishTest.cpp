@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -30,35 +28,29 @@ std::string ToHex(const ByteBuffer& b) {
   return s;
 }
 
-// Blowfish in ECB by python3-cryptography; empty when it cannot run.
-std::string Peer(const std::string& keyHex, const std::string& dataHex) {
-  int fds[2];
-  if (pipe(fds) != 0) return std::string();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], 1);
-    close(fds[0]);
-    freopen("/dev/null", "w", stderr);
-    const std::string script =
-        "import sys,warnings\nwarnings.filterwarnings('ignore')\n"
-        "from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes\n"
-        "c=Cipher(algorithms.Blowfish(bytes.fromhex(sys.argv[1])),modes.ECB()).encryptor()\n"
-        "print((c.update(bytes.fromhex(sys.argv[2]))+c.finalize()).hex().upper())\n";
-    execl("/usr/bin/python3", "python3", "-c", script.c_str(), keyHex.c_str(), dataHex.c_str(),
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
+// Blowfish in ECB by python3-cryptography, in one run for all the (key,
+// data) pairs of hex arguments: a line of ciphertext each; empty when it
+// cannot run.
+std::vector<std::string> Peer(const std::vector<std::string>& krvKeysAndData) {
+  const std::string script =
+      "import sys,warnings\nwarnings.filterwarnings('ignore')\n"
+      "from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes\n"
+      "a=sys.argv[1:]\nfor k,d in zip(a[0::2],a[1::2]):\n"
+      " c=Cipher(algorithms.Blowfish(bytes.fromhex(k)),modes.ECB()).encryptor()\n"
+      " print((c.update(bytes.fromhex(d))+c.finalize()).hex().upper())\n";
+  std::vector<std::string> vArguments = {"-c", script};
+  vArguments.insert(vArguments.end(), krvKeysAndData.begin(), krvKeysAndData.end());
   std::string out;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof(buf))) > 0) out.append(buf, static_cast<size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::string();
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-  return out;
+  if (ordantest::RunProgram("/usr/bin/python3", vArguments, &out) != 0) return {};
+  std::vector<std::string> vLines;
+  for (size_t at = 0, end; at < out.size(); at = end + 1) {
+    end = out.find('\n', at);
+    if (end == std::string::npos) end = out.size();
+    std::string strLine = out.substr(at, end - at);
+    while (!strLine.empty() && strLine.back() == '\r') strLine.pop_back();
+    vLines.push_back(strLine);
+  }
+  return vLines;
 }
 
 TEST(BlowFishTest, PublishedVectorsAndRoundTrips) {
@@ -93,15 +85,25 @@ TEST(BlowFishTest, PublishedVectorsAndRoundTrips) {
 }
 
 TEST(BlowFishTest, AgreesWithAnIndependentImplementation) {
-  if (!std::filesystem::exists("/usr/bin/python3") || Peer("00000000", "0000000000000000").empty()) {
-    ORDAN_PEER_MISSING("python3-cryptography");
-  }
-  for (const size_t cbKey : {4u, 5u, 16u, 33u, 56u}) {
-    SCOPED_TRACE(cbKey);
+  const size_t kacbKeys[] = {4u, 5u, 16u, 33u, 56u};
+  std::vector<std::pair<ByteBuffer, ByteBuffer>> vCases;
+  std::vector<std::string> vArguments;
+  for (const size_t cbKey : kacbKeys) {
     ByteBuffer oKey, oData;
     for (size_t i = 0; i < cbKey; ++i) oKey.push_back(static_cast<BYTE>(i * 73 + cbKey));
     for (size_t i = 0; i < 8 * cbKey; ++i) oData.push_back(static_cast<BYTE>(i * 11 + 3));
-    const std::string expected = Peer(ToHex(oKey), ToHex(oData));
+    vArguments.push_back(ToHex(oKey));
+    vArguments.push_back(ToHex(oData));
+    vCases.emplace_back(oKey, oData);
+  }
+  const std::vector<std::string> kvExpected =
+      std::filesystem::exists("/usr/bin/python3") ? Peer(vArguments) : std::vector<std::string>();
+  if (kvExpected.size() != vCases.size()) ORDAN_PEER_MISSING("python3-cryptography");
+  for (size_t iCase = 0; iCase < vCases.size(); ++iCase) {
+    SCOPED_TRACE(kacbKeys[iCase]);
+    const ByteBuffer& oKey = vCases[iCase].first;
+    ByteBuffer oData = vCases[iCase].second;
+    const std::string& expected = kvExpected[iCase];
     BlowFish oCipher;
     oCipher.SetPassword(oKey);
     ASSERT_TRUE(oCipher.EncryptData(oData));

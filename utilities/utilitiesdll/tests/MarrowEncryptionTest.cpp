@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -37,24 +36,16 @@ bool OpenSsl(bool fDecrypt, const std::string& password, const std::string& in, 
   std::filesystem::create_directories(dir);
   const std::string inPath = dir + "/in", outPath = dir + "/out";
   std::ofstream(inPath, std::ios::binary) << in;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const char* argv[] = {"openssl", "enc", fDecrypt ? "-d" : "-e", "-aes-256-cbc", "-md", "sha256",
-                          "-pass", nullptr, "-in", inPath.c_str(), "-out", outPath.c_str(), nullptr};
-    const std::string pass = "pass:" + password;
-    argv[7] = pass.c_str();
-    freopen("/dev/null", "w", stderr);
-    execvp("openssl", const_cast<char* const*>(argv));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
+  const int kiStatus =
+      ordantest::RunProgram("/usr/bin/openssl", {"enc", fDecrypt ? "-d" : "-e", "-aes-256-cbc", "-md", "sha256", "-pass",
+                                                 "pass:" + password, "-in", inPath, "-out", outPath},
+                            nullptr);
   std::ifstream f(outPath, std::ios::binary);
   std::ostringstream s;
   s << f.rdbuf();
   out = s.str();
   std::filesystem::remove_all(dir);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return kiStatus == 0;
 }
 
 TEST(MarrowEncryptionTest, OutputSizesAndFreshSalts) {

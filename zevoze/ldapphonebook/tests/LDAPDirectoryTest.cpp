@@ -80,18 +80,29 @@ class OutcomeWindow : public MessageOnlyWindow {
 
 class LDAPDirectoryTest : public ::testing::Test {
  protected:
+  // One server for the suite's tests; each test's own entries are removed
+  // after it, so every test starts with the base and the people only.
+  static void SetUpTestSuite() {
+    s_fStarted = s_server.Start(true);
+    s_fPeopleAdded = s_fStarted && s_server.Add(kstrBase + kstrPeople);
+    s_nSuiteEntries = s_server.AddedCount();
+  }
+  static void TearDownTestSuite() { s_server.Stop(); }
   void SetUp() override {
     ASSERT_TRUE(m_root.Enter("ldapdirectory", u"alice", true));
     m_hPrinter = ordantest::AddTestPrinter(kpszPrinter);
     ASSERT_NE(nullptr, m_hPrinter);
-    if (!m_server.Start(true)) ORDAN_PEER_MISSING("slapd with ldap-utils and openssl");
+    if (!s_fStarted) ORDAN_PEER_MISSING("slapd with ldap-utils and openssl");
     if (HasFatalFailure() || IsSkipped()) return;
-    ASSERT_TRUE(m_server.Add(kstrBase + kstrPeople));
+    ASSERT_TRUE(s_fPeopleAdded);
     plat::TrustLdapCertificatesForTesting(m_server.CertificateAuthority());
     // 389 plain, 636 LDAPS of the server; 3268 and 3269 closed.
     Route(m_server);
   }
   void TearDown() override {
+    if (s_fStarted) {
+      EXPECT_TRUE(m_server.RemoveAddedSince(s_nSuiteEntries));
+    }
     ordantest::UnrouteDirectory();
     plat::TrustLdapCertificatesForTesting("");
     plat::LimitLdapWaitForTesting(0);
@@ -118,8 +129,13 @@ class LDAPDirectoryTest : public ::testing::Test {
     ASSERT_TRUE(roBook.SetLDAPServerData(&oData));
   }
 
+  static inline ordantest::SlapdServer s_server;
+  static inline bool s_fStarted = false;
+  static inline bool s_fPeopleAdded = false;
+  static inline size_t s_nSuiteEntries = 0;
+
   ordantest::FreshPlatformRoot m_root;
-  ordantest::SlapdServer m_server;
+  ordantest::SlapdServer& m_server = s_server;
   HANDLE m_hPrinter = nullptr;
 };
 
