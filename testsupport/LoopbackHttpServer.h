@@ -255,7 +255,12 @@ class LoopbackHttpServer {
       oAnswer.iDelayMs = 0;
       strHead = "WWW-Authenticate: Basic realm=\"device\"\r\n";
     }
-    for (int i = 0; i < oAnswer.iDelayMs / 10 && !m_fStop; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // A client that gave up (stopped, timed out) ends the delay: the answer
+    // would go nowhere, and the next connection waits behind this one.
+    for (int i = 0; i < oAnswer.iDelayMs / 10 && !m_fStop; ++i) {
+      pollfd oPoll{fd, POLLRDHUP, 0};
+      if (poll(&oPoll, 1, 10) > 0 && (oPoll.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0) return;
+    }
     const std::string strOut = "HTTP/1.1 " + std::to_string(oAnswer.iStatus) + " Answer\r\nContent-Type: text/xml\r\n" +
                                strHead + "Content-Length: " + std::to_string(oAnswer.strBody.size()) +
                                "\r\nConnection: close\r\n\r\n" + oAnswer.strBody;

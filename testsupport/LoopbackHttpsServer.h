@@ -10,6 +10,10 @@
 #include <sys/time.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "LoopbackHttpServer.h"
@@ -19,14 +23,30 @@ namespace ordantest {
 
 // A self-signed certificate and its key for the host (a name, or an IPv4
 // address), written into the folder as cert.pem and key.pem; false when
-// openssl failed.
+// openssl failed. A host's certificate is made once per program (each openssl
+// start is about a tenth of a second of a core): the key is the program's
+// one key anyway, and no test tells two certificates of a host apart.
 inline bool MakeTestCertificate(const std::string& krstrFolder, const std::string& krstrHost) {
-  const bool kfAddress = !krstrHost.empty() && krstrHost.find_first_not_of("0123456789.") == std::string::npos;
+  static std::mutex s_oLock;
+  static std::map<std::string, std::string> s_mapMade;
   if (!WriteTestRsaKey(krstrFolder + "/key.pem")) return false;
-  const std::string strCommand = "openssl req -x509 -key '" + krstrFolder + "/key.pem' -days 2 -out '" + krstrFolder +
-                                 "/cert.pem' -subj '/CN=" + krstrHost +
+  const std::string kstrFile = krstrFolder + "/cert.pem";
+  const std::lock_guard<std::mutex> koLock(s_oLock);
+  const auto kit = s_mapMade.find(krstrHost);
+  if (kit != s_mapMade.end()) {
+    std::ofstream out(kstrFile, std::ios::binary | std::ios::trunc);
+    out << kit->second;
+    out.close();
+    return out.good();
+  }
+  const bool kfAddress = !krstrHost.empty() && krstrHost.find_first_not_of("0123456789.") == std::string::npos;
+  const std::string strCommand = "openssl req -x509 -key '" + krstrFolder + "/key.pem' -days 2 -out '" + kstrFile +
+                                 "' -subj '/CN=" + krstrHost +
                                  "' -addext 'subjectAltName=" + (kfAddress ? "IP:" : "DNS:") + krstrHost + "' >/dev/null 2>&1";
-  return std::system(strCommand.c_str()) == 0;
+  if (std::system(strCommand.c_str()) != 0) return false;
+  std::ifstream in(kstrFile, std::ios::binary);
+  s_mapMade[krstrHost].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
 }
 
 class LoopbackHttpsServer : public LoopbackHttpServer {

@@ -23,10 +23,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace ordantest {
@@ -40,7 +42,8 @@ class SlapdServer {
   ~SlapdServer() { Stop(); }
 
   static bool Installed() {
-    return std::system("test -x /usr/sbin/slapd && command -v ldapadd >/dev/null 2>&1") == 0;
+    static const bool s_f = std::system("test -x /usr/sbin/slapd && command -v ldapadd >/dev/null 2>&1") == 0;
+    return s_f;
   }
 
   bool Start(bool fLdaps = false) {
@@ -101,9 +104,13 @@ class SlapdServer {
       return false;
     }
     Running().Add(m_pid);
-    for (int i = 0; i < 100; ++i) {
-      if (Run("ldapsearch -x -H " + m_strUri + " -b '' -s base namingContexts >/dev/null 2>&1")) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The port is watched in the process (a search is two programs started)
+    // until it takes connections; then a search says the directory answers.
+    for (int i = 0; i < 500; ++i) {
+      if (Listening(m_iPort) &&
+          Run("ldapsearch -x -H " + m_strUri + " -b '' -s base namingContexts >/dev/null 2>&1"))
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
   }
@@ -187,16 +194,59 @@ class SlapdServer {
   }
 
   static bool Run(const std::string& krstrCommand) { return std::system(krstrCommand.c_str()) == 0; }
-  // A test authority and the server's certificate it signs (EC keys: quick).
+  // A test authority and the server's certificate it signs (EC keys: quick),
+  // made once per program: every server is 127.0.0.1 and localhost, and no
+  // test tells two servers' authorities apart. Empty texts when openssl failed.
+  struct Certificates {
+    std::string strAuthority, strCertificate, strKey;
+  };
+  static const Certificates& SharedCertificates() {
+    static const Certificates s_o = [] {
+      Certificates o;
+      char achDir[] = "/tmp/ordan-slapd-ca-XXXXXX";
+      if (mkdtemp(achDir) == nullptr) return o;
+      const std::filesystem::path kDir(achDir);
+      std::ofstream(kDir / "san.ext") << "subjectAltName=IP:127.0.0.1,DNS:localhost\n";
+      const std::string strKey = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
+      if (Run("cd '" + kDir.string() + "' && openssl req -x509" + strKey +
+              " -days 2 -keyout ca.key -out ca.pem -subj '/CN=Ordan Test Authority' >/dev/null 2>&1 && "
+              "openssl req" + strKey + " -keyout server.key -out server.csr -subj '/CN=localhost' "
+              ">/dev/null 2>&1 && openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial "
+              "-days 2 -extfile san.ext -out server.pem >/dev/null 2>&1")) {
+        const auto Read = [&kDir](const char* pszName) {
+          std::ifstream in(kDir / pszName, std::ios::binary);
+          return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        };
+        o = {Read("ca.pem"), Read("server.pem"), Read("server.key")};
+      }
+      std::error_code ec;
+      std::filesystem::remove_all(kDir, ec);
+      return o;
+    }();
+    return s_o;
+  }
   bool MakeCertificates() const {
-    const std::string d = m_dir.string();
-    std::ofstream(m_dir / "san.ext") << "subjectAltName=IP:127.0.0.1,DNS:localhost\n";
-    const std::string strKey = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
-    return Run("cd '" + d + "' && openssl req -x509" + strKey +
-               " -days 2 -keyout ca.key -out ca.pem -subj '/CN=Ordan Test Authority' >/dev/null 2>&1 && "
-               "openssl req" + strKey + " -keyout server.key -out server.csr -subj '/CN=localhost' "
-               ">/dev/null 2>&1 && openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial "
-               "-days 2 -extfile san.ext -out server.pem >/dev/null 2>&1 && chmod 0644 server.key");
+    const Certificates& kro = SharedCertificates();
+    if (kro.strAuthority.empty() || kro.strCertificate.empty() || kro.strKey.empty()) return false;
+    for (const auto& krp : {std::pair{"ca.pem", &kro.strAuthority}, std::pair{"server.pem", &kro.strCertificate},
+                            std::pair{"server.key", &kro.strKey}}) {
+      std::ofstream out(m_dir / krp.first, std::ios::binary | std::ios::trunc);
+      out << *krp.second;
+      out.close();
+      if (!out.good()) return false;
+    }
+    return true;
+  }
+  static bool Listening(int iPort) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(iPort));
+    const bool kf = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    close(fd);
+    return kf;
   }
   static int FreePort() {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);

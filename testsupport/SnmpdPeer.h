@@ -8,6 +8,7 @@
 // program's thread that started it.
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -78,14 +80,8 @@ class SnmpdPeer {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    const std::string strProbe = "MIBS= /usr/bin/snmpget -v2c -c public -r 0 -t 0.2 127.0.0.1:" +
-                                 std::to_string(m_iPort) + " .1.3.6.1.2.1.1.2.0 >/dev/null 2>&1";
     for (int i = 0; i < 100; ++i) {
-      if (access("/usr/bin/snmpget", X_OK) != 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        return true;
-      }
-      if (std::system(strProbe.c_str()) == 0) return true;
+      if (Answers(m_iPort)) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
@@ -150,6 +146,34 @@ class SnmpdPeer {
       }
     }
     return false;
+  }
+  // True when the agent answers a get of sysObjectID.0 within 0.2 s: its
+  // helper has started. Asked from the process, as a starting snmpget costs
+  // more than the agent's answer.
+  static bool Answers(int iPort) {
+    static const unsigned char kabGet[] = {0x30, 0x26, 0x02, 0x01, 0x01, 0x04, 0x06, 'p',  'u',  'b',
+                                           'l',  'i',  'c',  0xa0, 0x19, 0x02, 0x01, 0x01, 0x02, 0x01,
+                                           0x00, 0x02, 0x01, 0x00, 0x30, 0x0e, 0x30, 0x0c, 0x06, 0x08,
+                                           0x2b, 0x06, 0x01, 0x02, 0x01, 0x01, 0x02, 0x00, 0x05, 0x00};
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(iPort));
+    unsigned char ab[1500];
+    ssize_t cb = -1;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && send(fd, kabGet, sizeof kabGet, 0) > 0) {
+      pollfd oPoll{fd, POLLIN, 0};
+      if (poll(&oPoll, 1, 200) > 0) cb = recv(fd, ab, sizeof ab, 0);
+    }
+    close(fd);
+    if (cb < 2 || ab[0] != 0x30) return false;
+    // The response's PDU follows the version and the community.
+    size_t i = 2 + ((ab[1] & 0x80) != 0 ? (ab[1] & 0x7f) : 0);
+    i += 3;                                         // version
+    if (i + 1 < static_cast<size_t>(cb)) i += 2 + ab[i + 1];  // community
+    return i < static_cast<size_t>(cb) && ab[i] == 0xa2;
   }
   static int FreeUdpPort() {
     const int fd = socket(AF_INET, SOCK_DGRAM, 0);
