@@ -1,5 +1,6 @@
 #include "StaticLibDebugConfiguration.h"
 
+#include <atomic>
 #include <vector>
 
 #include "OwnedCriticalResource.h"
@@ -30,13 +31,8 @@ CXString ReadString(HKEY hKey, LPCWSTR pszValueName) {
 
 }  // namespace
 
-StaticLibDebugConfiguration::StaticLibDebugConfiguration() : m_ullStartCount(StaticLibTimer::GetCurrentCount()) {
-  // A module must load even when its configuration cannot be read.
-  try {
-    ReadDebugConfiguration();
-  } catch (...) {
-  }
-}
+StaticLibDebugConfiguration::StaticLibDebugConfiguration()
+    : m_ullStartCount(StaticLibTimer::GetCurrentCount()), m_fRead(false) {}
 
 StaticLibDebugConfiguration::~StaticLibDebugConfiguration() = default;
 
@@ -54,14 +50,27 @@ void StaticLibDebugConfiguration::ReadDebugConfiguration() {
   OwnedCriticalResource oLock(goDebugConfigurationLock);
   m_csLogFileName = csLogFileName;
   m_csIncludedMsgCategories = csIncludedMsgCategories;
+  m_fRead.store(true, std::memory_order_release);
+}
+
+void StaticLibDebugConfiguration::ReadOnFirstUse() const {
+  if (m_fRead.load(std::memory_order_acquire)) return;
+  // Two first readers read the same values; the registry is not read under the lock.
+  try {
+    const_cast<StaticLibDebugConfiguration*>(this)->ReadDebugConfiguration();
+  } catch (...) {
+    m_fRead.store(true, std::memory_order_release);  // the texts stay empty, as when the key is missing
+  }
 }
 
 CXString StaticLibDebugConfiguration::GetLogFileName() const {
+  ReadOnFirstUse();
   OwnedCriticalResource oLock(goDebugConfigurationLock);
   return m_csLogFileName;
 }
 
 CXString StaticLibDebugConfiguration::GetIncludedMsgCategories() const {
+  ReadOnFirstUse();
   OwnedCriticalResource oLock(goDebugConfigurationLock);
   return m_csIncludedMsgCategories;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 #include "ApplicationFeatureServicesBase.h"
@@ -32,6 +33,35 @@
 namespace {
 
 constexpr DWORD kdwXDevmodeCrcRangeSize = XDevmode::kdwOemDevmodeSize - XDevmode::kdwItemCountOffset;  // 5896
+
+// The CRC of the private part's item range. A job checks the same few
+// private parts again and again (every XDevmode made from a DEVMODE checks
+// its part), so the last ranges summed are kept with their CRC: comparing
+// the bytes costs a small fraction of summing them.
+DWORD CrcOfItemRange(const BYTE* kpbRange) {
+  constexpr size_t kcKept = 4;
+  struct KeptRange {
+    bool fUsed = false;
+    DWORD dwCrc = 0;
+    BYTE abBytes[kdwXDevmodeCrcRangeSize];
+  };
+  struct Kept {
+    std::mutex oLock;
+    KeptRange aoRanges[kcKept];
+    size_t iNext = 0;
+  };
+  static Kept* s_poKept = new Kept;  // outlives every static user of the module
+  std::lock_guard<std::mutex> oLock(s_poKept->oLock);
+  for (const KeptRange& kroRange : s_poKept->aoRanges)
+    if (kroRange.fUsed && std::memcmp(kroRange.abBytes, kpbRange, kdwXDevmodeCrcRangeSize) == 0) return kroRange.dwCrc;
+  KeptRange& roRange = s_poKept->aoRanges[s_poKept->iNext];
+  s_poKept->iNext = (s_poKept->iNext + 1) % kcKept;
+  roRange.dwCrc = Crc32::GetCrc(kpbRange, kdwXDevmodeCrcRangeSize);
+  std::memcpy(roRange.abBytes, kpbRange, kdwXDevmodeCrcRangeSize);
+  roRange.fUsed = true;
+  return roRange.dwCrc;
+}
+
 void XDevmodeWriteWord(BYTE* pb, WORD w) {
   pb[0] = static_cast<BYTE>(w);
   pb[1] = static_cast<BYTE>(w >> 8);
@@ -337,7 +367,7 @@ bool XDevmode::InitializeMapOnFirstUse() {
   const DWORD kdwCrc = GetStoredCrc();
   const WORD kwCount = OemDevmodeLayout::ReadWord(kpbPart + kdwItemCountOffset);
   if ((kdwCrc != 0 || kwCount != 0) &&
-      kdwCrc != Crc32::GetCrc(kpbPart + kdwItemCountOffset, kdwXDevmodeCrcRangeSize)) {
+      kdwCrc != CrcOfItemRange(kpbPart + kdwItemCountOffset)) {
     X_DEBUG_MSG(
         DebugMessageCategories::devmode,
         u"XDevmode::InitializeMapOnFirstUse(): the CRC of the private DEVMODE part failed; its items are "
@@ -458,8 +488,7 @@ bool XDevmode::GenerateBinary(OEMDEV* pOemDm) {
     if (!krbufData.empty()) std::memcpy(pbPart + dwOffset + 4, krbufData.data(), krbufData.size());
     dwOffset += 4 + static_cast<DWORD>(krbufData.size());
   }
-  XDevmodeWriteDword(pbPart + kdwCrcOffset,
-                     Crc32::GetCrc(pbPart + kdwItemCountOffset, kdwXDevmodeCrcRangeSize));
+  XDevmodeWriteDword(pbPart + kdwCrcOffset, CrcOfItemRange(pbPart + kdwItemCountOffset));
   m_fDirty = false;
   if (pOemDm == m_pOemDm) m_fItemsMatchOemDm = true;
   return true;

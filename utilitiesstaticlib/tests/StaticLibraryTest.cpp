@@ -63,4 +63,26 @@ TEST(StaticLibraryTest, RecordReadsLogFileNameAndCategoriesFromTheDebugKey) {
   oRoot.Leave();
 }
 
+TEST(StaticLibraryTest, RecordReadsTheKeyWhenFirstAskedNotWhenMade) {
+  ordantest::FreshPlatformRoot oRoot;
+  ASSERT_TRUE(oRoot.Enter("staticlib", u"tester", true));
+  StaticLibDebugConfiguration oRecord;  // made before the key has values
+  HKEY hKey = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\MarrowDebugConfig", 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &hKey, nullptr),
+            ERROR_SUCCESS);
+  const std::u16string categories = u"perf";
+  RegSetValueExW(hKey, u"IncludedMsgCategories", 0, REG_SZ, reinterpret_cast<const BYTE*>(categories.c_str()),
+                 static_cast<DWORD>((categories.size() + 1) * 2));
+  EXPECT_EQ(Str(oRecord.GetIncludedMsgCategories()), categories);
+  EXPECT_EQ(Str(oRecord.GetLogFileName()), u"");
+  // Once read, the record keeps what it read until asked to read again.
+  RegDeleteValueW(hKey, u"IncludedMsgCategories");
+  RegCloseKey(hKey);
+  EXPECT_EQ(Str(oRecord.GetIncludedMsgCategories()), categories);
+  oRecord.ReadDebugConfiguration();
+  EXPECT_EQ(Str(oRecord.GetIncludedMsgCategories()), u"");
+  oRoot.Leave();
+}
+
 }  // namespace

@@ -238,6 +238,23 @@ TEST_F(XDevmodeTest, AWrongCrcDoesNotBorrowTheListOfAPartThatCarriedIt) {
   EXPECT_EQ(second.FindItem(1), nullptr);
 }
 
+TEST_F(XDevmodeTest, PartsCheckedInTurnKeepTheirItemsAndADamagedCopyLosesThem) {
+  // More parts than the checks keep, each read twice in turn, each followed
+  // by a copy with one byte changed under the same stored CRC.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int32_t lValue = 1; lValue <= 6; ++lValue) {
+      SCOPED_TRACE(testing::Message() << "pass " << pass << " value " << lValue);
+      auto dm = MakeDevmode(Core::PostScript, 200, Part({{9, Long(lValue)}}));
+      LONG lItem = 0;
+      EXPECT_TRUE(XDevmode(dm.get()).GetLongItem(9, lItem));
+      EXPECT_EQ(lItem, lValue);
+      auto damaged = dm;
+      damaged.PartBytes()[3000 + lValue] ^= 1;
+      EXPECT_EQ(XDevmode(damaged.get()).FindItem(9), nullptr);
+    }
+  }
+}
+
 TEST_F(XDevmodeTest, TheFirstOfTwoItemsWithOneIdWins) {
   auto dm = MakeDevmode(Core::Gpd, 40, Part({{5, {'a'}}, {3, {'x'}}, {5, {'b', 'b'}}}));
   for (int pass = 0; pass < 2; ++pass) {  // the second pass is served by the thread's cache
