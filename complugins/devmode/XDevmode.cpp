@@ -43,19 +43,22 @@ DWORD CrcOfItemRange(const BYTE* kpbRange) {
   struct KeptRange {
     bool fUsed = false;
     DWORD dwCrc = 0;
-    BYTE abBytes[kdwXDevmodeCrcRangeSize];
+    BYTE abBytes[kdwXDevmodeCrcRangeSize]{};
   };
   struct Kept {
     std::mutex oLock;
     KeptRange aoRanges[kcKept];
     size_t iNext = 0;
   };
-  static Kept* s_poKept = new Kept;  // outlives every static user of the module
-  std::lock_guard<std::mutex> oLock(s_poKept->oLock);
-  for (const KeptRange& kroRange : s_poKept->aoRanges)
+  // Made before any code runs and never torn down (nothing in it needs it),
+  // so it serves static users at every stage; a module unloaded takes it
+  // along, where one from the heap would be lost at each unload.
+  static constinit Kept s_oKept;
+  std::lock_guard<std::mutex> oLock(s_oKept.oLock);
+  for (const KeptRange& kroRange : s_oKept.aoRanges)
     if (kroRange.fUsed && std::memcmp(kroRange.abBytes, kpbRange, kdwXDevmodeCrcRangeSize) == 0) return kroRange.dwCrc;
-  KeptRange& roRange = s_poKept->aoRanges[s_poKept->iNext];
-  s_poKept->iNext = (s_poKept->iNext + 1) % kcKept;
+  KeptRange& roRange = s_oKept.aoRanges[s_oKept.iNext];
+  s_oKept.iNext = (s_oKept.iNext + 1) % kcKept;
   roRange.dwCrc = Crc32::GetCrc(kpbRange, kdwXDevmodeCrcRangeSize);
   std::memcpy(roRange.abBytes, kpbRange, kdwXDevmodeCrcRangeSize);
   roRange.fUsed = true;
