@@ -2,7 +2,6 @@
 
 #include <array>
 #include <iterator>
-#include <vector>
 
 #include "PackedTexts.h"
 
@@ -52,14 +51,6 @@ CapabilityTableRow GetCapabilityTableRow(size_t iRow) {
           p.nType,    p.bListOfValuesItem, p.nSyntax, p.nQtsySyntax, p.nQtsyDefinedFlag};
 }
 
-const CapabilityTableRow* GetCapabilityTableRows() {
-  static const std::vector<CapabilityTableRow> kvRows = [] {
-    std::vector<CapabilityTableRow> vRows;
-    vRows.reserve(kcCapabilityRows);
-    for (size_t i = 0; i < kcCapabilityRows; ++i) vRows.push_back(GetCapabilityTableRow(i));
-    return vRows;
-  }();
-  return kvRows.data();
-}
+const CapabilityTableRow* GetCapabilityTableRows() { return AllTableRows(kcCapabilityRows, GetCapabilityTableRow); }
 
 size_t GetCapabilityTableRowCount() { return kcCapabilityRows; }

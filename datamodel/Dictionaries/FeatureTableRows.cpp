@@ -2,7 +2,6 @@
 
 #include <array>
 #include <iterator>
-#include <vector>
 
 #include "PackedTexts.h"
 
@@ -212,15 +211,7 @@ FeatureTableRow GetFeatureTableRow(size_t iRow) {
   return r;
 }
 
-const FeatureTableRow* GetFeatureTableRows() {
-  static const std::vector<FeatureTableRow> kvRows = [] {
-    std::vector<FeatureTableRow> vRows;
-    vRows.reserve(kRowCount);
-    for (size_t i = 0; i < kRowCount; ++i) vRows.push_back(GetFeatureTableRow(i));
-    return vRows;
-  }();
-  return kvRows.data();
-}
+const FeatureTableRow* GetFeatureTableRows() { return AllTableRows(kRowCount, GetFeatureTableRow); }
 
 size_t GetFeatureTableRowCount() { return kRowCount; }
 

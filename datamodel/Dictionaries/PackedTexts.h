@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 template <size_t kcUnits, size_t kcTexts>
 struct PackedTexts {
@@ -38,4 +39,17 @@ constexpr PackedTexts<kcUnits, kcTexts> PackTexts(TextOf textOf) {
     texts.aUnits[at++] = 0;
   }
   return texts;
+}
+
+// A packed table's rows all made at once, for the callers that walk the
+// table as an array: made at the first call, once a process per row type.
+template <class TRow>
+const TRow* AllTableRows(size_t cRows, TRow (*pfnRow)(size_t)) {
+  static const std::vector<TRow> s_vRows = [&] {
+    std::vector<TRow> vRows;
+    vRows.reserve(cRows);
+    for (size_t i = 0; i < cRows; ++i) vRows.push_back(pfnRow(i));
+    return vRows;
+  }();
+  return s_vRows.data();
 }

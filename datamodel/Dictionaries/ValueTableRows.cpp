@@ -4,7 +4,6 @@
 #include <array>
 #include <initializer_list>
 #include <string_view>
-#include <vector>
 
 #include "PackedTexts.h"
 
@@ -148,15 +147,7 @@ ValueTableRow GetValueTableRow(size_t iRow) {
   return {r.nBuilder, r.nValue, kValueKeywords[iRow], r.nSyntax, kFeatures.data() + r.uFeatures, r.nFeatures};
 }
 
-const ValueTableRow* GetValueTableRows() {
-  static const std::vector<ValueTableRow> kvRows = [] {
-    std::vector<ValueTableRow> vRows;
-    vRows.reserve(kValueRowCount);
-    for (size_t i = 0; i < kValueRowCount; ++i) vRows.push_back(GetValueTableRow(i));
-    return vRows;
-  }();
-  return kvRows.data();
-}
+const ValueTableRow* GetValueTableRows() { return AllTableRows(kValueRowCount, GetValueTableRow); }
 
 size_t GetValueTableRowCount() { return kValueRowCount; }
 
