@@ -143,12 +143,6 @@ constexpr size_t kcNameSlots = 4096;
 static_assert(kcNameSlots >= 2 * kRowCount, "FeatureTable.tsv: more rows than the keyword slots hold well");
 constexpr char16_t kszNameForDefaultsEnding[] = u"-default";
 
-constexpr size_t TextLength(const char16_t* psz) {
-  size_t n = 0;
-  while (psz[n] != 0) ++n;
-  return n;
-}
-
 // FNV-1a over the name's units.
 constexpr uint32_t NameHash(const char16_t* psz, size_t cch, uint32_t uHash = 2166136261u) {
   for (size_t i = 0; i < cch; ++i) uHash = (uHash ^ psz[i]) * 16777619u;
@@ -180,7 +174,7 @@ constexpr std::array<int16_t, kcNameSlots> kaNameSlots = [] {
   std::array<int16_t, kcNameSlots> aSlots{};
   for (size_t i = 0; i < kRowCount; ++i) {
     const char16_t* const kpsz = kaoRows[i].pszKeyword;
-    const size_t kcch = TextLength(kpsz);
+    const size_t kcch = PackedTextUnits(kpsz);
     if (FindKeyword(aSlots, kpsz, kcch, kszNameForDefaultsEnding, 0) >= 0) throw "FeatureTable.tsv: two rows share a keyword";
     size_t s = NameHash(kpsz, kcch) & (kcNameSlots - 1);
     while (aSlots[s] != 0) s = (s + 1) & (kcNameSlots - 1);
@@ -193,7 +187,7 @@ constexpr bool NoKeywordIsANameForDefaults() {
   for (const FeatureTableRow& kroRow : kaoRows) {
     // 221: E_DOES_NOT_HAVE_XXX_DEFAULT.
     if (kroRow.anPolicies[FeatureTableRow::POLICY_XXX_DEFAULT] == 221) continue;
-    if (FindKeyword(kaNameSlots, kroRow.pszKeyword, TextLength(kroRow.pszKeyword), kszNameForDefaultsEnding,
+    if (FindKeyword(kaNameSlots, kroRow.pszKeyword, PackedTextUnits(kroRow.pszKeyword), kszNameForDefaultsEnding,
                     std::size(kszNameForDefaultsEnding) - 1) >= 0)
       return false;
   }
