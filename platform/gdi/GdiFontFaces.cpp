@@ -1,5 +1,6 @@
 #include "GdiFontFaces.h"
 
+#include <errno.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -17,6 +18,9 @@
 #include <mutex>
 #include <thread>
 #include <tuple>
+
+#include "GdiFontMatchMemo.h"
+#include "PlatformRoot.h"
 
 namespace {
 
@@ -111,9 +115,18 @@ struct GdiFontFaces::Impl {
   std::mutex mutex;
   FT_Library library = nullptr;
   bool fInitialised = false;
+  bool fFontconfigTried = false;
+  bool fFontconfig = false;
   // (face name, weight, italic) -> face; a null face once a match failed.
   std::map<std::tuple<std::string, int, bool>, LoadedFace*> mapMatches;
   std::map<std::pair<std::string, int>, std::unique_ptr<LoadedFace>> mapFiles;
+  // The matches of earlier processes under the platform root: a job's faces
+  // are found without setting fontconfig up while nothing it reads changed.
+  GdiFontMatchMemo memo;
+  std::string strMemoFile;
+  std::vector<std::string> vMemoTexts;
+  bool fMemoHolds = false;
+  std::vector<std::string> vConfigPaths;
 
   ~Impl() {
     for (auto& rEntry : mapFiles)
@@ -124,11 +137,74 @@ struct GdiFontFaces::Impl {
   bool Initialise() {
     if (!fInitialised) {
       fInitialised = true;
-      if (!FcInit() || FT_Init_FreeType(&library) != 0) library = nullptr;
-      // fontconfig's configuration lives until the process ends; give it back then.
-      if (library != nullptr) std::atexit([] { FcFini(); });
+      if (FT_Init_FreeType(&library) != 0) library = nullptr;
+      if (library != nullptr) {
+        const std::string kstrFolder = plat::PlatformRoot::Folder("fonts");
+        if (!kstrFolder.empty()) strMemoFile = kstrFolder + "/matches";
+        vMemoTexts = MemoTexts();
+        fMemoHolds = !strMemoFile.empty() && memo.Load(strMemoFile, vMemoTexts);
+      }
     }
     return library != nullptr;
+  }
+
+  // What fontconfig takes from the process and may match differently by.
+  static std::vector<std::string> MemoTexts() {
+    std::vector<std::string> v{"fontconfig " + std::to_string(FcGetVersion())};
+    for (const char* pszName : {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "HOME", "XDG_CONFIG_HOME",
+                                "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CURRENT_DESKTOP", "FC_LANG", "LC_ALL",
+                                "LC_CTYPE", "LANG"}) {
+      const char* pszValue = std::getenv(pszName);
+      v.push_back(pszValue ? std::string(pszName) + "=" + pszValue : std::string(pszName));
+    }
+    // Its rules may name the program.
+    char szExe[4096];
+    const ssize_t kcch = readlink("/proc/self/exe", szExe, sizeof szExe - 1);
+    v.push_back("exe " + (kcch > 0 ? std::string(szExe, static_cast<size_t>(kcch)) : std::string()));
+    v.push_back(std::string("program ") + program_invocation_short_name);
+    return v;
+  }
+
+  bool InitialiseFontconfig() {
+    if (!fFontconfigTried) {
+      fFontconfigTried = true;
+      fFontconfig = FcInit();
+      // fontconfig's configuration lives until the process ends; give it back then.
+      if (fFontconfig) std::atexit([] { FcFini(); });
+    }
+    return fFontconfig;
+  }
+
+  // The files and folders whose change may change a match: the configuration
+  // read and the folders it was read from, the places a user's own
+  // configuration goes when made, and the font folders.
+  const std::vector<std::string>& ConfigPaths() {
+    if (!vConfigPaths.empty()) return vConfigPaths;
+    FcConfig* pConfig = FcConfigGetCurrent();
+    const auto kAdd = [this](FcStrList* pList, bool fParents) {
+      if (pList == nullptr) return;
+      for (FcChar8* psz = FcStrListNext(pList); psz != nullptr; psz = FcStrListNext(pList)) {
+        const std::string kstr(reinterpret_cast<const char*>(psz));
+        vConfigPaths.push_back(kstr);
+        const size_t kSlash = kstr.find_last_of('/');
+        if (fParents && kSlash != std::string::npos && kSlash > 0) vConfigPaths.push_back(kstr.substr(0, kSlash));
+      }
+      FcStrListDone(pList);
+    };
+    kAdd(FcConfigGetConfigFiles(pConfig), true);
+    kAdd(FcConfigGetConfigDirs(pConfig), false);
+    kAdd(FcConfigGetFontDirs(pConfig), false);
+    const char* pszHome = std::getenv("HOME");
+    const char* pszConfigHome = std::getenv("XDG_CONFIG_HOME");
+    const std::string kstrHome = pszHome ? pszHome : "";
+    const std::string kstrConfigHome =
+        pszConfigHome && *pszConfigHome ? std::string(pszConfigHome) : kstrHome.empty() ? "" : kstrHome + "/.config";
+    if (!kstrConfigHome.empty())
+      for (const char* psz : {"/fontconfig", "/fontconfig/fonts.conf", "/fontconfig/conf.d"})
+        vConfigPaths.push_back(kstrConfigHome + psz);
+    if (!kstrHome.empty())
+      for (const char* psz : {"/.fonts.conf", "/.fonts.conf.d"}) vConfigPaths.push_back(kstrHome + psz);
+    return vConfigPaths;
   }
 
   LoadedFace* Open(const std::string& krsFile, int iIndex) {
@@ -198,10 +274,20 @@ struct GdiFontFaces::Impl {
     const auto key = std::make_tuple(sFace, iWeight, fItalic);
     auto it = mapMatches.find(key);
     if (it != mapMatches.end()) return it->second;
+    GdiFontMatchMemo::Answer answer;
+    LoadedFace* pFace = fMemoHolds && memo.Find(key, answer) ? Open(answer.strFile, answer.iIndex) : nullptr;
+    if (pFace == nullptr) pFace = MatchThroughFontconfig(key);
+    mapMatches.emplace(key, pFace);
+    return pFace;
+  }
+
+  LoadedFace* MatchThroughFontconfig(const std::tuple<std::string, int, bool>& krKey) {
+    if (!InitialiseFontconfig()) return nullptr;
+    const auto& [krsFace, iWeight, fItalic] = krKey;
     LoadedFace* pFace = nullptr;
     FcPattern* pPattern = FcPatternCreate();
     if (pPattern) {
-      if (!sFace.empty()) FcPatternAddString(pPattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(sFace.c_str()));
+      if (!krsFace.empty()) FcPatternAddString(pPattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(krsFace.c_str()));
       FcPatternAddInteger(pPattern, FC_WEIGHT, FcWeightFromOpenType(iWeight));
       FcPatternAddInteger(pPattern, FC_SLANT, fItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
       FcPatternAddBool(pPattern, FC_SCALABLE, FcTrue);
@@ -213,12 +299,14 @@ struct GdiFontFaces::Impl {
       int iIndex = 0;
       if (pMatch && FcPatternGetString(pMatch, FC_FILE, 0, &pszFile) == FcResultMatch) {
         if (FcPatternGetInteger(pMatch, FC_INDEX, 0, &iIndex) != FcResultMatch) iIndex = 0;
-        pFace = Open(reinterpret_cast<const char*>(pszFile), iIndex);
+        const std::string kstrFile(reinterpret_cast<const char*>(pszFile));
+        pFace = Open(kstrFile, iIndex);
+        if (pFace != nullptr && !strMemoFile.empty())
+          fMemoHolds = memo.Keep(strMemoFile, vMemoTexts, ConfigPaths(), krKey, {kstrFile, iIndex});
       }
       if (pMatch) FcPatternDestroy(pMatch);
       FcPatternDestroy(pPattern);
     }
-    mapMatches.emplace(key, pFace);
     return pFace;
   }
 };
@@ -256,7 +344,8 @@ void GdiFontFaces::StartAhead() {
     });
     s_setUp = std::thread([this] {
       std::lock_guard<std::mutex> lock(m_pImpl->mutex);
-      m_pImpl->Initialise();
+      // fontconfig only when the kept matches do not hold.
+      if (m_pImpl->Initialise() && !m_pImpl->fMemoHolds) m_pImpl->InitialiseFontconfig();
     });
   });
 }

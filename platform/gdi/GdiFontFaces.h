@@ -1,7 +1,9 @@
 #pragma once
 // The faces that measure fonts: a LOGFONTW's face name, weight and slant are
 // matched through fontconfig once, the face is opened with FreeType once, and
-// both are kept for the process. Safe from any thread (one lock).
+// both are kept for the process; the matches are kept under the platform
+// root too, for the next processes while fontconfig's inputs stay the same.
+// Safe from any thread (one lock).
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +14,9 @@ class GdiFontFaces {
  public:
   static GdiFontFaces& Get();
 
-  // Starts setting fontconfig up on a thread of its own, once; the process's
-  // exit waits for that thread.
+  // Starts setting the matching up on a thread of its own, once (fontconfig
+  // only when the kept matches do not hold); the process's exit waits for
+  // that thread.
   void StartAhead();
   // False when no face can be found or loaded.
   bool GetMetrics(const LOGFONTW& krlf, TEXTMETRICW& rtm);

@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "Gdi.h"
+#include "GdiFonts.h"
+#include "GdiPaths.h"
+#include "GdiPens.h"
+#include "GdiPrinting.h"
 
 namespace {
 

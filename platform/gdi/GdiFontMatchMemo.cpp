@@ -1,0 +1,119 @@
+#include "GdiFontMatchMemo.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+
+namespace {
+
+constexpr const char kszHeader[] = "ordan font matches 1";
+
+// A file's or folder's state as far as a change to it shows: a file written
+// in place, replaced, added to a folder or taken away.
+std::string StatText(const std::string& krsPath) {
+  struct stat st {};
+  if (stat(krsPath.c_str(), &st) != 0) return "-";
+  char sz[160];
+  std::snprintf(sz, sizeof sz, "%llx:%llx:%o:%lld:%lld.%09ld:%lld.%09ld", static_cast<unsigned long long>(st.st_dev),
+                static_cast<unsigned long long>(st.st_ino), static_cast<unsigned>(st.st_mode),
+                static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec,
+                static_cast<long long>(st.st_ctim.tv_sec), st.st_ctim.tv_nsec);
+  return sz;
+}
+
+bool Keepable(const std::string& krs) { return krs.find_first_of("\t\n\r") == std::string::npos; }
+
+bool ReadInt(const std::string& krs, size_t& rpos, long& rl) {
+  const size_t kEnd = krs.find(' ', rpos);
+  if (kEnd == std::string::npos || kEnd == rpos) return false;
+  char* pEnd = nullptr;
+  const std::string kstr = krs.substr(rpos, kEnd - rpos);
+  rl = std::strtol(kstr.c_str(), &pEnd, 10);
+  if (*pEnd != 0) return false;
+  rpos = kEnd + 1;
+  return true;
+}
+
+}  // namespace
+
+bool GdiFontMatchMemo::Load(const std::string& krsFile, const std::vector<std::string>& krvTexts) {
+  m_mapAnswers.clear();
+  std::ifstream in(krsFile, std::ios::binary);
+  std::string strLine;
+  if (!std::getline(in, strLine) || strLine != kszHeader) return false;
+  std::map<Key, Answer> mapAnswers;
+  size_t iText = 0;
+  bool fEnded = false;
+  while (std::getline(in, strLine)) {
+    if (fEnded) return false;
+    if (strLine == "end") {
+      fEnded = true;
+    } else if (strLine.rfind("text ", 0) == 0) {
+      if (iText >= krvTexts.size() || strLine.compare(5, std::string::npos, krvTexts[iText]) != 0) return false;
+      ++iText;
+    } else if (strLine.rfind("path ", 0) == 0) {
+      const size_t kSpace = strLine.find(' ', 5);
+      if (kSpace == std::string::npos || strLine.compare(5, kSpace - 5, StatText(strLine.substr(kSpace + 1))) != 0)
+        return false;
+    } else if (strLine.rfind("match ", 0) == 0) {
+      size_t pos = 6;
+      long lWeight = 0, lItalic = 0, lIndex = 0;
+      if (!ReadInt(strLine, pos, lWeight) || !ReadInt(strLine, pos, lItalic) || !ReadInt(strLine, pos, lIndex))
+        return false;
+      const size_t kTab = strLine.find('\t', pos);
+      if (kTab == std::string::npos || kTab + 1 == strLine.size() || lItalic < 0 || lItalic > 1 || lIndex < 0)
+        return false;
+      mapAnswers[{strLine.substr(pos, kTab - pos), static_cast<int>(lWeight), lItalic != 0}] =
+          Answer{strLine.substr(kTab + 1), static_cast<int>(lIndex)};
+    } else {
+      return false;
+    }
+  }
+  // The last line: a memo cut short holds no answer.
+  if (!fEnded || iText != krvTexts.size() || !in.eof()) return false;
+  m_mapAnswers = std::move(mapAnswers);
+  return true;
+}
+
+bool GdiFontMatchMemo::Find(const Key& krKey, Answer& rAnswer) const {
+  const auto kIt = m_mapAnswers.find(krKey);
+  if (kIt == m_mapAnswers.end()) return false;
+  rAnswer = kIt->second;
+  return true;
+}
+
+bool GdiFontMatchMemo::Keep(const std::string& krsFile, const std::vector<std::string>& krvTexts,
+                            const std::vector<std::string>& krvPaths, const Key& krKey, const Answer& krAnswer) {
+  if (!Keepable(std::get<0>(krKey)) || !Keepable(krAnswer.strFile) || krAnswer.strFile.empty() ||
+      krAnswer.iIndex < 0)
+    return false;
+  for (const std::string& krs : krvTexts)
+    if (!Keepable(krs)) return false;
+  for (const std::string& krs : krvPaths)
+    if (!Keepable(krs)) return false;
+  m_mapAnswers[krKey] = krAnswer;
+  std::set<std::string> setPaths(krvPaths.begin(), krvPaths.end());
+  for (const auto& krEntry : m_mapAnswers) setPaths.insert(krEntry.second.strFile);
+  std::string str = std::string(kszHeader) + "\n";
+  for (const std::string& krs : krvTexts) str += "text " + krs + "\n";
+  for (const std::string& krs : setPaths) str += "path " + StatText(krs) + " " + krs + "\n";
+  for (const auto& krEntry : m_mapAnswers)
+    str += "match " + std::to_string(std::get<1>(krEntry.first)) + " " + (std::get<2>(krEntry.first) ? "1 " : "0 ") +
+           std::to_string(krEntry.second.iIndex) + " " + std::get<0>(krEntry.first) + "\t" + krEntry.second.strFile +
+           "\n";
+  str += "end\n";
+  // Written aside and renamed over the memo: a reader meets the old memo or the new one, never half of one.
+  const std::string kstrTemp = krsFile + "." + std::to_string(getpid()) + ".new";
+  FILE* pFile = std::fopen(kstrTemp.c_str(), "wb");
+  if (pFile == nullptr) return false;
+  const bool kfWritten = std::fwrite(str.data(), 1, str.size(), pFile) == str.size();
+  if (std::fclose(pFile) != 0 || !kfWritten || std::rename(kstrTemp.c_str(), krsFile.c_str()) != 0) {
+    std::remove(kstrTemp.c_str());
+    return false;
+  }
+  return true;
+}
