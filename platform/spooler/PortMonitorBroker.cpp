@@ -781,6 +781,12 @@ DWORD PortMonitorBroker::AnswerOnChannel(const std::u16string& command, const BY
   return ERROR_INVALID_FUNCTION;
 }
 
+void PortMonitorBroker::SetUpAhead() {
+  Identity::ThreadScope asSpooler(Identity::LocalSystem());
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kLowRights, 0, KEY_READ, &key) == ERROR_SUCCESS) RegCloseKey(key);
+}
+
 void PortMonitorBroker::ForgetCaller(const Identity& caller) { ForgetKeys(u"|" + caller.Sid(), true); }
 
 void PortMonitorBroker::ForgetChannel(const std::u16string& channel) { ForgetKeys(channel + u"|", false); }

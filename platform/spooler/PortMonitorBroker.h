@@ -49,6 +49,9 @@ class PLATSPOOL_API PortMonitorBroker {
   // waiting for it: a process that knows it will ask lets the broker start
   // while it does other work.
   static void StartAhead();
+  // Sets up the machine's keys the requests start from, so that the first
+  // request does not wait for the hive to be opened.
+  static void SetUpAhead();
   // Closes every key a caller opened on the in-process channel.
   static void ForgetCaller(const Identity& caller);
   // Closes every key opened on a channel (its peer went away).

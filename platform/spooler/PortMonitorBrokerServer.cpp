@@ -222,6 +222,9 @@ int PortMonitorBrokerServer::Run(int parentPid) {
     return 2;
   struct stat bound;
   if (stat(path.c_str(), &bound) != 0) return 2;
+  // The hive is opened while the client makes its settings: its first
+  // request would wait for it. Joined before the libraries go.
+  std::thread ahead(PortMonitorBroker::SetUpAhead);
   uint64_t nextChannel = 1;
   std::list<Connection> connections;
   const auto accept = [&]() {
@@ -263,6 +266,7 @@ int PortMonitorBrokerServer::Run(int parentPid) {
     Reap(connections, false);
   }
   Reap(connections, true);
+  ahead.join();
   return 0;
 }
 
