@@ -157,10 +157,11 @@ struct GdiFontFaces::Impl {
       const char* pszValue = std::getenv(pszName);
       v.push_back(pszValue ? std::string(pszName) + "=" + pszValue : std::string(pszName));
     }
-    // Its rules may name the program.
+    // Its rules may name the program: by the file name of its executable.
     char szExe[4096];
     const ssize_t kcch = readlink("/proc/self/exe", szExe, sizeof szExe - 1);
-    v.push_back("exe " + (kcch > 0 ? std::string(szExe, static_cast<size_t>(kcch)) : std::string()));
+    const std::string kstrExe = kcch > 0 ? std::string(szExe, static_cast<size_t>(kcch)) : std::string();
+    v.push_back("exe " + kstrExe.substr(kstrExe.find_last_of('/') + 1));
     v.push_back(std::string("program ") + program_invocation_short_name);
     return v;
   }
