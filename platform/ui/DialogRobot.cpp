@@ -553,6 +553,21 @@ void DrawUpDown(GdiSurface& rSurface, const RECT& krc) {
   }
 }
 
+// The width of a drop-down combo box's button at the right of its field,
+// which its owner-drawn field stays left of.
+constexpr LONG kcxDropButton = 17;
+
+// A drop-down combo box's button inside the field's frame: a face-coloured
+// box with the arrow pointing down, so that the field reads as a list to open.
+void DrawDropButton(GdiSurface& rSurface, const RECT& krcField, bool fDisabled) {
+  const RECT krc{krcField.right - 1 - kcxDropButton, krcField.top + 1, krcField.right - 1, krcField.bottom - 1};
+  Fill(rSurface, krc, 0x00E1E1E1);
+  Fill(rSurface, RECT{krc.left, krc.top, krc.left + 1, krc.bottom}, kBorder);
+  const LONG kxMid = (krc.left + krc.right) / 2, kyTop = (krc.top + krc.bottom) / 2 - 2;
+  for (LONG i = 0; i < 4; ++i)
+    Fill(rSurface, RECT{kxMid - 3 + i, kyTop + i, kxMid + 4 - i, kyTop + i + 1}, fDisabled ? kGrey : kText);
+}
+
 // A tab control as the platform draws it: its items side by side along the
 // top (the rectangles it answers), the selected one raised and open to the
 // display area framed below them.
@@ -696,6 +711,9 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
     }
     std::u16string str = ShownTextOf(hDlg, GetDlgCtrlID(h));
     bool fCentred = false;
+    // Where the control's text may show (logical coordinates): its window,
+    // or inside a field's frame.
+    RECT rcText = rc;
     // An edit field's text keeps clear of its frame, as the platform's margins do.
     int xText = rc.left + (sp->eKind == uidialogs::ControlKind::Edit || sp->eKind == uidialogs::ControlKind::ComboBox ? 4 : 2);
     switch (sp->eKind) {
@@ -773,7 +791,7 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
             oItem.itemState = 0x1000u | ((dwStyle & WS_DISABLED) != 0 ? ODS_DISABLED : 0u);  // ODS_COMBOBOXEDIT
             oItem.hwndItem = h;
             oItem.hDC = hdc;
-            oItem.rcItem = RECT{rc.left + 1, rc.top + 1, rc.right - 17, rc.bottom - 1};
+            oItem.rcItem = RECT{rc.left + 1, rc.top + 1, rc.right - 1 - kcxDropButton, rc.bottom - 1};
             const size_t kiSel = static_cast<size_t>(sp->iCurSel);
             oItem.itemData = kiSel < sp->vItemData.size() ? sp->vItemData[kiSel] : 0;
             SendMessageW(GetParent(h), WM_DRAWITEM, static_cast<WPARAM>(oItem.CtlID), reinterpret_cast<LPARAM>(&oItem));
@@ -782,6 +800,13 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
         }
         if (sp->eKind == uidialogs::ControlKind::Edit && (dwStyle & ES_PASSWORD) != 0)
           str.assign(str.size(), static_cast<char16_t>(SendMessageW(h, EM_GETPASSWORDCHAR, 0, 0)));
+        // The text stays inside the frame, left of a drop-down's button:
+        // a long one is cut there, not drawn over the edges.
+        rcText = RECT{rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1};
+        if (sp->eKind == uidialogs::ControlKind::ComboBox && (dwStyle & 0x3u) != 0x1u) {
+          DrawDropButton(*spSurface, rc, (dwStyle & WS_DISABLED) != 0);
+          rcText.right -= kcxDropButton;
+        }
         break;
       case uidialogs::ControlKind::Button: {
         const DWORD dwType = dwStyle & BS_TYPEMASK;
@@ -837,8 +862,11 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
     }
     if (!str.empty()) {
       const COLORREF kcrText = (dwStyle & WS_DISABLED) != 0 ? kGrey : kText;
-      // As on the platform, a control's text is clipped to its window.
-      HRGN hClip = CreateRectRgn(krcDevice.left, krcDevice.top, krcDevice.right, krcDevice.bottom);
+      // As on the platform, a control's text is clipped to its window (a
+      // field's to inside its frame), in device pixels.
+      const RECT krcClip = t_cxMirror > 0 ? RECT{t_cxMirror - rcText.right, rcText.top, t_cxMirror - rcText.left, rcText.bottom}
+                                          : rcText;
+      HRGN hClip = CreateRectRgn(krcClip.left, krcClip.top, krcClip.right, krcClip.bottom);
       SelectClipRgn(hdc, hClip);
       // Statics and multi-line edits break their text at line ends, as the
       // platform draws them; other controls show it on one line.
