@@ -553,6 +553,40 @@ void DrawUpDown(GdiSurface& rSurface, const RECT& krc) {
   }
 }
 
+// Whether a window shows the thin line of a border around it (WS_BORDER,
+// a client or static edge).
+bool HasThinBorder(HWND h) {
+  return (static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)) & WS_BORDER) != 0 ||
+         (static_cast<DWORD>(GetWindowLongW(h, GWL_EXSTYLE)) & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)) != 0;
+}
+
+// A static that is a rectangle, a frame or an etched line draws that shape
+// and no text; false for other statics.
+bool DrawStaticShape(GdiSurface& rSurface, const RECT& krc, DWORD dwType) {
+  constexpr COLORREF kcrShadow = 0x00A0A0A0;
+  switch (dwType) {
+    case SS_BLACKRECT: Fill(rSurface, krc, kText); return true;
+    case SS_GRAYRECT: Fill(rSurface, krc, kBorder); return true;
+    case SS_WHITERECT: Fill(rSurface, krc, kWhite); return true;
+    case SS_BLACKFRAME: Frame(rSurface, krc, kText); return true;
+    case SS_GRAYFRAME: Frame(rSurface, krc, kBorder); return true;
+    case SS_WHITEFRAME: Frame(rSurface, krc, kWhite); return true;
+    case SS_ETCHEDHORZ:
+      Fill(rSurface, RECT{krc.left, krc.top, krc.right, krc.top + 1}, kcrShadow);
+      Fill(rSurface, RECT{krc.left, krc.top + 1, krc.right, krc.top + 2}, kWhite);
+      return true;
+    case SS_ETCHEDVERT:
+      Fill(rSurface, RECT{krc.left, krc.top, krc.left + 1, krc.bottom}, kcrShadow);
+      Fill(rSurface, RECT{krc.left + 1, krc.top, krc.left + 2, krc.bottom}, kWhite);
+      return true;
+    case SS_ETCHEDFRAME:
+      Frame(rSurface, RECT{krc.left + 1, krc.top + 1, krc.right, krc.bottom}, kWhite);
+      Frame(rSurface, RECT{krc.left, krc.top, krc.right - 1, krc.bottom - 1}, kcrShadow);
+      return true;
+    default: return false;
+  }
+}
+
 // The width of a drop-down combo box's button at the right of its field,
 // which its owner-drawn field stays left of.
 constexpr LONG kcxDropButton = 17;
@@ -677,6 +711,9 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
       RECT rcOwn{};
       GetWindowRect(h, &rcOwn);
       uidialogs::PaintChildOver(h, *spSurface, rcOwn.left - rcDlg.left, rcOwn.top - rcDlg.top);
+      if (HasThinBorder(h))
+        Frame(*spSurface, RECT{rcOwn.left - rcDlg.left, rcOwn.top - rcDlg.top, rcOwn.right - rcDlg.left, rcOwn.bottom - rcDlg.top},
+              kBorder);
       continue;
     }
     if (!sp || !IsWindowVisible(h)) continue;
@@ -832,6 +869,7 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
         } else {
           DrawCheckMark(*spSurface, rc, dwType == BS_RADIOBUTTON || dwType == BS_AUTORADIOBUTTON,
                         SendMessageW(h, BM_GETCHECK, 0, 0) == BST_CHECKED);
+          if (HasThinBorder(h)) Frame(*spSurface, rc, kBorder);
           xText = rc.left + 16;
         }
         break;
@@ -839,6 +877,12 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
       case uidialogs::ControlKind::ToolTip:
         continue;  // never pops up headless
       case uidialogs::ControlKind::Static:
+        // A static's border is the thin line round it; a sunken one's too.
+        if (HasThinBorder(h) || (dwStyle & SS_SUNKEN) != 0) {
+          Frame(*spSurface, rc, kBorder);
+          rcText = RECT{rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1};
+        }
+        if (DrawStaticShape(*spSurface, rc, dwStyle & SS_TYPEMASK)) str.clear();
         if ((dwStyle & SS_TYPEMASK) == SS_BITMAP) {
           // The picture at its own size from the control's corner, as the
           // platform shows it; one without a bitmap is an empty frame.
@@ -876,7 +920,7 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
       GetTextExtentPoint32W(hdc, u"Ag", 2, &oLine);
       // A static's text starts at its top, as the platform draws it; a
       // field's below its frame.
-      LONG yLine = rc.top + (sp->eKind == uidialogs::ControlKind::Static ? 0 : 2);
+      LONG yLine = sp->eKind == uidialogs::ControlKind::Static ? rcText.top : rc.top + 2;
       if (fCentred) {
         SIZE oText{};
         GetTextExtentPoint32W(hdc, str.c_str(), static_cast<int>(str.size()), &oText);

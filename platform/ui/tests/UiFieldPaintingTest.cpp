@@ -9,7 +9,9 @@
 
 #include "DialogRobot.h"
 #include "Gdi.h"
+#include "GdiPens.h"
 #include "UiDialogs.h"
+#include "UiPaint.h"
 #include "UiPainting.h"
 #include "UiWindows.h"
 
@@ -80,4 +82,84 @@ TEST(UiFieldPaintingTest, ALongTextStaysInsideTheFrameAndADropDownShowsItsButton
     }
     DestroyWindow(hParent);
   }
+}
+
+namespace {
+
+constexpr COLORREF kcrOwn = RGB(0xD0, 0x20, 0x10);
+
+// A class of the application's own that fills its whole window on WM_PAINT.
+LRESULT FillingProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (uMsg != WM_PAINT) return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+  PAINTSTRUCT ps{};
+  HDC hdc = BeginPaint(hwnd, &ps);
+  RECT rc{};
+  GetClientRect(hwnd, &rc);
+  HBRUSH hBrush = CreateSolidBrush(kcrOwn);
+  FillRect(hdc, &rc, hBrush);
+  DeleteObject(hBrush);
+  EndPaint(hwnd, &ps);
+  return 0;
+}
+
+}  // namespace
+
+// A window with a thin border shows its line round it, whatever it is; a
+// static that is a frame, a rectangle or an etched line shows that shape.
+TEST(UiFieldPaintingTest, ABorderAFrameAndALineShowAsTheirShape) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = &FillingProc;
+  wc.lpszClassName = u"TestFilledPanel";
+  ASSERT_NE(0, RegisterClassExW(&wc));
+  constexpr COLORREF kcrFace = 0x00F0F0F0;
+  struct Case {
+    const char16_t* pszClass;
+    DWORD dwStyle, dwExStyle;
+    COLORREF crEdge;    // the edge's pixel, on the left in the middle
+    COLORREF crInside;  // the pixel inside, two from the edge (CLR_INVALID: not looked at)
+  } const kaCases[] = {
+      {u"TestFilledPanel", WS_BORDER, 0, kcrFrame, kcrOwn},
+      {u"TestFilledPanel", 0, 0, kcrOwn, kcrOwn},
+      {u"Static", WS_BORDER, 0, kcrFrame, kcrFace},
+      {u"Static", 0, WS_EX_CLIENTEDGE, kcrFrame, kcrFace},
+      {u"Static", SS_SUNKEN, 0, kcrFrame, kcrFace},
+      {u"Static", 0, 0, kcrFace, kcrFace},
+      {u"Static", SS_BLACKFRAME, 0, RGB(0, 0, 0), kcrFace},
+      {u"Static", SS_GRAYRECT, 0, kcrFrame, kcrFrame},
+      {u"Button", BS_AUTOCHECKBOX | WS_BORDER, 0, kcrFrame, CLR_INVALID},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(testing::Message() << "style " << std::hex << k.dwStyle << " " << k.dwExStyle << " "
+                                    << static_cast<int>(k.pszClass[0]));
+    HWND hParent = CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 60, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hParent);
+    ASSERT_NE(nullptr, CreateWindowExW(k.dwExStyle, k.pszClass, u"", WS_CHILD | WS_VISIBLE | k.dwStyle, 20, 10, 100, 40,
+                                       hParent, reinterpret_cast<HMENU>(101), nullptr, nullptr));
+    const std::string kstrPng =
+        (std::filesystem::temp_directory_path() / ("UiFieldPainting-" + std::to_string(::getpid()) + ".png")).string();
+    ASSERT_TRUE(plat::SaveWindowPng(hParent, kstrPng));
+    std::filesystem::remove(kstrPng);
+    EXPECT_EQ(plat::PaintedPixel(hParent, 20, 30), k.crEdge);
+    EXPECT_EQ(plat::PaintedPixel(hParent, 119, 30), k.crEdge);
+    if (k.crInside != CLR_INVALID) EXPECT_EQ(plat::PaintedPixel(hParent, 22, 30), k.crInside);
+    DestroyWindow(hParent);
+  }
+}
+
+// An etched line is its shadow's line with a light one below it.
+TEST(UiFieldPaintingTest, AnEtchedLineIsTwoLines) {
+  HWND hParent = CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 60, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, hParent);
+  ASSERT_NE(nullptr, CreateWindowExW(0, u"Static", u"not shown", WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ, 20, 10, 100, 2,
+                                     hParent, reinterpret_cast<HMENU>(101), nullptr, nullptr));
+  const std::string kstrPng =
+      (std::filesystem::temp_directory_path() / ("UiFieldPainting-" + std::to_string(::getpid()) + ".png")).string();
+  ASSERT_TRUE(plat::SaveWindowPng(hParent, kstrPng));
+  std::filesystem::remove(kstrPng);
+  for (int x : {20, 70, 119}) {
+    EXPECT_EQ(plat::PaintedPixel(hParent, x, 10), 0x00A0A0A0u) << x;
+    EXPECT_EQ(plat::PaintedPixel(hParent, x, 11), 0x00FFFFFFu) << x;
+  }
+  DestroyWindow(hParent);
 }
