@@ -748,6 +748,8 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
     }
     std::u16string str = ShownTextOf(hDlg, GetDlgCtrlID(h));
     bool fCentred = false;
+    // A check box's or radio button's text is centred on its height, beside its mark.
+    bool fMiddle = false;
     // Where the control's text may show (logical coordinates): its window,
     // or inside a field's frame.
     RECT rcText = rc;
@@ -871,6 +873,7 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
                         SendMessageW(h, BM_GETCHECK, 0, 0) == BST_CHECKED);
           if (HasThinBorder(h)) Frame(*spSurface, rc, kBorder);
           xText = rc.left + 16;
+          fMiddle = true;
         }
         break;
       }
@@ -921,6 +924,7 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
       // A static's text starts at its top, as the platform draws it; a
       // field's below its frame.
       LONG yLine = sp->eKind == uidialogs::ControlKind::Static ? rcText.top : rc.top + 2;
+      if (fMiddle) yLine = (rc.top + rc.bottom - oLine.cy) / 2;
       if (fCentred) {
         SIZE oText{};
         GetTextExtentPoint32W(hdc, str.c_str(), static_cast<int>(str.size()), &oText);

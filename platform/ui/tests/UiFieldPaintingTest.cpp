@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -162,4 +164,31 @@ TEST(UiFieldPaintingTest, AnEtchedLineIsTwoLines) {
     EXPECT_EQ(plat::PaintedPixel(hParent, x, 11), 0x00FFFFFFu) << x;
   }
   DestroyWindow(hParent);
+}
+
+// A tall check box or radio button shows its text on its mark's line, in
+// its middle, not at its top.
+TEST(UiFieldPaintingTest, ATallCheckBoxShowsItsTextBesideItsMark) {
+  for (DWORD dwType : {BS_AUTOCHECKBOX, BS_AUTORADIOBUTTON}) {
+    SCOPED_TRACE(dwType);
+    HWND hParent = CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 60, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hParent);
+    // 40 pixels high from y 10: its middle is y 30.
+    ASSERT_NE(nullptr, CreateWindowExW(0, u"Button", u"WWWW", WS_CHILD | WS_VISIBLE | dwType, 10, 10, 150, 40, hParent,
+                                       reinterpret_cast<HMENU>(101), nullptr, nullptr));
+    const std::string kstrPng =
+        (std::filesystem::temp_directory_path() / ("UiFieldPainting-" + std::to_string(::getpid()) + ".png")).string();
+    ASSERT_TRUE(plat::SaveWindowPng(hParent, kstrPng));
+    std::filesystem::remove(kstrPng);
+    int yFirst = 60, yLast = -1;
+    for (int y = 10; y < 50; ++y)
+      for (int x = 27; x < 100; ++x)
+        if (IsDark(plat::PaintedPixel(hParent, x, y))) {
+          yFirst = std::min(yFirst, y);
+          yLast = std::max(yLast, y);
+        }
+    ASSERT_GE(yLast, yFirst);
+    EXPECT_LE(std::abs((yFirst + yLast) / 2 - 30), 2) << yFirst << ".." << yLast;
+    DestroyWindow(hParent);
+  }
 }
