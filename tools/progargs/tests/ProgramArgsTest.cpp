@@ -7,6 +7,8 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <filesystem>
 #include <fstream>
@@ -170,6 +172,18 @@ TEST_F(ProgramArgsTest, AWrongFileFolderOrNameIsSaidWithWhatItIsAboutAndFails) {
     EXPECT_TRUE(fs::is_empty(m_Folder / "cwd"));
     EXPECT_TRUE(fs::is_empty(kstrFolder));
   }
+}
+
+// The simulated device's peers file on a full device: the device says so
+// and ends, and the device node stays what it is (not replaced by a file).
+TEST_F(ProgramArgsTest, APeersFileOnAFullDeviceIsSaidAndTheDeviceStays) {
+  const std::string kstrDevice = (m_Folder / "full").string();
+  if (mknod(kstrDevice.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) GTEST_SKIP() << "no device can be made here";
+  const Outcome koRun = Run("officedevice", {kstrDevice});
+  EXPECT_EQ(koRun.iStatus, 1);
+  EXPECT_EQ(koRun.strErr, "officedevice: " + kstrDevice + ": cannot be written (No space left on device)\n");
+  EXPECT_TRUE(fs::is_character_file(kstrDevice));
+  EXPECT_FALSE(fs::exists(kstrDevice + ".part"));
 }
 
 TEST(ProgramArgsUnitTest, OptionsAreTheDashWordsAndTheHelpQuestion) {
