@@ -358,8 +358,9 @@ void DrawButtonPicture(HDC hdc, const RECT& krc, const uidialogs::ControlState& 
   rstrText.clear();
 }
 
-std::u16string ShownTextOf(HWND hDlg, int id) {
-  HWND h = GetDlgItem(hDlg, id);
+// A control's text as it shows: a button's or a static's without the
+// mnemonics' ampersands.
+std::u16string ShownTextOfWindow(HWND h) {
   if (h == nullptr) return std::u16string();
   std::u16string kstr(static_cast<size_t>(GetWindowTextLengthW(h)) + 1, u'\0');
   kstr.resize(static_cast<size_t>(GetWindowTextW(h, kstr.data(), static_cast<int>(kstr.size()))));
@@ -370,6 +371,8 @@ std::u16string ShownTextOf(HWND hDlg, int id) {
                         (sp->eKind == uidialogs::ControlKind::Static && (kdwStyle & SS_NOPREFIX) == 0);
   return kfPrefix ? WithoutMnemonics(kstr) : kstr;
 }
+
+std::u16string ShownTextOf(HWND hDlg, int id) { return ShownTextOfWindow(GetDlgItem(hDlg, id)); }
 
 }  // namespace
 
@@ -685,7 +688,8 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
   std::copy(strFace.begin(), strFace.end(), lf.lfFaceName);
   HFONT hFont = CreateFontIndirectW(&lf);
   HGDIOBJ hOldFont = hFont != nullptr ? SelectObject(hdc, hFont) : nullptr;
-  for (HWND h : WindowManager::Get().ChildrenOf(hDlg)) {
+  // One window in its place, from the dialog's corner.
+  const auto fnDrawChild = [&](HWND h) {
     t_cxMirror = 0;
     SetLayout(hdc, 0);
     std::shared_ptr<uidialogs::ControlState> sp = uidialogs::ControlOf(h);
@@ -700,11 +704,11 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
                          *spList, 0, 0, spList->Width(), spList->Height(), false, 0);
       Frame(*spSurface, RECT{rcList.left - rcDlg.left, rcList.top - rcDlg.top, rcList.right - rcDlg.left, rcList.bottom - rcDlg.top},
             kBorder);
-      continue;
+      return;
     }
     if (!sp && IsWindowVisible(h) && uidialogs::IsTabControlWindow(h)) {
       DrawTabControl(*spSurface, hdc, h, rcDlg);
-      continue;
+      return;
     }
     if (!sp && IsWindowVisible(h) && uidialogs::IsApplicationClassWindow(h)) {
       // Over the siblings before it and under the ones after, as on a screen.
@@ -714,9 +718,9 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
       if (HasThinBorder(h))
         Frame(*spSurface, RECT{rcOwn.left - rcDlg.left, rcOwn.top - rcDlg.top, rcOwn.right - rcDlg.left, rcOwn.bottom - rcDlg.top},
               kBorder);
-      continue;
+      return;
     }
-    if (!sp || !IsWindowVisible(h)) continue;
+    if (!sp || !IsWindowVisible(h)) return;
     RECT rc{};
     GetWindowRect(h, &rc);
     rc = RECT{rc.left - rcDlg.left, rc.top - rcDlg.top, rc.right - rcDlg.left, rc.bottom - rcDlg.top};
@@ -744,9 +748,11 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
       SetViewportOrgEx(hdc, rc.left, rc.top, &ptOld);
       SendMessageW(GetParent(h), WM_DRAWITEM, static_cast<WPARAM>(oItem.CtlID), reinterpret_cast<LPARAM>(&oItem));
       SetViewportOrgEx(hdc, ptOld.x, ptOld.y, nullptr);
-      continue;
+      return;
     }
-    std::u16string str = ShownTextOf(hDlg, GetDlgCtrlID(h));
+    // The control's own text: another with the same number (0 for many
+    // made in code) would show its text in this one's place.
+    std::u16string str = ShownTextOfWindow(h);
     bool fCentred = false;
     // A check box's or radio button's text is centred on its height, beside its mark.
     bool fMiddle = false;
@@ -878,7 +884,7 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
         break;
       }
       case uidialogs::ControlKind::ToolTip:
-        continue;  // never pops up headless
+        return;  // never pops up headless
       case uidialogs::ControlKind::Static:
         // A static's border is the thin line round it; a sunken one's too.
         if (HasThinBorder(h) || (dwStyle & SS_SUNKEN) != 0) {
@@ -943,6 +949,16 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
       SelectClipRgn(hdc, nullptr);
       DeleteObject(hClip);
     }
+  };
+  for (HWND h : WindowManager::Get().ChildrenOf(hDlg)) {
+    fnDrawChild(h);
+    // The controls of a tab control or of a window of the application's
+    // class show over it, as their parent's own controls do.
+    if (uidialogs::ControlOf(h) || !IsWindowVisible(h) ||
+        !(uidialogs::IsTabControlWindow(h) || uidialogs::IsApplicationClassWindow(h)))
+      continue;
+    for (HWND hInner : WindowManager::Get().ChildrenOf(h))
+      if (uidialogs::ControlOf(hInner) && !DrawsItselfOnCapture(hInner)) fnDrawChild(hInner);
   }
   t_cxMirror = 0;
   SetLayout(hdc, 0);

@@ -15,6 +15,7 @@
 #include "UiDialogs.h"
 #include "UiPaint.h"
 #include "UiPainting.h"
+#include "UiTabItems.h"
 #include "UiWindows.h"
 
 namespace {
@@ -189,6 +190,51 @@ TEST(UiFieldPaintingTest, ATallCheckBoxShowsItsTextBesideItsMark) {
         }
     ASSERT_GE(yLast, yFirst);
     EXPECT_LE(std::abs((yFirst + yLast) / 2 - 30), 2) << yFirst << ".." << yLast;
+    DestroyWindow(hParent);
+  }
+}
+
+namespace {
+
+int DarkPixels(HWND hParent, const RECT& krc) {
+  int c = 0;
+  for (LONG y = krc.top; y < krc.bottom; ++y)
+    for (LONG x = krc.left; x < krc.right; ++x) c += IsDark(plat::PaintedPixel(hParent, x, y)) ? 1 : 0;
+  return c;
+}
+
+}  // namespace
+
+// Each control shows its own text, also beside another of the same number
+// (0 for controls made in code), and the controls of a tab control show
+// over it, in both pictures of a window.
+TEST(UiFieldPaintingTest, EachControlShowsItsOwnTextAndATabControlsControlsShow) {
+  struct Case {
+    const char* pszName;
+    bool (*pfnSave)(HWND, const std::string&);
+  } const kaCases[] = {{"flat", &plat::SaveWindowPng}, {"tree", &plat::SaveWindowTreePng}};
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    HWND hParent = CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 160, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hParent);
+    ASSERT_NE(nullptr, CreateWindowExW(0, u"Static", u".", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20, hParent, nullptr,
+                                       nullptr, nullptr));
+    ASSERT_NE(nullptr, CreateWindowExW(0, u"Static", u"WWWWWW", WS_CHILD | WS_VISIBLE, 150, 10, 100, 20, hParent, nullptr,
+                                       nullptr, nullptr));
+    HWND hTab = CreateWindowExW(0, WC_TABCONTROLW, u"", WS_CHILD | WS_VISIBLE, 10, 40, 280, 110, hParent, nullptr,
+                                nullptr, nullptr);
+    ASSERT_NE(nullptr, hTab);
+    ASSERT_NE(nullptr, CreateWindowExW(0, u"Button", u"WWWWWW", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 20, 70, 120, 30,
+                                       hTab, reinterpret_cast<HMENU>(7), nullptr, nullptr));
+    const std::string kstrPng =
+        (std::filesystem::temp_directory_path() / ("UiFieldPainting-" + std::to_string(::getpid()) + ".png")).string();
+    ASSERT_TRUE(k.pfnSave(hParent, kstrPng));
+    std::filesystem::remove(kstrPng);
+    EXPECT_LT(DarkPixels(hParent, RECT{10, 10, 110, 30}), 10);
+    EXPECT_GT(DarkPixels(hParent, RECT{150, 10, 250, 30}), 40);
+    // The button's frame and its text, inside the tab control (at 30, 110 from the window's corner).
+    EXPECT_EQ(plat::PaintedPixel(hParent, 30, 125), kcrFrame);
+    EXPECT_GT(DarkPixels(hParent, RECT{32, 112, 148, 138}), 40);
     DestroyWindow(hParent);
   }
 }
