@@ -1,6 +1,6 @@
 // pulsesvc: the telemetry relay. Started once per event with the event on
 // its command line; always ends with 0 (2 for a first word that is an
-// option it does not know).
+// option it does not know or no event).
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -68,6 +68,11 @@ int main(int argc, char** argv) {
   }
   while (i < kstrLine.size() && (kstrLine[i] == u' ' || kstrLine[i] == u'\t')) ++i;
   std::u16string strArguments = kstrLine.substr(i);
+  // A line that is no event is said before the process takes the master's
+  // place (which waits for other events before it ends).
+  if (argc > 1 && !strArguments.empty() && !Master::IsEvent(strArguments))
+    return progargs::WrongUsage(kUsage, progargs::Quoted(argv[1], '\'') +
+                                            " is no usage event: its first word is KIND|NAME:TYPE, as the driver passes it");
   // A faster clock for the tests that start the program.
   if (const char* psz = std::getenv("ORDAN_TEST_PULSESVC_WAIT_MS"); psz != nullptr && std::atoi(psz) > 0) {
     XSharedMemory::SetWaitForTesting(static_cast<DWORD>(std::atoi(psz)));

@@ -257,6 +257,31 @@ unsigned SendTelemetryThread() {
   }
 }
 
+bool Master::EventWords(const std::u16string& krstrCommandLine, std::vector<std::u16string>& rvArguments,
+                        std::vector<std::u16string>& rvTokens) {
+  // The line as the relay's entry gets it, behind a program name.
+  std::u16string strProgram;
+  rvArguments.clear();
+  rvTokens.clear();
+  if (!plat::SplitCommandLine((u"pulsesvc " + krstrCommandLine).c_str(), strProgram, rvArguments)) return false;
+  rvArguments.resize(std::max<size_t>(rvArguments.size(), 4));
+  std::u16string strToken;
+  for (char16_t c : rvArguments[0] + u"|") {
+    if (c == u'|' || c == u':' || c == u';') {
+      if (!strToken.empty()) rvTokens.push_back(strToken);
+      strToken.clear();
+    } else {
+      strToken.push_back(c);
+    }
+  }
+  return rvTokens.size() == 3;
+}
+
+bool Master::IsEvent(const std::u16string& krstrCommandLine) {
+  std::vector<std::u16string> vArguments, vTokens;
+  return EventWords(krstrCommandLine, vArguments, vTokens);
+}
+
 bool Master::SendTelemetryImpl(const std::u16string& krstrCommandLine) {
   if (krstrCommandLine.empty()) {
     RELAY_DEBUG_MSG(u"SendTelemetryImpl",
@@ -264,28 +289,8 @@ bool Master::SendTelemetryImpl(const std::u16string& krstrCommandLine) {
                     u"retuning False");
     return false;
   }
-  // The line as the relay's entry gets it, behind a program name.
-  std::u16string strProgram;
-  std::vector<std::u16string> vArguments;
-  if (!plat::SplitCommandLine((u"pulsesvc " + krstrCommandLine).c_str(), strProgram, vArguments)) {
-    RELAY_DEBUG_MSG(u"SendTelemetryImpl",
-                    u"Master::SendTelemetryImpl CommandLine argument list is empty, so something wrong here...");
-    return false;
-  }
-  vArguments.resize(std::max<size_t>(vArguments.size(), 4));
-  std::vector<std::u16string> vTokens;
-  {
-    std::u16string strToken;
-    for (char16_t c : vArguments[0] + u"|") {
-      if (c == u'|' || c == u':' || c == u';') {
-        if (!strToken.empty()) vTokens.push_back(strToken);
-        strToken.clear();
-      } else {
-        strToken.push_back(c);
-      }
-    }
-  }
-  if (vTokens.size() != 3) {
+  std::vector<std::u16string> vArguments, vTokens;
+  if (!EventWords(krstrCommandLine, vArguments, vTokens)) {
     RELAY_DEBUG_MSG(u"SendTelemetryImpl",
                     u"Master::SendTelemetry(): Something wrong in the 1st parameter of "
                     u"TelemetryUtil4Driver::LaunchTelemetryHelperExe, returning False");

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "CXString.h"
 #include "TelemetryUtil.h"
@@ -62,6 +63,9 @@ class Master {
   // One command line into one event: true when an event of a known kind was
   // handed to the telemetry client. Parsing errors of a measurement throw.
   static bool SendTelemetryImpl(const std::u16string& krstrCommandLine);
+  // Whether the command line reads as an event: its first word
+  // "KIND|NAME:TYPE", three words between '|', ':' and ';'.
+  static bool IsEvent(const std::u16string& krstrCommandLine);
 
   // Test seams: the client of each dispatch (null: a TelemetryUtil), the
   // device look-ups (null: devlink's PrintingDevice), and the caches.
@@ -76,6 +80,9 @@ class Master {
   std::unique_ptr<XSharedMemory> m_SharedMemPtr;
 
  private:
+  // The line's arguments (at least four) and its first word's words.
+  static bool EventWords(const std::u16string& krstrCommandLine, std::vector<std::u16string>& rvArguments,
+                         std::vector<std::u16string>& rvTokens);
   CXString m_csMutexName;
 };
 

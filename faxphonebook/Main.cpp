@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
                                               int(strName.size()))));
     if (!OpenPrinterW(strName.data(), &hPrinter, nullptr))
       return progargs::Failure("faxdesk.exe",
-                               "the printer \"" + strPrinter + "\" is not known (printjob --list names the printers)");
+                               "the printer " + progargs::Quoted(strPrinter, '"') + " is not known (printjob --list names the printers)");
     ClosePrinter(hPrinter);
   }
   // A process of its own has no desktop here: its window would wait for a

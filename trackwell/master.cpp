@@ -13,6 +13,7 @@
 #include "PlatformHandles.h"
 #include "PlatformResources.h"
 #include "PlatformThreads.h"
+#include "ProgramArgs.h"
 #include "TextResourceLoader.h"
 #include "TrackerDlg.h"
 #include "UiCursors.h"
@@ -133,8 +134,8 @@ bool Master::Initialize(const std::u16string& krstrCommandLine) {
   } catch (...) {
     X_ASSERT(0, u"Invalid Printer name provided. Trackwell exiting.");
     // No window exists to say it in: the starter's terminal hears it.
-    std::fprintf(stderr, "mondesk.exe: the printer \"%s\" is not known\n",
-                 CXString(koLine.strPrinterName.c_str()).GetAsMultiByte(CP_UTF8).data());
+    const std::string kstrName = CXString(koLine.strPrinterName.c_str()).GetAsMultiByte(CP_UTF8).data();
+    progargs::Failure("mondesk.exe", "the printer " + progargs::Quoted(kstrName, '"') + " is not known");
     g_fStartupFailed = true;
     return false;
   }

@@ -358,8 +358,9 @@ void DrawButtonPicture(HDC hdc, const RECT& krc, const uidialogs::ControlState& 
   rstrText.clear();
 }
 
-std::u16string ShownTextOf(HWND hDlg, int id) {
-  HWND h = GetDlgItem(hDlg, id);
+// A control's text as it shows: a button's or a static's without the
+// mnemonics' ampersands.
+std::u16string ShownTextOfWindow(HWND h) {
   if (h == nullptr) return std::u16string();
   std::u16string kstr(static_cast<size_t>(GetWindowTextLengthW(h)) + 1, u'\0');
   kstr.resize(static_cast<size_t>(GetWindowTextW(h, kstr.data(), static_cast<int>(kstr.size()))));
@@ -370,6 +371,8 @@ std::u16string ShownTextOf(HWND hDlg, int id) {
                         (sp->eKind == uidialogs::ControlKind::Static && (kdwStyle & SS_NOPREFIX) == 0);
   return kfPrefix ? WithoutMnemonics(kstr) : kstr;
 }
+
+std::u16string ShownTextOf(HWND hDlg, int id) { return ShownTextOfWindow(GetDlgItem(hDlg, id)); }
 
 }  // namespace
 
@@ -553,6 +556,55 @@ void DrawUpDown(GdiSurface& rSurface, const RECT& krc) {
   }
 }
 
+// Whether a window shows the thin line of a border around it (WS_BORDER,
+// a client or static edge).
+bool HasThinBorder(HWND h) {
+  return (static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE)) & WS_BORDER) != 0 ||
+         (static_cast<DWORD>(GetWindowLongW(h, GWL_EXSTYLE)) & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)) != 0;
+}
+
+// A static that is a rectangle, a frame or an etched line draws that shape
+// and no text; false for other statics.
+bool DrawStaticShape(GdiSurface& rSurface, const RECT& krc, DWORD dwType) {
+  constexpr COLORREF kcrShadow = 0x00A0A0A0;
+  switch (dwType) {
+    case SS_BLACKRECT: Fill(rSurface, krc, kText); return true;
+    case SS_GRAYRECT: Fill(rSurface, krc, kBorder); return true;
+    case SS_WHITERECT: Fill(rSurface, krc, kWhite); return true;
+    case SS_BLACKFRAME: Frame(rSurface, krc, kText); return true;
+    case SS_GRAYFRAME: Frame(rSurface, krc, kBorder); return true;
+    case SS_WHITEFRAME: Frame(rSurface, krc, kWhite); return true;
+    case SS_ETCHEDHORZ:
+      Fill(rSurface, RECT{krc.left, krc.top, krc.right, krc.top + 1}, kcrShadow);
+      Fill(rSurface, RECT{krc.left, krc.top + 1, krc.right, krc.top + 2}, kWhite);
+      return true;
+    case SS_ETCHEDVERT:
+      Fill(rSurface, RECT{krc.left, krc.top, krc.left + 1, krc.bottom}, kcrShadow);
+      Fill(rSurface, RECT{krc.left + 1, krc.top, krc.left + 2, krc.bottom}, kWhite);
+      return true;
+    case SS_ETCHEDFRAME:
+      Frame(rSurface, RECT{krc.left + 1, krc.top + 1, krc.right, krc.bottom}, kWhite);
+      Frame(rSurface, RECT{krc.left, krc.top, krc.right - 1, krc.bottom - 1}, kcrShadow);
+      return true;
+    default: return false;
+  }
+}
+
+// The width of a drop-down combo box's button at the right of its field,
+// which its owner-drawn field stays left of.
+constexpr LONG kcxDropButton = 17;
+
+// A drop-down combo box's button inside the field's frame: a face-coloured
+// box with the arrow pointing down, so that the field reads as a list to open.
+void DrawDropButton(GdiSurface& rSurface, const RECT& krcField, bool fDisabled) {
+  const RECT krc{krcField.right - 1 - kcxDropButton, krcField.top + 1, krcField.right - 1, krcField.bottom - 1};
+  Fill(rSurface, krc, 0x00E1E1E1);
+  Fill(rSurface, RECT{krc.left, krc.top, krc.left + 1, krc.bottom}, kBorder);
+  const LONG kxMid = (krc.left + krc.right) / 2, kyTop = (krc.top + krc.bottom) / 2 - 2;
+  for (LONG i = 0; i < 4; ++i)
+    Fill(rSurface, RECT{kxMid - 3 + i, kyTop + i, kxMid + 4 - i, kyTop + i + 1}, fDisabled ? kGrey : kText);
+}
+
 // A tab control as the platform draws it: its items side by side along the
 // top (the rectangles it answers), the selected one raised and open to the
 // display area framed below them.
@@ -636,7 +688,8 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
   std::copy(strFace.begin(), strFace.end(), lf.lfFaceName);
   HFONT hFont = CreateFontIndirectW(&lf);
   HGDIOBJ hOldFont = hFont != nullptr ? SelectObject(hdc, hFont) : nullptr;
-  for (HWND h : WindowManager::Get().ChildrenOf(hDlg)) {
+  // One window in its place, from the dialog's corner.
+  const auto fnDrawChild = [&](HWND h) {
     t_cxMirror = 0;
     SetLayout(hdc, 0);
     std::shared_ptr<uidialogs::ControlState> sp = uidialogs::ControlOf(h);
@@ -651,20 +704,23 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
                          *spList, 0, 0, spList->Width(), spList->Height(), false, 0);
       Frame(*spSurface, RECT{rcList.left - rcDlg.left, rcList.top - rcDlg.top, rcList.right - rcDlg.left, rcList.bottom - rcDlg.top},
             kBorder);
-      continue;
+      return;
     }
     if (!sp && IsWindowVisible(h) && uidialogs::IsTabControlWindow(h)) {
       DrawTabControl(*spSurface, hdc, h, rcDlg);
-      continue;
+      return;
     }
     if (!sp && IsWindowVisible(h) && uidialogs::IsApplicationClassWindow(h)) {
       // Over the siblings before it and under the ones after, as on a screen.
       RECT rcOwn{};
       GetWindowRect(h, &rcOwn);
       uidialogs::PaintChildOver(h, *spSurface, rcOwn.left - rcDlg.left, rcOwn.top - rcDlg.top);
-      continue;
+      if (HasThinBorder(h))
+        Frame(*spSurface, RECT{rcOwn.left - rcDlg.left, rcOwn.top - rcDlg.top, rcOwn.right - rcDlg.left, rcOwn.bottom - rcDlg.top},
+              kBorder);
+      return;
     }
-    if (!sp || !IsWindowVisible(h)) continue;
+    if (!sp || !IsWindowVisible(h)) return;
     RECT rc{};
     GetWindowRect(h, &rc);
     rc = RECT{rc.left - rcDlg.left, rc.top - rcDlg.top, rc.right - rcDlg.left, rc.bottom - rcDlg.top};
@@ -692,10 +748,17 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
       SetViewportOrgEx(hdc, rc.left, rc.top, &ptOld);
       SendMessageW(GetParent(h), WM_DRAWITEM, static_cast<WPARAM>(oItem.CtlID), reinterpret_cast<LPARAM>(&oItem));
       SetViewportOrgEx(hdc, ptOld.x, ptOld.y, nullptr);
-      continue;
+      return;
     }
-    std::u16string str = ShownTextOf(hDlg, GetDlgCtrlID(h));
+    // The control's own text: another with the same number (0 for many
+    // made in code) would show its text in this one's place.
+    std::u16string str = ShownTextOfWindow(h);
     bool fCentred = false;
+    // A check box's or radio button's text is centred on its height, beside its mark.
+    bool fMiddle = false;
+    // Where the control's text may show (logical coordinates): its window,
+    // or inside a field's frame.
+    RECT rcText = rc;
     // An edit field's text keeps clear of its frame, as the platform's margins do.
     int xText = rc.left + (sp->eKind == uidialogs::ControlKind::Edit || sp->eKind == uidialogs::ControlKind::ComboBox ? 4 : 2);
     switch (sp->eKind) {
@@ -773,7 +836,7 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
             oItem.itemState = 0x1000u | ((dwStyle & WS_DISABLED) != 0 ? ODS_DISABLED : 0u);  // ODS_COMBOBOXEDIT
             oItem.hwndItem = h;
             oItem.hDC = hdc;
-            oItem.rcItem = RECT{rc.left + 1, rc.top + 1, rc.right - 17, rc.bottom - 1};
+            oItem.rcItem = RECT{rc.left + 1, rc.top + 1, rc.right - 1 - kcxDropButton, rc.bottom - 1};
             const size_t kiSel = static_cast<size_t>(sp->iCurSel);
             oItem.itemData = kiSel < sp->vItemData.size() ? sp->vItemData[kiSel] : 0;
             SendMessageW(GetParent(h), WM_DRAWITEM, static_cast<WPARAM>(oItem.CtlID), reinterpret_cast<LPARAM>(&oItem));
@@ -782,6 +845,13 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
         }
         if (sp->eKind == uidialogs::ControlKind::Edit && (dwStyle & ES_PASSWORD) != 0)
           str.assign(str.size(), static_cast<char16_t>(SendMessageW(h, EM_GETPASSWORDCHAR, 0, 0)));
+        // The text stays inside the frame, left of a drop-down's button:
+        // a long one is cut there, not drawn over the edges.
+        rcText = RECT{rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1};
+        if (sp->eKind == uidialogs::ControlKind::ComboBox && (dwStyle & 0x3u) != 0x1u) {
+          DrawDropButton(*spSurface, rc, (dwStyle & WS_DISABLED) != 0);
+          rcText.right -= kcxDropButton;
+        }
         break;
       case uidialogs::ControlKind::Button: {
         const DWORD dwType = dwStyle & BS_TYPEMASK;
@@ -807,13 +877,21 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
         } else {
           DrawCheckMark(*spSurface, rc, dwType == BS_RADIOBUTTON || dwType == BS_AUTORADIOBUTTON,
                         SendMessageW(h, BM_GETCHECK, 0, 0) == BST_CHECKED);
+          if (HasThinBorder(h)) Frame(*spSurface, rc, kBorder);
           xText = rc.left + 16;
+          fMiddle = true;
         }
         break;
       }
       case uidialogs::ControlKind::ToolTip:
-        continue;  // never pops up headless
+        return;  // never pops up headless
       case uidialogs::ControlKind::Static:
+        // A static's border is the thin line round it; a sunken one's too.
+        if (HasThinBorder(h) || (dwStyle & SS_SUNKEN) != 0) {
+          Frame(*spSurface, rc, kBorder);
+          rcText = RECT{rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1};
+        }
+        if (DrawStaticShape(*spSurface, rc, dwStyle & SS_TYPEMASK)) str.clear();
         if ((dwStyle & SS_TYPEMASK) == SS_BITMAP) {
           // The picture at its own size from the control's corner, as the
           // platform shows it; one without a bitmap is an empty frame.
@@ -837,8 +915,11 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
     }
     if (!str.empty()) {
       const COLORREF kcrText = (dwStyle & WS_DISABLED) != 0 ? kGrey : kText;
-      // As on the platform, a control's text is clipped to its window.
-      HRGN hClip = CreateRectRgn(krcDevice.left, krcDevice.top, krcDevice.right, krcDevice.bottom);
+      // As on the platform, a control's text is clipped to its window (a
+      // field's to inside its frame), in device pixels.
+      const RECT krcClip = t_cxMirror > 0 ? RECT{t_cxMirror - rcText.right, rcText.top, t_cxMirror - rcText.left, rcText.bottom}
+                                          : rcText;
+      HRGN hClip = CreateRectRgn(krcClip.left, krcClip.top, krcClip.right, krcClip.bottom);
       SelectClipRgn(hdc, hClip);
       // Statics and multi-line edits break their text at line ends, as the
       // platform draws them; other controls show it on one line.
@@ -848,7 +929,8 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
       GetTextExtentPoint32W(hdc, u"Ag", 2, &oLine);
       // A static's text starts at its top, as the platform draws it; a
       // field's below its frame.
-      LONG yLine = rc.top + (sp->eKind == uidialogs::ControlKind::Static ? 0 : 2);
+      LONG yLine = sp->eKind == uidialogs::ControlKind::Static ? rcText.top : rc.top + 2;
+      if (fMiddle) yLine = (rc.top + rc.bottom - oLine.cy) / 2;
       if (fCentred) {
         SIZE oText{};
         GetTextExtentPoint32W(hdc, str.c_str(), static_cast<int>(str.size()), &oText);
@@ -867,6 +949,16 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
       SelectClipRgn(hdc, nullptr);
       DeleteObject(hClip);
     }
+  };
+  for (HWND h : WindowManager::Get().ChildrenOf(hDlg)) {
+    fnDrawChild(h);
+    // The controls of a tab control or of a window of the application's
+    // class show over it, as their parent's own controls do.
+    if (uidialogs::ControlOf(h) || !IsWindowVisible(h) ||
+        !(uidialogs::IsTabControlWindow(h) || uidialogs::IsApplicationClassWindow(h)))
+      continue;
+    for (HWND hInner : WindowManager::Get().ChildrenOf(h))
+      if (uidialogs::ControlOf(hInner) && !DrawsItselfOnCapture(hInner)) fnDrawChild(hInner);
   }
   t_cxMirror = 0;
   SetLayout(hdc, 0);

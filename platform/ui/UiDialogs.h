@@ -83,9 +83,22 @@ typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define BS_TYPEMASK 0xFu
 
 #define SS_LEFT 0x0u
+#define SS_BLACKRECT 0x4u
+#define SS_GRAYRECT 0x5u
+#define SS_WHITERECT 0x6u
+#define SS_BLACKFRAME 0x7u
+#define SS_GRAYFRAME 0x8u
+#define SS_WHITEFRAME 0x9u
 #define SS_BITMAP 0xEu
+#define SS_ETCHEDHORZ 0x10u
+#define SS_ETCHEDVERT 0x11u
+#define SS_ETCHEDFRAME 0x12u
 #define SS_NOPREFIX 0x80u
+#define SS_SUNKEN 0x1000u
 #define SS_TYPEMASK 0x1Fu
+
+#define WS_EX_CLIENTEDGE 0x00000200u
+#define WS_EX_STATICEDGE 0x00020000u
 
 #define CBS_SIMPLE 0x1u
 #define CBS_DROPDOWN 0x2u

@@ -21,6 +21,7 @@
 #include "PlatformThreads.h"
 #include "PrintJobWatermarks.h"
 #include "PrintOemUI.h"
+#include "ProgramArgs.h"
 #include "Registry.h"
 #include "Spooler.h"
 
@@ -183,12 +184,8 @@ class SettingMessages {
 
 // A value as a refusal quotes it: a long one by its start and its length,
 // so that the message stays a line's worth whatever was given.
-constexpr size_t kcchShown = 60;
-
 std::string QuotedValue(const std::u16string& krstrValue, std::string (*pfnText)(const std::u16string&)) {
-  if (krstrValue.size() <= kcchShown) return "'" + pfnText(krstrValue) + "'";
-  return "'" + pfnText(krstrValue.substr(0, kcchShown)) + "...' (" + std::to_string(krstrValue.size()) +
-         " characters)";
+  return progargs::Quoted(pfnText(krstrValue), '\'');
 }
 
 // "copies: 'abc' is not a number (1-999)": the refusal in words, with what
@@ -202,7 +199,7 @@ std::string RefusalText(IOrdanDriverSettingsHelper& ro, const PrintJobSetting& k
   const std::string kstrValue = QuotedValue(krSetting.strValue, PrintJobNarrow);
   // A name no setting has may be as long as any value: quoted as one.
   if (hr == R::kUnknownAttribute)
-    return (krSetting.strName.size() > kcchShown ? QuotedValue(krSetting.strName, PrintJobNarrow) + ": " : kstrName) +
+    return (krSetting.strName.size() > progargs::kcchQuotedWhole ? QuotedValue(krSetting.strName, PrintJobNarrow) + ": " : kstrName) +
            "no such setting (printjob --help-settings PRINTER lists them)";
   if (hr == R::kUnsupportedFeature) {
     // The printer has the setting, but not for a job: an installed option

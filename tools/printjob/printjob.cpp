@@ -346,9 +346,10 @@ int Run(int argc, char** argv) {
       FAILED(ApplyPrintJobSettings(oRequest.strPrinter, oRequest.vSettings, vDevmode, strWhy, oSettingsPlugin)))
     return Fail(strWhy);
   if (!oRequest.strSavedDevmodeFile.empty()) {
-    std::ofstream out(oRequest.strSavedDevmodeFile, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(vDevmode.data()), std::streamsize(vDevmode.size()));
-    if (!out.good()) return Fail(oRequest.strSavedDevmodeFile + ": the DEVMODE cannot be saved");
+    // A DEVMODE saved before stays whole when this one cannot be written.
+    if (!progargs::WriteWholeFile(oRequest.strSavedDevmodeFile,
+                                  std::string(reinterpret_cast<const char*>(vDevmode.data()), vDevmode.size()), strWhy))
+      return Fail(strWhy + ": the DEVMODE is not saved");
   }
   CoreDriverGdi::Install();
   const HDC khdc = CreateDCW(nullptr, oRequest.strPrinter.c_str(), nullptr, vDevmode.empty() ? nullptr : vDevmode.data());

@@ -105,6 +105,10 @@ bool CanWriteFile(const std::string& krstrPath, std::string& rstrWhy) {
 }
 
 bool MakeOutputFolder(const std::string& krstrPath, std::string& rstrWhy) {
+  if (krstrPath.empty()) {
+    rstrWhy = "the output folder's name is empty";
+    return false;
+  }
   std::error_code ec;
   std::filesystem::create_directories(krstrPath, ec);
   std::error_code ecIs;
@@ -113,6 +117,45 @@ bool MakeOutputFolder(const std::string& krstrPath, std::string& rstrWhy) {
   if (!ec) return true;
   rstrWhy = krstrPath + ": the output folder cannot be made (" + ec.message() + ")";
   return false;
+}
+
+bool WriteWholeFile(const std::string& krstrPath, const std::string& krstrBytes, std::string& rstrWhy) {
+  std::error_code ec;
+  // A device, a pipe or a link is written through, not replaced.
+  const std::filesystem::file_status koStatus = std::filesystem::symlink_status(krstrPath, ec);
+  bool kfStraight = std::filesystem::exists(koStatus) && !std::filesystem::is_regular_file(koStatus);
+  std::string strTarget = kfStraight ? krstrPath : krstrPath + ".part";
+  std::FILE* pFile = std::fopen(strTarget.c_str(), "wb");
+  // A writable file in a folder the user may not add to is written in its place.
+  if (pFile == nullptr && errno == EACCES && !kfStraight && access(krstrPath.c_str(), W_OK) == 0) {
+    kfStraight = true;
+    strTarget = krstrPath;
+    pFile = std::fopen(strTarget.c_str(), "wb");
+  }
+  int iError = pFile == nullptr ? errno : 0;
+  if (pFile != nullptr) {
+    if (std::fwrite(krstrBytes.data(), 1, krstrBytes.size(), pFile) != krstrBytes.size() || std::fflush(pFile) != 0)
+      iError = errno;
+    // A full disk may only show as the file closes.
+    if (std::fclose(pFile) != 0 && iError == 0) iError = errno;
+  }
+  if (iError == 0 && !kfStraight && std::rename(strTarget.c_str(), krstrPath.c_str()) != 0) iError = errno;
+  if (iError == 0) return true;
+  if (!kfStraight) std::remove(strTarget.c_str());
+  rstrWhy = krstrPath + ": cannot be written (" + std::strerror(iError) + ")";
+  return false;
+}
+
+std::string Quoted(const std::string& krstrUtf8, char cQuote) {
+  // Characters begin at each byte that does not continue one.
+  size_t cch = 0, cbShown = krstrUtf8.size();
+  for (size_t i = 0; i < krstrUtf8.size(); ++i) {
+    if ((static_cast<unsigned char>(krstrUtf8[i]) & 0xC0) == 0x80) continue;
+    if (cch == kcchQuotedWhole) cbShown = i;
+    ++cch;
+  }
+  if (cch <= kcchQuotedWhole) return cQuote + krstrUtf8 + cQuote;
+  return cQuote + krstrUtf8.substr(0, cbShown) + "..." + cQuote + " (" + std::to_string(cch) + " characters)";
 }
 
 }  // namespace progargs

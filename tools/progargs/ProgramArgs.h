@@ -6,6 +6,7 @@
 // standard error and ends with 2; a failure names what failed and why, in
 // words, and ends with 1. An argument that starts with '-' is an option,
 // never a file or folder name.
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -49,5 +50,14 @@ bool CanWriteFile(const std::string& krstrPath, std::string& rstrWhy);
 // Makes the output folder and the folders above it; false with rstrWhy
 // "PATH: the output folder cannot be made (why)".
 bool MakeOutputFolder(const std::string& krstrPath, std::string& rstrWhy);
+// Writes the bytes as the file's whole content: through "PATH.part" renamed
+// over it, so that a write that fails (a full disk) leaves the file as it
+// was; a device or pipe is written straight. False with rstrWhy "PATH:
+// cannot be written (why)".
+bool WriteWholeFile(const std::string& krstrPath, const std::string& krstrBytes, std::string& rstrWhy);
+// A user's text (UTF-8) in the quotes as a one-line message quotes it: a
+// long one (over kcchQuotedWhole characters) by its start and its length.
+constexpr size_t kcchQuotedWhole = 60;
+std::string Quoted(const std::string& krstrUtf8, char cQuote);
 
 }  // namespace progargs

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "ProgramArgs.h"
 #include "SimulatedOfficeDevice.h"
@@ -72,17 +71,9 @@ int main(int argc, char** argv) {
   if (!oDevice.Start()) {
     return progargs::Failure("officedevice", "the device does not start (is snmpd installed? scripts/setup-deps.sh installs it)");
   }
-  {
-    const std::filesystem::path kPart = kFile.string() + ".part";
-    std::ofstream(kPart) << oDevice.PeersEntry() << "\n";
-    std::error_code ec;
-    std::filesystem::rename(kPart, kFile, ec);
-    if (ec) {
-      oDevice.Stop();
-      const std::string kstrWhy = ec.message();
-      std::filesystem::remove(kPart, ec);
-      return progargs::Failure("officedevice", kFile.string() + ": cannot be written (" + kstrWhy + ")");
-    }
+  if (std::string strWhy; !progargs::WriteWholeFile(kFile.string(), oDevice.PeersEntry() + "\n", strWhy)) {
+    oDevice.Stop();
+    return progargs::Failure("officedevice", strWhy);
   }
   char ch = 0;
   while (read(g_afdSignal[0], &ch, 1) < 0 && errno == EINTR) {

@@ -11,6 +11,7 @@
 #include "DialogRobot.h"
 #include "Gdi.h"
 #include "GdiPens.h"
+#include "UiDesktop.h"
 #include "UiDialogs.h"
 #include "UiMenus.h"
 #include "UiMouseCapture.h"

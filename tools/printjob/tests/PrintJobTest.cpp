@@ -304,6 +304,26 @@ TEST_F(PrintJobTest, AJobTheDeviceRefusesIsSaidWithTheDevice) {
   EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
+// A DEVMODE that cannot be saved (the disk is full) is said with why, and
+// nothing is printed.
+TEST_F(PrintJobTest, ADevmodeThatCannotBeSavedIsSaidWithWhyAndPrintsNothing) {
+  AddPrinter(nullptr);
+  const std::string kstrText = WriteHostFile("text.txt", "x\n");
+  const std::string kstrDevice = m_strRoot + "/drive_c/full";
+  const DEVMODEW kdm = coredrivergdi::A4Devmode();
+  const std::string kstrDevmode = WriteHostFile("job.dm", std::string(reinterpret_cast<const char*>(&kdm), sizeof kdm));
+  if (mknod(kstrDevice.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) GTEST_SKIP() << "no device can be made here";
+  const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
+      PrintJobProgram(), {"--devmode", kstrDevmode, "--save-devmode", kstrDevice, "Test PS", kstrText}, m_strRoot,
+      m_strRoot);
+  EXPECT_EQ(1, koRun.iStatus);
+  EXPECT_EQ("", koRun.strOut);
+  EXPECT_EQ("printjob: " + kstrDevice + ": cannot be written (No space left on device): the DEVMODE is not saved\n",
+            koRun.strErr);
+  std::vector<BYTE> vData;
+  EXPECT_FALSE(plat::ReadJobData(1, &vData));
+}
+
 // A plug-in file of the driver that is not there is named, for the plain
 // print (the device context) and for a setting (the DEVMODE) alike.
 TEST_F(PrintJobTest, AMissingPlugInOfTheDriverIsNamed) {

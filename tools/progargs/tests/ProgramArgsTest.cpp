@@ -4,10 +4,15 @@
 // a file named after an option.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -133,6 +138,8 @@ TEST_F(ProgramArgsTest, AWrongFileFolderOrNameIsSaidWithWhatItIsAboutAndFails) {
                     kstrMissing = (m_Folder / "missing").string();
   std::ofstream(kstrFile) << "x";
   fs::create_directories(kstrFolder);
+  // A name far longer than a line is quoted by its start and its length.
+  const std::string kstrLong(3000, 'N'), kstrLongQuoted = "\"" + std::string(60, 'N') + "...\" (3000 characters)";
   struct Case {
     const char* pszProgram;
     std::vector<std::string> vArgs;
@@ -145,12 +152,19 @@ TEST_F(ProgramArgsTest, AWrongFileFolderOrNameIsSaidWithWhatItIsAboutAndFails) {
       {"samplemodel", {"--office", "--office"}, 2, "samplemodel: one output folder at most, after --office"},
       {"uisheet", {kstrFile + "/pictures"}, 1,
        "uisheet: " + kstrFile + "/pictures: the output folder cannot be made (Not a directory)"},
+      {"uisheet", {""}, 1, "uisheet: the output folder's name is empty"},
+      {"mondesk.exe", {kstrLong, "/s"}, 1, "mondesk.exe: the printer " + kstrLongQuoted + " is not known"},
+      {"faxdesk.exe", {"-n", kstrLong}, 1,
+       "faxdesk.exe: the printer " + kstrLongQuoted + " is not known (printjob --list names the printers)"},
+      // The relay would wait as a master for the others' events, then drop it.
+      {"pulsesvc.exe", {"garbage"}, 2,
+       "pulsesvc.exe: 'garbage' is no usage event: its first word is KIND|NAME:TYPE, as the driver passes it"},
       {"officedevice", {kstrFolder}, 1, "officedevice: " + kstrFolder + ": is a folder, not a file"},
       {"officedevice", {kstrMissing + "/peers"}, 1,
        "officedevice: " + kstrMissing + "/peers: its folder " + kstrMissing + " does not exist"},
   };
   for (const Case& k : kaCases) {
-    SCOPED_TRACE(std::string(k.pszProgram) + " " + k.vArgs[0]);
+    SCOPED_TRACE(std::string(k.pszProgram) + " " + k.vArgs[0].substr(0, 80));
     const Outcome koRun = Run(k.pszProgram, k.vArgs);
     EXPECT_EQ(koRun.iStatus, k.iStatus);
     EXPECT_EQ(koRun.strOut, "");
@@ -158,6 +172,18 @@ TEST_F(ProgramArgsTest, AWrongFileFolderOrNameIsSaidWithWhatItIsAboutAndFails) {
     EXPECT_TRUE(fs::is_empty(m_Folder / "cwd"));
     EXPECT_TRUE(fs::is_empty(kstrFolder));
   }
+}
+
+// The simulated device's peers file on a full device: the device says so
+// and ends, and the device node stays what it is (not replaced by a file).
+TEST_F(ProgramArgsTest, APeersFileOnAFullDeviceIsSaidAndTheDeviceStays) {
+  const std::string kstrDevice = (m_Folder / "full").string();
+  if (mknod(kstrDevice.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) GTEST_SKIP() << "no device can be made here";
+  const Outcome koRun = Run("officedevice", {kstrDevice});
+  EXPECT_EQ(koRun.iStatus, 1);
+  EXPECT_EQ(koRun.strErr, "officedevice: " + kstrDevice + ": cannot be written (No space left on device)\n");
+  EXPECT_TRUE(fs::is_character_file(kstrDevice));
+  EXPECT_FALSE(fs::exists(kstrDevice + ".part"));
 }
 
 TEST(ProgramArgsUnitTest, OptionsAreTheDashWordsAndTheHelpQuestion) {
@@ -172,4 +198,59 @@ TEST(ProgramArgsUnitTest, OptionsAreTheDashWordsAndTheHelpQuestion) {
   EXPECT_EQ(progargs::UnknownOption(2, aArgv, "--cancel"), "");
   char* aArgvEnd[] = {szProgram, szEnd, szAfter};
   EXPECT_EQ(progargs::UnknownOption(3, aArgvEnd, ""), "");
+}
+
+// A long text is quoted by its first characters (not bytes) and its length.
+TEST(ProgramArgsUnitTest, ALongTextIsQuotedByItsStartAndLength) {
+  const std::string kstr60(60, 'a'), kstrUmlauts = [] {
+    std::string str;
+    for (int i = 0; i < 61; ++i) str += "\xC3\xBC";
+    return str;
+  }();
+  struct Case {
+    std::string strText;
+    std::string strQuoted;
+  } const kaCases[] = {
+      {"", "\"\""},
+      {"Office", "\"Office\""},
+      {kstr60, "\"" + kstr60 + "\""},
+      {kstr60 + "b", "\"" + kstr60 + "...\" (61 characters)"},
+      {kstrUmlauts, "\"" + kstrUmlauts.substr(0, 120) + "...\" (61 characters)"},
+  };
+  for (const Case& k : kaCases) EXPECT_EQ(progargs::Quoted(k.strText, '"'), k.strQuoted) << k.strText.size();
+}
+
+// A file that cannot be written whole (the disk fills: here the file size
+// limit) keeps what it held, leaves no part behind, and the reason is said.
+TEST(ProgramArgsUnitTest, AFileThatCannotBeWrittenWholeKeepsWhatItHeld) {
+  std::string strTemplate = (fs::temp_directory_path() / "progargs-write-XXXXXX").string();
+  ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
+  const std::string kstrFile = strTemplate + "/saved.bin";
+  std::ofstream(kstrFile) << "old";
+  std::string strWhy;
+  EXPECT_TRUE(progargs::WriteWholeFile(kstrFile, "new", strWhy)) << strWhy;
+  {
+    std::ifstream in(kstrFile);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
+  }
+  rlimit oOld{};
+  ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &oOld));
+  const auto kpfnOld = signal(SIGXFSZ, SIG_IGN);
+  rlimit oSmall = oOld;
+  oSmall.rlim_cur = 1000;
+  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &oSmall));
+  const bool kfWritten = progargs::WriteWholeFile(kstrFile, std::string(5000, 'x'), strWhy);
+  setrlimit(RLIMIT_FSIZE, &oOld);
+  signal(SIGXFSZ, kpfnOld);
+  EXPECT_FALSE(kfWritten);
+  EXPECT_EQ(strWhy, kstrFile + ": cannot be written (File too large)");
+  std::ifstream in(kstrFile);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
+  EXPECT_FALSE(fs::exists(kstrFile + ".part"));
+  // A device is written through, never replaced by a file.
+  EXPECT_FALSE(progargs::WriteWholeFile("/dev/full", "x", strWhy));
+  EXPECT_EQ(strWhy, "/dev/full: cannot be written (No space left on device)");
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  std::error_code ec;
+  fs::remove_all(strTemplate, ec);
 }

@@ -1,0 +1,240 @@
+// A field's text longer than the field is cut inside its frame, and a
+// drop-down combo box shows its button with the arrow, as on a screen: the
+// text never runs over the frame or under the button.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "DialogRobot.h"
+#include "Gdi.h"
+#include "GdiPens.h"
+#include "UiDialogs.h"
+#include "UiPaint.h"
+#include "UiPainting.h"
+#include "UiTabItems.h"
+#include "UiWindows.h"
+
+namespace {
+
+// Dark wide glyphs, far more than the field holds.
+const char16_t kszLong[] = u"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+constexpr COLORREF kcrFrame = 0x007A7A7A;
+
+bool IsDark(COLORREF cr) { return GetRValue(cr) < 0x60 && GetGValue(cr) < 0x60 && GetBValue(cr) < 0x60; }
+
+}  // namespace
+
+TEST(UiFieldPaintingTest, ALongTextStaysInsideTheFrameAndADropDownShowsItsButton) {
+  struct Case {
+    const char16_t* pszClass;
+    DWORD dwStyle;
+    bool fButton;
+  } const kaCases[] = {
+      {u"EDIT", ES_AUTOHSCROLL, false},
+      {u"COMBOBOX", CBS_DROPDOWNLIST, true},
+      {u"COMBOBOX", CBS_DROPDOWN, true},
+      {u"COMBOBOX", CBS_SIMPLE, false},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(testing::Message() << "style " << k.dwStyle << (k.fButton ? " with button" : ""));
+    HWND hParent = CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 60, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hParent);
+    // The field spans x 10..150, y 10..31 (a combo box's field: its height and 6).
+    HWND h = CreateWindowExW(0, k.pszClass, u"", WS_CHILD | WS_VISIBLE | k.dwStyle, 10, 10, 140, 21, hParent,
+                             reinterpret_cast<HMENU>(101), nullptr, nullptr);
+    ASSERT_NE(nullptr, h);
+    if (k.pszClass[0] == u'E') {
+      SetWindowTextW(h, kszLong);
+    } else {
+      SendMessageW(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kszLong));
+      SendMessageW(h, CB_SETCURSEL, 0, 0);
+      SetWindowTextW(h, kszLong);
+    }
+    const std::string kstrPng =
+        (std::filesystem::temp_directory_path() / ("UiFieldPainting-" + std::to_string(::getpid()) + ".png")).string();
+    ASSERT_TRUE(plat::SaveWindowPng(hParent, kstrPng));
+    std::filesystem::remove(kstrPng);
+    const int kyTop = 10, kyBottom = k.pszClass[0] == u'E' ? 31 : 10 + static_cast<int>(SendMessageW(h, CB_GETITEMHEIGHT,
+                                                                                                     WPARAM(-1), 0)) + 6;
+    // The text shows, and the frame's right edge is whole.
+    int cDark = 0;
+    for (int y = kyTop + 1; y < kyBottom - 1; ++y) {
+      EXPECT_EQ(plat::PaintedPixel(hParent, 149, y), kcrFrame) << "y " << y;
+      for (int x = 12; x < 60; ++x) cDark += IsDark(plat::PaintedPixel(hParent, x, y)) ? 1 : 0;
+    }
+    EXPECT_GT(cDark, 20);
+    // The button's face at the right inside the frame, the arrow dark in its
+    // middle, no text beside it; without a button the text runs to the frame.
+    int cButtonDark = 0, cBesideArrow = 0;
+    for (int y = kyTop + 1; y < kyBottom - 1; ++y)
+      for (int x = 149 - 17; x < 149; ++x) {
+        const bool kfDark = IsDark(plat::PaintedPixel(hParent, x, y));
+        cButtonDark += kfDark ? 1 : 0;
+        if (kfDark && (x < 149 - 17 + 4 || x > 149 - 4)) ++cBesideArrow;
+      }
+    if (k.fButton) {
+      EXPECT_GT(cButtonDark, 5);
+      EXPECT_LT(cButtonDark, 25);
+      EXPECT_EQ(cBesideArrow, 0);
+    } else {
+      EXPECT_GT(cBesideArrow, 0);
+    }
+    DestroyWindow(hParent);
+  }
+}
+
+namespace {
+
+constexpr COLORREF kcrOwn = RGB(0xD0, 0x20, 0x10);
+
+// A class of the application's own that fills its whole window on WM_PAINT.
+LRESULT FillingProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (uMsg != WM_PAINT) return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+  PAINTSTRUCT ps{};
+  HDC hdc = BeginPaint(hwnd, &ps);
+  RECT rc{};
+  GetClientRect(hwnd, &rc);
+  HBRUSH hBrush = CreateSolidBrush(kcrOwn);
+  FillRect(hdc, &rc, hBrush);
+  DeleteObject(hBrush);
+  EndPaint(hwnd, &ps);
+  return 0;
+}
+
+}  // namespace
+
+// A window with a thin border shows its line round it, whatever it is; a
+// static that is a frame, a rectangle or an etched line shows that shape.
+TEST(UiFieldPaintingTest, ABorderAFrameAndALineShowAsTheirShape) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = &FillingProc;
+  wc.lpszClassName = u"TestFilledPanel";
+  ASSERT_NE(0, RegisterClassExW(&wc));
+  constexpr COLORREF kcrFace = 0x00F0F0F0;
+  struct Case {
+    const char16_t* pszClass;
+    DWORD dwStyle, dwExStyle;
+    COLORREF crEdge;    // the edge's pixel, on the left in the middle
+    COLORREF crInside;  // the pixel inside, two from the edge (CLR_INVALID: not looked at)
+  } const kaCases[] = {
+      {u"TestFilledPanel", WS_BORDER, 0, kcrFrame, kcrOwn},
+      {u"TestFilledPanel", 0, 0, kcrOwn, kcrOwn},
+      {u"Static", WS_BORDER, 0, kcrFrame, kcrFace},
+      {u"Static", 0, WS_EX_CLIENTEDGE, kcrFrame, kcrFace},
+      {u"Static", SS_SUNKEN, 0, kcrFrame, kcrFace},
+      {u"Static", 0, 0, kcrFace, kcrFace},
+      {u"Static", SS_BLACKFRAME, 0, RGB(0, 0, 0), kcrFace},
+      {u"Static", SS_GRAYRECT, 0, kcrFrame, kcrFrame},
+      {u"Button", BS_AUTOCHECKBOX | WS_BORDER, 0, kcrFrame, CLR_INVALID},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(testing::Message() << "style " << std::hex << k.dwStyle << " " << k.dwExStyle << " "
+                                    << static_cast<int>(k.pszClass[0]));
+    HWND hParent = CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 60, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hParent);
+    ASSERT_NE(nullptr, CreateWindowExW(k.dwExStyle, k.pszClass, u"", WS_CHILD | WS_VISIBLE | k.dwStyle, 20, 10, 100, 40,
+                                       hParent, reinterpret_cast<HMENU>(101), nullptr, nullptr));
+    const std::string kstrPng =
+        (std::filesystem::temp_directory_path() / ("UiFieldPainting-" + std::to_string(::getpid()) + ".png")).string();
+    ASSERT_TRUE(plat::SaveWindowPng(hParent, kstrPng));
+    std::filesystem::remove(kstrPng);
+    EXPECT_EQ(plat::PaintedPixel(hParent, 20, 30), k.crEdge);
+    EXPECT_EQ(plat::PaintedPixel(hParent, 119, 30), k.crEdge);
+    if (k.crInside != CLR_INVALID) EXPECT_EQ(plat::PaintedPixel(hParent, 22, 30), k.crInside);
+    DestroyWindow(hParent);
+  }
+}
+
+// An etched line is its shadow's line with a light one below it.
+TEST(UiFieldPaintingTest, AnEtchedLineIsTwoLines) {
+  HWND hParent = CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 60, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(nullptr, hParent);
+  ASSERT_NE(nullptr, CreateWindowExW(0, u"Static", u"not shown", WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ, 20, 10, 100, 2,
+                                     hParent, reinterpret_cast<HMENU>(101), nullptr, nullptr));
+  const std::string kstrPng =
+      (std::filesystem::temp_directory_path() / ("UiFieldPainting-" + std::to_string(::getpid()) + ".png")).string();
+  ASSERT_TRUE(plat::SaveWindowPng(hParent, kstrPng));
+  std::filesystem::remove(kstrPng);
+  for (int x : {20, 70, 119}) {
+    EXPECT_EQ(plat::PaintedPixel(hParent, x, 10), 0x00A0A0A0u) << x;
+    EXPECT_EQ(plat::PaintedPixel(hParent, x, 11), 0x00FFFFFFu) << x;
+  }
+  DestroyWindow(hParent);
+}
+
+// A tall check box or radio button shows its text on its mark's line, in
+// its middle, not at its top.
+TEST(UiFieldPaintingTest, ATallCheckBoxShowsItsTextBesideItsMark) {
+  for (DWORD dwType : {BS_AUTOCHECKBOX, BS_AUTORADIOBUTTON}) {
+    SCOPED_TRACE(dwType);
+    HWND hParent = CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 60, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hParent);
+    // 40 pixels high from y 10: its middle is y 30.
+    ASSERT_NE(nullptr, CreateWindowExW(0, u"Button", u"WWWW", WS_CHILD | WS_VISIBLE | dwType, 10, 10, 150, 40, hParent,
+                                       reinterpret_cast<HMENU>(101), nullptr, nullptr));
+    const std::string kstrPng =
+        (std::filesystem::temp_directory_path() / ("UiFieldPainting-" + std::to_string(::getpid()) + ".png")).string();
+    ASSERT_TRUE(plat::SaveWindowPng(hParent, kstrPng));
+    std::filesystem::remove(kstrPng);
+    int yFirst = 60, yLast = -1;
+    for (int y = 10; y < 50; ++y)
+      for (int x = 27; x < 100; ++x)
+        if (IsDark(plat::PaintedPixel(hParent, x, y))) {
+          yFirst = std::min(yFirst, y);
+          yLast = std::max(yLast, y);
+        }
+    ASSERT_GE(yLast, yFirst);
+    EXPECT_LE(std::abs((yFirst + yLast) / 2 - 30), 2) << yFirst << ".." << yLast;
+    DestroyWindow(hParent);
+  }
+}
+
+namespace {
+
+int DarkPixels(HWND hParent, const RECT& krc) {
+  int c = 0;
+  for (LONG y = krc.top; y < krc.bottom; ++y)
+    for (LONG x = krc.left; x < krc.right; ++x) c += IsDark(plat::PaintedPixel(hParent, x, y)) ? 1 : 0;
+  return c;
+}
+
+}  // namespace
+
+// Each control shows its own text, also beside another of the same number
+// (0 for controls made in code), and the controls of a tab control show
+// over it, in both pictures of a window.
+TEST(UiFieldPaintingTest, EachControlShowsItsOwnTextAndATabControlsControlsShow) {
+  struct Case {
+    const char* pszName;
+    bool (*pfnSave)(HWND, const std::string&);
+  } const kaCases[] = {{"flat", &plat::SaveWindowPng}, {"tree", &plat::SaveWindowTreePng}};
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    HWND hParent = CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 160, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hParent);
+    ASSERT_NE(nullptr, CreateWindowExW(0, u"Static", u".", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20, hParent, nullptr,
+                                       nullptr, nullptr));
+    ASSERT_NE(nullptr, CreateWindowExW(0, u"Static", u"WWWWWW", WS_CHILD | WS_VISIBLE, 150, 10, 100, 20, hParent, nullptr,
+                                       nullptr, nullptr));
+    HWND hTab = CreateWindowExW(0, WC_TABCONTROLW, u"", WS_CHILD | WS_VISIBLE, 10, 40, 280, 110, hParent, nullptr,
+                                nullptr, nullptr);
+    ASSERT_NE(nullptr, hTab);
+    ASSERT_NE(nullptr, CreateWindowExW(0, u"Button", u"WWWWWW", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 20, 70, 120, 30,
+                                       hTab, reinterpret_cast<HMENU>(7), nullptr, nullptr));
+    const std::string kstrPng =
+        (std::filesystem::temp_directory_path() / ("UiFieldPainting-" + std::to_string(::getpid()) + ".png")).string();
+    ASSERT_TRUE(k.pfnSave(hParent, kstrPng));
+    std::filesystem::remove(kstrPng);
+    EXPECT_LT(DarkPixels(hParent, RECT{10, 10, 110, 30}), 10);
+    EXPECT_GT(DarkPixels(hParent, RECT{150, 10, 250, 30}), 40);
+    // The button's frame and its text, inside the tab control (at 30, 110 from the window's corner).
+    EXPECT_EQ(plat::PaintedPixel(hParent, 30, 125), kcrFrame);
+    EXPECT_GT(DarkPixels(hParent, RECT{32, 112, 148, 138}), 40);
+    DestroyWindow(hParent);
+  }
+}
