@@ -202,6 +202,7 @@ class IncludeReader:
         # Include folders -> a number: the caches' keys hold the number, as a
         # long tuple is hashed again at every look-up.
         self.folder_ids = {}
+        self.listings = {}  # folder -> the names in it
 
     def includes_of(self, path):
         if path not in self.includes:
@@ -221,19 +222,38 @@ class IncludeReader:
         """The file the compiler opens for the include, searching as it does:
         a quoted name first beside its includer, then the -iquote folders,
         then -I, -isystem and -idirafter ones."""
-        key = (os.path.dirname(includer) if quoted else None, name, folders[0])
+        number, (quote, angle) = folders
+        key = (os.path.dirname(includer) if quoted else None, name, number)
         if key not in self.found:
-            found = None
-            quote, angle = folders[1]
-            for folder in ([key[0]] + list(quote) if quoted else []) + list(angle):
-                if (folder, name) not in self.exists:
-                    candidate = os.path.normpath(os.path.join(folder, name))
-                    self.exists[(folder, name)] = candidate if os.path.isfile(candidate) else None
-                if self.exists[(folder, name)] is not None:
-                    found = self.exists[(folder, name)]
-                    break
+            if quoted:
+                # The search past the quote folders is the same for every includer.
+                found = self.first_in([key[0]] + list(quote), name) or self.resolve(includer, False, name, folders)
+            else:
+                found = self.first_in(angle, name)
             self.found[key] = found
         return self.found[key]
+
+    def first_in(self, folders, name):
+        for folder in folders:
+            if (folder, name) not in self.exists:
+                if "/" not in name and name not in self.listing(folder):
+                    # Most folders searched do not hold the name: one listing
+                    # of the folder instead of a look-up each.
+                    self.exists[(folder, name)] = None
+                    continue
+                candidate = os.path.normpath(os.path.join(folder, name))
+                self.exists[(folder, name)] = candidate if os.path.isfile(candidate) else None
+            if self.exists[(folder, name)] is not None:
+                return self.exists[(folder, name)]
+        return None
+
+    def listing(self, folder):
+        if folder not in self.listings:
+            try:
+                self.listings[folder] = frozenset(os.listdir(folder))
+            except OSError:
+                self.listings[folder] = frozenset()
+        return self.listings[folder]
 
     def edges(self, entry, files):
         directory = entry["directory"]
