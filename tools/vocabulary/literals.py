@@ -384,6 +384,10 @@ def read_allow(path):
     return allowed
 
 
+VALUE_PARTNER = re.compile(r"GetValueEnum|GetOptionValue|(^|[^A-Za-z0-9_])VAL_")
+FEATURE_PARTNER = re.compile(r"FeatureEnum|(^|[^A-Za-z0-9_])FEAT_")
+
+
 class Tree:
     """What every file sees: the cast helpers, the path helpers, the helpers
     that read a feature or a value, the headers' members; per file its
@@ -401,6 +405,7 @@ class Tree:
         self.collect_members()
         self.compile_patterns()
         self.regexes = {}
+        self.partner_calls = {}  # path: see partner_kind()
         self.calls = {}  # path: see vocabulary_calls()
         self.variables = {}  # path: see variable_kinds()
         self.results = None  # see result_kinds()
@@ -416,12 +421,16 @@ class Tree:
 
     def partner_kind(self, source, text):
         """'V' or 'F' if text (an argument) reads or names a value or a feature, else None."""
-        helpers = self.helpers_of(source)
-        if re.search(r"GetValueEnum|GetOptionValue|(^|[^A-Za-z0-9_])VAL_", text) or any(
-                re.search(rf"(^|[^A-Za-z0-9_]){h}[ ]*\(", text) for h in helpers["value"]):
+        # The file's helpers' calls as one alternation each, made once a file.
+        calls = self.partner_calls.get(source.path)
+        if calls is None:
+            helpers = self.helpers_of(source)
+            calls = self.partner_calls[source.path] = tuple(
+                self.compiled(rf"(^|[^A-Za-z0-9_])({alternatives(helpers[kind])})[ ]*\(") if helpers[kind] else None
+                for kind in ("value", "feature"))
+        if VALUE_PARTNER.search(text) or (calls[0] is not None and calls[0].search(text)):
             return "V"
-        if re.search(r"FeatureEnum|(^|[^A-Za-z0-9_])FEAT_", text) or any(
-                re.search(rf"(^|[^A-Za-z0-9_]){h}[ ]*\(", text) for h in helpers["feature"]):
+        if FEATURE_PARTNER.search(text) or (calls[1] is not None and calls[1].search(text)):
             return "F"
         return None
 
@@ -1087,10 +1096,14 @@ def block_at(text, at):
     return text[at:]
 
 
+VALUE_TYPE = re.compile(r"(^|[^A-Za-z0-9_])ValueId")
+FEATURE_TYPE = re.compile(r"(^|[^A-Za-z0-9_])(FeatureId|SettingIdentifier)$")
+
+
 def type_kind(type_):
-    if "tagValueEnum" in type_ or re.search(r"(^|[^A-Za-z0-9_])ValueId", type_):
+    if "tagValueEnum" in type_ or VALUE_TYPE.search(type_):
         return "v"
-    if "tagFeatureEnum" in type_ or re.search(r"(^|[^A-Za-z0-9_])(FeatureId|SettingIdentifier)$", type_):
+    if "tagFeatureEnum" in type_ or FEATURE_TYPE.search(type_):
         return "f"
     return None
 
