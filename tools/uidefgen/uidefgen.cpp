@@ -654,12 +654,19 @@ class Generator {
   // the table's order: "pointer, count".
   std::string SummaryValueTexts(const std::string& krstrControl, const std::string& krstrFeature) {
     const char* kpszTable = "SummaryValueTexts";
-    const Table& krTable = m_mapTables.at(kpszTable);
+    if (!m_fSummaryRowsRead) {
+      const Table& krTable = m_mapTables.at(kpszTable);
+      for (const std::string& krstrEntry : krTable.vOrder) {
+        const auto& kv = krTable.mapRows.at(krstrEntry);
+        if (kv.size() < 6) Fail(std::string(kpszTable) + ": " + krstrEntry + " has too few cells");
+        m_mapSummaryRows[kv[2]].push_back(&kv);
+      }
+      m_fSummaryRowsRead = true;
+    }
     std::vector<std::string> v;
-    for (const std::string& krstrEntry : krTable.vOrder) {
-      const auto& kv = krTable.mapRows.at(krstrEntry);
-      if (kv.size() < 6) Fail(std::string(kpszTable) + ": " + krstrEntry + " has too few cells");
-      if (kv[2] != krstrFeature) continue;
+    const auto kit = m_mapSummaryRows.find(krstrFeature);
+    for (const std::vector<std::string>* kpv : kit == m_mapSummaryRows.end() ? kNoRows : kit->second) {
+      const std::vector<std::string>& kv = *kpv;
       const std::vector<std::string> kvControls = Words(kv[1]);
       if (std::find(kvControls.begin(), kvControls.end(), krstrControl) == kvControls.end()) continue;
       const std::string kstrText = kv[4] == "-" ? std::string("UITextField{0}") : Text(kpszTable, kv[4]);
@@ -858,6 +865,11 @@ class Generator {
   std::map<std::string, Table> m_mapTables;
   std::map<std::string, std::string> m_mapContainers;
   std::map<std::string, std::string> m_mapTvControls;
+  // The value-text rows by their feature, in the table's order: the table is
+  // read once, not once for each summarised feature.
+  std::map<std::string, std::vector<const std::vector<std::string>*>> m_mapSummaryRows;
+  bool m_fSummaryRowsRead = false;
+  static inline const std::vector<const std::vector<std::string>*> kNoRows;
 
   // Kinds 2 and 9 (option lists: flags p push button, c capability values,
   // s show-all), 3 and 7 (up-down: minimum, maximum), 5 (push button:
