@@ -980,11 +980,21 @@ class Uses:
 SIGNATURE_TAIL = re.compile(r"\((?P<parameters>[^()]*)\)[ ]*(const[ ]*)?(noexcept[ ]*)?(override[ ]*)?(?P<end>;|\{|$)", re.M)
 
 
+WORD_RUN = re.compile(r"\w*")  # \w: what isalnum() takes, and '_'
+REVERSED = {}  # text: the text backwards
+
+
 def word_before(text, end):
     """The start of the identifier ending at end, or None."""
-    i = end
-    while i > 0 and (text[i - 1].isalnum() or text[i - 1] == "_"):
-        i -= 1
+    # Matched forwards in the reversed text: a character loop in Python was
+    # 6% of the whole check.
+    backwards = REVERSED.get(text)
+    if backwards is None:
+        if len(REVERSED) > 64:
+            REVERSED.clear()
+        backwards = REVERSED[text] = text[::-1]
+    m = WORD_RUN.match(backwards, len(text) - end)
+    i = end - (m.end() - m.start())
     return i if i < end and not text[i].isdigit() else None
 
 
