@@ -984,16 +984,20 @@ WORD_RUN = re.compile(r"\w*")  # \w: what isalnum() takes, and '_'
 REVERSED = {}  # text: the text backwards
 
 
-def word_before(text, end):
-    """The start of the identifier ending at end, or None."""
-    # Matched forwards in the reversed text: a character loop in Python was
-    # 6% of the whole check.
+def reversed_text(text):
     backwards = REVERSED.get(text)
     if backwards is None:
         if len(REVERSED) > 64:
             REVERSED.clear()
         backwards = REVERSED[text] = text[::-1]
-    m = WORD_RUN.match(backwards, len(text) - end)
+    return backwards
+
+
+def word_before(text, end):
+    """The start of the identifier ending at end, or None."""
+    # Matched forwards in the reversed text: a character loop in Python was
+    # 6% of the whole check.
+    m = WORD_RUN.match(reversed_text(text), len(text) - end)
     i = end - (m.end() - m.start())
     return i if i < end and not text[i].isdigit() else None
 
@@ -1049,13 +1053,26 @@ def split_top(text, stop=None):
     return parts
 
 
+BRACKET_MARKS = {}  # stops: a pattern of the characters unmatched_bracket() looks at
+
+
 def unmatched_bracket(text, at, step, stops):
     """Walking from at by step (1 or -1): (offset of the first bracket that
     does not close, commas before it at its level), or None at one of stops
     outside brackets or at the text's end."""
     opening, closing = ("({[", ")}]") if step > 0 else (")}]", "({[")
-    depth, commas, i = 0, [], at if step > 0 else at - 1
-    while 0 <= i < len(text):
+    marks = BRACKET_MARKS.get(stops)
+    if marks is None:
+        marks = BRACKET_MARKS[stops] = re.compile("[" + re.escape("(){}[]," + stops) + "]")
+    # Only the brackets, commas and stops count: the search skips the rest
+    # (backwards in the reversed text).
+    if step > 0:
+        offsets = (m.start() for m in marks.finditer(text, at))
+    else:
+        last = len(text) - 1
+        offsets = (last - m.start() for m in marks.finditer(reversed_text(text), len(text) - at))
+    depth, commas = 0, []
+    for i in offsets:
         c = text[i]
         if c in opening:
             depth += 1
@@ -1067,7 +1084,6 @@ def unmatched_bracket(text, at, step, stops):
             commas.append(i)
         elif depth == 0 and c in stops:
             return None
-        i += step
     return None
 
 
