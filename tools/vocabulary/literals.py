@@ -1036,17 +1036,24 @@ INTEGER_TYPE = re.compile(rf"({INT_TYPES})")
 LIST_TYPE = re.compile(r"std::initializer_list<[ ]*(const[ ]+)?([A-Za-z0-9_:]+)[ ]*>")
 
 
+SPLIT_MARKS = re.compile(r"[({<\[)}>\],]")  # what split_top() looks at: the rest it skips
+
+
 def split_top(text, stop=None):
     """The parts of text between commas outside brackets, braces and angle
     brackets, as (offset, part); with stop (a closing bracket's offset wanted)
     None when the text's brackets do not close."""
     parts, depth, start = [], 0, 0
-    for i, c in enumerate(text):
+    if "," not in text:
+        return [(0, text)]
+    for m in SPLIT_MARKS.finditer(text):
+        c = m.group(0)
         if c in "({<[":
             depth += 1
         elif c in ")}>]":
             depth -= 1
-        elif c == "," and depth == 0:
+        elif depth == 0:
+            i = m.start()
             parts.append((start, text[start:i]))
             start = i + 1
     parts.append((start, text[start:]))
