@@ -83,13 +83,20 @@ def closure(rules):
 
 def layer_of(rules, relative):
     # A tests/ folder's files are the tests' (over every layer), whatever
-    # folder holds them.
+    # folder holds them. A file is at both ends of many edges: looked up once.
+    known = rules.setdefault("_layer_of", {})
+    if relative in known:
+        return known[relative]
+    layer = None
     if "/tests/" in "/" + relative and "tests" in rules["layer"]:
-        return "tests"
-    for prefix, layer in rules["folder"]:
-        if relative.startswith(prefix):
-            return layer
-    return None
+        layer = "tests"
+    else:
+        for prefix, candidate in rules["folder"]:
+            if relative.startswith(prefix):
+                layer = candidate
+                break
+    known[relative] = layer
+    return layer
 
 
 def command_args(entry):
@@ -192,6 +199,10 @@ class IncludeReader:
         # lines name below the source root, with the real path included: the
         # same for every unit that reads the includer with those folders.
         self.named = {}
+        # Include folders -> a number: the caches' keys hold the number, as a
+        # long tuple is hashed again at every look-up.
+        self.folder_ids = {}
+        self.listings = {}  # folder -> the names in it
 
     def includes_of(self, path):
         if path not in self.includes:
@@ -211,19 +222,38 @@ class IncludeReader:
         """The file the compiler opens for the include, searching as it does:
         a quoted name first beside its includer, then the -iquote folders,
         then -I, -isystem and -idirafter ones."""
-        key = (os.path.dirname(includer) if quoted else None, name, folders)
+        number, (quote, angle) = folders
+        key = (os.path.dirname(includer) if quoted else None, name, number)
         if key not in self.found:
-            found = None
-            quote, angle = folders
-            for folder in ([key[0]] + list(quote) if quoted else []) + list(angle):
-                if (folder, name) not in self.exists:
-                    candidate = os.path.normpath(os.path.join(folder, name))
-                    self.exists[(folder, name)] = candidate if os.path.isfile(candidate) else None
-                if self.exists[(folder, name)] is not None:
-                    found = self.exists[(folder, name)]
-                    break
+            if quoted:
+                # The search past the quote folders is the same for every includer.
+                found = self.first_in([key[0]] + list(quote), name) or self.resolve(includer, False, name, folders)
+            else:
+                found = self.first_in(angle, name)
             self.found[key] = found
         return self.found[key]
+
+    def first_in(self, folders, name):
+        for folder in folders:
+            if (folder, name) not in self.exists:
+                if "/" not in name and name not in self.listing(folder):
+                    # Most folders searched do not hold the name: one listing
+                    # of the folder instead of a look-up each.
+                    self.exists[(folder, name)] = None
+                    continue
+                candidate = os.path.normpath(os.path.join(folder, name))
+                self.exists[(folder, name)] = candidate if os.path.isfile(candidate) else None
+            if self.exists[(folder, name)] is not None:
+                return self.exists[(folder, name)]
+        return None
+
+    def listing(self, folder):
+        if folder not in self.listings:
+            try:
+                self.listings[folder] = frozenset(os.listdir(folder))
+            except OSError:
+                self.listings[folder] = frozenset()
+        return self.listings[folder]
 
     def edges(self, entry, files):
         directory = entry["directory"]
@@ -242,6 +272,7 @@ class IncludeReader:
                     break
             i += 1
         folders = (tuple(quote), tuple(plain + system + after))
+        folders = (self.folder_ids.setdefault(folders, len(self.folder_ids)), folders)
         read = {self.joined_path(directory, f) for f in files}
         read_real = {self.realpath(f) for f in read}
         edges = set()
@@ -260,7 +291,7 @@ class IncludeReader:
         return self.joined[key]
 
     def named_edges(self, includer, folders):
-        key = (includer, folders)
+        key = (includer, folders[0])
         if key not in self.named:
             named = []
             parent = self.realpath(includer)

@@ -29,20 +29,43 @@ struct Table {
   std::exit(1);
 }
 
+// Plain loops over the characters, each vector sized once: the tables'
+// cells are split some 100k times a run, and the sanitizer build runs this
+// at -O0, where a string stream or a character search is a call a character.
 std::vector<std::string> Split(const std::string& krs, char c) {
+  const char* const kp = krs.data();
+  const size_t kn = krs.size();
+  size_t nCells = 1;
+  for (size_t i = 0; i < kn; ++i) nCells += kp[i] == c;
   std::vector<std::string> v;
-  std::string strCell;
-  std::istringstream is(krs);
-  while (std::getline(is, strCell, c)) v.push_back(strCell);
-  if (!krs.empty() && krs.back() == c) v.push_back("");
+  if (kn == 0) return v;
+  v.reserve(nCells);
+  size_t iStart = 0;
+  for (size_t i = 0; i <= kn; ++i) {
+    if (i == kn || kp[i] == c) {
+      v.emplace_back(kp + iStart, i - iStart);
+      iStart = i + 1;
+    }
+  }
   return v;
 }
 
+// The words between white space, as a stream's >> reads them.
 std::vector<std::string> Words(const std::string& krs) {
+  const char* const kp = krs.data();
+  const size_t kn = krs.size();
+  auto fSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
   std::vector<std::string> v;
-  std::istringstream is(krs);
-  std::string str;
-  while (is >> str) v.push_back(str);
+  for (size_t i = 0; i < kn;) {
+    if (fSpace(kp[i])) {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < kn && !fSpace(kp[j])) ++j;
+    v.emplace_back(kp + i, j - i);
+    i = j;
+  }
   return v;
 }
 
@@ -75,7 +98,7 @@ std::vector<std::vector<std::string>> ReadRows(const std::string& krstrPath, std
       vCells.push_back("");
     if (vCells.size() != rvHeader.size()) Fail(krstrPath + ": a row of " + std::to_string(vCells.size()) +
                                                " cells where the header has " + std::to_string(rvHeader.size()));
-    v.push_back(vCells);
+    v.push_back(std::move(vCells));
   }
   return v;
 }
@@ -84,8 +107,10 @@ Table ReadTable(const std::string& krstrFolder, const std::string& krstrName) {
   Table t;
   t.strName = krstrName;
   for (auto& vRow : ReadRows(krstrFolder + "/" + krstrName + ".tsv", t.vColumns)) {
-    if (!t.mapRows.emplace(vRow[0], vRow).second) Fail(krstrName + ": the name " + vRow[0] + " is used twice");
-    t.vOrder.push_back(vRow[0]);
+    std::string strRowName = vRow[0];
+    if (!t.mapRows.emplace(strRowName, std::move(vRow)).second)
+      Fail(krstrName + ": the name " + strRowName + " is used twice");
+    t.vOrder.push_back(std::move(strRowName));
   }
   return t;
 }
@@ -182,11 +207,17 @@ class Generator {
     m_os << "namespace {\n";
     std::vector<std::pair<std::string, std::string>> vModes;
     const Table& krModes = m_mapTables.at("Modes");
+    // Each list split once: a mode's dialogs are read for each dialog joined to it.
+    std::vector<std::pair<std::string, std::vector<std::string>>> vDialogModes;
+    std::map<std::string, std::vector<std::string>> mapModeDialogs;
     for (const std::string& krstrDialog : m_mapTables.at("DialogModes").vOrder) {
       Row("Containers", krstrDialog);
-      for (const std::string& krstrIn : Words(m_mapTables.at("DialogModes").mapRows.at(krstrDialog)[1])) {
+      vDialogModes.emplace_back(krstrDialog, Words(m_mapTables.at("DialogModes").mapRows.at(krstrDialog)[1]));
+      for (const std::string& krstrIn : vDialogModes.back().second) {
         if (krModes.mapRows.count(krstrIn) == 0) Fail("DialogModes: " + krstrDialog + ": no mode named " + krstrIn);
-        for (const std::string& krs : Words(krModes.mapRows.at(krstrIn)[6]))
+        auto it = mapModeDialogs.find(krstrIn);
+        if (it == mapModeDialogs.end()) it = mapModeDialogs.emplace(krstrIn, Words(krModes.mapRows.at(krstrIn)[6])).first;
+        for (const std::string& krs : it->second)
           if (krs == krstrDialog) Fail("DialogModes: " + krstrDialog + " is already a dialog of " + krstrIn);
       }
     }
@@ -197,8 +228,8 @@ class Generator {
       const std::string strTvTabs = TvTabList(kv[4]);
       const std::string strSheets = SheetList(kv[5]);
       std::string strDialogList = kv[6];
-      for (const std::string& krstrDialog : m_mapTables.at("DialogModes").vOrder)
-        for (const std::string& krstrIn : Words(m_mapTables.at("DialogModes").mapRows.at(krstrDialog)[1]))
+      for (const auto& [krstrDialog, krvModes] : vDialogModes)
+        for (const std::string& krstrIn : krvModes)
           if (krstrIn == krstrMode) strDialogList += " " + krstrDialog;
       const std::string strDialogs = ContainerList("Modes", strDialogList);
       const std::string strName = "kMode_" + Ident(krstrMode);
@@ -325,8 +356,10 @@ class Generator {
         const std::string kstrFeature = krs.substr(0, knEquals);
         const std::string kstrLabel =
             knEquals == std::string::npos ? std::string("UITextField{0}") : Text(kstrTable, krs.substr(knEquals + 1));
-        vItems.push_back("{" + FeatureReference(kstrTable, kstrFeature) + ", 0, " + kstrLabel + ", " +
-                         SummaryValueTexts(krstrName, kstrFeature) + "}");
+        // Both write records: one after the other, or each compiler numbers them its own way.
+        const std::string kstrReference = FeatureReference(kstrTable, kstrFeature);
+        const std::string kstrValueTexts = SummaryValueTexts(krstrName, kstrFeature);
+        vItems.push_back("{" + kstrReference + ", 0, " + kstrLabel + ", " + kstrValueTexts + "}");
       }
       const std::string strItems = Array("UISummaryItemRecord", vItems);
       m_os << "const UISummaryRecord " << strRecord << " = {" << kI(4) << ", " << kI(18) << ", " << kI(6)
@@ -621,14 +654,21 @@ class Generator {
   // the table's order: "pointer, count".
   std::string SummaryValueTexts(const std::string& krstrControl, const std::string& krstrFeature) {
     const char* kpszTable = "SummaryValueTexts";
-    const Table& krTable = m_mapTables.at(kpszTable);
+    if (!m_fSummaryRowsRead) {
+      const Table& krTable = m_mapTables.at(kpszTable);
+      for (const std::string& krstrEntry : krTable.vOrder) {
+        const auto& kv = krTable.mapRows.at(krstrEntry);
+        if (kv.size() < 6) Fail(std::string(kpszTable) + ": " + krstrEntry + " has too few cells");
+        m_mapSummaryRows[kv[2]].push_back(&kv);
+      }
+      m_fSummaryRowsRead = true;
+    }
     std::vector<std::string> v;
-    for (const std::string& krstrEntry : krTable.vOrder) {
-      const auto& kv = krTable.mapRows.at(krstrEntry);
-      if (kv.size() < 6) Fail(std::string(kpszTable) + ": " + krstrEntry + " has too few cells");
+    const auto kit = m_mapSummaryRows.find(krstrFeature);
+    for (const std::vector<std::string>* kpv : kit == m_mapSummaryRows.end() ? kNoRows : kit->second) {
+      const std::vector<std::string>& kv = *kpv;
       const std::vector<std::string> kvControls = Words(kv[1]);
-      if (kv[2] != krstrFeature || std::find(kvControls.begin(), kvControls.end(), krstrControl) == kvControls.end())
-        continue;
+      if (std::find(kvControls.begin(), kvControls.end(), krstrControl) == kvControls.end()) continue;
       const std::string kstrText = kv[4] == "-" ? std::string("UITextField{0}") : Text(kpszTable, kv[4]);
       v.push_back("{" + std::to_string(Value(kpszTable, kv[3])) + ", " + kstrText + ", " +
                   std::to_string(Integer(kpszTable, kv[5])) + "}");
@@ -825,6 +865,11 @@ class Generator {
   std::map<std::string, Table> m_mapTables;
   std::map<std::string, std::string> m_mapContainers;
   std::map<std::string, std::string> m_mapTvControls;
+  // The value-text rows by their feature, in the table's order: the table is
+  // read once, not once for each summarised feature.
+  std::map<std::string, std::vector<const std::vector<std::string>*>> m_mapSummaryRows;
+  bool m_fSummaryRowsRead = false;
+  static inline const std::vector<const std::vector<std::string>*> kNoRows;
 
   // Kinds 2 and 9 (option lists: flags p push button, c capability values,
   // s show-all), 3 and 7 (up-down: minimum, maximum), 5 (push button:

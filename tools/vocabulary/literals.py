@@ -384,6 +384,10 @@ def read_allow(path):
     return allowed
 
 
+VALUE_PARTNER = re.compile(r"GetValueEnum|GetOptionValue|(^|[^A-Za-z0-9_])VAL_")
+FEATURE_PARTNER = re.compile(r"FeatureEnum|(^|[^A-Za-z0-9_])FEAT_")
+
+
 class Tree:
     """What every file sees: the cast helpers, the path helpers, the helpers
     that read a feature or a value, the headers' members; per file its
@@ -401,6 +405,7 @@ class Tree:
         self.collect_members()
         self.compile_patterns()
         self.regexes = {}
+        self.partner_calls = {}  # path: see partner_kind()
         self.calls = {}  # path: see vocabulary_calls()
         self.variables = {}  # path: see variable_kinds()
         self.results = None  # see result_kinds()
@@ -416,12 +421,16 @@ class Tree:
 
     def partner_kind(self, source, text):
         """'V' or 'F' if text (an argument) reads or names a value or a feature, else None."""
-        helpers = self.helpers_of(source)
-        if re.search(r"GetValueEnum|GetOptionValue|(^|[^A-Za-z0-9_])VAL_", text) or any(
-                re.search(rf"(^|[^A-Za-z0-9_]){h}[ ]*\(", text) for h in helpers["value"]):
+        # The file's helpers' calls as one alternation each, made once a file.
+        calls = self.partner_calls.get(source.path)
+        if calls is None:
+            helpers = self.helpers_of(source)
+            calls = self.partner_calls[source.path] = tuple(
+                self.compiled(rf"(^|[^A-Za-z0-9_])({alternatives(helpers[kind])})[ ]*\(") if helpers[kind] else None
+                for kind in ("value", "feature"))
+        if VALUE_PARTNER.search(text) or (calls[0] is not None and calls[0].search(text)):
             return "V"
-        if re.search(r"FeatureEnum|(^|[^A-Za-z0-9_])FEAT_", text) or any(
-                re.search(rf"(^|[^A-Za-z0-9_]){h}[ ]*\(", text) for h in helpers["feature"]):
+        if FEATURE_PARTNER.search(text) or (calls[1] is not None and calls[1].search(text)):
             return "F"
         return None
 
@@ -971,11 +980,25 @@ class Uses:
 SIGNATURE_TAIL = re.compile(r"\((?P<parameters>[^()]*)\)[ ]*(const[ ]*)?(noexcept[ ]*)?(override[ ]*)?(?P<end>;|\{|$)", re.M)
 
 
+WORD_RUN = re.compile(r"\w*")  # \w: what isalnum() takes, and '_'
+REVERSED = {}  # text: the text backwards
+
+
+def reversed_text(text):
+    backwards = REVERSED.get(text)
+    if backwards is None:
+        if len(REVERSED) > 64:
+            REVERSED.clear()
+        backwards = REVERSED[text] = text[::-1]
+    return backwards
+
+
 def word_before(text, end):
     """The start of the identifier ending at end, or None."""
-    i = end
-    while i > 0 and (text[i - 1].isalnum() or text[i - 1] == "_"):
-        i -= 1
+    # Matched forwards in the reversed text: a character loop in Python was
+    # 6% of the whole check.
+    m = WORD_RUN.match(reversed_text(text), len(text) - end)
+    i = end - (m.end() - m.start())
     return i if i < end and not text[i].isdigit() else None
 
 
@@ -1013,21 +1036,31 @@ INTEGER_TYPE = re.compile(rf"({INT_TYPES})")
 LIST_TYPE = re.compile(r"std::initializer_list<[ ]*(const[ ]+)?([A-Za-z0-9_:]+)[ ]*>")
 
 
+SPLIT_MARKS = re.compile(r"[({<\[)}>\],]")  # what split_top() looks at: the rest it skips
+
+
 def split_top(text, stop=None):
     """The parts of text between commas outside brackets, braces and angle
     brackets, as (offset, part); with stop (a closing bracket's offset wanted)
     None when the text's brackets do not close."""
     parts, depth, start = [], 0, 0
-    for i, c in enumerate(text):
+    if "," not in text:
+        return [(0, text)]
+    for m in SPLIT_MARKS.finditer(text):
+        c = m.group(0)
         if c in "({<[":
             depth += 1
         elif c in ")}>]":
             depth -= 1
-        elif c == "," and depth == 0:
+        elif depth == 0:
+            i = m.start()
             parts.append((start, text[start:i]))
             start = i + 1
     parts.append((start, text[start:]))
     return parts
+
+
+BRACKET_MARKS = {}  # stops: a pattern of the characters unmatched_bracket() looks at
 
 
 def unmatched_bracket(text, at, step, stops):
@@ -1035,8 +1068,18 @@ def unmatched_bracket(text, at, step, stops):
     does not close, commas before it at its level), or None at one of stops
     outside brackets or at the text's end."""
     opening, closing = ("({[", ")}]") if step > 0 else (")}]", "({[")
-    depth, commas, i = 0, [], at if step > 0 else at - 1
-    while 0 <= i < len(text):
+    marks = BRACKET_MARKS.get(stops)
+    if marks is None:
+        marks = BRACKET_MARKS[stops] = re.compile("[" + re.escape("(){}[]," + stops) + "]")
+    # Only the brackets, commas and stops count: the search skips the rest
+    # (backwards in the reversed text).
+    if step > 0:
+        offsets = (m.start() for m in marks.finditer(text, at))
+    else:
+        last = len(text) - 1
+        offsets = (last - m.start() for m in marks.finditer(reversed_text(text), len(text) - at))
+    depth, commas = 0, []
+    for i in offsets:
         c = text[i]
         if c in opening:
             depth += 1
@@ -1048,7 +1091,6 @@ def unmatched_bracket(text, at, step, stops):
             commas.append(i)
         elif depth == 0 and c in stops:
             return None
-        i += step
     return None
 
 
@@ -1087,10 +1129,14 @@ def block_at(text, at):
     return text[at:]
 
 
+VALUE_TYPE = re.compile(r"(^|[^A-Za-z0-9_])ValueId")
+FEATURE_TYPE = re.compile(r"(^|[^A-Za-z0-9_])(FeatureId|SettingIdentifier)$")
+
+
 def type_kind(type_):
-    if "tagValueEnum" in type_ or re.search(r"(^|[^A-Za-z0-9_])ValueId", type_):
+    if "tagValueEnum" in type_ or VALUE_TYPE.search(type_):
         return "v"
-    if "tagFeatureEnum" in type_ or re.search(r"(^|[^A-Za-z0-9_])(FeatureId|SettingIdentifier)$", type_):
+    if "tagFeatureEnum" in type_ or FEATURE_TYPE.search(type_):
         return "f"
     return None
 
