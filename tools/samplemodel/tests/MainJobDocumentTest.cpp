@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -774,20 +775,41 @@ std::vector<std::pair<std::string, std::string>> WhatThePartsSay(const PjlJob& k
 // file of its own. The combinations run as four tests, by whether copies and
 // collation disagree (the first also runs the two cases of sides).
 // The quarters may share one run, printing side by side: each keeps its
-// files in a folder of its own and prints to files of its own.
+// files in a folder of its own and prints to files of its own, and they read
+// one base DEVMODE.
 class MainJobDocumentCombinationsTest : public MainJobDocumentTest, public ::testing::WithParamInterface<unsigned> {
  protected:
   static void SetUpTestSuite() { PrepareSuite(true); }
+  // The DEVMODE every case starts from, saved by one job for the quarters
+  // that share the run: the first to come prints it while the others wait
+  // on the lock, then each reads the job's outcome. The file is the
+  // folder's base.bin.
+  static Outcome SaveBaseDevmode(const fs::path& krDir) {
+    fs::create_directories(krDir);
+    const int kfdLock = open((krDir / "lock").c_str(), O_RDWR | O_CREAT, 0644);
+    if (kfdLock >= 0) flock(kfdLock, LOCK_EX);
+    Outcome o;
+    if (fs::exists(krDir / "status")) {
+      o.iStatus = std::atoi(ReadAll(krDir / "status").c_str());
+      o.strOut = ReadAll(krDir / "run.out");
+      o.strErr = ReadAll(krDir / "run.err");
+    } else {
+      o = RunPrintJob({"--copies", "2", "--sides", "two-sided-long-edge", "--save-devmode", (krDir / "base.bin").string(),
+                       "--output", (krDir / "base.prn").string(), kszPrinter,
+                       ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
+                      krDir);
+      std::ofstream(krDir / "status") << o.iStatus;
+    }
+    if (kfdLock >= 0) close(kfdLock);
+    return o;
+  }
 };
 
 TEST_P(MainJobDocumentCombinationsTest, EveryPartOfAJobSaysTheSettingThePublicFieldsAndThePrivatePartGive) {
   const fs::path kQuarter = Folder() / ("quarter-" + std::to_string(GetParam()));
   fs::create_directories(kQuarter);
-  const fs::path kBase = kQuarter / "agree-base.bin";
-  const Outcome koBase = RunPrintJob({"--copies", "2", "--sides", "two-sided-long-edge", "--save-devmode", kBase.string(),
-                                      "--output", (kQuarter / "agree-base.prn").string(), kszPrinter,
-                                      ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
-                                     kQuarter);
+  const fs::path kBase = Folder() / "agree-base" / "base.bin";
+  const Outcome koBase = SaveBaseDevmode(kBase.parent_path());
   ASSERT_EQ(koBase.iStatus, 0) << koBase.strErr;
   const std::string kstrBase = ReadAll(kBase);
   ASSERT_GT(kstrBase.size(), 220u);
