@@ -87,24 +87,24 @@ struct ProgramOutcome {
 };
 
 // Runs a program (absolute path, argument vector, no shell) in `workingDir`,
-// its output and errors through two files in `scratchDir`.
+// its output and errors through two files in `scratchDir`. A program that
+// could not start ends with 126 when those files could not be made or
+// workingDir entered, else 127.
 inline ProgramOutcome RunProgramApart(const std::string& path, const std::vector<std::string>& args,
                                       const std::string& scratchDir, const std::string& workingDir) {
   const std::string outFile = scratchDir + "/run.out", errFile = scratchDir + "/run.err";
-  std::vector<char*> argv = ArgumentVector(path, args);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int fdOut = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int fdErr = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fdOut < 0 || fdErr < 0 || chdir(workingDir.c_str()) != 0) _exit(126);
-    dup2(fdOut, STDOUT_FILENO);
-    dup2(fdErr, STDERR_FILENO);
-    execv(path.c_str(), argv.data());
-    _exit(127);
-  }
+  posix_spawn_file_actions_t oActions;
+  posix_spawn_file_actions_init(&oActions);
+  posix_spawn_file_actions_addopen(&oActions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&oActions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int iFailure = 0;
+  const pid_t pid = SpawnProgram(path, args, &oActions, workingDir, &iFailure);
   ProgramOutcome o;
   int status = 0;
-  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) o.iStatus = WEXITSTATUS(status);
+  if (pid < 0)
+    o.iStatus = access(scratchDir.c_str(), W_OK | X_OK) != 0 ? 126 : iFailure;
+  else if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+    o.iStatus = WEXITSTATUS(status);
   auto ReadAll = [](const std::string& file) {
     std::string text;
     const int fd = open(file.c_str(), O_RDONLY);

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -207,8 +208,10 @@ class MainJobDocumentTest : public ::testing::Test {
     if (s_pFolder != nullptr && !s_fShared) fs::remove_all(*s_pFolder, ec);
     delete s_pFolder;
     delete s_pMain;
+    delete s_pWatermarked;
     s_pFolder = nullptr;
     s_pMain = nullptr;
+    s_pWatermarked = nullptr;
   }
   void SetUp() override {
     if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
@@ -240,6 +243,20 @@ class MainJobDocumentTest : public ::testing::Test {
     if (fWatermark) v.insert(v.end(), {"--watermark", "1"});
     return v;
   }
+  // A printed job: the run and its job file.
+  struct PrintedJob {
+    Outcome oRun;
+    std::string strJob;
+  };
+  // The main job's choices with the watermark, printed once for the tests
+  // that each judge a part of that one job.
+  static const PrintedJob& WatermarkedMainJob() {
+    if (s_pWatermarked == nullptr) {
+      Outcome oRun = PrintJob(MainJobChoices(true));
+      s_pWatermarked = new PrintedJob{std::move(oRun), ReadAll(JobFile())};
+    }
+    return *s_pWatermarked;
+  }
 
   // The job's PostScript (the device's procedures first when it calls
   // them) rendered by Ghostscript; its messages on standard error.
@@ -266,12 +283,14 @@ class MainJobDocumentTest : public ::testing::Test {
   static sampleproduct::SimulatedOfficeDevice* s_pDevice;
   static fs::path* s_pFolder;
   static Outcome* s_pMain;
+  static PrintedJob* s_pWatermarked;
   static bool s_fShared;
 };
 
 sampleproduct::SimulatedOfficeDevice* MainJobDocumentTest::s_pDevice = nullptr;
 fs::path* MainJobDocumentTest::s_pFolder = nullptr;
 Outcome* MainJobDocumentTest::s_pMain = nullptr;
+MainJobDocumentTest::PrintedJob* MainJobDocumentTest::s_pWatermarked = nullptr;
 bool MainJobDocumentTest::s_fShared = false;
 
 TEST_F(MainJobDocumentTest, EveryPathTheRunPrintsExistsAndTheCapabilitiesDescribeThePrinter) {
@@ -307,9 +326,9 @@ TEST_F(MainJobDocumentTest, EveryPathTheRunPrintsExistsAndTheCapabilitiesDescrib
 }
 
 TEST_F(MainJobDocumentTest, ThePjlFramingAndTheJobTicketCarryTheChoices) {
-  const Outcome koRun = PrintJob(MainJobChoices(true));
-  ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
-  const PjlJob koJob = ParsePjl(ReadAll(JobFile()));
+  const PrintedJob& kroPrinted = WatermarkedMainJob();
+  ASSERT_EQ(kroPrinted.oRun.iStatus, 0) << kroPrinted.oRun.strErr;
+  const PjlJob koJob = ParsePjl(kroPrinted.strJob);
   EXPECT_TRUE(koJob.fOpensWithUel);
   EXPECT_TRUE(koJob.fSwitched);
   EXPECT_TRUE(koJob.fHeaderOnlyPjl);
@@ -340,9 +359,9 @@ TEST_F(MainJobDocumentTest, ThePjlFramingAndTheJobTicketCarryTheChoices) {
 // The user name set through the settings interface travels in the DEVMODE's
 // private part and reaches the ticket through the print-time validation.
 TEST_F(MainJobDocumentTest, TheJobTicketNamesTheRequestingUser) {
-  const Outcome koRun = PrintJob(MainJobChoices(true));
-  ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
-  const std::string kstrTicket = JobTicket(ParsePjl(ReadAll(JobFile())));
+  const PrintedJob& kroPrinted = WatermarkedMainJob();
+  ASSERT_EQ(kroPrinted.oRun.iStatus, 0) << kroPrinted.oRun.strErr;
+  const std::string kstrTicket = JobTicket(ParsePjl(kroPrinted.strJob));
   const std::string kstrUser =
       "<requesting-user-name syntax=\"name\" xml:space=\"preserve\">alice</requesting-user-name>";
   EXPECT_NE(kstrTicket.find(kstrUser), std::string::npos) << kstrTicket;
@@ -379,10 +398,10 @@ TEST_F(MainJobDocumentTest, GhostscriptRendersThreeA4PagesWithTheTextUpperLeft) 
 // watermark feature on this path: the UI plug-in makes it at the document's
 // start, or the mark would be skipped.
 TEST_F(MainJobDocumentTest, TheWatermarkIsGreyAroundThePageCentre) {
-  const Outcome koRun = PrintJob(MainJobChoices(true));
-  ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+  const PrintedJob& kroPrinted = WatermarkedMainJob();
+  ASSERT_EQ(kroPrinted.oRun.iStatus, 0) << kroPrinted.oRun.strErr;
   std::string strErrors;
-  const std::vector<Page> kvPages = Render(ParsePjl(ReadAll(JobFile())).strPostScript, strErrors);
+  const std::vector<Page> kvPages = Render(ParsePjl(kroPrinted.strJob).strPostScript, strErrors);
   EXPECT_EQ(strErrors, "");
   ASSERT_EQ(kvPages.size(), 3u);
   for (const Page& kro : kvPages)
@@ -756,20 +775,41 @@ std::vector<std::pair<std::string, std::string>> WhatThePartsSay(const PjlJob& k
 // file of its own. The combinations run as four tests, by whether copies and
 // collation disagree (the first also runs the two cases of sides).
 // The quarters may share one run, printing side by side: each keeps its
-// files in a folder of its own and prints to files of its own.
+// files in a folder of its own and prints to files of its own, and they read
+// one base DEVMODE.
 class MainJobDocumentCombinationsTest : public MainJobDocumentTest, public ::testing::WithParamInterface<unsigned> {
  protected:
   static void SetUpTestSuite() { PrepareSuite(true); }
+  // The DEVMODE every case starts from, saved by one job for the quarters
+  // that share the run: the first to come prints it while the others wait
+  // on the lock, then each reads the job's outcome. The file is the
+  // folder's base.bin.
+  static Outcome SaveBaseDevmode(const fs::path& krDir) {
+    fs::create_directories(krDir);
+    const int kfdLock = open((krDir / "lock").c_str(), O_RDWR | O_CREAT, 0644);
+    if (kfdLock >= 0) flock(kfdLock, LOCK_EX);
+    Outcome o;
+    if (fs::exists(krDir / "status")) {
+      o.iStatus = std::atoi(ReadAll(krDir / "status").c_str());
+      o.strOut = ReadAll(krDir / "run.out");
+      o.strErr = ReadAll(krDir / "run.err");
+    } else {
+      o = RunPrintJob({"--copies", "2", "--sides", "two-sided-long-edge", "--save-devmode", (krDir / "base.bin").string(),
+                       "--output", (krDir / "base.prn").string(), kszPrinter,
+                       ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
+                      krDir);
+      std::ofstream(krDir / "status") << o.iStatus;
+    }
+    if (kfdLock >= 0) close(kfdLock);
+    return o;
+  }
 };
 
 TEST_P(MainJobDocumentCombinationsTest, EveryPartOfAJobSaysTheSettingThePublicFieldsAndThePrivatePartGive) {
   const fs::path kQuarter = Folder() / ("quarter-" + std::to_string(GetParam()));
   fs::create_directories(kQuarter);
-  const fs::path kBase = kQuarter / "agree-base.bin";
-  const Outcome koBase = RunPrintJob({"--copies", "2", "--sides", "two-sided-long-edge", "--save-devmode", kBase.string(),
-                                      "--output", (kQuarter / "agree-base.prn").string(), kszPrinter,
-                                      ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
-                                     kQuarter);
+  const fs::path kBase = Folder() / "agree-base" / "base.bin";
+  const Outcome koBase = SaveBaseDevmode(kBase.parent_path());
   ASSERT_EQ(koBase.iStatus, 0) << koBase.strErr;
   const std::string kstrBase = ReadAll(kBase);
   ASSERT_GT(kstrBase.size(), 220u);

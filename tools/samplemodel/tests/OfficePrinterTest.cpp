@@ -436,16 +436,13 @@ TEST(OfficeDeviceProgramTest, AnswersStopsOnASignalAndStartsAgainAlike) {
   for (const auto& c : kaCases)
     for (int iRun = 0; iRun < c.cRuns; ++iRun) {
       SCOPED_TRACE(std::string(c.pszName) + " " + std::to_string(iRun));
-      const pid_t kPid = fork();
-      if (kPid == 0) {
-        if (c.pszFinisher == nullptr)
-          execl(kstrProgram.c_str(), kstrProgram.c_str(), kPeers.c_str(), static_cast<char*>(nullptr));
-        else
-          execl(kstrProgram.c_str(), kstrProgram.c_str(), "--finisher", c.pszFinisher, kPeers.c_str(),
-                static_cast<char*>(nullptr));
-        _exit(127);
-      }
-      ASSERT_GT(kPid, 0);
+      std::vector<std::string> vArgs{kPeers.string()};
+      if (c.pszFinisher != nullptr) vArgs.insert(vArgs.begin(), {"--finisher", c.pszFinisher});
+      posix_spawn_file_actions_t oActions;
+      posix_spawn_file_actions_init(&oActions);
+      int iFailure = 0;
+      const pid_t kPid = ordantest::SpawnProgram(kstrProgram, vArgs, &oActions, std::string(), &iFailure);
+      ASSERT_GT(kPid, 0) << iFailure;
       for (int i = 0; i < 200 && !fs::exists(kPeers); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
       const std::string kstrEntry = ReadAll(kPeers);

@@ -500,10 +500,11 @@ TEST_F(SampleModelRunTest, CopiesArePrintedOnceWhetherTheTicketOrThePostScriptCa
 
 // The universal printer drives a colour device: its PostScript asks the
 // colour model the job's colour choice names, for the account that runs
-// the program and for one new to the machine, neither an administrator.
-TEST_F(SampleModelProgramTest, TheUniversalPrintersJobAsksTheColourModelItsUserChose) {
+// the program and for one new to the machine (no other test of the run
+// uses it), neither an administrator.
+TEST_F(SampleModelRunTest, TheUniversalPrintersJobAsksTheColourModelItsUserChose) {
   std::vector<std::string> vLines;
-  ASSERT_EQ(Run(vLines), 0);
+  ASSERT_EQ(Ran(vLines), 0);
   const std::string kstrJob = m_strFolder + "/colour.prn";
   const struct {
     const char* pszAccount;
@@ -512,8 +513,8 @@ TEST_F(SampleModelProgramTest, TheUniversalPrintersJobAsksTheColourModelItsUserC
   } kaCases[] = {
       {nullptr, nullptr, "<< /ProcessColorModel /DeviceCMYK>> setpagedevice"},
       {nullptr, "output-color.helper=force-mono-output", "<< /ProcessColorModel /DeviceGray>> setpagedevice"},
-      {"zed", "color-effects-type=color", "<< /ProcessColorModel /DeviceCMYK>> setpagedevice"},
-      {"zed", "color-effects-type=monochrome-grayscale",
+      {"yves", "color-effects-type=color", "<< /ProcessColorModel /DeviceCMYK>> setpagedevice"},
+      {"yves", "color-effects-type=monochrome-grayscale",
        "<< /ProcessColorModel /DeviceGray>> setpagedevice"}};
   for (const auto& c : kaCases) {
     SCOPED_TRACE(std::string(c.pszAccount != nullptr ? c.pszAccount : "own account") + ", " +
