@@ -548,8 +548,13 @@ bool RunBrowser(const char* pszProgram, const std::vector<std::string>& krvArgs,
   return fInTime && WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0;
 }
 
+// The browser's own services a page never sees (extensions, updates, sync,
+// crash reports) are left out: they are a tenth of its start.
 std::vector<std::string> CommonArguments(const std::string& krstrProfile) {
-  return {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--hide-scrollbars", "--user-data-dir=" + krstrProfile};
+  return {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--hide-scrollbars",
+          "--disable-extensions", "--disable-component-extensions-with-background-pages", "--disable-component-update",
+          "--disable-background-networking", "--disable-sync", "--disable-default-apps", "--disable-breakpad",
+          "--mute-audio", "--disable-features=Translate,OptimizationHints,MediaRouter", "--user-data-dir=" + krstrProfile};
 }
 
 // --- One headless browser for the process: each start of the browser costs
