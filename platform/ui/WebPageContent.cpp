@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,13 +12,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "GdiDib.h"
@@ -544,6 +548,448 @@ bool RunBrowser(const char* pszProgram, const std::vector<std::string>& krvArgs,
   return fInTime && WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0;
 }
 
+// The browser's own services a page never sees (extensions, updates, sync,
+// crash reports) are left out: they are a tenth of its start.
+std::vector<std::string> CommonArguments(const std::string& krstrProfile) {
+  return {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--hide-scrollbars",
+          "--disable-extensions", "--disable-component-extensions-with-background-pages", "--disable-component-update",
+          "--disable-background-networking", "--disable-sync", "--disable-default-apps", "--disable-breakpad",
+          "--mute-audio", "--disable-features=Translate,OptimizationHints,MediaRouter", "--user-data-dir=" + krstrProfile};
+}
+
+// --- One headless browser for the process: each start of the browser costs
+// about 1.5 s of a core, a page in a running one a third of that. It is
+// driven over its DevTools pipe (fds 3 and 4, messages ended by a NUL); each
+// page gets a browser context of its own, as a fresh start would.
+
+// The raw text of a JSON value starting at i (a string with its quotes);
+// npos when the text ends first.
+size_t JsonValueEnd(std::string_view krsv, size_t i) {
+  if (i >= krsv.size()) return std::string_view::npos;
+  if (krsv[i] == '"') {
+    for (++i; i < krsv.size(); ++i) {
+      if (krsv[i] == '\\') ++i;
+      else if (krsv[i] == '"') return i + 1;
+    }
+    return std::string_view::npos;
+  }
+  if (krsv[i] == '{' || krsv[i] == '[') {
+    int cDepth = 0;
+    for (; i < krsv.size(); ++i) {
+      const char c = krsv[i];
+      if (c == '"') {
+        i = JsonValueEnd(krsv, i);
+        if (i == std::string_view::npos) return i;
+        --i;
+      } else if (c == '{' || c == '[') {
+        ++cDepth;
+      } else if ((c == '}' || c == ']') && --cDepth == 0) {
+        return i + 1;
+      }
+    }
+    return std::string_view::npos;
+  }
+  while (i < krsv.size() && krsv[i] != ',' && krsv[i] != '}' && krsv[i] != ']') ++i;
+  return i;
+}
+
+// The raw value of the object's member, empty when it has none.
+std::string_view JsonMember(std::string_view krsvObject, std::string_view krsvKey) {
+  auto Blank = [&](size_t& ri) {
+    while (ri < krsvObject.size() && std::isspace(static_cast<unsigned char>(krsvObject[ri]))) ++ri;
+  };
+  size_t i = 0;
+  Blank(i);
+  if (i >= krsvObject.size() || krsvObject[i] != '{') return {};
+  ++i;
+  for (;;) {
+    Blank(i);
+    const size_t kKeyEnd = JsonValueEnd(krsvObject, i);
+    if (kKeyEnd == std::string_view::npos || krsvObject[i] != '"') return {};
+    const std::string_view ksvKey = krsvObject.substr(i + 1, kKeyEnd - i - 2);
+    i = kKeyEnd;
+    Blank(i);
+    if (i >= krsvObject.size() || krsvObject[i] != ':') return {};
+    ++i;
+    Blank(i);
+    const size_t kEnd = JsonValueEnd(krsvObject, i);
+    if (kEnd == std::string_view::npos) return {};
+    if (ksvKey == krsvKey) return krsvObject.substr(i, kEnd - i);
+    i = kEnd;
+    Blank(i);
+    if (i >= krsvObject.size() || krsvObject[i] != ',') return {};
+    ++i;
+  }
+}
+
+void AppendUtf8(char32_t u, std::string& rstr) {
+  if (u < 0x80) {
+    rstr.push_back(static_cast<char>(u));
+  } else if (u < 0x800) {
+    rstr.push_back(static_cast<char>(0xC0 | (u >> 6)));
+    rstr.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+  } else if (u < 0x10000) {
+    rstr.push_back(static_cast<char>(0xE0 | (u >> 12)));
+    rstr.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+    rstr.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+  } else {
+    rstr.push_back(static_cast<char>(0xF0 | (u >> 18)));
+    rstr.push_back(static_cast<char>(0x80 | ((u >> 12) & 0x3F)));
+    rstr.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+    rstr.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+  }
+}
+
+// The UTF-8 text of a raw JSON string; false for any other value.
+bool JsonString(std::string_view krsv, std::string& rstr) {
+  rstr.clear();
+  if (krsv.size() < 2 || krsv.front() != '"' || krsv.back() != '"') return false;
+  auto Hex4 = [&](size_t i, char32_t& ru) {
+    if (i + 4 > krsv.size() - 1) return false;
+    ru = 0;
+    for (size_t k = i; k < i + 4; ++k) {
+      const char c = krsv[k];
+      const int kn = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      if (kn < 0) return false;
+      ru = ru << 4 | static_cast<char32_t>(kn);
+    }
+    return true;
+  };
+  for (size_t i = 1; i + 1 < krsv.size(); ++i) {
+    if (krsv[i] != '\\') {
+      rstr.push_back(krsv[i]);
+      continue;
+    }
+    const char c = krsv[++i];
+    char32_t u = 0;
+    switch (c) {
+      case 'n': rstr.push_back('\n'); break;
+      case 't': rstr.push_back('\t'); break;
+      case 'r': rstr.push_back('\r'); break;
+      case 'b': rstr.push_back('\b'); break;
+      case 'f': rstr.push_back('\f'); break;
+      case 'u':
+        if (!Hex4(i + 1, u)) return false;
+        i += 4;
+        // A pair of surrogates is one character.
+        if (u >= 0xD800 && u < 0xDC00 && i + 2 < krsv.size() && krsv[i + 1] == '\\' && krsv[i + 2] == 'u') {
+          char32_t uLow = 0;
+          if (Hex4(i + 3, uLow) && uLow >= 0xDC00 && uLow < 0xE000) {
+            u = 0x10000 + ((u - 0xD800) << 10) + (uLow - 0xDC00);
+            i += 6;
+          }
+        }
+        AppendUtf8(u >= 0xD800 && u < 0xE000 ? 0xFFFD : u, rstr);
+        break;
+      default: rstr.push_back(c); break;  // '"', '\\' and '/'
+    }
+  }
+  return true;
+}
+
+std::string JsonQuoted(const std::string& krstr) {
+  std::string str = "\"";
+  for (const char c : krstr) {
+    if (c == '"' || c == '\\') {
+      str.push_back('\\');
+      str.push_back(c);
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char sz[8];
+      std::snprintf(sz, sizeof sz, "\\u%04x", static_cast<unsigned>(c));
+      str += sz;
+    } else {
+      str.push_back(c);
+    }
+  }
+  return str + "\"";
+}
+
+std::string Base64Decoded(const std::string& krstr) {
+  std::string str;
+  unsigned uBits = 0;
+  int cBits = 0;
+  for (const char c : krstr) {
+    const int kn = c >= 'A' && c <= 'Z' ? c - 'A' : c >= 'a' && c <= 'z' ? c - 'a' + 26 : c >= '0' && c <= '9' ? c - '0' + 52
+                   : c == '+' ? 62 : c == '/' ? 63 : -1;
+    if (kn < 0) continue;  // padding
+    uBits = uBits << 6 | static_cast<unsigned>(kn);
+    cBits += 6;
+    if (cBits >= 8) {
+      cBits -= 8;
+      str.push_back(static_cast<char>((uBits >> cBits) & 0xFF));
+    }
+  }
+  return str;
+}
+
+constexpr size_t kMaxMessageBytes = 64u << 20;
+constexpr char kszProfilePrefix[] = "/tmp/ordan-browser-";
+
+class BrowserSession {
+ public:
+  ~BrowserSession() { Stop(); }
+
+  // The page at the address run as --dump-dom and --screenshot run it: the
+  // DOM into *pstrDom; with cx and cy its picture, after a second of the
+  // page's time, as PNG bytes into *pstrPng. False when the browser did not
+  // start or answer in time (it is stopped then, the next page starts one).
+  bool Render(const char* pszBrowser, const std::string& krstrUrl, int cx, int cy, std::string& rstrDom, std::string* pstrPng) {
+    std::lock_guard<std::mutex> oLock(m_mutex);
+    m_tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRunLimitMs);
+    if (m_pid > 0 && m_pidOwner != getpid()) Stop();  // the browser of the process this one was forked from
+    if (m_fRefused || (m_pid <= 0 && !Start(pszBrowser))) return false;
+    const bool kfDone = RenderIn(krstrUrl, cx, cy, rstrDom, pstrPng);
+    // A browser that never served a page is not asked again (one that does
+    // not speak the pipe); the pages are then run as single starts.
+    if (!kfDone) {
+      m_fRefused = !m_fServed;
+      Stop();
+    }
+    m_fServed = m_fServed || kfDone;
+    return kfDone;
+  }
+
+ private:
+  bool Start(const char* pszBrowser) {
+    RemoveFoldersOfEndedProcesses();
+    std::string strFolder = std::string(kszProfilePrefix) + std::to_string(getpid()) + "-XXXXXX";
+    if (mkdtemp(strFolder.data()) == nullptr) return false;
+    m_strProfile = strFolder;
+    m_pidOwner = getpid();
+    int aiToBrowser[2] = {-1, -1}, aiFromBrowser[2] = {-1, -1};
+    if (pipe2(aiToBrowser, O_CLOEXEC) != 0) return false;
+    if (pipe2(aiFromBrowser, O_CLOEXEC) != 0) {
+      close(aiToBrowser[0]);
+      close(aiToBrowser[1]);
+      return false;
+    }
+    // The browser's ends above 4, so that moving them to 3 and 4 never meets
+    // one of them already there (which would stay close-on-exec).
+    auto Above4 = [](int fd) {
+      const int kfd = fcntl(fd, F_DUPFD_CLOEXEC, 10);
+      close(fd);
+      return kfd;
+    };
+    const int kfdRead = Above4(aiToBrowser[0]), kfdWrite = Above4(aiFromBrowser[1]);
+    m_fdTo = aiToBrowser[1];
+    m_fdFrom = aiFromBrowser[0];
+    posix_spawn_file_actions_t oActions;
+    posix_spawn_file_actions_init(&oActions);
+    posix_spawn_file_actions_addopen(&oActions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&oActions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&oActions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&oActions, kfdRead, 3);
+    posix_spawn_file_actions_adddup2(&oActions, kfdWrite, 4);
+    std::vector<std::string> vArgs = CommonArguments(m_strProfile + "/profile");
+    vArgs.insert(vArgs.end(), {"--remote-debugging-pipe", "about:blank"});
+    std::vector<char*> vArgv{const_cast<char*>(pszBrowser)};
+    for (const std::string& krstr : vArgs) vArgv.push_back(const_cast<char*>(krstr.c_str()));
+    vArgv.push_back(nullptr);
+    const bool kfSpawned = kfdRead >= 0 && kfdWrite >= 0 &&
+                           posix_spawn(&m_pid, pszBrowser, &oActions, nullptr, vArgv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&oActions);
+    if (kfdRead >= 0) close(kfdRead);
+    if (kfdWrite >= 0) close(kfdWrite);
+    if (!kfSpawned) {
+      m_pid = -1;
+      Stop();
+      return false;
+    }
+    return true;
+  }
+
+  // A process killed keeps its profile folder (its browser ends with the
+  // pipe): the next start removes those of processes that are gone.
+  static void RemoveFoldersOfEndedProcesses() {
+    const std::string_view ksvPrefix = std::string_view(kszProfilePrefix).substr(5);
+    std::error_code oError;
+    for (std::filesystem::directory_iterator it("/tmp", oError), itEnd; !oError && it != itEnd; it.increment(oError)) {
+      const std::string kstrName = it->path().filename().string();
+      if (kstrName.compare(0, ksvPrefix.size(), ksvPrefix) != 0) continue;
+      const long klPid = std::strtol(kstrName.c_str() + ksvPrefix.size(), nullptr, 10);
+      std::error_code oIgnored;
+      if (klPid > 0 && kill(static_cast<pid_t>(klPid), 0) != 0 && errno == ESRCH) std::filesystem::remove_all(it->path(), oIgnored);
+    }
+  }
+
+  void Stop() {
+    if (m_fdTo >= 0) close(m_fdTo);
+    if (m_fdFrom >= 0) close(m_fdFrom);
+    m_fdTo = m_fdFrom = -1;
+    // A child forked from the process (no exec) leaves the browser alone.
+    if (m_pidOwner != getpid()) {
+      m_pid = -1;
+      m_strBuffer.clear();
+      m_strProfile.clear();
+      return;
+    }
+    if (m_pid > 0) {
+      // Its pipe closed, the browser ends by itself; one that does not, soon.
+      int iStatus = 0;
+      const auto kEnd = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+      while (waitpid(m_pid, &iStatus, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > kEnd) {
+          kill(m_pid, SIGKILL);
+          waitpid(m_pid, &iStatus, 0);
+          break;
+        }
+        usleep(10000);
+      }
+    }
+    m_pid = -1;
+    m_strBuffer.clear();
+    if (!m_strProfile.empty()) {
+      std::error_code oError;
+      std::filesystem::remove_all(m_strProfile, oError);
+      m_strProfile.clear();
+    }
+  }
+
+  bool Send(const std::string& krstr) {
+    // A browser that has gone must not end the process with SIGPIPE.
+    sigset_t oPipe, oOld;
+    sigemptyset(&oPipe);
+    sigaddset(&oPipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &oPipe, &oOld);
+    bool fSent = true;
+    for (size_t i = 0; fSent && i < krstr.size();) {
+      const ssize_t kcb = write(m_fdTo, krstr.data() + i, krstr.size() - i);
+      if (kcb < 0 && errno == EINTR) continue;
+      fSent = kcb > 0;
+      if (fSent) i += static_cast<size_t>(kcb);
+    }
+    if (!fSent) {
+      const timespec kNoWait{0, 0};
+      sigtimedwait(&oPipe, nullptr, &kNoWait);
+    }
+    pthread_sigmask(SIG_SETMASK, &oOld, nullptr);
+    return fSent;
+  }
+
+  // The next message, within the page's time.
+  bool Receive(std::string& rstr) {
+    for (;;) {
+      const size_t kEnd = m_strBuffer.find('\0');
+      if (kEnd != std::string::npos) {
+        rstr.assign(m_strBuffer, 0, kEnd);
+        m_strBuffer.erase(0, kEnd + 1);
+        return true;
+      }
+      if (m_strBuffer.size() > kMaxMessageBytes) return false;
+      const auto kLeft = std::chrono::duration_cast<std::chrono::milliseconds>(m_tEnd - std::chrono::steady_clock::now()).count();
+      if (kLeft <= 0) return false;
+      pollfd oPoll{m_fdFrom, POLLIN, 0};
+      const int kiReady = poll(&oPoll, 1, static_cast<int>(kLeft));
+      if (kiReady < 0 && errno == EINTR) continue;
+      if (kiReady <= 0) return false;
+      char ach[65536];
+      const ssize_t kcb = read(m_fdFrom, ach, sizeof ach);
+      if (kcb < 0 && errno == EINTR) continue;
+      if (kcb <= 0) return false;
+      m_strBuffer.append(ach, static_cast<size_t>(kcb));
+    }
+  }
+
+  // The command's result (its raw object); the session's events that came
+  // meanwhile are kept for Await.
+  bool Call(const std::string& krstrMethod, const std::string& krstrParams, std::string& rstrResult, bool fPage = true) {
+    const long klId = ++m_lId;
+    std::string str = "{\"id\":" + std::to_string(klId) + ",\"method\":" + JsonQuoted(krstrMethod) + ",\"params\":" + krstrParams;
+    if (fPage) str += ",\"sessionId\":" + JsonQuoted(m_strSession);
+    if (!Send(str + "}" + std::string(1, '\0'))) return false;
+    for (std::string strMessage; Receive(strMessage);) {
+      const std::string_view ksvId = JsonMember(strMessage, "id");
+      if (ksvId.empty()) {
+        KeepEvent(strMessage);
+        continue;
+      }
+      if (ksvId != std::to_string(klId)) continue;
+      const std::string_view ksvResult = JsonMember(strMessage, "result");
+      if (ksvResult.empty()) return false;  // an error
+      rstrResult.assign(ksvResult);
+      return true;
+    }
+    return false;
+  }
+
+  void KeepEvent(const std::string& krstrMessage) {
+    std::string strMethod, strSession;
+    if (!JsonString(JsonMember(krstrMessage, "method"), strMethod)) return;
+    if (JsonString(JsonMember(krstrMessage, "sessionId"), strSession) && strSession == m_strSession)
+      m_vEvents.push_back(strMethod);
+    else if (strMethod == "Target.targetCrashed" || strMethod == "Inspector.detached")
+      m_vEvents.push_back(strMethod);
+  }
+
+  bool Await(const char* pszMethod) {
+    for (;;) {
+      for (const std::string& krstr : m_vEvents) {
+        if (krstr == pszMethod) return true;
+        if (krstr == "Target.targetCrashed" || krstr == "Inspector.crashed" || krstr == "Inspector.detached") return false;
+      }
+      std::string strMessage;
+      if (!Receive(strMessage)) return false;
+      if (JsonMember(strMessage, "id").empty()) KeepEvent(strMessage);
+    }
+  }
+
+  bool StringMember(const std::string& krstrObject, const char* pszKey, std::string& rstr) {
+    return JsonString(JsonMember(krstrObject, pszKey), rstr);
+  }
+
+  bool RenderIn(const std::string& krstrUrl, int cx, int cy, std::string& rstrDom, std::string* pstrPng) {
+    std::string strResult, strContext, strTarget;
+    m_strSession.clear();
+    m_vEvents.clear();
+    if (!Call("Target.createBrowserContext", "{}", strResult, false) || !StringMember(strResult, "browserContextId", strContext))
+      return false;
+    bool fDone = Call("Target.createTarget", "{\"url\":\"about:blank\",\"browserContextId\":" + JsonQuoted(strContext) + "}", strResult, false) &&
+                 StringMember(strResult, "targetId", strTarget) &&
+                 Call("Target.attachToTarget", "{\"targetId\":" + JsonQuoted(strTarget) + ",\"flatten\":true}", strResult, false) &&
+                 StringMember(strResult, "sessionId", m_strSession) && Call("Page.enable", "{}", strResult);
+    const bool kfPicture = pstrPng != nullptr && cx > 0 && cy > 0;
+    if (fDone && kfPicture)
+      fDone = Call("Emulation.setDeviceMetricsOverride",
+                   "{\"width\":" + std::to_string(cx) + ",\"height\":" + std::to_string(cy) + ",\"deviceScaleFactor\":1,\"mobile\":false}",
+                   strResult);
+    fDone = fDone && Call("Page.navigate", "{\"url\":" + JsonQuoted(krstrUrl) + "}", strResult) && JsonMember(strResult, "errorText").empty() &&
+            Await("Page.loadEventFired");
+    // The page's first second, in its own time: its timers run at once.
+    if (fDone && kfPicture)
+      fDone = Call("Emulation.setVirtualTimePolicy", "{\"policy\":\"pauseIfNetworkFetchesPending\",\"budget\":1000}", strResult) &&
+              Await("Emulation.virtualTimeBudgetExpired");
+    std::string strValue;
+    fDone = fDone &&
+            Call("Runtime.evaluate",
+                 "{\"expression\":\"(document.doctype ? new XMLSerializer().serializeToString(document.doctype) + '\\\\n' : '') + "
+                 "document.documentElement.outerHTML\",\"returnByValue\":true}",
+                 strResult) &&
+            JsonString(JsonMember(JsonMember(strResult, "result"), "value"), rstrDom);
+    if (fDone) rstrDom.push_back('\n');  // as --dump-dom prints it
+    if (fDone && kfPicture) {
+      fDone = Call("Page.captureScreenshot", "{\"format\":\"png\"}", strResult) && StringMember(strResult, "data", strValue);
+      if (fDone) *pstrPng = Base64Decoded(strValue);
+    }
+    if (!strTarget.empty()) fDone = Call("Target.closeTarget", "{\"targetId\":" + JsonQuoted(strTarget) + "}", strResult, false) && fDone;
+    fDone = Call("Target.disposeBrowserContext", "{\"browserContextId\":" + JsonQuoted(strContext) + "}", strResult, false) && fDone;
+    return fDone;
+  }
+
+  std::mutex m_mutex;
+  pid_t m_pid = -1, m_pidOwner = -1;
+  int m_fdTo = -1, m_fdFrom = -1;
+  std::string m_strProfile, m_strBuffer, m_strSession;
+  std::vector<std::string> m_vEvents;
+  long m_lId = 0;
+  bool m_fServed = false, m_fRefused = false;
+  std::chrono::steady_clock::time_point m_tEnd;
+};
+
+BrowserSession& Session() {
+  static BrowserSession s_o;
+  return s_o;
+}
+
 // The copy of the page the headless browser opens: each "res://" address in
 // it (as markup or a script string writes it) becomes a file of the folder
 // holding the resource, so that its pictures load as in the hosted browser;
@@ -587,6 +1033,35 @@ std::string PageForBrowser(const std::u16string& krstrAddress, const std::string
   return str;
 }
 
+// The page run by starts of its own: one gives both the DOM and the picture;
+// a browser that wrote no picture then (one that does only one of the two)
+// starts again for it alone.
+void ShowInOwnStarts(const char* pszBrowser, const std::string& krstrUrl, const std::filesystem::path& krFolder, int cx, int cy,
+                     ShownPage& ro) {
+  const std::filesystem::path kPicture = krFolder / "page.png";
+  const std::vector<std::string> kvCommon = CommonArguments((krFolder / "profile").string());
+  std::vector<std::string> vPicture;
+  if (cx > 0 && cy > 0)
+    vPicture = {"--virtual-time-budget=1000", "--window-size=" + std::to_string(cx) + "," + std::to_string(cy),
+                "--screenshot=" + kPicture.string()};
+  std::vector<std::string> vDom = kvCommon;
+  vDom.insert(vDom.end(), vPicture.begin(), vPicture.end());
+  vDom.insert(vDom.end(), {"--dump-dom", krstrUrl});
+  std::string strDom;
+  const bool kfRan = RunBrowser(pszBrowser, vDom, &strDom);
+  if (kfRan && !strDom.empty()) ro.strText = PageText(strDom);
+  if (!vPicture.empty()) {
+    std::error_code oMissing;
+    bool fPicture = kfRan && std::filesystem::exists(kPicture, oMissing);
+    if (!fPicture) {
+      vPicture.insert(vPicture.begin(), kvCommon.begin(), kvCommon.end());
+      vPicture.push_back(krstrUrl);
+      fPicture = RunBrowser(pszBrowser, vPicture, nullptr);
+    }
+    if (fPicture) ro.spPicture = GdiSurface::ReadPng(kPicture.c_str());
+  }
+}
+
 }  // namespace
 
 ShownPage ShowAsBrowser(const std::u16string& krstrAddress, const std::string& krstrBytes, int cx, int cy) {
@@ -599,35 +1074,36 @@ ShownPage ShowAsBrowser(const std::u16string& krstrAddress, const std::string& k
   const std::filesystem::path kFolder(szFolder);
   const std::filesystem::path kPage = kFolder / "page.htm";
   std::ofstream(kPage, std::ios::binary) << PageForBrowser(krstrAddress, krstrBytes, kFolder);
-  const std::vector<std::string> kvCommon{"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
-                                          "--hide-scrollbars", "--user-data-dir=" + (kFolder / "profile").string()};
   const std::filesystem::path kPicture = kFolder / "page.png";
-  std::vector<std::string> vPicture;
-  if (cx > 0 && cy > 0)
-    vPicture = {"--virtual-time-budget=1000", "--window-size=" + std::to_string(cx) + "," + std::to_string(cy),
-                "--screenshot=" + kPicture.string()};
-  // One start gives both the DOM and the picture (each start of the browser
-  // is about 1.5 s of a core); a browser that wrote no picture then (one that
-  // does only one of the two) starts again for it alone.
-  std::vector<std::string> vDom = kvCommon;
-  vDom.insert(vDom.end(), vPicture.begin(), vPicture.end());
-  vDom.insert(vDom.end(), {"--dump-dom", "file://" + kPage.string()});
-  std::string strDom;
-  const bool kfRan = RunBrowser(pszBrowser, vDom, &strDom);
-  if (kfRan && !strDom.empty()) o.strText = PageText(strDom);
-  if (!vPicture.empty()) {
-    std::error_code oMissing;
-    bool fPicture = kfRan && std::filesystem::exists(kPicture, oMissing);
-    if (!fPicture) {
-      vPicture.insert(vPicture.begin(), kvCommon.begin(), kvCommon.end());
-      vPicture.push_back("file://" + kPage.string());
-      fPicture = RunBrowser(pszBrowser, vPicture, nullptr);
+  const std::string kstrUrl = "file://" + kPage.string();
+  std::string strDom, strPng;
+  const bool kfPicture = cx > 0 && cy > 0;
+  if (Session().Render(pszBrowser, kstrUrl, cx, cy, strDom, kfPicture ? &strPng : nullptr)) {
+    if (!strDom.empty()) o.strText = PageText(strDom);
+    if (kfPicture) {
+      std::ofstream(kPicture, std::ios::binary) << strPng;
+      o.spPicture = GdiSurface::ReadPng(kPicture.c_str());
     }
-    if (fPicture) o.spPicture = GdiSurface::ReadPng(kPicture.c_str());
+  } else {
+    ShowInOwnStarts(pszBrowser, kstrUrl, kFolder, cx, cy, o);
   }
   std::error_code oError;
   std::filesystem::remove_all(kFolder, oError);
   return o;
+}
+
+std::string HeadlessDom(const std::string& krstrUrl) {
+  const char* pszBrowser = HeadlessBrowser();
+  std::string strDom;
+  if (pszBrowser == nullptr || Session().Render(pszBrowser, krstrUrl, 0, 0, strDom, nullptr)) return strDom;
+  char szFolder[] = "/tmp/ordan-webpage-XXXXXX";
+  if (mkdtemp(szFolder) == nullptr) return strDom;
+  std::vector<std::string> vArgs = CommonArguments(std::string(szFolder) + "/profile");
+  vArgs.insert(vArgs.end(), {"--dump-dom", krstrUrl});
+  RunBrowser(pszBrowser, vArgs, &strDom);
+  std::error_code oError;
+  std::filesystem::remove_all(szFolder, oError);
+  return strDom;
 }
 
 }  // namespace plat::webpage

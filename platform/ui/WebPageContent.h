@@ -40,6 +40,11 @@ struct ShownPage {
 // of the resources.
 PLATUI_API ShownPage ShowAsBrowser(const std::u16string& krstrAddress, const std::string& krstrBytes, int cx, int cy);
 
+// The DOM the machine's headless browser leaves of the page at the address
+// ("file://..."), as its --dump-dom prints it; empty without a browser. One
+// browser of the process serves the pages of ShowAsBrowser and this.
+PLATUI_API std::string HeadlessDom(const std::string& krstrUrl);
+
 // A child window that draws its page text on white, in the text's lines.
 HWND CreatePageWindow(HWND hwndParent, const RECT& krc);
 void SetPageText(HWND hwnd, const std::u16string& krstrText);

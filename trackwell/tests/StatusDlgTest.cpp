@@ -150,14 +150,10 @@ class RecordingBrowser final : public StatusPageBrowser {
 };
 
 // Headless Chromium runs the page's script; the DOM it leaves, or empty
-// without Chromium.
+// without Chromium. The program's one browser serves all pages.
 std::string ChromiumDom(const CXString& krcsPage) {
-  const std::string kTool = "/usr/bin/chromium";
-  if (!ordantest::ProgramExists(kTool)) return std::string();
-  std::string strOut;
-  const std::string kstrUrl = "file://" + plat::ToHostPath(krcsPage.GetLpcwstr());
-  ordantest::RunProgram(kTool, {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--dump-dom", kstrUrl}, &strOut);
-  return strOut;
+  if (!ordantest::ProgramExists("/usr/bin/chromium")) return std::string();
+  return plat::webpage::HeadlessDom("file://" + plat::ToHostPath(krcsPage.GetLpcwstr()));
 }
 bool ChromiumInstalled() { return ordantest::ProgramExists("/usr/bin/chromium"); }
 size_t Occurrences(const std::string& krstr, const std::string& krstrPart) {
@@ -1183,10 +1179,7 @@ TEST(StatusPageTemplateTest, TraysWithoutSizeOrColourAndLinkedAlertsWithoutDescr
     std::ofstream oOut(koFile, std::ios::binary);
     oOut << Narrow(CXString(kstrPage.c_str()));
   }
-  std::string strDom;
-  ordantest::RunProgram("/usr/bin/chromium",
-                        {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--dump-dom", "file://" + koFile.string()},
-                        &strDom);
+  std::string strDom = plat::webpage::HeadlessDom("file://" + koFile.string());
   std::filesystem::remove(koFile);
   EXPECT_NE(strDom.find("data-line=\"Tray 1: 50%, Plain\""), std::string::npos) << strDom.substr(0, 300);
   EXPECT_NE(strDom.find("data-line=\"Tray 2: Full, A4, White, Bond\""), std::string::npos);
