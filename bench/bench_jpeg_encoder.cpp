@@ -18,21 +18,26 @@ namespace {
 constexpr int kWidth = 2000;
 constexpr int kHeight = 2000;
 
-const std::vector<BYTE>& Picture() {
-  static const std::vector<BYTE> s_v = [] {
-    std::vector<BYTE> v(static_cast<size_t>(kWidth) * kHeight * 3);
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
-        BYTE* p = &v[(static_cast<size_t>(y) * kWidth + x) * 3];
-        const int dx = x - kWidth / 2, dy = y - kHeight / 2;
-        const bool inside = dx * dx + dy * dy < 400 * 400;
-        p[0] = static_cast<BYTE>(inside ? 220 : x * 255 / kWidth);
-        p[1] = static_cast<BYTE>(inside ? 40 : y * 255 / kHeight);
-        p[2] = static_cast<BYTE>((x ^ y) & 0x3F);
-      }
+// A plain function, not a lambda called in place: GCC tries to run a lambda
+// that builds a static at compile time, for a constant initialization that
+// can never succeed (1.5 s of this file's compile).
+std::vector<BYTE> MakePicture() {
+  std::vector<BYTE> v(static_cast<size_t>(kWidth) * kHeight * 3);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      BYTE* p = &v[(static_cast<size_t>(y) * kWidth + x) * 3];
+      const int dx = x - kWidth / 2, dy = y - kHeight / 2;
+      const bool inside = dx * dx + dy * dy < 400 * 400;
+      p[0] = static_cast<BYTE>(inside ? 220 : x * 255 / kWidth);
+      p[1] = static_cast<BYTE>(inside ? 40 : y * 255 / kHeight);
+      p[2] = static_cast<BYTE>((x ^ y) & 0x3F);
     }
-    return v;
-  }();
+  }
+  return v;
+}
+
+const std::vector<BYTE>& Picture() {
+  static const std::vector<BYTE> s_v = MakePicture();
   return s_v;
 }
 

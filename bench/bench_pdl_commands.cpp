@@ -17,17 +17,22 @@ namespace {
 const char16_t* const kaCommands[] = {u"&esc;", u"&eA4Paper;", u"&uint16_xy;", u"&eVQ12_6x19_2;", u"&lt;"};
 
 // Plain text of 15 to 20 characters between commands, about 1 MB of UTF-16.
+// A plain function, not a lambda called in place: GCC tries to run a lambda
+// that builds a static at compile time, for a constant initialization that
+// can never succeed (6 s of this file's compile).
+std::u16string MakeText() {
+  std::u16string s;
+  size_t i = 0;
+  while (s.size() * 2 < (1u << 20)) {
+    const std::u16string command = kaCommands[i++ % 5];
+    s += command;
+    s.append(20 - (command.size() % 20 == 0 ? 1 : command.size() % 6), u'a' + static_cast<char16_t>(i % 26));
+  }
+  return s;
+}
+
 const std::u16string& Text() {
-  static const std::u16string text = [] {
-    std::u16string s;
-    size_t i = 0;
-    while (s.size() * 2 < (1u << 20)) {
-      const std::u16string command = kaCommands[i++ % 5];
-      s += command;
-      s.append(20 - (command.size() % 20 == 0 ? 1 : command.size() % 6), u'a' + static_cast<char16_t>(i % 26));
-    }
-    return s;
-  }();
+  static const std::u16string text = MakeText();
   return text;
 }
 

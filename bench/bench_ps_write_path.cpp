@@ -23,14 +23,19 @@ namespace {
 constexpr size_t kcbTotal = 64u << 20;
 constexpr size_t kcbPacket = 8u << 10;
 
+// A plain function, not a lambda called in place: GCC tries to run a lambda
+// that builds a static at compile time, for a constant initialization that
+// can never succeed (1 s of this file's compile).
+std::vector<char> MakePacket() {
+  const std::string kstrLine = "0 0 moveto 595 842 lineto stroke 72 72 moveto (text) show\n";
+  std::vector<char> v;
+  while (v.size() < kcbPacket) v.insert(v.end(), kstrLine.begin(), kstrLine.end());
+  v.resize(kcbPacket);
+  return v;
+}
+
 const std::vector<char>& Packet() {
-  static const std::vector<char> kv = [] {
-    const std::string kstrLine = "0 0 moveto 595 842 lineto stroke 72 72 moveto (text) show\n";
-    std::vector<char> v;
-    while (v.size() < kcbPacket) v.insert(v.end(), kstrLine.begin(), kstrLine.end());
-    v.resize(kcbPacket);
-    return v;
-  }();
+  static const std::vector<char> kv = MakePacket();
   return kv;
 }
 
