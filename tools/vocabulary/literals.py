@@ -551,8 +551,9 @@ class Tree:
                 continue
             mine = {"value": [], "feature": []}
             joined = source.text.replace(";", "@")
-            for n, line in enumerate(joined.split("\n")):
-                if RETURN_LINE.search(source.lines[n]):
+            # Only a line with "Enum" can declare one (see DECLARED_HELPER).
+            for n, line in enumerate(joined.split("\n") if "Enum" in joined else ()):
+                if "Enum" in line and RETURN_LINE.search(source.lines[n]):
                     for m in DECLARED_HELPER.finditer(line):
                         mine["value" if m.group(1) == "Value" else "feature"].append(m.group(3))
             # The bodies without blocks that end in a return of a call.
