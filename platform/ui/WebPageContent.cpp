@@ -737,6 +737,11 @@ class BrowserSession {
     std::lock_guard<std::mutex> oLock(m_mutex);
     m_tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRunLimitMs);
     if (m_pid > 0 && m_pidOwner != getpid()) Stop();  // the browser of the process this one was forked from
+    if (m_strBrowser != pszBrowser) {
+      Stop();
+      m_strBrowser = pszBrowser;
+      m_fServed = m_fRefused = false;
+    }
     if (m_fRefused || (m_pid <= 0 && !Start(pszBrowser))) return false;
     const bool kfDone = RenderIn(krstrUrl, cx, cy, rstrDom, pstrPng);
     // A browser that never served a page is not asked again (one that does
@@ -978,7 +983,7 @@ class BrowserSession {
   std::mutex m_mutex;
   pid_t m_pid = -1, m_pidOwner = -1;
   int m_fdTo = -1, m_fdFrom = -1;
-  std::string m_strProfile, m_strBuffer, m_strSession;
+  std::string m_strBrowser, m_strProfile, m_strBuffer, m_strSession;
   std::vector<std::string> m_vEvents;
   long m_lId = 0;
   bool m_fServed = false, m_fRefused = false;

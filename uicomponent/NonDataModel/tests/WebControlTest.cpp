@@ -345,6 +345,7 @@ TEST_F(WebControlTest, SiteFrameAndStorageAnswers) {
 
 }  // namespace
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -354,6 +355,7 @@ TEST_F(WebControlTest, SiteFrameAndStorageAnswers) {
 #include "PlatformResources.h"
 #include "UiPaint.h"
 #include "UiPainting.h"
+#include "WebPageContent.h"
 
 namespace {
 
@@ -509,6 +511,21 @@ TEST_F(WebPageTest, ThePageTextIsDrawnOnWhite) {
   EXPECT_EQ(0, DarkPixels());
   oControl.Navigate2Site(CXString(u"C:\\Pages\\walk up.htm"), false);
   EXPECT_GT(DarkPixels(), 50);
+}
+
+// A browser that runs no page (here one that fails every start, over its
+// pipe or not) leaves the page's readable text and no picture; the next
+// page with the machine's browser runs its script again.
+TEST_F(WebPageTest, ABrowserThatRunsNoPageLeavesTheReadableText) {
+  const std::string kstrFailing = m_strPages + "/failing-browser";
+  std::ofstream(kstrFailing) << "#!/bin/sh\nexit 1\n";
+  std::filesystem::permissions(kstrFailing, std::filesystem::perms::owner_all);
+  ASSERT_EQ(0, setenv("ORDAN_HEADLESS_BROWSER", kstrFailing.c_str(), 1));
+  const plat::webpage::ShownPage koFailed = plat::webpage::ShowAsBrowser(u"C:\\Pages\\walk up.htm", kszPage, 300, 120);
+  unsetenv("ORDAN_HEADLESS_BROWSER");
+  EXPECT_EQ(u"Printer ready\nTray 1: A4 & Letter\nToner <50%> \u263A", koFailed.strText);
+  EXPECT_EQ(nullptr, koFailed.spPicture);
+  EXPECT_EQ(kstrPageText, plat::webpage::ShowAsBrowser(u"C:\\Pages\\walk up.htm", kszPage, 0, 0).strText);
 }
 
 }  // namespace
