@@ -113,34 +113,6 @@ int Base64Value(char c) {
   return -1;
 }
 
-bool DecodeBase64(std::string_view s, std::vector<uint8_t>& out) {
-  out.clear();
-  if (s.size() % 4 != 0) return false;
-  for (size_t i = 0; i < s.size(); i += 4) {
-    int v[4];
-    int pad = 0;
-    for (int k = 0; k < 4; ++k) {
-      const char c = s[i + k];
-      if (c == '=') {
-        // Padding only at the end of the last group, and at most two.
-        if (i + 4 != s.size() || k < 2) return false;
-        v[k] = 0;
-        ++pad;
-      } else {
-        if (pad != 0) return false;
-        v[k] = Base64Value(c);
-        if (v[k] < 0) return false;
-      }
-    }
-    const uint32_t triple = (static_cast<uint32_t>(v[0]) << 18) | (static_cast<uint32_t>(v[1]) << 12) |
-                            (static_cast<uint32_t>(v[2]) << 6) | static_cast<uint32_t>(v[3]);
-    out.push_back(static_cast<uint8_t>(triple >> 16));
-    if (pad < 2) out.push_back(static_cast<uint8_t>(triple >> 8));
-    if (pad < 1) out.push_back(static_cast<uint8_t>(triple));
-  }
-  return true;
-}
-
 // A row's fields; a row of more than four gives five, the last holding the rest.
 struct Fields {
   std::string_view aField[5];
@@ -164,6 +136,38 @@ Fields SplitTabs(std::string_view line) {
 }
 
 }  // namespace
+
+bool DecodeBase64(std::string_view s, std::vector<uint8_t>& out) {
+  out.clear();
+  const auto kFail = [&out] {
+    out.clear();
+    return false;
+  };
+  if (s.size() % 4 != 0) return false;
+  for (size_t i = 0; i < s.size(); i += 4) {
+    int v[4];
+    int pad = 0;
+    for (int k = 0; k < 4; ++k) {
+      const char c = s[i + k];
+      if (c == '=') {
+        // Padding only at the end of the last group, and at most two.
+        if (i + 4 != s.size() || k < 2) return kFail();
+        v[k] = 0;
+        ++pad;
+      } else {
+        if (pad != 0) return kFail();
+        v[k] = Base64Value(c);
+        if (v[k] < 0) return kFail();
+      }
+    }
+    const uint32_t triple = (static_cast<uint32_t>(v[0]) << 18) | (static_cast<uint32_t>(v[1]) << 12) |
+                            (static_cast<uint32_t>(v[2]) << 6) | static_cast<uint32_t>(v[3]);
+    out.push_back(static_cast<uint8_t>(triple >> 16));
+    if (pad < 2) out.push_back(static_cast<uint8_t>(triple >> 8));
+    if (pad < 1) out.push_back(static_cast<uint8_t>(triple));
+  }
+  return true;
+}
 
 std::u16string ResourceTable::NormalizeName(const std::u16string& name) {
   if (name.empty()) return std::u16string();

@@ -25,12 +25,17 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "PlatformExport.h"
 
 namespace plat {
+
+// Standard base64 with padding into bytes; false (and no bytes) for any other
+// character, a length not a multiple of four or padding before the end.
+PLATCORE_API bool DecodeBase64(std::string_view s, std::vector<uint8_t>& out);
 
 class PLATCORE_API ResourceTable {
  public:

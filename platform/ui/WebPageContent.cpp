@@ -34,6 +34,7 @@
 #include "PlatformProcess.h"
 #include "PlatformResources.h"
 #include "PlatformSecurity.h"
+#include "ResourceTable.h"
 #include "UiDialogs.h"
 #include "UiPaint.h"
 #include "UiPainting.h"
@@ -704,24 +705,6 @@ std::string JsonQuoted(const std::string& krstr) {
   return str + "\"";
 }
 
-std::string Base64Decoded(const std::string& krstr) {
-  std::string str;
-  unsigned uBits = 0;
-  int cBits = 0;
-  for (const char c : krstr) {
-    const int kn = c >= 'A' && c <= 'Z' ? c - 'A' : c >= 'a' && c <= 'z' ? c - 'a' + 26 : c >= '0' && c <= '9' ? c - '0' + 52
-                   : c == '+' ? 62 : c == '/' ? 63 : -1;
-    if (kn < 0) continue;  // padding
-    uBits = uBits << 6 | static_cast<unsigned>(kn);
-    cBits += 6;
-    if (cBits >= 8) {
-      cBits -= 8;
-      str.push_back(static_cast<char>((uBits >> cBits) & 0xFF));
-    }
-  }
-  return str;
-}
-
 constexpr size_t kMaxMessageBytes = 64u << 20;
 constexpr char kszProfilePrefix[] = "/tmp/ordan-browser-";
 
@@ -973,7 +956,9 @@ class BrowserSession {
     if (fDone) rstrDom.push_back('\n');  // as --dump-dom prints it
     if (fDone && kfPicture) {
       fDone = Call("Page.captureScreenshot", "{\"format\":\"png\"}", strResult) && StringMember(strResult, "data", strValue);
-      if (fDone) *pstrPng = Base64Decoded(strValue);
+      std::vector<uint8_t> vPng;
+      fDone = fDone && plat::DecodeBase64(strValue, vPng);
+      if (fDone) pstrPng->assign(vPng.begin(), vPng.end());
     }
     if (!strTarget.empty()) fDone = Call("Target.closeTarget", "{\"targetId\":" + JsonQuoted(strTarget) + "}", strResult, false) && fDone;
     fDone = Call("Target.disposeBrowserContext", "{\"browserContextId\":" + JsonQuoted(strContext) + "}", strResult, false) && fDone;

@@ -81,6 +81,27 @@ TEST(ResourceTableTest, RefusesFaultsWhole) {
   }
 }
 
+// The decoder the tables use, as other readers of base64 call it: whole
+// groups with padding at the end only; a fault leaves no bytes.
+TEST(ResourceTableTest, Base64DecodesWholeGroupsOnly) {
+  struct Case {
+    const char* psz;
+    bool fOk;
+    std::vector<uint8_t> vBytes;
+  };
+  const Case kCases[] = {
+      {"", true, {}},          {"AQID", true, {1, 2, 3}}, {"AQI=", true, {1, 2}}, {"AQ==", true, {1}},
+      {"/+8=", true, {0xFF, 0xEF}}, {"AQI", false, {}},  {"A=QI", false, {}},   {"AQ==AQID", false, {}},
+      {"AQ\nI", false, {}},   {"AQ-_", false, {}},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.psz);
+    std::vector<uint8_t> v{9, 9};
+    EXPECT_EQ(plat::DecodeBase64(k.psz, v), k.fOk);
+    EXPECT_EQ(v, k.vBytes);
+  }
+}
+
 class PlatformResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
