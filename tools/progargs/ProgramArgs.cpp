@@ -139,6 +139,9 @@ bool WriteWholeFile(const std::string& krstrPath, const std::string& krstrBytes,
     // A full disk may only show as the file closes.
     if (std::fclose(pFile) != 0 && iError == 0) iError = errno;
   }
+  // The file keeps who may read it: the part takes the old file's mode.
+  if (iError == 0 && !kfStraight && std::filesystem::is_regular_file(koStatus))
+    std::filesystem::permissions(strTarget, koStatus.permissions(), ec);
   if (iError == 0 && !kfStraight && std::rename(strTarget.c_str(), krstrPath.c_str()) != 0) iError = errno;
   if (iError == 0) return true;
   if (!kfStraight) std::remove(strTarget.c_str());

@@ -227,8 +227,10 @@ TEST(ProgramArgsUnitTest, AFileThatCannotBeWrittenWholeKeepsWhatItHeld) {
   ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
   const std::string kstrFile = strTemplate + "/saved.bin";
   std::ofstream(kstrFile) << "old";
+  fs::permissions(kstrFile, fs::perms::owner_read | fs::perms::owner_write);
   std::string strWhy;
   EXPECT_TRUE(progargs::WriteWholeFile(kstrFile, "new", strWhy)) << strWhy;
+  EXPECT_EQ(fs::status(kstrFile).permissions(), fs::perms::owner_read | fs::perms::owner_write);
   {
     std::ifstream in(kstrFile);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
