@@ -31,161 +31,38 @@ namespace ordantest {
 
 class SnmpdPeer {
  public:
-  ~SnmpdPeer() { Stop(); }
+  ~SnmpdPeer();
 
   static bool Installed() { return access("/usr/sbin/snmpd", X_OK) == 0 && access("/usr/bin/python3", X_OK) == 0; }
 
   // Lines "<oid> <type> <value>" (integer, string, octet hex, objectid) and
   // "@loop <prefix>" (see the helper). A port, when given, is the agent's
   // UDP port (a device whose web server listens on the same TCP number).
-  bool Start(const std::string& krstrMib, int iPort = 0) {
-    if (!Installed()) return false;
-    // Under TMPDIR when set: the main job keeps what it writes in the build folder.
-    std::error_code ecTemp;
-    std::string strDir = (std::filesystem::temp_directory_path(ecTemp) / "ordan-snmpd-XXXXXX").string();
-    if (ecTemp || mkdtemp(strDir.data()) == nullptr) return false;
-    m_dir = strDir;
-    std::ofstream(m_dir / "mib.txt") << krstrMib;
-    m_iPort = iPort != 0 ? iPort : FreeUdpPort();
-    const std::string strHelper = SourceDir() + "/testsupport/peers/snmp_mib_pass.py";
-    std::ofstream(m_dir / "snmpd.conf") << "agentaddress udp:127.0.0.1:" << m_iPort << "\n"
-                                        << "rocommunity public 127.0.0.1\nrwcommunity private 127.0.0.1\n"
-                                        << "pass_persist .1.3.6.1 /usr/bin/python3 " << strHelper << " "
-                                        << (m_dir / "mib.txt").string() << " " << (m_dir / "sets.txt").string()
-                                        << "\n";
-    const std::string strConf = (m_dir / "snmpd.conf").string(), strPid = (m_dir / "pid").string();
-    const char* argv[] = {"snmpd", "-f", "-Ln", "-C", "-c", strConf.c_str(), "-I", "pass_persist,vacm_conf",
-                          "-p", strPid.c_str(), nullptr};
-    const std::string strPersistent = "SNMP_PERSISTENT_DIR=" + m_dir.string();
-    const char* envp[] = {strPersistent.c_str(), "MIBS=", "PATH=/usr/bin:/bin", nullptr};
-    // The agent ends with the test program even when the program is killed.
-    const pid_t pid = fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGKILL);
-      const int fdNull = open("/dev/null", O_RDWR);
-      dup2(fdNull, 0);
-      dup2(fdNull, 1);
-      dup2(fdNull, 2);
-      execve("/usr/sbin/snmpd", const_cast<char**>(argv), const_cast<char**>(envp));
-      _exit(127);
-    }
-    m_pid = pid;
-    // Asked only once it holds its port: a probe before that sits out its
-    // whole time-out unanswered.
-    for (int i = 0; i < 2000 && !PortHeld(m_iPort); ++i) {
-      if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
-        m_pid = 0;
-        return false;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    for (int i = 0; i < 100; ++i) {
-      if (Answers(m_iPort)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
+  bool Start(const std::string& krstrMib, int iPort = 0);
 
   int Port() const { return m_iPort; }
 
   // Gives the running agent another MIB (lines as Start's) and forgets the
   // sets recorded so far: a suite's cases share one agent, as snmpd's start
   // with its helper costs more than most cases.
-  bool Load(const std::string& krstrMib) {
-    if (m_pid <= 0) return false;
-    std::error_code ec;
-    std::filesystem::remove(m_dir / "sets.txt", ec);
-    // Whole or not at all: the helper reads the file again once it is replaced.
-    {
-      std::ofstream oMib(m_dir / "mib.new");
-      oMib << krstrMib;
-      if (!oMib.flush()) return false;
-    }
-    std::filesystem::rename(m_dir / "mib.new", m_dir / "mib.txt", ec);
-    return !ec;
-  }
+  bool Load(const std::string& krstrMib);
   bool Running() const { return m_pid > 0; }
 
   // The sets the agent received, one "<oid> <type> <value>" line each.
-  std::string RecordedSets() const {
-    std::ifstream in(m_dir / "sets.txt");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  std::string RecordedSets() const;
 
-  void Stop() {
-    if (m_pid > 0) {
-      kill(m_pid, SIGTERM);
-      waitpid(m_pid, nullptr, 0);
-      m_pid = 0;
-    }
-    if (!m_dir.empty()) {
-      std::error_code ec;
-      std::filesystem::remove_all(m_dir, ec);
-      m_dir.clear();
-    }
-  }
+  void Stop();
 
  private:
   // True once a socket holds the UDP port, read from the kernel's socket
   // table: a probe binding the port itself would take it from snmpd for
   // that moment, and snmpd, finding it taken, would end.
-  static bool PortHeld(int iPort) {
-    for (const char* pszTable : {"/proc/net/udp", "/proc/net/udp6"}) {
-      std::ifstream in(pszTable);
-      std::string strLine;
-      std::getline(in, strLine);  // the heading
-      while (std::getline(in, strLine)) {
-        std::istringstream fields(strLine);
-        std::string strSlot, strLocal;
-        fields >> strSlot >> strLocal;
-        const size_t kColon = strLocal.rfind(':');
-        if (kColon != std::string::npos && std::strtol(strLocal.c_str() + kColon + 1, nullptr, 16) == iPort) return true;
-      }
-    }
-    return false;
-  }
+  static bool PortHeld(int iPort);
   // True when the agent answers a get of sysObjectID.0 within 0.2 s: its
   // helper has started. Asked from the process, as a starting snmpget costs
   // more than the agent's answer.
-  static bool Answers(int iPort) {
-    static const unsigned char kabGet[] = {0x30, 0x26, 0x02, 0x01, 0x01, 0x04, 0x06, 'p',  'u',  'b',
-                                           'l',  'i',  'c',  0xa0, 0x19, 0x02, 0x01, 0x01, 0x02, 0x01,
-                                           0x00, 0x02, 0x01, 0x00, 0x30, 0x0e, 0x30, 0x0c, 0x06, 0x08,
-                                           0x2b, 0x06, 0x01, 0x02, 0x01, 0x01, 0x02, 0x00, 0x05, 0x00};
-    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(iPort));
-    unsigned char ab[1500];
-    ssize_t cb = -1;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && send(fd, kabGet, sizeof kabGet, 0) > 0) {
-      pollfd oPoll{fd, POLLIN, 0};
-      if (poll(&oPoll, 1, 200) > 0) cb = recv(fd, ab, sizeof ab, 0);
-    }
-    close(fd);
-    if (cb < 2 || ab[0] != 0x30) return false;
-    // The response's PDU follows the version and the community.
-    size_t i = 2 + ((ab[1] & 0x80) != 0 ? (ab[1] & 0x7f) : 0);
-    i += 3;                                         // version
-    if (i + 1 < static_cast<size_t>(cb)) i += 2 + ab[i + 1];  // community
-    return i < static_cast<size_t>(cb) && ab[i] == 0xa2;
-  }
-  static int FreeUdpPort() {
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t cb = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &cb);
-    close(fd);
-    return ntohs(a.sin_port);
-  }
+  static bool Answers(int iPort);
+  static int FreeUdpPort();
 
   std::filesystem::path m_dir;
   pid_t m_pid = 0;
