@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "FillingWindowClass.h"
 #include "Gdi.h"
 #include "GdiPens.h"
 #include "GdiSurface.h"
@@ -15,21 +16,7 @@
 
 namespace uiapplicationclasspaintingtest {
 
-constexpr COLORREF kcrBand = RGB(0xD0, 0x20, 0x10);
-
-// A class of the application's own that fills its window on WM_PAINT.
-LRESULT BandProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-  if (uMsg != WM_PAINT) return DefWindowProcW(hwnd, uMsg, wParam, lParam);
-  PAINTSTRUCT ps{};
-  HDC hdc = BeginPaint(hwnd, &ps);
-  RECT rc{};
-  GetClientRect(hwnd, &rc);
-  HBRUSH hBrush = CreateSolidBrush(kcrBand);
-  FillRect(hdc, &rc, hBrush);
-  DeleteObject(hBrush);
-  EndPaint(hwnd, &ps);
-  return 0;
-}
+constexpr COLORREF kcrBand = uitest::kcrApplicationFill;
 
 HWND Child(LPCWSTR pszClass, LPCWSTR pszText, int x, int y, int cx, int cy, HWND hParent, int iId) {
   return CreateWindowExW(0, pszClass, pszText, WS_CHILD | WS_VISIBLE, x, y, cx, cy, hParent,
@@ -42,7 +29,7 @@ HWND Child(LPCWSTR pszClass, LPCWSTR pszText, int x, int y, int cx, int cy, HWND
 TEST(UiApplicationClassPainting, AWindowOfTheApplicationsClassPaintsBetweenItsSiblings) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = &BandProc;
+  wc.lpfnWndProc = &uitest::FillingProc;
   wc.lpszClassName = u"TestColourBand";
   ASSERT_NE(0, RegisterClassExW(&wc));
   HWND hParent = CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 220, 140, nullptr, nullptr,

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "DialogRobot.h"
+#include "FillingWindowClass.h"
 #include "Gdi.h"
 #include "GdiPens.h"
 #include "UiDialogs.h"
@@ -89,21 +90,7 @@ TEST(UiFieldPaintingTest, ALongTextStaysInsideTheFrameAndADropDownShowsItsButton
 
 namespace {
 
-constexpr COLORREF kcrOwn = RGB(0xD0, 0x20, 0x10);
-
-// A class of the application's own that fills its whole window on WM_PAINT.
-LRESULT FillingProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-  if (uMsg != WM_PAINT) return DefWindowProcW(hwnd, uMsg, wParam, lParam);
-  PAINTSTRUCT ps{};
-  HDC hdc = BeginPaint(hwnd, &ps);
-  RECT rc{};
-  GetClientRect(hwnd, &rc);
-  HBRUSH hBrush = CreateSolidBrush(kcrOwn);
-  FillRect(hdc, &rc, hBrush);
-  DeleteObject(hBrush);
-  EndPaint(hwnd, &ps);
-  return 0;
-}
+constexpr COLORREF kcrOwn = uitest::kcrApplicationFill;
 
 }  // namespace
 
@@ -112,7 +99,7 @@ LRESULT FillingProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
 TEST(UiFieldPaintingTest, ABorderAFrameAndALineShowAsTheirShape) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = &FillingProc;
+  wc.lpfnWndProc = &uitest::FillingProc;
   wc.lpszClassName = u"TestFilledPanel";
   ASSERT_NE(0, RegisterClassExW(&wc));
   constexpr COLORREF kcrFace = 0x00F0F0F0;
