@@ -492,4 +492,36 @@ void AppendAnsiToWide(std::u16string& out, const char* text, size_t count) {
 }
 
 }  // namespace detail
+void AppendUtf8(char32_t c, std::string& rstr) {
+  if (c < 0x80) {
+    rstr.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    rstr.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    rstr.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    rstr.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    rstr.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    rstr.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    rstr.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    rstr.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    rstr.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    rstr.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+std::string Utf8Of(std::u16string_view text) {
+  std::string str;
+  str.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    else if (c >= 0xD800 && c < 0xE000)
+      c = 0xFFFD;
+    AppendUtf8(c, str);
+  }
+  return str;
+}
+
 }  // namespace plat

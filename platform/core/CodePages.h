@@ -10,6 +10,9 @@
 // ibm-NNN, ISO-8859-N, ...). Characters a code page cannot represent become
 // its best-fit character where ICU has one, else the default character '?'.
 // MB_COMPOSITE and WC_COMPOSITECHECK are accepted but do not recompose.
+#include <string>
+#include <string_view>
+
 #include "PlatformTypes.h"
 
 #define CP_ACP 0
@@ -54,5 +57,11 @@ namespace plat {
 // Returns false, changing nothing, when the code page is unknown.
 PLATCORE_API bool SetAnsiCodePage(UINT codePage);
 PLATCORE_API bool SetOemCodePage(UINT codePage);
+
+// The UTF-8 bytes of one character (at most U+10FFFF) after rstr.
+PLATCORE_API void AppendUtf8(char32_t c, std::string& rstr);
+// UTF-16 text as UTF-8: a surrogate pair is one character, a lone surrogate
+// (which has no UTF-8 form) U+FFFD.
+PLATCORE_API std::string Utf8Of(std::u16string_view text);
 
 }  // namespace plat

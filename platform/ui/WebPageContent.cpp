@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CodePages.h"
 #include "GdiDib.h"
 #include "GdiDrawText.h"
 #include "GdiSurface.h"
@@ -623,23 +624,6 @@ std::string_view JsonMember(std::string_view krsvObject, std::string_view krsvKe
   }
 }
 
-void AppendUtf8(char32_t u, std::string& rstr) {
-  if (u < 0x80) {
-    rstr.push_back(static_cast<char>(u));
-  } else if (u < 0x800) {
-    rstr.push_back(static_cast<char>(0xC0 | (u >> 6)));
-    rstr.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-  } else if (u < 0x10000) {
-    rstr.push_back(static_cast<char>(0xE0 | (u >> 12)));
-    rstr.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-    rstr.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-  } else {
-    rstr.push_back(static_cast<char>(0xF0 | (u >> 18)));
-    rstr.push_back(static_cast<char>(0x80 | ((u >> 12) & 0x3F)));
-    rstr.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-    rstr.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-  }
-}
 
 // The UTF-8 text of a raw JSON string; false for any other value.
 bool JsonString(std::string_view krsv, std::string& rstr) {
@@ -680,7 +664,7 @@ bool JsonString(std::string_view krsv, std::string& rstr) {
             i += 6;
           }
         }
-        AppendUtf8(u >= 0xD800 && u < 0xE000 ? 0xFFFD : u, rstr);
+        plat::AppendUtf8(u >= 0xD800 && u < 0xE000 ? 0xFFFD : u, rstr);
         break;
       default: rstr.push_back(c); break;  // '"', '\\' and '/'
     }

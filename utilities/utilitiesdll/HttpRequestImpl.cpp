@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CodePages.h"
 #include "LastError.h"
 #include "PlatformFiles.h"
 #include "PlatformPath.h"
@@ -13,32 +14,7 @@
 
 namespace {
 
-std::string HttpRequestUtf8(const std::u16string& krstr) {
-  std::string str;
-  for (size_t i = 0; i < krstr.size(); ++i) {
-    char32_t c = krstr[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < krstr.size() && krstr[i + 1] >= 0xDC00 && krstr[i + 1] < 0xE000)
-      c = 0x10000 + ((c - 0xD800) << 10) + (krstr[++i] - 0xDC00);
-    else if (c >= 0xD800 && c < 0xE000)
-      c = 0xFFFD;
-    if (c < 0x80) {
-      str.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      str.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      str.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      str.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      str.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      str.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      str.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      str.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      str.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      str.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return str;
-}
+std::string HttpRequestUtf8(const std::u16string& krstr) { return plat::Utf8Of(krstr); }
 
 constexpr char16_t kszTelemetryDataFile[] = u"Telemetrydatafile.txt";
 

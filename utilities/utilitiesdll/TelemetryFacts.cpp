@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Application.h"
+#include "CodePages.h"
 #include "CryptoHash.h"
 #include "CryptoProvider.h"
 #include "CryptoTypes.h"
@@ -23,31 +24,7 @@
 namespace {
 
 std::string TelemetryUtf8(const CXString& krcs) {
-  std::string str;
-  const int n = krcs.GetLength();
-  for (int i = 0; i < n; ++i) {
-    char32_t c = krcs[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < n && krcs[i + 1] >= 0xDC00 && krcs[i + 1] < 0xE000)
-      c = 0x10000 + ((c - 0xD800) << 10) + (krcs[++i] - 0xDC00);
-    else if (c >= 0xD800 && c < 0xE000)
-      c = 0xFFFD;
-    if (c < 0x80) {
-      str.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      str.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      str.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      str.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      str.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      str.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      str.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      str.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      str.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      str.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return str;
+  return plat::Utf8Of(std::u16string_view(static_cast<LPCWSTR>(krcs), static_cast<size_t>(krcs.GetLength())));
 }
 
 bool TelemetryTrueVersion(OSVERSIONINFOW& rInfo) {

@@ -41,6 +41,27 @@ TEST(CodePages, Utf8RoundTripIncludingSurrogatePairs) {
   EXPECT_EQ(ToWide(CP_UTF8, utf8), text);
 }
 
+// The encoder the network and telemetry code share agrees with the code
+// page's conversion on good text and writes U+FFFD for a lone surrogate.
+TEST(CodePages, Utf8OfWritesEachCharacterAndALoneSurrogateAsTheReplacement) {
+  struct Case {
+    std::u16string text;
+    std::string utf8;
+  };
+  const Case kCases[] = {
+      {u"", ""},
+      {u"A\u00e9\u20ac\U0001F600z", "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z"},
+      {u"\u007f\u0080\u07ff\u0800\uffff", "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF"},
+      {std::u16string{u'a', char16_t(0xD83D)}, "a\xEF\xBF\xBD"},                      // high at the end
+      {std::u16string{char16_t(0xDE00), u'b'}, "\xEF\xBF\xBD" "b"},                    // low alone
+      {std::u16string{char16_t(0xD83D), u'c', char16_t(0xDE00)}, "\xEF\xBF\xBD" "c\xEF\xBF\xBD"},  // split pair
+  };
+  for (const Case& k : kCases) {
+    EXPECT_EQ(plat::Utf8Of(k.text), k.utf8);
+    if (k.utf8.find("\xEF\xBF\xBD") == std::string::npos) EXPECT_EQ(ToMulti(CP_UTF8, k.text), k.utf8);
+  }
+}
+
 TEST(CodePages, MinusOneCountsAndConvertsTheTerminator) {
   EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "abc", -1, nullptr, 0), 4);
   WCHAR wide[4] = {u'#', u'#', u'#', u'#'};

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "CodePages.h"
 #include "DevlinkPeers.h"
 #include "PlatformHandles.h"
 #include "PlatformPath.h"
@@ -22,35 +23,7 @@ void EnsureCurl() {
   std::call_once(s_oOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-std::string Utf8(LPCWSTR psz) {
-  std::string str;
-  if (psz == nullptr) return str;
-  for (const WCHAR* p = psz; *p != 0; ++p) {
-    char32_t c = *p;
-    if (c >= 0xD800 && c < 0xDC00 && p[1] >= 0xDC00 && p[1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (char32_t(p[1]) - 0xDC00);
-      ++p;
-    } else if (c >= 0xD800 && c < 0xE000) {
-      c = 0xFFFD;
-    }
-    if (c < 0x80) {
-      str.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      str.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      str.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      str.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      str.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      str.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      str.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      str.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      str.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      str.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return str;
-}
+std::string Utf8(LPCWSTR psz) { return psz == nullptr ? std::string() : plat::Utf8Of(psz); }
 
 struct Sink {
   std::vector<BYTE>* pvBody = nullptr;
