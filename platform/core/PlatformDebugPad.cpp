@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "CodePages.h"
 #include "Identity.h"
 #include "PlatformRoot.h"
 
@@ -20,35 +21,7 @@ namespace {
 constexpr const char* kSocketName = "MfxTraceWindow";
 constexpr size_t kMaxUnits = 255;
 
-std::string ToUtf8(const char16_t* text, size_t count) {
-  std::string out;
-  out.reserve(count);
-  for (size_t i = 0; i < count; ++i) {
-    uint32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;  // a lone surrogate
-    }
-    if (c < 0x80) {
-      out += char(c);
-    } else if (c < 0x800) {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += char(0xE0 | (c >> 12));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    } else {
-      out += char(0xF0 | (c >> 18));
-      out += char(0x80 | ((c >> 12) & 0x3F));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
+std::string ToUtf8(const char16_t* text, size_t count) { return plat::Utf8Of(std::u16string_view(text, count)); }
 
 std::u16string FromUtf8(const char* text, size_t count) {
   std::u16string out;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "CodePages.h"
 #include "PlatformInternal.h"
 #include "PlatformProcessLaunch.h"
 
@@ -9,32 +10,7 @@ namespace {
 
 constexpr const char kszExactLineVariable[] = "ORDAN_PLATFORM_COMMAND_LINE";
 
-std::string ExactLineUtf8(const std::u16string& krstr) {
-  std::string out;
-  for (size_t i = 0; i < krstr.size(); ++i) {
-    char32_t c = krstr[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < krstr.size() && krstr[i + 1] >= 0xDC00 && krstr[i + 1] < 0xE000)
-      c = 0x10000 + ((c - 0xD800) << 10) + (krstr[++i] - 0xDC00);
-    else if (c >= 0xD800 && c < 0xE000)
-      c = 0xFFFD;
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
+std::string ExactLineUtf8(const std::u16string& krstr) { return plat::Utf8Of(krstr); }
 
 // Strict UTF-8 to UTF-16; false for a malformed text.
 bool ExactLineUtf16(const std::string& krstr, std::u16string& rOut) {

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <string>
 
+#include "CodePages.h"
+
 namespace {
 struct ShellLog {
   std::mutex mutex;
@@ -27,32 +29,7 @@ bool IsWebAddress(const std::u16string& krs) {
   return s.rfind(u"http://", 0) == 0 || s.rfind(u"https://", 0) == 0;
 }
 
-std::string Utf8(const std::u16string& krs) {
-  std::string s;
-  for (size_t i = 0; i < krs.size(); ++i) {
-    uint32_t c = krs[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < krs.size() && krs[i + 1] >= 0xDC00 && krs[i + 1] < 0xE000)
-      c = 0x10000 + ((c - 0xD800) << 10) + (krs[++i] - 0xDC00);
-    else if (c >= 0xD800 && c < 0xE000)
-      c = 0xFFFD;
-    if (c < 0x80) {
-      s += static_cast<char>(c);
-    } else if (c < 0x800) {
-      s += static_cast<char>(0xC0 | (c >> 6));
-      s += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      s += static_cast<char>(0xE0 | (c >> 12));
-      s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      s += static_cast<char>(0xF0 | (c >> 18));
-      s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return s;
-}
+std::string Utf8(const std::u16string& krs) { return plat::Utf8Of(krs); }
 
 // The browser opens the address; the launcher is not waited for beyond its
 // own start (xdg-open hands over and ends).
