@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -98,8 +99,11 @@ TEST(UiSessionWindowsTest, AWindowOfAnotherProcessOfTheSessionIsFoundAndTakesDat
   PROCESS_INFORMATION pi{};
   ASSERT_TRUE(CreateProcessW(nullptr, strLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
   unsetenv(kpszPeerOut);
+  // The peer is a whole test program starting: on a loaded machine that
+  // took more than the 10 s this waited before.
   HWND hPeer = nullptr;
-  for (int i = 0; i < 1000 && hPeer == nullptr; ++i) {
+  for (const auto kEnd = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       hPeer == nullptr && std::chrono::steady_clock::now() < kEnd;) {
     hPeer = FindWindowW(kpszPeerClass, u"Peer");
     if (hPeer == nullptr) Sleep(10);
   }
