@@ -21,8 +21,6 @@ namespace {
 constexpr const char* kSocketName = "MfxTraceWindow";
 constexpr size_t kMaxUnits = 255;
 
-std::string ToUtf8(const char16_t* text, size_t count) { return plat::Utf8Of(std::u16string_view(text, count)); }
-
 std::u16string FromUtf8(const char* text, size_t count) {
   std::u16string out;
   size_t i = 0;
@@ -69,7 +67,7 @@ std::u16string FromUtf8(const char* text, size_t count) {
 
 std::string RuntimeFolderName() {
   const std::u16string sid = Identity::Process().Sid();
-  std::string name = sid.empty() ? std::string("unknown") : ToUtf8(sid.data(), sid.size());
+  std::string name = sid.empty() ? std::string("unknown") : plat::Utf8Of(sid);
   return "run/" + name;
 }
 
@@ -121,14 +119,14 @@ int DebugPadFindViewer() {
 bool DebugPadPost(int viewer, const char16_t* text, size_t count) {
   if (viewer < 0) return false;
   if (count > kMaxUnits) count = kMaxUnits;
-  const std::string bytes = ToUtf8(text, count);
+  const std::string bytes = plat::Utf8Of(std::u16string_view(text, count));
   return send(viewer, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL) == ssize_t(bytes.size());
 }
 
 bool DebugPadSend(int viewer, const char16_t* text, size_t count, int timeoutMs) {
   if (viewer < 0) return false;
   if (count > kMaxUnits) count = kMaxUnits;
-  const std::string bytes = ToUtf8(text, count);
+  const std::string bytes = plat::Utf8Of(std::u16string_view(text, count));
   for (;;) {
     const ssize_t sent = send(viewer, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
     if (sent == ssize_t(bytes.size())) return true;

@@ -10,8 +10,6 @@ namespace {
 
 constexpr const char kszExactLineVariable[] = "ORDAN_PLATFORM_COMMAND_LINE";
 
-std::string ExactLineUtf8(const std::u16string& krstr) { return plat::Utf8Of(krstr); }
-
 // Strict UTF-8 to UTF-16; false for a malformed text.
 bool ExactLineUtf16(const std::string& krstr, std::u16string& rOut) {
   rOut.clear();
@@ -47,7 +45,7 @@ void plat::internal::PassExactCommandLine(const WCHAR* pszCommandLine, std::vect
     if (it->compare(0, kstrPrefix.size(), kstrPrefix) == 0) it = rvEnvironment.erase(it);
     else ++it;
   }
-  if (pszCommandLine != nullptr) rvEnvironment.push_back(kstrPrefix + ExactLineUtf8(pszCommandLine));
+  if (pszCommandLine != nullptr) rvEnvironment.push_back(kstrPrefix + plat::Utf8Of(pszCommandLine));
 }
 
 bool plat::internal::ReceivedExactCommandLine(std::u16string& rstrLine) {

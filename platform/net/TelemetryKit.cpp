@@ -12,8 +12,6 @@ namespace ApplicationInsights::core {
 
 namespace {
 
-std::string KitUtf8(const wstring_t& krstr) { return plat::Utf8Of(krstr); }
-
 wstring_t KitWiden(const std::string& krstr) { return wstring_t(krstr.begin(), krstr.end()); }
 
 std::string JsonNumber(double d) {
@@ -26,7 +24,7 @@ std::string JsonNumber(double d) {
 }  // namespace
 
 std::string JsonQuote(const wstring_t& krstr) {
-  const std::string strUtf8 = KitUtf8(krstr);
+  const std::string strUtf8 = plat::Utf8Of(krstr);
   std::string str = "\"";
   for (unsigned char c : strUtf8) {
     switch (c) {

@@ -68,8 +68,6 @@ void WinHttpReadTestEnvironment() {
   if (const char* pszCa = std::getenv("ORDAN_TEST_WINHTTP_CA"); pszCa != nullptr) g_strWinHttpAuthority = pszCa;
 }
 
-std::string WinHttpUtf8(const std::u16string& krstr) { return plat::Utf8Of(krstr); }
-
 WinHttpObject* WinHttpOf(HINTERNET h, WinHttpKind eKind) {
   auto* p = static_cast<WinHttpObject*>(h);
   if (p == nullptr) {
@@ -180,10 +178,10 @@ BOOL WinHttpSendRequest(HINTERNET hRequest, LPCWSTR pszHeaders, DWORD dwHeadersL
     if (auto it = g_mWinHttpRoutes.find(p->strHost); it != g_mWinHttpRoutes.end()) oRoute = it->second;
     strAuthority = g_strWinHttpAuthority;
   }
-  const std::string strHost = WinHttpUtf8(p->strHost);
+  const std::string strHost = plat::Utf8Of(p->strHost);
   const bool fTls = p->fSecure && !(oRoute.iPort != 0 && oRoute.fPlain);
   const std::string strUrl = std::string(fTls ? "https://" : "http://") + strHost + ":" + std::to_string(p->nPort) +
-                             WinHttpUtf8(p->strPath);
+                             plat::Utf8Of(p->strPath);
   CURL* pCurl = curl_easy_init();
   if (pCurl == nullptr) {
     SetLastError(ERROR_WINHTTP_INTERNAL_ERROR);
@@ -197,7 +195,7 @@ BOOL WinHttpSendRequest(HINTERNET hRequest, LPCWSTR pszHeaders, DWORD dwHeadersL
     while (i < strAll.size()) {
       size_t iEnd = strAll.find(u"\r\n", i);
       if (iEnd == std::u16string::npos) iEnd = strAll.size();
-      if (iEnd > i) pHeaders = curl_slist_append(pHeaders, WinHttpUtf8(strAll.substr(i, iEnd - i)).c_str());
+      if (iEnd > i) pHeaders = curl_slist_append(pHeaders, plat::Utf8Of(strAll.substr(i, iEnd - i)).c_str());
       i = iEnd + 2;
     }
   }
@@ -208,7 +206,7 @@ BOOL WinHttpSendRequest(HINTERNET hRequest, LPCWSTR pszHeaders, DWORD dwHeadersL
         pConnectTo, (strHost + ":" + std::to_string(p->nPort) + ":127.0.0.1:" + std::to_string(oRoute.iPort)).c_str());
     curl_easy_setopt(pCurl, CURLOPT_CONNECT_TO, pConnectTo);
   }
-  const std::string strVerb = WinHttpUtf8(p->strVerb);
+  const std::string strVerb = plat::Utf8Of(p->strVerb);
   curl_easy_setopt(pCurl, CURLOPT_URL, strUrl.c_str());
   curl_easy_setopt(pCurl, CURLOPT_CUSTOMREQUEST, strVerb.c_str());
   if (strVerb != "GET") {

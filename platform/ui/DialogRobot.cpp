@@ -848,7 +848,7 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
         // The text stays inside the frame, left of a drop-down's button:
         // a long one is cut there, not drawn over the edges.
         rcText = RECT{rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1};
-        if (sp->eKind == uidialogs::ControlKind::ComboBox && (dwStyle & 0x3u) != 0x1u) {
+        if (sp->eKind == uidialogs::ControlKind::ComboBox && (dwStyle & 0x3u) != CBS_SIMPLE) {
           DrawDropButton(*spSurface, rc, (dwStyle & WS_DISABLED) != 0);
           rcText.right -= kcxDropButton;
         }

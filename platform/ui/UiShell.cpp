@@ -29,14 +29,12 @@ bool IsWebAddress(const std::u16string& krs) {
   return s.rfind(u"http://", 0) == 0 || s.rfind(u"https://", 0) == 0;
 }
 
-std::string Utf8(const std::u16string& krs) { return plat::Utf8Of(krs); }
-
 // The browser opens the address; the launcher is not waited for beyond its
 // own start (xdg-open hands over and ends).
 void OpenInBrowser(const std::u16string& krsUrl) {
   static const char kszOpener[] = "/usr/bin/xdg-open";
   if (access(kszOpener, X_OK) != 0) return;
-  std::string strUrl = Utf8(krsUrl);
+  std::string strUrl = plat::Utf8Of(krsUrl);
   char* argv[] = {const_cast<char*>(kszOpener), strUrl.data(), nullptr};
   pid_t pid = 0;
   if (posix_spawn(&pid, kszOpener, nullptr, nullptr, argv, environ) == 0) waitpid(pid, nullptr, 0);

@@ -14,8 +14,6 @@
 
 namespace {
 
-std::string HttpRequestUtf8(const std::u16string& krstr) { return plat::Utf8Of(krstr); }
-
 constexpr char16_t kszTelemetryDataFile[] = u"Telemetrydatafile.txt";
 
 }  // namespace
@@ -62,7 +60,7 @@ UINT32 HttpRequestImpl::Send(const ApplicationInsights::core::HttpRequest& kroRe
   if (hRequest == nullptr) return Fail();
   SetLastError(0);
   if (!WinHttpSetTimeouts(hRequest, 10000, 10000, 10000, 10000) && GetLastError() != 0) return Fail();
-  std::string strBody = HttpRequestUtf8(kroRequest.GetBody());
+  std::string strBody = plat::Utf8Of(kroRequest.GetBody());
   std::u16string strHeaders;
   for (const auto& [krstrName, krstrValue] : kroRequest.GetHeaders()) strHeaders += krstrName + u": " + krstrValue + u"\r\n";
   if (kroRequest.GetDataFileFlag()) {
@@ -102,7 +100,7 @@ void HttpRequestImpl::Append(const std::u16string& krstrPath, const std::u16stri
   // Never through a link a third party planted in the temporary folder.
   const int fd = ::open(strHost.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return;
-  const std::string strLine = HttpRequestUtf8(krstrBody) + "\n";
+  const std::string strLine = plat::Utf8Of(krstrBody) + "\n";
   size_t iDone = 0;
   while (iDone < strLine.size()) {
     const ssize_t cb = ::write(fd, strLine.data() + iDone, strLine.size() - iDone);

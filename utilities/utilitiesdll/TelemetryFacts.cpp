@@ -23,10 +23,6 @@
 
 namespace {
 
-std::string TelemetryUtf8(const CXString& krcs) {
-  return plat::Utf8Of(std::u16string_view(static_cast<LPCWSTR>(krcs), static_cast<size_t>(krcs.GetLength())));
-}
-
 bool TelemetryTrueVersion(OSVERSIONINFOW& rInfo) {
   rInfo = {};
   rInfo.dwOSVersionInfoSize = sizeof rInfo;
@@ -63,7 +59,7 @@ std::vector<BYTE> Sha256OfText(const CXString& krcsText) {
   if (LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_LOWERCASE, krcsText.GetLpcwstr(), -1, strLower.data(), kcch, nullptr,
                     nullptr, 0) != kcch)
     return {};
-  const std::string strUtf8 = TelemetryUtf8(CXString(strLower.c_str(), kcch - 1));
+  const std::string strUtf8 = plat::Utf8Of(std::u16string_view(strLower.data(), static_cast<size_t>(kcch - 1)));
   HCRYPTPROV hProv = 0;
   if (!CryptAcquireContextW(&hProv, nullptr, nullptr, PROV_RSA_AES, CRYPT_VERIFYCONTEXT | CRYPT_MACHINE_KEYSET))
     return {};
