@@ -31,6 +31,8 @@
 #include <utility>
 #include <vector>
 
+#include "FreeLoopbackPort.h"
+
 namespace ordantest {
 
 class SlapdServer {
@@ -80,11 +82,11 @@ class SlapdServer {
           << "memberof-member-ad member\nmemberof-memberof-ad memberOf\n"
           << "memberof-refint TRUE\n";
     oConf.close();
-    m_iPort = FreePort();
+    m_iPort = FreeLoopbackPort(SOCK_STREAM);
     m_strUri = "ldap://127.0.0.1:" + std::to_string(m_iPort);
     std::string strListen = m_strUri + "/";
     if (fLdaps) {
-      do m_iLdapsPort = FreePort();
+      do m_iLdapsPort = FreeLoopbackPort(SOCK_STREAM);
       while (m_iLdapsPort == m_iPort);
       m_strLdapsUri = "ldaps://127.0.0.1:" + std::to_string(m_iLdapsPort);
       strListen += " " + m_strLdapsUri + "/";
@@ -247,17 +249,6 @@ class SlapdServer {
     const bool kf = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
     close(fd);
     return kf;
-  }
-  static int FreePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t cb = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &cb);
-    close(fd);
-    return ntohs(a.sin_port);
   }
 
   std::filesystem::path m_dir;

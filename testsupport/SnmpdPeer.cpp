@@ -1,5 +1,7 @@
 #include "SnmpdPeer.h"
 
+#include "FreeLoopbackPort.h"
+
 namespace ordantest {
 
 SnmpdPeer::~SnmpdPeer() { Stop(); }
@@ -12,7 +14,7 @@ bool SnmpdPeer::Start(const std::string& krstrMib, int iPort) {
   if (ecTemp || mkdtemp(strDir.data()) == nullptr) return false;
   m_dir = strDir;
   std::ofstream(m_dir / "mib.txt") << krstrMib;
-  m_iPort = iPort != 0 ? iPort : FreeUdpPort();
+  m_iPort = iPort != 0 ? iPort : FreeLoopbackPort(SOCK_DGRAM);
   const std::string strHelper = SourceDir() + "/testsupport/peers/snmp_mib_pass.py";
   std::ofstream(m_dir / "snmpd.conf") << "agentaddress udp:127.0.0.1:" << m_iPort << "\n"
                                       << "rocommunity public 127.0.0.1\nrwcommunity private 127.0.0.1\n"
@@ -127,18 +129,6 @@ bool SnmpdPeer::Answers(int iPort) {
   i += 3;                                         // version
   if (i + 1 < static_cast<size_t>(cb)) i += 2 + ab[i + 1];  // community
   return i < static_cast<size_t>(cb) && ab[i] == 0xa2;
-}
-
-int SnmpdPeer::FreeUdpPort() {
-  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t cb = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &cb);
-  close(fd);
-  return ntohs(a.sin_port);
 }
 
 }  // namespace ordantest

@@ -62,7 +62,6 @@ class SnmpdPeer {
   // helper has started. Asked from the process, as a starting snmpget costs
   // more than the agent's answer.
   static bool Answers(int iPort);
-  static int FreeUdpPort();
 
   std::filesystem::path m_dir;
   pid_t m_pid = 0;
