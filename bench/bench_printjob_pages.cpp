@@ -61,18 +61,20 @@ void BM_Enscript(benchmark::State& state) {
                         0);
 }
 
-// Fixed iterations: the 2,000-page job takes seconds a run.
+// Fixed iterations: the 2,000-page job takes seconds a run. The short jobs
+// run 20 times each: enscript's 20 pages take a few ms, which move by as
+// much as a fifth from run to run.
 void Sizes(benchmark::internal::Benchmark* poCase) {
   poCase->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-BENCHMARK(BM_PrintJobStart)->Name("PrintJobPages/PrintJobStart")->Apply(Sizes)->Iterations(10);
-BENCHMARK(BM_PrintJob)->Name("PrintJobPages/PrintJob")->Apply(Sizes)->Arg(1)->Iterations(10);
-BENCHMARK(BM_PrintJob)->Name("PrintJobPages/PrintJob")->Apply(Sizes)->Arg(20)->Iterations(5);
+BENCHMARK(BM_PrintJobStart)->Name("PrintJobPages/PrintJobStart")->Apply(Sizes)->Iterations(20);
+BENCHMARK(BM_PrintJob)->Name("PrintJobPages/PrintJob")->Apply(Sizes)->Arg(1)->Iterations(20);
+BENCHMARK(BM_PrintJob)->Name("PrintJobPages/PrintJob")->Apply(Sizes)->Arg(20)->Iterations(20);
 BENCHMARK(BM_PrintJob)->Name("PrintJobPages/PrintJob")->Apply(Sizes)->Arg(200)->Iterations(3);
 BENCHMARK(BM_PrintJob)->Name("PrintJobPages/PrintJob")->Apply(Sizes)->Arg(2000)->Iterations(2);
-BENCHMARK(BM_Enscript)->Name("PrintJobPages/Enscript")->Apply(Sizes)->Arg(1)->Iterations(10);
-BENCHMARK(BM_Enscript)->Name("PrintJobPages/Enscript")->Apply(Sizes)->Arg(20)->Iterations(5);
+BENCHMARK(BM_Enscript)->Name("PrintJobPages/Enscript")->Apply(Sizes)->Arg(1)->Iterations(20);
+BENCHMARK(BM_Enscript)->Name("PrintJobPages/Enscript")->Apply(Sizes)->Arg(20)->Iterations(20);
 BENCHMARK(BM_Enscript)->Name("PrintJobPages/Enscript")->Apply(Sizes)->Arg(200)->Iterations(3);
 BENCHMARK(BM_Enscript)->Name("PrintJobPages/Enscript")->Apply(Sizes)->Arg(2000)->Iterations(2);
 
