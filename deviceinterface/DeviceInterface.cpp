@@ -22,7 +22,7 @@ const char16_t kszFamilyMModel[] = u"kvnd-hyl-family_m";
 DeviceInterface::DeviceInterface(CXString& rcsPrinterName, CXString& rcsPort, HANDLE hPrinter, _BidiFlag eBidiFlag,
                                  ULONGLONG ullDeviceStatusFlags, ProductData* pProductData, ByteBuffer*,
                                  CXString sReadCommunityName, CXString sWriteCommunityName, bool,
-                                 Requester eRequester)
+                                 Requester eRequester, DWORD dwDetectionWait)
     : m_sReadCommunityName(sReadCommunityName),
       m_eBidiFlag(eBidiFlag),
       m_ullDeviceStatusFlags(ullDeviceStatusFlags),
@@ -43,6 +43,7 @@ DeviceInterface::DeviceInterface(CXString& rcsPrinterName, CXString& rcsPort, HA
       m_fForJobStatusMonitor(eRequester == FOR_JOB_STATUS_MONITOR) {
   // Before the downloads start below.
   m_oContextBasedRestrictions.AskForEveryApplication(m_fForJobStatusMonitor);
+  m_oBasicDeviceDetection.SetAnswerWait(dwDetectionWait);
   m_sPrinterName = rcsPrinterName;
   if (!rcsPort.IsBlank()) m_sPort = ThreadedBidi::NormalizePort(rcsPort);
   m_ullDriverPdlFlags = PrintDriver().GetDriverCapability(m_hPrinter, kullDriverPdlMask);

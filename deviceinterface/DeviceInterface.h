@@ -47,11 +47,12 @@ class HUBMODEL_API DeviceInterface : public IObserver, public DataSource {
   enum Requester : int { FOR_APPLICATION = 0, FOR_JOB_STATUS_MONITOR = 1 };
 
   // The product data stays the caller's and must outlive the object; the
-  // byte buffer and the last flag have no effect.
+  // byte buffer and the flag after the communities have no effect. The
+  // device's identification waits at most dwDetectionWait ms for its answer.
   DeviceInterface(CXString& rcsPrinterName, CXString& rcsPort, HANDLE hPrinter, _BidiFlag eBidiFlag,
                   ULONGLONG ullDeviceStatusFlags, ProductData* pProductData, ByteBuffer* pbufUnused,
                   CXString sReadCommunityName, CXString sWriteCommunityName, bool fUnused,
-                  Requester eRequester = FOR_APPLICATION);
+                  Requester eRequester = FOR_APPLICATION, DWORD dwDetectionWait = INFINITE);
   ~DeviceInterface() override;
   DeviceInterface(const DeviceInterface&) = delete;
   DeviceInterface& operator=(const DeviceInterface&) = delete;
