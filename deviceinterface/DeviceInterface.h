@@ -82,6 +82,11 @@ class HUBMODEL_API DeviceInterface : public IObserver, public DataSource {
   int DeleteActivePrintJob(int iJob);
   bool FindCompletedTarvosJob(JobStatus::_CompletedJob& roJob);
   void UpdateDataModelWithAutoConfigInfo();
+  // The models it joins next start from the printer's learned state, made
+  // from a model this product's capabilities document was imported into:
+  // the state holds it, so it is not imported again (unless this interface
+  // installed device packs, which may have brought a new one).
+  void SetJoinsLearnedState(bool fJoinsLearnedState) { m_fJoinsLearnedState = fJoinsLearnedState; }
   void ForcedRefreshDeviceStatus();
   DeviceStatus* GetDeviceStatus() const { return m_pDeviceStatus.get(); }
 
@@ -152,6 +157,8 @@ class HUBMODEL_API DeviceInterface : public IObserver, public DataSource {
   bool m_fForJobStatusMonitor;
 
  private:
+  bool m_fJoinsLearnedState = false;
+  bool m_fPacksInstalled = false;
   friend class DeviceInterfaceTestAccess;
   // The colour features in line with a black-and-white colour mode.
   void InitializeDriverColorFeatures();
