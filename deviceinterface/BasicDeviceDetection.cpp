@@ -1,5 +1,6 @@
 #include "BasicDeviceDetection.h"
 
+#include "CSNMPTransaction.h"
 #include "ConfiguredProductCodes.h"
 #include "OrdanAssert.h"
 #include "PrintingDevice.h"
@@ -12,7 +13,18 @@ BasicDeviceDetection::BasicDeviceDetection(CXString sCommunityName)
 BasicDeviceDetection::~BasicDeviceDetection() { ShutDownThreads(); }
 
 HANDLE BasicDeviceDetection::RunDownloadThread() {
-  return StartThread(&BasicDeviceDetection::RunBasicDeviceDetection_Thread);
+  // The wait is the device's: the library's start is not counted in it.
+  if (m_dwAnswerWait != INFINITE) CSNMPTransaction::StartLibrary();
+  const HANDLE khThread = StartThread(&BasicDeviceDetection::RunBasicDeviceDetection_Thread);
+  if (khThread == nullptr || m_dwAnswerWait == INFINITE || WaitForSingleObject(khThread, m_dwAnswerWait) != WAIT_TIMEOUT)
+    return khThread;
+  // A device that did not answer in time: its requests end at the stop
+  // (within a poll), so neither this caller nor the destructor waits out
+  // the network's time-out; the event is cleared for later downloads.
+  SignalStopEvent();
+  WaitForSingleObject(khThread, INFINITE);
+  if (m_hStopEvent != nullptr) ResetEvent(m_hStopEvent);
+  return khThread;
 }
 
 DWORD BasicDeviceDetection::RunBasicDeviceDetection_Thread(LPVOID pv) {
@@ -27,6 +39,7 @@ DWORD BasicDeviceDetection::RunBasicDeviceDetection_Thread(LPVOID pv) {
   fMayUseQlnk = fMayUseQlnk || ConfiguredProductCodes::IsListed(ConfiguredProductCodes::MOBILE_DRIVER, csId) ||
                 ro.m_oProductData.GetInfo(CXString(u"Qlnk_SUPPORT")).IsBlank() == 0;
   PrintingDevice oDevice;
+  oDevice.SetStopEvent(ro.m_hStopEvent);
   if (oDevice.GetIdentification(ro.m_sPort.GetLpcwstr(), true, false, fMayUseQlnk,
                                 ro.m_sCommunityName.GetLpcwstr())) {
     ro.m_sModelName = CXString(oDevice.GetModelName().c_str());

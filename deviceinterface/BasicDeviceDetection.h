@@ -7,12 +7,18 @@
 // the device.
 #include "ByteBuffer.h"
 #include "CXString.h"
+#include "PlatformHandles.h"
 #include "ThreadedBidi.h"
 
 class HUBMODEL_API BasicDeviceDetection : public ThreadedBidi {
  public:
   explicit BasicDeviceDetection(CXString sCommunityName);
   ~BasicDeviceDetection() override;
+
+  // The most the detection waits for the device's answer (INFINITE: until
+  // the network's time-out); past it the asking stops and the device counts
+  // as not detected.
+  void SetAnswerWait(DWORD dwMilliseconds) { m_dwAnswerWait = dwMilliseconds; }
 
   HANDLE RunDownloadThread() override;
   bool UpdateDataModelWithBidiInfo() override { return false; }
@@ -27,6 +33,7 @@ class HUBMODEL_API BasicDeviceDetection : public ThreadedBidi {
 
  private:
   static DWORD RunBasicDeviceDetection_Thread(LPVOID pv);
+  DWORD m_dwAnswerWait = INFINITE;
 };
 
 class HUBMODEL_API DevCapInterface : public ThreadedBidi {

@@ -22,7 +22,7 @@ const char16_t kszFamilyMModel[] = u"kvnd-hyl-family_m";
 DeviceInterface::DeviceInterface(CXString& rcsPrinterName, CXString& rcsPort, HANDLE hPrinter, _BidiFlag eBidiFlag,
                                  ULONGLONG ullDeviceStatusFlags, ProductData* pProductData, ByteBuffer*,
                                  CXString sReadCommunityName, CXString sWriteCommunityName, bool,
-                                 Requester eRequester)
+                                 Requester eRequester, DWORD dwDetectionWait)
     : m_sReadCommunityName(sReadCommunityName),
       m_eBidiFlag(eBidiFlag),
       m_ullDeviceStatusFlags(ullDeviceStatusFlags),
@@ -43,6 +43,7 @@ DeviceInterface::DeviceInterface(CXString& rcsPrinterName, CXString& rcsPort, HA
       m_fForJobStatusMonitor(eRequester == FOR_JOB_STATUS_MONITOR) {
   // Before the downloads start below.
   m_oContextBasedRestrictions.AskForEveryApplication(m_fForJobStatusMonitor);
+  m_oBasicDeviceDetection.SetAnswerWait(dwDetectionWait);
   m_sPrinterName = rcsPrinterName;
   if (!rcsPort.IsBlank()) m_sPort = ThreadedBidi::NormalizePort(rcsPort);
   m_ullDriverPdlFlags = PrintDriver().GetDriverCapability(m_hPrinter, kullDriverPdlMask);
@@ -55,7 +56,7 @@ DeviceInterface::DeviceInterface(CXString& rcsPrinterName, CXString& rcsPort, HA
     // driver's family_m model keeps it for its auto-configuration).
     if (m_pProductData != nullptr) {
       DCPUpdateHandler oDcp(CXString(), *m_pProductData, nullptr);
-      oDcp.CheckForAndInstallDCPUpdates(false, nullptr);
+      if (oDcp.CheckForAndInstallDCPUpdates(false, nullptr)) m_fPacksInstalled = true;
     }
     m_oDevCapInterface.Initialize(ThreadedBidi::UPDATE_ONCE, CXString(), m_pProductData, false);
     const bool fFamilyM = m_pProductData != nullptr && m_pProductData->IsValidated() &&
@@ -88,6 +89,7 @@ void DeviceInterface::IdentifyDevice(bool fInstallationInProgress) {
         PrintingDevice::IsOrdanDevice(csSysObjectId.GetLpcwstr())) {
       DCPUpdateHandler oDcp(csSysObjectId, oDetected, nullptr);
       if (oDcp.CheckForAndInstallDCPUpdates(false, nullptr)) {
+        m_fPacksInstalled = true;
         m_iDeviceModelCheckState =
             oDetected.Initialize(m_hPrinter, csSysObjectId, ProductData::MT_SYS_OBJECT_ID_ONLY, CXString()) ? 0 : 1;
         oDetected.Initialize(m_hPrinter, csSysObjectId, ProductData::MT_SYS_OBJECT_ID, CXString());
@@ -97,7 +99,7 @@ void DeviceInterface::IdentifyDevice(bool fInstallationInProgress) {
   if (m_iDeviceModelCheckState != 0 || m_pProductData == nullptr) return;
   {
     DCPUpdateHandler oDcp(csSysObjectId, *m_pProductData, nullptr);
-    oDcp.CheckForAndInstallDCPUpdates(false, nullptr);
+    if (oDcp.CheckForAndInstallDCPUpdates(false, nullptr)) m_fPacksInstalled = true;
   }
   if (!ConfiguredProductCodes::IsListed(ConfiguredProductCodes::NO_DEVICE_STATUS,
                                         m_pProductData->GetPrinterProductUniqueId())) {

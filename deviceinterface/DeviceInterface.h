@@ -47,11 +47,12 @@ class HUBMODEL_API DeviceInterface : public IObserver, public DataSource {
   enum Requester : int { FOR_APPLICATION = 0, FOR_JOB_STATUS_MONITOR = 1 };
 
   // The product data stays the caller's and must outlive the object; the
-  // byte buffer and the last flag have no effect.
+  // byte buffer and the flag after the communities have no effect. The
+  // device's identification waits at most dwDetectionWait ms for its answer.
   DeviceInterface(CXString& rcsPrinterName, CXString& rcsPort, HANDLE hPrinter, _BidiFlag eBidiFlag,
                   ULONGLONG ullDeviceStatusFlags, ProductData* pProductData, ByteBuffer* pbufUnused,
                   CXString sReadCommunityName, CXString sWriteCommunityName, bool fUnused,
-                  Requester eRequester = FOR_APPLICATION);
+                  Requester eRequester = FOR_APPLICATION, DWORD dwDetectionWait = INFINITE);
   ~DeviceInterface() override;
   DeviceInterface(const DeviceInterface&) = delete;
   DeviceInterface& operator=(const DeviceInterface&) = delete;
@@ -81,6 +82,11 @@ class HUBMODEL_API DeviceInterface : public IObserver, public DataSource {
   int DeleteActivePrintJob(int iJob);
   bool FindCompletedTarvosJob(JobStatus::_CompletedJob& roJob);
   void UpdateDataModelWithAutoConfigInfo();
+  // The models it joins next start from the printer's learned state, made
+  // from a model this product's capabilities document was imported into:
+  // the state holds it, so it is not imported again (unless this interface
+  // installed device packs, which may have brought a new one).
+  void SetJoinsLearnedState(bool fJoinsLearnedState) { m_fJoinsLearnedState = fJoinsLearnedState; }
   void ForcedRefreshDeviceStatus();
   DeviceStatus* GetDeviceStatus() const { return m_pDeviceStatus.get(); }
 
@@ -151,6 +157,8 @@ class HUBMODEL_API DeviceInterface : public IObserver, public DataSource {
   bool m_fForJobStatusMonitor;
 
  private:
+  bool m_fJoinsLearnedState = false;
+  bool m_fPacksInstalled = false;
   friend class DeviceInterfaceTestAccess;
   // The colour features in line with a black-and-white colour mode.
   void InitializeDriverColorFeatures();

@@ -35,7 +35,7 @@ void DeviceInterface::IntegrateSourceData(SourceDataIntegratorInterfaces& roInte
 
   const ByteBuffer kbufDvcf = m_oDevCapInterface.m_oCapabilitiesDocument;
   const CXString kcsDvcfPath = m_oDevCapInterface.m_sCapabilitiesDocumentPath;
-  if (!kbufDvcf.empty()) {
+  if (!kbufDvcf.empty() && (!m_fJoinsLearnedState || m_fPacksInstalled)) {
     OdqUniquePtr<DvcfTranslator> apoTranslator =
         roIntegratorInterfaces.GetDvcfTranslator(DvcfTranslator::EDVCF_DRIVER);
     ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(

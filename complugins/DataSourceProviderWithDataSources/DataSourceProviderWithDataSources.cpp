@@ -58,8 +58,8 @@ void DataSourceProviderWithDataSources::ProvideDataSources(DataSourceVector& rvD
   rvDataSources.emplace_back(DSK_DRIVER_JOB_FEATURES, MadeOnFirstCall(m_apDriverJobFeatures));
 }
 
-DataSource* DataSourceProviderWithDataSources::CreateDeviceDataSource(HANDLE hPrinter) {
-  if (!m_apDeviceInterface) m_apDeviceInterface = WorkflowDeviceInterface::Create(hPrinter);
+DataSource* DataSourceProviderWithDataSources::CreateDeviceDataSource(HANDLE hPrinter, DWORD dwDetectionWait) {
+  if (!m_apDeviceInterface) m_apDeviceInterface = WorkflowDeviceInterface::Create(hPrinter, dwDetectionWait);
   return PeekDeviceDataSource();
 }
 

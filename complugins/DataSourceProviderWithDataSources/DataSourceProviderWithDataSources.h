@@ -15,6 +15,7 @@
 
 #include "DataSourceProvider.h"
 #include "PlatformTypes.h"
+#include "PlatformHandles.h"
 
 class AdvSecurePrintVerticalFeature;
 class ApplicationFeatureServices;
@@ -117,8 +118,9 @@ class DataSourceProviderWithDataSources : public DataSourceProvider {
 
   // The printer's device interface (WorkflowDeviceInterface.h), made on
   // first call for the printer: null, and asked again next time, when the
-  // printer names no device of the driver's models.
-  DataSource* CreateDeviceDataSource(HANDLE hPrinter);
+  // printer names no device of the driver's models. Its identification
+  // waits at most dwDetectionWait ms for the device's answer.
+  DataSource* CreateDeviceDataSource(HANDLE hPrinter, DWORD dwDetectionWait = INFINITE);
   DataSource* PeekDeviceDataSource() override;
 
   // The platform feature manager is made by whoever has the DEVMODE and the

@@ -10,7 +10,7 @@
 
 WorkflowDeviceInterface::~WorkflowDeviceInterface() = default;
 
-std::unique_ptr<WorkflowDeviceInterface> WorkflowDeviceInterface::Create(HANDLE hPrinter) {
+std::unique_ptr<WorkflowDeviceInterface> WorkflowDeviceInterface::Create(HANDLE hPrinter, DWORD dwDetectionWait) {
   if (hPrinter == nullptr || hPrinter == INVALID_HANDLE_VALUE) return nullptr;
   Printer oPrinter;
   oPrinter.CreateHandle(hPrinter, nullptr);
@@ -31,7 +31,8 @@ std::unique_ptr<WorkflowDeviceInterface> WorkflowDeviceInterface::Create(HANDLE 
   if (!apo->m_oProduct.Initialize(hPrinter, CXString(), ProductData::MT_INI_MODEL_ID, CXString())) return nullptr;
   apo->m_apDevice = std::make_unique<DeviceInterface>(csName, csAddress, hPrinter, DeviceInterface::BIDI_ENABLED,
                                                       kullDeviceStatusFlags, &apo->m_oProduct, nullptr, kcsRead,
-                                                      kcsWrite, false);
+                                                      kcsWrite, false, DeviceInterface::FOR_APPLICATION,
+                                                      dwDetectionWait);
   // Kept when no device of the driver answers: it is still what brings the
   // product's capabilities document, constraints and family into a model
   // built from the sources; a model without them is of no printer.

@@ -11,6 +11,7 @@
 // every model it joined.
 #include <memory>
 
+#include "PlatformHandles.h"
 #include "PlatformTypes.h"
 #include "ProductData.h"
 
@@ -25,8 +26,9 @@ class WorkflowDeviceInterface {
   // that names no device, or whose
   // device is silent or of another model, gets one that asks no device
   // (DeviceInterface::IsValid is false): it still brings the product's
-  // capabilities document, constraints and family into a model.
-  static std::unique_ptr<WorkflowDeviceInterface> Create(HANDLE hPrinter);
+  // capabilities document, constraints and family into a model. The
+  // device's identification waits at most dwDetectionWait ms for its answer.
+  static std::unique_ptr<WorkflowDeviceInterface> Create(HANDLE hPrinter, DWORD dwDetectionWait = INFINITE);
   ~WorkflowDeviceInterface();
   WorkflowDeviceInterface(const WorkflowDeviceInterface&) = delete;
   WorkflowDeviceInterface& operator=(const WorkflowDeviceInterface&) = delete;

@@ -63,6 +63,11 @@ constexpr DWORD kdwFullPublicDevmodeSize = 220;
 constexpr WORD kwApplicationNameItem = 2;
 // The DEVMODE feature manager's context of a caller without a user interface.
 constexpr LONG klContextNonGui = 5;
+// How long a session of a learned printer waits for its device's answer to
+// the identification: a device on the network answers in milliseconds, and
+// one that is off would otherwise hold every job for the network's time-out.
+// A printer not yet learned waits it out, as learning needs the device.
+constexpr DWORD kdwLearnedDeviceAnswerWait = 250;
 
 // Features that are written but never read back through the interface.
 constexpr const char16_t* kaszNeverRead[] = {
@@ -407,7 +412,8 @@ HRESULT OrdanPrintDriverApiHandler::InitializeDataSources() {
   m_oWorkflow.InitializeGenericDataSources(m_hPrinter, poServices, kfBooklet, true);
   // The device itself joins too: what it allows the calling user (its
   // restrictions) is known only to it.
-  m_oWorkflow.CreateDeviceDataSource(m_hPrinter);
+  const bool kfLearned = m_oWorkflow.IsValidDataModelStateCache(m_hPrinter) == 1;
+  m_oWorkflow.CreateDeviceDataSource(m_hPrinter, kfLearned ? kdwLearnedDeviceAnswerWait : INFINITE);
   return khr;
 }
 

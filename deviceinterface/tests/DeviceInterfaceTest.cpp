@@ -7,6 +7,7 @@
 
 #include "BidiTestSupport.h"
 #include "DeviceInterface.h"
+#include "DeviceInterfaceTestAccess.h"
 #include "DeviceStatusQlnk.h"
 #include "DeviceStatusSnmp.h"
 #include "DataModelManager.h"
@@ -93,6 +94,37 @@ TEST_F(DeviceInterfaceTest, WithoutBidiOrPortNothingIsDetected) {
     EXPECT_EQ("<dvcf/>", biditest::Text(apo->m_oDevCapInterface.m_oCapabilitiesDocument));
     apo.reset();
     EXPECT_TRUE(m_oWeb.Requests().empty());
+  }
+}
+
+// The capabilities document is imported into a model from the sources, and
+// not into one from the printer's learned state (made with it), unless
+// packs were installed since. A document that is no XML shows each import:
+// the model's population fails on it.
+TEST_F(DeviceInterfaceTest, TheCapabilitiesDocumentIsImportedUnlessTheModelStartsFromTheLearnedState) {
+  MakeDeviceProduct(u"TST", u"PRINTERLANG=pscript;Dvcf=TST\\dvcf.xml;");
+  WriteProductFile(ProductData::PD_DVCF, "<dvcf");
+  const struct {
+    bool fLearnedState;
+    bool fPacksInstalled;
+    bool fImported;
+  } kaCases[] = {{false, false, true}, {true, false, false}, {true, true, true}};
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(std::to_string(c.fLearnedState) + std::to_string(c.fPacksInstalled));
+    auto apo = Make(DeviceInterface::BIDI_DISABLED, kszInterfaceDevice);
+    ASSERT_EQ("<dvcf", biditest::Text(apo->m_oDevCapInterface.m_oCapabilitiesDocument));
+    apo->SetJoinsLearnedState(c.fLearnedState);
+    if (c.fPacksInstalled) DeviceInterfaceTestAccess::SetPacksInstalled(*apo);
+    DataModelManager oModel(DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader, nullptr, false,
+                            false);
+    std::vector<DataSource*> vpo{&m_oSource, apo.get()};
+    bool fFailed = false;
+    try {
+      oModel.PopulateFromSourceData(vpo, false);
+    } catch (const std::exception&) {
+      fFailed = true;
+    }
+    EXPECT_EQ(c.fImported, fFailed);
   }
 }
 

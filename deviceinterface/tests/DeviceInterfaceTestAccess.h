@@ -45,6 +45,8 @@ class QlnkTestAccess {
 // The device interface's model-building steps, one at a time.
 class DeviceInterfaceTestAccess {
  public:
+  // As if its construction had installed device packs.
+  static void SetPacksInstalled(DeviceInterface& ro) { ro.m_fPacksInstalled = true; }
   static void AddCommon(DeviceInterface& ro, IConstraintsIntegratorMkII& roIntegrator) {
     ro.AddCommonConstraints(roIntegrator);
   }

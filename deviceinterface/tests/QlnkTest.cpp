@@ -2,6 +2,7 @@
 // device detection against snmpd.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "OptionFeatureRef.h"
 #include "PeerProgram.h"
 #include "QlnkRequest.h"
+#include "SilentDevice.h"
 #include "SnmpdPeer.h"
 #include "User.h"
 
@@ -271,6 +273,43 @@ TEST_F(QlnkTest, DetectionIdentifiesTheDeviceAndAnEmptyPortDetectsNothing) {
     const bool fMay = std::u16string(pszProduct) != u"TST1";
     EXPECT_EQ(fMay, oDetection.m_bDeviceDetected.load());
     EXPECT_EQ(fMay ? "Ordan Web" : "", QlnkNarrow(oDetection.m_sModelName));
+  }
+}
+
+// A detection with a bound on the device's answer: a device that answers
+// is identified as without one; one that never answers (over SNMP, nor on
+// its web server for the universal driver) counts as not detected when the
+// bound has passed, and neither Initialize nor the destructor waits out
+// the network's time-out (a second with a retry, five on the web).
+TEST_F(QlnkTest, ADetectionWithAnAnswerWaitEndsAtItWhenTheDeviceNeverAnswers) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
+  ordantest::SnmpdPeer oAgent;
+  ASSERT_TRUE(oAgent.Start(".1.3.6.1.2.1.1.2.0 objectid .1.3.6.1.4.1.253.8.7\n"
+                           ".1.3.6.1.2.1.25.3.2.1.3.1 string Ordan Bidi Test\n"));
+  ordantest::SilentDevice oSilent;
+  ASSERT_NE(oSilent.Port(), 0);
+  DevlinkPeers::MapAddressToLoopbackPort(u"192.0.2.73", oAgent.Port());
+  DevlinkPeers::MapAddressToLoopbackPort(u"192.0.2.74", oSilent.Port());
+  constexpr DWORD kdwWait = 250;
+  const struct {
+    const char16_t* pszPort;
+    const char16_t* pszProduct;
+    bool fDetected;
+  } kaCases[] = {{u"192.0.2.73", u"TST1", true}, {u"192.0.2.74", u"TST1", false}, {u"192.0.2.74", u"U5D0", false}};
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(QlnkNarrow(CXString(c.pszPort)) + " " + QlnkNarrow(CXString(c.pszProduct)));
+    MakeProduct(c.pszProduct, u"");
+    const auto kStart = std::chrono::steady_clock::now();
+    {
+      BasicDeviceDetection oDetection{CXString(u"public")};
+      oDetection.SetAnswerWait(kdwWait);
+      oDetection.Initialize(ThreadedBidi::UPDATE_CACHE_IN_BACKGROUND, CXString(c.pszPort), m_apoProduct.get(), false);
+      EXPECT_EQ(c.fDetected, oDetection.m_bDeviceDetected.load());
+      EXPECT_EQ(c.fDetected ? "1.3.6.1.4.1.253.8.7" : "", QlnkNarrow(oDetection.m_sSysObjectId));
+    }
+    const auto kms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kStart).count();
+    EXPECT_LT(kms, kdwWait + 500) << kms << " ms";
   }
 }
 

@@ -7,6 +7,7 @@
 #include "CoreDriverPropSheets.h"
 #include "DataModelManager.h"
 #include "DataSourceProvider.h"
+#include "DeviceInterface.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanException.h"
@@ -46,6 +47,7 @@ void UniversalWorkflow::AddUserInterfaceDataSources(std::vector<DataSource*>& rv
 void UniversalWorkflow::AddDeviceDataSource(std::vector<DataSource*>& rvpoSources, DataModelManager* poStateModel) {
   DataSource* poDevice = m_pDataSourceProvider != nullptr ? m_pDataSourceProvider->PeekDeviceDataSource() : nullptr;
   if (poDevice == nullptr) return;
+  if (auto* poInterface = dynamic_cast<DeviceInterface*>(poDevice)) poInterface->SetJoinsLearnedState(poStateModel != nullptr);
   // First: its capabilities replace the lists of the sources before it, as
   // the learned printer's device came first when its state was made (the
   // state, and the plug-ins' sources, then add their own again).

@@ -290,6 +290,8 @@ bool CSNMPTransaction::TakeValueForTesting(int iAsnType, const BYTE* pbValue, si
   return fTaken;
 }
 
+void CSNMPTransaction::StartLibrary() { EnsureSnmpLibrary(); }
+
 void CSNMPTransaction::SetReportSink(void (*pfnSink)(const std::string&)) { ReportSink() = pfnSink; }
 
 void CSNMPTransaction::initialize(const char* pszReadCommunity, const char* pszWriteCommunity) {

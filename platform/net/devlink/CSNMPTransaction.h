@@ -45,6 +45,9 @@ class PLATNET_API CSNMPTransaction {
   // Where those reports go as well, process-wide (the device interface's
   // debug output); null for nowhere.
   static void SetReportSink(void (*pfnSink)(const std::string& krstrReport));
+  // Starts the SNMP library now (the first request does otherwise), so that
+  // a caller timing a device's answer does not time the library's start.
+  static void StartLibrary();
   // One device value (its ASN.1 type and encoded value bytes, as net-snmp
   // holds them) into the record as an answer would fill it, for the fuzz
   // targets; true when the record took it.

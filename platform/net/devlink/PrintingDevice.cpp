@@ -77,7 +77,7 @@ PrintingDevice::~PrintingDevice() = default;
 
 bool PrintingDevice::GetIdentification(LPCWSTR pszAddress, bool, bool, bool fMayUseQlnk, LPCWSTR pszCommunityName) {
   if (pszAddress == nullptr || *pszAddress == 0) return false;
-  CSNMPTransaction oSnmp;
+  CSNMPTransaction oSnmp(m_hStopEvent);
   const std::string strCommunity = Narrow(pszCommunityName);
   if (!strCommunity.empty()) oSnmp.initialize(strCommunity.c_str(), strCommunity.c_str());
   CSimpleOIDList oList;
@@ -98,7 +98,7 @@ bool PrintingDevice::GetIdentification(LPCWSTR pszAddress, bool, bool, bool fMay
   }
   if (!oSnmp.LastReport().empty()) m_strReport = oSnmp.LastReport();
   if (fMayUseQlnk && (!fAnswered || m_strModelName.empty())) {
-    XHttp oHttp(nullptr, 5000, nullptr);
+    XHttp oHttp(m_hStopEvent, 5000, nullptr);
     std::vector<BYTE> vBody;
     if (oHttp.DownloadHttpContent(pszAddress, kszMakeAndModelPath, vBody, true, nullptr, nullptr) ==
         HTTP_REQ_SUCCESS) {
@@ -126,6 +126,7 @@ bool PrintingDevice::IsOrdanDevice(LPCWSTR pszSysObjectId) {
 
 bool PrintingDevice::GetIdentification(bool fUnused1, bool fUnused2, bool fMayUseQlnk, LPCWSTR pszCommunityName) {
   PrintingDevice oAnswer;
+  oAnswer.SetStopEvent(m_hStopEvent);
   const bool kfAnswered =
       oAnswer.GetIdentification(m_strIPAddress.c_str(), fUnused1, fUnused2, fMayUseQlnk, pszCommunityName);
   m_strReport = oAnswer.m_strReport;

@@ -40,6 +40,7 @@ class PLATNET_API PrintingDevice {
   bool CanDuplex(LPCWSTR pszCommunityName) const;
 
   // True when the device answered; the object then holds what it said.
+  // A stop event set (SetStopEvent) ends the asking at once, as unanswered.
   bool GetIdentification(LPCWSTR pszAddress, bool fUnused1, bool fUnused2, bool fMayUseQlnk,
                          LPCWSTR pszCommunityName);
   const std::u16string& GetModelName() const { return m_strModelName; }
@@ -55,6 +56,9 @@ class PLATNET_API PrintingDevice {
   void GetDeviceSerialNumber(const std::u16string& krstrAddress, std::u16string& rstrSerialNumber);
   // The address's name by reverse look-up; false (and empty) without one.
   bool ConvertIPAddressToDNS(const std::u16string& krstrAddress, std::u16string& rstrDnsName);
+
+  // The event that stops an identification under way; null for none.
+  void SetStopEvent(HANDLE hStopEvent) { m_hStopEvent = hStopEvent; }
 
   // True for identifiers below the maker's enterprise arc.
   static bool IsOrdanDevice(LPCWSTR pszSysObjectId);
@@ -88,4 +92,5 @@ class PLATNET_API PrintingDevice {
   // when it does not report one.
   std::u16string m_strSubnetMask;
   std::string m_strReport;
+  HANDLE m_hStopEvent = nullptr;
 };

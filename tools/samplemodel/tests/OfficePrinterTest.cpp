@@ -27,6 +27,7 @@
 #include "MainJobFiles.h"
 #include "PeerProgram.h"
 #include "PjlPostScriptJob.h"
+#include "SilentDevice.h"
 #include "SimulatedOfficeDevice.h"
 #include "SnmpdPeer.h"
 #include "SourceTree.h"
@@ -515,6 +516,45 @@ TEST_F(OfficePrinterTest, TheDevicesRestrictionRefusesOneUserColourWithItsMessag
       EXPECT_EQ(koRun.strOut.rfind("job ", 0), 0u) << koRun.strOut;
     }
   }
+  StopProgramsOfTheRoot();
+  EXPECT_TRUE(ProgramsOfTheRoot().empty());
+}
+
+// The learned printer's device switched off: a job with settings asks it
+// who the device is, and waits for its answer only a little, not for the
+// network's time-out. Each job ends within the same job's time with the
+// device answering plus that little, and carries its settings either way.
+TEST_F(OfficePrinterTest, AJobWaitsLittleForALearnedPrintersDeviceThatNeverAnswers) {
+  ordantest::SilentDevice oSilent;
+  ASSERT_NE(oSilent.Port(), 0);
+  const fs::path kJob = Folder() / "silentdevice" / "job.prn";
+  std::error_code ec;
+  fs::create_directories(kJob.parent_path(), ec);
+  const auto Printjob = [&](const std::string& krstrPeers, std::string& rstrTicket) {
+    fs::remove(kJob, ec);
+    const auto kStart = std::chrono::steady_clock::now();
+    const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
+        "/usr/bin/env",
+        {"ORDAN_PLATFORM_ROOT=" + (Folder() / "root").string(), "LD_LIBRARY_PATH=" + mainjobfiles::ProgramFolder().string(),
+         "ORDAN_DEVLINK_LOOPBACK_PEERS=" + krstrPeers, BuiltProgram("printjob").string(), "--copies", "2", "--sides",
+         "two-sided-long-edge", "--output", kJob.string(), "Ordan Office C5540 MFP",
+         ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
+        Folder().string(), Folder().string());
+    const double kdSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
+    EXPECT_EQ(koRun.iStatus, 0) << koRun.strErr;
+    rstrTicket = Ticket(Job("silentdevice"));
+    return kdSeconds;
+  };
+  const std::string kstrSilent = std::string(sampleproduct::kszOfficeDeviceAddress) + "=" + std::to_string(oSilent.Port());
+  double dAnswering = 1e9, dSilent = 1e9;
+  for (int i = 0; i < 2; ++i) {
+    std::string strAnswering, strSilent;
+    dAnswering = std::min(dAnswering, Printjob(s_pDevice->PeersEntry(), strAnswering));
+    dSilent = std::min(dSilent, Printjob(kstrSilent, strSilent));
+    for (const std::string* kpstr : {&strAnswering, &strSilent})
+      EXPECT_NE(kpstr->find("<sides syntax=\"keyword\">two-sided-long-edge</sides>"), std::string::npos) << *kpstr;
+  }
+  EXPECT_LT(dSilent, dAnswering + 0.7) << "silent " << dSilent << " s, answering " << dAnswering << " s";
   StopProgramsOfTheRoot();
   EXPECT_TRUE(ProgramsOfTheRoot().empty());
 }

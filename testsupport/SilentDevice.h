@@ -1,0 +1,53 @@
+#pragma once
+// A device that never answers, on loopback: a UDP socket (its SNMP) and a
+// listening TCP socket of the same port number (its web server) that take
+// every request and answer none, as a device that is switched off behind a
+// router would leave each request to its time-out. Map an address to Port()
+// through ORDAN_DEVLINK_LOOPBACK_PEERS or DevlinkPeers.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace ordantest {
+
+class SilentDevice {
+ public:
+  SilentDevice() {
+    // The kernel picks the UDP port; the TCP one must be free as well.
+    for (int iTry = 0; iTry < 20 && m_iPort == 0; ++iTry) {
+      Close();
+      m_iUdp = socket(AF_INET, SOCK_DGRAM, 0);
+      m_iTcp = socket(AF_INET, SOCK_STREAM, 0);
+      if (m_iUdp < 0 || m_iTcp < 0) continue;
+      sockaddr_in oAddress{};
+      oAddress.sin_family = AF_INET;
+      oAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      socklen_t cb = sizeof oAddress;
+      if (bind(m_iUdp, reinterpret_cast<sockaddr*>(&oAddress), cb) != 0 ||
+          getsockname(m_iUdp, reinterpret_cast<sockaddr*>(&oAddress), &cb) != 0)
+        continue;
+      if (bind(m_iTcp, reinterpret_cast<sockaddr*>(&oAddress), cb) != 0 || listen(m_iTcp, 16) != 0) continue;
+      m_iPort = ntohs(oAddress.sin_port);
+    }
+  }
+  ~SilentDevice() { Close(); }
+  SilentDevice(const SilentDevice&) = delete;
+  SilentDevice& operator=(const SilentDevice&) = delete;
+
+  // 0 when no port could be held.
+  int Port() const { return m_iPort; }
+
+ private:
+  void Close() {
+    if (m_iUdp >= 0) close(m_iUdp);
+    if (m_iTcp >= 0) close(m_iTcp);
+    m_iUdp = m_iTcp = -1;
+  }
+
+  int m_iUdp = -1;
+  int m_iTcp = -1;
+  int m_iPort = 0;
+};
+
+}  // namespace ordantest
