@@ -6,21 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "SanitizedBuild.h"
 #include "cp_natlang.h"
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kCpSanitizedHeap = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kCpSanitizedHeap = true;
-#else
-constexpr bool kCpSanitizedHeap = false;
-#endif
-#else
-constexpr bool kCpSanitizedHeap = false;
-#endif
 
 // One sentence parsed from one text; the list is the caller's to free.
 nl_mutation* CpParseOne(const char* text) {
@@ -199,7 +188,7 @@ TEST(CpNatlangTest, ReportsOnStandardOutput) {
   free_nl_mutation(m);
 
   // A request the heap refuses (the sanitizers' heap aborts on it instead).
-  if (!kCpSanitizedHeap) {
+  if (!ordantest::kfSanitizedBuild) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(cp_malloc(std::numeric_limits<std::size_t>::max() / 2), nullptr);
     out = testing::internal::GetCapturedStdout();
