@@ -173,13 +173,14 @@ endfunction()
 
 # ordan_search_system_libraries_first(<program>): the loader looks each
 # symbol up through the process's objects in the order the program names
-# them (its own libraries, then theirs), and most look-ups land in four
-# system libraries that came 10th to 20th: SQLite's and the C++ library's
-# into themselves (their function tables), ICU's second library's into its
-# first, everyone's into the C library. Named first, they halve the objects
-# searched (a print job: 2.4 M fewer instructions, its port monitor 0.8 M).
+# them (its own libraries, then theirs), and most look-ups land in the
+# system libraries that came 10th to 20th: the C++ library's into itself
+# (its function tables), everyone's into it, ICU's and the C library. Named
+# first, they halve the objects searched (a print job: 2.4 M fewer
+# instructions, its port monitor 0.8 M). SQLite, once the largest, is
+# compiled into platreg where it binds to itself at its link.
 function(ordan_search_system_libraries_first target)
-  target_link_options(${target} PRIVATE "LINKER:--push-state,--no-as-needed" -lsqlite3 -lstdc++ -l:libc.so.6 -licuuc
+  target_link_options(${target} PRIVATE "LINKER:--push-state,--no-as-needed" -lstdc++ -l:libc.so.6 -licuuc
                       "LINKER:--pop-state")
 endfunction()
 

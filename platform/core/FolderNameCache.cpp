@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -57,6 +58,19 @@ bool IsLocalFileSystem(int fd) {
   }
 }
 
+// Folded(name) == wanted, without making the folded name of a name in ASCII
+// (most are): a folder's read compares every entry, a program's folder has
+// hundreds.
+bool FoldsTo(const char* pszName, const std::u16string& krWanted) {
+  size_t cch = 0;
+  for (; pszName[cch] != 0; ++cch)
+    if (static_cast<unsigned char>(pszName[cch]) >= 0x80) return Folded(pszName) == krWanted;
+  if (cch != krWanted.size()) return false;
+  for (size_t i = 0; i < cch; ++i)
+    if (plat::FoldCase(static_cast<char16_t>(pszName[i])) != krWanted[i]) return false;
+  return true;
+}
+
 std::string SmallestMatch(const std::vector<std::string>& names) {
   return names.empty() ? std::string() : *std::min_element(names.begin(), names.end());
 }
@@ -70,9 +84,9 @@ std::string ScanFolder(const std::string& folder, const std::string& part, size_
   const std::u16string wanted = Folded(part);
   while (dirent* entry = readdir(dir)) {
     if (pcEntries != nullptr) ++*pcEntries;
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    if ((match.empty() || name < match) && Folded(name) == wanted) match = name;
+    const char* const pszName = entry->d_name;
+    if (std::strcmp(pszName, ".") == 0 || std::strcmp(pszName, "..") == 0) continue;
+    if ((match.empty() || match.compare(pszName) > 0) && FoldsTo(pszName, wanted)) match = pszName;
   }
   closedir(dir);
   return match;

@@ -1,17 +1,14 @@
 #include "PlatformLocaleFormats.h"
 
-#include <unicode/basictz.h>
-#include <unicode/datefmt.h>
-#include <unicode/locid.h>
-#include <unicode/smpdtfmt.h>
-#include <unicode/timezone.h>
+#include <dlfcn.h>
+#include <unicode/unistr.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <mutex>
 #include <string>
 
+#include "IcuDateTexts.h"
 #include "LastError.h"
 #include "PlatformTime.h"
 
@@ -26,11 +23,12 @@ bool g_fTimeZoneOverride = false;
 // FILETIME of 1970-01-01 UTC.
 constexpr int64_t kiLocaleFormatsUnixEpoch = 116444736000000000LL;
 
-icu::Locale UserLocale() {
+// ICU's name of the user's locale.
+std::string UserLocale() {
   std::string sName;
   {
     std::lock_guard<std::mutex> guard(g_localeFormatsLock);
-    if (g_fUserLocaleOverride) return icu::Locale(g_sUserLocaleOverride.c_str());
+    if (g_fUserLocaleOverride) return g_sUserLocaleOverride;
   }
   for (const char* pszVariable : {"LC_ALL", "LC_TIME", "LANG"}) {
     const char* pszValue = std::getenv(pszVariable);
@@ -41,13 +39,32 @@ icu::Locale UserLocale() {
   }
   sName = sName.substr(0, sName.find_first_of(".@"));
   if (sName.empty() || sName == "C" || sName == "POSIX") sName = "en_US";
-  return icu::Locale(sName.c_str());
+  return sName;
 }
 
-icu::TimeZone* CreateZone() {
-  std::lock_guard<std::mutex> guard(g_localeFormatsLock);
-  if (g_fTimeZoneOverride) return icu::TimeZone::createTimeZone(icu::UnicodeString(g_sTimeZoneOverride.data(), static_cast<int32_t>(g_sTimeZoneOverride.size())));
-  return icu::TimeZone::detectHostTimeZone();
+// The module's functions, looked up once; null when it cannot be loaded
+// (ERROR_MOD_NOT_FOUND for the caller). It stays for the process's life.
+struct IcuDateTexts {
+  IcuFormatDateFunction* pfnFormatDate = nullptr;
+  IcuZoneInfoFunction* pfnZoneInfo = nullptr;
+};
+
+const IcuDateTexts& Texts() {
+  static const IcuDateTexts s_oTexts = [] {
+    IcuDateTexts oTexts;
+    // Beside this library, as the build and an installation place them.
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&GetDateFormatW), &info) == 0 || info.dli_fname == nullptr) return oTexts;
+    std::string sPath = info.dli_fname;
+    const size_t kcut = sPath.find_last_of('/');
+    sPath = (kcut == std::string::npos ? std::string(".") : sPath.substr(0, kcut)) + "/libplaticudates.so";
+    void* pModule = dlopen(sPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (pModule == nullptr) return oTexts;
+    oTexts.pfnFormatDate = reinterpret_cast<IcuFormatDateFunction*>(dlsym(pModule, ORDAN_ICU_FORMAT_DATE));
+    oTexts.pfnZoneInfo = reinterpret_cast<IcuZoneInfoFunction*>(dlsym(pModule, ORDAN_ICU_ZONE_INFO));
+    return oTexts;
+  }();
+  return s_oTexts;
 }
 
 bool ValidLocale(LCID locale) {
@@ -151,41 +168,40 @@ int Format(LCID locale, DWORD dwFlags, const SYSTEMTIME* pst, LPCWSTR pszPicture
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  const icu::Locale krLocale = UserLocale();
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::DateFormat> pFormat;
-  if (pszPicture) {
-    pFormat = std::make_unique<icu::SimpleDateFormat>(PictureToPattern(pszPicture, fDate), krLocale, status);
-  } else if (fDate) {
-    pFormat.reset(icu::DateFormat::createDateInstance(
-        (dwFlags & DATE_LONGDATE) ? icu::DateFormat::kFull : icu::DateFormat::kShort, krLocale));
-  } else {
-    pFormat.reset(icu::DateFormat::createTimeInstance(
-        (dwFlags & TIME_NOSECONDS) ? icu::DateFormat::kShort : icu::DateFormat::kMedium, krLocale));
-  }
-  if (U_FAILURE(status) || !pFormat) {
-    SetLastError(ERROR_INVALID_PARAMETER);
+  IcuFormatDateFunction* const kpfnFormat = Texts().pfnFormatDate;
+  if (kpfnFormat == nullptr) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
     return 0;
   }
-  pFormat->setTimeZone(*icu::TimeZone::getGMT());
-  icu::UnicodeString text;
-  pFormat->format(date, text);
-  text.findAndReplace(icu::UnicodeString(static_cast<UChar>(0x202F)), icu::UnicodeString(u" "));
-  const int cchNeeded = text.length() + 1;
+  const std::string kstrLocale = UserLocale();
+  icu::UnicodeString pattern;
+  int32_t iKind = fDate ? ((dwFlags & DATE_LONGDATE) ? kIcuFullDate : kIcuShortDate)
+                        : ((dwFlags & TIME_NOSECONDS) ? kIcuTimeWithoutSeconds : kIcuTimeWithSeconds);
+  if (pszPicture) {
+    pattern = PictureToPattern(pszPicture, fDate);
+    iKind = kIcuPattern;
+  }
+  std::u16string text(64, u'\0');
+  for (;;) {
+    const int32_t kcch = kpfnFormat(kstrLocale.c_str(), iKind, pattern.getBuffer(), pattern.length(), date,
+                                    text.data(), static_cast<int32_t>(text.size()));
+    if (kcch < 0) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return 0;
+    }
+    const bool kfWhole = static_cast<size_t>(kcch) <= text.size();
+    text.resize(static_cast<size_t>(kcch));
+    if (kfWhole) break;
+  }
+  const int cchNeeded = static_cast<int>(text.size()) + 1;
   if (cchOut == 0) return cchNeeded;
   if (cchOut < cchNeeded) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return 0;
   }
-  std::memcpy(pszOut, text.getBuffer(), text.length() * sizeof(WCHAR));
-  pszOut[text.length()] = 0;
+  std::memcpy(pszOut, text.data(), text.size() * sizeof(WCHAR));
+  pszOut[text.size()] = 0;
   return cchNeeded;
-}
-
-void CopyName(const icu::UnicodeString& krName, WCHAR* pszOut) {
-  const int32_t cch = krName.length() < 31 ? krName.length() : 31;
-  for (int32_t i = 0; i < cch; ++i) pszOut[i] = krName.charAt(i);
-  pszOut[cch] = 0;
 }
 
 }  // namespace
@@ -205,29 +221,32 @@ DWORD GetTimeZoneInformation(LPTIME_ZONE_INFORMATION lpTimeZoneInformation) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return TIME_ZONE_ID_INVALID;
   }
-  std::unique_ptr<icu::TimeZone> pZone(CreateZone());
-  if (!pZone) pZone.reset(icu::TimeZone::getGMT()->clone());
-  TIME_ZONE_INFORMATION info{};
-  info.Bias = -pZone->getRawOffset() / 60000;
-  const icu::Locale krLocale = UserLocale();
-  icu::UnicodeString name;
-  CopyName(pZone->getDisplayName(false, icu::TimeZone::LONG, krLocale, name), info.StandardName);
-  // A zone without daylight time has one name.
-  const bool fDaylightZone = pZone->useDaylightTime();
-  if (fDaylightZone) {
-    name.remove();
-    pZone->getDisplayName(true, icu::TimeZone::LONG, krLocale, name);
+  IcuZoneInfoFunction* const kpfnZone = Texts().pfnZoneInfo;
+  if (kpfnZone == nullptr) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return TIME_ZONE_ID_INVALID;
   }
-  CopyName(name, info.DaylightName);
-  info.DaylightBias = -pZone->getDSTSavings() / 60000;
-  *lpTimeZoneInformation = info;
-  if (!fDaylightZone) return TIME_ZONE_ID_UNKNOWN;
+  std::u16string strZone;
+  bool fZoneOverride = false;
+  {
+    std::lock_guard<std::mutex> guard(g_localeFormatsLock);
+    fZoneOverride = g_fTimeZoneOverride;
+    strZone = g_sTimeZoneOverride;
+  }
   FILETIME ftNow;
   GetSystemTimeAsFileTime(&ftNow);
-  UErrorCode status = U_ZERO_ERROR;
-  const UDate now = static_cast<UDate>((plat::FileTimeToInt64(ftNow) - kiLocaleFormatsUnixEpoch) / 10000);
-  const bool fDaylight = pZone->inDaylightTime(now, status);
-  return U_SUCCESS(status) && fDaylight ? TIME_ZONE_ID_DAYLIGHT : TIME_ZONE_ID_STANDARD;
+  const double kNow = static_cast<double>((plat::FileTimeToInt64(ftNow) - kiLocaleFormatsUnixEpoch) / 10000);
+  IcuZoneInfo zone{};
+  kpfnZone(UserLocale().c_str(), fZoneOverride ? strZone.c_str() : nullptr, static_cast<int32_t>(strZone.size()), kNow,
+           &zone);
+  TIME_ZONE_INFORMATION info{};
+  info.Bias = -zone.iRawOffsetMs / 60000;
+  std::memcpy(info.StandardName, zone.szStandardName, sizeof(info.StandardName));
+  std::memcpy(info.DaylightName, zone.szDaylightName, sizeof(info.DaylightName));
+  info.DaylightBias = -zone.iDaylightSavingsMs / 60000;
+  *lpTimeZoneInformation = info;
+  if (!zone.fUsesDaylightTime) return TIME_ZONE_ID_UNKNOWN;
+  return zone.fInDaylightTime ? TIME_ZONE_ID_DAYLIGHT : TIME_ZONE_ID_STANDARD;
 }
 
 void plat::SetUserLocaleForTesting(const char* pszLocale) {

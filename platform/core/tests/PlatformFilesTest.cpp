@@ -211,6 +211,40 @@ TEST_F(PlatformFilesTest, LookupsFallBackToACaseInsensitiveMatch) {
   EXPECT_EQ(static_cast<DWORD>(ERROR_PATH_NOT_FOUND), GetLastError());
 }
 
+// Names outside ASCII match by the same folding as ASCII ones, also where a
+// name folds to ASCII letters, and a folder's read takes the smallest of
+// several matches.
+TEST_F(PlatformFilesTest, NamesBeyondAsciiMatchInAnyCase) {
+  const fs::path kFolder = m_c / "Names";
+  fs::create_directories(kFolder);
+  for (const char* pszName : {"\xC3\x84rger.txt", "\xE2\x84\xAA" "elvin", "Stra\xC3\x9F" "e", "twin", "TWIN", "Twin"})
+    std::ofstream(kFolder / pszName) << "";
+  const struct {
+    const char16_t* pszPath;
+    const char* pszFound;  // null: none
+  } kaCases[] = {
+      {u"C:\\Names\\\u00E4RGER.TXT", "\xC3\x84rger.txt"},
+      {u"C:\\Names\\\u00C4rger.txt", "\xC3\x84rger.txt"},
+      {u"C:\\Names\\KELVIN", "\xE2\x84\xAA" "elvin"},
+      {u"C:\\Names\\STRA\u00DFE", "Stra\xC3\x9F" "e"},
+      {u"C:\\Names\\strasse", nullptr},
+      {u"C:\\Names\\tWiN", "TWIN"},
+      {u"C:\\Names\\\u00E4rger.tx", nullptr},
+      {u"C:\\Names\\rger.txt", nullptr},
+  };
+  for (const auto& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszFound ? krCase.pszFound : "(none)");
+    struct stat st;
+    const fs::path kFound(plat::ResolveHostPath(krCase.pszPath, st));
+    if (krCase.pszFound) {
+      EXPECT_EQ(kFolder / krCase.pszFound, kFound);
+      EXPECT_EQ(static_cast<mode_t>(S_IFREG), st.st_mode & S_IFMT);
+    } else {
+      EXPECT_EQ(0u, st.st_mode & S_IFMT);
+    }
+  }
+}
+
 // A folder is read anew for its first misses and watched only after many:
 // a watch makes the process's end wait for the kernel (about 10 ms), which
 // a program that misses a few names must not pay.

@@ -1,9 +1,15 @@
 #include "PlatformLocaleFormats.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "LastError.h"
 #include "NarrowText.h"
@@ -160,6 +166,49 @@ TEST_F(PlatformLocaleFormats, TimeZoneNamesAndStateFollowTheZoneAndTheClock) {
     EXPECT_EQ(Narrow(info.StandardName), Narrow(krCase.standardName));
     EXPECT_EQ(Narrow(info.DaylightName), Narrow(krCase.daylightName));
   }
+}
+
+// A picture's text of any length comes back whole, also past what a first
+// try of the formatting library holds.
+TEST_F(PlatformLocaleFormats, LongTextsComeBackWhole) {
+  plat::SetUserLocaleForTesting("en_US");
+  const SYSTEMTIME kst = Make(2024, 3, 5, 14, 7, 9);
+  for (const size_t kcch : {size_t(1), size_t(63), size_t(64), size_t(65), size_t(300)}) {
+    SCOPED_TRACE(kcch);
+    const std::u16string kstrText(kcch, u'-');
+    EXPECT_EQ(Date(0, &kst, (u"'" + kstrText + u"' d").c_str()), kstrText + u" 5");
+    EXPECT_EQ(Time(0, &kst, (u"H '" + kstrText + u"'").c_str()), u"14 " + kstrText);
+  }
+}
+
+// ICU's formatting library is loaded by the first date a process formats,
+// not with platcore: seen in a fresh process of this program (the other tests
+// here load it), which reports by its exit status.
+TEST_F(PlatformLocaleFormats, TheFormattingLibraryLoadsWithTheFirstDate) {
+  constexpr const char* kszChild = "ORDAN_LOCALE_FORMATS_FIRST_DATE";
+  const auto kfLoaded = [] { return dlopen("libicui18n.so.72", RTLD_LAZY | RTLD_NOLOAD) != nullptr; };
+  if (std::getenv(kszChild) != nullptr) {
+    if (kfLoaded()) _exit(10);
+    const SYSTEMTIME kst = Make(2024, 3, 5, 14, 7, 9);
+    WCHAR sz[64];
+    if (GetDateFormatW(LOCALE_USER_DEFAULT, 0, &kst, u"d", sz, 64) != 2) _exit(11);
+    _exit(kfLoaded() ? 0 : 12);
+  }
+  std::string strFilter = std::string("--gtest_filter=") + ::testing::UnitTest::GetInstance()->current_test_suite()->name() +
+                          "." + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::string strProgram = "/proc/self/exe";
+  std::vector<char*> vArgs = {strProgram.data(), strFilter.data(), nullptr};
+  std::vector<std::string> vEnvironment = {std::string(kszChild) + "=1"};
+  for (char** ppsz = environ; *ppsz != nullptr; ++ppsz) vEnvironment.emplace_back(*ppsz);
+  std::vector<char*> vEnv;
+  for (std::string& rstr : vEnvironment) vEnv.push_back(rstr.data());
+  vEnv.push_back(nullptr);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, strProgram.c_str(), nullptr, nullptr, vArgs.data(), vEnv.data()), 0);
+  int iStatus = 0;
+  ASSERT_EQ(waitpid(pid, &iStatus, 0), pid);
+  ASSERT_TRUE(WIFEXITED(iStatus));
+  EXPECT_EQ(WEXITSTATUS(iStatus), 0) << "10: loaded before the first date, 11: no date, 12: not loaded after it";
 }
 
 }  // namespace
