@@ -1,8 +1,9 @@
 #pragma once
 // The allocator of a dictionary index's map: the map's nodes come from a
-// free list of slots the map owns, handed out from chunks that double up to
-// 4096 slots; anything else (the bucket array, a node too big for a slot)
-// comes from the heap. A dictionary files thousands of keys when it is
+// free list of 32-byte slots the map owns (a node of a number or text key,
+// its entry and its hash), handed out from chunks that double up to 4096
+// slots; anything else (the bucket array, a node too big for a slot) comes
+// from the heap. A dictionary files thousands of keys when it is
 // first used, and a heap block for each of them was half the cost of that
 // fill. The slots return to the free list when their node goes and to the
 // heap with the map. Copies of an allocator (and the maps they are swapped
@@ -16,7 +17,7 @@
 
 class DictionaryNodeSlots {
  public:
-  static constexpr size_t kcbSlot = 48;
+  static constexpr size_t kcbSlot = 32;
 
   void* Take() {
     if (m_pFree != nullptr) {
