@@ -6,9 +6,10 @@
 // from the heap. A dictionary files thousands of keys when it is
 // first used, and a heap block for each of them was half the cost of that
 // fill. The slots return to the free list when their node goes and to the
-// heap with the map. Copies of an allocator (and the maps they are swapped
-// or moved into) share its slots; nothing is shared between threads but
-// what the map itself shares.
+// heap with the last map using them. A map copied or assigned a copy has
+// slots of its own; one moved into takes the slots along with the nodes
+// (the map moved from keeps a share, to file keys in), and a swap exchanges
+// them with the nodes.
 #include <algorithm>
 #include <cstddef>
 #include <memory>
@@ -56,14 +57,24 @@ template <class T>
 class DictionaryNodeAllocator {
  public:
   using value_type = T;
-  using propagate_on_container_copy_assignment = std::true_type;
+  // A map assigned a copy keeps its own slots; one moved or swapped takes
+  // the slots of the nodes it takes.
+  using propagate_on_container_copy_assignment = std::false_type;
   using propagate_on_container_move_assignment = std::true_type;
   using propagate_on_container_swap = std::true_type;
   using is_always_equal = std::false_type;
 
   DictionaryNodeAllocator() : m_apSlots(std::make_shared<DictionaryNodeSlots>()) {}
+  // Copied, never moved from: a map moved from keeps slots to file keys in.
+  DictionaryNodeAllocator(const DictionaryNodeAllocator& kroOther) noexcept : m_apSlots(kroOther.m_apSlots) {}
   template <class U>
   DictionaryNodeAllocator(const DictionaryNodeAllocator<U>& kroOther) noexcept : m_apSlots(kroOther.m_apSlots) {}
+  DictionaryNodeAllocator& operator=(const DictionaryNodeAllocator& kroOther) noexcept {
+    m_apSlots = kroOther.m_apSlots;
+    return *this;
+  }
+  // A copy of a map has slots of its own.
+  DictionaryNodeAllocator select_on_container_copy_construction() const { return DictionaryNodeAllocator(); }
 
   T* allocate(size_t c) {
     if (c == 1 && kfInSlot) return static_cast<T*>(m_apSlots->Take());

@@ -326,7 +326,8 @@ TEST_F(DictionaryTest, TheMapsNodeSlotsKeepTheHeapMapsOrderAndAreReused) {
   slots.erase(13);
   EXPECT_EQ(static_cast<const void*>(&*slots.emplace(-1, nullptr).first), kpvNode);
 
-  // Swapped and moved maps take their slots along and stay whole.
+  // Swapped and moved maps take their slots along and stay whole; a map
+  // moved from still files keys; a copy has slots of its own.
   const std::vector<int32_t> kvKeys = keysOf(slots);
   SlotMap other;
   other.emplace(1, nullptr);
@@ -336,10 +337,23 @@ TEST_F(DictionaryTest, TheMapsNodeSlotsKeepTheHeapMapsOrderAndAreReused) {
   SlotMap moved = std::move(other);
   moved.emplace(-2, nullptr);
   EXPECT_EQ(moved.size(), kvKeys.size() + 1);
+  other.emplace(5, nullptr);
+  EXPECT_EQ(keysOf(other), std::vector<int32_t>{5});
   slots = std::move(moved);
   EXPECT_EQ(slots.size(), kvKeys.size() + 1);
+  moved.emplace(6, nullptr);
+  EXPECT_EQ(keysOf(moved), std::vector<int32_t>{6});
+  const SlotMap kCopy = slots;
+  EXPECT_EQ(keysOf(kCopy), keysOf(slots));
+  EXPECT_FALSE(kCopy.get_allocator() == slots.get_allocator());
+  SlotMap assigned;
+  assigned.emplace(9, nullptr);
+  assigned = slots;
+  EXPECT_EQ(keysOf(assigned), keysOf(slots));
+  EXPECT_FALSE(assigned.get_allocator() == slots.get_allocator());
   slots.clear();
   EXPECT_TRUE(slots.empty());
+  EXPECT_EQ(kCopy.size(), kvKeys.size() + 1);
 
   struct Big {
     char ac[DictionaryNodeSlots::kcbSlot + 1];
