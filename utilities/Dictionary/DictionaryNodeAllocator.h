@@ -1,56 +1,36 @@
 #pragma once
 // The allocator of a dictionary index's map: the map's nodes come from a
-// free list of 32-byte slots the map owns (a node of a number or text key,
-// its entry and its hash), handed out from chunks that double up to 4096
-// slots; anything else (the bucket array, a node too big for a slot) comes
-// from the heap. A dictionary files thousands of keys when it is
-// first used, and a heap block for each of them was half the cost of that
-// fill. The slots return to the free list when their node goes and to the
-// heap with the last map using them. A map copied or assigned a copy has
-// slots of its own; one moved into takes the slots along with the nodes
-// (the map moved from keeps a share, to file keys in), and a swap exchanges
-// them with the nodes.
-#include <algorithm>
+// pool of 32-byte blocks the map owns (a node of a number or text key, its
+// entry and its hash); anything else (the bucket array, a node too big for
+// a block) comes from the heap. A dictionary files thousands of keys when
+// it is first used, and a heap block for each of them was half the cost of
+// that fill. The pool lives as long as the last map using it. A map copied
+// or assigned a copy has a pool of its own; one moved into takes the pool
+// along with the nodes (the map moved from keeps a share, to file keys in),
+// and a swap exchanges them with the nodes.
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <type_traits>
-#include <vector>
+
+#include "FixedBlockSizeMemoryPool.h"
 
 class DictionaryNodeSlots {
  public:
   static constexpr size_t kcbSlot = 32;
+  // A pool's blocks follow one another in chunks from the heap.
+  static constexpr size_t kcbSlotAlignment = 16;
 
   void* Take() {
-    if (m_pFree != nullptr) {
-      Slot* const p = m_pFree;
-      m_pFree = p->pNext;
-      return p;
-    }
-    if (m_iNext == m_cInChunk) Grow();
-    return &m_vChunks.back()[m_iNext++];
+    void* const kpv = m_oPool.AllocateFromPool(kcbSlot);
+    if (kpv == nullptr) throw std::bad_alloc();
+    return kpv;
   }
-  void Give(void* pv) noexcept {
-    Slot* const p = static_cast<Slot*>(pv);
-    p->pNext = m_pFree;
-    m_pFree = p;
-  }
+  void Give(void* pv) noexcept { m_oPool.ReturnToPool(pv, kcbSlot); }
 
  private:
-  union Slot {
-    Slot* pNext;
-    alignas(std::max_align_t) unsigned char ab[kcbSlot];
-  };
-  void Grow() {
-    m_cInChunk = m_vChunks.empty() ? 32 : std::min<size_t>(m_cInChunk * 2, 4096);
-    // Left uninitialised: a slot is written by the node made in it.
-    m_vChunks.emplace_back(new Slot[m_cInChunk]);
-    m_iNext = 0;
-  }
-
-  std::vector<std::unique_ptr<Slot[]>> m_vChunks;
-  Slot* m_pFree = nullptr;
-  size_t m_iNext = 0;
-  size_t m_cInChunk = 0;
+  // 128 blocks a chunk: a page.
+  FixedBlockSizeMemoryPool m_oPool{u"DictionaryNodes", kcbSlot, 128, false, false};
 };
 
 template <class T>
@@ -100,7 +80,7 @@ class DictionaryNodeAllocator {
   template <class U>
   friend class DictionaryNodeAllocator;
   static constexpr bool kfInSlot =
-      sizeof(T) <= DictionaryNodeSlots::kcbSlot && alignof(T) <= alignof(std::max_align_t);
+      sizeof(T) <= DictionaryNodeSlots::kcbSlot && alignof(T) <= DictionaryNodeSlots::kcbSlotAlignment;
 
   std::shared_ptr<DictionaryNodeSlots> m_apSlots;
 };

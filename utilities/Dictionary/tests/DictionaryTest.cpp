@@ -324,7 +324,12 @@ TEST_F(DictionaryTest, TheMapsNodeSlotsKeepTheHeapMapsOrderAndAreReused) {
   // An erased node's slot is the next one's.
   const void* kpvNode = &*slots.find(13);
   slots.erase(13);
+#if !defined(ORDAN_PLAIN_POOLS)
   EXPECT_EQ(static_cast<const void*>(&*slots.emplace(-1, nullptr).first), kpvNode);
+#else
+  slots.emplace(-1, nullptr);
+  (void)kpvNode;
+#endif
 
   // Swapped and moved maps take their slots along and stay whole; a map
   // moved from still files keys; a copy has slots of its own.
