@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DictionaryKeyedIndex.h"
+#include "DictionaryNodeAllocator.h"
 
 template <class TKey, class TEntry>
 class DictionaryIndexWithUnique : public DictionaryKeyedIndex<TKey, TEntry> {
@@ -20,7 +21,8 @@ class DictionaryIndexWithUnique : public DictionaryKeyedIndex<TKey, TEntry> {
   using Traits = DictionaryKeyTraits<TKey>;
   using DictionaryKeyedIndex<TKey, TEntry>::GetKeyFromEntry;
   using DictionaryKeyedIndex<TKey, TEntry>::GetKeyAsString;
-  using Map = std::unordered_map<TKey, TEntry*, typename Traits::Hash, typename Traits::Equal>;
+  using Map = std::unordered_map<TKey, TEntry*, typename Traits::Hash, typename Traits::Equal,
+                                 DictionaryNodeAllocator<std::pair<const TKey, TEntry*>>>;
 
   TEntry* GetNonConstEntryRefForEntry(const TEntry& kroEntry) override {
     bool fMore = false;

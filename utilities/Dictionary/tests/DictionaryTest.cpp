@@ -2,14 +2,19 @@
 // entry type with a number, one or two names and a group.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "DebugMessageManager.h"
 #include "Dictionary.h"
 #include "DictionaryIndexWithDuplicate.h"
 #include "DictionaryIndexWithUnique.h"
+#include "DictionaryNodeAllocator.h"
 #include "ExceptionClasses.h"
 #include "RecordedReports.h"
 
@@ -285,6 +290,94 @@ TEST_F(DictionaryTest, AWalkMeetsOfferedKeysInTheOrderOfAnEagerFill) {
   const std::vector<int32_t> vEager = walk(false);
   EXPECT_EQ(vEager.size(), 300u + 109u);
   EXPECT_EQ(walk(true), vEager);
+}
+
+// The index's map takes its nodes from slots of its own: the same keys in
+// the same order as a map on the heap through fills, erasures, swaps and
+// moves; an erased node's slot serves the next node; an allocation too big
+// for a slot, or of many objects, comes from the heap and goes back there.
+TEST_F(DictionaryTest, TheMapsNodeSlotsKeepTheHeapMapsOrderAndAreReused) {
+  using SlotMap = std::unordered_map<int32_t, int32_t*, DictionaryKeyTraits<int32_t>::Hash,
+                                     DictionaryKeyTraits<int32_t>::Equal, DictionaryNodeAllocator<std::pair<const int32_t, int32_t*>>>;
+  using HeapMap = std::unordered_map<int32_t, int32_t*, DictionaryKeyTraits<int32_t>::Hash, DictionaryKeyTraits<int32_t>::Equal>;
+  auto keysOf = [](const auto& m) {
+    std::vector<int32_t> v;
+    for (const auto& kr : m) v.push_back(kr.first);
+    return v;
+  };
+  SlotMap slots;
+  HeapMap heap;
+  for (int32_t n = 0; n < 5000; ++n) {
+    slots.emplace(n * 13, nullptr);
+    heap.emplace(n * 13, nullptr);
+  }
+  for (int32_t n = 0; n < 5000; n += 3) {
+    slots.erase(n * 13);
+    heap.erase(n * 13);
+  }
+  for (int32_t n = 7; n < 9000; n += 11) {
+    slots.emplace(n, nullptr);
+    heap.emplace(n, nullptr);
+  }
+  EXPECT_EQ(keysOf(slots), keysOf(heap));
+
+  // An erased node's slot is the next one's.
+  const void* kpvNode = &*slots.find(13);
+  slots.erase(13);
+#if !defined(ORDAN_PLAIN_POOLS)
+  EXPECT_EQ(static_cast<const void*>(&*slots.emplace(-1, nullptr).first), kpvNode);
+#else
+  slots.emplace(-1, nullptr);
+  (void)kpvNode;
+#endif
+
+  // Swapped and moved maps take their slots along and stay whole; a map
+  // moved from still files keys; a copy has slots of its own.
+  const std::vector<int32_t> kvKeys = keysOf(slots);
+  SlotMap other;
+  other.emplace(1, nullptr);
+  other.swap(slots);
+  EXPECT_EQ(keysOf(other), kvKeys);
+  EXPECT_EQ(keysOf(slots), std::vector<int32_t>{1});
+  SlotMap moved = std::move(other);
+  moved.emplace(-2, nullptr);
+  EXPECT_EQ(moved.size(), kvKeys.size() + 1);
+  other.emplace(5, nullptr);
+  EXPECT_EQ(keysOf(other), std::vector<int32_t>{5});
+  slots = std::move(moved);
+  EXPECT_EQ(slots.size(), kvKeys.size() + 1);
+  moved.emplace(6, nullptr);
+  EXPECT_EQ(keysOf(moved), std::vector<int32_t>{6});
+  const SlotMap kCopy = slots;
+  EXPECT_EQ(keysOf(kCopy), keysOf(slots));
+  EXPECT_FALSE(kCopy.get_allocator() == slots.get_allocator());
+  SlotMap assigned;
+  assigned.emplace(9, nullptr);
+  assigned = slots;
+  EXPECT_EQ(keysOf(assigned), keysOf(slots));
+  EXPECT_FALSE(assigned.get_allocator() == slots.get_allocator());
+  slots.clear();
+  EXPECT_TRUE(slots.empty());
+  EXPECT_EQ(kCopy.size(), kvKeys.size() + 1);
+
+  struct Big {
+    char ac[DictionaryNodeSlots::kcbSlot + 1];
+  };
+  DictionaryNodeAllocator<Big> oBig;
+  DictionaryNodeAllocator<int32_t> oSmall(oBig);
+  EXPECT_TRUE(oSmall == oBig);
+  EXPECT_FALSE(oSmall == DictionaryNodeAllocator<int32_t>());
+  Big* const kpBig = oBig.allocate(1);
+  int32_t* const kpMany = oSmall.allocate(100);
+  int32_t* const kpOne = oSmall.allocate(1);
+  // Written whole: the sanitizer build sees a block too small for them.
+  std::memset(kpBig, 1, sizeof(Big));
+  std::fill(kpMany, kpMany + 100, 2);
+  oSmall.deallocate(kpOne, 1);
+  EXPECT_EQ(oSmall.allocate(1), kpOne);
+  oSmall.deallocate(kpOne, 1);
+  oSmall.deallocate(kpMany, 100);
+  oBig.deallocate(kpBig, 1);
 }
 
 }  // namespace
