@@ -166,6 +166,8 @@ TEST_F(ProgramArgsTest, AWrongFileFolderOrNameIsSaidWithWhatItIsAboutAndFails) {
       {"pulsesvc.exe", {"garbage"}, 2,
        "pulsesvc.exe: 'garbage' is no usage event: its first word is KIND|NAME:TYPE, as the driver passes it"},
       {"officedevice", {kstrFolder}, 1, "officedevice: " + kstrFolder + ": is a folder, not a file"},
+      // Before the device starts: it took the name for a new file in the working folder.
+      {"officedevice", {""}, 1, "officedevice: the file's name is empty"},
       {"officedevice", {kstrMissing + "/peers"}, 1,
        "officedevice: " + kstrMissing + "/peers: its folder " + kstrMissing + " does not exist"},
   };
