@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "CPhonebook.h"
 #include "CodePages.h"
@@ -70,22 +71,23 @@ const progargs::ProgramUsage kUsage{
     "  -h \"HELP\"      the help file\n"
     "  -t \"1\"         the book is fixed: no other book can be opened\n"
     "  -^ \"1\"         the book is shared\n"
-    "  -p \"BOOK\"      the personal phone book\n"
-    "The window needs a desktop; without one, faxdeskdemo shows the program's windows as pictures.",
-    "faxdesk.exe -f \"C:\\\\Users\\\\alice\\\\Fax.pb\" -n \"Ordan Office C5540 MFP\""};
+    "  -p \"BOOK\"      the personal phone book, which the shared book's entries are copied into",
+    "faxdesk.exe -f \"C:\\\\Users\\\\alice\\\\Fax.pb\" -n \"Ordan Office C5540 MFP\"",
+    "The window needs a desktop; without one, faxdeskdemo shows the program's windows as pictures."};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   // "-h" names the help file here; "--help" and "/?" ask for this usage.
   if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv, false); kiExit >= 0) return kiExit;
-  std::string strPrinter, strBook;
+  std::string strPrinter, strBook, strPersonalBook;
   for (int i = 1; i < argc; ++i) {
     const std::string kstr = argv[i];
     if (kstr == "-f" || kstr == "-n" || kstr == "-h" || kstr == "-t" || kstr == "-^" || kstr == "-p") {
       if (++i >= argc) return progargs::WrongUsage(kUsage, "option " + kstr + " takes a value");
       if (kstr == "-n") strPrinter = argv[i];
       if (kstr == "-f") strBook = argv[i];
+      if (kstr == "-p") strPersonalBook = argv[i];
     } else {
       return progargs::WrongUsage(kUsage, "unknown argument " + kstr);
     }
@@ -98,11 +100,14 @@ int main(int argc, char** argv) {
                                "the printer " + progargs::Quoted(strPrinter, '"') + " is not known (printjob --list names the printers)");
     ClosePrinter(hPrinter);
   }
-  // The window opens the book first; a book it cannot open is said here,
-  // where no window shows its warning.
-  if (!strBook.empty())
-    if (const std::string kstrWhy = WhyTheBookCannotOpen(strBook); !kstrWhy.empty())
-      return progargs::Failure("faxdesk.exe", "the phone book " + progargs::Quoted(strBook, '"') + " " + kstrWhy);
+  // The window opens the book first (and the personal one to copy into); a
+  // book it cannot open is said here, where no window shows its warning.
+  const std::pair<const char*, const std::string*> kaBooks[] = {{"the phone book ", &strBook},
+                                                                 {"the personal phone book ", &strPersonalBook}};
+  for (const auto& [kpszWhich, kpstrBook] : kaBooks)
+    if (!kpstrBook->empty())
+      if (const std::string kstrWhy = WhyTheBookCannotOpen(*kpstrBook); !kstrWhy.empty())
+        return progargs::Failure("faxdesk.exe", kpszWhich + progargs::Quoted(*kpstrBook, '"') + " " + kstrWhy);
   // A process of its own has no desktop here: its window would wait for a
   // user who can never see it.
   return progargs::Failure("faxdesk.exe",

@@ -83,6 +83,11 @@ TEST(FaxdeskPrograms, ABookThatCannotOpenIsSaidByNameAndWhyAndStaysAsItWas) {
     EXPECT_EQ(koRun.iStatus, 1);
     EXPECT_EQ(koRun.strErr, "faxdesk.exe: the phone book \"" + k.strBook + "\"" + k.strSaid);
   }
+  // The personal book the shared one's entries are copied into, alike.
+  const ordantest::ProgramOutcome koPersonal = ordantest::RunProgramApart(
+      ordantest::TestProgramFolder() + "/faxdesk.exe", {"-f", "good.qbk2", "-p", "folder.qbk2"}, kstrScratch, kstrScratch);
+  EXPECT_EQ(koPersonal.iStatus, 1);
+  EXPECT_EQ(koPersonal.strErr, "faxdesk.exe: the personal phone book \"folder.qbk2\" is a folder, not a phone book file\n");
   const ordantest::ProgramOutcome koGood = ordantest::RunProgramApart(
       ordantest::TestProgramFolder() + "/faxdesk.exe", {"-f", "good.qbk2"}, kstrScratch, kstrScratch);
   EXPECT_EQ(koGood.iStatus, 1);
