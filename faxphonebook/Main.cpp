@@ -39,7 +39,10 @@ std::u16string BookPath(const std::string& krstrBook) {
 // book's name; empty when it opens. The book is only read: one that is
 // damaged stays as it is, never replaced by an empty book.
 std::string WhyTheBookCannotOpen(const std::string& krstrBook) {
-  const std::u16string kstrPath = BookPath(krstrBook);
+  // Without the spaces around it, as the window takes the name.
+  const size_t kiFirst = krstrBook.find_first_not_of(' ');
+  const std::u16string kstrPath =
+      BookPath(kiFirst == std::string::npos ? std::string() : krstrBook.substr(kiFirst, krstrBook.find_last_not_of(' ') - kiFirst + 1));
   const std::string kstrHost = plat::ToHostPath(kstrPath.c_str());
   std::error_code oError;
   const std::filesystem::file_status koStatus = std::filesystem::status(kstrHost, oError);
@@ -105,7 +108,7 @@ int main(int argc, char** argv) {
   const std::pair<const char*, const std::string*> kaBooks[] = {{"the phone book ", &strBook},
                                                                  {"the personal phone book ", &strPersonalBook}};
   for (const auto& [kpszWhich, kpstrBook] : kaBooks)
-    if (!kpstrBook->empty())
+    if (kpstrBook->find_first_not_of(' ') != std::string::npos)
       if (const std::string kstrWhy = WhyTheBookCannotOpen(*kpstrBook); !kstrWhy.empty())
         return progargs::Failure("faxdesk.exe", kpszWhich + progargs::Quoted(*kpstrBook, '"') + " " + kstrWhy);
   // A process of its own has no desktop here: its window would wait for a

@@ -74,6 +74,7 @@ TEST(FaxdeskPrograms, ABookThatCannotOpenIsSaidByNameAndWhyAndStaysAsItWas) {
       {"folder.qbk2", " is a folder, not a phone book file\n"},
       {"/dev/null", " is no file (a device or a pipe), not a phone book file\n"},
       {"damaged.qbk2", kstrDamagedSaid},
+      {" damaged.qbk2  ", kstrDamagedSaid},  // the spaces round it dropped, as the window drops them
       {plat::Utf8Of(plat::ToWindowsPath(kstrScratch + "/empty.qbk2")), kstrDamagedSaid},
   };
   for (const Case& k : kaCases) {
