@@ -45,7 +45,13 @@ namespace {
 
 const progargs::ProgramUsage kUsage{
     "pulsesvc.exe", "the telemetry relay: takes one usage event from the driver and relays it, one process a master",
-    "EVENT", "  EVENT  the event's text, as the driver passes it", "pulsesvc.exe \"<event text>\""};
+    "EVENT [PRINTER [TEXTS [NUMBERS]]]",
+    "  EVENT    the event, KIND|NAME:TYPE, as the driver passes it\n"
+    "  PRINTER  the printer it is about\n"
+    "  TEXTS    its text properties, KEY|VALUE; each\n"
+    "  NUMBERS  its number properties, KEY|NUMBER; each",
+    "pulsesvc.exe \"Print|PrintEventType:Default\" \"Ordan Office C5540 MFP\" \"CallingApplication|printjob;\" "
+    "\"NumberPages|3;\""};
 
 }  // namespace
 

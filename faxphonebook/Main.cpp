@@ -1,10 +1,16 @@
 // faxdesk: the fax phone book program. Ends with 0 when its window closes;
 // with 1 when it cannot start (the reason on standard error), 2 for a
 // command line it does not take.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <utility>
 
+#include "CPhonebook.h"
 #include "CodePages.h"
+#include "PlatformPath.h"
 #include "PlatformProcess.h"
 #include "PlatformProcessLaunch.h"
 #include "ProgramArgs.h"
@@ -12,43 +18,99 @@
 
 namespace {
 
+std::u16string Wide(const std::string& krstrUtf8) {
+  std::u16string str(krstrUtf8.size() + 1, u'\0');
+  str.resize(size_t(MultiByteToWideChar(CP_UTF8, 0, krstrUtf8.data(), int(krstrUtf8.size()), str.data(), int(str.size()))));
+  return str;
+}
+
+// The platform's path of the book: one named in Windows form as it comes,
+// one named as a path of this machine ("/home/ann/Fax.pb", "Fax.pb") in
+// the Windows form that reaches that file.
+std::u16string BookPath(const std::string& krstrBook) {
+  const bool kfWindowsForm = (krstrBook.size() >= 2 && krstrBook[1] == ':') || krstrBook.rfind("\\\\", 0) == 0;
+  if (kfWindowsForm) return Wide(krstrBook);
+  std::error_code oError;
+  const std::filesystem::path kHost = std::filesystem::absolute(krstrBook, oError).lexically_normal();
+  return oError ? Wide(krstrBook) : plat::ToWindowsPath(kHost.string());
+}
+
+// Why the window could not open the book, as a user reads it after the
+// book's name; empty when it opens. The book is only read: one that is
+// damaged stays as it is, never replaced by an empty book.
+std::string WhyTheBookCannotOpen(const std::string& krstrBook) {
+  // Without the spaces around it, as the window takes the name.
+  const size_t kiFirst = krstrBook.find_first_not_of(' ');
+  const std::u16string kstrPath =
+      BookPath(kiFirst == std::string::npos ? std::string() : krstrBook.substr(kiFirst, krstrBook.find_last_not_of(' ') - kiFirst + 1));
+  const std::string kstrHost = plat::ToHostPath(kstrPath.c_str());
+  std::error_code oError;
+  const std::filesystem::file_status koStatus = std::filesystem::status(kstrHost, oError);
+  if (oError && oError != std::errc::no_such_file_or_directory && oError != std::errc::not_a_directory)
+    return "cannot be read (" + oError.message() + ")";
+  if (kstrHost.empty() || !std::filesystem::exists(koStatus)) return "does not exist";
+  if (std::filesystem::is_directory(koStatus)) return "is a folder, not a phone book file";
+  // A device or a pipe would be read without end, or wait.
+  if (!std::filesystem::is_regular_file(koStatus)) return "is no file (a device or a pipe), not a phone book file";
+  if (std::FILE* pFile = std::fopen(kstrHost.c_str(), "rb")) {
+    std::fclose(pFile);
+  } else {
+    return std::string("cannot be read (") + std::strerror(errno) + ")";
+  }
+  // Opened read-only with the window's own set-up of the phone book library.
+  CPhonebook oBook(nullptr);
+  if (!oBook.Database().IsReady()) return "cannot be opened: the phone book library (dialbook) is not beside the program";
+  if (!oBook.Database().OpenPhonebook(CXString(kstrPath.c_str()), true))
+    return "is damaged or is no phone book: its content cannot be read as one (the file is left as it is)";
+  oBook.Database().ClosePhonebook();
+  return {};
+}
+
 const progargs::ProgramUsage kUsage{
     "faxdesk.exe", "the fax phone book: opens, edits and exports a book of fax recipients in a window",
     "[-f \"BOOK\" [-n \"PRINTER\"] [-h \"HELP\"] [-t \"1\"] [-^ \"1\"]] [-p \"PERSONAL BOOK\"]",
-    "  -f \"BOOK\"      the phone book file to open\n"
+    "  -f \"BOOK\"      the phone book file to open (a Windows path, or a path of this machine)\n"
     "  -n \"PRINTER\"   the printer whose language the window speaks (printjob --list names them)\n"
     "  -h \"HELP\"      the help file\n"
     "  -t \"1\"         the book is fixed: no other book can be opened\n"
     "  -^ \"1\"         the book is shared\n"
-    "  -p \"BOOK\"      the personal phone book\n"
-    "The window needs a desktop; without one, faxdeskdemo shows the program's windows as pictures.",
-    "faxdesk.exe -f \"C:\\\\Users\\\\alice\\\\Fax.pb\" -n \"Ordan Office C5540 MFP\""};
+    "  -p \"BOOK\"      the personal phone book, which the shared book's entries are copied into",
+    "faxdesk.exe -f \"C:\\\\Users\\\\alice\\\\Fax.pb\" -n \"Ordan Office C5540 MFP\"",
+    "The window needs a desktop; without one, faxdeskdemo shows the program's windows as pictures."};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   // "-h" names the help file here; "--help" and "/?" ask for this usage.
   if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv, false); kiExit >= 0) return kiExit;
-  std::string strPrinter;
+  std::string strPrinter, strBook, strPersonalBook;
   for (int i = 1; i < argc; ++i) {
     const std::string kstr = argv[i];
     if (kstr == "-f" || kstr == "-n" || kstr == "-h" || kstr == "-t" || kstr == "-^" || kstr == "-p") {
       if (++i >= argc) return progargs::WrongUsage(kUsage, "option " + kstr + " takes a value");
       if (kstr == "-n") strPrinter = argv[i];
+      if (kstr == "-f") strBook = argv[i];
+      if (kstr == "-p") strPersonalBook = argv[i];
     } else {
       return progargs::WrongUsage(kUsage, "unknown argument " + kstr);
     }
   }
   if (!strPrinter.empty()) {
     HANDLE hPrinter = nullptr;
-    std::u16string strName(strPrinter.size() + 1, u'\0');
-    strName.resize(size_t(MultiByteToWideChar(CP_UTF8, 0, strPrinter.data(), int(strPrinter.size()), strName.data(),
-                                              int(strName.size()))));
+    std::u16string strName = Wide(strPrinter);
     if (!OpenPrinterW(strName.data(), &hPrinter, nullptr))
       return progargs::Failure("faxdesk.exe",
                                "the printer " + progargs::Quoted(strPrinter, '"') + " is not known (printjob --list names the printers)");
     ClosePrinter(hPrinter);
   }
+  // The window opens the book first (and the personal one to copy into); a
+  // book it cannot open is said here, where no window shows its warning.
+  const std::pair<const char*, const std::string*> kaBooks[] = {{"the phone book ", &strBook},
+                                                                 {"the personal phone book ", &strPersonalBook}};
+  for (const auto& [kpszWhich, kpstrBook] : kaBooks)
+    if (kpstrBook->find_first_not_of(' ') != std::string::npos)
+      if (const std::string kstrWhy = WhyTheBookCannotOpen(*kpstrBook); !kstrWhy.empty())
+        return progargs::Failure("faxdesk.exe", kpszWhich + progargs::Quoted(*kpstrBook, '"') + " " + kstrWhy);
   // A process of its own has no desktop here: its window would wait for a
   // user who can never see it.
   return progargs::Failure("faxdesk.exe",

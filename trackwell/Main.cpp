@@ -96,10 +96,15 @@ int main(int argc, char** argv) {
   if (argc > 1) {
     if (const int kiExit = progargs::HandleStandardArguments(kUsage, 2, argv); kiExit >= 0) return kiExit;
     if (progargs::IsOption(argv[1])) return progargs::WrongUsage(kUsage, std::string("unknown option ") + argv[1]);
-    // With a job or a switch after it, an empty name would be taken for a
-    // printer whose device does not answer.
-    if (argv[1][0] == '\0' && argc > 2)
+    // An empty name would be taken for a printer whose device does not answer.
+    if (argv[1][0] == '\0')
       return progargs::Failure("mondesk.exe", "the printer's name is empty (printjob --list names the printers)");
+    // A page switch of another letter would open the status page unasked.
+    const std::string kstrSecond = argc > 2 ? argv[2] : "";
+    if (kstrSecond.size() == 2 && kstrSecond[0] == '/' && std::string("stacr").find(kstrSecond[1]) == std::string::npos)
+      return progargs::WrongUsage(kUsage, "unknown page switch " + kstrSecond + " (/s, /t, /a, /c or /r)");
+    if (argc > 6)
+      return progargs::WrongUsage(kUsage, "too many arguments: the printer, then at most a job key, document, port and window");
   }
   // The starter's line without the program's own token.
   const std::u16string kstrLine = GetCommandLineW();
@@ -112,6 +117,10 @@ int main(int argc, char** argv) {
   }
   while (i < kstrLine.size() && (kstrLine[i] == u' ' || kstrLine[i] == u'\t')) ++i;
   std::u16string strArguments = QuotedShellLine(kstrLine.substr(i));
+  // The monitor's own blank-line message is a window's, under its internal
+  // caption: a user at a terminal is told in the program's words.
+  if (MonitorCommandLine::Parse(strArguments).fBlank)
+    return progargs::Failure("mondesk.exe", "no printer is named: mondesk.exe \"PRINTER\" (printjob --list names the printers)");
   // A shorter start for the tests that start the program.
   if (const char* psz = std::getenv("ORDAN_TEST_MONDESK_START_DELAY_MS"); psz != nullptr && std::atoi(psz) > 0)
     Master::SetStartDelayForTesting(static_cast<DWORD>(std::atoi(psz)));

@@ -6,10 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "CodePages.h"
 #include "PeerProgram.h"
+#include "PhonebookDB.h"
+#include "PlatformPath.h"
 #include "TestProcess.h"
 
 namespace faxdesktest {
@@ -38,6 +42,61 @@ TEST(FaxdeskPrograms, ABadStartIsSaidAndEndsWithItsStatus) {
     EXPECT_EQ(koRun.iStatus, k.iStatus);
     EXPECT_EQ(koRun.strErr.find(k.strSaid), 0u) << koRun.strErr;
   }
+  std::filesystem::remove_all(kstrScratch);
+}
+
+// A book the window could not open is named with why, and stays as it was:
+// a damaged one is not replaced by an empty book, a missing one not made.
+// A book that opens reaches the window's own reason.
+TEST(FaxdeskPrograms, ABookThatCannotOpenIsSaidByNameAndWhyAndStaysAsItWas) {
+  char szScratch[] = "/tmp/faxdesk-books-XXXXXX";
+  ASSERT_NE(mkdtemp(szScratch), nullptr);
+  const std::string kstrScratch = szScratch;
+  const std::string kstrDamaged = "no phone book at all, only words and 0123456789";
+  std::ofstream(kstrScratch + "/damaged.qbk2") << kstrDamaged;
+  std::ofstream(kstrScratch + "/empty.qbk2").flush();
+  std::filesystem::create_directory(kstrScratch + "/folder.qbk2");
+  {
+    PhonebookDB o;
+    o.Initialize(nullptr, CXString(), false);
+    ASSERT_TRUE(o.CreatePhonebook(CXString(plat::ToWindowsPath(kstrScratch + "/good.qbk2").c_str()), true));
+    ASSERT_TRUE(o.AddEntry(u"Ann", u"+49 1", u"", u"", u"", u"", false));
+    o.ClosePhonebook();
+  }
+  const std::string kstrDamagedSaid = " is damaged or is no phone book: its content cannot be read as one (the file is left as it is)\n";
+  struct Case {
+    std::string strBook;  // as the user names it, from the scratch folder
+    std::string strSaid;  // after "faxdesk.exe: the phone book "BOOK""
+  } const kaCases[] = {
+      {kstrScratch + "/missing.qbk2", " does not exist\n"},
+      {"missing.qbk2", " does not exist\n"},
+      {"C:\\Users\\nobody\\missing.qbk2", " does not exist\n"},
+      {"folder.qbk2", " is a folder, not a phone book file\n"},
+      {"/dev/null", " is no file (a device or a pipe), not a phone book file\n"},
+      {"damaged.qbk2", kstrDamagedSaid},
+      {" damaged.qbk2  ", kstrDamagedSaid},  // the spaces round it dropped, as the window drops them
+      {plat::Utf8Of(plat::ToWindowsPath(kstrScratch + "/empty.qbk2")), kstrDamagedSaid},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.strBook);
+    const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
+        ordantest::TestProgramFolder() + "/faxdesk.exe", {"-f", k.strBook}, kstrScratch, kstrScratch);
+    EXPECT_EQ(koRun.iStatus, 1);
+    EXPECT_EQ(koRun.strErr, "faxdesk.exe: the phone book \"" + k.strBook + "\"" + k.strSaid);
+  }
+  // The personal book the shared one's entries are copied into, alike.
+  const ordantest::ProgramOutcome koPersonal = ordantest::RunProgramApart(
+      ordantest::TestProgramFolder() + "/faxdesk.exe", {"-f", "good.qbk2", "-p", "folder.qbk2"}, kstrScratch, kstrScratch);
+  EXPECT_EQ(koPersonal.iStatus, 1);
+  EXPECT_EQ(koPersonal.strErr, "faxdesk.exe: the personal phone book \"folder.qbk2\" is a folder, not a phone book file\n");
+  const ordantest::ProgramOutcome koGood = ordantest::RunProgramApart(
+      ordantest::TestProgramFolder() + "/faxdesk.exe", {"-f", "good.qbk2"}, kstrScratch, kstrScratch);
+  EXPECT_EQ(koGood.iStatus, 1);
+  EXPECT_EQ(koGood.strErr.find("faxdesk.exe: the phone book is a window program"), 0u) << koGood.strErr;
+  std::ifstream in(kstrScratch + "/damaged.qbk2", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kstrDamaged);
+  EXPECT_EQ(std::filesystem::file_size(kstrScratch + "/empty.qbk2"), 0u);
+  EXPECT_FALSE(std::filesystem::exists(kstrScratch + "/missing.qbk2"));
   std::filesystem::remove_all(kstrScratch);
 }
 

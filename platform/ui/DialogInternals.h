@@ -167,6 +167,11 @@ bool IsTabControlWindow(HWND hwnd);
 // system's global classes): only its own WM_PAINT knows how it looks, and
 // DrawWindowSnapshot has it paint in its place among its siblings.
 bool IsApplicationClassWindow(HWND hwnd);
+// Whether DrawWindowSnapshot draws the windows inside the window h (and,
+// below the window shown, h itself): a shown one that does not paint itself
+// over the snapshot, which would cover them, and is no combo box (its field
+// is its edit).
+bool SnapshotDrawsInside(HWND h);
 // Lets the child paint itself over what rSurface shows at (x, y), as a
 // screen's pixels under it are, and lays what it painted there.
 void PaintChildOver(HWND hChild, GdiSurface& rSurface, int x, int y);

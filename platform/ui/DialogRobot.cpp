@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 #include "Clipboard.h"
@@ -466,6 +467,12 @@ void uidialogs::PaintChildOver(HWND hChild, GdiSurface& rSurface, int x, int y) 
   if (spChild)
     GdiSurface::Draw(rSurface, x, y, spChild->Width(), spChild->Height(), *spChild, 0, 0, spChild->Width(),
                      spChild->Height(), false, 0);
+}
+
+bool uidialogs::SnapshotDrawsInside(HWND h) {
+  // A combo box's field shows the text of the edit inside it.
+  std::shared_ptr<uidialogs::ControlState> sp = uidialogs::ControlOf(h);
+  return IsWindowVisible(h) && !DrawsItselfOnCapture(h) && !(sp && sp->eKind == uidialogs::ControlKind::ComboBox);
 }
 
 bool uidialogs::IsApplicationClassWindow(HWND h) {
@@ -950,15 +957,18 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
       DeleteObject(hClip);
     }
   };
+  // The windows inside a window show over it, at every depth (a control in
+  // a panel in a tab control's page), as its own controls do.
+  const std::function<void(HWND)> fnDrawInside = [&](HWND hOuter) {
+    for (HWND h : WindowManager::Get().ChildrenOf(hOuter)) {
+      if (!uidialogs::SnapshotDrawsInside(h)) continue;
+      fnDrawChild(h);
+      fnDrawInside(h);
+    }
+  };
   for (HWND h : WindowManager::Get().ChildrenOf(hDlg)) {
     fnDrawChild(h);
-    // The controls of a tab control or of a window of the application's
-    // class show over it, as their parent's own controls do.
-    if (uidialogs::ControlOf(h) || !IsWindowVisible(h) ||
-        !(uidialogs::IsTabControlWindow(h) || uidialogs::IsApplicationClassWindow(h)))
-      continue;
-    for (HWND hInner : WindowManager::Get().ChildrenOf(h))
-      if (uidialogs::ControlOf(hInner) && !DrawsItselfOnCapture(hInner)) fnDrawChild(hInner);
+    if (uidialogs::SnapshotDrawsInside(h)) fnDrawInside(h);
   }
   t_cxMirror = 0;
   SetLayout(hdc, 0);

@@ -1,6 +1,7 @@
 #include "MessageBoxPresenter.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <string>
 
@@ -12,6 +13,13 @@
 namespace {
 
 std::mutex gmutexPresenter;
+
+// "mondesk.exe: ", the running program's file name; empty when unknown.
+std::u16string ProgramNamePrefix() {
+  std::error_code oError;
+  const std::string kstrName = std::filesystem::read_symlink("/proc/self/exe", oError).filename().string();
+  return oError || kstrName.empty() ? std::u16string() : std::u16string(kstrName.begin(), kstrName.end()) + u": ";
+}
 
 plat::MessageBoxPresenter& Presenter() {
   static plat::MessageBoxPresenter* s_pfn = new plat::MessageBoxPresenter;
@@ -55,8 +63,9 @@ int PresentMessageBox(const MessageBoxRequest& kroRequest) {
   }
   if (!fnPresenter) {
     // No desktop shows the box: its words go to the terminal, so a program
-    // run from a shell tells its user what it would have shown.
-    const std::u16string kstrLine = kroRequest.strCaption + u": " + kroRequest.strText + u"\n";
+    // run from a shell tells its user what it would have shown, after the
+    // program's name as its own lines start.
+    const std::u16string kstrLine = ProgramNamePrefix() + kroRequest.strCaption + u": " + kroRequest.strText + u"\n";
     const int kcb = WideCharToMultiByte(CP_UTF8, 0, kstrLine.data(), int(kstrLine.size()), nullptr, 0, nullptr, nullptr);
     if (kcb > 0) {
       std::string str(size_t(kcb), '\0');

@@ -23,19 +23,22 @@ bool PaintsItselfOnSnapshot(HWND h) {
 }
 
 // Lets the children of hwnd paint themselves and lays their pixels over
-// rSurface, whose origin is at the screen point ptOrigin. The snapshot has
-// drawn the root's tab controls and painted its windows of application
-// classes already: painted again tab controls would show their items twice.
-void PaintChildrenOnSnapshot(HWND hwnd, GdiSurface& rSurface, POINT ptOrigin, bool fRoot) {
+// rSurface, whose origin is at the screen point ptOrigin. fSnapshotDrewInside:
+// the snapshot drew the windows inside hwnd, its tab controls and painted its
+// windows of application classes among them already (with their borders):
+// painted again they would cover the controls drawn over them, and tab
+// controls would show their items twice.
+void PaintChildrenOnSnapshot(HWND hwnd, GdiSurface& rSurface, POINT ptOrigin, bool fSnapshotDrewInside) {
   for (HWND h : WindowManager::Get().ChildrenOf(hwnd)) {
     if (!IsWindowVisible(h)) continue;
     RECT rc{};
     GetWindowRect(h, &rc);
-    const bool kfSnapshotDrewIt = fRoot && (uidialogs::IsTabControlWindow(h) || uidialogs::IsApplicationClassWindow(h));
+    const bool kfSnapshotDrewIt =
+        fSnapshotDrewInside && (uidialogs::IsTabControlWindow(h) || uidialogs::IsApplicationClassWindow(h));
     // As on a screen, the child paints over what its parent shows there.
     if (PaintsItselfOnSnapshot(h) && !kfSnapshotDrewIt)
       uidialogs::PaintChildOver(h, rSurface, rc.left - ptOrigin.x, rc.top - ptOrigin.y);
-    PaintChildrenOnSnapshot(h, rSurface, ptOrigin, false);
+    PaintChildrenOnSnapshot(h, rSurface, ptOrigin, fSnapshotDrewInside && uidialogs::SnapshotDrawsInside(h));
   }
 }
 

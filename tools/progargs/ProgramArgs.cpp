@@ -85,6 +85,11 @@ std::string UnknownOption(int argc, char** argv, const std::string& krstrKnown) 
 }
 
 bool CanWriteFile(const std::string& krstrPath, std::string& rstrWhy) {
+  // An empty name would pass as a new file in the current folder.
+  if (krstrPath.empty()) {
+    rstrWhy = "the file's name is empty";
+    return false;
+  }
   std::error_code ec;
   const std::filesystem::path kPath(krstrPath);
   if (std::filesystem::is_directory(kPath, ec)) {

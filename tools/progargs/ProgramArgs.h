@@ -45,7 +45,7 @@ bool IsOption(const std::string& krstrArgument);
 std::string UnknownOption(int argc, char** argv, const std::string& krstrKnown = {});
 // A file the program will write, checked before it starts its work: false
 // with rstrWhy "PATH: why" when it is a folder, its folder does not exist
-// or it may not be written there.
+// or it may not be written there, and when its name is empty.
 bool CanWriteFile(const std::string& krstrPath, std::string& rstrWhy);
 // Makes the output folder and the folders above it; false with rstrWhy
 // "PATH: the output folder cannot be made (why)".

@@ -1194,6 +1194,42 @@ TEST(StatusPageTemplateTest, TraysWithoutSizeOrColourAndLinkedAlertsWithoutDescr
   EXPECT_EQ(Occurrences(strDom, "class=\"alertLink\""), 2u);
 }
 
+// The header's edges are the status area's below it, left to right and
+// right to left, at any width, and its columns fill it.
+TEST(StatusPageTemplateTest, TheHeaderLinesUpWithTheStatusArea) {
+  if (!ChromiumInstalled()) ORDAN_PEER_MISSING("chromium");
+  HMODULE hModule = reinterpret_cast<HMODULE>(plat::GetModuleOfAddress(nullptr));
+  constexpr COLORREF kcrEdge = RGB(0xB8, 0xC4, 0xD4);
+  for (UINT uId : {573u, 5110u})
+    for (int cx : {497, 640}) {
+      SCOPED_TRACE(testing::Message() << "page " << uId << " at " << cx << " pixels");
+      HRSRC hInfo = FindResourceW(hModule, MAKEINTRESOURCEW(uId), MAKEINTRESOURCEW(23));
+      ASSERT_NE(hInfo, nullptr);
+      const std::string kstrPage(static_cast<const char*>(LockResource(LoadResource(hModule, hInfo))),
+                                 SizeofResource(hModule, hInfo));
+      const plat::webpage::ShownPage koShown = plat::webpage::ShowAsBrowser(u"C:\\status.htm", kstrPage, cx, 430);
+      ASSERT_NE(koShown.spPicture, nullptr);
+      // The outermost edge pixels of a row in the header (y 50) and of one in the status area (y 200).
+      const auto kfnEdges = [&](int y) {
+        std::pair<int, int> o{-1, -1};
+        for (int x = 0; x < cx; ++x)
+          if (koShown.spPicture->GetPixel(x, y) == kcrEdge) {
+            if (o.first < 0) o.first = x;
+            o.second = x;
+          }
+        return o;
+      };
+      const std::pair<int, int> koHeader = kfnEdges(50), koStatus = kfnEdges(200);
+      EXPECT_EQ(koStatus, std::make_pair(20, cx - 21));
+      EXPECT_EQ(koHeader, koStatus);
+      // The last column's edge is the header's own: no second line beside it.
+      for (int d = 1; d <= 3; ++d) {
+        EXPECT_NE(koShown.spPicture->GetPixel(koHeader.first + d, 50), kcrEdge) << d;
+        EXPECT_NE(koShown.spPicture->GetPixel(koHeader.second - d, 50), kcrEdge) << d;
+      }
+    }
+}
+
 TEST(StatusDlgPicturesTest, TheMonitorCarriesThePagesOwnPicturesAsGifs) {
   HMODULE hModule = reinterpret_cast<HMODULE>(plat::GetModuleOfAddress(nullptr));
   for (const char16_t* psz : {u"IDG_MACHINE_STATUSBAR_GIF", u"IDG_TROUBLESHOOTINGBTN_PRESSED_BMP",

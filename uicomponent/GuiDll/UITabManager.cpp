@@ -30,9 +30,19 @@
 #include "UITvTabManager.h"
 #include "UiDesktop.h"
 #include "UiDialogs.h"
+#include "UiPainting.h"
 #include "ValueId.h"
 
 namespace {
+
+// A child's rectangle in the frame's client coordinates, as MoveWindow takes
+// them: in a right-to-left frame they run from its right edge.
+RECT PlacementIn(HWND hwndFrame, HWND h) {
+  RECT rc{};
+  GetWindowRect(h, &rc);
+  MapWindowPoints(nullptr, hwndFrame, reinterpret_cast<POINT*>(&rc), 2);
+  return rc;
+}
 
 constexpr int32_t kEventDriverUiVisible = 21141;
 constexpr int32_t kEventWorkflowUiInInitDialog = 21132;
@@ -441,6 +451,11 @@ void UITabManager::setUpFrame(HWND hwndPage) {
   m_hwndOk = GetDlgItem(hwndFrame, IDOK);
   m_hwndCancel = GetDlgItem(hwndFrame, IDCANCEL);
   m_hwndApply = GetDlgItem(hwndFrame, IDC_PROPSHEET_APPLYNOW);
+  // Made before the frame turned right to left, the tab strip turns with it,
+  // as one made in a mirrored frame is: its first tab at the right.
+  if (TextResourceLoader::IsRightToLeftLanguage() && m_hwndTabControl != nullptr)
+    SetWindowLongW(m_hwndTabControl, GWL_EXSTYLE,
+                   static_cast<LONG>(static_cast<DWORD>(GetWindowLongW(m_hwndTabControl, GWL_EXSTYLE)) | WS_EX_LAYOUTRTL));
   RECT rcTab{};
   GetWindowRect(m_hwndTabControl, &rcTab);
   // The tab control in the frame's client coordinates.
@@ -488,23 +503,16 @@ void UITabManager::setUpFrame(HWND hwndPage) {
     MoveWindow(hwndFrame, x, y, cx, cy, TRUE);
     for (HWND h : {m_hwndOk, m_hwndCancel, m_hwndApply, m_hwndTabControl}) {
       if (h == nullptr) continue;
-      RECT rc{};
-      GetWindowRect(h, &rc);
+      const RECT krc = PlacementIn(hwndFrame, h);
       const LONG dy = h == m_hwndTabControl ? m_rcGrowth.top : m_rcGrowth.top + m_rcGrowth.bottom;
-      RECT rcFrameNow{};
-      GetWindowRect(hwndFrame, &rcFrameNow);
-      MoveWindow(h, rc.left - rcFrameNow.left + m_rcGrowth.left, rc.top - rcFrameNow.top + dy, rc.right - rc.left,
-                 rc.bottom - rc.top, TRUE);
+      MoveWindow(h, krc.left + m_rcGrowth.left, krc.top + dy, krc.right - krc.left, krc.bottom - krc.top, TRUE);
     }
     // The pages sit in the tab control and move with it.
     for (HWND h : plat::PropertySheetPages(hwndFrame)) {
       if (h == nullptr) continue;
-      RECT rc{};
-      GetWindowRect(h, &rc);
-      RECT rcFrameNow{};
-      GetWindowRect(hwndFrame, &rcFrameNow);
-      MoveWindow(h, rc.left - rcFrameNow.left + m_rcGrowth.left, rc.top - rcFrameNow.top + m_rcGrowth.top,
-                 rc.right - rc.left, rc.bottom - rc.top, TRUE);
+      const RECT krc = PlacementIn(hwndFrame, h);
+      MoveWindow(h, krc.left + m_rcGrowth.left, krc.top + m_rcGrowth.top, krc.right - krc.left, krc.bottom - krc.top,
+                 TRUE);
     }
   }
   m_pfnPreviousFrameProc = SetWindowLongPtrW(hwndFrame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OffTabDialogProcedure));
@@ -518,11 +526,9 @@ void UITabManager::restoreFrame() {
   GetWindowRect(m_hwndPropertySheet, &rcFrame);
   for (HWND h : {m_hwndOk, m_hwndCancel, m_hwndApply, m_hwndTabControl}) {
     if (h == nullptr || !IsWindow(h)) continue;
-    RECT rc{};
-    GetWindowRect(h, &rc);
+    const RECT krc = PlacementIn(m_hwndPropertySheet, h);
     const LONG dy = h == m_hwndTabControl ? m_rcGrowth.top : m_rcGrowth.top + m_rcGrowth.bottom;
-    MoveWindow(h, rc.left - rcFrame.left - m_rcGrowth.left, rc.top - rcFrame.top - dy, rc.right - rc.left,
-               rc.bottom - rc.top, TRUE);
+    MoveWindow(h, krc.left - m_rcGrowth.left, krc.top - dy, krc.right - krc.left, krc.bottom - krc.top, TRUE);
   }
   MoveWindow(m_hwndPropertySheet, rcFrame.left, rcFrame.top, m_rcInitialFrame.right - m_rcInitialFrame.left,
              m_rcInitialFrame.bottom - m_rcInitialFrame.top, TRUE);

@@ -225,3 +225,55 @@ TEST(UiFieldPaintingTest, EachControlShowsItsOwnTextAndATabControlsControlsShow)
     DestroyWindow(hParent);
   }
 }
+
+// A control two levels below the window shown (in a panel in a tab
+// control's page, in a group) shows with its frame, as one a level below
+// does; a bordered window of the application's class there too.
+TEST(UiFieldPaintingTest, AControlTwoLevelsDeepShowsWithItsBorder) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = &uitest::FillingProc;
+  wc.lpszClassName = u"TestNestedPanel";
+  ASSERT_NE(0, RegisterClassExW(&wc));
+  struct Case {
+    const char16_t* pszOuter;
+    DWORD dwOuterStyle;
+    const char16_t* pszMiddle;
+  } const kaCases[] = {
+      {WC_TABCONTROLW, 0, u"Static"},
+      {WC_TABCONTROLW, 0, u"TestNestedPanel"},
+      {u"TestNestedPanel", 0, u"Static"},
+      {u"Static", 0, u"TestNestedPanel"},
+      {u"Button", BS_GROUPBOX, u"Static"},
+  };
+  bool (*const kapfnSave[])(HWND, const std::string&) = {&plat::SaveWindowPng, &plat::SaveWindowTreePng};
+  for (const Case& k : kaCases)
+    for (bool (*pfnSave)(HWND, const std::string&) : kapfnSave) {
+      SCOPED_TRACE(testing::Message() << static_cast<int>(k.pszOuter[0]) << " " << static_cast<int>(k.pszMiddle[0])
+                                      << (pfnSave == &plat::SaveWindowPng ? " flat" : " tree"));
+      HWND hParent = CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+      ASSERT_NE(nullptr, hParent);
+      HWND hOuter = CreateWindowExW(0, k.pszOuter, u"", WS_CHILD | WS_VISIBLE | k.dwOuterStyle, 10, 10, 280, 180, hParent,
+                                    nullptr, nullptr, nullptr);
+      HWND hMiddle = CreateWindowExW(0, k.pszMiddle, u"", WS_CHILD | WS_VISIBLE, 10, 30, 260, 140, hOuter, nullptr, nullptr,
+                                     nullptr);
+      ASSERT_NE(nullptr, hMiddle);
+      // From the window's corner: the edit at x 30, y 50..70, the static at y 90..110, the panel at y 130..150.
+      ASSERT_NE(nullptr, CreateWindowExW(0, u"EDIT", u"", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20, hMiddle, nullptr, nullptr,
+                                         nullptr));
+      ASSERT_NE(nullptr, CreateWindowExW(0, u"Static", u"", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 50, 100, 20, hMiddle,
+                                         nullptr, nullptr, nullptr));
+      ASSERT_NE(nullptr, CreateWindowExW(0, u"TestNestedPanel", u"", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 90, 100, 20,
+                                         hMiddle, nullptr, nullptr, nullptr));
+      const std::string kstrPng =
+          (std::filesystem::temp_directory_path() / ("UiFieldPainting-" + std::to_string(::getpid()) + ".png")).string();
+      ASSERT_TRUE(pfnSave(hParent, kstrPng));
+      std::filesystem::remove(kstrPng);
+      EXPECT_EQ(plat::PaintedPixel(hParent, 30, 60), kcrFrame);
+      EXPECT_EQ(plat::PaintedPixel(hParent, 32, 60), 0x00FFFFFFu);
+      EXPECT_EQ(plat::PaintedPixel(hParent, 129, 100), kcrFrame);
+      EXPECT_EQ(plat::PaintedPixel(hParent, 30, 140), kcrFrame);
+      EXPECT_EQ(plat::PaintedPixel(hParent, 40, 140), kcrOwn);
+      DestroyWindow(hParent);
+    }
+}

@@ -429,4 +429,12 @@ TEST(UiMessageBoxTest, HeadlessAnswersTheDefaultButtonAndPresenterSeesEveryBox) 
   EXPECT_EQ(MessageBoxW(nullptr, u"again", u"t", MB_YESNO), IDYES);
 }
 
+// Without a presenter the box is one line on standard error that starts
+// with the program's name, as the program's own lines do.
+TEST(UiMessageBoxTest, AHeadlessBoxIsALineAfterTheProgramsName) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(MessageBoxW(nullptr, u"The device does not answer.", u"Job Status", MB_OK), IDOK);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "platui_tests: Job Status: The device does not answer.\n");
+}
+
 }  // namespace

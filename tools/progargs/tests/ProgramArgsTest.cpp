@@ -129,6 +129,7 @@ TEST_F(ProgramArgsTest, TheWindowProgramsNameTheUnknownPrinterAndFail) {
   const Outcome koBlank = Run("mondesk.exe", {});
   EXPECT_EQ(koBlank.iStatus, 1);
   EXPECT_NE(koBlank.strErr, "");
+  EXPECT_EQ(koBlank.strErr, "mondesk.exe: no printer is named: mondesk.exe \"PRINTER\" (printjob --list names the printers)\n");
 }
 
 // A file or folder a program cannot use, or an empty name, is said on one
@@ -147,6 +148,11 @@ TEST_F(ProgramArgsTest, AWrongFileFolderOrNameIsSaidWithWhatItIsAboutAndFails) {
     std::string strFirstLine;
   } const kaCases[] = {
       {"mondesk.exe", {"", "/s"}, 1, "mondesk.exe: the printer's name is empty (printjob --list names the printers)"},
+      {"mondesk.exe", {""}, 1, "mondesk.exe: the printer's name is empty (printjob --list names the printers)"},
+      // Another page switch would open the status page unasked.
+      {"mondesk.exe", {"P", "/x"}, 2, "mondesk.exe: unknown page switch /x (/s, /t, /a, /c or /r)"},
+      {"mondesk.exe", {"P", "k", "d", "p", "w", "x"}, 2,
+       "mondesk.exe: too many arguments: the printer, then at most a job key, document, port and window"},
       {"samplemodel", {kstrFile}, 1,
        "samplemodel: " + kstrFile + ": the output folder cannot be made (Not a directory)"},
       {"samplemodel", {"--office", "--office"}, 2, "samplemodel: one output folder at most, after --office"},
@@ -160,6 +166,8 @@ TEST_F(ProgramArgsTest, AWrongFileFolderOrNameIsSaidWithWhatItIsAboutAndFails) {
       {"pulsesvc.exe", {"garbage"}, 2,
        "pulsesvc.exe: 'garbage' is no usage event: its first word is KIND|NAME:TYPE, as the driver passes it"},
       {"officedevice", {kstrFolder}, 1, "officedevice: " + kstrFolder + ": is a folder, not a file"},
+      // Before the device starts: it took the name for a new file in the working folder.
+      {"officedevice", {""}, 1, "officedevice: the file's name is empty"},
       {"officedevice", {kstrMissing + "/peers"}, 1,
        "officedevice: " + kstrMissing + "/peers: its folder " + kstrMissing + " does not exist"},
   };

@@ -475,4 +475,34 @@ TEST(PageReaderMirroredTest, ThePagesAreMirrored) {
   }
 }
 
+
+// The document sheet's frame is mirrored with its pages: its tab strip runs
+// from the right (each item at the mirrored place of its left-to-right one)
+// and OK, Cancel and Apply stand from the left edge in that order's mirror.
+TEST(PageReaderMirroredTest, TheDocumentFrameIsMirroredToo) {
+  const Reading& kr = Sheets();
+  const Reading& krMirrored = MirroredSheets();
+  std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng((krMirrored.folder / "document-frame.png").c_str());
+  ASSERT_TRUE(sp);
+  const LONG kcx = sp->Width();
+  const auto& kvTabs = kr.mapTabs.at("document-frame.png");
+  const auto& kvMirrored = krMirrored.mapTabs.at("document-frame.png");
+  ASSERT_EQ(kvMirrored.size(), kvTabs.size());
+  for (size_t i = 0; i < kvTabs.size(); ++i) {
+    SCOPED_TRACE(kvTabs[i].second);
+    EXPECT_EQ(kvMirrored[i].second, kvTabs[i].second);
+    EXPECT_LE(std::abs(kvMirrored[i].first.left - (kcx - kvTabs[i].first.right)), 2);
+    EXPECT_EQ(kvMirrored[i].first.top, kvTabs[i].first.top);
+  }
+  // The buttons' faces in the bottom row: OK's default frame (blue) is the
+  // rightmost of the three in the left-to-right frame, the leftmost but
+  // Apply's and Cancel's here, so left of the middle.
+  LONG xDefault = -1;
+  for (LONG y = sp->Height() - 40; y < sp->Height() && xDefault < 0; ++y)
+    for (LONG x = 0; x < kcx && xDefault < 0; ++x)
+      if (sp->GetPixel(x, y) == 0x00D77800u) xDefault = x;
+  EXPECT_GT(xDefault, 0);
+  EXPECT_LT(xDefault, kcx / 2);
+}
+
 }  // namespace uisheetreader
