@@ -374,8 +374,11 @@ TEST_F(DictionaryTest, TheMapsNodeSlotsKeepTheHeapMapsOrderAndAreReused) {
   std::memset(kpBig, 1, sizeof(Big));
   std::fill(kpMany, kpMany + 100, 2);
   oSmall.deallocate(kpOne, 1);
-  EXPECT_EQ(oSmall.allocate(1), kpOne);
-  oSmall.deallocate(kpOne, 1);
+  int32_t* const kpAgain = oSmall.allocate(1);
+#if !defined(ORDAN_PLAIN_POOLS)
+  EXPECT_EQ(kpAgain, kpOne);
+#endif
+  oSmall.deallocate(kpAgain, 1);
   oSmall.deallocate(kpMany, 100);
   oBig.deallocate(kpBig, 1);
 }
