@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -63,6 +64,19 @@ std::string SmallestMatch(const std::vector<std::string>& names) {
 
 // The plain read of a folder, for when no watch keeps it; with pcEntries,
 // the count of entries read is added there.
+// Whether the entry's name folds to `wanted`. An ASCII name (most are) is
+// folded in place, unit by unit, as Folded would.
+bool FoldsTo(const char* name, const std::u16string& wanted) {
+  size_t i = 0;
+  for (; name[i] != '\0'; ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c >= 0x80) return Folded(name) == wanted;
+    // The units before hold one ASCII character each: this one decides.
+    if (i >= wanted.size() || plat::FoldCase(char16_t(c)) != wanted[i]) return false;
+  }
+  return i == wanted.size();
+}
+
 std::string ScanFolder(const std::string& folder, const std::string& part, size_t* pcEntries = nullptr) {
   std::string match;
   DIR* dir = opendir(folder.c_str());
@@ -70,9 +84,9 @@ std::string ScanFolder(const std::string& folder, const std::string& part, size_
   const std::u16string wanted = Folded(part);
   while (dirent* entry = readdir(dir)) {
     if (pcEntries != nullptr) ++*pcEntries;
-    const std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    if ((match.empty() || name < match) && Folded(name) == wanted) match = name;
+    const char* name = entry->d_name;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+    if ((match.empty() || match.compare(name) > 0) && FoldsTo(name, wanted)) match = name;
   }
   closedir(dir);
   return match;
