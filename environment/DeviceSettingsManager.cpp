@@ -151,6 +151,8 @@ bool DeviceSettingsManager::ReadPrinterDataSettings(ByteBuffer& rbufData) const 
          !rbufData.empty();
 }
 
+std::u16string DeviceSettingsManager::ReaderKey() const { return ReaderOf(m_oPrinter, MayUseCache()); }
+
 bool DeviceSettingsManager::GetDeviceSettingsRawListForDataModel(AttributeBytesRawList& roRawList) const {
   const bool kfMayUseCache = MayUseCache();
   const std::u16string strReader = ReaderOf(m_oPrinter, kfMayUseCache);

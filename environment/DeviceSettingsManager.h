@@ -4,6 +4,7 @@
 // may be cached in the printer's low-rights storage; the cache is read while
 // the printer says it is valid. The list is read once per manager and kept.
 #include <memory>
+#include <string>
 
 #include "AttributeBytesReader.h"
 #include "PlatformTypes.h"
@@ -38,6 +39,11 @@ class TOOLBASE_API DeviceSettingsManager : public AttributeBytesReader {
   // does not decode is passed over. False (buffer emptied, CRC not
   // written) when neither holds bytes.
   bool GetDeviceSettingsDataFromStorage(ByteBuffer& rbufData, DWORD& rdwCrc, bool fSkipCache) const;
+  // Who reads the settings and how (the printer, the identity's rights, the
+  // process and where the read may look): the reads of two equal keys give
+  // the same list while the registry keys they read hold. Empty when the
+  // printer has no name.
+  std::u16string ReaderKey() const;
 
   // Writes the kept list (nothing, after a failed check, when no list was
   // requested yet).

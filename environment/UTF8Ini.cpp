@@ -1,7 +1,10 @@
 #define ORDAN_FILE_CATEGORIES DebugMessageCategories::utils
 #include "UTF8Ini.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "PlatformFileMapping.h"
+#include "PlatformFiles.h"
 #include "PlatformHandles.h"
 #include "PlatformProfile.h"
 #include "WideFormat.h"
@@ -103,6 +107,52 @@ LONG ParseDecimal(const WCHAR* psz, size_t cchMax) {
 }
 
 }  // namespace
+
+// A file as one open of a read batch read it, and the state of its entry
+// just before: an entry that differs now is another file, or changed.
+struct UTF8Ini::SharedLoad {
+  CXString csFileName;
+  std::string strHostPath;
+  struct stat oStat {};
+  std::vector<BYTE> vecContent;
+};
+
+namespace {
+
+struct ReadBatchState {
+  int iDepth = 0;
+  std::shared_ptr<const UTF8Ini::SharedLoad> spLoad;
+};
+thread_local ReadBatchState t_batch;
+
+bool SameEntry(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// File times move in coarse steps: a change within one of them could leave
+// the same times, so a file changed that recently is not kept.
+bool ChangedJustNow(const struct stat& st) {
+  struct timespec now {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const struct timespec& kLatest = st.st_ctim.tv_sec > st.st_mtim.tv_sec ||
+                                           (st.st_ctim.tv_sec == st.st_mtim.tv_sec &&
+                                            st.st_ctim.tv_nsec > st.st_mtim.tv_nsec)
+                                       ? st.st_ctim
+                                       : st.st_mtim;
+  const long long llAgeNs =
+      (static_cast<long long>(now.tv_sec) - kLatest.tv_sec) * 1000000000LL + (now.tv_nsec - kLatest.tv_nsec);
+  return llAgeNs < 50000000LL;
+}
+
+}  // namespace
+
+UTF8Ini::ReadBatch::ReadBatch() { ++t_batch.iDepth; }
+
+UTF8Ini::ReadBatch::~ReadBatch() {
+  if (--t_batch.iDepth == 0) t_batch.spLoad.reset();
+}
 
 UTF8Ini::UTF8Ini()
     : m_hFile(INVALID_HANDLE_VALUE),
@@ -447,9 +497,14 @@ bool UTF8Ini::CustomWritePrivateProfileString(LPCWSTR pszSection, LPCWSTR pszKey
 
 // ---- Loading --------------------------------------------------------------------
 
-void UTF8Ini::FailLoad() {
-  if (m_pView != nullptr) UnmapViewOfFile(m_pView);
+void UTF8Ini::ReleaseView() {
+  if (m_pView != nullptr && m_spShared == nullptr) UnmapViewOfFile(m_pView);
+  m_spShared.reset();
   m_pView = m_pContent = nullptr;
+}
+
+void UTF8Ini::FailLoad() {
+  ReleaseView();
   closeHandleIfValid(m_hMapping);
   closeHandleIfValid(m_hFile);
   m_lLoadedSize = 0;
@@ -464,6 +519,7 @@ DWORD UTF8Ini::LoadWatermarkIniFile(LPCWSTR pszFileName) {
   if (IsLoaded() && m_fLoadedForWrite && m_csLoadedFileName.Compare(pszFileName) == 0) return 1;
   // A view loaded for reading is never reused for writing.
   if (IsLoaded()) UnloadWatermarkIniFile();
+  t_batch.spLoad.reset();
   m_hFile = CreateFileW(pszFileName, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                         FILE_ATTRIBUTE_NORMAL, nullptr);
   if (m_hFile == INVALID_HANDLE_VALUE)
@@ -482,6 +538,7 @@ DWORD UTF8Ini::LoadWatermarkIniFileForRead(LPCWSTR pszFileName) {
   if (pszFileName == nullptr || *pszFileName == u'\0') return 0;
   if (IsLoaded() && m_csLoadedFileName.Compare(pszFileName) == 0) return 1;
   if (IsLoaded()) UnloadWatermarkIniFile();
+  if (t_batch.iDepth > 0) return LoadShared(pszFileName);
   m_hFile = CreateFileW(pszFileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                         nullptr);
   LARGE_INTEGER liSize{};
@@ -491,6 +548,51 @@ DWORD UTF8Ini::LoadWatermarkIniFileForRead(LPCWSTR pszFileName) {
     return 0;
   }
   return MapLoaded(pszFileName, static_cast<DWORD>(liSize.QuadPart), false);
+}
+
+DWORD UTF8Ini::LoadShared(LPCWSTR pszFileName) {
+  std::shared_ptr<const SharedLoad> spLoad = t_batch.spLoad;
+  struct stat oNow {};
+  if (spLoad == nullptr || spLoad->csFileName.Compare(pszFileName) != 0 ||
+      ::stat(spLoad->strHostPath.c_str(), &oNow) != 0 || !SameEntry(oNow, spLoad->oStat)) {
+    t_batch.spLoad.reset();
+    auto spNew = std::make_shared<SharedLoad>();
+    spNew->csFileName = CXString(pszFileName);
+    spNew->strHostPath = plat::ResolveHostPath(pszFileName);
+    // The entry's state is taken before the read: a change after it shows
+    // at the next look.
+    const bool kfStated = !spNew->strHostPath.empty() && ::stat(spNew->strHostPath.c_str(), &spNew->oStat) == 0;
+    HANDLE hFile = CreateFileW(pszFileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    LARGE_INTEGER liSize{};
+    bool fRead = hFile != INVALID_HANDLE_VALUE && GetFileSizeEx(hFile, &liSize) && liSize.QuadPart > 0 &&
+                 liSize.QuadPart <= kcbLargestFile;
+    if (fRead) {
+      spNew->vecContent.resize(static_cast<size_t>(liSize.QuadPart));
+      DWORD cbDone = 0;
+      while (fRead && cbDone < spNew->vecContent.size()) {
+        DWORD cbGot = 0;
+        fRead = ReadFile(hFile, spNew->vecContent.data() + cbDone,
+                         static_cast<DWORD>(spNew->vecContent.size()) - cbDone, &cbGot, nullptr) &&
+                cbGot > 0;
+        cbDone += cbGot;
+      }
+    }
+    closeHandleIfValid(hFile);
+    if (!fRead) {
+      FailLoad();
+      return 0;
+    }
+    spLoad = std::move(spNew);
+    if (kfStated && !ChangedJustNow(spLoad->oStat)) t_batch.spLoad = spLoad;
+  }
+  m_spShared = spLoad;
+  m_pView = m_pContent = const_cast<BYTE*>(spLoad->vecContent.data());
+  m_lContentLength = m_lLoadedSize = static_cast<LONG>(spLoad->vecContent.size());
+  m_dwRoom = static_cast<DWORD>(spLoad->vecContent.size());
+  m_fLoadedForWrite = false;
+  m_csLoadedFileName = CXString(pszFileName);
+  return 1;
 }
 
 DWORD UTF8Ini::MapLoaded(LPCWSTR pszFileName, DWORD cbFile, bool fWrite) {
@@ -519,7 +621,7 @@ DWORD UTF8Ini::MapLoaded(LPCWSTR pszFileName, DWORD cbFile, bool fWrite) {
 }
 
 DWORD UTF8Ini::UnloadWatermarkIniFile() {
-  if (m_pView != nullptr) UnmapViewOfFile(m_pView);
+  ReleaseView();
   closeHandleIfValid(m_hMapping);
   if (m_fLoadedForWrite && m_hFile != INVALID_HANDLE_VALUE) {
     LARGE_INTEGER liEnd{};
@@ -527,7 +629,6 @@ DWORD UTF8Ini::UnloadWatermarkIniFile() {
     if (SetFilePointerEx(m_hFile, liEnd, nullptr, FILE_BEGIN)) SetEndOfFile(m_hFile);
   }
   closeHandleIfValid(m_hFile);
-  m_pView = m_pContent = nullptr;
   m_fLoadedForWrite = false;
   m_dwRoom = 0;
   m_csLoadedFileName = CXString();

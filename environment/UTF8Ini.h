@@ -9,17 +9,34 @@
 // content's last line when at most one line break follows it); the value is
 // every byte after the first '=' to the line's end. Every line written ends
 // with CR LF. Each public read and write loads the file, works on it and
-// releases it before it returns; writers exclude other openers.
+// releases it before it returns; writers exclude other openers. Reads made
+// while a ReadBatch lives on the thread share one load (see there).
 //
 // Limits: files above 16 MiB are not loaded (and so never cut); an edit
 // that would grow the content by more than 1 MiB writes nothing; section
 // names above 257 bytes are refused. Results written -1 are 0xFFFFFFFF.
+#include <memory>
+
 #include "CXString.h"
 #include "PlatformTypes.h"
 #include "ToolbaseExport.h"
 
 class TOOLBASE_API UTF8Ini {
  public:
+  // While one lives on a thread, the reads of that thread share one load of
+  // a file, as one open would: the file is opened (its access checked) and
+  // read once, and again only when it changed (its identity, size or times)
+  // or a write through this class on the thread came between. Batches nest;
+  // the outermost one ends the load.
+  class TOOLBASE_API ReadBatch {
+   public:
+    ReadBatch();
+    ~ReadBatch();
+    ReadBatch(const ReadBatch&) = delete;
+    ReadBatch& operator=(const ReadBatch&) = delete;
+  };
+  struct SharedLoad;
+
   UTF8Ini();
   // Releases nothing: a file loaded by a direct call of the load operations
   // stays loaded until UnloadWatermarkIniFile.
@@ -97,6 +114,10 @@ class TOOLBASE_API UTF8Ini {
   // Maps the open file (cbFile bytes) for reading or writing; 0 and nothing
   // loaded on failure.
   DWORD MapLoaded(LPCWSTR pszFileName, DWORD cbFile, bool fWrite);
+  // The read batch's load of the file, read again when it changed.
+  DWORD LoadShared(LPCWSTR pszFileName);
+  // Lets go of the view, unless it is the batch's.
+  void ReleaseView();
 
   HANDLE m_hFile;
   HANDLE m_hMapping;
@@ -107,4 +128,5 @@ class TOOLBASE_API UTF8Ini {
   CXString m_csLoadedFileName;
   bool m_fLoadedForWrite;
   DWORD m_dwRoom;  // bytes of the view that the content may fill
+  std::shared_ptr<const SharedLoad> m_spShared;  // the batch's load the view shows, if any
 };

@@ -199,6 +199,7 @@ void CWaterMark::SaveInt(int iMacroId, const CXString& krcsIniPath) {
 }
 
 void CWaterMark::RestoreCommon() {
+  const UTF8Ini::ReadBatch kBatch;
   m_sXOffset = static_cast<short>(RestoreInt(u"XOffset", true));
   m_sYOffset = static_cast<short>(RestoreInt(u"YOffset", true));
   m_csName = RestoreStr(u"Name");

@@ -67,6 +67,8 @@ int xWmFindWatermark(LPWSTR pszIniPath, int iId, LPWSTR pszNameBuf, DWORD dwName
            u"The return buffer size for the Watermark Name must be > %d chars", kiWmNameChars - 1);
   if (dwNameBufChars < static_cast<DWORD>(kiWmNameChars) || pszIniPath == nullptr) return 0;
   const CXString csIniPath(pszIniPath);
+  // Every read below is of the one file: it is read once.
+  const UTF8Ini::ReadBatch kBatch;
 
   const int iNextId = CWaterMark::RestoreInt(u"General", u"NextID", csIniPath);
   if (iNextId <= 1 && !(iId == kiWmIdUserInterface && HasName(iId, csIniPath))) return 1;

@@ -34,6 +34,7 @@
 #include "SettingsInstanceId.h"
 #include "SourceDataIntegratorInterfaces.h"
 #include "TextResourceLoader.h"
+#include "UTF8Ini.h"
 #include "UiWindows.h"
 #include "User.h"
 #include "ValSet.h"
@@ -122,6 +123,8 @@ void WatermarkVerticalFeature::RefreshWatermarkValues(bool fSingle, bool fEnumer
   if (m_pSourceDataIntegrator == nullptr) return;
   ICapabilitiesIntegrator& roCapabilities = m_pSourceDataIntegrator->GetCapabilitiesIntegrator();
   const CXString& krcsPath = GetWatermarkINIPath();
+  // The walk reads the file some twenty times: one read serves them all.
+  const UTF8Ini::ReadBatch kBatch;
   std::vector<ValueId> vValues;
   if (fEnumerate) vValues.reserve(32);
   int iNext = 0;

@@ -3,11 +3,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "../../utilities/registry/tests/RegistryKeyTestSupport.h"
 #include "PeerProgram.h"
@@ -208,6 +211,49 @@ TEST_F(UTF8IniTest, ALoadForWritingNeverReusesAReadView) {
   EXPECT_EQ(0u, ini.DeleteWatermarkIniKeyA("S", "k"));
   EXPECT_EQ(1u, ini.UnloadWatermarkIniFile());
   EXPECT_EQ("[S]\r\n", Get());
+}
+
+// The reads of a batch share one load of the file, and each still sees
+// every change of it made since the last: through this class, by another
+// writer in place (even of the same size), by a file put in its place, or
+// its removal (a missing file reads as nothing). A load for writing inside
+// a batch works on the file itself.
+TEST_F(UTF8IniTest, ReadsOfABatchSeeEveryChangeOfTheFile) {
+  const struct {
+    const char* pszWhat;
+    std::function<void()> change;
+    std::u16string expected;
+  } kCases[] = {
+      {"written through the class",
+       [] { ASSERT_TRUE(UTF8Ini().CustomWritePrivateProfileString(u"S", u"K", u"2", kszIni)); }, u"2"},
+      {"rewritten in place at the same size", [this] { Put("[S]\r\nK=2\r\n"); }, u"2"},
+      {"grown", [this] { Put("[S]\r\nK=22\r\n"); }, u"22"},
+      {"replaced by another file",
+       [this] {
+         std::ofstream(m_c / "other.ini", std::ios::binary) << "[S]\r\nK=3\r\n";
+         fs::rename(m_c / "other.ini", Host());
+       },
+       u"3"},
+      {"removed", [this] { fs::remove(Host()); }, u""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszWhat);
+    Put("[S]\r\nK=1\r\n");
+    // Older than the file system's time steps, so the batch keeps its load.
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    const UTF8Ini::ReadBatch kBatch;
+    EXPECT_EQ(u"1", Read(u"S", u"K"));
+    EXPECT_EQ(u"1", Read(u"S", u"K"));
+    c.change();
+    EXPECT_EQ(c.expected, Read(u"S", u"K"));
+    if (c.expected.empty()) continue;
+    UTF8Ini ini;
+    ASSERT_EQ(1u, ini.LoadWatermarkIniFile(kszIni));
+    EXPECT_EQ(0u, ini.DeleteWatermarkIniKeyA("S", "K"));
+    EXPECT_EQ(1u, ini.UnloadWatermarkIniFile());
+    EXPECT_EQ("[S]\r\n", Get());
+    EXPECT_EQ(u"-", Read(u"S", u"K"));
+  }
 }
 
 // Files the store writes are read back by outside INI readers.

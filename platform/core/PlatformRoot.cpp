@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 namespace plat {
 
@@ -18,6 +19,34 @@ constexpr const char* kRootVariable = "ORDAN_PLATFORM_ROOT";
 std::mutex g_lock;
 std::string g_root;        // last root handed out
 uint64_t g_generation = 0;  // bumped whenever g_root changes
+
+// Where the variable stood in the environment when last found. While the
+// array and that entry are as they were, it is still there: a change of the
+// environment replaces its entries or moves them. Under g_lock.
+char** g_lastEnvironment = nullptr;
+size_t g_lastIndex = 0;
+const char* g_lastEntry = nullptr;
+
+// The variable's value, or null; asked before most registry and access
+// look-ups, so it is found without a walk of the whole environment when it
+// stands where it stood. Caller holds g_lock.
+const char* RootVariable() {
+  constexpr size_t kLength = std::char_traits<char>::length(kRootVariable);
+  char** const environment = environ;
+  if (environment != nullptr && environment == g_lastEnvironment && g_lastEntry != nullptr &&
+      environment[g_lastIndex] == g_lastEntry && std::strncmp(g_lastEntry, kRootVariable, kLength) == 0 &&
+      g_lastEntry[kLength] == '=')
+    return g_lastEntry + kLength + 1;
+  g_lastEnvironment = environment;
+  g_lastEntry = nullptr;
+  for (size_t i = 0; environment != nullptr && environment[i] != nullptr; ++i) {
+    if (std::strncmp(environment[i], kRootVariable, kLength) != 0 || environment[i][kLength] != '=') continue;
+    g_lastIndex = i;
+    g_lastEntry = environment[i];
+    return g_lastEntry + kLength + 1;
+  }
+  return nullptr;
+}
 
 std::string HomeFolder() {
   const char* home = std::getenv("HOME");
@@ -31,8 +60,9 @@ std::string HomeFolder() {
   return "/tmp";
 }
 
+// Caller holds g_lock.
 std::string FromEnvironment() {
-  const char* root = std::getenv(kRootVariable);
+  const char* root = RootVariable();
   std::string path = (root != nullptr && root[0] != '\0') ? std::string(root)
                                                            : HomeFolder() + "/.local/state/ordan";
   while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -76,7 +106,7 @@ uint64_t PlatformRoot::Generation() {
   std::lock_guard<std::mutex> lock(g_lock);
   // Asked before most registry and access look-ups: a variable that still
   // names the last root is compared in place, without building the path.
-  const char* root = std::getenv(kRootVariable);
+  const char* root = RootVariable();
   if (root != nullptr && root[0] != '\0') {
     size_t length = std::strlen(root);
     while (length > 1 && root[length - 1] == '/') --length;

@@ -193,11 +193,14 @@ class StoreStamp {
   }
   // fOthersAlone: the change bears on no check but a file's or a new
   // object's (none made before it saw that object).
-  void Raise(const std::string& root, bool fOthersAlone = false) {
+  // *pBefore: the count of every change just before this one.
+  bool Raise(const std::string& root, bool fOthersAlone = false, uint64_t* pBefore = nullptr) {
     uint64_t* count = Map(root);
-    if (count == nullptr) return;
+    if (count == nullptr) return false;
     if (!fOthersAlone) __atomic_fetch_add(count + 1, 1, __ATOMIC_RELEASE);
-    __atomic_fetch_add(count, 1, __ATOMIC_RELEASE);
+    const uint64_t before = __atomic_fetch_add(count, 1, __ATOMIC_ACQ_REL);
+    if (pBefore != nullptr) *pBefore = before;
+    return true;
   }
 
  private:
@@ -260,20 +263,11 @@ class StoreIndex {
     std::lock_guard<std::mutex> guard(m_lock);
     Refresh();
     if (m_fNoFolder) return false;
-    std::u16string name = Lower(objectName);
-    rOwn = true;
-    while (true) {
-      if (const ObjectSecurity* stored = Lookup(name)) {
-        rSecurity = *stored;
-        return true;
-      }
-      rOwn = false;
-      const size_t cut = name.find_last_of(name.rfind(u"file:", 0) == 0 ? u'/' : u'\\');
-      const size_t prefix = name.find(u':') + 1;
-      if (cut == std::u16string::npos || cut < prefix) return false;
-      name.resize(cut == prefix ? prefix + 1 : cut);
-      if (cut == prefix && Lookup(name) == nullptr) return false;
-    }
+    const Found& kAnswer = Answer(Lower(objectName));
+    if (!kAnswer.fFound) return false;
+    rSecurity = kAnswer.security;
+    rOwn = kAnswer.fOwn;
+    return true;
   }
 
   // The object's own descriptor, if the store holds one.
@@ -300,12 +294,28 @@ class StoreIndex {
     return true;
   }
 
-  // After a change of the store: this process and every other reads it again.
-  void Invalidate(bool fOthersAlone) {
+  // After a change of the store: every other process reads it again. So
+  // does this one, unless the change wrote the file `written` and no other
+  // change came since this process last read the store: then only that file
+  // is read again. A removal reads it all (a system folder's descriptor that
+  // went is given again then).
+  void Invalidate(bool fOthersAlone, const std::string& written = std::string()) {
     std::lock_guard<std::mutex> guard(m_lock);
+    const std::string root = PlatformRoot::Get();
+    const bool kfKnown = !written.empty() && m_fStamped && !m_fNoFolder &&
+                         PlatformRoot::Generation() == m_stampGeneration && m_filesFolder == root + "/security" &&
+                         written.size() > m_filesFolder.size() &&
+                         written.compare(0, m_filesFolder.size() + 1, m_filesFolder + "/") == 0;
+    uint64_t before = 0;
+    if (m_stamp.Raise(root, fOthersAlone, &before) && kfKnown && before == m_seenStamp) {
+      m_seenStamp = before + 1;
+      auto changed = m_files.find(written.substr(m_filesFolder.size() + 1));
+      if (changed != m_files.end()) changed->second.uChecked = 0;
+      m_found.clear();
+      return;
+    }
     m_folder.clear();
     m_fStamped = false;
-    m_stamp.Raise(PlatformRoot::Get(), fOthersAlone);
   }
 
  private:
@@ -337,6 +347,7 @@ class StoreIndex {
     // raises it again.
     m_fStamped = stamped;
     m_seenStamp = stamp;
+    m_stampGeneration = generation;
     struct stat st;
     if (stat(folder.c_str(), &st) != 0) {
       m_fNoFolder = true;
@@ -358,9 +369,49 @@ class StoreIndex {
     // A folder this process may not list gives no descriptor.
     m_fNoFolder = access(folder.c_str(), R_OK | X_OK) != 0;
     ++m_uChecked;
+    m_found.clear();
   }
 
   using Files = std::map<std::string, StoreFile>;  // by file name
+
+  // What Find answers for a name: the nearest descriptor on its path.
+  struct Found {
+    bool fFound = false;
+    bool fOwn = false;
+    ObjectSecurity security;
+  };
+
+  // The answer for a lower-cased name: its own descriptor, else its
+  // parent's answer. Kept until the next check of the store, so the names
+  // that share a path walk it once.
+  const Found& Answer(const std::u16string& lowerName) {
+    auto kept = m_found.find(lowerName);
+    if (kept != m_found.end()) return kept->second;
+    Found answer;
+    if (const ObjectSecurity* stored = Lookup(lowerName)) {
+      answer.fFound = answer.fOwn = true;
+      answer.security = *stored;
+    } else {
+      const size_t cut = lowerName.find_last_of(lowerName.rfind(u"file:", 0) == 0 ? u'/' : u'\\');
+      const size_t prefix = lowerName.find(u':') + 1;
+      if (cut != std::u16string::npos && cut >= prefix) {
+        const std::u16string parent = lowerName.substr(0, cut == prefix ? prefix + 1 : cut);
+        // The root of the file system ends the walk.
+        if (cut == prefix) {
+          if (const ObjectSecurity* root = Lookup(parent)) {
+            answer.fFound = true;
+            answer.security = *root;
+          }
+        } else {
+          const Found& kParent = Answer(parent);
+          answer.fFound = kParent.fFound;
+          answer.security = kParent.security;
+        }
+      }
+    }
+    if (m_found.size() >= 4096) m_found.clear();
+    return m_found.emplace(lowerName, std::move(answer)).first->second;
+  }
 
   // The object's own descriptor, null when the store holds none for it.
   const ObjectSecurity* Lookup(const std::u16string& lowerName) {
@@ -378,6 +429,7 @@ class StoreIndex {
   void ForgetFiles() {
     m_fileOf.clear();
     m_files.clear();
+    m_found.clear();
   }
 
   const StoreFile& Checked(const std::string& fileName) { return Checked(*m_files.try_emplace(fileName).first); }
@@ -416,6 +468,7 @@ class StoreIndex {
   StoreStamp m_stamp;
   bool m_fStamped = false;
   uint64_t m_seenStamp = 0;
+  uint64_t m_stampGeneration = 0;  // the root's generation m_seenStamp was read in
   std::string m_folder;
   struct timespec m_mtime {0, 0};
   bool m_fNoFolder = true;
@@ -423,6 +476,7 @@ class StoreIndex {
   std::unordered_map<std::u16string, Files::value_type*> m_fileOf;  // by lower-cased object name
   std::string m_filesFolder;                                        // the folder m_files came from
   uint64_t m_uChecked = 0;
+  std::unordered_map<std::u16string, Found> m_found;  // Find's answers by name, since the last check
 };
 
 bool SameAccountName(const std::u16string& a, const std::u16string& b) { return Lower(a) == Lower(b); }
@@ -594,7 +648,7 @@ bool WriteDescriptor(const std::u16string& objectName, const ObjectSecurity& sec
   // replaced and no process is made to read the store again.
   if (FileHolds(file, StoreText(objectName, security))) return true;
   const bool written = WriteStoreFile(file, objectName, security);
-  StoreIndex::Instance().Invalidate(fNewObject || IsFileObjectName(objectName));
+  StoreIndex::Instance().Invalidate(fNewObject || IsFileObjectName(objectName), file);
   return written;
 }
 

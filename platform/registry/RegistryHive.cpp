@@ -912,28 +912,19 @@ void RegistryHive::Transaction::TakeValueRow(sqlite3_stmt* st, ValueView* value)
 LONG RegistryHive::Transaction::KeepWholeKey(int64_t key) {
   Note(key);
   ReadCache& cache = *m_hive.m_cache;
-  sqlite3_stmt* st = Query("SELECT count(*), coalesce(sum(length(CAST(data AS BLOB))),0) FROM vals WHERE key=?1");
-  if (st == nullptr) return m_status;
-  int64_t count = 0;
-  int64_t bytes = 0;
-  {
-    Step guard(st);
-    sqlite3_bind_int64(st, 1, key);
-    const int rc = sqlite3_step(st);
-    if (rc != SQLITE_ROW) return Fail(rc);
-    count = sqlite3_column_int64(st, 0);
-    bytes = sqlite3_column_int64(st, 1);
-  }
-  if (count > int64_t(kWholeKeyMaxValues) || bytes > int64_t(kWholeKeyMaxBytes)) return ERROR_SUCCESS;
-  st = Query("SELECT name, type, data, fold FROM vals WHERE key=?1");
+  // One pass over the rows: a key found too large on the way is not kept.
+  sqlite3_stmt* st = Query("SELECT name, type, data, fold FROM vals WHERE key=?1");
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, key);
   std::vector<std::pair<std::string, ReadCache::Value>> read;
+  size_t bytes = 0;
   int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     ValueView view;
     TakeValueRow(st, &view);
+    bytes += m_valueBytes.size();
+    if (read.size() >= kWholeKeyMaxValues || bytes > kWholeKeyMaxBytes) return ERROR_SUCCESS;
     ReadCache::Value kept;
     kept.found = true;
     kept.name = view.name;

@@ -1,6 +1,8 @@
 // The text resource loader's forms for a printer: the library file name and
 // the language package come from the printer's driver data and its driver.
 #include <cstring>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "AttributeBytesFeatureId.h"
@@ -11,8 +13,11 @@
 #include "ExceptionClasses.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
+#include "PlatformResources.h"
+#include "PlatformRoot.h"
 #include "PrintDriver.h"
 #include "Printer.h"
+#include "Registry.h"
 #include "SimpleFile.h"
 #include "TextResourceLoader.h"
 
@@ -89,13 +94,65 @@ bool TextResourceLoader::UnpackLanguagesCabFile(void* hPrinter) {
   return true;
 }
 
+namespace {
+
+// The library path last made for a printer whose library exists, for whom
+// (the settings' reader, the platform root, the user's language) and
+// against the registry reads it was made of: every text look-up of a job
+// makes it, and it changes only with those.
+struct KeptLibraryPath {
+  std::u16string strFor;
+  plat::RegistryReadStamp oStamp;
+  CXString csPath;
+};
+
+struct KeptLibraryPaths {
+  std::mutex lock;
+  KeptLibraryPath kept;
+};
+KeptLibraryPaths& TheKeptLibraryPath() {
+  static KeptLibraryPaths* s_poKept = new KeptLibraryPaths;  // used until the process ends
+  return *s_poKept;
+}
+
+std::u16string LibraryPathFor(void* hPrinter) {
+  Printer oPrinter(hPrinter);
+  std::u16string str = DeviceSettingsManager(oPrinter).ReaderKey();
+  if (str.empty()) return str;
+  const uint64_t kuGeneration = plat::PlatformRoot::Generation();
+  str.append(reinterpret_cast<const char16_t*>(&kuGeneration), sizeof kuGeneration / sizeof(char16_t));
+  str += static_cast<char16_t>(GetUserDefaultUILanguage());
+  return str;
+}
+
+}  // namespace
+
 CXString TextResourceLoader::GenerateTextDllFilePath(void* hPrinter) {
+  const std::u16string kstrFor = LibraryPathFor(hPrinter);
+  if (!kstrFor.empty()) {
+    KeptLibraryPath oKept;
+    {
+      std::lock_guard<std::mutex> oLock(TheKeptLibraryPath().lock);
+      oKept = TheKeptLibraryPath().kept;
+    }
+    // The library itself may have gone: that is looked at every time.
+    if (oKept.strFor == kstrFor && oKept.oStamp.Holds() && SimpleFile::DoesFileExist(oKept.csPath))
+      return oKept.csPath;
+  }
+  plat::RegistryReadRecording oRecording;
   const CXString csRoot = GetLanguageDataFolderPath();
   const CXString csCode = GetLanguageCodeForLanguageSetting(static_cast<DWORD>(ReadLanguageSetting(hPrinter)));
   const CXString csFileName = GetCompanySpecificLanguageDllFileName(hPrinter);
   CXString csPath;
   csPath.Format(u"%s\\%s\\%s", csRoot.GetLpcwstr(), csCode.GetLpcwstr(), csFileName.GetLpcwstr());
-  if (SimpleFile::DoesFileExist(csPath)) return csPath;
+  if (SimpleFile::DoesFileExist(csPath)) {
+    plat::RegistryReadStamp oStamp;
+    if (!kstrFor.empty() && oRecording.Seal(oStamp)) {
+      std::lock_guard<std::mutex> oLock(TheKeptLibraryPath().lock);
+      TheKeptLibraryPath().kept = KeptLibraryPath{kstrFor, std::move(oStamp), csPath};
+    }
+    return csPath;
+  }
   // The package is looked up only when the library is missing; without one
   // the fallbacks run without unpacking.
   CXString csPackage;

@@ -245,6 +245,31 @@ TEST_F(PlatformFilesTest, NamesBeyondAsciiMatchInAnyCase) {
   }
 }
 
+// A name in another case finds the entry that folds to it, the smallest by
+// bytes of several, among names of every kind: longer or shorter ones, ones
+// that differ in their last character, and names with letters past ASCII.
+TEST_F(PlatformFilesTest, ACaseInsensitiveLookupFindsTheSmallestEntryThatFoldsToIt) {
+  const fs::path kFolder = m_c / "Scan";
+  fs::create_directories(kFolder);
+  for (const char* name : {"report.txt", "Report.TXT", "Report.TX", "Report.TXT2", "Report.TXU", "\xC3\x84rger.txt",
+                           "\xC3\xA4rger.TXT", "R\xC3\xA9sum\xC3\xA9", "plain"})
+    std::ofstream(kFolder / name) << "";
+  const struct {
+    const char16_t* pszAsked;
+    const char* found;
+  } kCases[] = {
+      {u"C:\\Scan\\REPORT.txt", "Report.TXT"},      {u"C:\\Scan\\report.tx", "Report.TX"},
+      {u"C:\\Scan\\REPORT.TXT2", "Report.TXT2"},    {u"C:\\Scan\\report.txu", "Report.TXU"},
+      {u"C:\\Scan\\report.t", "report.t"},          {u"C:\\Scan\\\u00C4RGER.txt", "\xC3\x84rger.txt"},
+      {u"C:\\Scan\\r\u00E9SUM\u00E9", "R\xC3\xA9sum\xC3\xA9"}, {u"C:\\Scan\\PLAIN", "plain"},
+      {u"C:\\Scan\\plai", "plai"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.found);
+    EXPECT_EQ(kFolder / c.found, fs::path(plat::ResolveHostPath(c.pszAsked)));
+  }
+}
+
 // A folder is read anew for its first misses and watched only after many:
 // a watch makes the process's end wait for the kernel (about 10 ms), which
 // a program that misses a few names must not pay.

@@ -1,11 +1,54 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
 
 namespace {
+
+// The root follows every change of its variable, however the environment
+// is changed, and its generation moves exactly when the root does.
+TEST(PlatformPathTest, TheRootFollowsEveryChangeOfItsVariable) {
+  const std::string old = plat::PlatformRoot::Get();
+  static char s_entry[] = "ORDAN_PLATFORM_ROOT=/tmp/ordan-root-a";
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    std::string root;
+  } kSteps[] = {
+      {"set", [] { setenv("ORDAN_PLATFORM_ROOT", "/tmp/ordan-root-a", 1); }, "/tmp/ordan-root-a"},
+      {"set to the same", [] { setenv("ORDAN_PLATFORM_ROOT", "/tmp/ordan-root-a", 1); }, "/tmp/ordan-root-a"},
+      {"set to another", [] { setenv("ORDAN_PLATFORM_ROOT", "/tmp/ordan-root-b", 1); }, "/tmp/ordan-root-b"},
+      {"a variable before it removed", [] { unsetenv("ORDAN_ROOT_TEST_OTHER"); }, "/tmp/ordan-root-b"},
+      {"many variables added", [] {
+         for (int i = 0; i < 64; ++i) setenv(("ORDAN_ROOT_TEST_" + std::to_string(i)).c_str(), "x", 1);
+       }, "/tmp/ordan-root-b"},
+      {"put as a string of the caller's", [] { putenv(s_entry); }, "/tmp/ordan-root-a"},
+      {"that string changed in place", [] { s_entry[sizeof s_entry - 2] = 'c'; }, "/tmp/ordan-root-c"},
+      {"removed and set again", [] {
+         unsetenv("ORDAN_PLATFORM_ROOT");
+         setenv("ORDAN_PLATFORM_ROOT", "/tmp/ordan-root-d/", 1);
+       }, "/tmp/ordan-root-d"},
+  };
+  setenv("ORDAN_ROOT_TEST_OTHER", "x", 1);
+  std::string root = plat::PlatformRoot::Get();
+  uint64_t generation = plat::PlatformRoot::Generation();
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    const uint64_t now = plat::PlatformRoot::Generation();
+    EXPECT_EQ(now != generation, step.root != root);
+    EXPECT_EQ(step.root, plat::PlatformRoot::Get());
+    EXPECT_EQ(now, plat::PlatformRoot::Generation());
+    root = step.root;
+    generation = now;
+  }
+  for (int i = 0; i < 64; ++i) unsetenv(("ORDAN_ROOT_TEST_" + std::to_string(i)).c_str());
+  plat::PlatformRoot::Set(old);
+}
 
 TEST(PlatformPathTest, WindowsFormsMapUnderTheRoot) {
   const std::string old = plat::PlatformRoot::Get();

@@ -193,6 +193,31 @@ TEST_F(PlatformSecurityCheckTest, AChecksCostDoesNotGrowWithTheStore) {
   }
 }
 
+// A descriptor this process writes bears on its next check at once, and
+// that check reads that descriptor alone: those it read before stay read.
+TEST_F(PlatformSecurityCheckTest, AWriteHereReadsOnlyTheDescriptorItWrote) {
+  for (const char16_t* folder : {u"C:\\Mine", u"C:\\Other"}) ASSERT_TRUE(CreateDirectoryW(folder, nullptr));
+  MakeFile(u"C:\\Mine\\doc.txt");
+  MakeFile(u"C:\\Other\\doc.txt");
+  const ObjectSecurity kOpen = Dacl({{0, 0x3, 0x1F01FF, u"S-1-1-0"}});
+  const ObjectSecurity kClosed = Dacl({{1, 0x3, FILE_WRITE_DATA, kAlice.Sid()}, {0, 0x3, 0x1F01FF, u"S-1-1-0"}});
+  Describe(u"C:\\Other", kOpen);
+  EXPECT_EQ(OpenAs(kAlice, u"C:\\Other\\doc.txt", GENERIC_WRITE, OPEN_EXISTING), 0u);
+  const struct {
+    const ObjectSecurity& mine;
+    DWORD expected;
+  } kSteps[] = {{kClosed, DWORD(ERROR_ACCESS_DENIED)}, {kOpen, 0u}, {kClosed, DWORD(ERROR_ACCESS_DENIED)}};
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.expected);
+    Describe(u"C:\\Mine", step.mine);
+    const uint64_t before = plat::PlatformSecurity::StoreFilesParsedForTesting();
+    EXPECT_EQ(OpenAs(kAlice, u"C:\\Mine\\doc.txt", GENERIC_WRITE, OPEN_EXISTING), step.expected);
+    EXPECT_EQ(OpenAs(kAlice, u"C:\\Other\\doc.txt", GENERIC_WRITE, OPEN_EXISTING), 0u);
+    EXPECT_EQ(OpenAs(kBob, u"C:\\Mine\\doc.txt", GENERIC_WRITE, OPEN_EXISTING), 0u);
+    EXPECT_LE(plat::PlatformSecurity::StoreFilesParsedForTesting() - before, 1u);
+  }
+}
+
 // Deletes and moves read the descriptors of the objects they reach, by
 // name: those of other objects cost them nothing either, and the rights come
 // out as before.

@@ -17,6 +17,11 @@ namespace {
 
 class RegistryApi : public TempRootTest {};
 
+std::u16string Utf16Of(int i) {
+  const std::string text = std::to_string(i);
+  return std::u16string(text.begin(), text.end());
+}
+
 TEST_F(RegistryApi, QueryValueGivesTheSizeThenTheData) {
   HKEY key = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Sizes");
   SetValue(key, u"Text", REG_SZ, SzBytes(u"abc"));
@@ -61,6 +66,35 @@ TEST_F(RegistryApi, QueryValueGivesTheSizeThenTheData) {
   // A buffer without a size is refused.
   EXPECT_EQ(ERROR_INVALID_PARAMETER, RegQueryValueExW(key, u"Text", nullptr, nullptr, data, nullptr));
   RegCloseKey(key);
+}
+
+// Keys up to the size the hive keeps in memory whole and past it, by count
+// of values and by their bytes: every value reads as written, twice, and a
+// name the key lacks reads as missing.
+TEST_F(RegistryApi, ValuesReadAsWrittenInKeysOfEverySize) {
+  const struct {
+    const char16_t* name;
+    int values;
+    size_t bytes;
+  } kKeys[] = {{u"One", 1, 4}, {u"Kept", 256, 4}, {u"TooMany", 257, 4}, {u"TooLarge", 3, 100000}};
+  for (const auto& k : kKeys) {
+    SCOPED_TRACE(std::string(k.name, k.name + std::char_traits<char16_t>::length(k.name)));
+    HKEY key = CreateKey(HKEY_LOCAL_MACHINE, (std::u16string(u"SOFTWARE\\Ordan\\Sizes\\") + k.name).c_str());
+    const auto bytesOf = [&k](int i) { return std::vector<BYTE>(k.bytes, BYTE(i)); };
+    for (int i = 0; i < k.values; ++i) SetValue(key, (u"v" + Utf16Of(i)).c_str(), REG_BINARY, bytesOf(i));
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int i = 0; i < k.values; i += (k.values > 8 ? 37 : 1)) {
+        std::vector<BYTE> data(k.bytes + 1);
+        DWORD type = 0, size = DWORD(data.size());
+        ASSERT_EQ(ERROR_SUCCESS, RegQueryValueExW(key, (u"V" + Utf16Of(i)).c_str(), nullptr, &type, data.data(), &size));
+        EXPECT_EQ(DWORD(REG_BINARY), type);
+        data.resize(size);
+        EXPECT_EQ(bytesOf(i), data);
+      }
+      EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegQueryValueExW(key, u"absent", nullptr, nullptr, nullptr, nullptr));
+    }
+    RegCloseKey(key);
+  }
 }
 
 TEST_F(RegistryApi, DefaultValueIsTheNullOrEmptyName) {

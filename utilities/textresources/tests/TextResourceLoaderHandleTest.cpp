@@ -15,6 +15,7 @@
 #include "DebugMessageManager.h"
 #include "PersistentAttributes.h"
 #include "PlatformPath.h"
+#include "PlatformResources.h"
 #include "Printer.h"
 #include "Spooler.h"
 #include "TextResourceLoader.h"
@@ -118,6 +119,24 @@ TEST_F(TextResourceLoaderHandleTest, LanguageSettingChoosesTheLibrary) {
     EXPECT_EQ(Str(TextResourceLoader::GenerateTextDllFilePath(m_hPrinter)), Library(c.code));
   }
   EXPECT_EQ(reports.Count(), 0);
+}
+
+// The path is made again, not taken from an earlier request, once the user's
+// language that it followed is another.
+TEST_F(TextResourceLoaderHandleTest, ALibraryPathFollowsTheUsersLanguageFromRequestToRequest) {
+  SetSettings(LanguageState(DataModelIds::VAL_DE));
+  ASSERT_EQ(Str(TextResourceLoader::GenerateTextDllFilePath(m_hPrinter)), Library(u"de"));
+  SetSettings(LanguageState(DataModelIds::VAL_KVND_LANGUAGE_USE_SYSTEM));
+  const struct {
+    LANGID wLanguage;
+    std::u16string code;
+  } kSteps[] = {{0x0407, u"de"}, {0x0409, u"en-us"}, {0x0409, u"en-us"}, {0x0407, u"de"}};
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.wLanguage);
+    plat::SetUILanguagesForTesting(step.wLanguage, step.wLanguage);
+    EXPECT_EQ(Str(TextResourceLoader::GenerateTextDllFilePath(m_hPrinter)), Library(step.code));
+  }
+  plat::SetUILanguagesForTesting(0, 0);
 }
 
 TEST_F(TextResourceLoaderHandleTest, InitializeByPrinterKeepsTheFirstLibraryUnlessForced) {
