@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <thread>
 
 #include "Identity.h"
@@ -35,6 +37,54 @@ TEST_F(PlatformRootTest, FollowsTheEnvironmentAndMakesPrivateFolders) {
   unsetenv("ORDAN_PLATFORM_ROOT");
   if (!home.empty()) {
     EXPECT_EQ(home + "/.local/state/ordan", plat::PlatformRoot::Get());
+  }
+  plat::PlatformRoot::Set(Root());
+}
+
+// Each step changes the environment as tests and tools do; the generation
+// moves exactly when the root it names moves, and Get agrees.
+TEST_F(PlatformRootTest, GenerationMovesExactlyWhenTheVariableNamesAnotherRoot) {
+  const std::string kOther = Root() + "/other";
+  const std::string kHome = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+  const struct {
+    const char* pszName;
+    std::function<void()> fnStep;
+    std::string strRoot;
+    bool fMoves;
+  } kSteps[] = {
+      {"set to the same value", [&] { setenv("ORDAN_PLATFORM_ROOT", Root().c_str(), 1); }, Root(), false},
+      {"the same with a trailing slash", [&] { setenv("ORDAN_PLATFORM_ROOT", (Root() + "/").c_str(), 1); }, Root(),
+       false},
+      {"another root", [&] { setenv("ORDAN_PLATFORM_ROOT", kOther.c_str(), 1); }, kOther, true},
+      {"removed", [] { unsetenv("ORDAN_PLATFORM_ROOT"); }, kHome + "/.local/state/ordan", true},
+      {"a variable before it", [] { setenv("ORDAN_GENERATION_TEST_A", "a", 1); }, kHome + "/.local/state/ordan",
+       false},
+      {"set again after it", [&] { setenv("ORDAN_PLATFORM_ROOT", Root().c_str(), 1); }, Root(), true},
+      {"many variables after it (the array grows)",
+       [] {
+         for (int i = 0; i < 64; ++i) setenv(("ORDAN_GENERATION_TEST_" + std::to_string(i)).c_str(), "x", 1);
+       },
+       Root(), false},
+      {"the variable before it removed (the entries move)", [] { unsetenv("ORDAN_GENERATION_TEST_A"); }, Root(),
+       false},
+      {"those after it removed",
+       [] {
+         for (int i = 0; i < 64; ++i) unsetenv(("ORDAN_GENERATION_TEST_" + std::to_string(i)).c_str());
+       },
+       Root(), false},
+      {"another root again", [&] { setenv("ORDAN_PLATFORM_ROOT", kOther.c_str(), 1); }, kOther, true},
+      {"back through Set", [&] { plat::PlatformRoot::Set(Root()); }, Root(), true},
+  };
+  uint64_t ullBefore = plat::PlatformRoot::Generation();
+  for (const auto& c : kSteps) {
+    SCOPED_TRACE(c.pszName);
+    c.fnStep();
+    const uint64_t kullNow = plat::PlatformRoot::Generation();
+    EXPECT_EQ(kullNow != ullBefore, c.fMoves);
+    EXPECT_EQ(kullNow, plat::PlatformRoot::Generation()) << "asked again";
+    if (!kHome.empty() || c.strRoot.rfind(Root(), 0) == 0) EXPECT_EQ(plat::PlatformRoot::Get(), c.strRoot);
+    EXPECT_EQ(kullNow, plat::PlatformRoot::Generation()) << "Get moves nothing";
+    ullBefore = kullNow;
   }
   plat::PlatformRoot::Set(Root());
 }
