@@ -38,6 +38,17 @@ DataSourceProvider::DataSourceProvider() = default;
 
 DataSourceProvider::~DataSourceProvider() = default;
 
+DataSourceProvider::HeldStateValidity::HeldStateValidity(DataSourceProvider& roProvider)
+    : m_roProvider(roProvider), m_fOutermost(!roProvider.m_fHoldStateValidity) {
+  m_roProvider.m_fHoldStateValidity = true;
+}
+
+DataSourceProvider::HeldStateValidity::~HeldStateValidity() {
+  if (!m_fOutermost) return;
+  m_roProvider.m_fHoldStateValidity = false;
+  Forget();
+}
+
 void DataSourceProvider::InitializeDataCache(HANDLE hPrinter) {
   if (m_apoDataCache) return;
   Printer oPrinter(hPrinter);
@@ -70,6 +81,7 @@ bool DataSourceProvider::ComputeInstallableOptionsState(HANDLE hPrinter, bool fF
 }
 
 void DataSourceProvider::SetBlob(HANDLE hPrinter, LPCWSTR pszValueName, const ByteBuffer& krbufBlob, bool fForce) {
+  m_oHeldStateValidity.reset();
   InitializeDataCache(hPrinter);
   if (!m_apoDataCache) return;
   if (!m_apoDataCache->SetCachedValue(pszValueName, krbufBlob, false)) {
@@ -109,6 +121,7 @@ LONG DataSourceProvider::IsValidBlob(HANDLE hPrinter, LPCWSTR pszValueName, bool
 }
 
 void DataSourceProvider::DeleteBlob(HANDLE hPrinter, LPCWSTR pszValueName) {
+  m_oHeldStateValidity.reset();
   InitializeDataCache(hPrinter);
   if (!m_apoDataCache) return;
   m_apoDataCache->DeleteCache(pszValueName, false);
@@ -141,7 +154,10 @@ void DataSourceProvider::SetDataModelStateCache(HANDLE hPrinter, const ByteBuffe
 }
 
 LONG DataSourceProvider::IsValidDataModelStateCache(HANDLE hPrinter) {
-  return IsValidBlob(hPrinter, kszState, false, false);
+  if (m_oHeldStateValidity && m_oHeldStateValidity->first == hPrinter) return m_oHeldStateValidity->second;
+  const LONG klValid = IsValidBlob(hPrinter, kszState, false, false);
+  if (m_fHoldStateValidity) m_oHeldStateValidity.emplace(hPrinter, klValid);
+  return klValid;
 }
 
 void DataSourceProvider::DeleteDataModelStateCache(HANDLE hPrinter) { DeleteBlob(hPrinter, kszState); }
@@ -150,4 +166,7 @@ void DataSourceProvider::GetDataModelStateCache(HANDLE hPrinter, ByteBuffer& rbu
   GetBlob(hPrinter, kszState, rbufState);
 }
 
-void DataSourceProvider::ReleaseDataCache() { m_apoDataCache.reset(); }
+void DataSourceProvider::ReleaseDataCache() {
+  m_apoDataCache.reset();
+  m_oHeldStateValidity.reset();
+}

@@ -9,6 +9,7 @@
 // throws on missing data. The cache is made once per object: a later change
 // of port or model is seen after ReleaseDataCache.
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -72,6 +73,23 @@ class DataSourceProvider {
   // Makes the cache for the printer's port and current model once.
   void InitializeDataCache(HANDLE hPrinter);
 
+  // While one lives, the state blob's validity is read once per printer and
+  // that answer given again: a model build asks before it picks its sources
+  // and again as it starts the model. Storing or deleting a blob, dropping
+  // the cache or Forget lets the next question read it again.
+  class HeldStateValidity {
+   public:
+    explicit HeldStateValidity(DataSourceProvider& roProvider);
+    ~HeldStateValidity();
+    HeldStateValidity(const HeldStateValidity&) = delete;
+    HeldStateValidity& operator=(const HeldStateValidity&) = delete;
+    void Forget() { m_roProvider.m_oHeldStateValidity.reset(); }
+
+   private:
+    DataSourceProvider& m_roProvider;
+    bool m_fOutermost;
+  };
+
  private:
   // The checksum of the device settings and "XAutoConfig"; false when the
   // device settings cannot be read or are empty.
@@ -82,4 +100,7 @@ class DataSourceProvider {
   void GetBlob(HANDLE hPrinter, LPCWSTR pszValueName, ByteBuffer& rbufBlob);
 
   std::unique_ptr<DataCache> m_apoDataCache;
+  // The held answer, with the printer it is of.
+  bool m_fHoldStateValidity = false;
+  std::optional<std::pair<HANDLE, LONG>> m_oHeldStateValidity;
 };

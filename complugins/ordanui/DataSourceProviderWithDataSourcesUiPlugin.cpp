@@ -153,8 +153,13 @@ void DataSourceProviderWithDataSources::PrepDataSourcesAndInstantiateDataModel(
   // printer's device interface is the one that brings in the product's
   // capabilities and what was learned (with its device silent too), else
   // the job gets a model of none, and that is what would be stored.
-  if (roWorkflow.GetDataModelManager() == nullptr && roWorkflow.IsValidDataModelStateCache(hPrinter) != 1)
+  // The build asks the state's validity again; the device's link may change
+  // what the state is checked against.
+  DataSourceProvider::HeldStateValidity oHeld(roWorkflow);
+  if (roWorkflow.GetDataModelManager() == nullptr && roWorkflow.IsValidDataModelStateCache(hPrinter) != 1) {
     roWorkflow.CreateDeviceDataSource(hPrinter);
+    oHeld.Forget();
+  }
   roWorkflow.LoadSettingsInitializeDataModelAndWriteDevmode(m_apMsFeatureManager.get(), WF_DM_FULLBLOWN_WITH_UI,
                                                             false, false, ExistingModel::KeepsItsOwn);
 }

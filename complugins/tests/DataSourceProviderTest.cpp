@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "ByteBuffer.h"
@@ -120,6 +121,49 @@ TEST_F(DataSourceProviderTest, StoringAgainUnderTheNewConfigurationMakesTheBlobC
   oProvider.SetDataModelStateCache(m_hPrinter, Bytes("state 2"));
   EXPECT_EQ(oProvider.IsValidDataModelStateCache(m_hPrinter), 1);
   EXPECT_EQ(State(oProvider), Bytes("state 2"));
+}
+
+// A held validity is read once: a later change of the device settings is not
+// seen until something lets go of it. The state is stored under "config A",
+// found stale under "config B" and held; each case then writes "config A"
+// back and does one thing.
+TEST_F(DataSourceProviderTest, AHeldStateValidityIsReadOnceUntilLetGo) {
+  using Held = DataSourceProvider::HeldStateValidity;
+  const struct {
+    const char* pszName;
+    std::function<void(HANDLE, DataSourceProvider&, std::optional<Held>&)> fnThen;
+    LONG lState;
+  } kCases[] = {
+      {"nothing", [](HANDLE, DataSourceProvider&, std::optional<Held>&) {}, 0},
+      {"an inner hold ends", [](HANDLE, DataSourceProvider& p, std::optional<Held>&) { Held oInner(p); }, 0},
+      {"forgotten", [](HANDLE, DataSourceProvider&, std::optional<Held>& o) { o->Forget(); }, 1},
+      {"the hold ends", [](HANDLE, DataSourceProvider&, std::optional<Held>& o) { o.reset(); }, 1},
+      {"the cache released", [](HANDLE, DataSourceProvider& p, std::optional<Held>&) { p.ReleaseDataCache(); }, 1},
+      {"the state stored again",
+       [](HANDLE h, DataSourceProvider& p, std::optional<Held>&) { p.SetDataModelStateCache(h, Bytes("state 2")); },
+       1},
+      {"the nuggets stored",
+       [](HANDLE h, DataSourceProvider& p, std::optional<Held>&) { p.SetDataModelInfoNuggetsCache(h, Bytes("n")); },
+       1},
+      {"the state deleted",
+       [](HANDLE h, DataSourceProvider& p, std::optional<Held>&) { p.DeleteDataModelStateCache(h); }, -1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    WriteDeviceSettings("config A");
+    CacheOnlyProvider oProvider;
+    oProvider.SetDataModelStateCache(m_hPrinter, Bytes("state"));
+    WriteDeviceSettings("config B");
+    std::optional<Held> oHeld;
+    oHeld.emplace(oProvider);
+    EXPECT_EQ(oProvider.IsValidDataModelStateCache(m_hPrinter), 0);
+    WriteDeviceSettings("config A");
+    EXPECT_EQ(oProvider.IsValidDataModelStateCache(m_hPrinter), 0) << "held";
+    c.fnThen(m_hPrinter, oProvider, oHeld);
+    EXPECT_EQ(oProvider.IsValidDataModelStateCache(m_hPrinter), c.lState);
+    CacheOnlyProvider oOther;
+    EXPECT_EQ(oOther.IsValidDataModelStateCache(m_hPrinter), c.lState == 0 ? 1 : c.lState) << "not held";
+  }
 }
 
 // A blob the cache does not take (an empty one here) leaves no older blob

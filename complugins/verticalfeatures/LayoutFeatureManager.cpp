@@ -128,6 +128,14 @@ LayoutFeatureManager::LayoutFeatureManager()
 LayoutFeatureManager::~LayoutFeatureManager() = default;
 
 void LayoutFeatureManager::Initialize(HANDLE hPrinter, XDevmode& roXDevmode) {
+  const bool kfBooklet = ReadLayoutSettings(hPrinter, roXDevmode);
+  ProductData oProduct;
+  oProduct.Initialize(hPrinter, CXString(), ProductData::MT_INI_MODEL_ID, CXString());
+  if (oProduct.IsModelRequireDriverCollation() && (!kfBooklet || !IsPostScriptDriver(m_ullPdlType)))
+    m_fAdvancedPrintingNeeded = true;
+}
+
+bool LayoutFeatureManager::ReadLayoutSettings(HANDLE hPrinter, XDevmode& roXDevmode) {
   PrintDriver oDriver;
   m_ullPdlType = oDriver.GetDriverCapability(hPrinter, DRVCAP_PDL_MASK);
   m_ullBaseDriverType = oDriver.GetDriverCapability(hPrinter, DRVCAP_BASE_DRIVER_MASK);
@@ -191,12 +199,8 @@ void LayoutFeatureManager::Initialize(HANDLE hPrinter, XDevmode& roXDevmode) {
     m_fScaling = true;
     m_fAdvancedPrintingNeeded = true;
   }
-
-  ProductData oProduct;
-  oProduct.Initialize(hPrinter, CXString(), ProductData::MT_INI_MODEL_ID, CXString());
-  if (oProduct.IsModelRequireDriverCollation() && (!kfBooklet || !IsPostScriptDriver(m_ullPdlType)))
-    m_fAdvancedPrintingNeeded = true;
   m_fFitToOutputSize = kfFitToOutputSize;
+  return kfBooklet;
 }
 
 void LayoutFeatureManager::InitializeForDataSource(HANDLE hPrinter, bool fForcePostScript,

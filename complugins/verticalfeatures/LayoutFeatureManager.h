@@ -63,6 +63,8 @@ class LayoutFeatureManager : public DataSource {
   // Reads the driver's page-description and base-driver bits and the job's
   // layout settings and decides who imposes N-up and booklets. A DEVMODE
   // without settings is reported ("Ordan Dm is EMPTY") and gives defaults.
+  // Advanced printing is also needed when the model wants the driver to
+  // collate (the printer's product data).
   void Initialize(HANDLE hPrinter, XDevmode& roXDevmode);
   // Prepares the manager to be added to a model; fForcePostScript takes the
   // PostScript constraints without asking the driver.
@@ -255,6 +257,10 @@ class LayoutFeatureManager : public DataSource {
   bool HasPostScriptConstraints() const { return m_fPostScriptConstraints; }
 
  private:
+  // Initialize without the product data: for the page and setup handlers,
+  // which read no advanced-printing decision, so a page start makes no
+  // product look-up. Returns the job's booklet setting.
+  bool ReadLayoutSettings(HANDLE hPrinter, XDevmode& roXDevmode);
   // To the nearest whole number, halves away from zero, held to 32 bits.
   static LONG RoundToLong(double dValue);
   static LONG ToUnit(double dValue, Dimension::UnitsEnum eFrom, Dimension::UnitsEnum eTo);

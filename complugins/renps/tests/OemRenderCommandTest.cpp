@@ -588,7 +588,9 @@ TEST_F(OemRenderUniversalJobTest, LaterPagesOfAJobReadThePrinterNoMoreThanTheFir
   EXPECT_GT(kdwOnePage, 0u);
   // Ten pages more read less than half what the first page read (settings
   // made anew at each of a page's points read some twenty times a page).
-  EXPECT_LT(2 * (kdwElevenPages - kdwOnePage), kdwOnePage)
+  // Signed: a later job may read less than the first (what a process reads
+  // once), and an unsigned difference would wrap.
+  EXPECT_LT(2 * (static_cast<LONG>(kdwElevenPages) - static_cast<LONG>(kdwOnePage)), static_cast<LONG>(kdwOnePage))
       << "one page " << kdwOnePage << " reads, eleven pages " << kdwElevenPages;
   EXPECT_EQ(S_OK, oCore.DisablePdev());
   oCore.Unload();

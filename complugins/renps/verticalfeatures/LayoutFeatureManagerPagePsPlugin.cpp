@@ -263,7 +263,7 @@ HRESULT LayoutFeatureManager::Handle_GetPDEVAdjustment_PDEV_ADJUST_IMAGEABLE_ORI
 }
 
 void LayoutFeatureManager::Handle_STARTPAGE(XOemPdevPs& roPdev, XDevmode& roXDevmode, HANDLE hPrinter) {
-  Initialize(hPrinter, roXDevmode);
+  ReadLayoutSettings(hPrinter, roXDevmode);
   LONG lSmart2Up = 0;
   if (PgOption(roXDevmode, DM::FEAT_KVND_PAGE_LAYOUT) == DM::VAL_2_UP &&
       PgOption(roXDevmode, DM::FEAT_KVND_ADV_SMART_2_UP) == DM::VAL_ADV_SMART_2_UP_ENABLED) {
@@ -298,7 +298,7 @@ void LayoutFeatureManager::Handle_PSINJECT_ENDSETUP(XDevmode& roXDevmode, XOemPd
   if (poPdev == nullptr || pOemHelp == nullptr)
     X_THROW(ExceptionInvalidArgumentNullPointer,
             u"LayoutFeatureManager::Handle_PSINJECT_ENDSETUP():  Invalid argument, NULL pdevobj and/or pOEMHelp.");
-  Initialize(hPrinter, roXDevmode);
+  ReadLayoutSettings(hPrinter, roXDevmode);
   if ((m_ullPdlType & DRVCAP_PDL_POSTSCRIPT) == 0 ||
       m_ePageLayout == static_cast<DM::tagValueEnum>(DM::VAL_1_UP))
     return;
