@@ -24,4 +24,13 @@ inline LRESULT FillingProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+// Registers the class under the name given: its atom, 0 when it failed.
+inline ATOM RegisterFillingClass(const char16_t* pszName) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = &FillingProc;
+  wc.lpszClassName = pszName;
+  return RegisterClassExW(&wc);
+}
+
 }  // namespace uitest

@@ -27,11 +27,7 @@ HWND Child(LPCWSTR pszClass, LPCWSTR pszText, int x, int y, int cx, int cy, HWND
 // place among its siblings in both pictures of a window: over the text
 // made before it, under the text made after it.
 TEST(UiApplicationClassPainting, AWindowOfTheApplicationsClassPaintsBetweenItsSiblings) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = &uitest::FillingProc;
-  wc.lpszClassName = u"TestColourBand";
-  ASSERT_NE(0, RegisterClassExW(&wc));
+  ASSERT_NE(0, uitest::RegisterFillingClass(u"TestColourBand"));
   HWND hParent = CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 0, 0, 220, 140, nullptr, nullptr,
                                  nullptr, nullptr);
   ASSERT_NE(nullptr, hParent);

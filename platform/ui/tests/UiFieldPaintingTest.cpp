@@ -97,11 +97,7 @@ constexpr COLORREF kcrOwn = uitest::kcrApplicationFill;
 // A window with a thin border shows its line round it, whatever it is; a
 // static that is a frame, a rectangle or an etched line shows that shape.
 TEST(UiFieldPaintingTest, ABorderAFrameAndALineShowAsTheirShape) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = &uitest::FillingProc;
-  wc.lpszClassName = u"TestFilledPanel";
-  ASSERT_NE(0, RegisterClassExW(&wc));
+  ASSERT_NE(0, uitest::RegisterFillingClass(u"TestFilledPanel"));
   constexpr COLORREF kcrFace = 0x00F0F0F0;
   struct Case {
     const char16_t* pszClass;
@@ -230,11 +226,7 @@ TEST(UiFieldPaintingTest, EachControlShowsItsOwnTextAndATabControlsControlsShow)
 // control's page, in a group) shows with its frame, as one a level below
 // does; a bordered window of the application's class there too.
 TEST(UiFieldPaintingTest, AControlTwoLevelsDeepShowsWithItsBorder) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = &uitest::FillingProc;
-  wc.lpszClassName = u"TestNestedPanel";
-  ASSERT_NE(0, RegisterClassExW(&wc));
+  ASSERT_NE(0, uitest::RegisterFillingClass(u"TestNestedPanel"));
   struct Case {
     const char16_t* pszOuter;
     DWORD dwOuterStyle;
