@@ -48,12 +48,25 @@ void MemoryPool::AddMemoryToPool(BYTE* pbNewMemory, SIZE_T sizeNewMemory) {
   // beyond its end.
   const SIZE_T cBlocks = sizeNewMemory / m_sizeSizeToReturn;
   if (cBlocks == 0) return;
-  for (SIZE_T i = 0; i + 1 < cBlocks; ++i) {
-    reinterpret_cast<BlockNodeStruct*>(pbNewMemory + i * m_sizeSizeToReturn)->m_pNext =
-        reinterpret_cast<BlockNodeStruct*>(pbNewMemory + (i + 1) * m_sizeSizeToReturn);
+  // The pool is empty when it grows; otherwise its blocks go behind the chunk.
+  m_pBehindFresh = DetachAll();
+  m_pbFresh = pbNewMemory;
+  m_pbFreshEnd = pbNewMemory + cBlocks * m_sizeSizeToReturn;
+}
+
+BlockNodeStruct* MemoryPool::DetachAll() {
+  BlockNodeStruct* pHead = m_pFreeList;
+  BlockNodeStruct** ppTail = &pHead;
+  while (*ppTail != nullptr) ppTail = &(*ppTail)->m_pNext;
+  for (BYTE* pb = m_pbFresh; pb != m_pbFreshEnd; pb += m_sizeSizeToReturn) {
+    BlockNodeStruct* pNode = reinterpret_cast<BlockNodeStruct*>(pb);
+    *ppTail = pNode;
+    ppTail = &pNode->m_pNext;
   }
-  reinterpret_cast<BlockNodeStruct*>(pbNewMemory + (cBlocks - 1) * m_sizeSizeToReturn)->m_pNext = m_pFreeList;
-  m_pFreeList = reinterpret_cast<BlockNodeStruct*>(pbNewMemory);
+  *ppTail = m_pBehindFresh;
+  m_pFreeList = m_pBehindFresh = nullptr;
+  m_pbFresh = m_pbFreshEnd = nullptr;
+  return pHead;
 }
 
 void MemoryPool::TakeOwnerShipOfFreeList(MemoryPool& roPoolToGiveUpFreeList) {
@@ -65,15 +78,22 @@ void MemoryPool::TakeOwnerShipOfFreeList(MemoryPool& roPoolToGiveUpFreeList) {
       static_cast<LONG>(roPoolToGiveUpFreeList.m_sizeSizeToReturn), static_cast<LONG>(m_sizeSizeToReturn));
   // Blocks of another size never join this list: both lists stay as they are.
   if (roPoolToGiveUpFreeList.m_sizeSizeToReturn != m_sizeSizeToReturn) return;
-  if (roPoolToGiveUpFreeList.m_pFreeList == nullptr) return;
-  if (m_pFreeList == nullptr) {
-    m_pFreeList = roPoolToGiveUpFreeList.m_pFreeList;
-  } else {
-    BlockNodeStruct* pLast = m_pFreeList;
-    while (pLast->m_pNext != nullptr) pLast = pLast->m_pNext;
-    pLast->m_pNext = roPoolToGiveUpFreeList.m_pFreeList;
+  MemoryPool& roOther = roPoolToGiveUpFreeList;
+  if (!roOther.ContainsAvailableFreeBlocks()) return;
+  // An empty pool takes the other's state whole: untouched blocks stay so.
+  if (!ContainsAvailableFreeBlocks()) {
+    m_pFreeList = roOther.m_pFreeList;
+    m_pbFresh = roOther.m_pbFresh;
+    m_pbFreshEnd = roOther.m_pbFreshEnd;
+    m_pBehindFresh = roOther.m_pBehindFresh;
+    roOther.m_pFreeList = roOther.m_pBehindFresh = nullptr;
+    roOther.m_pbFresh = roOther.m_pbFreshEnd = nullptr;
+    return;
   }
-  roPoolToGiveUpFreeList.m_pFreeList = nullptr;
+  // Otherwise the other's blocks, as one list, go behind this pool's last.
+  BlockNodeStruct** ppTail = (m_pbFresh != m_pbFreshEnd || m_pBehindFresh != nullptr) ? &m_pBehindFresh : &m_pFreeList;
+  while (*ppTail != nullptr) ppTail = &(*ppTail)->m_pNext;
+  *ppTail = roOther.DetachAll();
 }
 
 ULONGLONG MemoryPool::GetDumpDisplayString(LPWSTR pszBuffer, DWORD dwCapacity, bool fVerbose) const {

@@ -3,6 +3,12 @@
 // memory itself: the pool manager feeds it whole chunks, and it can hand its
 // free list to another pool of the same block size. One thread uses a pool at
 // a time; it takes no lock.
+//
+// A new chunk is not threaded: its blocks are handed out from its untouched
+// end in address order, so that a chunk's pages are written only as far as
+// its blocks are used. The order of the blocks is that of one list: the
+// blocks put back since the chunk came, the chunk's untouched blocks, then
+// the blocks that were free before it.
 #include "PlatformTypes.h"
 
 // A free block's first 8 bytes: the next free block.
@@ -23,7 +29,9 @@ class MemoryPool {
   // is left empty.
   void TakeOwnerShipOfFreeList(MemoryPool& roPoolToGiveUpFreeList);
 
-  bool ContainsAvailableFreeBlocks() const { return m_pFreeList != nullptr; }
+  bool ContainsAvailableFreeBlocks() const {
+    return m_pFreeList != nullptr || m_pbFresh != m_pbFreshEnd || m_pBehindFresh != nullptr;
+  }
   SIZE_T GetSizeToAllocate() const { return m_sizeSizeToReturn * m_sizeNumObjectsPerAllocation; }
   // Same block size and blocks per chunk.
   bool operator==(const MemoryPool& krOther) const {
@@ -38,7 +46,20 @@ class MemoryPool {
   // The pool front's block operations: a pop and a push.
   void* TakeBlock() {
     BlockNodeStruct* pBlock = m_pFreeList;
-    if (pBlock != nullptr) m_pFreeList = pBlock->m_pNext;
+    if (pBlock != nullptr) [[likely]] {
+      m_pFreeList = pBlock->m_pNext;
+      return pBlock;
+    }
+    if (m_pbFresh != m_pbFreshEnd) {
+      BYTE* pb = m_pbFresh;
+      m_pbFresh += m_sizeSizeToReturn;
+      return pb;
+    }
+    pBlock = m_pBehindFresh;
+    if (pBlock != nullptr) {
+      m_pBehindFresh = nullptr;
+      m_pFreeList = pBlock->m_pNext;
+    }
     return pBlock;
   }
   void PutBlock(void* pBlock) {
@@ -56,7 +77,14 @@ class MemoryPool {
   static void CopyPoolName(WCHAR (&rwszField)[64], LPCWSTR pszName);
 
  private:
-  BlockNodeStruct* m_pFreeList;
+  // Empties the pool: its blocks as one list, in the order they would be
+  // taken (untouched blocks are threaded now).
+  BlockNodeStruct* DetachAll();
+
+  BlockNodeStruct* m_pFreeList;  // the blocks put back since the last chunk came
+  BYTE* m_pbFresh = nullptr;     // that chunk's untouched blocks
+  BYTE* m_pbFreshEnd = nullptr;
+  BlockNodeStruct* m_pBehindFresh = nullptr;  // the blocks free before it
   WCHAR m_wszPoolName[64];
   SIZE_T m_sizeSizeOfObject;
   SIZE_T m_sizeSizeToReturn;

@@ -93,6 +93,38 @@ TEST_F(FixedBlockSizeMemoryPoolTest, FirstGrowthIsOneZeroFilledChunkWalkedUpward
       ::testing::ExitedWithCode(0), "");
 }
 
+// A chunk is written only as far as its blocks are taken: the rest stays as
+// the heap gave it (zero). A block put back comes first, then the chunk's
+// untouched blocks go on in address order.
+TEST_F(FixedBlockSizeMemoryPoolTest, AChunkIsWrittenOnlyAsFarAsItsBlocksAreTaken) {
+  SKIP_WITH_PLAIN_POOLS();
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    SIZE_T cbBlock;
+    int cPerChunk;
+    int cTaken;
+  } const kaCases[] = {{16, 4000, 1}, {16, 4000, 2}, {24, 300, 150}, {64, 10, 10}};
+  for (const Case& k : kaCases) {
+    EXPECT_EXIT(
+        {
+          FixedBlockSizeMemoryPool oPool(u"untouched", k.cbBlock, k.cPerChunk, true, false);
+          BYTE* pbFirst = static_cast<BYTE*>(oPool.AllocateFromPool(k.cbBlock));
+          bool fGood = pbFirst != nullptr;
+          for (int i = 1; fGood && i < k.cTaken; ++i)
+            fGood = oPool.AllocateFromPool(k.cbBlock) == pbFirst + k.cbBlock * i;
+          oPool.ReturnToPool(pbFirst, k.cbBlock);
+          const BYTE* kpbEnd = pbFirst + k.cbBlock * k.cPerChunk;
+          for (const BYTE* pb = pbFirst + k.cbBlock * k.cTaken; fGood && pb < kpbEnd; ++pb) fGood = *pb == 0;
+          fGood = fGood && oPool.AllocateFromPool(k.cbBlock) == pbFirst;
+          if (k.cTaken < k.cPerChunk)
+            fGood = fGood && oPool.AllocateFromPool(k.cbBlock) == pbFirst + k.cbBlock * k.cTaken;
+          std::exit(fGood ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << k.cbBlock << "-byte blocks, " << k.cTaken << " taken";
+  }
+}
+
 TEST_F(FixedBlockSizeMemoryPoolTest, SmallGeometriesAreCorrectedAndReportedOnce) {
   {
     FixedBlockSizeMemoryPool oPool(u"tiny", 3, 10, true, false);
