@@ -1,12 +1,8 @@
 // The universal workflow's property sheets: panelkit's UI manager builds the
 // pages from the UI definition and hands them to the core driver's common
 // property-sheet UI.
-#include <dlfcn.h>
-
 #include <exception>
 #include <memory>
-#include <stdexcept>
-#include <string>
 
 #include "CoreDriverPropSheets.h"
 #include "DataModelManager.h"
@@ -28,29 +24,6 @@ constexpr DWORD kDocumentOffTabMask = UIManager::kOffTabTop | UIManager::kOffTab
 constexpr DWORD kDeviceOffTabMask =
     UIManager::kOffTabTop | UIManager::kOffTabBottom | UIManager::kOffTabLeft | UIManager::kOffTabRight;
 
-// panelkit comes with the first manager, not with this module: a print job
-// never maps it. dlopen from here searches as this module's own link did
-// (its folder first) and finds the library the process may already have.
-// It stays loaded: a manager handed out may outlive the workflow.
-NewUIManagerExport NewUIManagerFunction() {
-  struct Maker {
-    NewUIManagerExport pfn = nullptr;
-    std::string strError;  // why there is none, for every later call too
-  };
-  static const Maker kroMaker = [] {
-    Maker o;
-    void* pLibrary = dlopen("libpanelkit.so", RTLD_NOW | RTLD_NODELETE);
-    if (pLibrary != nullptr) o.pfn = reinterpret_cast<NewUIManagerExport>(dlsym(pLibrary, kszNewUIManagerExport));
-    if (o.pfn == nullptr) {
-      const char* kpszError = dlerror();
-      o.strError = std::string("panelkit could not be loaded: ") + (kpszError != nullptr ? kpszError : "no reason given");
-    }
-    return o;
-  }();
-  if (kroMaker.pfn == nullptr) throw std::runtime_error(kroMaker.strError);
-  return kroMaker.pfn;
-}
-
 }  // namespace
 
 void UniversalWorkflow::CreateUIManager(bool fDocumentPropertySheets) {
@@ -61,10 +34,10 @@ void UniversalWorkflow::CreateUIManager(bool fDocumentPropertySheets) {
     m_vspRetiredUIManagers.push_back(m_spUIManager);
   m_spUIManager.reset();
   m_fUIManagerInitialized = false;
-  m_spUIManager.reset(NewUIManagerFunction()(
+  m_spUIManager = std::make_shared<UIManager>(
       *GetProductDataObj(), m_hPrinter, fDocumentPropertySheets ? UIMODE_DOCUMENT_PROPERTIES : UIMODE_PRINTER_PROPERTIES,
       fDocumentPropertySheets ? kDocumentOffTabMask : kDeviceOffTabMask, WORKFLOW_DEFAULT,
-      Application::APP_DEFAULTS_CONTEXT));
+      Application::APP_DEFAULTS_CONTEXT);
 }
 
 void UniversalWorkflow::AddUserInterfaceDataSources(std::vector<DataSource*>& rvpoSources) {
