@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <cstring>
-#include <ctime>
 #include <exception>
 #include <string>
 #include <vector>
@@ -129,21 +128,6 @@ bool SameEntry(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
          a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
          a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-}
-
-// File times move in coarse steps: a change within one of them could leave
-// the same times, so a file changed that recently is not kept.
-bool ChangedJustNow(const struct stat& st) {
-  struct timespec now {};
-  clock_gettime(CLOCK_REALTIME, &now);
-  const struct timespec& kLatest = st.st_ctim.tv_sec > st.st_mtim.tv_sec ||
-                                           (st.st_ctim.tv_sec == st.st_mtim.tv_sec &&
-                                            st.st_ctim.tv_nsec > st.st_mtim.tv_nsec)
-                                       ? st.st_ctim
-                                       : st.st_mtim;
-  const long long llAgeNs =
-      (static_cast<long long>(now.tv_sec) - kLatest.tv_sec) * 1000000000LL + (now.tv_nsec - kLatest.tv_nsec);
-  return llAgeNs < 50000000LL;
 }
 
 }  // namespace
@@ -584,7 +568,8 @@ DWORD UTF8Ini::LoadShared(LPCWSTR pszFileName) {
       return 0;
     }
     spLoad = std::move(spNew);
-    if (kfStated && !ChangedJustNow(spLoad->oStat)) t_batch.spLoad = spLoad;
+    if (kfStated && !plat::FileTimeTooRecent(spLoad->oStat.st_mtim) && !plat::FileTimeTooRecent(spLoad->oStat.st_ctim))
+      t_batch.spLoad = spLoad;
   }
   m_spShared = spLoad;
   m_pView = m_pContent = const_cast<BYTE*>(spLoad->vecContent.data());

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <unordered_set>
@@ -507,6 +508,13 @@ std::string ResolveHostPath(const char16_t* windowsPath, struct stat& rLstat) {
   std::u16string full;
   if (!FullPath(windowsPath, full)) return {};
   return Resolve(full, &rLstat);
+}
+
+bool FileTimeTooRecent(const struct timespec& krTime) {
+  struct timespec now {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const int64_t kAgeNs = (int64_t(now.tv_sec) - krTime.tv_sec) * 1000000000LL + (now.tv_nsec - krTime.tv_nsec);
+  return kAgeNs < 50000000LL;
 }
 
 }  // namespace plat

@@ -82,4 +82,9 @@ PLATCORE_API std::string ResolveHostPath(const char16_t* windowsPath);
 // (st_mode 0 when nothing is there), for callers that would ask at once.
 PLATCORE_API std::string ResolveHostPath(const char16_t* windowsPath, struct stat& rLstat);
 
+// File times move in coarse steps: a change within the last one can leave a
+// file's times as they were. True for a time that recent, which tells
+// nothing of whether the file changed since.
+PLATCORE_API bool FileTimeTooRecent(const struct timespec& krTime);
+
 }  // namespace plat

@@ -356,10 +356,7 @@ class StoreIndex {
       return;
     }
     if (stamped) m_folder.clear();  // check it now, whatever its time says
-    struct timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    const int64_t ageNs = (int64_t(now.tv_sec) - st.st_mtim.tv_sec) * 1000000000LL + (now.tv_nsec - st.st_mtim.tv_nsec);
-    const bool recent = ageNs < 50000000LL;  // file times move in coarse steps
+    const bool recent = FileTimeTooRecent(st.st_mtim);
     if (!recent && folder == m_folder && st.st_mtim.tv_sec == m_mtime.tv_sec && st.st_mtim.tv_nsec == m_mtime.tv_nsec)
       return;
     if (folder != m_filesFolder) ForgetFiles();
@@ -445,11 +442,7 @@ class StoreIndex {
       rStored.fRead = rStored.fParsed = false;
       return rStored;
     }
-    struct timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    const int64_t fileAgeNs =
-        (int64_t(now.tv_sec) - fileStat.st_mtim.tv_sec) * 1000000000LL + (now.tv_nsec - fileStat.st_mtim.tv_nsec);
-    if (rStored.fRead && fileAgeNs >= 50000000LL && rStored.ino == fileStat.st_ino &&
+    if (rStored.fRead && !FileTimeTooRecent(fileStat.st_mtim) && rStored.ino == fileStat.st_ino &&
         rStored.size == fileStat.st_size && rStored.mtime.tv_sec == fileStat.st_mtim.tv_sec &&
         rStored.mtime.tv_nsec == fileStat.st_mtim.tv_nsec)
       return rStored;

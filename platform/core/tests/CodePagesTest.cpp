@@ -58,7 +58,9 @@ TEST(CodePages, Utf8OfWritesEachCharacterAndALoneSurrogateAsTheReplacement) {
   };
   for (const Case& k : kCases) {
     EXPECT_EQ(plat::Utf8Of(k.text), k.utf8);
-    if (k.utf8.find("\xEF\xBF\xBD") == std::string::npos) EXPECT_EQ(ToMulti(CP_UTF8, k.text), k.utf8);
+    if (k.utf8.find("\xEF\xBF\xBD") == std::string::npos) {
+      EXPECT_EQ(ToMulti(CP_UTF8, k.text), k.utf8);
+    }
   }
 }
 
