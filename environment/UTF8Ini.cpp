@@ -112,7 +112,7 @@ LONG ParseDecimal(const WCHAR* psz, size_t cchMax) {
 struct UTF8Ini::SharedLoad {
   CXString csFileName;
   std::string strHostPath;
-  struct stat oStat {};
+  plat::FileStamp oStamp;
   std::vector<BYTE> vecContent;
 };
 
@@ -124,11 +124,6 @@ struct ReadBatchState {
 };
 thread_local ReadBatchState t_batch;
 
-bool SameEntry(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-}
 
 }  // namespace
 
@@ -538,14 +533,16 @@ DWORD UTF8Ini::LoadShared(LPCWSTR pszFileName) {
   std::shared_ptr<const SharedLoad> spLoad = t_batch.spLoad;
   struct stat oNow {};
   if (spLoad == nullptr || spLoad->csFileName.Compare(pszFileName) != 0 ||
-      ::stat(spLoad->strHostPath.c_str(), &oNow) != 0 || !SameEntry(oNow, spLoad->oStat)) {
+      ::stat(spLoad->strHostPath.c_str(), &oNow) != 0 || !(plat::FileStamp(oNow) == spLoad->oStamp)) {
     t_batch.spLoad.reset();
     auto spNew = std::make_shared<SharedLoad>();
     spNew->csFileName = CXString(pszFileName);
     spNew->strHostPath = plat::ResolveHostPath(pszFileName);
     // The entry's state is taken before the read: a change after it shows
     // at the next look.
-    const bool kfStated = !spNew->strHostPath.empty() && ::stat(spNew->strHostPath.c_str(), &spNew->oStat) == 0;
+    struct stat oBefore {};
+    const bool kfStated = !spNew->strHostPath.empty() && ::stat(spNew->strHostPath.c_str(), &oBefore) == 0;
+    spNew->oStamp = plat::FileStamp(oBefore);
     HANDLE hFile = CreateFileW(pszFileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
     LARGE_INTEGER liSize{};
@@ -568,7 +565,7 @@ DWORD UTF8Ini::LoadShared(LPCWSTR pszFileName) {
       return 0;
     }
     spLoad = std::move(spNew);
-    if (kfStated && !plat::FileTimeTooRecent(spLoad->oStat.st_mtim) && !plat::FileTimeTooRecent(spLoad->oStat.st_ctim))
+    if (kfStated && !plat::FileTimeTooRecent(spLoad->oStamp.modified) && !plat::FileTimeTooRecent(spLoad->oStamp.changed))
       t_batch.spLoad = spLoad;
   }
   m_spShared = spLoad;

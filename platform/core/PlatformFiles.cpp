@@ -510,6 +510,9 @@ std::string ResolveHostPath(const char16_t* windowsPath, struct stat& rLstat) {
   return Resolve(full, &rLstat);
 }
 
+FileStamp::FileStamp(const struct stat& krst)
+    : device(krst.st_dev), inode(krst.st_ino), size(krst.st_size), modified(krst.st_mtim), changed(krst.st_ctim) {}
+
 bool FileTimeTooRecent(const struct timespec& krTime) {
   struct timespec now {};
   clock_gettime(CLOCK_REALTIME, &now);

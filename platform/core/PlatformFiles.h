@@ -4,6 +4,9 @@
 // case-insensitive match, as on Windows. Symbolic links show as reparse
 // points (with the directory bit when they lead to a directory); deleting
 // one removes the link, never what it points to.
+#include <sys/types.h>
+#include <time.h>
+
 #include <string>
 
 #include "PlatformTypes.h"
@@ -81,6 +84,23 @@ PLATCORE_API std::string ResolveHostPath(const char16_t* windowsPath);
 // The same, with the lstat of what the path names as found on the way
 // (st_mode 0 when nothing is there), for callers that would ask at once.
 PLATCORE_API std::string ResolveHostPath(const char16_t* windowsPath, struct stat& rLstat);
+
+// What a file was read as, from its lstat or stat: a file changed or
+// replaced since differs in one of these.
+struct PLATCORE_API FileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+  FileStamp() = default;
+  explicit FileStamp(const struct stat& krst);
+  bool operator==(const FileStamp& kro) const {
+    return device == kro.device && inode == kro.inode && size == kro.size &&
+           modified.tv_sec == kro.modified.tv_sec && modified.tv_nsec == kro.modified.tv_nsec &&
+           changed.tv_sec == kro.changed.tv_sec && changed.tv_nsec == kro.changed.tv_nsec;
+  }
+};
 
 // File times move in coarse steps: a change within the last one can leave a
 // file's times as they were. True for a time that recent, which tells

@@ -26,24 +26,12 @@
 
 namespace {
 
-// What a data file was read as: a file changed or replaced since differs in
-// one of these. Settled: its last change was over a second before the read,
-// so that a change after it cannot fall in the same tick of the file
-// system's clock and leave the times as they were.
-struct FileStamp {
+// What a data file was read as. Settled: its last change was over a second
+// before the read, so that a change after it cannot fall in the same tick of
+// the file system's clock and leave the times as they were.
+struct FileStamp : plat::FileStamp {
   bool fSettled = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{};
-  timespec changed{};
-  explicit FileStamp(const struct stat& krst = {})
-      : device(krst.st_dev), inode(krst.st_ino), size(krst.st_size), modified(krst.st_mtim), changed(krst.st_ctim) {}
-  bool operator==(const FileStamp& kro) const {
-    return device == kro.device && inode == kro.inode && size == kro.size &&
-           modified.tv_sec == kro.modified.tv_sec && modified.tv_nsec == kro.modified.tv_nsec &&
-           changed.tv_sec == kro.changed.tv_sec && changed.tv_nsec == kro.changed.tv_nsec;
-  }
+  using plat::FileStamp::FileStamp;
 };
 
 struct ResourceModule {
