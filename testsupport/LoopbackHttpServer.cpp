@@ -1,5 +1,7 @@
 #include "LoopbackHttpServer.h"
 
+#include "FreeLoopbackPort.h"
+
 namespace ordantest {
 
 LoopbackHttpServer::~LoopbackHttpServer() {
@@ -11,13 +13,7 @@ LoopbackHttpServer::LoopbackHttpServer(bool fStart) {
   m_fdListen = socket(AF_INET, SOCK_STREAM, 0);
   const int iOn = 1;
   setsockopt(m_fdListen, SOL_SOCKET, SO_REUSEADDR, &iOn, sizeof iOn);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(m_fdListen, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t cb = sizeof a;
-  getsockname(m_fdListen, reinterpret_cast<sockaddr*>(&a), &cb);
-  m_iPort = ntohs(a.sin_port);
+  m_iPort = BindLoopback(m_fdListen);
   listen(m_fdListen, 16);
   if (fStart) Start();
 }

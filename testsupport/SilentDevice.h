@@ -9,6 +9,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "FreeLoopbackPort.h"
+
 namespace ordantest {
 
 class SilentDevice {
@@ -20,15 +22,9 @@ class SilentDevice {
       m_iUdp = socket(AF_INET, SOCK_DGRAM, 0);
       m_iTcp = socket(AF_INET, SOCK_STREAM, 0);
       if (m_iUdp < 0 || m_iTcp < 0) continue;
-      sockaddr_in oAddress{};
-      oAddress.sin_family = AF_INET;
-      oAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      socklen_t cb = sizeof oAddress;
-      if (bind(m_iUdp, reinterpret_cast<sockaddr*>(&oAddress), cb) != 0 ||
-          getsockname(m_iUdp, reinterpret_cast<sockaddr*>(&oAddress), &cb) != 0)
-        continue;
-      if (bind(m_iTcp, reinterpret_cast<sockaddr*>(&oAddress), cb) != 0 || listen(m_iTcp, 16) != 0) continue;
-      m_iPort = ntohs(oAddress.sin_port);
+      const int kiPort = BindLoopback(m_iUdp);
+      if (kiPort == 0 || BindLoopback(m_iTcp, kiPort) == 0 || listen(m_iTcp, 16) != 0) continue;
+      m_iPort = kiPort;
     }
   }
   ~SilentDevice() { Close(); }
