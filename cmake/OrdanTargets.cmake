@@ -417,7 +417,6 @@ function(ordan_add_test_program name)
   # A test program is the tests' layer, whatever folder defines it.
   set_target_properties(${name} PROPERTIES ORDAN_LAYER tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} ordan_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/testsupport)
   # Test bodies are expanded macros that the optimiser takes long over and
   # that run in milliseconds either way; the libraries keep the build type's.
   target_compile_options(${name} PRIVATE ${ORDAN_TEST_COMPILE_OPTIONS})
