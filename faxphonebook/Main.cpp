@@ -18,21 +18,15 @@
 
 namespace {
 
-std::u16string Wide(const std::string& krstrUtf8) {
-  std::u16string str(krstrUtf8.size() + 1, u'\0');
-  str.resize(size_t(MultiByteToWideChar(CP_UTF8, 0, krstrUtf8.data(), int(krstrUtf8.size()), str.data(), int(str.size()))));
-  return str;
-}
-
 // The platform's path of the book: one named in Windows form as it comes,
 // one named as a path of this machine ("/home/ann/Fax.pb", "Fax.pb") in
 // the Windows form that reaches that file.
 std::u16string BookPath(const std::string& krstrBook) {
   const bool kfWindowsForm = (krstrBook.size() >= 2 && krstrBook[1] == ':') || krstrBook.rfind("\\\\", 0) == 0;
-  if (kfWindowsForm) return Wide(krstrBook);
+  if (kfWindowsForm) return plat::Utf16Of(krstrBook);
   std::error_code oError;
   const std::filesystem::path kHost = std::filesystem::absolute(krstrBook, oError).lexically_normal();
-  return oError ? Wide(krstrBook) : plat::ToWindowsPath(kHost.string());
+  return oError ? plat::Utf16Of(krstrBook) : plat::ToWindowsPath(kHost.string());
 }
 
 // Why the window could not open the book, as a user reads it after the
@@ -97,7 +91,7 @@ int main(int argc, char** argv) {
   }
   if (!strPrinter.empty()) {
     HANDLE hPrinter = nullptr;
-    std::u16string strName = Wide(strPrinter);
+    std::u16string strName = plat::Utf16Of(strPrinter);
     if (!OpenPrinterW(strName.data(), &hPrinter, nullptr))
       return progargs::Failure("faxdesk.exe",
                                "the printer " + progargs::Quoted(strPrinter, '"') + " is not known (printjob --list names the printers)");

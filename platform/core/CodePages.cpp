@@ -524,4 +524,12 @@ std::string Utf8Of(std::u16string_view text) {
   return str;
 }
 
+std::u16string Utf16Of(std::string_view text) {
+  if (text.empty()) return std::u16string();
+  const int kcch = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::u16string str(static_cast<size_t>(kcch > 0 ? kcch : 0), u'\0');
+  if (kcch > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), str.data(), kcch);
+  return str;
+}
+
 }  // namespace plat

@@ -63,5 +63,7 @@ PLATCORE_API void AppendUtf8(char32_t c, std::string& rstr);
 // UTF-16 text as UTF-8: a surrogate pair is one character, a lone surrogate
 // (which has no UTF-8 form) U+FFFD.
 PLATCORE_API std::string Utf8Of(std::u16string_view text);
+// UTF-8 text as UTF-16, as MultiByteToWideChar reads CP_UTF8.
+PLATCORE_API std::u16string Utf16Of(std::string_view text);
 
 }  // namespace plat

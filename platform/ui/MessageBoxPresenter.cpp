@@ -18,7 +18,7 @@ std::mutex gmutexPresenter;
 std::u16string ProgramNamePrefix() {
   std::error_code oError;
   const std::string kstrName = std::filesystem::read_symlink("/proc/self/exe", oError).filename().string();
-  return oError || kstrName.empty() ? std::u16string() : std::u16string(kstrName.begin(), kstrName.end()) + u": ";
+  return oError || kstrName.empty() ? std::u16string() : plat::Utf16Of(kstrName) + u": ";
 }
 
 plat::MessageBoxPresenter& Presenter() {

@@ -50,9 +50,7 @@ std::vector<std::pair<int, std::u16string>> ReadUserWatermarks(const std::u16str
   if (!kfRead || cbRead > kcbMaxWatermarkFile) return v;
   strBytes.resize(cbRead);
   if (strBytes.compare(0, 3, "\xEF\xBB\xBF") == 0) strBytes.erase(0, 3);
-  const int kcch = MultiByteToWideChar(CP_UTF8, 0, strBytes.data(), int(strBytes.size()), nullptr, 0);
-  std::u16string strText(size_t(kcch > 0 ? kcch : 0), u'\0');
-  if (kcch > 0) MultiByteToWideChar(CP_UTF8, 0, strBytes.data(), int(strBytes.size()), strText.data(), kcch);
+  const std::u16string strText = plat::Utf16Of(strBytes);
   int iSection = -1;
   size_t iLine = 0;
   while (iLine < strText.size()) {
