@@ -95,6 +95,11 @@ UIManager::UIManager(ProductData& roProductData, HANDLE hPrinter, UIMode eMode, 
   }
 }
 
+UIManager* NewUIManager(ProductData& roProductData, HANDLE hPrinter, UIMode eMode, DWORD dwOffTabMask,
+                        Workflow eWorkflow, Application::ExplorerContext eExplorerContext) {
+  return new UIManager(roProductData, hPrinter, eMode, dwOffTabMask, eWorkflow, eExplorerContext);
+}
+
 void UIManager::releaseInterface() {
   m_apoTabManager.reset();
   m_apoPopupLauncher.reset();

@@ -39,8 +39,10 @@ class PANELKIT_API UIManager {
 
   // Appends the 25 data sources in integration order: UIDataSource first,
   // UIALHandler last.
-  void addDataSources(std::vector<DataSource*>& rvpoSources) const;
-  void initializeForCPSUI(HANDLE hComPropSheet, UICpsuiCallback pfnCallback, DataModelFeatureServices& roFeatureServices,
+  // Virtual, as releaseInterface: a module that loads panelkit with its
+  // first sheet (NewUIManager) calls them through the manager alone.
+  virtual void addDataSources(std::vector<DataSource*>& rvpoSources) const;
+  virtual void initializeForCPSUI(HANDLE hComPropSheet, UICpsuiCallback pfnCallback, DataModelFeatureServices& roFeatureServices,
                           ProductStringLoader& roStringLoader, HANDLE hActCtx, bool fTvFlag);
   void initialize(HWND hwndSheet, DataModelFeatureServices& roFeatureServices, ProductStringLoader& roStringLoader,
                   HANDLE hActCtx);
@@ -56,7 +58,7 @@ class PANELKIT_API UIManager {
   // The shown interface goes (tabs, off-tabs, pop-ups: the model's
   // observers) while the data sources stay: the owner calls it before the
   // model its sources fed goes, then destroys the manager after the model.
-  void releaseInterface();
+  virtual void releaseInterface();
   virtual void dump() const;
 
   UIMode getMode() const { return m_eMode; }
@@ -90,3 +92,11 @@ class PANELKIT_API UIManager {
   ProductData* m_pProductData;
   HANDLE m_hPrinter;
 };
+
+// A new manager, for a module that loads panelkit by name with its first
+// sheet rather than at its own load: a print job shows no sheet.
+extern "C" PANELKIT_API UIManager* NewUIManager(ProductData& roProductData, HANDLE hPrinter, UIMode eMode,
+                                                DWORD dwOffTabMask, Workflow eWorkflow,
+                                                Application::ExplorerContext eExplorerContext);
+using NewUIManagerExport = decltype(&NewUIManager);
+inline constexpr char kszNewUIManagerExport[] = "NewUIManager";

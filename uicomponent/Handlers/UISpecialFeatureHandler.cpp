@@ -1,10 +1,8 @@
 #include "UISpecialFeatureHandler.h"
 
-#include <atomic>
 #include <exception>
 #include <memory>
 
-#include "AttributeStringConverter.h"
 #include "BooleanFeatureRef.h"
 #include "ByteBuffer.h"
 #include "CabCompressedBuffer.h"
@@ -78,8 +76,6 @@ constexpr int kiSfRowConfigureJobTypes = 7, kiSfRowBlackAndWhite = 10;
 constexpr int kiSfDialogConfigured = 311, kiSfDialogConfirmRemoval = 164;
 constexpr uint32_t kuiSfInvalidCodeText = 1370, kuiSfCaptionText = 4292;
 
-std::atomic<UISpecialFeatureHandler::ConfiguredSettingsReader> g_pfnSfReader{nullptr};
-
 SettingIdentifier SfAt(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
 SettingIdentifier SfAny(int i) { return SettingIdentifier(DM::FEAT_ANY, static_cast<DM::tagFeatureEnum>(i)); }
 SettingIdentifier SfIn(int iContext, int i) {
@@ -99,31 +95,6 @@ bool SfContains(const std::vector<ValueId>& krv, int iValue) {
 CXString SfStoredName() { return CXString(u"CommonConfiguration.xml"); }
 
 }  // namespace
-
-bool UIConfiguredSetting::resolveSetting(SettingIdentifier& roSetting) const {
-  if (fHasSettingIdentifier) {
-    roSetting = oSettingIdentifier;
-    return true;
-  }
-  if (csAttributePath.IsEmpty()) {
-    roSetting = SettingIdentifier(eFeature);
-    return true;
-  }
-  return AttributeStringConverter().CreateFeatureIdWithContextFromAttributeString(csAttributePath, roSetting);
-}
-
-UISpecialFeatureHandler::ConfiguredSettingsReader UISpecialFeatureHandler::setConfiguredSettingsReader(
-    ConfiguredSettingsReader pfnReader) {
-  return g_pfnSfReader.exchange(pfnReader);
-}
-
-bool UISpecialFeatureHandler::readConfiguredSettings(const CXString& krcsModelName, const CXString& krcsPrinterName,
-                                                     int32_t iWorkflow, const CXString& krcsProductUniqueId,
-                                                     HANDLE hPrinter, std::vector<UIConfiguredSetting>& rvSettings) {
-  const ConfiguredSettingsReader kpfnReader = g_pfnSfReader.load();
-  return kpfnReader != nullptr &&
-         kpfnReader(krcsModelName, krcsPrinterName, iWorkflow, krcsProductUniqueId, hPrinter, rvSettings);
-}
 
 UISpecialFeatureHandler::UISpecialFeatureHandler(ProductData& roProductData, HANDLE hPrinter, int32_t iWorkflow)
     : m_hPrinter(hPrinter), m_eWorkflow(iWorkflow), m_pProductData(&roProductData) {}
@@ -487,9 +458,8 @@ void UISpecialFeatureHandler::GetSpecialFeaturesFromXMLPreconfig() {
   const CXString csProduct = oPrinter.GetPrinterProductUniqueIdFromIniFile();
   if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::ALL_MODELS_DRIVER, csProduct) && m_pProductData != nullptr)
     csDriverName = m_pProductData->GetModelName();
-  const ConfiguredSettingsReader kpfnReader = g_pfnSfReader.load();
   std::vector<UIConfiguredSetting> vSettings;
-  if (kpfnReader == nullptr || !kpfnReader(csDriverName, csPrinterName, m_eWorkflow, csProduct, m_hPrinter, vSettings)) return;
+  if (!ConfiguredSettings::read(csDriverName, csPrinterName, m_eWorkflow, csProduct, m_hPrinter, vSettings)) return;
   for (const UIConfiguredSetting& kro : vSettings) {
     if (kro.iKind != 2 && kro.iKind != 3) continue;
     SettingIdentifier oSetting;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CXString.h"
+#include "ConfiguredSettings.h"
 #include "DataModelIds.h"
 #include "DataSource.h"
 #include "IObserver.h"
@@ -24,39 +25,8 @@ class DataModelFeatureServices;
 class ICapabilitiesIntegrator;
 class ValueId;
 
-// One setting that the driver's configuration file configures, as the
-// configuration manager of the plug-ins gives it.
-struct UIConfiguredSetting {
-  int32_t iKind = 1;  // 1 job setting, 2 device or administrative setting, 3 as 2
-  DataModelIds::tagFeatureEnum eFeature = DataModelIds::FEAT_ANY;
-  CXString csAttributePath;          // may be empty
-  bool fHasSettingIdentifier = false;
-  SettingIdentifier oSettingIdentifier;
-  int32_t iValueKind = 0;  // 2 option, 3 integer, 5 string, 6 Boolean, 11 list
-  DataModelIds::tagValueEnum eValue = DataModelIds::VAL_UNSPECIFIED;
-  CXString csStringValue;  // may hold a configured passcode: never logged
-
-  // The setting it names: its identifier, else its attribute path, else its
-  // feature; false when the path names no setting.
-  bool resolveSetting(SettingIdentifier& roSetting) const;
-};
-
 class PANELKIT_API UISpecialFeatureHandler : public DataSource, public IObserver {
  public:
-  // The configuration manager lives with the plug-ins above this library:
-  // the module that hosts the property sheet installs the reader that asks
-  // it (model or driver name, printer name, workflow, product id, printer).
-  // Without one no feature counts as configured.
-  using ConfiguredSettingsReader = bool (*)(const CXString& krcsModelName, const CXString& krcsPrinterName,
-                                            int32_t iWorkflow, const CXString& krcsProductUniqueId, HANDLE hPrinter,
-                                            std::vector<UIConfiguredSetting>& rvSettings);
-  // Answers the reader it replaces.
-  static ConfiguredSettingsReader setConfiguredSettingsReader(ConfiguredSettingsReader pfnReader);
-  // Asks the installed reader; false without one.
-  static bool readConfiguredSettings(const CXString& krcsModelName, const CXString& krcsPrinterName, int32_t iWorkflow,
-                                     const CXString& krcsProductUniqueId, HANDLE hPrinter,
-                                     std::vector<UIConfiguredSetting>& rvSettings);
-
   static constexpr int32_t kiSpecialFeatureCount = 15;
 
   UISpecialFeatureHandler(ProductData& roProductData, HANDLE hPrinter, int32_t iWorkflow);

@@ -1,3 +1,4 @@
+#include "ConfiguredSettings.h"
 #include "UIFnJobAccountingCodesMolecule.h"
 
 #include <vector>
@@ -7,7 +8,6 @@
 #include "OptionFeatureRef.h"
 #include "Printer.h"
 #include "ProductData.h"
-#include "UISpecialFeatureHandler.h"
 #include "ValueId.h"
 #include "DataModelFeatureServices.h"
 #include "StringFeatureRef.h"
@@ -107,8 +107,8 @@ UIFnJobAccountingCodesMolecule::ConfiguredCodes UIFnJobAccountingCodesMolecule::
       UIMolecule::m_pProductData != nullptr)
     csDriverName = UIMolecule::m_pProductData->GetModelName();
   std::vector<UIConfiguredSetting> vSettings;
-  if (!UISpecialFeatureHandler::readConfiguredSettings(csDriverName, csPrinterName, fncodes::kConfigurationMode, kcsProduct,
-                                                       oPrinter.GetPrinterHandle(false), vSettings))
+  if (!ConfiguredSettings::read(csDriverName, csPrinterName, fncodes::kConfigurationMode, kcsProduct,
+                                oPrinter.GetPrinterHandle(false), vSettings))
     return o;
   const std::pair<int32_t, FieldEnum> kaCodes[] = {
       {DataModelIds::FEAT_KVND_JOB_ACCOUNTING_USER_ID, FIELD_USER_ID},

@@ -1,8 +1,12 @@
 // The universal workflow's property sheets: panelkit's UI manager builds the
 // pages from the UI definition and hands them to the core driver's common
 // property-sheet UI.
+#include <dlfcn.h>
+
 #include <exception>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "CoreDriverPropSheets.h"
 #include "DataModelManager.h"
@@ -24,6 +28,22 @@ constexpr DWORD kDocumentOffTabMask = UIManager::kOffTabTop | UIManager::kOffTab
 constexpr DWORD kDeviceOffTabMask =
     UIManager::kOffTabTop | UIManager::kOffTabBottom | UIManager::kOffTabLeft | UIManager::kOffTabRight;
 
+// panelkit comes with the first manager, not with this module: a print job
+// never maps it. dlopen from here searches as this module's own link did
+// (its folder first) and finds the library the process may already have.
+// It stays loaded: a manager handed out may outlive the workflow.
+NewUIManagerExport NewUIManagerFunction() {
+  static const NewUIManagerExport kpfn = []() -> NewUIManagerExport {
+    void* pLibrary = dlopen("libpanelkit.so", RTLD_NOW | RTLD_NODELETE);
+    return pLibrary != nullptr ? reinterpret_cast<NewUIManagerExport>(dlsym(pLibrary, kszNewUIManagerExport)) : nullptr;
+  }();
+  if (kpfn == nullptr) {
+    const char* kpszError = dlerror();
+    throw std::runtime_error(std::string("panelkit could not be loaded: ") + (kpszError != nullptr ? kpszError : "?"));
+  }
+  return kpfn;
+}
+
 }  // namespace
 
 void UniversalWorkflow::CreateUIManager(bool fDocumentPropertySheets) {
@@ -34,10 +54,10 @@ void UniversalWorkflow::CreateUIManager(bool fDocumentPropertySheets) {
     m_vspRetiredUIManagers.push_back(m_spUIManager);
   m_spUIManager.reset();
   m_fUIManagerInitialized = false;
-  m_spUIManager = std::make_shared<UIManager>(
+  m_spUIManager.reset(NewUIManagerFunction()(
       *GetProductDataObj(), m_hPrinter, fDocumentPropertySheets ? UIMODE_DOCUMENT_PROPERTIES : UIMODE_PRINTER_PROPERTIES,
       fDocumentPropertySheets ? kDocumentOffTabMask : kDeviceOffTabMask, WORKFLOW_DEFAULT,
-      Application::APP_DEFAULTS_CONTEXT);
+      Application::APP_DEFAULTS_CONTEXT));
 }
 
 void UniversalWorkflow::AddUserInterfaceDataSources(std::vector<DataSource*>& rvpoSources) {

@@ -1,11 +1,11 @@
 // The property sheet's special features and accounting codes ask the
 // administrator's configuration which of them it fixes; the configuration manager lives in
-// the plug-in code this module carries, so the module hands panelkit the
-// reader while it is loaded.
+// the plug-in code this module carries, so the module installs the reader
+// while it is loaded (in hubmodel: installing it loads no panelkit).
 #include <vector>
 
 #include "CommonFeatureConfigMgr.h"
-#include "UISpecialFeatureHandler.h"
+#include "ConfiguredSettings.h"
 
 namespace {
 
@@ -33,10 +33,10 @@ bool ReadConfiguredSettingsForSpecialFeatures(const CXString& krcsModelName, con
 
 // Installed at load, withdrawn at unload (only when still this module's).
 struct SpecialFeatureReaderInstaller {
-  SpecialFeatureReaderInstaller() { UISpecialFeatureHandler::setConfiguredSettingsReader(&ReadConfiguredSettingsForSpecialFeatures); }
+  SpecialFeatureReaderInstaller() { ConfiguredSettings::setReader(&ReadConfiguredSettingsForSpecialFeatures); }
   ~SpecialFeatureReaderInstaller() {
-    const UISpecialFeatureHandler::ConfiguredSettingsReader kpfn = UISpecialFeatureHandler::setConfiguredSettingsReader(nullptr);
-    if (kpfn != &ReadConfiguredSettingsForSpecialFeatures) UISpecialFeatureHandler::setConfiguredSettingsReader(kpfn);
+    const ConfiguredSettings::Reader kpfn = ConfiguredSettings::setReader(nullptr);
+    if (kpfn != &ReadConfiguredSettingsForSpecialFeatures) ConfiguredSettings::setReader(kpfn);
   }
 };
 const SpecialFeatureReaderInstaller g_oSpecialFeatureReaderInstaller;

@@ -9,11 +9,11 @@
 
 #include "AdministratorConfiguration.h"
 #include "CXString.h"
+#include "ConfiguredSettings.h"
 #include "FeatureId.h"
 #include "NarrowText.h"
 #include "Spooler.h"
 #include "TestPrinter.h"
-#include "UISpecialFeatureHandler.h"
 #include "WorkflowTestSupport.h"
 
 namespace {
@@ -48,9 +48,9 @@ class UniversalWorkflowSpecialFeaturesTest : public WorkflowBindingTest {
         << pszValue << "\" Behavior=\"Default\"/></Model></Feature></ConfigurationPolicy>";
   }
   // The reader installed now (left in place).
-  static UISpecialFeatureHandler::ConfiguredSettingsReader Installed() {
-    const UISpecialFeatureHandler::ConfiguredSettingsReader kpfn = UISpecialFeatureHandler::setConfiguredSettingsReader(nullptr);
-    UISpecialFeatureHandler::setConfiguredSettingsReader(kpfn);
+  static ConfiguredSettings::Reader Installed() {
+    const ConfiguredSettings::Reader kpfn = ConfiguredSettings::setReader(nullptr);
+    ConfiguredSettings::setReader(kpfn);
     return kpfn;
   }
 
@@ -63,7 +63,7 @@ TEST_F(UniversalWorkflowSpecialFeaturesTest, TheLoadedModuleReadsTheConfiguredFe
   ASSERT_EQ(Installed(), nullptr) << "no reader before the module is loaded";
   HMODULE hModule = LoadLibraryExW(u"C:\\flow\\flowplug.dll", nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   ASSERT_NE(hModule, nullptr) << GetLastError();
-  const UISpecialFeatureHandler::ConfiguredSettingsReader kpfn = Installed();
+  const ConfiguredSettings::Reader kpfn = Installed();
   ASSERT_NE(kpfn, nullptr);
 
   struct Case {

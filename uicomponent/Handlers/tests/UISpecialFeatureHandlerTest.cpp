@@ -283,7 +283,7 @@ bool SfConfiguredDelayRemoval(const CXString&, const CXString&, int32_t, const C
 }  // namespace
 
 TEST(UISpecialFeatureHandler, AFeatureTheConfigurationFixesIsNeitherAddedNorRemoved) {
-  const auto kpfnOld = UISpecialFeatureHandler::setConfiguredSettingsReader(&SfConfiguredDelayRemoval);
+  const auto kpfnOld = ConfiguredSettings::setReader(&SfConfiguredDelayRemoval);
   {
     SfRig o;
     o.m_oHandler.GetSpecialFeaturesFromXMLPreconfig();
@@ -306,7 +306,7 @@ TEST(UISpecialFeatureHandler, AFeatureTheConfigurationFixesIsNeitherAddedNorRemo
     EXPECT_TRUE(o.Flag(u"kvnd-device-remove-delay-print"));
     EXPECT_TRUE(oBoxes.m_v.empty());
   }
-  UISpecialFeatureHandler::setConfiguredSettingsReader(kpfnOld);
+  ConfiguredSettings::setReader(kpfnOld);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "../../MoleculesGeneric/tests/EntryMoleculeHost.h"
 #include "BooleanFeatureRef.h"
+#include "ConfiguredSettings.h"
 #include "RecordedReports.h"
 #include "StringFeatureRef.h"
 #include "UIEditControl.h"
@@ -16,7 +17,6 @@
 #include "UIJobAccountingCodesMolecule.h"
 #include "UIPellorJobAccountingCodesMolecule.h"
 #include "UIZidJobAccountingCodesMolecule.h"
-#include "UISpecialFeatureHandler.h"
 #include "FeatureIdList.h"
 #include "TestPrinter.h"
 #include "Identity.h"
@@ -254,7 +254,7 @@ UIConfiguredSetting System(int32_t iValue) {
 
 TEST(UIJobAccountingCodesMoleculeTest, TheConfiguredSystemAndCodesOfThePrinterLockTheirCodes) {
   using Fn = UIFnJobAccountingCodesMolecule;
-  const auto kpfnOld = UISpecialFeatureHandler::setConfiguredSettingsReader(&ConfiguredReader);
+  const auto kpfnOld = ConfiguredSettings::setReader(&ConfiguredReader);
   struct Case {
     const char* pszName;
     int32_t iCurrent;  // the device's current system
@@ -330,7 +330,7 @@ TEST(UIJobAccountingCodesMoleculeTest, TheConfiguredSystemAndCodesOfThePrinterLo
     p->deactivate();
     ClosePrinter(khPrinter);
   }
-  UISpecialFeatureHandler::setConfiguredSettingsReader(kpfnOld);
+  ConfiguredSettings::setReader(kpfnOld);
   // Only the codes each configured type locks, for the life of the process.
   EXPECT_TRUE(Fn::isEnforced(7628, Fn::FIELD_USER_ID));
   EXPECT_TRUE(Fn::isEnforced(7628, Fn::FIELD_ACCOUNT_ID));
