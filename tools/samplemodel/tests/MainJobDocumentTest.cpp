@@ -554,6 +554,26 @@ TEST_F(MainJobDocumentTest, EveryListedPrinterPrintsThroughItsPlugin) {
   }
 }
 
+// A job shows no user interface: the dynamic loader's own record of the run
+// names the workflow module and no panelkit.
+TEST_F(MainJobDocumentTest, AJobLoadsTheWorkflowModuleAndNoUserInterfaceLibrary) {
+  const fs::path kScratch = Folder() / "loader-record";
+  fs::create_directories(kScratch);
+  setenv("LD_DEBUG", "files", 1);
+  setenv("LD_DEBUG_OUTPUT", (kScratch / "ld").c_str(), 1);
+  const Outcome koRun = RunPrintJob({"--output", (kScratch / "job.prn").string(), kszPrinter,
+                                     ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
+                                    kScratch);
+  unsetenv("LD_DEBUG");
+  unsetenv("LD_DEBUG_OUTPUT");
+  ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+  std::string strRecord;
+  for (const fs::directory_entry& kro : fs::directory_iterator(kScratch))
+    if (kro.path().filename().string().rfind("ld.", 0) == 0) strRecord += ReadAll(kro.path());
+  EXPECT_NE(strRecord.find("flowplug.dll"), std::string::npos) << "no record of the workflow module";
+  EXPECT_EQ(strRecord.find("libpanelkit"), std::string::npos);
+}
+
 // Every file argument is checked, and named in the message, before a job
 // starts; a folder is never read as a file. A DEVMODE saved with no setting
 // is the printer's, which a later run takes back.
