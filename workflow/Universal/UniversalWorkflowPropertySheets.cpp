@@ -33,15 +33,22 @@ constexpr DWORD kDeviceOffTabMask =
 // (its folder first) and finds the library the process may already have.
 // It stays loaded: a manager handed out may outlive the workflow.
 NewUIManagerExport NewUIManagerFunction() {
-  static const NewUIManagerExport kpfn = []() -> NewUIManagerExport {
+  struct Maker {
+    NewUIManagerExport pfn = nullptr;
+    std::string strError;  // why there is none, for every later call too
+  };
+  static const Maker kroMaker = [] {
+    Maker o;
     void* pLibrary = dlopen("libpanelkit.so", RTLD_NOW | RTLD_NODELETE);
-    return pLibrary != nullptr ? reinterpret_cast<NewUIManagerExport>(dlsym(pLibrary, kszNewUIManagerExport)) : nullptr;
+    if (pLibrary != nullptr) o.pfn = reinterpret_cast<NewUIManagerExport>(dlsym(pLibrary, kszNewUIManagerExport));
+    if (o.pfn == nullptr) {
+      const char* kpszError = dlerror();
+      o.strError = std::string("panelkit could not be loaded: ") + (kpszError != nullptr ? kpszError : "no reason given");
+    }
+    return o;
   }();
-  if (kpfn == nullptr) {
-    const char* kpszError = dlerror();
-    throw std::runtime_error(std::string("panelkit could not be loaded: ") + (kpszError != nullptr ? kpszError : "?"));
-  }
-  return kpfn;
+  if (kroMaker.pfn == nullptr) throw std::runtime_error(kroMaker.strError);
+  return kroMaker.pfn;
 }
 
 }  // namespace
