@@ -1,5 +1,6 @@
 #include "ProgramArgs.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -124,13 +125,39 @@ bool MakeOutputFolder(const std::string& krstrPath, std::string& rstrWhy) {
   return false;
 }
 
+namespace {
+
+// The part is a file of its own, made new: a name already there (another
+// writer's part, or a link laid beside the file) is never written through
+// nor removed.
+std::FILE* OpenNewPart(const std::string& krstrPath, std::string& rstrPart) {
+  for (int i = 0; i < 100; ++i) {
+    rstrPart = krstrPath + ".part-" + std::to_string(getpid()) + "-" + std::to_string(i);
+    const int fd = open(rstrPart.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      std::FILE* pFile = fdopen(fd, "wb");
+      if (pFile == nullptr) {
+        const int iError = errno;
+        close(fd);
+        std::remove(rstrPart.c_str());
+        errno = iError;
+      }
+      return pFile;
+    }
+    if (errno != EEXIST) return nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 bool WriteWholeFile(const std::string& krstrPath, const std::string& krstrBytes, std::string& rstrWhy) {
   std::error_code ec;
   // A device, a pipe or a link is written through, not replaced.
   const std::filesystem::file_status koStatus = std::filesystem::symlink_status(krstrPath, ec);
   bool kfStraight = std::filesystem::exists(koStatus) && !std::filesystem::is_regular_file(koStatus);
-  std::string strTarget = kfStraight ? krstrPath : krstrPath + ".part";
-  std::FILE* pFile = std::fopen(strTarget.c_str(), "wb");
+  std::string strTarget = krstrPath;
+  std::FILE* pFile = kfStraight ? std::fopen(strTarget.c_str(), "wb") : OpenNewPart(krstrPath, strTarget);
   // A writable file in a folder the user may not add to is written in its place.
   if (pFile == nullptr && errno == EACCES && !kfStraight && access(krstrPath.c_str(), W_OK) == 0) {
     kfStraight = true;

@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -228,6 +229,34 @@ TEST(ProgramArgsUnitTest, ALongTextIsQuotedByItsStartAndLength) {
   for (const Case& k : kaCases) EXPECT_EQ(progargs::Quoted(k.strText, '"'), k.strQuoted) << k.strText.size();
 }
 
+// The part that a file is written to first is a new file of its own: a link
+// or a file already bearing a part's name beside it is neither written
+// through nor removed, and no part stays behind.
+TEST(ProgramArgsUnitTest, AFileIsWrittenThroughAPartOfItsOwn) {
+  std::string strTemplate = (fs::temp_directory_path() / "progargs-part-XXXXXX").string();
+  ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
+  const std::string kstrFile = strTemplate + "/saved.bin";
+  const std::string kstrElsewhere = strTemplate + "/elsewhere";
+  std::ofstream(kstrElsewhere) << "kept";
+  std::vector<std::string> vLaid = {kstrFile + ".part"};
+  for (int i = 0; i < 3; ++i) vLaid.push_back(kstrFile + ".part-" + std::to_string(getpid()) + "-" + std::to_string(i));
+  for (const std::string& krstr : vLaid) fs::create_symlink(kstrElsewhere, krstr);
+  std::string strWhy;
+  EXPECT_TRUE(progargs::WriteWholeFile(kstrFile, "new", strWhy)) << strWhy;
+  const auto kText = [](const std::string& krstr) {
+    std::ifstream in(krstr);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(kText(kstrFile), "new");
+  EXPECT_EQ(kText(kstrElsewhere), "kept");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(kstrFile)));
+  EXPECT_EQ(std::distance(fs::directory_iterator(strTemplate), fs::directory_iterator()),
+            static_cast<std::ptrdiff_t>(vLaid.size() + 2));
+  for (const std::string& krstr : vLaid) EXPECT_TRUE(fs::is_symlink(krstr)) << krstr;
+  std::error_code ec;
+  fs::remove_all(strTemplate, ec);
+}
+
 // A file that cannot be written whole (the disk fills: here the file size
 // limit) keeps what it held, leaves no part behind, and the reason is said.
 TEST(ProgramArgsUnitTest, AFileThatCannotBeWrittenWholeKeepsWhatItHeld) {
@@ -257,6 +286,7 @@ TEST(ProgramArgsUnitTest, AFileThatCannotBeWrittenWholeKeepsWhatItHeld) {
   std::ifstream in(kstrFile);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
   EXPECT_FALSE(fs::exists(kstrFile + ".part"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(strTemplate), fs::directory_iterator()), 1);
   // A device is written through, never replaced by a file.
   EXPECT_FALSE(progargs::WriteWholeFile("/dev/full", "x", strWhy));
   EXPECT_EQ(strWhy, "/dev/full: cannot be written (No space left on device)");
