@@ -1,6 +1,8 @@
 #include "ResourceTable.h"
 
+#include <algorithm>
 #include <iterator>
+#include <mutex>
 #include <string_view>
 #include <utility>
 
@@ -9,43 +11,49 @@ namespace {
 
 constexpr std::string_view kSignature = "ORDAN-RESOURCES\t1";
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-// Written into room for as many units as there are bytes (no sequence gives
-// more): a text library's thousand lines are read at each program's start.
+// One code point of strict UTF-8 at `i` (no overlong forms, no surrogates,
+// nothing above U+10FFFF), `i` moved past it; false for a fault.
+bool NextCodePoint(std::string_view in, size_t& i, uint32_t& cp) {
+  const uint8_t b0 = static_cast<uint8_t>(in[i]);
+  size_t n = 0;
+  if (b0 < 0x80) {
+    cp = b0;
+    ++i;
+    return true;
+  } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+    cp = b0 & 0x1F;
+    n = 2;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    cp = b0 & 0x0F;
+    n = 3;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    cp = b0 & 0x07;
+    n = 4;
+  } else {
+    return false;
+  }
+  if (in.size() - i < n) return false;
+  for (size_t k = 1; k < n; ++k) {
+    const uint8_t b = static_cast<uint8_t>(in[i + k]);
+    if ((b & 0xC0) != 0x80) return false;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    return false;
+  }
+  i += n;
+  return true;
+}
+
+// Strict UTF-8 into UTF-16, written into room for as many units as there
+// are bytes (no sequence gives more).
 bool DecodeUtf8(std::string_view in, std::u16string& out) {
   out.resize(in.size());
   size_t cOut = 0;
   size_t i = 0;
   while (i < in.size()) {
-    const uint8_t b0 = static_cast<uint8_t>(in[i]);
     uint32_t cp = 0;
-    size_t n = 0;
-    if (b0 < 0x80) {
-      out[cOut++] = static_cast<char16_t>(b0);
-      ++i;
-      continue;
-    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
-      cp = b0 & 0x1F;
-      n = 2;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      cp = b0 & 0x0F;
-      n = 3;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      cp = b0 & 0x07;
-      n = 4;
-    } else {
-      return false;
-    }
-    if (in.size() - i < n) return false;
-    for (size_t k = 1; k < n; ++k) {
-      const uint8_t b = static_cast<uint8_t>(in[i + k]);
-      if ((b & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF)) {
-      return false;
-    }
+    if (!NextCodePoint(in, i, cp)) return false;
     if (cp >= 0x10000) {
       cp -= 0x10000;
       out[cOut++] = static_cast<char16_t>(0xD800 + (cp >> 10));
@@ -53,7 +61,6 @@ bool DecodeUtf8(std::string_view in, std::u16string& out) {
     } else {
       out[cOut++] = static_cast<char16_t>(cp);
     }
-    i += n;
   }
   out.resize(cOut);
   return true;
@@ -71,37 +78,64 @@ bool ParseId(std::string_view s, uint32_t& id) {
   return true;
 }
 
-bool Unescape(const std::u16string& raw, std::u16string& out) {
-  // An escape only shortens the text.
-  out.resize(raw.size());
-  size_t cOut = 0;
-  for (size_t i = 0; i < raw.size(); ++i) {
-    char16_t c = raw[i];
-    if (c < 0x20 || c == 0x7F) return false;
-    if (c != u'\\') {
-      out[cOut++] = c;
+enum class TextFault { kNone, kUtf8, kText };
+
+// A string row's text: strict UTF-8 in which "\\\\", "\\t", "\\n" and "\\r"
+// stand for their characters, each UTF-16 unit of the text handed to `put`.
+// A fault of the encoding anywhere in it comes before a fault of the text.
+template <class Put>
+TextFault ReadText(std::string_view in, Put&& put) {
+  bool fBadText = false;
+  bool fEscape = false;  // the unit before was a backslash that opens an escape
+  size_t cUnits = 0;
+  size_t i = 0;
+  while (i < in.size()) {
+    // Most of a text is printable ASCII, which stands for itself.
+    const uint8_t b = static_cast<uint8_t>(in[i]);
+    if (b >= 0x20 && b < 0x7F && b != '\\' && !fEscape) {
+      if (!fBadText) put(static_cast<char16_t>(b));
+      ++cUnits;
+      ++i;
       continue;
     }
-    if (++i == raw.size()) return false;
-    switch (raw[i]) {
-      case u'\\':
-        out[cOut++] = u'\\';
-        break;
-      case u't':
-        out[cOut++] = u'\t';
-        break;
-      case u'n':
-        out[cOut++] = u'\n';
-        break;
-      case u'r':
-        out[cOut++] = u'\r';
-        break;
-      default:
-        return false;
+    uint32_t cp = 0;
+    if (!NextCodePoint(in, i, cp)) return TextFault::kUtf8;
+    if (fEscape) {
+      fEscape = false;
+      switch (cp) {
+        case '\\':
+          break;
+        case 't':
+          cp = '\t';
+          break;
+        case 'n':
+          cp = '\n';
+          break;
+        case 'r':
+          cp = '\r';
+          break;
+        default:
+          fBadText = true;
+      }
+    } else if (cp < 0x20 || cp == 0x7F) {
+      fBadText = true;
+    } else if (cp == '\\') {
+      fEscape = true;
+      continue;
+    }
+    if (fBadText) continue;  // only a fault of the encoding may still come
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      put(static_cast<char16_t>(0xD800 + (cp >> 10)));
+      put(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+      cUnits += 2;
+    } else {
+      put(static_cast<char16_t>(cp));
+      ++cUnits;
     }
   }
-  out.resize(cOut);
-  return out.size() <= ResourceTable::kMaxTextUnits;
+  if (fEscape || cUnits > ResourceTable::kMaxTextUnits) fBadText = true;
+  return fBadText ? TextFault::kText : TextFault::kNone;
 }
 
 int Base64Value(char c) {
@@ -193,11 +227,35 @@ std::u16string ResourceTable::NormalizeName(const std::u16string& name) {
 }
 
 bool ResourceTable::Parse(const uint8_t* data, size_t size, std::string* error) {
-  m_strings.clear();
+  m_text.clear();
+  m_rows.clear();
+  m_decoded.clear();
   m_resources.clear();
-  std::map<uint32_t, std::u16string> strings;
+  std::vector<Row> rows;
   std::map<std::pair<std::u16string, std::u16string>, std::vector<uint8_t>> resources;
+  bool fRowsById = true;
+  // Sorts the rows by id (a file mostly has them so); the line of the first
+  // duplicate id, 0 for none.
+  auto sortRows = [&rows, &fRowsById]() -> size_t {
+    if (fRowsById) return 0;
+    fRowsById = true;
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.id < b.id; });
+    size_t lineDuplicate = 0;
+    for (size_t k = 1; k < rows.size(); ++k) {
+      if (rows[k].id == rows[k - 1].id && (lineDuplicate == 0 || rows[k].line < lineDuplicate)) {
+        lineDuplicate = rows[k].line;
+      }
+    }
+    return lineDuplicate;
+  };
+  // A duplicate id is found once the rows are sorted: it is reported when
+  // its line comes before any other fault, as a reader that stops at the
+  // first faulty line reports it.
   auto fail = [&](size_t line, const char* reason) {
+    if (const size_t lineDuplicate = sortRows(); lineDuplicate != 0) {
+      line = lineDuplicate;
+      reason = "duplicate string id";
+    }
     if (error) *error = "line " + std::to_string(line) + ": " + reason;
     return false;
   };
@@ -209,7 +267,6 @@ bool ResourceTable::Parse(const uint8_t* data, size_t size, std::string* error) 
   size_t lineNo = 0;
   size_t pos = 0;
   bool sawSignature = false;
-  std::u16string wide, unescaped;
   while (pos < text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
@@ -228,9 +285,17 @@ bool ResourceTable::Parse(const uint8_t* data, size_t size, std::string* error) 
       if (fields.size() != 3) return fail(lineNo, "a string row has three fields");
       uint32_t id = 0;
       if (!ParseId(fields[1], id)) return fail(lineNo, "bad string id");
-      if (!DecodeUtf8(fields[2], wide)) return fail(lineNo, "bad UTF-8");
-      if (!Unescape(wide, unescaped)) return fail(lineNo, "bad text");
-      if (!strings.emplace(id, std::move(unescaped)).second) return fail(lineNo, "duplicate string id");
+      switch (ReadText(fields[2], [](char16_t) {})) {
+        case TextFault::kUtf8:
+          return fail(lineNo, "bad UTF-8");
+        case TextFault::kText:
+          return fail(lineNo, "bad text");
+        case TextFault::kNone:
+          break;
+      }
+      if (!rows.empty() && id <= rows.back().id) fRowsById = false;
+      rows.push_back(Row{id, static_cast<uint32_t>(lineNo), static_cast<uint32_t>(fields[2].data() - text.data()),
+                         static_cast<uint32_t>(fields[2].size())});
     } else if (fields[0] == "R") {
       if (fields.size() != 4) return fail(lineNo, "a resource row has four fields");
       std::u16string type, name;
@@ -248,14 +313,37 @@ bool ResourceTable::Parse(const uint8_t* data, size_t size, std::string* error) 
     }
   }
   if (!sawSignature) return fail(0, "missing signature");
-  m_strings.swap(strings);
+  if (const size_t lineDuplicate = sortRows(); lineDuplicate != 0) return fail(lineDuplicate, "duplicate string id");
+  m_text.assign(text);
+  m_rows.swap(rows);
+  m_decoded.resize(m_rows.size());
   m_resources.swap(resources);
   return true;
 }
 
 const std::u16string* ResourceTable::FindString(uint32_t id) const {
-  auto it = m_strings.find(id);
-  return it == m_strings.end() ? nullptr : &it->second;
+  const auto it =
+      std::lower_bound(m_rows.begin(), m_rows.end(), id, [](const Row& row, uint32_t key) { return row.id < key; });
+  if (it == m_rows.end() || it->id != id) return nullptr;
+  // One lock for every table: a text is decoded once, by one thread.
+  static std::mutex s_decodeLock;
+  std::lock_guard<std::mutex> guard(s_decodeLock);
+  std::unique_ptr<std::u16string>& decoded = m_decoded[static_cast<size_t>(it - m_rows.begin())];
+  if (decoded == nullptr) {
+    auto text = std::make_unique<std::u16string>();
+    const std::string_view raw = std::string_view(m_text).substr(it->offset, it->size);
+    text->reserve(raw.size());
+    // Parse checked the text: it reads.
+    ReadText(raw, [&text](char16_t c) { text->push_back(c); });
+    decoded = std::move(text);
+  }
+  return decoded.get();
+}
+
+std::map<uint32_t, std::u16string> ResourceTable::Strings() const {
+  std::map<uint32_t, std::u16string> strings;
+  for (const Row& row : m_rows) strings.emplace_hint(strings.end(), row.id, *FindString(row.id));
+  return strings;
 }
 
 const std::vector<uint8_t>* ResourceTable::FindResource(const std::u16string& type,
