@@ -91,12 +91,17 @@ TextFault ReadText(std::string_view in, Put&& put) {
   size_t i = 0;
   while (i < in.size()) {
     // Most of a text is printable ASCII, which stands for itself.
-    const uint8_t b = static_cast<uint8_t>(in[i]);
-    if (b >= 0x20 && b < 0x7F && b != '\\' && !fEscape) {
-      if (!fBadText) put(static_cast<char16_t>(b));
-      ++cUnits;
-      ++i;
-      continue;
+    if (!fEscape) {
+      const char* const pStart = in.data() + i;
+      const char* const pEnd = in.data() + in.size();
+      const char* p = pStart;
+      while (p != pEnd && static_cast<uint8_t>(*p - 0x20) < 0x5F && *p != '\\') ++p;
+      if (!fBadText) {
+        for (const char* q = pStart; q != p; ++q) put(static_cast<char16_t>(*q));
+      }
+      cUnits += static_cast<size_t>(p - pStart);
+      i += static_cast<size_t>(p - pStart);
+      if (p == pEnd) break;
     }
     uint32_t cp = 0;
     if (!NextCodePoint(in, i, cp)) return TextFault::kUtf8;
