@@ -234,33 +234,13 @@ std::u16string ResourceTable::NormalizeName(const std::u16string& name) {
 bool ResourceTable::Parse(const uint8_t* data, size_t size, std::string* error) {
   m_text.clear();
   m_rows.clear();
+  m_slots.clear();
   m_decoded.clear();
   m_resources.clear();
   std::vector<Row> rows;
   std::map<std::pair<std::u16string, std::u16string>, std::vector<uint8_t>> resources;
-  bool fRowsById = true;
-  // Sorts the rows by id (a file mostly has them so); the line of the first
-  // duplicate id, 0 for none.
-  auto sortRows = [&rows, &fRowsById]() -> size_t {
-    if (fRowsById) return 0;
-    fRowsById = true;
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.id < b.id; });
-    size_t lineDuplicate = 0;
-    for (size_t k = 1; k < rows.size(); ++k) {
-      if (rows[k].id == rows[k - 1].id && (lineDuplicate == 0 || rows[k].line < lineDuplicate)) {
-        lineDuplicate = rows[k].line;
-      }
-    }
-    return lineDuplicate;
-  };
-  // A duplicate id is found once the rows are sorted: it is reported when
-  // its line comes before any other fault, as a reader that stops at the
-  // first faulty line reports it.
+  std::vector<uint32_t> slots;
   auto fail = [&](size_t line, const char* reason) {
-    if (const size_t lineDuplicate = sortRows(); lineDuplicate != 0) {
-      line = lineDuplicate;
-      reason = "duplicate string id";
-    }
     if (error) *error = "line " + std::to_string(line) + ": " + reason;
     return false;
   };
@@ -298,8 +278,14 @@ bool ResourceTable::Parse(const uint8_t* data, size_t size, std::string* error) 
         case TextFault::kNone:
           break;
       }
-      if (!rows.empty() && id <= rows.back().id) fRowsById = false;
-      rows.push_back(Row{id, static_cast<uint32_t>(lineNo), static_cast<uint32_t>(fields[2].data() - text.data()),
+      if ((rows.size() + 1) * 2 > slots.size()) {
+        slots.assign(std::max<size_t>(64, slots.size() * 2), 0);
+        for (size_t k = 0; k < rows.size(); ++k) slots[SlotOf(slots, rows, rows[k].id)] = static_cast<uint32_t>(k + 1);
+      }
+      uint32_t& slot = slots[SlotOf(slots, rows, id)];
+      if (slot != 0) return fail(lineNo, "duplicate string id");
+      slot = static_cast<uint32_t>(rows.size() + 1);
+      rows.push_back(Row{id, static_cast<uint32_t>(fields[2].data() - text.data()),
                          static_cast<uint32_t>(fields[2].size())});
     } else if (fields[0] == "R") {
       if (fields.size() != 4) return fail(lineNo, "a resource row has four fields");
@@ -318,25 +304,33 @@ bool ResourceTable::Parse(const uint8_t* data, size_t size, std::string* error) 
     }
   }
   if (!sawSignature) return fail(0, "missing signature");
-  if (const size_t lineDuplicate = sortRows(); lineDuplicate != 0) return fail(lineDuplicate, "duplicate string id");
   m_text.assign(text);
   m_rows.swap(rows);
+  m_slots.swap(slots);
   m_decoded.resize(m_rows.size());
   m_resources.swap(resources);
   return true;
 }
 
+size_t ResourceTable::SlotOf(const std::vector<uint32_t>& slots, const std::vector<Row>& rows, uint32_t id) {
+  const size_t mask = slots.size() - 1;
+  size_t slot = ((id * size_t{2654435761u}) >> 7) & mask;
+  while (slots[slot] != 0 && rows[slots[slot] - 1].id != id) slot = (slot + 1) & mask;
+  return slot;
+}
+
 const std::u16string* ResourceTable::FindString(uint32_t id) const {
-  const auto it =
-      std::lower_bound(m_rows.begin(), m_rows.end(), id, [](const Row& row, uint32_t key) { return row.id < key; });
-  if (it == m_rows.end() || it->id != id) return nullptr;
+  if (m_slots.empty()) return nullptr;
+  const uint32_t slot = m_slots[SlotOf(m_slots, m_rows, id)];
+  if (slot == 0) return nullptr;
+  const Row& row = m_rows[slot - 1];
   // One lock for every table: a text is decoded once, by one thread.
   static std::mutex s_decodeLock;
   std::lock_guard<std::mutex> guard(s_decodeLock);
-  std::unique_ptr<std::u16string>& decoded = m_decoded[static_cast<size_t>(it - m_rows.begin())];
+  std::unique_ptr<std::u16string>& decoded = m_decoded[slot - 1];
   if (decoded == nullptr) {
     auto text = std::make_unique<std::u16string>();
-    const std::string_view raw = std::string_view(m_text).substr(it->offset, it->size);
+    const std::string_view raw = std::string_view(m_text).substr(row.offset, row.size);
     text->reserve(raw.size());
     // Parse checked the text: it reads.
     ReadText(raw, [&text](char16_t c) { text->push_back(c); });
@@ -347,7 +341,7 @@ const std::u16string* ResourceTable::FindString(uint32_t id) const {
 
 std::map<uint32_t, std::u16string> ResourceTable::Strings() const {
   std::map<uint32_t, std::u16string> strings;
-  for (const Row& row : m_rows) strings.emplace_hint(strings.end(), row.id, *FindString(row.id));
+  for (const Row& row : m_rows) strings.emplace(row.id, *FindString(row.id));
   return strings;
 }
 
