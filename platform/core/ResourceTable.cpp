@@ -1,6 +1,8 @@
 #include "ResourceTable.h"
 
+#include <algorithm>
 #include <iterator>
+#include <mutex>
 #include <string_view>
 #include <utility>
 
@@ -9,43 +11,49 @@ namespace {
 
 constexpr std::string_view kSignature = "ORDAN-RESOURCES\t1";
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-// Written into room for as many units as there are bytes (no sequence gives
-// more): a text library's thousand lines are read at each program's start.
+// One code point of strict UTF-8 at `i` (no overlong forms, no surrogates,
+// nothing above U+10FFFF), `i` moved past it; false for a fault.
+bool NextCodePoint(std::string_view in, size_t& i, uint32_t& cp) {
+  const uint8_t b0 = static_cast<uint8_t>(in[i]);
+  size_t n = 0;
+  if (b0 < 0x80) {
+    cp = b0;
+    ++i;
+    return true;
+  } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+    cp = b0 & 0x1F;
+    n = 2;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    cp = b0 & 0x0F;
+    n = 3;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    cp = b0 & 0x07;
+    n = 4;
+  } else {
+    return false;
+  }
+  if (in.size() - i < n) return false;
+  for (size_t k = 1; k < n; ++k) {
+    const uint8_t b = static_cast<uint8_t>(in[i + k]);
+    if ((b & 0xC0) != 0x80) return false;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    return false;
+  }
+  i += n;
+  return true;
+}
+
+// Strict UTF-8 into UTF-16, written into room for as many units as there
+// are bytes (no sequence gives more).
 bool DecodeUtf8(std::string_view in, std::u16string& out) {
   out.resize(in.size());
   size_t cOut = 0;
   size_t i = 0;
   while (i < in.size()) {
-    const uint8_t b0 = static_cast<uint8_t>(in[i]);
     uint32_t cp = 0;
-    size_t n = 0;
-    if (b0 < 0x80) {
-      out[cOut++] = static_cast<char16_t>(b0);
-      ++i;
-      continue;
-    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
-      cp = b0 & 0x1F;
-      n = 2;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      cp = b0 & 0x0F;
-      n = 3;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      cp = b0 & 0x07;
-      n = 4;
-    } else {
-      return false;
-    }
-    if (in.size() - i < n) return false;
-    for (size_t k = 1; k < n; ++k) {
-      const uint8_t b = static_cast<uint8_t>(in[i + k]);
-      if ((b & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF)) {
-      return false;
-    }
+    if (!NextCodePoint(in, i, cp)) return false;
     if (cp >= 0x10000) {
       cp -= 0x10000;
       out[cOut++] = static_cast<char16_t>(0xD800 + (cp >> 10));
@@ -53,7 +61,6 @@ bool DecodeUtf8(std::string_view in, std::u16string& out) {
     } else {
       out[cOut++] = static_cast<char16_t>(cp);
     }
-    i += n;
   }
   out.resize(cOut);
   return true;
@@ -71,37 +78,69 @@ bool ParseId(std::string_view s, uint32_t& id) {
   return true;
 }
 
-bool Unescape(const std::u16string& raw, std::u16string& out) {
-  // An escape only shortens the text.
-  out.resize(raw.size());
-  size_t cOut = 0;
-  for (size_t i = 0; i < raw.size(); ++i) {
-    char16_t c = raw[i];
-    if (c < 0x20 || c == 0x7F) return false;
-    if (c != u'\\') {
-      out[cOut++] = c;
+enum class TextFault { kNone, kUtf8, kText };
+
+// A string row's text: strict UTF-8 in which "\\\\", "\\t", "\\n" and "\\r"
+// stand for their characters, each UTF-16 unit of the text handed to `put`.
+// A fault of the encoding anywhere in it comes before a fault of the text.
+template <class Put>
+TextFault ReadText(std::string_view in, Put&& put) {
+  bool fBadText = false;
+  bool fEscape = false;  // the unit before was a backslash that opens an escape
+  size_t cUnits = 0;
+  size_t i = 0;
+  while (i < in.size()) {
+    // Most of a text is printable ASCII, which stands for itself.
+    if (!fEscape) {
+      const char* const pStart = in.data() + i;
+      const char* const pEnd = in.data() + in.size();
+      const char* p = pStart;
+      while (p != pEnd && static_cast<uint8_t>(*p - 0x20) < 0x5F && *p != '\\') ++p;
+      if (!fBadText) {
+        for (const char* q = pStart; q != p; ++q) put(static_cast<char16_t>(*q));
+      }
+      cUnits += static_cast<size_t>(p - pStart);
+      i += static_cast<size_t>(p - pStart);
+      if (p == pEnd) break;
+    }
+    uint32_t cp = 0;
+    if (!NextCodePoint(in, i, cp)) return TextFault::kUtf8;
+    if (fEscape) {
+      fEscape = false;
+      switch (cp) {
+        case '\\':
+          break;
+        case 't':
+          cp = '\t';
+          break;
+        case 'n':
+          cp = '\n';
+          break;
+        case 'r':
+          cp = '\r';
+          break;
+        default:
+          fBadText = true;
+      }
+    } else if (cp < 0x20 || cp == 0x7F) {
+      fBadText = true;
+    } else if (cp == '\\') {
+      fEscape = true;
       continue;
     }
-    if (++i == raw.size()) return false;
-    switch (raw[i]) {
-      case u'\\':
-        out[cOut++] = u'\\';
-        break;
-      case u't':
-        out[cOut++] = u'\t';
-        break;
-      case u'n':
-        out[cOut++] = u'\n';
-        break;
-      case u'r':
-        out[cOut++] = u'\r';
-        break;
-      default:
-        return false;
+    if (fBadText) continue;  // only a fault of the encoding may still come
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      put(static_cast<char16_t>(0xD800 + (cp >> 10)));
+      put(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+      cUnits += 2;
+    } else {
+      put(static_cast<char16_t>(cp));
+      ++cUnits;
     }
   }
-  out.resize(cOut);
-  return out.size() <= ResourceTable::kMaxTextUnits;
+  if (fEscape || cUnits > ResourceTable::kMaxTextUnits) fBadText = true;
+  return fBadText ? TextFault::kText : TextFault::kNone;
 }
 
 int Base64Value(char c) {
@@ -193,10 +232,14 @@ std::u16string ResourceTable::NormalizeName(const std::u16string& name) {
 }
 
 bool ResourceTable::Parse(const uint8_t* data, size_t size, std::string* error) {
-  m_strings.clear();
+  m_text.clear();
+  m_rows.clear();
+  m_slots.clear();
+  m_decoded.clear();
   m_resources.clear();
-  std::map<uint32_t, std::u16string> strings;
+  std::vector<Row> rows;
   std::map<std::pair<std::u16string, std::u16string>, std::vector<uint8_t>> resources;
+  std::vector<uint32_t> slots;
   auto fail = [&](size_t line, const char* reason) {
     if (error) *error = "line " + std::to_string(line) + ": " + reason;
     return false;
@@ -209,7 +252,6 @@ bool ResourceTable::Parse(const uint8_t* data, size_t size, std::string* error) 
   size_t lineNo = 0;
   size_t pos = 0;
   bool sawSignature = false;
-  std::u16string wide, unescaped;
   while (pos < text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
@@ -228,9 +270,23 @@ bool ResourceTable::Parse(const uint8_t* data, size_t size, std::string* error) 
       if (fields.size() != 3) return fail(lineNo, "a string row has three fields");
       uint32_t id = 0;
       if (!ParseId(fields[1], id)) return fail(lineNo, "bad string id");
-      if (!DecodeUtf8(fields[2], wide)) return fail(lineNo, "bad UTF-8");
-      if (!Unescape(wide, unescaped)) return fail(lineNo, "bad text");
-      if (!strings.emplace(id, std::move(unescaped)).second) return fail(lineNo, "duplicate string id");
+      switch (ReadText(fields[2], [](char16_t) {})) {
+        case TextFault::kUtf8:
+          return fail(lineNo, "bad UTF-8");
+        case TextFault::kText:
+          return fail(lineNo, "bad text");
+        case TextFault::kNone:
+          break;
+      }
+      if ((rows.size() + 1) * 2 > slots.size()) {
+        slots.assign(std::max<size_t>(64, slots.size() * 2), 0);
+        for (size_t k = 0; k < rows.size(); ++k) slots[SlotOf(slots, rows, rows[k].id)] = static_cast<uint32_t>(k + 1);
+      }
+      uint32_t& slot = slots[SlotOf(slots, rows, id)];
+      if (slot != 0) return fail(lineNo, "duplicate string id");
+      slot = static_cast<uint32_t>(rows.size() + 1);
+      rows.push_back(Row{id, static_cast<uint32_t>(fields[2].data() - text.data()),
+                         static_cast<uint32_t>(fields[2].size())});
     } else if (fields[0] == "R") {
       if (fields.size() != 4) return fail(lineNo, "a resource row has four fields");
       std::u16string type, name;
@@ -248,14 +304,45 @@ bool ResourceTable::Parse(const uint8_t* data, size_t size, std::string* error) 
     }
   }
   if (!sawSignature) return fail(0, "missing signature");
-  m_strings.swap(strings);
+  m_text.assign(text);
+  m_rows.swap(rows);
+  m_slots.swap(slots);
+  m_decoded.resize(m_rows.size());
   m_resources.swap(resources);
   return true;
 }
 
+size_t ResourceTable::SlotOf(const std::vector<uint32_t>& slots, const std::vector<Row>& rows, uint32_t id) {
+  const size_t mask = slots.size() - 1;
+  size_t slot = ((id * size_t{2654435761u}) >> 7) & mask;
+  while (slots[slot] != 0 && rows[slots[slot] - 1].id != id) slot = (slot + 1) & mask;
+  return slot;
+}
+
 const std::u16string* ResourceTable::FindString(uint32_t id) const {
-  auto it = m_strings.find(id);
-  return it == m_strings.end() ? nullptr : &it->second;
+  if (m_slots.empty()) return nullptr;
+  const uint32_t slot = m_slots[SlotOf(m_slots, m_rows, id)];
+  if (slot == 0) return nullptr;
+  const Row& row = m_rows[slot - 1];
+  // One lock for every table: a text is decoded once, by one thread.
+  static std::mutex s_decodeLock;
+  std::lock_guard<std::mutex> guard(s_decodeLock);
+  std::unique_ptr<std::u16string>& decoded = m_decoded[slot - 1];
+  if (decoded == nullptr) {
+    auto text = std::make_unique<std::u16string>();
+    const std::string_view raw = std::string_view(m_text).substr(row.offset, row.size);
+    text->reserve(raw.size());
+    // Parse checked the text: it reads.
+    ReadText(raw, [&text](char16_t c) { text->push_back(c); });
+    decoded = std::move(text);
+  }
+  return decoded.get();
+}
+
+std::map<uint32_t, std::u16string> ResourceTable::Strings() const {
+  std::map<uint32_t, std::u16string> strings;
+  for (const Row& row : m_rows) strings.emplace(row.id, *FindString(row.id));
+  return strings;
 }
 
 const std::vector<uint8_t>* ResourceTable::FindResource(const std::u16string& type,

@@ -21,9 +21,13 @@
 // Duplicate string ids or resources, malformed UTF-8 (overlong forms,
 // surrogates) and files over 16 MiB are errors; a file with any error gives
 // no table at all.
+//
+// A program reads a few of a text library's thousand strings: the whole
+// file is checked when it is read, each text is decoded when first asked for.
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -46,21 +50,36 @@ class PLATCORE_API ResourceTable {
   // line number in `error` when given) for any fault in the data.
   bool Parse(const uint8_t* data, size_t size, std::string* error = nullptr);
 
-  // Null when the table has no string of that id.
+  // Null when the table has no string of that id. The text stays put while
+  // the table holds its content.
   const std::u16string* FindString(uint32_t id) const;
   // Names as the file writes them ("#12" or a name, any case); null when absent.
   const std::vector<uint8_t>* FindResource(const std::u16string& type, const std::u16string& name) const;
 
-  size_t StringCount() const { return m_strings.size(); }
+  size_t StringCount() const { return m_rows.size(); }
   size_t ResourceCount() const { return m_resources.size(); }
-  const std::map<uint32_t, std::u16string>& Strings() const { return m_strings; }
+  // Every string, decoded.
+  std::map<uint32_t, std::u16string> Strings() const;
 
   // The key form of a type or name: "#<number>" without leading zeros, or
   // the name in upper case; empty when the name is not valid.
   static std::u16string NormalizeName(const std::u16string& name);
 
  private:
-  std::map<uint32_t, std::u16string> m_strings;
+  // A string row: its text's place in m_text, still in the file's form.
+  struct Row {
+    uint32_t id;
+    uint32_t offset;
+    uint32_t size;
+  };
+  // The slot of `id` in `slots` (open addressing over `rows`: a row's index
+  // + 1, 0 for none), or the free one where it would go.
+  static size_t SlotOf(const std::vector<uint32_t>& slots, const std::vector<Row>& rows, uint32_t id);
+  std::string m_text;
+  std::vector<Row> m_rows;  // in the file's order
+  std::vector<uint32_t> m_slots;  // a power of two of them, at most half in use
+  // The texts decoded so far, by row.
+  mutable std::vector<std::unique_ptr<std::u16string>> m_decoded;
   std::map<std::pair<std::u16string, std::u16string>, std::vector<uint8_t>> m_resources;
 };
 

@@ -1,6 +1,7 @@
 // The text resource loader's forms for a printer: the library file name and
 // the language package come from the printer's driver data and its driver.
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -96,19 +97,20 @@ bool TextResourceLoader::UnpackLanguagesCabFile(void* hPrinter) {
 
 namespace {
 
-// The library path last made for a printer whose library exists, for whom
-// (the settings' reader, the platform root, the user's language) and
-// against the registry reads it was made of: every text look-up of a job
-// makes it, and it changes only with those.
+// The library paths made for printers whose library exists, by whom they
+// were made for (the settings' reader, the platform root, the user's
+// language) and against the registry reads they were made of: every text
+// look-up of a job makes one, and it changes only with those. A job's
+// readers take turns (its rendering reads the driver data restricted, the
+// events around it do not): each keeps its own.
 struct KeptLibraryPath {
-  std::u16string strFor;
   plat::RegistryReadStamp oStamp;
   CXString csPath;
 };
 
 struct KeptLibraryPaths {
   std::mutex lock;
-  KeptLibraryPath kept;
+  std::map<std::u16string, KeptLibraryPath> byFor;
 };
 KeptLibraryPaths& TheKeptLibraryPath() {
   static KeptLibraryPaths* s_poKept = new KeptLibraryPaths;  // used until the process ends
@@ -133,11 +135,11 @@ CXString TextResourceLoader::GenerateTextDllFilePath(void* hPrinter) {
     KeptLibraryPath oKept;
     {
       std::lock_guard<std::mutex> oLock(TheKeptLibraryPath().lock);
-      oKept = TheKeptLibraryPath().kept;
+      const auto it = TheKeptLibraryPath().byFor.find(kstrFor);
+      if (it != TheKeptLibraryPath().byFor.end()) oKept = it->second;
     }
     // The library itself may have gone: that is looked at every time.
-    if (oKept.strFor == kstrFor && oKept.oStamp.Holds() && SimpleFile::DoesFileExist(oKept.csPath))
-      return oKept.csPath;
+    if (oKept.oStamp.Holds() && SimpleFile::DoesFileExist(oKept.csPath)) return oKept.csPath;
   }
   plat::RegistryReadRecording oRecording;
   const CXString csRoot = GetLanguageDataFolderPath();
@@ -149,7 +151,9 @@ CXString TextResourceLoader::GenerateTextDllFilePath(void* hPrinter) {
     plat::RegistryReadStamp oStamp;
     if (!kstrFor.empty() && oRecording.Seal(oStamp)) {
       std::lock_guard<std::mutex> oLock(TheKeptLibraryPath().lock);
-      TheKeptLibraryPath().kept = KeptLibraryPath{kstrFor, std::move(oStamp), csPath};
+      auto& roByFor = TheKeptLibraryPath().byFor;
+      if (roByFor.size() >= 16 && roByFor.find(kstrFor) == roByFor.end()) roByFor.clear();
+      roByFor[kstrFor] = KeptLibraryPath{std::move(oStamp), csPath};
     }
     return csPath;
   }

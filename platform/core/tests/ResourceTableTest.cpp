@@ -81,6 +81,40 @@ TEST(ResourceTableTest, RefusesFaultsWhole) {
   }
 }
 
+// A faulty file names the first line at fault, whatever kind of fault comes
+// later; a good one reads its strings in any order of ids.
+TEST(ResourceTableTest, NamesTheFirstFaultyLine) {
+  const struct {
+    std::string strRows;
+    const char* pszError;
+  } kaCases[] = {
+      {"S\t5\ta\nS\t5\tb\nS\t6\t\xC0\n", "line 3: duplicate string id"},
+      {"S\t6\t\xC0\nS\t5\ta\nS\t5\tb\n", "line 2: bad UTF-8"},
+      {"S\t9\ta\nS\t4\tb\nS\t9\tc\nS\t4\td\nX\n", "line 4: duplicate string id"},
+      {"S\t9\ta\nS\t4\tb\nX\nS\t9\tc\n", "line 4: unknown row kind"},
+      {"S\t9\ta\nS\t4\tb\nS\t4\tc\n", "line 4: duplicate string id"},
+      {"S\t1\ta\\q\xC0\n", "line 2: bad UTF-8"},  // the encoding before the escape
+      {"S\t1\ta\\q\xC3\xA9\n", "line 2: bad text"},
+      {"S\t1\t\\\xC3\xA9\n", "line 2: bad text"},  // an escape of a character outside ASCII
+  };
+  for (const auto& krCase : kaCases) {
+    plat::ResourceTable t;
+    std::string error;
+    EXPECT_FALSE(Parse(kHead + krCase.strRows, t, &error)) << krCase.strRows;
+    EXPECT_EQ(error, krCase.pszError) << krCase.strRows;
+    EXPECT_EQ(t.StringCount(), 0u);
+  }
+  plat::ResourceTable t;
+  ASSERT_TRUE(Parse(kHead + "S\t9\tnine\nS\t4\t\\\\f\xC3\xBCr\nS\t70000\t" + std::string(65535, 'x') + "\n", t));
+  EXPECT_EQ(t.StringCount(), 3u);
+  EXPECT_EQ(*t.FindString(4), u"\\f\u00FCr");
+  EXPECT_EQ(*t.FindString(9), u"nine");
+  EXPECT_EQ(t.FindString(9), t.FindString(9));  // decoded once, kept in place
+  EXPECT_EQ(t.FindString(70000)->size(), 65535u);
+  EXPECT_EQ(t.FindString(5), nullptr);
+  EXPECT_EQ(t.Strings().size(), 3u);
+}
+
 // The decoder the tables use, as other readers of base64 call it: whole
 // groups with padding at the end only; a fault leaves no bytes.
 TEST(ResourceTableTest, Base64DecodesWholeGroupsOnly) {

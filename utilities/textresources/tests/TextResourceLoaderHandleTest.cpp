@@ -139,6 +139,24 @@ TEST_F(TextResourceLoaderHandleTest, ALibraryPathFollowsTheUsersLanguageFromRequ
   plat::SetUILanguagesForTesting(0, 0);
 }
 
+// A job's readers take turns (its rendering reads the driver data
+// restricted): the path each was given follows a change of the settings.
+TEST_F(TextResourceLoaderHandleTest, ReadersTakingTurnsEachFollowTheSettings) {
+  const struct {
+    LONG lLanguage;
+    std::u16string code;
+  } kSteps[] = {{DataModelIds::VAL_DE, u"de"}, {DataModelIds::VAL_EN_US, u"en-us"}, {DataModelIds::VAL_DE, u"de"}};
+  for (const auto& step : kSteps) {
+    SetSettings(LanguageState(step.lLanguage));
+    for (const bool kfRestricted : {false, true, false, true}) {
+      SCOPED_TRACE(testing::Message() << step.lLanguage << (kfRestricted ? " restricted" : ""));
+      Printer::SetflagToRestrictPrinterDriverDataOnRendering(kfRestricted);
+      EXPECT_EQ(Str(TextResourceLoader::GenerateTextDllFilePath(m_hPrinter)), Library(step.code));
+    }
+  }
+  Printer::SetflagToRestrictPrinterDriverDataOnRendering(false);
+}
+
 TEST_F(TextResourceLoaderHandleTest, InitializeByPrinterKeepsTheFirstLibraryUnlessForced) {
   SetSettings(LanguageState(DataModelIds::VAL_DE));
   EXPECT_TRUE(TextResourceLoader::Initialize(m_hPrinter, false));
