@@ -514,8 +514,23 @@ DWORD RegistryHive::MaximumAccess(const plat::Identity& who) const {
 // ---------------------------------------------------------------------------
 // Transaction
 
+namespace {
+
+// The buffer a look-up key is built in, the thread's own. A thread's first
+// use registers its destructor under the loader's lock: that is done before
+// the hive's lock is taken, for a module's constructor may hold the
+// loader's lock and wait for the hive's.
+std::string& ThreadCacheKey() {
+  thread_local std::string t_cacheKey;
+  return t_cacheKey;
+}
+
+}  // namespace
+
 RegistryHive::Transaction::Transaction(RegistryHive& hive, bool write)
-    : m_hive(hive), m_lock(hive.m_lock), m_status(ERROR_SUCCESS), m_open(false), m_write(write) {
+    : m_hive(hive), m_lock(hive.m_lock, std::defer_lock), m_status(ERROR_SUCCESS), m_open(false), m_write(write) {
+  ThreadCacheKey();
+  m_lock.lock();
   m_status = m_hive.Connect();
   if (m_status != ERROR_SUCCESS) return;
   if (!write) {
@@ -953,8 +968,7 @@ LONG RegistryHive::Transaction::GetValueByFold(int64_t key, const std::string& f
   if (m_status != ERROR_SUCCESS) return m_status;
   // The look-up key is built in this thread's buffer: most look-ups hit, and
   // only a miss keeps a key of its own.
-  thread_local std::string t_cacheKey;
-  std::string& cacheKey = t_cacheKey;
+  std::string& cacheKey = ThreadCacheKey();
   if (m_cached) {
     cacheKey.resize(sizeof(key) + fold.size());
     std::memcpy(&cacheKey[0], &key, sizeof(key));
