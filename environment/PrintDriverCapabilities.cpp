@@ -1,9 +1,14 @@
 // The driver capability word of PrintDriver: detection, the process-wide
 // cache by driver name, and the driver's installation state on a printer.
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
 
 #include "DebugMessageCategories.h"
 #include "DriverLoadedContext.h"
+#include "Identity.h"
 #include "ExceptionClasses.h"
 #include "OperatingSystem.h"
 #include "OrdanAssert.h"
@@ -323,22 +328,57 @@ void PrintDriver::SetInstallationState(HANDLE hPrinter, unsigned short usState) 
   }
 }
 
+namespace {
+
+unsigned short StateOfText(CXString csText) {
+  csText.MakeLower();
+  if (csText.IsEmpty() || Holds(csText, u"no")) return INSTALLSTATE_NONE;
+  for (const StateText& krState : kStates)
+    if (Holds(csText, krState.pszRecognised)) return krState.usState;
+  if (Holds(csText, u"yes")) return INSTALLSTATE_COMPLETED;
+  return INSTALLSTATE_NONE;
+}
+
+// A local printer's state, by handle (the spooler never hands out a handle's
+// value again) and who asked, with what its reads saw of the registry: the
+// driver asks it at every step of a job, and only a write of the printer's
+// data changes it.
+struct KeptState {
+  plat::RegistryReadStamp oStamp;
+  unsigned short usState = INSTALLSTATE_NONE;
+};
+std::mutex g_keptStatesLock;
+std::map<std::pair<HANDLE, std::u16string>, KeptState>& KeptStates() {
+  static auto* s_pMap = new std::map<std::pair<HANDLE, std::u16string>, KeptState>();  // outlives every static user
+  return *s_pMap;
+}
+
+}  // namespace
+
 unsigned short PrintDriver::GetInstallationStateFromHandle(HANDLE hPrinter) {
   try {
+    auto oKey = std::make_pair(hPrinter, plat::Identity::Current().AccessText());
+    {
+      std::lock_guard<std::mutex> oLock(g_keptStatesLock);
+      const auto it = KeptStates().find(oKey);
+      if (it != KeptStates().end() && it->second.oStamp.Holds()) return it->second.usState;
+    }
+    plat::RegistryReadRecording oRecording;
     Printer oPrinter;
     oPrinter.SetPrinterHandle(hPrinter, false);
-    CXString csText;
-    if (oPrinter.IsRemotePrinterConnection(hPrinter)) {
-      if (HasProductCabBeenExtracted(hPrinter)) csText = u"yes";
-    } else {
-      csText = GetDeviceFeatureValueStringEx(hPrinter, kDriverDataKey, u"xInstallCompleted");
+    // A connection's state is whether its files were fetched: not kept.
+    if (oPrinter.IsRemotePrinterConnection(hPrinter))
+      return StateOfText(HasProductCabBeenExtracted(hPrinter) ? CXString(u"yes") : CXString());
+    const unsigned short kusState =
+        StateOfText(GetDeviceFeatureValueStringEx(hPrinter, kDriverDataKey, u"xInstallCompleted"));
+    plat::RegistryReadStamp oStamp;
+    if (oRecording.Seal(oStamp)) {
+      std::lock_guard<std::mutex> oLock(g_keptStatesLock);
+      auto& roMap = KeptStates();
+      if (roMap.size() >= 64 && roMap.find(oKey) == roMap.end()) roMap.clear();
+      roMap[std::move(oKey)] = KeptState{std::move(oStamp), kusState};
     }
-    csText.MakeLower();
-    if (csText.IsEmpty() || Holds(csText, u"no")) return INSTALLSTATE_NONE;
-    for (const StateText& krState : kStates)
-      if (Holds(csText, krState.pszRecognised)) return krState.usState;
-    if (Holds(csText, u"yes")) return INSTALLSTATE_COMPLETED;
-    return INSTALLSTATE_NONE;
+    return kusState;
   } catch (const ExceptionPrintDriverFailure&) {
     return INSTALLSTATE_NONE;
   } catch (const ExceptionPrinterFailure&) {
