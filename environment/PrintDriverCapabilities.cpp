@@ -1,8 +1,6 @@
 // The driver capability word of PrintDriver: detection, the process-wide
 // cache by driver name, and the driver's installation state on a printer.
 #include <cstring>
-#include <map>
-#include <mutex>
 #include <string>
 #include <utility>
 
@@ -340,29 +338,21 @@ unsigned short StateOfText(CXString csText) {
 }
 
 // A local printer's state, by handle (the spooler never hands out a handle's
-// value again) and who asked, with what its reads saw of the registry: the
-// driver asks it at every step of a job, and only a write of the printer's
-// data changes it.
-struct KeptState {
-  plat::RegistryReadStamp oStamp;
-  unsigned short usState = INSTALLSTATE_NONE;
-};
-std::mutex g_keptStatesLock;
-std::map<std::pair<HANDLE, std::u16string>, KeptState>& KeptStates() {
-  static auto* s_pMap = new std::map<std::pair<HANDLE, std::u16string>, KeptState>();  // outlives every static user
-  return *s_pMap;
+// value again) and who asked: the driver asks it at every step of a job, and
+// only a write of the printer's data changes it.
+using KeptStates = plat::RegistryStateCache<std::pair<HANDLE, std::u16string>, unsigned short, 64>;
+KeptStates& TheKeptStates() {
+  static auto* s_pKept = new KeptStates();  // outlives every static user
+  return *s_pKept;
 }
 
 }  // namespace
 
 unsigned short PrintDriver::GetInstallationStateFromHandle(HANDLE hPrinter) {
   try {
-    auto oKey = std::make_pair(hPrinter, plat::Identity::Current().AccessText());
-    {
-      std::lock_guard<std::mutex> oLock(g_keptStatesLock);
-      const auto it = KeptStates().find(oKey);
-      if (it != KeptStates().end() && it->second.oStamp.Holds()) return it->second.usState;
-    }
+    const auto kKey = std::make_pair(hPrinter, plat::Identity::Current().AccessText());
+    unsigned short usKept = INSTALLSTATE_NONE;
+    if (TheKeptStates().Recall(kKey, [&](unsigned short usState) { usKept = usState; })) return usKept;
     plat::RegistryReadRecording oRecording;
     Printer oPrinter;
     oPrinter.SetPrinterHandle(hPrinter, false);
@@ -372,12 +362,7 @@ unsigned short PrintDriver::GetInstallationStateFromHandle(HANDLE hPrinter) {
     const unsigned short kusState =
         StateOfText(GetDeviceFeatureValueStringEx(hPrinter, kDriverDataKey, u"xInstallCompleted"));
     plat::RegistryReadStamp oStamp;
-    if (oRecording.Seal(oStamp)) {
-      std::lock_guard<std::mutex> oLock(g_keptStatesLock);
-      auto& roMap = KeptStates();
-      if (roMap.size() >= 64 && roMap.find(oKey) == roMap.end()) roMap.clear();
-      roMap[std::move(oKey)] = KeptState{std::move(oStamp), kusState};
-    }
+    if (oRecording.Seal(oStamp)) TheKeptStates().Keep(kKey, std::move(oStamp), kusState);
     return kusState;
   } catch (const ExceptionPrintDriverFailure&) {
     return INSTALLSTATE_NONE;
