@@ -293,6 +293,8 @@ struct RegistryHive::ReadCache {
   std::unordered_set<int64_t> wholeKeys;
   // start + folded path: the walk's outcome and the key it found
   std::unordered_map<std::string, std::pair<LONG, int64_t>> walks;
+  // key: its last write (-1: gone), as recordings check it
+  std::unordered_map<int64_t, int64_t> written;
   size_t bytes = 0;
 
   void Clear() {
@@ -302,10 +304,12 @@ struct RegistryHive::ReadCache {
     values.clear();
     wholeKeys.clear();
     walks.clear();
+    written.clear();
     bytes = 0;
   }
   bool Full() const {
-    return keys.size() + children.size() + values.size() + walks.size() + wholeKeys.size() > kCacheMaxEntries ||
+    return keys.size() + children.size() + values.size() + walks.size() + wholeKeys.size() + written.size() >
+               kCacheMaxEntries ||
            bytes > kCacheMaxBytes;
   }
 };
@@ -561,7 +565,7 @@ RegistryHive::Transaction::~Transaction() {
 
 bool RegistryHive::Transaction::KeepCacheAfterCommit() {
   // Every change touches a key: one that was not a value's write changed the keys.
-  if (!m_keepsCache || m_keysChanged || m_cTouches != m_valuesWritten.size()) return false;
+  if (!m_keepsCache || m_keysChanged || m_touched.size() != m_valuesWritten.size()) return false;
   // The index counts each change of its header: one more than the state the
   // transaction began on is this commit alone, no other process's after it.
   unsigned char now[48];
@@ -575,6 +579,7 @@ bool RegistryHive::Transaction::KeepCacheAfterCommit() {
     cache.values.erase(CacheKey(key, fold));
     cache.wholeKeys.erase(key);
   }
+  for (int64_t key : m_touched) cache.written.erase(key);
   std::memcpy(cache.header, now, sizeof now);
   return true;
 }
@@ -752,7 +757,7 @@ LONG RegistryHive::Transaction::KeyFlags(int64_t key, bool* isVolatile, int* dep
 
 LONG RegistryHive::Transaction::Touch(int64_t key) {
   if (m_status != ERROR_SUCCESS) return m_status;
-  ++m_cTouches;
+  m_touched.push_back(key);
   // Never the same time twice: a reader that kept a key's last write tells
   // every change of the key by it.
   sqlite3_stmt* st = Query("UPDATE keys SET written=max(?2,written+1) WHERE id=?1");
@@ -1198,6 +1203,14 @@ void RegistryHive::Transaction::Note(int64_t key, bool content) {
 
 LONG RegistryHive::Transaction::Written(int64_t key, int64_t* written) {
   if (m_status != ERROR_SUCCESS) return m_status;
+  // Every stamp that read the key asks again after each commit.
+  if (m_cached) {
+    const auto it = m_hive.m_cache->written.find(key);
+    if (it != m_hive.m_cache->written.end()) {
+      *written = it->second;
+      return ERROR_SUCCESS;
+    }
+  }
   sqlite3_stmt* st = Query("SELECT written FROM keys WHERE id=?1");
   if (st == nullptr) return m_status;
   Step guard(st);
@@ -1206,6 +1219,7 @@ LONG RegistryHive::Transaction::Written(int64_t key, int64_t* written) {
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail(rc);
   // Row ids are never used again: a key gone stays gone.
   *written = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+  if (m_cached) m_hive.m_cache->written[key] = *written;
   return ERROR_SUCCESS;
 }
 

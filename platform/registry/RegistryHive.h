@@ -245,7 +245,7 @@ class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
     // changed which keys there are.
     bool m_keepsCache = false;
     bool m_keysChanged = false;
-    size_t m_cTouches = 0;
+    std::vector<int64_t> m_touched;
     std::vector<std::pair<int64_t, std::string>> m_valuesWritten;  // key, fold
     // Takes the name, type and data columns of a value row; the data stays
     // valid until the next value is read.

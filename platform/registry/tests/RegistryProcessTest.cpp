@@ -582,6 +582,34 @@ TEST_F(RegistryProcesses, ReadStampMovesWithWhatWasReadOnly) {
   }
 }
 
+// Each check of a stamp after a commit reads the last writes of its keys
+// once for the hive as it is then: a later write, of this process or
+// another, to a key read moves it all the same.
+TEST_F(RegistryProcesses, ReadStampFollowsWritesOneAfterAnother) {
+  const struct {
+    const char* what;
+    bool inChild;
+  } kCases[] = {{"this process", false}, {"another process", true}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read");
+    HKEY mine = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read\\Mine");
+    SetValue(mine, u"Kept", REG_DWORD, DwordBytes(1));
+    RegCloseKey(CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read\\Other"));
+    RegCloseKey(mine);
+    plat::RegistryReadStamp stamp;
+    ASSERT_TRUE(ReadTheStampedKey(stamp));
+    for (uint32_t v = 1; v <= 3; ++v) {
+      ASSERT_TRUE(SetDwordAt(u"SOFTWARE\\Ordan\\Read\\Other", u"V", v));
+      EXPECT_TRUE(stamp.Holds());
+      EXPECT_TRUE(stamp.Holds());
+    }
+    auto change = [] { return SetDwordAt(u"SOFTWARE\\Ordan\\Read\\Mine", u"Kept", 9); };
+    ASSERT_TRUE(c.inChild ? InChild(change) : change());
+    EXPECT_FALSE(stamp.Holds());
+  }
+}
+
 TEST_F(RegistryProcesses, ReadStampOfAKeptAnswerCountsAsReadByTheRecordingThatUsesIt) {
   HKEY mine = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read\\Mine");
   SetValue(mine, u"Kept", REG_DWORD, DwordBytes(1));
