@@ -1,9 +1,12 @@
 // The driver capability word of PrintDriver: detection, the process-wide
 // cache by driver name, and the driver's installation state on a printer.
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "DebugMessageCategories.h"
 #include "DriverLoadedContext.h"
+#include "Identity.h"
 #include "ExceptionClasses.h"
 #include "OperatingSystem.h"
 #include "OrdanAssert.h"
@@ -323,22 +326,44 @@ void PrintDriver::SetInstallationState(HANDLE hPrinter, unsigned short usState) 
   }
 }
 
+namespace {
+
+unsigned short StateOfText(CXString csText) {
+  csText.MakeLower();
+  if (csText.IsEmpty() || Holds(csText, u"no")) return INSTALLSTATE_NONE;
+  for (const StateText& krState : kStates)
+    if (Holds(csText, krState.pszRecognised)) return krState.usState;
+  if (Holds(csText, u"yes")) return INSTALLSTATE_COMPLETED;
+  return INSTALLSTATE_NONE;
+}
+
+// A local printer's state, by handle (the spooler never hands out a handle's
+// value again) and who asked: the driver asks it at every step of a job, and
+// only a write of the printer's data changes it.
+using KeptStates = plat::RegistryStateCache<std::pair<HANDLE, std::u16string>, unsigned short, 64>;
+KeptStates& TheKeptStates() {
+  static auto* s_pKept = new KeptStates();  // outlives every static user
+  return *s_pKept;
+}
+
+}  // namespace
+
 unsigned short PrintDriver::GetInstallationStateFromHandle(HANDLE hPrinter) {
   try {
+    const auto kKey = std::make_pair(hPrinter, plat::Identity::Current().AccessText());
+    unsigned short usKept = INSTALLSTATE_NONE;
+    if (TheKeptStates().Recall(kKey, [&](unsigned short usState) { usKept = usState; })) return usKept;
+    plat::RegistryReadRecording oRecording;
     Printer oPrinter;
     oPrinter.SetPrinterHandle(hPrinter, false);
-    CXString csText;
-    if (oPrinter.IsRemotePrinterConnection(hPrinter)) {
-      if (HasProductCabBeenExtracted(hPrinter)) csText = u"yes";
-    } else {
-      csText = GetDeviceFeatureValueStringEx(hPrinter, kDriverDataKey, u"xInstallCompleted");
-    }
-    csText.MakeLower();
-    if (csText.IsEmpty() || Holds(csText, u"no")) return INSTALLSTATE_NONE;
-    for (const StateText& krState : kStates)
-      if (Holds(csText, krState.pszRecognised)) return krState.usState;
-    if (Holds(csText, u"yes")) return INSTALLSTATE_COMPLETED;
-    return INSTALLSTATE_NONE;
+    // A connection's state is whether its files were fetched: not kept.
+    if (oPrinter.IsRemotePrinterConnection(hPrinter))
+      return StateOfText(HasProductCabBeenExtracted(hPrinter) ? CXString(u"yes") : CXString());
+    const unsigned short kusState =
+        StateOfText(GetDeviceFeatureValueStringEx(hPrinter, kDriverDataKey, u"xInstallCompleted"));
+    plat::RegistryReadStamp oStamp;
+    if (oRecording.Seal(oStamp)) TheKeptStates().Keep(kKey, std::move(oStamp), kusState);
+    return kusState;
   } catch (const ExceptionPrintDriverFailure&) {
     return INSTALLSTATE_NONE;
   } catch (const ExceptionPrinterFailure&) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "Application.h"
 #include "ByteBuffer.h"
@@ -10,6 +12,7 @@
 #include "DebugMessageCategories.h"
 #include "DriverLoadedContext.h"
 #include "ExceptionClasses.h"
+#include "Identity.h"
 #include "LowRightsStorage.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
@@ -100,9 +103,30 @@ DWORD ReadRegistryDword(HKEY hKey, LPCWSTR pszName, DWORD dwDefault) {
 // takes the printer as not mirrored instead of recursing without end.
 thread_local bool t_fInMirrorLookup = false;
 
+// Each value missing from a printer's data asks whether the data is
+// mirrored: the answer is kept by handle (the spooler never hands out a
+// handle's value again) and who asked, while its reads hold.
+struct MirrorAnswer {
+  CXString csArea;
+  bool fMirrored = false;
+};
+using KeptMirrorAnswers = plat::RegistryStateCache<std::pair<HANDLE, std::u16string>, MirrorAnswer, 64>;
+KeptMirrorAnswers& TheKeptMirrorAnswers() {
+  static auto* s_pKept = new KeptMirrorAnswers();  // outlives every static user
+  return *s_pKept;
+}
+
 // The printer's area when its data is mirrored; false otherwise.
 bool MirroredArea(HANDLE hPrinter, CXString& rcsArea) {
   if (t_fInMirrorLookup) return false;
+  const auto kKey = std::make_pair(hPrinter, plat::Identity::Current().AccessText());
+  bool fMirrored = false;
+  if (TheKeptMirrorAnswers().Recall(kKey, [&](const MirrorAnswer& krKept) {
+        rcsArea = krKept.csArea;
+        fMirrored = krKept.fMirrored;
+      }))
+    return fMirrored;
+  plat::RegistryReadRecording oRecording;
   t_fInMirrorLookup = true;
   try {
     rcsArea = Printer::GetRegPathForMirroredPrinterData(hPrinter);
@@ -111,7 +135,10 @@ bool MirroredArea(HANDLE hPrinter, CXString& rcsArea) {
     throw;
   }
   t_fInMirrorLookup = false;
-  return Printer::IsPrinterDataMirrored(rcsArea);
+  fMirrored = Printer::IsPrinterDataMirrored(rcsArea);
+  plat::RegistryReadStamp oStamp;
+  if (oRecording.Seal(oStamp)) TheKeptMirrorAnswers().Keep(kKey, std::move(oStamp), MirrorAnswer{rcsArea, fMirrored});
+  return fMirrored;
 }
 
 // Runs a by-handle form on a handle opened by name for the call (with all

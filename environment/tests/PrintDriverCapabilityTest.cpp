@@ -193,6 +193,30 @@ TEST_F(PrintDriverCapabilityTest, InstallationStatesAreWrittenAndRead) {
   }
 }
 
+// The state is read once per handle while nothing changes it; a write to the
+// printer's data past the spooler, or the printer's deletion, shows at once.
+TEST_F(PrintDriverCapabilityTest, InstallationStateFollowsEveryChangeOfThePrinter) {
+  HANDLE h = Add(u"C:\\D\\unidrv.dll");
+  SetText(h, u"xInstallCompleted", u"Phase1Done");
+  ASSERT_EQ(PrintDriver().GetInstallationStateFromHandle(h), INSTALLSTATE_PHASE1_DONE);
+  std::u16string name = u"Printer of " + m_driver;
+  const std::u16string data = u"SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\" + name + u"\\PrinterDriverData";
+  HKEY hKey = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, data.c_str(), 0, KEY_SET_VALUE, &hKey), 0);
+  const std::u16string text = u"yes";
+  ASSERT_EQ(RegSetValueExW(hKey, u"xInstallCompleted", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                           DWORD((text.size() + 1) * 2)),
+            0);
+  RegCloseKey(hKey);
+  EXPECT_EQ(PrintDriver().GetInstallationStateFromHandle(h), INSTALLSTATE_COMPLETED);
+  HANDLE hOther = nullptr;
+  ASSERT_TRUE(OpenPrinterW(name.data(), &hOther, nullptr));
+  EXPECT_EQ(PrintDriver().GetInstallationStateFromHandle(hOther), INSTALLSTATE_COMPLETED);
+  ASSERT_TRUE(DeletePrinter(h));
+  EXPECT_EQ(PrintDriver().GetInstallationStateFromHandle(hOther), INSTALLSTATE_NONE);
+  ClosePrinter(hOther);
+}
+
 // A Point and Print connection's state is kept on this computer, in the
 // machine hive (an application's user object is reported, and the text still
 // goes there), and is not what the state is read from.

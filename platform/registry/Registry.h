@@ -190,8 +190,11 @@ PLATREG_API LSTATUS RegConnectRegistryW(LPCWSTR lpMachineName, HKEY hKey, PHKEY 
 // Copies the values and sub-keys of the source key into the destination key.
 PLATREG_API LSTATUS SHCopyKeyW(HKEY hkeySrc, LPCWSTR pszSrcSubKey, HKEY hkeyDest, DWORD fReserved);
 
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 namespace plat {
 // The name the descriptor of an open key (or a predefined key) is kept
 // under (PlatformSecurity.h); false for a handle that is not a key.
@@ -247,5 +250,34 @@ class PLATREG_API RegistryReadRecording {
  private:
   struct Running;
   std::unique_ptr<Running> m_running;
+};
+
+// Values kept with what their reads saw of the registry (a RegistryReadStamp
+// sealed around the reads): a value is recalled only while no key read for
+// it, nor any key's rights, has changed. A value whose reads depend on who
+// asks is kept by who asked. Past kcMost keys it starts again from none (0:
+// no bound, for keys of a known few).
+template <class TKey, class TValue, size_t kcMost = 0>
+class RegistryStateCache {
+ public:
+  // Calls use(value) while the cache is locked; false when no value of the
+  // key is kept against reads that still hold.
+  template <class F>
+  bool Recall(const TKey& krKey, F&& use) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    const auto it = m_entries.find(krKey);
+    if (it == m_entries.end() || !it->second.first.Holds()) return false;
+    use(it->second.second);
+    return true;
+  }
+  void Keep(const TKey& krKey, RegistryReadStamp stamp, TValue value) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (kcMost != 0 && m_entries.size() >= kcMost && m_entries.find(krKey) == m_entries.end()) m_entries.clear();
+    m_entries[krKey] = {std::move(stamp), std::move(value)};
+  }
+
+ private:
+  std::mutex m_lock;
+  std::map<TKey, std::pair<RegistryReadStamp, TValue>> m_entries;
 };
 }  // namespace plat

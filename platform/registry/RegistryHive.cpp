@@ -293,6 +293,8 @@ struct RegistryHive::ReadCache {
   std::unordered_set<int64_t> wholeKeys;
   // start + folded path: the walk's outcome and the key it found
   std::unordered_map<std::string, std::pair<LONG, int64_t>> walks;
+  // key: its last write (-1: gone), as recordings check it
+  std::unordered_map<int64_t, int64_t> written;
   size_t bytes = 0;
 
   void Clear() {
@@ -302,10 +304,12 @@ struct RegistryHive::ReadCache {
     values.clear();
     wholeKeys.clear();
     walks.clear();
+    written.clear();
     bytes = 0;
   }
   bool Full() const {
-    return keys.size() + children.size() + values.size() + walks.size() + wholeKeys.size() > kCacheMaxEntries ||
+    return keys.size() + children.size() + values.size() + walks.size() + wholeKeys.size() + written.size() >
+               kCacheMaxEntries ||
            bytes > kCacheMaxBytes;
   }
 };
@@ -550,6 +554,9 @@ RegistryHive::Transaction::Transaction(RegistryHive& hive, bool write)
     return;
   }
   m_open = true;
+  // No other writer can commit until this one ends: the header now is the
+  // state this transaction changes.
+  m_keepsCache = m_hive.CacheIsFresh();
 }
 
 RegistryHive::Transaction::~Transaction() {
@@ -559,7 +566,8 @@ RegistryHive::Transaction::~Transaction() {
       sqlite3_reset(st);
     }
   }
-  if (m_committed || m_status != ERROR_SUCCESS) {
+  if (m_committed && m_status == ERROR_SUCCESS && KeepCacheAfterCommit()) {
+  } else if (m_committed || m_status != ERROR_SUCCESS) {
     m_hive.m_cache->Clear();
   } else if (m_cached && m_open) {
     // What this transaction added was read from the file as it was when the
@@ -568,6 +576,27 @@ RegistryHive::Transaction::~Transaction() {
     if (!m_hive.SharedHeader(header) || std::memcmp(header, m_hive.m_cache->header, sizeof(header)) != 0)
       m_hive.m_cache->Clear();
   }
+}
+
+bool RegistryHive::Transaction::KeepCacheAfterCommit() {
+  // Every change touches a key: one that was not a value's write changed the keys.
+  if (!m_keepsCache || m_keysChanged || m_touched.size() != m_valuesWritten.size()) return false;
+  // The index counts each change of its header: one more than the state the
+  // transaction began on is this commit alone, no other process's after it.
+  unsigned char now[48];
+  uint32_t before = 0, after = 0;
+  std::memcpy(&before, m_hive.m_cache->header + 8, sizeof before);
+  if (!m_hive.SharedHeader(now)) return false;
+  std::memcpy(&after, now + 8, sizeof after);
+  if (after != before + 1) return false;
+  ReadCache& cache = *m_hive.m_cache;
+  for (const auto& [key, fold] : m_valuesWritten) {
+    cache.values.erase(CacheKey(key, fold));
+    cache.wholeKeys.erase(key);
+  }
+  for (int64_t key : m_touched) cache.written.erase(key);
+  std::memcpy(cache.header, now, sizeof now);
+  return true;
 }
 
 sqlite3_stmt* RegistryHive::Transaction::Query(const char* sql) {
@@ -743,6 +772,7 @@ LONG RegistryHive::Transaction::KeyFlags(int64_t key, bool* isVolatile, int* dep
 
 LONG RegistryHive::Transaction::Touch(int64_t key) {
   if (m_status != ERROR_SUCCESS) return m_status;
+  m_touched.push_back(key);
   // Never the same time twice: a reader that kept a key's last write tells
   // every change of the key by it.
   sqlite3_stmt* st = Query("UPDATE keys SET written=max(?2,written+1) WHERE id=?1");
@@ -756,6 +786,7 @@ LONG RegistryHive::Transaction::Touch(int64_t key) {
 
 LONG RegistryHive::Transaction::AddChild(int64_t parent, const RegistryName& name, bool isVolatile,
                                          int64_t* child) {
+  m_keysChanged = true;
   bool parentVolatile = false;
   int depth = 0;
   LONG status = KeyFlags(parent, &parentVolatile, &depth);
@@ -1067,6 +1098,7 @@ LONG RegistryHive::Transaction::SetValue(int64_t key, const RegistryName& name, 
     int rc = sqlite3_step(st);
     if (rc != SQLITE_DONE) return Fail(rc);
   }
+  m_valuesWritten.emplace_back(key, name.Fold());
   return Touch(key);
 }
 
@@ -1082,10 +1114,12 @@ LONG RegistryHive::Transaction::DeleteValue(int64_t key, const RegistryName& nam
     if (rc != SQLITE_DONE) return Fail(rc);
   }
   if (sqlite3_changes(m_hive.m_db) == 0) return ERROR_FILE_NOT_FOUND;
+  m_valuesWritten.emplace_back(key, name.Fold());
   return Touch(key);
 }
 
 LONG RegistryHive::Transaction::DeleteTree(int64_t key) {
+  m_keysChanged = true;
   if (m_status != ERROR_SUCCESS) return m_status;
   int64_t parent = 0;
   sqlite3_stmt* st = Query("SELECT parent FROM keys WHERE id=?1");
@@ -1149,6 +1183,7 @@ LONG RegistryHive::Transaction::Descendants(int64_t key, std::vector<std::u16str
 }
 
 LONG RegistryHive::Transaction::ClearKey(int64_t key) {
+  m_keysChanged = true;
   if (m_status != ERROR_SUCCESS) return m_status;
   // The walks below end on a loop of damaged rows (UNION), and never take the
   // root (id 1) for a key's descendant.
@@ -1182,6 +1217,14 @@ void RegistryHive::Transaction::Note(int64_t key, bool content) {
 
 LONG RegistryHive::Transaction::Written(int64_t key, int64_t* written) {
   if (m_status != ERROR_SUCCESS) return m_status;
+  // Every stamp that read the key asks again after each commit.
+  if (m_cached) {
+    const auto it = m_hive.m_cache->written.find(key);
+    if (it != m_hive.m_cache->written.end()) {
+      *written = it->second;
+      return ERROR_SUCCESS;
+    }
+  }
   sqlite3_stmt* st = Query("SELECT written FROM keys WHERE id=?1");
   if (st == nullptr) return m_status;
   Step guard(st);
@@ -1190,6 +1233,7 @@ LONG RegistryHive::Transaction::Written(int64_t key, int64_t* written) {
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail(rc);
   // Row ids are never used again: a key gone stays gone.
   *written = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+  if (m_cached) m_hive.m_cache->written[key] = *written;
   return ERROR_SUCCESS;
 }
 

@@ -211,6 +211,9 @@ class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
     sqlite3_stmt* Query(const char* sql);
     LONG Fail(int rc);
     LONG Touch(int64_t key);
+    // After the commit: the kept answers brought to the hive as it is now;
+    // false when they must go.
+    bool KeepCacheAfterCommit();
     // What tells this hive's state apart: the connection, the changes of
     // other connections, the changes of this one.
     LONG Stamp(uint64_t stamp[3]);
@@ -237,6 +240,13 @@ class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
     const bool m_write;
     bool m_cached = false;     // answers kept for the hive as it is now may be used and added
     bool m_committed = false;
+    // A writing one that began on the state the kept answers are of: after
+    // its commit they still hold but for the values it wrote, unless it
+    // changed which keys there are.
+    bool m_keepsCache = false;
+    bool m_keysChanged = false;
+    std::vector<int64_t> m_touched;
+    std::vector<std::pair<int64_t, std::string>> m_valuesWritten;  // key, fold
     // Takes the name, type and data columns of a value row; the data stays
     // valid until the next value is read.
     void TakeValueRow(sqlite3_stmt* st, ValueView* value);

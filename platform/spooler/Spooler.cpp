@@ -1007,17 +1007,25 @@ void ReadStamp(HKEY key, SYSTEMTIME* st) {
 }
 }  // namespace
 
-BOOL GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf, LPDWORD pcbNeeded) {
-  CountCall("GetJobW");
-  const plat::Identity caller = plat::Identity::Current();
+namespace {
+
+// GetJobW's answers by printer, job, level and who asked (a job shows to its
+// owner and the administrators), laid out, with the registry's state they
+// were read in: a driver asks for its job's record at each step of the job
+// (a few jobs at a time: jobs come and go).
+RegistryStateCache<std::tuple<std::u16string, DWORD, DWORD, std::u16string>, Packer::Image, 64> g_jobAnswers;
+
+// The job's record at a level, read as the spooler for the caller; false
+// with the platform's error set.
+bool ReadJobInfo(HANDLE hPrinter, DWORD JobId, DWORD Level, const plat::Identity& caller, Packer::Image& rImage) {
   AsSpooler self;
   std::u16string printer;
   HKEY key = nullptr;
-  if (!OpenJobKey(hPrinter, JobId, caller, KEY_READ, printer, key)) return FALSE;
+  if (!OpenJobKey(hPrinter, JobId, caller, KEY_READ, printer, key)) return false;
   if (Level != 1 && Level != 2) {
     RegCloseKey(key);
     SetLastError(ERROR_INVALID_LEVEL);
-    return FALSE;
+    return false;
   }
   const std::optional<std::u16string> owner = ReadText(key, u"Owner");
   const std::optional<std::u16string> document = ReadText(key, u"Document");
@@ -1030,18 +1038,6 @@ BOOL GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf
   const DWORD status = (ReadDword(key, u"Paused", 0) != 0 ? JOB_STATUS_PAUSED : 0u) |
                        (ReadText(key, u"PortOutput") ? JOB_STATUS_PRINTED : 0u);
   RegCloseKey(key);
-  // Lays the record out; a job that goes between the size query and the
-  // read fails the read.
-  auto emit = [&](const void* local, size_t size, Packer& packer) -> BOOL {
-    const DWORD needed = packer.Size();
-    if (pJob != nullptr && cbBuf >= needed && g_getJobReadFailures.load() != 0) {
-      g_getJobReadFailures.fetch_sub(1);
-      if (pcbNeeded != nullptr) *pcbNeeded = needed;
-      SetLastError(g_getJobReadError.load());
-      return FALSE;
-    }
-    return packer.Emit(local, size, pJob, cbBuf, pcbNeeded);
-  };
   if (Level == 1) {
     JOB_INFO_1W info{};
     info.JobId = JobId;
@@ -1053,7 +1049,8 @@ BOOL GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf
     packer.Add(&info.pUserName, owner);
     packer.Add(&info.pDocument, document);
     packer.Add(&info.pDatatype, datatype);
-    return emit(&info, sizeof(info), packer);
+    rImage = packer.Lay(&info, sizeof(info));
+    return true;
   }
   JOB_INFO_2W info{};
   info.JobId = JobId;
@@ -1077,7 +1074,43 @@ BOOL GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf
     RegCloseKey(printerKey);
   }
   packer.Add(&info.pDriverName, driver);
-  return emit(&info, sizeof(info), packer);
+  rImage = packer.Lay(&info, sizeof(info));
+  return true;
+}
+
+}  // namespace
+
+BOOL GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf, LPDWORD pcbNeeded) {
+  CountCall("GetJobW");
+  const plat::Identity caller = plat::Identity::Current();
+  std::u16string printer;
+  if (!NameOf(hPrinter, &printer)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  // A job that goes between the size query and the read fails the read; the
+  // seam applies to every answer, kept or read.
+  auto Answer = [&](const Packer::Image& krImage) -> BOOL {
+    const DWORD kcbNeeded = DWORD(krImage.bytes.size());
+    if (pJob != nullptr && cbBuf >= kcbNeeded && g_getJobReadFailures.load() != 0) {
+      g_getJobReadFailures.fetch_sub(1);
+      if (pcbNeeded != nullptr) *pcbNeeded = kcbNeeded;
+      SetLastError(g_getJobReadError.load());
+      return FALSE;
+    }
+    return Packer::Place(krImage, pJob, cbBuf, pcbNeeded);
+  };
+  const auto kKey = std::make_tuple(printer, JobId, Level, caller.AccessText());
+  BOOL fAnswered = FALSE;
+  if (g_jobAnswers.Recall(kKey, [&](const Packer::Image& krImage) { fAnswered = Answer(krImage); }))
+    return fAnswered;
+  plat::RegistryReadRecording recording;
+  Packer::Image image;
+  if (!ReadJobInfo(hPrinter, JobId, Level, caller, image)) return FALSE;
+  fAnswered = Answer(image);
+  plat::RegistryReadStamp stamp;
+  if (recording.Seal(stamp)) g_jobAnswers.Keep(kKey, std::move(stamp), std::move(image));
+  return fAnswered;
 }
 
 BOOL SetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD Command) {

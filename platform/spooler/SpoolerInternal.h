@@ -128,32 +128,9 @@ DWORD QueryDword(HKEY key, LPCWSTR valueName, DWORD fallback, LONG* status);
 std::vector<std::u16string> ConnectionOwners(HKEY key);
 void SetConnectionOwners(HKEY key, const std::vector<std::u16string>& owners);
 
-// Values kept with what their reads saw of the registry
-// (plat::RegistryReadStamp, recorded around the reads): a value is recalled
-// only while no key read for it, nor any key's rights, has changed. The
-// reads are the spooler's own, whoever asks.
-template <class TKey, class TValue>
-class RegistryStateCache {
- public:
-  // Calls use(value) while the cache is locked; false when no value of the
-  // key is kept against reads that still hold.
-  template <class F>
-  bool Recall(const TKey& krKey, F&& use) {
-    std::lock_guard<std::mutex> lock(m_lock);
-    const auto it = m_entries.find(krKey);
-    if (it == m_entries.end() || !it->second.first.Holds()) return false;
-    use(it->second.second);
-    return true;
-  }
-  void Keep(const TKey& krKey, plat::RegistryReadStamp stamp, TValue value) {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_entries[krKey] = {std::move(stamp), std::move(value)};
-  }
-
- private:
-  std::mutex m_lock;
-  std::map<TKey, std::pair<plat::RegistryReadStamp, TValue>> m_entries;
-};
+// The spooler's reads of a value are its own, whoever asks: its answers are
+// kept by printer (plat::RegistryStateCache).
+using plat::RegistryStateCache;
 
 // Lays a structure out the spooler's way: the structure at the start of the
 // caller's buffer, then its blocks (8-byte aligned), then its texts. Absent

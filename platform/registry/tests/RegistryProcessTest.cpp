@@ -432,6 +432,58 @@ TEST_F(RegistryProcesses, StateStampHoldsOverReadsAndMovesWithAnyProcessCommit) 
   RegCloseKey(key);
 }
 
+// What this process keeps of a hive outlives its own writes of values: each
+// read after them answers what was written, and another process's write, or
+// a key made or deleted, is seen at once.
+TEST_F(RegistryProcesses, AnswersKeptOverOwnWritesFollowEveryWrite) {
+  HKEY key = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Kept");
+  SetValue(key, u"A", REG_DWORD, DwordBytes(1));
+  SetValue(key, u"B", REG_DWORD, DwordBytes(2));
+  auto Read = [key](const char16_t* name) {
+    std::vector<BYTE> bytes;
+    DWORD type = 0;
+    return ReadValue(key, name, &type, &bytes) == ERROR_SUCCESS ? bytes : std::vector<BYTE>{0xEE};
+  };
+  auto Opens = [](const char16_t* path) {
+    HKEY sub = nullptr;
+    const LONG status = RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &sub);
+    if (status == ERROR_SUCCESS) RegCloseKey(sub);
+    return status;
+  };
+  const std::vector<BYTE> kMissing{0xEE};
+  // Every answer kept first, the missing ones too.
+  EXPECT_EQ(DwordBytes(1), Read(u"A"));
+  EXPECT_EQ(DwordBytes(2), Read(u"B"));
+  EXPECT_EQ(kMissing, Read(u"C"));
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, Opens(u"SOFTWARE\\Ordan\\Kept\\Sub"));
+
+  SetValue(key, u"a", REG_DWORD, DwordBytes(10));
+  EXPECT_EQ(DwordBytes(10), Read(u"A"));
+  EXPECT_EQ(DwordBytes(2), Read(u"B"));
+  SetValue(key, u"C", REG_DWORD, DwordBytes(3));
+  EXPECT_EQ(DwordBytes(3), Read(u"C"));
+  ASSERT_EQ(ERROR_SUCCESS, RegDeleteValueW(key, u"B"));
+  EXPECT_EQ(kMissing, Read(u"B"));
+  EXPECT_EQ(DwordBytes(10), Read(u"A"));
+
+  // Right after this process's write, another one's.
+  SetValue(key, u"A", REG_DWORD, DwordBytes(11));
+  EXPECT_TRUE(InChild([key] {
+    std::vector<BYTE> data = DwordBytes(42);
+    return RegSetValueExW(key, u"C", 0, REG_DWORD, data.data(), 4) == ERROR_SUCCESS;
+  }));
+  EXPECT_EQ(DwordBytes(42), Read(u"C"));
+  EXPECT_EQ(DwordBytes(11), Read(u"A"));
+
+  // Keys made and deleted.
+  RegCloseKey(CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Kept\\Sub"));
+  EXPECT_EQ(ERROR_SUCCESS, Opens(u"SOFTWARE\\Ordan\\Kept\\Sub"));
+  ASSERT_EQ(ERROR_SUCCESS, RegDeleteTreeW(key, u"Sub"));
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, Opens(u"SOFTWARE\\Ordan\\Kept\\Sub"));
+  EXPECT_EQ(DwordBytes(11), Read(u"A"));
+  RegCloseKey(key);
+}
+
 bool SetDwordAt(const char16_t* path, const char16_t* name, uint32_t value) {
   HKEY key = nullptr;
   if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
@@ -527,6 +579,34 @@ TEST_F(RegistryProcesses, ReadStampMovesWithWhatWasReadOnly) {
     EXPECT_TRUE(stamp.Holds());
     ASSERT_TRUE(c.inChild ? InChild(c.change) : c.change());
     EXPECT_EQ(c.holds, stamp.Holds());
+  }
+}
+
+// Each check of a stamp after a commit reads the last writes of its keys
+// once for the hive as it is then: a later write, of this process or
+// another, to a key read moves it all the same.
+TEST_F(RegistryProcesses, ReadStampFollowsWritesOneAfterAnother) {
+  const struct {
+    const char* what;
+    bool inChild;
+  } kCases[] = {{"this process", false}, {"another process", true}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read");
+    HKEY mine = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read\\Mine");
+    SetValue(mine, u"Kept", REG_DWORD, DwordBytes(1));
+    RegCloseKey(CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read\\Other"));
+    RegCloseKey(mine);
+    plat::RegistryReadStamp stamp;
+    ASSERT_TRUE(ReadTheStampedKey(stamp));
+    for (uint32_t v = 1; v <= 3; ++v) {
+      ASSERT_TRUE(SetDwordAt(u"SOFTWARE\\Ordan\\Read\\Other", u"V", v));
+      EXPECT_TRUE(stamp.Holds());
+      EXPECT_TRUE(stamp.Holds());
+    }
+    auto change = [] { return SetDwordAt(u"SOFTWARE\\Ordan\\Read\\Mine", u"Kept", 9); };
+    ASSERT_TRUE(c.inChild ? InChild(change) : change());
+    EXPECT_FALSE(stamp.Holds());
   }
 }
 
