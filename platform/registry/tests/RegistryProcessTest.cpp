@@ -511,6 +511,16 @@ bool ReadTheKey() {
   return read;
 }
 
+// The keys the stamp tests read, laid afresh: "Mine" with its value and a
+// sibling "Other".
+void LayTheReadKeys() {
+  RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read");
+  HKEY mine = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read\\Mine");
+  SetValue(mine, u"Kept", REG_DWORD, DwordBytes(1));
+  RegCloseKey(CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read\\Other"));
+  RegCloseKey(mine);
+}
+
 bool ReadTheStampedKey(plat::RegistryReadStamp& rStamp) {
   if (!ReadTheKey()) return false;
   plat::RegistryReadRecording recording;
@@ -569,11 +579,7 @@ TEST_F(RegistryProcesses, ReadStampMovesWithWhatWasReadOnly) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read");
-    HKEY mine = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read\\Mine");
-    SetValue(mine, u"Kept", REG_DWORD, DwordBytes(1));
-    RegCloseKey(CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read\\Other"));
-    RegCloseKey(mine);
+    LayTheReadKeys();
     plat::RegistryReadStamp stamp;
     ASSERT_TRUE(ReadTheStampedKey(stamp));
     EXPECT_TRUE(stamp.Holds());
@@ -592,11 +598,7 @@ TEST_F(RegistryProcesses, ReadStampFollowsWritesOneAfterAnother) {
   } kCases[] = {{"this process", false}, {"another process", true}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read");
-    HKEY mine = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read\\Mine");
-    SetValue(mine, u"Kept", REG_DWORD, DwordBytes(1));
-    RegCloseKey(CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Read\\Other"));
-    RegCloseKey(mine);
+    LayTheReadKeys();
     plat::RegistryReadStamp stamp;
     ASSERT_TRUE(ReadTheStampedKey(stamp));
     for (uint32_t v = 1; v <= 3; ++v) {
