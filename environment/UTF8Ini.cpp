@@ -124,7 +124,6 @@ struct ReadBatchState {
 };
 thread_local ReadBatchState t_batch;
 
-
 }  // namespace
 
 UTF8Ini::ReadBatch::ReadBatch() { ++t_batch.iDepth; }

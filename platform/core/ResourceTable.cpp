@@ -1,6 +1,5 @@
 #include "ResourceTable.h"
 
-#include <algorithm>
 #include <iterator>
 #include <mutex>
 #include <string_view>
@@ -234,12 +233,12 @@ std::u16string ResourceTable::NormalizeName(const std::u16string& name) {
 bool ResourceTable::Parse(const uint8_t* data, size_t size, std::string* error) {
   m_text.clear();
   m_rows.clear();
-  m_slots.clear();
+  m_index.clear();
   m_decoded.clear();
   m_resources.clear();
   std::vector<Row> rows;
   std::map<std::pair<std::u16string, std::u16string>, std::vector<uint8_t>> resources;
-  std::vector<uint32_t> slots;
+  std::unordered_map<uint32_t, uint32_t> index;
   auto fail = [&](size_t line, const char* reason) {
     if (error) *error = "line " + std::to_string(line) + ": " + reason;
     return false;
@@ -278,13 +277,7 @@ bool ResourceTable::Parse(const uint8_t* data, size_t size, std::string* error) 
         case TextFault::kNone:
           break;
       }
-      if ((rows.size() + 1) * 2 > slots.size()) {
-        slots.assign(std::max<size_t>(64, slots.size() * 2), 0);
-        for (size_t k = 0; k < rows.size(); ++k) slots[SlotOf(slots, rows, rows[k].id)] = static_cast<uint32_t>(k + 1);
-      }
-      uint32_t& slot = slots[SlotOf(slots, rows, id)];
-      if (slot != 0) return fail(lineNo, "duplicate string id");
-      slot = static_cast<uint32_t>(rows.size() + 1);
+      if (!index.emplace(id, static_cast<uint32_t>(rows.size())).second) return fail(lineNo, "duplicate string id");
       rows.push_back(Row{id, static_cast<uint32_t>(fields[2].data() - text.data()),
                          static_cast<uint32_t>(fields[2].size())});
     } else if (fields[0] == "R") {
@@ -306,28 +299,20 @@ bool ResourceTable::Parse(const uint8_t* data, size_t size, std::string* error) 
   if (!sawSignature) return fail(0, "missing signature");
   m_text.assign(text);
   m_rows.swap(rows);
-  m_slots.swap(slots);
+  m_index.swap(index);
   m_decoded.resize(m_rows.size());
   m_resources.swap(resources);
   return true;
 }
 
-size_t ResourceTable::SlotOf(const std::vector<uint32_t>& slots, const std::vector<Row>& rows, uint32_t id) {
-  const size_t mask = slots.size() - 1;
-  size_t slot = ((id * size_t{2654435761u}) >> 7) & mask;
-  while (slots[slot] != 0 && rows[slots[slot] - 1].id != id) slot = (slot + 1) & mask;
-  return slot;
-}
-
 const std::u16string* ResourceTable::FindString(uint32_t id) const {
-  if (m_slots.empty()) return nullptr;
-  const uint32_t slot = m_slots[SlotOf(m_slots, m_rows, id)];
-  if (slot == 0) return nullptr;
-  const Row& row = m_rows[slot - 1];
+  const auto it = m_index.find(id);
+  if (it == m_index.end()) return nullptr;
+  const Row& row = m_rows[it->second];
   // One lock for every table: a text is decoded once, by one thread.
   static std::mutex s_decodeLock;
   std::lock_guard<std::mutex> guard(s_decodeLock);
-  std::unique_ptr<std::u16string>& decoded = m_decoded[slot - 1];
+  std::unique_ptr<std::u16string>& decoded = m_decoded[it->second];
   if (decoded == nullptr) {
     auto text = std::make_unique<std::u16string>();
     const std::string_view raw = std::string_view(m_text).substr(row.offset, row.size);

@@ -30,6 +30,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -72,12 +73,9 @@ class PLATCORE_API ResourceTable {
     uint32_t offset;
     uint32_t size;
   };
-  // The slot of `id` in `slots` (open addressing over `rows`: a row's index
-  // + 1, 0 for none), or the free one where it would go.
-  static size_t SlotOf(const std::vector<uint32_t>& slots, const std::vector<Row>& rows, uint32_t id);
   std::string m_text;
   std::vector<Row> m_rows;  // in the file's order
-  std::vector<uint32_t> m_slots;  // a power of two of them, at most half in use
+  std::unordered_map<uint32_t, uint32_t> m_index;  // id: its row
   // The texts decoded so far, by row.
   mutable std::vector<std::unique_ptr<std::u16string>> m_decoded;
   std::map<std::pair<std::u16string, std::u16string>, std::vector<uint8_t>> m_resources;

@@ -566,8 +566,8 @@ RegistryHive::Transaction::~Transaction() {
       sqlite3_reset(st);
     }
   }
-  if (m_committed && m_status == ERROR_SUCCESS && KeepCacheAfterCommit()) {
-  } else if (m_committed || m_status != ERROR_SUCCESS) {
+  if (m_committed && m_status == ERROR_SUCCESS && KeepCacheAfterCommit()) return;
+  if (m_committed || m_status != ERROR_SUCCESS) {
     m_hive.m_cache->Clear();
   } else if (m_cached && m_open) {
     // What this transaction added was read from the file as it was when the

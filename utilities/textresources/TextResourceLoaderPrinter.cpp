@@ -1,9 +1,8 @@
 // The text resource loader's forms for a printer: the library file name and
 // the language package come from the printer's driver data and its driver.
 #include <cstring>
-#include <map>
-#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AttributeBytesFeatureId.h"
@@ -103,17 +102,9 @@ namespace {
 // look-up of a job makes one, and it changes only with those. A job's
 // readers take turns (its rendering reads the driver data restricted, the
 // events around it do not): each keeps its own.
-struct KeptLibraryPath {
-  plat::RegistryReadStamp oStamp;
-  CXString csPath;
-};
-
-struct KeptLibraryPaths {
-  std::mutex lock;
-  std::map<std::u16string, KeptLibraryPath> byFor;
-};
-KeptLibraryPaths& TheKeptLibraryPath() {
-  static KeptLibraryPaths* s_poKept = new KeptLibraryPaths;  // used until the process ends
+using KeptLibraryPaths = plat::RegistryStateCache<std::u16string, CXString, 16>;
+KeptLibraryPaths& TheKeptLibraryPaths() {
+  static auto* s_poKept = new KeptLibraryPaths();  // used until the process ends
   return *s_poKept;
 }
 
@@ -131,16 +122,11 @@ std::u16string LibraryPathFor(void* hPrinter) {
 
 CXString TextResourceLoader::GenerateTextDllFilePath(void* hPrinter) {
   const std::u16string kstrFor = LibraryPathFor(hPrinter);
-  if (!kstrFor.empty()) {
-    KeptLibraryPath oKept;
-    {
-      std::lock_guard<std::mutex> oLock(TheKeptLibraryPath().lock);
-      const auto it = TheKeptLibraryPath().byFor.find(kstrFor);
-      if (it != TheKeptLibraryPath().byFor.end()) oKept = it->second;
-    }
-    // The library itself may have gone: that is looked at every time.
-    if (oKept.oStamp.Holds() && SimpleFile::DoesFileExist(oKept.csPath)) return oKept.csPath;
-  }
+  CXString csKept;
+  // The library itself may have gone: that is looked at every time.
+  if (!kstrFor.empty() && TheKeptLibraryPaths().Recall(kstrFor, [&](const CXString& krcs) { csKept = krcs; }) &&
+      SimpleFile::DoesFileExist(csKept))
+    return csKept;
   plat::RegistryReadRecording oRecording;
   const CXString csRoot = GetLanguageDataFolderPath();
   const CXString csCode = GetLanguageCodeForLanguageSetting(static_cast<DWORD>(ReadLanguageSetting(hPrinter)));
@@ -149,12 +135,7 @@ CXString TextResourceLoader::GenerateTextDllFilePath(void* hPrinter) {
   csPath.Format(u"%s\\%s\\%s", csRoot.GetLpcwstr(), csCode.GetLpcwstr(), csFileName.GetLpcwstr());
   if (SimpleFile::DoesFileExist(csPath)) {
     plat::RegistryReadStamp oStamp;
-    if (!kstrFor.empty() && oRecording.Seal(oStamp)) {
-      std::lock_guard<std::mutex> oLock(TheKeptLibraryPath().lock);
-      auto& roByFor = TheKeptLibraryPath().byFor;
-      if (roByFor.size() >= 16 && roByFor.find(kstrFor) == roByFor.end()) roByFor.clear();
-      roByFor[kstrFor] = KeptLibraryPath{std::move(oStamp), csPath};
-    }
+    if (!kstrFor.empty() && oRecording.Seal(oStamp)) TheKeptLibraryPaths().Keep(kstrFor, std::move(oStamp), csPath);
     return csPath;
   }
   // The package is looked up only when the library is missing; without one
