@@ -1,4 +1,4 @@
-// One element with N attributes (10,000 and 100,000): the root of a
+// One element with N attributes (10,000 and 30,000): the root of a
 // constraint file, whose attributes the streaming constraint reader walks
 // (name, prefix and value of each), against libxml2's own xmlTextReader
 // walking the same attributes of the same bytes (local name and value of
@@ -6,8 +6,10 @@
 // libxml2's SAX2 parse of the same bytes with a handler that only counts the
 // attributes: what any reader built on this libxml2 pays at the least (its
 // start-tag parse checks each attribute against those before it). The files
-// are written once to a private platform root. Fixed iterations: one walk
-// of 100,000 attributes takes seconds, and the program ends within a minute.
+// are written once to a private platform root. Fixed iterations, and no
+// more than 30,000 attributes: libxml2's own reader grows an element's
+// attribute list by a walk to its end, so that at 100,000 its walk alone
+// took over 90 s; the program ends within a minute.
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/xmlreader.h>
@@ -132,11 +134,11 @@ void BM_LibxmlSaxParseOneElementAttributes(benchmark::State& state) {
 }
 
 BENCHMARK(BM_StreamingConstraintReaderOneElementAttributes)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StreamingConstraintReaderOneElementAttributes)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamingConstraintReaderOneElementAttributes)->Arg(30000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibxmlTextReaderOneElementAttributes)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibxmlTextReaderOneElementAttributes)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibxmlTextReaderOneElementAttributes)->Arg(30000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibxmlSaxParseOneElementAttributes)->Arg(10000)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibxmlSaxParseOneElementAttributes)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibxmlSaxParseOneElementAttributes)->Arg(30000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
