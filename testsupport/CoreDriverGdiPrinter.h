@@ -106,6 +106,15 @@ class PrinterFixture : public ::testing::Test {
     return vPages;
   }
 
+  // The text Ghostscript's txtwrite reads back from the job's pages.
+  std::string ReadBack(const std::string& krstrJob) {
+    const pjlpostscriptjob::Job koJob = pjlpostscriptjob::SplitJob(krstrJob);
+    std::string strText;
+    EXPECT_TRUE(pjlpostscriptjob::ReadBackText(koJob.strPostScript.empty() ? krstrJob : koJob.strPostScript,
+                                               std::filesystem::path(m_strRoot) / "gs", strText));
+    return strText;
+  }
+
   // Adding printers and drivers is an administrator's work.
   ordantest::ProcessAdministrator m_administrator;
   std::string m_strRoot;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,27 @@ inline std::vector<unsigned char> RenderPixels(const std::string& krstrPostScrip
   std::vector<unsigned char> v(static_cast<size_t>(alHeader[1]) * static_cast<size_t>(alHeader[2]) * 3);
   oIn.read(reinterpret_cast<char*>(v.data()), static_cast<std::streamsize>(v.size()));
   return oIn ? v : std::vector<unsigned char>{};
+}
+
+// The text Ghostscript's txtwrite device reads back from the PostScript's
+// pages (UTF-8, a line of text a line, the blanks between words as laid
+// out); false when Ghostscript fails.
+inline bool ReadBackText(const std::string& krstrPostScript, const std::filesystem::path& krDir, std::string& rstrText) {
+  std::filesystem::create_directories(krDir);
+  const std::filesystem::path kInput = krDir / "job.ps", kOutput = krDir / "job.txt";
+  {
+    std::ofstream oOut(kInput, std::ios::binary);
+    oOut << krstrPostScript;
+  }
+  std::string strOut;
+  if (ordantest::RunProgram(kGhostscript,
+                            {"-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=txtwrite",
+                             "-sOutputFile=" + kOutput.string(), kInput.string()},
+                            &strOut) != 0)
+    return false;
+  std::ifstream oIn(kOutput, std::ios::binary);
+  rstrText.assign(std::istreambuf_iterator<char>(oIn), {});
+  return true;
 }
 
 }  // namespace pjlpostscriptjob

@@ -295,6 +295,9 @@ int CoreDriverGdi::Escape(HDC hdc, int iEscape, int cjIn, const char* pIn, int c
 }
 
 bool CoreDriverGdi::TextOut(HDC, const plat::GdiPrinterText& kroText) { return m_apPs->TextOut(kroText); }
+bool CoreDriverGdi::GlyphIndices(HDC, const plat::GdiPrinterText& kroText, WORD* pwIndices, bool fMarkMissing) {
+  return m_apPs->GlyphIndices(kroText, pwIndices, fMarkMissing);
+}
 
 bool CoreDriverGdi::PaintPath(HDC, const GdiPathRecord& kroPath) { return m_apPs->PaintPath(kroPath); }
 

@@ -59,6 +59,7 @@ class PLATCOREDRV_API CoreDriverGdi : public plat::GdiPrinterDriver {
   bool ResetDC(HDC hdc, const void* pdm) override;
   int Escape(HDC hdc, int iEscape, int cjIn, const char* pIn, int cjOut, char* pOut) override;
   bool TextOut(HDC hdc, const plat::GdiPrinterText& kroText) override;
+  bool GlyphIndices(HDC hdc, const plat::GdiPrinterText& kroText, WORD* pwIndices, bool fMarkMissing) override;
   bool PaintPath(HDC hdc, const GdiPathRecord& kroPath) override;
   void DeleteDC(HDC hdc) override;
   std::vector<BYTE> Devmode() const override { return m_vDevmode; }

@@ -92,31 +92,6 @@ std::string CorePsColor(COLORREF cr) {
   return str;
 }
 
-// A PostScript string literal: parentheses, backslashes and anything not
-// printable escaped; a character beyond Latin-1 prints as "?".
-void AppendCorePsString(std::string& str, const std::u16string& krText) {
-  // Written into room for the longest form ("\ooo" a character), then cut.
-  const size_t kcbOld = str.size();
-  str.resize(kcbOld + 2 + 4 * krText.size());
-  char* const kpchStart = str.data() + kcbOld;
-  char* pch = kpchStart;
-  *pch++ = '(';
-  for (const char16_t ch : krText) {
-    const unsigned u = ch > 0xFF ? unsigned('?') : unsigned(ch);
-    if (u >= 0x20 && u < 0x7F) {
-      if (u == '(' || u == ')' || u == '\\') *pch++ = '\\';
-      *pch++ = char(u);
-    } else {
-      *pch++ = '\\';
-      *pch++ = char('0' + (u >> 6));
-      *pch++ = char('0' + ((u >> 3) & 7));
-      *pch++ = char('0' + (u & 7));
-    }
-  }
-  *pch++ = ')';
-  str.resize(kcbOld + static_cast<size_t>(pch - kpchStart));
-}
-
 bool CorePsFaceHas(const LOGFONTW& krlf, const char* pszWord) {
   std::string strFace;
   for (size_t i = 0; i < LF_FACESIZE && krlf.lfFaceName[i] != 0; ++i)
@@ -270,18 +245,13 @@ BOOL CorePsTextOut(SURFOBJ* pso, _STROBJ* pstro, _FONTOBJ*, _CLIPOBJ*, RECTL*, R
   }
   const plat::GdiPrinterText& kroText = *pstro->pText;
   const CoreDriverPs::Page& krPage = pOwner->PdevPage();
-  std::string str;
+  std::string str, strMoveto;
   str.reserve(128 + kroText.strText.size());
   AppendCorePsColor(str, kroText.crText);
-  str += '/';
-  str += CorePsFontName(kroText);
-  str += " findfont ";
-  AppendCorePsNumber(str, kroText.dEmHeight * 72.0 / krPage.iDpiY);
-  str += " scalefont setfont ";
-  CorePsPoint(krPage, kroText.dX, kroText.dY, str);
-  str += " moveto ";
-  AppendCorePsString(str, kroText.strText);
-  str += " show\n";
+  CorePsPoint(krPage, kroText.dX, kroText.dY, strMoveto);
+  strMoveto += " moveto ";
+  pOwner->TextEncoder().AppendShow(str, CorePsFontName(kroText), CorePsNumber(kroText.dEmHeight * 72.0 / krPage.iDpiY),
+                                   strMoveto, kroText.strText);
   pOwner->EmitText(str.c_str());
   return TRUE;
 }
@@ -748,6 +718,7 @@ void CoreDriverPs::DocumentHeaderText() {
   Command(PSINJECT_ENDDEFAULTS);
   Command(PSINJECT_BEGINPROLOG);
   EmitText(kszCorePsProlog);
+  EmitText(coreps::kszTextProcedures);
   Command(PSINJECT_ENDPROLOG);
   EmitText("%%EndProlog\n%%BeginSetup\n");
   if (const std::string kstrCopies = CorePsCopies(m_oDevobj.oDevobj.pPublicDM); !kstrCopies.empty())
@@ -763,6 +734,7 @@ bool CoreDriverPs::BeginPage(unsigned uPage) {
   const bool kfOk = CallHook(INDEX_DrvStartPage, pfn) && reinterpret_cast<PFN_DrvStartPage>(pfn)(&m_oSurface);
   // A hook that did not call the core's own page start still gets the header.
   WritePendingHeader();
+  m_oTextEncoder.StartPage();
   Command(PSINJECT_PAGENUMBER);
   EmitText(("%%Page: " + std::to_string(uPage) + " " + std::to_string(uPage) + "\n").c_str());
   return kfOk;
@@ -880,6 +852,24 @@ bool CoreDriverPs::TextOut(const plat::GdiPrinterText& kroText) {
   return m_fPdevEnabled && CallHook(INDEX_DrvTextOut, pfn) &&
          reinterpret_cast<PFN_DrvTextOut>(pfn)(&m_oSurface, &oString, nullptr, nullptr, nullptr, nullptr, nullptr,
                                                nullptr, nullptr, 0);
+}
+
+bool CoreDriverPs::GlyphIndices(const plat::GdiPrinterText& kroText, WORD* pwIndices, bool fMarkMissing) const {
+  const std::string kstrFont = CorePsFontName(kroText);
+  const std::u16string& krText = kroText.strText;
+  for (size_t i = 0; i < krText.size(); ++i) {
+    char32_t ch = krText[i];
+    const bool kfPair = ch >= 0xD800 && ch <= 0xDBFF && i + 1 < krText.size() && krText[i + 1] >= 0xDC00 &&
+                        krText[i + 1] <= 0xDFFF;
+    if (kfPair) ch = 0x10000 + ((ch - 0xD800) << 10) + (krText[i + 1] - 0xDC00);
+    // The printer's fonts are named, not numbered: a held character's index
+    // is its own code, clipped to what an index holds.
+    const WORD kw = coreps::FontHolds(kstrFont, ch) ? WORD(ch > 0xFFFE ? 0xFFFE : (ch == 0 ? 1 : ch))
+                                                    : WORD(fMarkMissing ? 0xFFFF : 0);
+    pwIndices[i] = kw;
+    if (kfPair) pwIndices[++i] = kw;
+  }
+  return true;
 }
 
 bool CoreDriverPs::StretchImage(SURFOBJ* psoSource, const RECTL& krclDest) {

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "CoreDriverPsText.h"
 #include "PlatcoredrvExport.h"
 #include "PrintOemPS.h"
 
@@ -70,6 +71,10 @@ class PLATCOREDRV_API CoreDriverPs {
   // (a 16-bit count, then the bytes) joins the stream.
   ULONG Escape(ULONG iEsc, ULONG cjIn, void* pvIn, ULONG cjOut, void* pvOut);
   bool TextOut(const plat::GdiPrinterText& kroText);
+  // The glyph of each UTF-16 unit of the text in the printer font its
+  // face prints in (both units of a pair the character's); 0, or 0xFFFF
+  // with fMarkMissing, for a character that font does not hold.
+  bool GlyphIndices(const plat::GdiPrinterText& kroText, WORD* pwIndices, bool fMarkMissing) const;
   // An image: the source surface (1, 8, 24 or 32 bits per pixel) drawn into
   // the page's rectangle (device pixels) through the stretch hook, or at its
   // own size through the copy hook. The core driver writes the image
@@ -124,6 +129,8 @@ class PLATCOREDRV_API CoreDriverPs {
     int iOffsetY = 0;
   };
   const Page& PdevPage() const { return m_oPage; }
+  // The page's text fonts, re-encoded as its text needs them.
+  coreps::TextEncoder& TextEncoder() { return m_oTextEncoder; }
 
  private:
   void Command(DWORD dwIndex);
@@ -147,6 +154,7 @@ class PLATCOREDRV_API CoreDriverPs {
   DEVINFO m_oDevInfo;
   GDIINFO m_oGdiInfo;
   std::vector<BYTE> m_vOutput;
+  coreps::TextEncoder m_oTextEncoder;
   bool m_fKeepOutput = true;
   std::vector<DWORD> m_vCommands;
   DWORD m_dwSpoolJobId;

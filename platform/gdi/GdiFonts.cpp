@@ -2,11 +2,12 @@
 
 #include "GdiFontFaces.h"
 #include "GdiObjectTable.h"
+#include "GdiPrinting.h"
 
 namespace {
 
 // The LOGFONTW selected into the context; false with ERROR_INVALID_HANDLE.
-bool SelectedFont(HDC hdc, LOGFONTW& rlf) {
+bool SelectedFont(HDC hdc, LOGFONTW& rlf, std::shared_ptr<plat::GdiPrinterDriver>* pspDriver = nullptr) {
   GdiObjectTable& rTable = GdiObjectTable::Get();
   std::lock_guard<std::mutex> lock(rTable.Mutex());
   const GdiObjectTable::DeviceContext* pContext = rTable.FindDeviceContext(hdc);
@@ -16,6 +17,7 @@ bool SelectedFont(HDC hdc, LOGFONTW& rlf) {
     return false;
   }
   rlf = pFont->lf;
+  if (pspDriver != nullptr) *pspDriver = pContext->spDriver;
   return true;
 }
 
@@ -63,10 +65,20 @@ BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm) {
 
 DWORD GetGlyphIndicesW(HDC hdc, LPCWSTR lpstr, int c, LPWORD pgi, DWORD fl) {
   LOGFONTW lf;
-  if (!SelectedFont(hdc, lf)) return GDI_ERROR;
+  std::shared_ptr<plat::GdiPrinterDriver> spDriver;
+  if (!SelectedFont(hdc, lf, &spDriver)) return GDI_ERROR;
   if (c < 0 || (c > 0 && (lpstr == nullptr || pgi == nullptr)) || (fl & ~DWORD{GGI_MARK_NONEXISTING_GLYPHS}) != 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return GDI_ERROR;
+  }
+  // A printer's driver answers for the font the device prints the face in.
+  if (spDriver) {
+    plat::GdiPrinterText oText;
+    oText.lf = lf;
+    TEXTMETRICW tm{};
+    oText.fFixedPitch = GdiFontFaces::Get().GetMetrics(lf, tm) && tm.tmAveCharWidth == tm.tmMaxCharWidth;
+    oText.strText.assign(lpstr, size_t(c));
+    if (spDriver->GlyphIndices(hdc, oText, pgi, (fl & GGI_MARK_NONEXISTING_GLYPHS) != 0)) return static_cast<DWORD>(c);
   }
   if (!GdiFontFaces::Get().GetGlyphIndices(lf, lpstr, c, pgi, (fl & GGI_MARK_NONEXISTING_GLYPHS) != 0)) {
     SetLastError(ERROR_INVALID_PARAMETER);

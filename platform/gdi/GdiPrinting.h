@@ -87,6 +87,10 @@ class GdiPrinterDriver {
   // Escape and ExtEscape of the context (Escape passes its own counts).
   virtual int Escape(HDC hdc, int iEscape, int cjIn, const char* pIn, int cjOut, char* pOut) = 0;
   virtual bool TextOut(HDC hdc, const GdiPrinterText& kroText) = 0;
+  // GetGlyphIndicesW on the context: the glyph of each unit of the text in
+  // the font the device prints it in (0xFFFF with fMarkMissing for one it
+  // does not hold); false leaves the answer to the face that measures it.
+  virtual bool GlyphIndices(HDC, const GdiPrinterText&, WORD*, bool) { return false; }
   virtual bool PaintPath(HDC hdc, const GdiPathRecord& kroPath) = 0;
   // The context goes; the driver is released after.
   virtual void DeleteDC(HDC hdc) = 0;

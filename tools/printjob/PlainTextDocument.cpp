@@ -49,12 +49,42 @@ size_t FittingCharacters(HDC hdc, const std::u16string& krLine, size_t iFrom, in
       (Fits(kcch) ? cchFits : cchTooMany) = kcch;
     }
   }
+  // A line that goes on breaks after the row's last blank, when a word
+  // comes before it and the edge would cut the next one; blanks at the edge
+  // end the row (they show nothing past it), so no row starts with one.
+  const size_t kiNext = iFrom + cchFits;
+  if (kiNext < krLine.size() && krLine[kiNext] == u' ') {
+    const size_t kiWord = krLine.find_first_not_of(u' ', kiNext);
+    return (kiWord == std::u16string::npos ? krLine.size() : kiWord) - iFrom;
+  }
+  if (kiNext < krLine.size()) {
+    const size_t kiBlank = krLine.find_last_of(u' ', kiNext - 1);
+    if (kiBlank != std::u16string::npos && kiBlank >= iFrom && krLine.find_first_not_of(u' ', iFrom) < kiBlank)
+      return kiBlank + 1 - iFrom;
+  }
   const char16_t kchLast = krLine[iFrom + cchFits - 1];
   if (kchLast >= 0xD800 && kchLast <= 0xDBFF && iFrom + cchFits < krLine.size()) {
     if (cchFits > 1) --cchFits;
     else ++cchFits;
   }
   return cchFits;
+}
+
+// Counts the row's characters the printer's font does not hold (a surrogate
+// pair is one character), the first of them kept.
+void CountUnprintable(HDC hdc, const char16_t* kpch, size_t cch, PlainTextUnprintable& rUnprintable) {
+  std::vector<WORD> vGlyphs(cch);
+  if (cch == 0 || GetGlyphIndicesW(hdc, kpch, int(cch), vGlyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR)
+    return;
+  for (size_t i = 0; i < cch; ++i) {
+    char32_t ch = kpch[i];
+    const bool kfPair = ch >= 0xD800 && ch <= 0xDBFF && i + 1 < cch && kpch[i + 1] >= 0xDC00 && kpch[i + 1] <= 0xDFFF;
+    if (kfPair) ch = 0x10000 + ((ch - 0xD800) << 10) + (kpch[i + 1] - 0xDC00);
+    if (vGlyphs[i] == 0xFFFF) {
+      if (rUnprintable.cCharacters++ == 0) rUnprintable.chFirst = ch;
+    }
+    if (kfPair) ++i;
+  }
 }
 
 // The characters before the first LF, CR or FF; sets the flag on a tab.
@@ -146,7 +176,8 @@ std::vector<PlainTextPage> SplitPlainText(const std::u16string& krstrText) {
 namespace {
 
 // The pages from a source that gives each in turn (null after the last).
-int PrintPages(HDC hdc, const std::function<const PlainTextPage*()>& kfnNextPage) {
+int PrintPages(HDC hdc, const std::function<const PlainTextPage*()>& kfnNextPage,
+               PlainTextUnprintable* pUnprintable) {
   LOGFONTW lf{};
   lf.lfHeight = -(kiPointSize * GetDeviceCaps(hdc, LOGPIXELSY) + 36) / 72;
   lf.lfWeight = FW_NORMAL;
@@ -175,6 +206,7 @@ int PrintPages(HDC hdc, const std::function<const PlainTextPage*()>& kfnNextPage
           y = 0;
         }
         const size_t kcchRow = krLine.empty() ? 0 : FittingCharacters(hdc, krLine, i, kiPageWidth);
+        if (kcchRow > 0 && pUnprintable != nullptr) CountUnprintable(hdc, krLine.data() + i, kcchRow, *pUnprintable);
         if (kcchRow > 0) fOk = fOk && TextOutW(hdc, 0, y, krLine.data() + i, int(kcchRow));
         i += kcchRow;
         y += tm.tmHeight;
@@ -190,12 +222,12 @@ int PrintPages(HDC hdc, const std::function<const PlainTextPage*()>& kfnNextPage
 
 }  // namespace
 
-int PrintPlainText(HDC hdc, PlainTextPageReader& rReader) {
+int PrintPlainText(HDC hdc, PlainTextPageReader& rReader, PlainTextUnprintable* pUnprintable) {
   PlainTextPage oPage;
-  return PrintPages(hdc, [&]() { return rReader.NextPage(oPage) ? &oPage : nullptr; });
+  return PrintPages(hdc, [&]() { return rReader.NextPage(oPage) ? &oPage : nullptr; }, pUnprintable);
 }
 
-int PrintPlainText(HDC hdc, const std::vector<PlainTextPage>& krvPages) {
+int PrintPlainText(HDC hdc, const std::vector<PlainTextPage>& krvPages, PlainTextUnprintable* pUnprintable) {
   size_t iPage = 0;
-  return PrintPages(hdc, [&]() { return iPage < krvPages.size() ? &krvPages[iPage++] : nullptr; });
+  return PrintPages(hdc, [&]() { return iPage < krvPages.size() ? &krvPages[iPage++] : nullptr; }, pUnprintable);
 }

@@ -3,8 +3,9 @@
 // each line (ended by LF, CR LF or CR) is one TextOutW in a fixed-pitch
 // font of 10 points, one text height below the last, from the top left of
 // the printable area; a line wider than the area goes on on the next row,
-// a page that is full on a new page. Tabs advance to the next multiple of
-// eight columns.
+// a page that is full on a new page; a line that goes on breaks after its
+// row's last blank when the row has one. Tabs advance to the next multiple
+// of eight columns.
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,7 +40,15 @@ class PlainTextPageReader {
 // The pages the text's form feeds make (at least one).
 std::vector<PlainTextPage> SplitPlainText(const std::u16string& krstrText);
 
+// The characters printed that the printer's font does not hold (each
+// printed as the device's replacement mark).
+struct PlainTextUnprintable {
+  size_t cCharacters = 0;
+  char32_t chFirst = 0;
+};
+
 // Draws the pages between StartPage and EndPage on the context (a document
 // must be started); the count of pages printed, or -1 when a call fails.
-int PrintPlainText(HDC hdc, PlainTextPageReader& rReader);
-int PrintPlainText(HDC hdc, const std::vector<PlainTextPage>& krvPages);
+// The characters the context's font does not hold are counted when asked.
+int PrintPlainText(HDC hdc, PlainTextPageReader& rReader, PlainTextUnprintable* pUnprintable = nullptr);
+int PrintPlainText(HDC hdc, const std::vector<PlainTextPage>& krvPages, PlainTextUnprintable* pUnprintable = nullptr);

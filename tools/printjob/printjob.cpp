@@ -17,6 +17,7 @@
 #include <system_error>
 #include <vector>
 
+#include "CodePages.h"
 #include "CoreDriverDocumentProperties.h"
 #include "CoreDriverGdi.h"
 #include "CoreDriverUi.h"
@@ -58,6 +59,27 @@ bool OpenFile(const std::string& krPath, std::ifstream& rin, std::string& rstrWh
     return false;
   }
   return true;
+}
+
+// Once a job, what the printer's font could not print: how many and the
+// first of them, as itself and by its code.
+std::string UnprintableText(const PlainTextUnprintable& kro) {
+  const char32_t kch = kro.chFirst;
+  std::u16string strUnits;
+  if (kch >= 0x10000)
+    strUnits = {char16_t(0xD800 + ((kch - 0x10000) >> 10)), char16_t(0xDC00 + ((kch - 0x10000) & 0x3FF))};
+  else
+    strUnits = {char16_t(kch)};
+  std::string strChar(8, '\0');
+  const int kcb = WideCharToMultiByte(CP_UTF8, 0, strUnits.data(), int(strUnits.size()), strChar.data(),
+                                      int(strChar.size()), nullptr, nullptr);
+  strChar.resize(kcb > 0 ? size_t(kcb) : 0);
+  char szCode[16];
+  std::snprintf(szCode, sizeof szCode, "U+%04X", unsigned(kch));
+  const bool kfOne = kro.cCharacters == 1;
+  return "printjob: " + std::to_string(kro.cCharacters) + (kfOne ? " character" : " characters") +
+         " of the text " + (kfOne ? "is" : "are") + " not in the printer's font and printed as a replacement mark " +
+         "(the first: " + strChar + " " + szCode + ")\n";
 }
 
 // A bound under a MiB in bytes: in MiB it would read "0 MiB".
@@ -367,7 +389,8 @@ int Run(int argc, char** argv) {
   }
   TextPieces oPieces(inText, oRequest.strTextFile, kcbMostText);
   PlainTextPageReader oReader(std::ref(oPieces));
-  if (PrintPlainText(khdc, oReader) < 0 || !oPieces.Why().empty()) {
+  PlainTextUnprintable oUnprintable;
+  if (PrintPlainText(khdc, oReader, &oUnprintable) < 0 || !oPieces.Why().empty()) {
     AbortDoc(khdc);
     DeleteDC(khdc);
     return Fail(oPieces.Why().empty() ? "a page cannot be printed" : oPieces.Why());
@@ -380,6 +403,7 @@ int Run(int argc, char** argv) {
     return Fail("the document cannot end" +
                 (strJobFile.empty() ? std::string() : " (its job goes into " + strJobFile + ")") + ": " +
                 SystemText(kdwEndError));
+  if (oUnprintable.cCharacters > 0) std::fputs(UnprintableText(oUnprintable).c_str(), stderr);
   std::printf("job %d\n", kiJob);
   // The port's file, when the port wrote one.
   std::u16string strPrinter = oRequest.strPrinter, strPortOutput;

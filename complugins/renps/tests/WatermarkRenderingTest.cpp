@@ -113,11 +113,13 @@ TEST_F(WatermarkRenderingTest, TheStreamGetsTheDefinitionOnceTheParityWordPerPag
     std::string strClosing;
     std::string strExpected;
   } kCases[] = {
-      {"under the page", 0x10, "C;", "D;false P;true P;C;"},
-      {"over the page", 0, "C;", "D;false P;true P;C;"},
-      {"first page only", 0x30, "C;", "D;false P;C;"},
-      {"parity inverted", 0x10 | 0x2000000 | 0x2000 | 0x80, "C;", "D;true P;false P;C;"},
-      {"no closing part", 0x10, "", "D;false P;true P;"},
+      {"under the page", 0x10, "C;", "D;false P;T;true P;T;C;"},
+      {"over the page", 0, "C;", "D;T;false P;T;true P;C;"},
+      // Blended, it goes under the page's text: over it, its opaque fill knocked the text out.
+      {"blended", 0x2, "C;", "D;false P;T;true P;T;C;"},
+      {"first page only", 0x30, "C;", "D;false P;T;T;C;"},
+      {"parity inverted", 0x10 | 0x2000000 | 0x2000 | 0x80, "C;", "D;true P;T;false P;T;C;"},
+      {"no closing part", 0x10, "", "D;false P;T;true P;T;"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszName);
@@ -128,6 +130,7 @@ TEST_F(WatermarkRenderingTest, TheStreamGetsTheDefinitionOnceTheParityWordPerPag
     for (LONG lPage = 1; lPage <= 2; ++lPage) {
       m_oPdev.m_lJobPageCount = lPage;
       m_oFeature.OnEndPageSetup(&m_oDevobj, &m_oPdev);
+      m_oSpool.m_str += "T;";  // the page's text
       m_oFeature.DoWatermark(&m_oDevobj, &m_oPdev, false);
     }
     m_oFeature.OnEndDocument(&m_oDevobj);

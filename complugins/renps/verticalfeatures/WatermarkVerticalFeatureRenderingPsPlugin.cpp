@@ -15,7 +15,7 @@ namespace {
 
 constexpr ULONG kulWrEscape = 0xF4357504u;
 constexpr DWORD kdwWrHeader = 32;
-constexpr DWORD kdwWrFlagAtPageStart = 0x10, kdwWrFlagFirstPageOnly = 0x20;
+constexpr DWORD kdwWrFlagBlended = 0x2, kdwWrFlagAtPageStart = 0x10, kdwWrFlagFirstPageOnly = 0x20;
 constexpr DWORD kdwWrParityMask = 0x2000000 | 0x2000 | 0x80;
 constexpr ULONG kulWrGraphicsCaps = 0x2000;
 
@@ -119,7 +119,9 @@ bool WatermarkVerticalFeature::DoWatermark(PDEVOBJ pdevobj, XOemPdev* poPdev, bo
   X_ASSERT(pXOemPdevBase != 0);
   if (m_bbPerPageRecord.getDword() < kdwWrHeader || poPdev == nullptr) return false;
   const DWORD kdwFlags = WrField(m_bbPerPageRecord.getLpbyte(), 4);
-  if (fAtPageStart != ((kdwFlags & kdwWrFlagAtPageStart) != 0)) return false;
+  // A blended watermark goes under the page's content too: PostScript paints
+  // opaque, so its fill drawn over the page knocked out the text it crossed.
+  if (fAtPageStart != ((kdwFlags & (kdwWrFlagAtPageStart | kdwWrFlagBlended)) != 0)) return false;
   const LONG klPage = poPdev->m_lJobPageCount;
   if ((kdwFlags & kdwWrFlagFirstPageOnly) != 0 && klPage != 1) return false;
   if ((m_ullRenderingPdlBits & 0x200) == 0) return SendToPrinter(pdevobj, m_bbPerPageRecord, PART_PER_PAGE);

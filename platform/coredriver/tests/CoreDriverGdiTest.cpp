@@ -273,7 +273,10 @@ TEST_F(CoreDriverGdiTest, TheJobFileRendersTwoA4PagesWithTheTextsInk) {
     Delete(hdc);
     const std::string kstrJob = ReadHost(u"C:\\out\\job.prn");
     ASSERT_FALSE(kstrJob.empty());
-    EXPECT_NE(std::string::npos, kstrJob.find("(Hello \\(world\\) \\\\ 1 \\351\\011?\\177~) show"));
+    // ASCII and Latin-1 at their own codes, a control character a blank, the
+    // euro sign from the font's next copy: each as itself.
+    EXPECT_NE(std::string::npos, kstrJob.find("(Hello \\(world\\) \\\\ 1 \\351 ) show /Courier-Ord1"));
+    EXPECT_NE(std::string::npos, ReadBack(kstrJob).find("Hello (world) \\ 1 \u00e9 \u20ac ~")) << ReadBack(kstrJob);
     EXPECT_NE(std::string::npos, kstrJob.find("(The quick) show"));
     const auto kvPages = Render(kstrJob);
     ASSERT_EQ(2u, kvPages.size());

@@ -177,7 +177,7 @@ TEST_F(PrintJobTest, PrintsATextFileToThePortsFile) {
   EXPECT_EQ("output " + kstrOutput, kvLines[1]);
   std::ifstream in(kstrOutput, std::ios::binary);
   const std::string kstrJob((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_NE(std::string::npos, kstrJob.find("/Courier findfont"));
+  EXPECT_NE(std::string::npos, kstrJob.find("/Courier-Ord0 findfont"));
   EXPECT_NE(std::string::npos, kstrJob.find("(First page line 1) show"));
   const auto kvPages = Render(kstrJob);
   ASSERT_EQ(3u, kvPages.size());
@@ -364,9 +364,102 @@ TEST_F(PrintJobTest, ACharacterAcrossTheReadBlocksPrintsWhole) {
   ASSERT_EQ(0, Run({"--output", kstrOutput, "Test PS", kstrText}, strOut));
   std::ifstream in(kstrOutput, std::ios::binary);
   const std::string kstrJob((std::istreambuf_iterator<char>(in)), {});
-  // The euro sign is one character (beyond Latin-1: "?"), the e acute one.
-  EXPECT_NE(std::string::npos, kstrJob.find("(? sign) show"));
+  // The euro sign is one character, the e acute one, each printed as itself.
   EXPECT_NE(std::string::npos, kstrJob.find("aa\\351) show"));
+  const std::string kstrRead = ReadBack(kstrJob);
+  EXPECT_NE(std::string::npos, kstrRead.find("a\xC3\xA9")) << kstrRead.substr(kstrRead.size() - 300);
+  EXPECT_NE(std::string::npos, kstrRead.find("\xE2\x82\xAC sign")) << kstrRead;
+}
+
+// A line that goes on breaks after the row's last blank: no word is cut at
+// the edge (a row of one long word still is), and the rows joined give the
+// line back.
+TEST_F(PrintJobTest, ALongLineBreaksAfterItsRowsLastBlank) {
+  AddPrinter(nullptr);
+  std::string strLine;
+  for (int i = 0; i < 12; ++i) strLine += "a fax phone book ";
+  strLine += std::string(120, 'w');
+  const std::string kstrText = WriteHostFile("words.txt", strLine + "\nEND\n");
+  const std::string kstrOutput = m_strRoot + "/drive_c/out/words.prn";
+  std::string strOut;
+  ASSERT_EQ(0, Run({"--output", kstrOutput, "Test PS", kstrText}, strOut));
+  std::ifstream in(kstrOutput, std::ios::binary);
+  const std::string kstrJob((std::istreambuf_iterator<char>(in)), {});
+  std::vector<std::string> vRows;
+  for (size_t i = kstrJob.find(" moveto ("); i != std::string::npos; i = kstrJob.find(" moveto (", i + 1)) {
+    const size_t kBegin = i + 9, kEnd = kstrJob.find(") show", kBegin);
+    ASSERT_NE(std::string::npos, kEnd);
+    vRows.push_back(kstrJob.substr(kBegin, kEnd - kBegin));
+  }
+  ASSERT_EQ(6u, vRows.size());
+  EXPECT_EQ("END", vRows.back());
+  vRows.pop_back();
+  std::string strPrinted;
+  for (const std::string& krRow : vRows) strPrinted += krRow;
+  EXPECT_EQ(strLine, strPrinted);
+  // The words' rows end at a blank, the next starts with a word; the long
+  // word fills its first row.
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(' ', vRows[i].back()) << vRows[i];
+    EXPECT_NE(' ', vRows[i + 1].front()) << vRows[i + 1];
+  }
+  EXPECT_EQ("a fax phone book ", vRows[2].substr(vRows[2].size() - 17));
+  EXPECT_EQ(std::string(vRows[3].size(), 'w'), vRows[3]);
+  EXPECT_GT(vRows[3].size(), 90u);
+  EXPECT_EQ(std::string(vRows[4].size(), 'w'), vRows[4]);
+}
+
+// Accented and other letters print as themselves wherever the printer's
+// Courier holds them: Ghostscript's, Nimbus Mono PS (fonts-urw-base35, which
+// the set-up's ghostscript brings), holds Latin-1, Latin Extended-A, Greek,
+// Cyrillic and the typographic punctuation. Ghostscript's txtwrite reads
+// each line back; ASCII's quotes are the straight ones typed.
+TEST_F(PrintJobTest, AccentedAndNonLatinLettersPrintAsThemselves) {
+  if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("gs (ghostscript)");
+  AddPrinter(nullptr);
+  const struct {
+    const char* pszSet;
+    const char* pszLine;
+  } kaCases[] = {
+      {"Latin-1", "caf\xC3\xA9 na\xC3\xAFve Gr\xC3\xBC\xC3\x9F" "e se\xC3\xB1or \xC3\x86r\xC3\xB8sk\xC3\xB8" "bing \xC2\xBD \xC2\xA7 \xC3\xBF"},
+      {"Latin Extended-A", "\xC5\x81\xC3\xB3" "d\xC5\xBA Kra\xC5\xBC P\xC5\x99" "e\xC5\xA1tice \xC4\xB0stanbul \xC5\x93uvre \xC4\x9F" "a"},
+      {"Greek", "\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1 \xCE\xBA\xCF\x8C\xCF\x83\xCE\xBC\xCE\xB5 \xCE\xA9"},
+      {"Cyrillic", "\xD0\xA1\xD1\x8A\xD0\xB5\xD1\x88\xD1\x8C \xD0\xB5\xD1\x89\xD1\x91 \xD0\xAF\xD0\xB6"},
+      {"punctuation", "\xE2\x82\xAC 5 \xE2\x80\x9C" "quoted\xE2\x80\x9D \xE2\x80\x94 and\xE2\x80\xA6 it's `x'"},
+  };
+  std::string strText;
+  for (const auto& kr : kaCases) strText += std::string(kr.pszLine) + "\n";
+  const std::string kstrText = WriteHostFile("letters.txt", strText);
+  const std::string kstrOutput = m_strRoot + "/drive_c/out/letters.prn";
+  const ordantest::ProgramOutcome koRun =
+      ordantest::RunProgramApart(PrintJobProgram(), {"--output", kstrOutput, "Test PS", kstrText}, m_strRoot, m_strRoot);
+  ASSERT_EQ(0, koRun.iStatus) << koRun.strErr;
+  EXPECT_EQ("", koRun.strErr);
+  std::ifstream in(kstrOutput, std::ios::binary);
+  const std::string kstrRead = ReadBack(std::string((std::istreambuf_iterator<char>(in)), {}));
+  for (const auto& kr : kaCases) EXPECT_NE(std::string::npos, kstrRead.find(kr.pszLine)) << kr.pszSet << "\n" << kstrRead;
+}
+
+// Characters no font of the printer holds (no installed font has CJK) print
+// as one replacement mark each, and printjob says so once: how many, the
+// first of them.
+TEST_F(PrintJobTest, CharactersThePrintersFontLacksPrintAsOneMarkEachAndAreSaidOnce) {
+  if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("gs (ghostscript)");
+  AddPrinter(nullptr);
+  const std::string kstrText =
+      WriteHostFile("cjk.txt", "\xE4\xB8\xAD\xE6\x96\x87 text\nline two \xF0\x9F\x98\x80 \xE4\xB8\xAD\n");
+  const std::string kstrOutput = m_strRoot + "/drive_c/out/cjk.prn";
+  const ordantest::ProgramOutcome koRun =
+      ordantest::RunProgramApart(PrintJobProgram(), {"--output", kstrOutput, "Test PS", kstrText}, m_strRoot, m_strRoot);
+  ASSERT_EQ(0, koRun.iStatus) << koRun.strErr;
+  EXPECT_EQ("printjob: 4 characters of the text are not in the printer's font and printed as a replacement mark "
+            "(the first: \xE4\xB8\xAD U+4E2D)\n",
+            koRun.strErr);
+  std::ifstream in(kstrOutput, std::ios::binary);
+  const std::string kstrRead = ReadBack(std::string((std::istreambuf_iterator<char>(in)), {}));
+  // The font's white square, one for each.
+  EXPECT_NE(std::string::npos, kstrRead.find("\xE2\x96\xA1\xE2\x96\xA1 text")) << kstrRead;
+  EXPECT_NE(std::string::npos, kstrRead.find("line two \xE2\x96\xA1 \xE2\x96\xA1")) << kstrRead;
 }
 
 TEST_F(PrintJobTest, APageThatIsFullGoesOnOnTheNext) {

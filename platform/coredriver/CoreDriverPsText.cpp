@@ -1,0 +1,296 @@
+#include "CoreDriverPsText.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+namespace coreps {
+
+namespace {
+
+// The standard glyph names of ASCII (32 to 126) and Latin-1 (160 to 255),
+// as every standard font holds them; no-break space and soft hyphen print as
+// space and hyphen.
+const char* const kapszAscii[] = {
+    "space",     "exclam",     "quotedbl",     "numbersign", "dollar",      "percent",   "ampersand", "quotesingle",
+    "parenleft", "parenright", "asterisk",     "plus",       "comma",       "hyphen",    "period",    "slash",
+    "zero",      "one",        "two",          "three",      "four",        "five",      "six",       "seven",
+    "eight",     "nine",       "colon",        "semicolon",  "less",        "equal",     "greater",   "question",
+    "at",        "A",          "B",            "C",          "D",           "E",         "F",         "G",
+    "H",         "I",          "J",            "K",          "L",           "M",         "N",         "O",
+    "P",         "Q",          "R",            "S",          "T",           "U",         "V",         "W",
+    "X",         "Y",          "Z",            "bracketleft", "backslash",  "bracketright", "asciicircum", "underscore",
+    "grave",     "a",          "b",            "c",          "d",           "e",         "f",         "g",
+    "h",         "i",          "j",            "k",          "l",           "m",         "n",         "o",
+    "p",         "q",          "r",            "s",          "t",           "u",         "v",         "w",
+    "x",         "y",          "z",            "braceleft",  "bar",         "braceright", "asciitilde"};
+const char* const kapszLatin1[] = {
+    "space",       "exclamdown",   "cent",           "sterling",      "currency",       "yen",
+    "brokenbar",   "section",      "dieresis",       "copyright",     "ordfeminine",    "guillemotleft",
+    "logicalnot",  "hyphen",       "registered",     "macron",        "degree",         "plusminus",
+    "twosuperior", "threesuperior", "acute",         "mu",            "paragraph",      "periodcentered",
+    "cedilla",     "onesuperior",  "ordmasculine",   "guillemotright", "onequarter",    "onehalf",
+    "threequarters", "questiondown", "Agrave",       "Aacute",        "Acircumflex",    "Atilde",
+    "Adieresis",   "Aring",        "AE",             "Ccedilla",      "Egrave",         "Eacute",
+    "Ecircumflex", "Edieresis",    "Igrave",         "Iacute",        "Icircumflex",    "Idieresis",
+    "Eth",         "Ntilde",       "Ograve",         "Oacute",        "Ocircumflex",    "Otilde",
+    "Odieresis",   "multiply",     "Oslash",         "Ugrave",        "Uacute",         "Ucircumflex",
+    "Udieresis",   "Yacute",       "Thorn",          "germandbls",    "agrave",         "aacute",
+    "acircumflex", "atilde",       "adieresis",      "aring",         "ae",             "ccedilla",
+    "egrave",      "eacute",       "ecircumflex",    "edieresis",     "igrave",         "iacute",
+    "icircumflex", "idieresis",    "eth",            "ntilde",        "ograve",         "oacute",
+    "ocircumflex", "otilde",       "odieresis",      "divide",        "oslash",         "ugrave",
+    "uacute",      "ucircumflex",  "udieresis",      "yacute",        "thorn",          "ydieresis"};
+static_assert(sizeof kapszAscii / sizeof *kapszAscii == 95 && sizeof kapszLatin1 / sizeof *kapszLatin1 == 96);
+
+// The standard name of an ASCII or Latin-1 character; null for the others.
+const char* LatinName(char32_t ch) {
+  if (ch >= 0x20 && ch < 0x7F) return kapszAscii[ch - 0x20];
+  if (ch >= 0xA0 && ch <= 0xFF) return kapszLatin1[ch - 0xA0];
+  return nullptr;
+}
+
+// The installed fonts of the standard fonts' metrics, as a PostScript
+// interpreter of this machine takes them for the standard names.
+const char* InstalledName(const std::string& krstrFont) {
+  static const std::pair<const char*, const char*> kaNames[] = {
+      {"Courier", "NimbusMonoPS-Regular"},          {"Courier-Bold", "NimbusMonoPS-Bold"},
+      {"Courier-Oblique", "NimbusMonoPS-Italic"},   {"Courier-BoldOblique", "NimbusMonoPS-BoldItalic"},
+      {"Helvetica", "NimbusSans-Regular"},          {"Helvetica-Bold", "NimbusSans-Bold"},
+      {"Helvetica-Oblique", "NimbusSans-Italic"},   {"Helvetica-BoldOblique", "NimbusSans-BoldItalic"},
+      {"Times-Roman", "NimbusRoman-Regular"},       {"Times-Bold", "NimbusRoman-Bold"},
+      {"Times-Italic", "NimbusRoman-Italic"},       {"Times-BoldItalic", "NimbusRoman-BoldItalic"}};
+  for (const auto& kr : kaNames)
+    if (krstrFont == kr.first) return kr.second;
+  return nullptr;
+}
+
+// The file of the installed font of that PostScript name, a Type 1 file
+// first (the form whose glyph names an interpreter reads); empty when none.
+std::string InstalledFile(const char* pszName) {
+  std::string strFile, strAny;
+  FcPattern* pPattern = FcPatternCreate();
+  FcObjectSet* pObjects = FcObjectSetBuild(FC_FILE, FC_FONTFORMAT, nullptr);
+  if (pPattern != nullptr && pObjects != nullptr &&
+      FcPatternAddString(pPattern, FC_POSTSCRIPT_NAME, reinterpret_cast<const FcChar8*>(pszName))) {
+    if (FcFontSet* pSet = FcFontList(nullptr, pPattern, pObjects)) {
+      for (int i = 0; i < pSet->nfont && strFile.empty(); ++i) {
+        FcChar8* pchFile = nullptr;
+        FcChar8* pchFormat = nullptr;
+        if (FcPatternGetString(pSet->fonts[i], FC_FILE, 0, &pchFile) != FcResultMatch) continue;
+        if (FcPatternGetString(pSet->fonts[i], FC_FONTFORMAT, 0, &pchFormat) == FcResultMatch &&
+            std::strcmp(reinterpret_cast<const char*>(pchFormat), "Type 1") == 0)
+          strFile = reinterpret_cast<const char*>(pchFile);
+        else if (strAny.empty())
+          strAny = reinterpret_cast<const char*>(pchFile);
+      }
+      FcFontSetDestroy(pSet);
+    }
+  }
+  if (pObjects != nullptr) FcObjectSetDestroy(pObjects);
+  if (pPattern != nullptr) FcPatternDestroy(pPattern);
+  return strFile.empty() ? strAny : strFile;
+}
+
+// A standard font's printer copy, opened once: without its file the
+// standard ASCII and Latin-1 glyphs alone are taken as held.
+struct PrinterFont {
+  FT_Face pFace = nullptr;
+  std::unordered_map<char32_t, std::string> mGlyphs;  // "" for a character not held
+};
+
+class PrinterFonts {
+ public:
+  static PrinterFonts& Get() {
+    static PrinterFonts s_o;
+    return s_o;
+  }
+  bool Holds(const std::string& krstrFont, char32_t ch, std::string* pstrGlyph) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    PrinterFont& rFont = Open(krstrFont);
+    auto it = rFont.mGlyphs.find(ch);
+    if (it == rFont.mGlyphs.end()) it = rFont.mGlyphs.emplace(ch, GlyphOf(rFont, ch)).first;
+    if (pstrGlyph != nullptr) *pstrGlyph = it->second;
+    return !it->second.empty();
+  }
+
+ private:
+  PrinterFonts() = default;
+  ~PrinterFonts() {
+    for (auto& kr : m_mFonts)
+      if (kr.second.pFace != nullptr) FT_Done_Face(kr.second.pFace);
+    if (m_pLibrary != nullptr) FT_Done_FreeType(m_pLibrary);
+  }
+  PrinterFont& Open(const std::string& krstrFont) {
+    auto it = m_mFonts.find(krstrFont);
+    if (it != m_mFonts.end()) return it->second;
+    PrinterFont& rFont = m_mFonts[krstrFont];
+    const char* kpszName = InstalledName(krstrFont);
+    const std::string kstrFile = kpszName == nullptr ? std::string() : InstalledFile(kpszName);
+    if (!kstrFile.empty() && (m_pLibrary != nullptr || FT_Init_FreeType(&m_pLibrary) == 0) &&
+        FT_New_Face(m_pLibrary, kstrFile.c_str(), 0, &rFont.pFace) != 0)
+      rFont.pFace = nullptr;
+    if (rFont.pFace != nullptr && !FT_HAS_GLYPH_NAMES(rFont.pFace)) {
+      FT_Done_Face(rFont.pFace);
+      rFont.pFace = nullptr;
+    }
+    return rFont;
+  }
+  static std::string GlyphOf(const PrinterFont& krFont, char32_t ch) {
+    const char* kpszLatin = LatinName(ch);
+    if (krFont.pFace == nullptr) return kpszLatin != nullptr ? kpszLatin : "";
+    if (kpszLatin != nullptr)
+      return FT_Get_Name_Index(krFont.pFace, const_cast<FT_String*>(kpszLatin)) != 0 ? kpszLatin : "";
+    const FT_UInt kuGlyph = FT_Get_Char_Index(krFont.pFace, FT_ULong(ch));
+    char szName[64] = {};
+    if (kuGlyph == 0 || FT_Get_Glyph_Name(krFont.pFace, kuGlyph, szName, sizeof szName) != 0) return "";
+    // A name a PostScript name literal can carry as it stands.
+    for (const char* pch = szName; *pch != 0; ++pch)
+      if (*pch <= ' ' || *pch > '~' || std::strchr("()<>[]{}/%", *pch) != nullptr) return "";
+    return std::strcmp(szName, ".notdef") == 0 ? "" : szName;
+  }
+
+  std::mutex m_mutex;
+  FT_Library m_pLibrary = nullptr;
+  std::map<std::string, PrinterFont> m_mFonts;
+};
+
+// A control character keeps its advance and shows nothing.
+bool IsControl(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch < 0xA0); }
+
+}  // namespace
+
+bool FontHolds(const std::string& krstrFont, char32_t ch, std::string* pstrGlyph) {
+  if (IsControl(ch)) ch = U' ';
+  return PrinterFonts::Get().Holds(krstrFont, ch, pstrGlyph);
+}
+
+char32_t FontReplacement(const std::string& krstrFont) {
+  for (const char32_t kch : {U'\uFFFD', U'\u25A1'})
+    if (FontHolds(krstrFont, kch)) return kch;
+  return U'?';
+}
+
+// OrdLatin1Encoding: the first copy's encoding. name base encoding
+// OrdReEncode: the base font under the name with the encoding. [code name
+// ...] OrdEncoding: the encoding of those codes, .notdef elsewhere.
+const char kszTextProcedures[] =
+    "%%BeginResource: procset OrdanText 1.0 0\n"
+    "/OrdLatin1Encoding 256 array def\n"
+    "0 1 255 {OrdLatin1Encoding exch /.notdef put} for\n"
+    "OrdLatin1Encoding 32 [/space /exclam /quotedbl /numbersign /dollar /percent /ampersand /quotesingle\n"
+    " /parenleft /parenright /asterisk /plus /comma /hyphen /period /slash /zero /one /two /three /four /five\n"
+    " /six /seven /eight /nine /colon /semicolon /less /equal /greater /question /at /A /B /C /D /E /F /G /H /I\n"
+    " /J /K /L /M /N /O /P /Q /R /S /T /U /V /W /X /Y /Z /bracketleft /backslash /bracketright /asciicircum\n"
+    " /underscore /grave /a /b /c /d /e /f /g /h /i /j /k /l /m /n /o /p /q /r /s /t /u /v /w /x /y /z\n"
+    " /braceleft /bar /braceright /asciitilde] putinterval\n"
+    "OrdLatin1Encoding 160 [/space /exclamdown /cent /sterling /currency /yen /brokenbar /section /dieresis\n"
+    " /copyright /ordfeminine /guillemotleft /logicalnot /hyphen /registered /macron /degree /plusminus\n"
+    " /twosuperior /threesuperior /acute /mu /paragraph /periodcentered /cedilla /onesuperior /ordmasculine\n"
+    " /guillemotright /onequarter /onehalf /threequarters /questiondown /Agrave /Aacute /Acircumflex /Atilde\n"
+    " /Adieresis /Aring /AE /Ccedilla /Egrave /Eacute /Ecircumflex /Edieresis /Igrave /Iacute /Icircumflex\n"
+    " /Idieresis /Eth /Ntilde /Ograve /Oacute /Ocircumflex /Otilde /Odieresis /multiply /Oslash /Ugrave\n"
+    " /Uacute /Ucircumflex /Udieresis /Yacute /Thorn /germandbls /agrave /aacute /acircumflex /atilde\n"
+    " /adieresis /aring /ae /ccedilla /egrave /eacute /ecircumflex /edieresis /igrave /iacute /icircumflex\n"
+    " /idieresis /eth /ntilde /ograve /oacute /ocircumflex /otilde /odieresis /divide /oslash /ugrave /uacute\n"
+    " /ucircumflex /udieresis /yacute /thorn /ydieresis] putinterval\n"
+    "/OrdReEncode {exch findfont dup length dict begin\n"
+    " {1 index /FID ne 2 index /UniqueID ne and {def} {pop pop} ifelse} forall\n"
+    " /Encoding exch def currentdict end definefont pop} bind def\n"
+    "/OrdEncoding {/OrdPairs exch def 256 array 0 1 255 {1 index exch /.notdef put} for\n"
+    " 0 2 OrdPairs length 1 sub {dup OrdPairs exch get exch 1 add OrdPairs exch get 2 index 3 1 roll put} for\n"
+    "} bind def\n"
+    "%%EndResource\n";
+
+void TextEncoder::StartPage() { m_mFonts.clear(); }
+
+void TextEncoder::AppendShow(std::string& rstr, const std::string& krstrFont, const std::string& krstrSize,
+                             const std::string& krstrMoveto, const std::u16string& krText) {
+  Font& rFont = m_mFonts[krstrFont];
+  if (rFont.vCopies.empty()) rFont.vCopies.emplace_back();
+  // Each character's copy and code; a surrogate pair is one character.
+  std::vector<std::pair<size_t, unsigned char>> vCodes;
+  vCodes.reserve(krText.size());
+  const char32_t kchReplacement = FontReplacement(krstrFont);
+  for (size_t i = 0; i < krText.size(); ++i) {
+    char32_t ch = krText[i];
+    if (ch >= 0xD800 && ch <= 0xDBFF && i + 1 < krText.size() && krText[i + 1] >= 0xDC00 && krText[i + 1] <= 0xDFFF)
+      ch = 0x10000 + ((ch - 0xD800) << 10) + (krText[++i] - 0xDC00);
+    if (IsControl(ch)) ch = U' ';
+    auto it = rFont.mCodes.find(ch);
+    if (it == rFont.mCodes.end()) {
+      std::string strGlyph;
+      char32_t chShown = ch;
+      if (!FontHolds(krstrFont, ch, &strGlyph)) {
+        chShown = kchReplacement;
+        if (!FontHolds(krstrFont, chShown, &strGlyph)) strGlyph = "question", chShown = U'?';
+      }
+      std::pair<size_t, unsigned char> oCode;
+      auto itShown = rFont.mCodes.find(chShown);
+      if (itShown != rFont.mCodes.end()) {
+        oCode = itShown->second;
+      } else if (LatinName(chShown) != nullptr) {
+        oCode = {0, static_cast<unsigned char>(chShown)};
+      } else {
+        if (rFont.vCopies.size() == 1 || rFont.vCopies.back().vSlots.size() == 255) rFont.vCopies.emplace_back();
+        Copy& rCopy = rFont.vCopies.back();
+        oCode = {rFont.vCopies.size() - 1, static_cast<unsigned char>(rCopy.vSlots.size() + 1)};
+        rCopy.vSlots.emplace_back(oCode.second, strGlyph);
+      }
+      rFont.mCodes[chShown] = oCode;
+      it = rFont.mCodes.emplace(ch, oCode).first;
+    }
+    vCodes.push_back(it->second);
+  }
+  // The copies the text uses, defined as they now are.
+  std::vector<bool> vUsed(rFont.vCopies.size(), false);
+  vUsed[0] = vCodes.empty();
+  for (const auto& kr : vCodes) vUsed[kr.first] = true;
+  for (size_t k = 0; k < rFont.vCopies.size(); ++k) {
+    Copy& rCopy = rFont.vCopies[k];
+    if (!vUsed[k] || (rCopy.fDefined && rCopy.cDefined == rCopy.vSlots.size())) continue;
+    rstr += '/' + krstrFont + "-Ord" + std::to_string(k) + " /" + krstrFont;
+    if (k == 0) {
+      rstr += " OrdLatin1Encoding";
+    } else {
+      rstr += " [";
+      for (const auto& krSlot : rCopy.vSlots) {
+        if (krSlot.first > 1 && (krSlot.first - 1) % 8 == 0) rstr += '\n';
+        rstr += std::to_string(krSlot.first) + " /" + krSlot.second + ' ';
+      }
+      rstr += "] OrdEncoding";
+    }
+    rstr += " OrdReEncode\n";
+    rCopy.fDefined = true;
+    rCopy.cDefined = rCopy.vSlots.size();
+  }
+  // A run of codes of one copy at a time, each a string literal.
+  size_t i = 0;
+  do {
+    const size_t kCopy = vCodes.empty() ? 0 : vCodes[i].first;
+    if (i > 0) rstr += ' ';
+    rstr += '/' + krstrFont + "-Ord" + std::to_string(kCopy) + " findfont " + krstrSize + " scalefont setfont ";
+    if (i == 0) rstr += krstrMoveto;
+    rstr += '(';
+    for (; i < vCodes.size() && vCodes[i].first == kCopy; ++i) {
+      const unsigned ku = vCodes[i].second;
+      if (ku >= 0x20 && ku < 0x7F) {
+        if (ku == '(' || ku == ')' || ku == '\\') rstr += '\\';
+        rstr += char(ku);
+      } else {
+        rstr += '\\';
+        rstr += char('0' + (ku >> 6));
+        rstr += char('0' + ((ku >> 3) & 7));
+        rstr += char('0' + (ku & 7));
+      }
+    }
+    rstr += ") show";
+  } while (i < vCodes.size());
+  rstr += '\n';
+}
+
+}  // namespace coreps
