@@ -260,7 +260,7 @@ class MainJobDocumentTest : public ::testing::Test {
 
   // The job's PostScript (the device's procedures first when it calls
   // them) rendered by Ghostscript; its messages on standard error.
-  static std::vector<Page> Render(const std::string& krstrPostScript, std::string& rstrErrors) {
+  static std::vector<Page> Render(const std::string& krstrPostScript, std::string& rstrErrors, int iDpi = 72) {
     const fs::path kDir = Folder() / "render";
     std::error_code ec;
     fs::remove_all(kDir, ec);
@@ -270,7 +270,7 @@ class MainJobDocumentTest : public ::testing::Test {
       strPs = ReadAll(ordantest::SourceDir() + "/tools/samplemodel/data/DeviceProcset.ps") + strPs;
     std::ofstream(kDir / "job.ps", std::ios::binary) << strPs;
     const Outcome koGs = Execute(pjlpostscriptjob::kGhostscript,
-                                 {"-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=ppmraw", "-r72",
+                                 {"-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=ppmraw", "-r" + std::to_string(iDpi),
                                   "-sOutputFile=" + (kDir / "page-%d.ppm").string(), (kDir / "job.ps").string()},
                                  kDir);
     rstrErrors = koGs.strErr;
@@ -406,6 +406,48 @@ TEST_F(MainJobDocumentTest, TheWatermarkIsGreyAroundThePageCentre) {
   ASSERT_EQ(kvPages.size(), 3u);
   for (const Page& kro : kvPages)
     EXPECT_GT(kro.Count(kro.iWidth / 4, kro.iHeight / 4, 3 * kro.iWidth / 4, 3 * kro.iHeight / 4, true), 200u);
+}
+
+// The watermark leaves the text it crosses legible: a page full of text,
+// printed with the user's first watermark (drawn blended, the draw mode's
+// default) and without, rendered at 150 dpi, keeps every dark pixel of its
+// text dark; the watermark's grey shows between the lines.
+TEST_F(MainJobDocumentTest, TheWatermarkLeavesTheTextItCrossesDark) {
+  if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("gs (ghostscript)");
+  std::string strText;
+  for (int i = 0; i < 70; ++i) strText += std::string(90, i % 2 == 0 ? 'M' : 'W') + "\n";
+  const fs::path kText = Folder() / "dense.txt";
+  std::ofstream(kText, std::ios::binary) << strText;
+  std::vector<Page> avPages[2];
+  for (const bool kfWatermark : {false, true}) {
+    SCOPED_TRACE(kfWatermark ? "with the watermark" : "without");
+    const fs::path kOutput = Folder() / "dense.prn";
+    std::vector<std::string> vArgs{"--output", kOutput.string()};
+    if (kfWatermark) vArgs.insert(vArgs.end(), {"--watermark", "1"});
+    vArgs.insert(vArgs.end(), {kszPrinter, kText.string()});
+    const Outcome koRun = RunPrintJob(vArgs);
+    ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+    std::string strErrors;
+    avPages[kfWatermark] = Render(ParsePjl(ReadAll(kOutput)).strPostScript, strErrors, 150);
+    EXPECT_EQ(strErrors, "");
+    ASSERT_FALSE(avPages[kfWatermark].empty());
+  }
+  const Page& kroPlain = avPages[0][0];
+  const Page& kroMarked = avPages[1][0];
+  ASSERT_EQ(kroPlain.iWidth, kroMarked.iWidth);
+  ASSERT_EQ(kroPlain.iHeight, kroMarked.iHeight);
+  size_t cText = 0, cStillDark = 0;
+  for (int y = kroPlain.iHeight / 4; y < 3 * kroPlain.iHeight / 4; ++y)
+    for (int x = kroPlain.iWidth / 8; x < 7 * kroPlain.iWidth / 8; ++x)
+      if (kroPlain.Black(x, y)) {
+        ++cText;
+        if (kroMarked.Black(x, y)) ++cStillDark;
+      }
+  ASSERT_GT(cText, 10000u);
+  EXPECT_EQ(cStillDark, cText);
+  const int kiW = kroMarked.iWidth, kiH = kroMarked.iHeight;
+  EXPECT_GT(kroMarked.Count(kiW / 4, kiH / 4, 3 * kiW / 4, 3 * kiH / 4, true),
+            kroPlain.Count(kiW / 4, kiH / 4, 3 * kiW / 4, 3 * kiH / 4, true) + 2000);
 }
 
 // The universal printer's settings are its own also when they name the
