@@ -858,16 +858,13 @@ bool CoreDriverPs::GlyphIndices(const plat::GdiPrinterText& kroText, WORD* pwInd
   const std::string kstrFont = CorePsFontName(kroText);
   const std::u16string& krText = kroText.strText;
   for (size_t i = 0; i < krText.size(); ++i) {
-    char32_t ch = krText[i];
-    const bool kfPair = ch >= 0xD800 && ch <= 0xDBFF && i + 1 < krText.size() && krText[i + 1] >= 0xDC00 &&
-                        krText[i + 1] <= 0xDFFF;
-    if (kfPair) ch = 0x10000 + ((ch - 0xD800) << 10) + (krText[i + 1] - 0xDC00);
+    const size_t kiFirst = i;
+    const char32_t kch = coreps::CharacterAt(krText, i);
     // The printer's fonts are named, not numbered: a held character's index
     // is its own code, clipped to what an index holds.
-    const WORD kw = coreps::FontHolds(kstrFont, ch) ? WORD(ch > 0xFFFE ? 0xFFFE : (ch == 0 ? 1 : ch))
-                                                    : WORD(fMarkMissing ? 0xFFFF : 0);
-    pwIndices[i] = kw;
-    if (kfPair) pwIndices[++i] = kw;
+    const WORD kw = coreps::FontHolds(kstrFont, kch) ? WORD(kch > 0xFFFE ? 0xFFFE : (kch == 0 ? 1 : kch))
+                                                     : WORD(fMarkMissing ? 0xFFFF : 0);
+    for (size_t j = kiFirst; j <= i; ++j) pwIndices[j] = kw;
   }
   return true;
 }

@@ -169,6 +169,13 @@ bool FontHolds(const std::string& krstrFont, char32_t ch, std::string* pstrGlyph
   return PrinterFonts::Get().Holds(krstrFont, ch, pstrGlyph);
 }
 
+char32_t CharacterAt(const std::u16string& krText, size_t& i) {
+  const char32_t kch = krText[i];
+  if (kch < 0xD800 || kch > 0xDBFF || i + 1 >= krText.size() || krText[i + 1] < 0xDC00 || krText[i + 1] > 0xDFFF)
+    return kch;
+  return 0x10000 + ((kch - 0xD800) << 10) + (krText[++i] - 0xDC00);
+}
+
 char32_t FontReplacement(const std::string& krstrFont) {
   for (const char32_t kch : {U'\uFFFD', U'\u25A1'})
     if (FontHolds(krstrFont, kch)) return kch;
@@ -217,9 +224,7 @@ void TextEncoder::AppendShow(std::string& rstr, const std::string& krstrFont, co
   vCodes.reserve(krText.size());
   const char32_t kchReplacement = FontReplacement(krstrFont);
   for (size_t i = 0; i < krText.size(); ++i) {
-    char32_t ch = krText[i];
-    if (ch >= 0xD800 && ch <= 0xDBFF && i + 1 < krText.size() && krText[i + 1] >= 0xDC00 && krText[i + 1] <= 0xDFFF)
-      ch = 0x10000 + ((ch - 0xD800) << 10) + (krText[++i] - 0xDC00);
+    char32_t ch = CharacterAt(krText, i);
     if (IsControl(ch)) ch = U' ';
     auto it = rFont.mCodes.find(ch);
     if (it == rFont.mCodes.end()) {

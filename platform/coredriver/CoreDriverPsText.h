@@ -26,6 +26,9 @@ PLATCOREDRV_API bool FontHolds(const std::string& krstrFont, char32_t ch, std::s
 // square, else "?" (the first the font holds).
 PLATCOREDRV_API char32_t FontReplacement(const std::string& krstrFont);
 
+// The character at i (a surrogate pair is one); i moves to its last unit.
+char32_t CharacterAt(const std::u16string& krText, size_t& i);
+
 // The prolog's procedures the shown text calls.
 extern const char kszTextProcedures[];
 
