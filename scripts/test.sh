@@ -88,6 +88,9 @@ if [ "${ORDAN_SKIP_SANITIZERS:-0}" != "1" ]; then
   # library's, uninlined at -O0, into the code that allocated. Each
   # suppression in lsan.supp matches the frame that called the allocator
   # (the frame-pointer unwinder stops there in those libraries anyway).
-  ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0:malloc_context_size=16 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
+  # print_suppressions=0: a program a test runs (printjob measuring its text
+  # with fontconfig) would end its standard error with the list of
+  # suppressions used, which the tests read as the program's own messages.
+  ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0:malloc_context_size=16 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp":print_suppressions=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan -j "$TEST_JOBS" --output-on-failure --no-tests=error
 fi
