@@ -34,4 +34,14 @@ echo "{ *; };" > "$list"
 } > "$list.new"
 rm -f "$out.variables"
 mv "$list.new" "$list"
+# No variable at all: every symbol binds to the library's own, as
+# -Bsymbolic says (GNU ld takes no empty list).
+if [ "$(wc -l < "$list")" -le 2 ]; then
+  last=()
+  for arg in "$@"; do
+    [ "$arg" = "-Wl,--dynamic-list=$list" ] && arg="-Wl,-Bsymbolic"
+    last+=("$arg")
+  done
+  exec "${last[@]}"
+fi
 exec "$@"
