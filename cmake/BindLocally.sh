@@ -39,7 +39,11 @@ mv "$list.new" "$list"
 if [ "$(wc -l < "$list")" -le 2 ]; then
   last=()
   for arg in "$@"; do
-    [ "$arg" = "-Wl,--dynamic-list=$list" ] && arg="-Wl,-Bsymbolic"
+    # GCC's -Wl,..., or Clang's -Xlinker before it.
+    case "$arg" in
+      "-Wl,--dynamic-list=$list") arg="-Wl,-Bsymbolic" ;;
+      "--dynamic-list=$list") arg="-Bsymbolic" ;;
+    esac
     last+=("$arg")
   done
   exec "${last[@]}"

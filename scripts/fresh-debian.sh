@@ -77,6 +77,7 @@ finish() {
   exit "$status"
 }
 trap finish EXIT
+trap 'exit 130' INT TERM
 
 bootstrap() {
   debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.log" 2>&1 || {
@@ -115,7 +116,10 @@ run() {
   local last=$((cores - 1))
   taskset -c "0-$last" chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" CI=true \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    bash -c 'cd /root/ordan && eval "$1"' fresh-debian "$command"
+    bash -c 'cd /root/ordan && eval "$1"' fresh-debian "$command" &
+  # Waited for in the background: an interrupt ends the wait at once, and
+  # the clean-up ends what runs in the system.
+  wait $!
 }
 
 step "debootstrap --variant=minbase bookworm" bootstrap
