@@ -34,4 +34,18 @@ echo "{ *; };" > "$list"
 } > "$list.new"
 rm -f "$out.variables"
 mv "$list.new" "$list"
+# No variable at all: every symbol binds to the library's own, as
+# -Bsymbolic says (GNU ld takes no empty list).
+if [ "$(wc -l < "$list")" -le 2 ]; then
+  last=()
+  for arg in "$@"; do
+    # GCC's -Wl,..., or Clang's -Xlinker before it.
+    case "$arg" in
+      "-Wl,--dynamic-list=$list") arg="-Wl,-Bsymbolic" ;;
+      "--dynamic-list=$list") arg="-Bsymbolic" ;;
+    esac
+    last+=("$arg")
+  done
+  exec "${last[@]}"
+fi
 exec "$@"

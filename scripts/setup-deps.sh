@@ -14,6 +14,7 @@ PKGS=(
   procps hostname
   libcairo2-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2  # text measurement; "Arial" and "Helvetica" resolve to Liberation Sans
+  fonts-dejavu-core fonts-dejavu-extra  # the dialog faces ("MS Shell Dlg", "Tahoma", ...) draw with DejaVu Sans, its styles all
   libpaper-utils
   libjpeg62-turbo-dev libjpeg-turbo-progs ghostscript  # drawkit's JPEG library; djpeg and gs judge its streams
   psutils  # psbook judges the booklet page order
@@ -21,6 +22,7 @@ PKGS=(
   libc-bin
   slapd ldap-utils libldap-dev
   libsnmp-dev libcurl4-openssl-dev snmpd snmp  # devlink, and the SNMP peer and walker of its tests
+  ca-certificates  # the public authorities the telemetry endpoint and the support pages are checked against
   chromium  # runs the job-status monitor's status page script (headless) in its tests
 )
 # The benchmarks' references (not needed when the benchmarks are not built).

@@ -79,12 +79,28 @@ std::string FaceNameUtf8(const LOGFONTW& krlf) {
   return s;
 }
 
-// The platform's font substitutes: the old PostScript names stand for the
-// faces Windows puts in their place, whatever aliases other installed fonts
-// (Ghostscript's URW faces) give fontconfig for those names.
+// The faces the product asks for, each drawn with a font the set-up
+// installs, named: what fontconfig finds first for a name it does not know
+// differs from machine to machine, and so would every picture drawn with it.
+// The dialog faces take DejaVu Sans; the old PostScript names take the faces
+// Windows puts in their place (Liberation's, of the same metrics), whatever
+// aliases other installed fonts (Ghostscript's URW faces) give fontconfig.
 std::string SubstituteFaceName(const std::string& krsFace) {
   static const char* const kaszSubstitutes[][2] = {
-      {"helvetica", "Arial"}, {"times", "Times New Roman"}, {"courier", "Courier New"}};
+      {"", "DejaVu Sans"},
+      {"ms shell dlg", "DejaVu Sans"},
+      {"ms shell dlg 2", "DejaVu Sans"},
+      {"microsoft sans serif", "DejaVu Sans"},
+      {"ms sans serif", "DejaVu Sans"},
+      {"tahoma", "DejaVu Sans"},
+      {"segoe ui", "DejaVu Sans"},
+      {"system", "DejaVu Sans"},
+      {"arial", "Liberation Sans"},
+      {"helvetica", "Liberation Sans"},
+      {"times new roman", "Liberation Serif"},
+      {"times", "Liberation Serif"},
+      {"courier new", "Liberation Mono"},
+      {"courier", "Liberation Mono"}};
   std::string sLower(krsFace);
   for (char& c : sLower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   for (const auto& krPair : kaszSubstitutes)

@@ -1,3 +1,4 @@
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,6 +48,67 @@ class MeasuringContext {
   HFONT m_hfont;
   HGDIOBJ m_hfontOld;
 };
+
+// The faces the product asks for are drawn with fonts the set-up installs,
+// by name: the pictures and their reviewed references are drawn with them,
+// and a machine that lacks one draws every picture with another face.
+TEST(GdiFontsTest, TheFacesAskedForAreDrawnWithTheFontsTheSetUpInstalls) {
+  struct Row {
+    const char16_t* pszFace;
+    LONG lWeight;
+    BYTE bItalic;
+    const char* pszFamily;
+    const char* pszStyle;  // of the file the family's match opens
+    const char* pszPackage;
+  };
+  const Row kaRows[] = {
+      {u"MS Shell Dlg", FW_NORMAL, 0, "DejaVu Sans", "Book", "fonts-dejavu-core"},
+      {u"MS Shell Dlg", FW_BOLD, 0, "DejaVu Sans", "Bold", "fonts-dejavu-core"},
+      {u"MS Shell Dlg 2", FW_NORMAL, 1, "DejaVu Sans", "Oblique", "fonts-dejavu-extra"},
+      {u"Microsoft Sans Serif", FW_NORMAL, 0, "DejaVu Sans", "Book", "fonts-dejavu-core"},
+      {u"Tahoma", FW_BOLD, 1, "DejaVu Sans", "Bold Oblique", "fonts-dejavu-extra"},
+      {u"Segoe UI", FW_NORMAL, 0, "DejaVu Sans", "Book", "fonts-dejavu-core"},
+      {u"System", FW_NORMAL, 0, "DejaVu Sans", "Book", "fonts-dejavu-core"},
+      {u"", FW_NORMAL, 0, "DejaVu Sans", "Book", "fonts-dejavu-core"},
+      {u"Arial", FW_NORMAL, 0, "Liberation Sans", "Regular", "fonts-liberation2"},
+      {u"Arial", FW_BOLD, 1, "Liberation Sans", "Bold Italic", "fonts-liberation2"},
+      {u"Courier New", FW_NORMAL, 0, "Liberation Mono", "Regular", "fonts-liberation2"},
+      {u"Times New Roman", FW_NORMAL, 0, "Liberation Serif", "Regular", "fonts-liberation2"},
+  };
+  ASSERT_TRUE(FcInit());
+  for (const Row& krRow : kaRows) {
+    const std::u16string kstrFace(krRow.pszFace);
+    const std::string kstrWhat = "\"" + std::string(kstrFace.begin(), kstrFace.end()) + "\" (weight " +
+                                 std::to_string(krRow.lWeight) + (krRow.bItalic ? ", italic" : "") + ")";
+    const std::string kstrInstall = std::string(" is missing: the pictures are drawn with it; install the package ") +
+                                    krRow.pszPackage + " (scripts/setup-deps.sh installs it)";
+    MeasuringContext context(Font(krRow.pszFace, -13, krRow.lWeight, krRow.bItalic));
+    const std::string kstrFamily(krRow.pszFamily);
+    EXPECT_EQ(plat::GetMeasuringFontFamilyForTesting(context.Dc()), std::u16string(kstrFamily.begin(), kstrFamily.end()))
+        << kstrWhat << ": " << kstrFamily << kstrInstall;
+    // The style too: fontconfig answers a missing style with the family's regular face.
+    FcPattern* pPattern = FcPatternCreate();
+    ASSERT_NE(nullptr, pPattern);
+    FcPatternAddString(pPattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(krRow.pszFamily));
+    FcPatternAddInteger(pPattern, FC_WEIGHT, FcWeightFromOpenType(static_cast<int>(krRow.lWeight)));
+    FcPatternAddInteger(pPattern, FC_SLANT, krRow.bItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pPattern, FcMatchPattern);
+    FcDefaultSubstitute(pPattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* pMatch = FcFontMatch(nullptr, pPattern, &result);
+    FcChar8* pszFamily = nullptr;
+    FcChar8* pszStyle = nullptr;
+    const bool kfFound = pMatch != nullptr && FcPatternGetString(pMatch, FC_FAMILY, 0, &pszFamily) == FcResultMatch &&
+                         FcPatternGetString(pMatch, FC_STYLE, 0, &pszStyle) == FcResultMatch;
+    const std::string kstrFound = kfFound ? std::string(reinterpret_cast<const char*>(pszFamily)) + " " +
+                                                reinterpret_cast<const char*>(pszStyle)
+                                          : std::string();
+    EXPECT_EQ(kstrFamily + " " + krRow.pszStyle, kstrFound)
+        << kstrWhat << ": " << kstrFamily << " " << krRow.pszStyle << kstrInstall;
+    if (pMatch) FcPatternDestroy(pMatch);
+    FcPatternDestroy(pPattern);
+  }
+}
 
 // Helvetica takes its platform substitute Arial, so that both resolve to
 // Liberation Sans also where Ghostscript's URW faces are installed.

@@ -23,6 +23,11 @@ std::string& TrustedAuthority() {
   return s_str;
 }
 
+std::string& SystemAuthorities() {
+  static std::string s_str;
+  return s_str;
+}
+
 int MappedPort(const std::u16string& krstrAddress) {
   std::lock_guard<std::mutex> oGuard(PeersLock());
   const auto it = PeerMap().find(krstrAddress);
@@ -144,6 +149,16 @@ void DevlinkPeers::TrustCertificateFileForTesting(const std::string& krstrPemPat
 std::string DevlinkPeers::TrustedCertificateFile() {
   std::lock_guard<std::mutex> oGuard(PeersLock());
   return TrustedAuthority();
+}
+
+void DevlinkPeers::SetSystemCertificatesForTesting(const std::string& krstrPemPath) {
+  std::lock_guard<std::mutex> oGuard(PeersLock());
+  SystemAuthorities() = krstrPemPath;
+}
+
+std::string DevlinkPeers::SystemCertificatesForTesting() {
+  std::lock_guard<std::mutex> oGuard(PeersLock());
+  return SystemAuthorities();
 }
 
 std::string DevlinkPeers::HostOfUrl(const std::string& krstrUrl) {

@@ -37,9 +37,15 @@ class PLATNET_API DevlinkPeers {
   // True when requests for the address are not sent (see above).
   static bool IsSilentForTesting(const std::u16string& krstrAddress);
   // Test seam: the transport trusts the certificate authority in this PEM
-  // file besides the system's (empty: the system's only).
+  // file in place of the system's, and checks a device against it alone
+  // (empty: the system's).
   static void TrustCertificateFileForTesting(const std::string& krstrPemPath);
   static std::string TrustedCertificateFile();
+  // Test seam: the system's certificate authorities are read from this PEM
+  // file alone, a missing file standing for a machine without any (empty:
+  // the system's own store).
+  static void SetSystemCertificatesForTesting(const std::string& krstrPemPath);
+  static std::string SystemCertificatesForTesting();
   // The host of a full URL, without brackets, port or credentials; empty
   // when there is none.
   static std::string HostOfUrl(const std::string& krstrUrl);

@@ -52,6 +52,24 @@ int OnProgress(void* pUser, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return hStop != nullptr && WaitForSingleObject(hStop, 0) == WAIT_OBJECT_0 ? 1 : 0;
 }
 
+// Connects and shakes hands only, checking no certificate: nothing goes
+// over the connection.
+CURLcode HandshakeOnly(const std::string& krstrUrl, curl_slist* pConnectTo, DWORD dwTimeoutMs) {
+  CURL* pCurl = curl_easy_init();
+  if (pCurl == nullptr) return CURLE_FAILED_INIT;
+  curl_easy_setopt(pCurl, CURLOPT_URL, krstrUrl.c_str());
+  curl_easy_setopt(pCurl, CURLOPT_PROTOCOLS_STR, "https");
+  curl_easy_setopt(pCurl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(pCurl, CURLOPT_TIMEOUT_MS, static_cast<long>(dwTimeoutMs));
+  curl_easy_setopt(pCurl, CURLOPT_CONNECT_ONLY, 1L);
+  curl_easy_setopt(pCurl, CURLOPT_SSL_VERIFYPEER, 0L);
+  curl_easy_setopt(pCurl, CURLOPT_SSL_VERIFYHOST, 0L);
+  if (pConnectTo != nullptr) curl_easy_setopt(pCurl, CURLOPT_CONNECT_TO, pConnectTo);
+  const CURLcode keResult = curl_easy_perform(pCurl);
+  curl_easy_cleanup(pCurl);
+  return keResult;
+}
+
 }  // namespace
 
 XHttp::XHttp(HANDLE hStopEvent, DWORD dwTimeoutMs, HWND) : m_hStopEvent(hStopEvent), m_dwTimeoutMs(dwTimeoutMs) {}
@@ -147,12 +165,26 @@ HTTP_REQ_STATUS XHttp::Transfer(const std::string& krstrUrl, std::vector<BYTE>* 
     pConnectTo = curl_slist_append(pConnectTo, (strHost + "::127.0.0.1:" + std::to_string(iMapped)).c_str());
     curl_easy_setopt(pCurl, CURLOPT_CONNECT_TO, pConnectTo);
   }
-  const std::string strAuthority = DevlinkPeers::TrustedCertificateFile();
-  if (!strAuthority.empty()) curl_easy_setopt(pCurl, CURLOPT_CAINFO, strAuthority.c_str());
+  // A device trusted by its own certificate is checked against it alone,
+  // without the system's store.
+  std::string strAuthority = DevlinkPeers::TrustedCertificateFile();
+  if (strAuthority.empty()) strAuthority = DevlinkPeers::SystemCertificatesForTesting();
+  if (!strAuthority.empty()) {
+    curl_easy_setopt(pCurl, CURLOPT_CAINFO, strAuthority.c_str());
+    curl_easy_setopt(pCurl, CURLOPT_CAPATH, nullptr);
+  }
   // A test's silent device is as a host that cannot be reached.
-  const CURLcode eResult = iMapped == 0 && DevlinkPeers::IsSilentForTesting(std::u16string(strHost.begin(), strHost.end()))
-                               ? CURLE_COULDNT_CONNECT
-                               : curl_easy_perform(pCurl);
+  CURLcode eResult = iMapped == 0 && DevlinkPeers::IsSilentForTesting(std::u16string(strHost.begin(), strHost.end()))
+                         ? CURLE_COULDNT_CONNECT
+                         : curl_easy_perform(pCurl);
+  // A machine without certificate authorities trusts no device; whether the
+  // device speaks TLS at all (or is a plain one, asked in plain next) is
+  // still told by a handshake that sends nothing.
+  const bool kfNoAuthorities = kfSecure && eResult == CURLE_SSL_CACERT_BADFILE;
+  if (kfNoAuthorities) {
+    const CURLcode keHandshake = HandshakeOnly(krstrUrl, pConnectTo, m_dwTimeoutMs);
+    eResult = keHandshake == CURLE_OK ? CURLE_PEER_FAILED_VERIFICATION : keHandshake;
+  }
   if (pConnectTo != nullptr) curl_slist_free_all(pConnectTo);
   if (pHeaders != nullptr) curl_slist_free_all(pHeaders);
   long lStatus = 0;
@@ -177,7 +209,10 @@ HTTP_REQ_STATUS XHttp::Transfer(const std::string& krstrUrl, std::vector<BYTE>* 
   } else if (eResult != CURLE_OK) {
     m_fNoTls = kfSecure && (eResult == CURLE_COULDNT_CONNECT || eResult == CURLE_SSL_CONNECT_ERROR);
     eStatus = Fail(eResult == CURLE_PEER_FAILED_VERIFICATION ? HTTP_REQ_CREDENTIALS_WITHHELD : HTTP_REQ_FAILED,
-                   std::string("the transfer failed: ") + curl_easy_strerror(eResult));
+                   std::string("the transfer failed: ") +
+                       (kfNoAuthorities && eResult == CURLE_PEER_FAILED_VERIFICATION
+                            ? "no certificate authority is installed to check the device's certificate"
+                            : curl_easy_strerror(eResult)));
   } else if (lStatus < 200 || lStatus > 299) {
     eStatus = Fail(HTTP_REQ_FAILED, "answered with status " + std::to_string(lStatus));
   }

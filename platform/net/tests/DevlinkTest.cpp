@@ -338,8 +338,45 @@ TEST_F(DevlinkHttpTest, TheStatusNamesSuccessRefusalAndFailure) {
   EXPECT_EQ(HTTP_REQ_FAILED, oHttp.DownloadHttpContent(u"192.0.2.44", u"p", vBody, true, nullptr, nullptr));
 }
 
+// The machine's certificate store as the transport finds it, each in turn:
+// its own, none at all, and one holding only an unrelated authority. What a
+// device is answered does not depend on which.
+class CertificateStores {
+ public:
+  CertificateStores() {
+    char achDir[] = "/tmp/ordan-devlink-store-XXXXXX";
+    if (mkdtemp(achDir) != nullptr) m_strDir = achDir;
+    m_fReady = !m_strDir.empty() && ordantest::MakeTestCertificate(m_strDir, "192.0.2.250");
+  }
+  ~CertificateStores() {
+    DevlinkPeers::SetSystemCertificatesForTesting(std::string());
+    if (!m_strDir.empty()) std::filesystem::remove_all(m_strDir);
+  }
+  bool IsReady() const { return m_fReady; }
+  template <typename F>
+  void ForEach(F fnCase) {
+    const struct {
+      const char* pszWhat;
+      std::string strFile;
+    } kaStores[] = {{"the system's store", std::string()},
+                    {"no certificate authorities", m_strDir + "/none.pem"},
+                    {"an unrelated authority only", m_strDir + "/cert.pem"}};
+    for (const auto& krStore : kaStores) {
+      SCOPED_TRACE(krStore.pszWhat);
+      DevlinkPeers::SetSystemCertificatesForTesting(krStore.strFile);
+      fnCase();
+    }
+    DevlinkPeers::SetSystemCertificatesForTesting(std::string());
+  }
+
+ private:
+  std::string m_strDir;
+  bool m_fReady = false;
+};
+
 // A device with TLS: the credentials go over https, checked for the
-// device's name, and answer the server's challenge there.
+// device's name against the device's own certificate alone, and answer the
+// server's challenge there.
 TEST(DevlinkCredentialsTest, CredentialsGoOverHttpsToATrustedDevice) {
   const char16_t kszSecure[] = u"192.0.2.47";
   char achDir[] = "/tmp/ordan-devlink-XXXXXX";
@@ -354,22 +391,27 @@ TEST(DevlinkCredentialsTest, CredentialsGoOverHttpsToATrustedDevice) {
   o.strPassword = "pa:ss";
   oWeb.SetAnswer("/s", o);
   DevlinkPeers::MapAddressToLoopbackPort(kszSecure, oWeb.Port());
-  XHttp oHttp(nullptr, 2000, nullptr);
-  std::vector<BYTE> vBody;
-  // Not trusted: nothing is sent, and the caller is told why.
-  EXPECT_EQ(HTTP_REQ_CREDENTIALS_WITHHELD, oHttp.DownloadHttpContent(kszSecure, u"s", vBody, true, u"admin", u"pa:ss"));
-  EXPECT_NE(std::string::npos, oHttp.LastError().find("certificate")) << oHttp.LastError();
-  EXPECT_TRUE(oWeb.Requests().empty());
-  DevlinkPeers::TrustCertificateFileForTesting(kstrDir + "/cert.pem");
-  EXPECT_EQ(HTTP_REQ_REFUSED_OR_STOPPED, oHttp.DownloadHttpContent(kszSecure, u"s", vBody, true, u"admin", u"no"));
-  EXPECT_EQ(HTTP_REQ_SUCCESS, oHttp.DownloadHttpContent(kszSecure, u"s", vBody, true, u"admin", u"pa:ss"));
-  EXPECT_TRUE(oHttp.LastError().empty());
-  EXPECT_EQ("secret page", std::string(vBody.begin(), vBody.end()));
-  const auto kvRequests = oWeb.Requests();
-  ASSERT_FALSE(kvRequests.empty());
-  EXPECT_EQ("admin", kvRequests.back().strUser);
-  EXPECT_EQ("pa:ss", kvRequests.back().strPassword);
-  DevlinkPeers::TrustCertificateFileForTesting(std::string());
+  CertificateStores oStores;
+  ASSERT_TRUE(oStores.IsReady());
+  oStores.ForEach([&] {
+    oWeb.ClearRequests();
+    XHttp oHttp(nullptr, 2000, nullptr);
+    std::vector<BYTE> vBody;
+    // Not trusted: nothing is sent, and the caller is told why.
+    EXPECT_EQ(HTTP_REQ_CREDENTIALS_WITHHELD, oHttp.DownloadHttpContent(kszSecure, u"s", vBody, true, u"admin", u"pa:ss"));
+    EXPECT_NE(std::string::npos, oHttp.LastError().find("certificate")) << oHttp.LastError();
+    EXPECT_TRUE(oWeb.Requests().empty());
+    DevlinkPeers::TrustCertificateFileForTesting(kstrDir + "/cert.pem");
+    EXPECT_EQ(HTTP_REQ_REFUSED_OR_STOPPED, oHttp.DownloadHttpContent(kszSecure, u"s", vBody, true, u"admin", u"no"));
+    EXPECT_EQ(HTTP_REQ_SUCCESS, oHttp.DownloadHttpContent(kszSecure, u"s", vBody, true, u"admin", u"pa:ss"));
+    EXPECT_TRUE(oHttp.LastError().empty()) << oHttp.LastError();
+    EXPECT_EQ("secret page", std::string(vBody.begin(), vBody.end()));
+    const auto kvRequests = oWeb.Requests();
+    ASSERT_FALSE(kvRequests.empty());
+    EXPECT_EQ("admin", kvRequests.back().strUser);
+    EXPECT_EQ("pa:ss", kvRequests.back().strPassword);
+    DevlinkPeers::TrustCertificateFileForTesting(std::string());
+  });
   DevlinkPeers::ClearMappings();
   std::filesystem::remove_all(kstrDir);
 }
@@ -382,20 +424,26 @@ TEST_F(DevlinkHttpTest, APlainDeviceAskingForBasicReceivesNoCredentials) {
   o.strUser = "admin";
   o.strPassword = "1234";
   m_oWeb.SetAnswer("/permissions.xml", o);
-  XHttp oHttp(nullptr, 2000, nullptr);
-  std::vector<BYTE> vBody{1};
-  EXPECT_EQ(HTTP_REQ_CREDENTIALS_WITHHELD,
-            oHttp.DownloadHttpContent(kszDevice, u"permissions.xml", vBody, true, u"admin", u"1234"));
-  EXPECT_TRUE(vBody.empty());
-  EXPECT_NE(std::string::npos, oHttp.LastError().find("not sent")) << oHttp.LastError();
-  const auto kvRequests = m_oWeb.Requests();
-  ASSERT_EQ(1u, kvRequests.size());  // asked once in plain, without credentials
-  EXPECT_EQ("", kvRequests[0].strAuthorization);
-  // A full URL in plain does the same.
-  const std::string kstrPort = std::to_string(m_oWeb.Port());
-  const std::u16string kstrUrl = u"http://127.0.0.1:" + std::u16string(kstrPort.begin(), kstrPort.end()) + u"/permissions.xml";
-  EXPECT_FALSE(oHttp.DownloadHttpContentToByteBufferUsingFullURL(kstrUrl.c_str(), false, u"admin", u"1234", 0, vBody));
-  for (const auto& kr : m_oWeb.Requests()) EXPECT_EQ("", kr.strAuthorization);
+  CertificateStores oStores;
+  ASSERT_TRUE(oStores.IsReady());
+  oStores.ForEach([&] {
+    m_oWeb.ClearRequests();
+    XHttp oHttp(nullptr, 2000, nullptr);
+    std::vector<BYTE> vBody{1};
+    EXPECT_EQ(HTTP_REQ_CREDENTIALS_WITHHELD,
+              oHttp.DownloadHttpContent(kszDevice, u"permissions.xml", vBody, true, u"admin", u"1234"));
+    EXPECT_TRUE(vBody.empty());
+    EXPECT_NE(std::string::npos, oHttp.LastError().find("not sent")) << oHttp.LastError();
+    const auto kvRequests = m_oWeb.Requests();
+    ASSERT_EQ(1u, kvRequests.size());  // asked once in plain, without credentials
+    EXPECT_EQ("", kvRequests[0].strAuthorization);
+    // A full URL in plain does the same.
+    const std::string kstrPort = std::to_string(m_oWeb.Port());
+    const std::u16string kstrUrl =
+        u"http://127.0.0.1:" + std::u16string(kstrPort.begin(), kstrPort.end()) + u"/permissions.xml";
+    EXPECT_FALSE(oHttp.DownloadHttpContentToByteBufferUsingFullURL(kstrUrl.c_str(), false, u"admin", u"1234", 0, vBody));
+    for (const auto& kr : m_oWeb.Requests()) EXPECT_EQ("", kr.strAuthorization);
+  });
 }
 
 TEST_F(DevlinkHttpTest, APlainDeviceAskingForDigestIsAnsweredWithDigest) {
@@ -404,14 +452,19 @@ TEST_F(DevlinkHttpTest, APlainDeviceAskingForDigestIsAnsweredWithDigest) {
   o.strUser = "admin";
   o.fDigest = true;
   m_oWeb.SetAnswer("/storedJobs.xml", o);
-  XHttp oHttp(nullptr, 2000, nullptr);
-  std::vector<BYTE> vBody;
-  EXPECT_EQ(HTTP_REQ_SUCCESS, oHttp.DownloadHttpContent(kszDevice, u"storedJobs.xml", vBody, true, u"admin", u"pw42"));
-  EXPECT_EQ("<storedJobs/>", std::string(vBody.begin(), vBody.end()));
-  const auto kvRequests = m_oWeb.Requests();
-  ASSERT_EQ(2u, kvRequests.size());  // the challenge, then the digest
-  EXPECT_EQ(0u, kvRequests[1].strAuthorization.rfind("Digest ", 0));
-  EXPECT_EQ(std::string::npos, kvRequests[1].strAuthorization.find("pw42"));
+  CertificateStores oStores;
+  ASSERT_TRUE(oStores.IsReady());
+  oStores.ForEach([&] {
+    m_oWeb.ClearRequests();
+    XHttp oHttp(nullptr, 2000, nullptr);
+    std::vector<BYTE> vBody;
+    EXPECT_EQ(HTTP_REQ_SUCCESS, oHttp.DownloadHttpContent(kszDevice, u"storedJobs.xml", vBody, true, u"admin", u"pw42"));
+    EXPECT_EQ("<storedJobs/>", std::string(vBody.begin(), vBody.end()));
+    const auto kvRequests = m_oWeb.Requests();
+    ASSERT_EQ(2u, kvRequests.size());  // the challenge, then the digest
+    EXPECT_EQ(0u, kvRequests[1].strAuthorization.rfind("Digest ", 0));
+    EXPECT_EQ(std::string::npos, kvRequests[1].strAuthorization.find("pw42"));
+  });
 }
 
 TEST_F(DevlinkHttpTest, AnAnswerPastTheMaximumIsDroppedAndItsFileRemoved) {
