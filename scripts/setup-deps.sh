@@ -16,6 +16,7 @@ PKGS=(
   libfreetype-dev libfontconfig-dev fonts-liberation2  # text measurement; "Arial" and "Helvetica" resolve to Liberation Sans
   fonts-dejavu-core fonts-dejavu-extra  # the dialog faces ("MS Shell Dlg", "Tahoma", ...) draw with DejaVu Sans, its styles all
   libpaper-utils
+  fonts-urw-base35  # the printer's standard faces (Courier is Nimbus Mono PS): the printed text's glyph names and the pages Ghostscript draws
   libjpeg62-turbo-dev libjpeg-turbo-progs ghostscript  # drawkit's JPEG library; djpeg and gs judge its streams
   psutils  # psbook judges the booklet page order
   tzdata python3 crudini
