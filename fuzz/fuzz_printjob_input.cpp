@@ -7,6 +7,7 @@
 // device context that prints an empty page. 2 - the rest is a command line,
 // its arguments split at zero bytes.
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -46,28 +47,51 @@ HANDLE FuzzPrinter() {
   return s_hPrinter;
 }
 
-// The strings of the job's "(...) show" lines, unescaped.
-std::vector<std::string> ShownStrings(const std::string& krstrJob) {
-  std::vector<std::string> v;
+// A shown code: the copy of the re-encoded font it is shown in (0 holds ASCII
+// and Latin-1 at their own codes) and its code there.
+struct ShownCode {
+  int iCopy;
+  unsigned char uCode;
+};
+
+// What each "moveto" line of the job shows, unescaped: the runs of codes its
+// "(...) show" strings give, each in the copy its "findfont" names.
+std::vector<std::vector<ShownCode>> ShownLines(const std::string& krstrJob) {
+  std::vector<std::vector<ShownCode>> v;
   for (size_t pos = 0; (pos = krstrJob.find(" moveto (", pos)) != std::string::npos;) {
+    const size_t kFont = krstrJob.rfind("-Ord", pos);
+    CHECK(kFont != std::string::npos);
+    int iCopy = std::atoi(krstrJob.c_str() + kFont + 4);
     pos += 9;
-    std::string str;
-    while (pos < krstrJob.size() && krstrJob[pos] != ')') {
-      char ch = krstrJob[pos++];
-      if (ch == '\\') {
-        CHECK(pos < krstrJob.size());
-        if (krstrJob[pos] >= '0' && krstrJob[pos] <= '7') {
-          CHECK(pos + 3 <= krstrJob.size());
-          ch = char(std::stoi(krstrJob.substr(pos, 3), nullptr, 8));
-          pos += 3;
-        } else {
-          ch = krstrJob[pos++];
+    std::vector<ShownCode> vLine;
+    for (;;) {
+      while (pos < krstrJob.size() && krstrJob[pos] != ')') {
+        char ch = krstrJob[pos++];
+        if (ch == '\\') {
+          CHECK(pos < krstrJob.size());
+          if (krstrJob[pos] >= '0' && krstrJob[pos] <= '7') {
+            CHECK(pos + 3 <= krstrJob.size());
+            ch = char(std::stoi(krstrJob.substr(pos, 3), nullptr, 8));
+            pos += 3;
+          } else {
+            ch = krstrJob[pos++];
+          }
         }
+        vLine.push_back({iCopy, static_cast<unsigned char>(ch)});
       }
-      str.push_back(ch);
+      CHECK(krstrJob.compare(pos, 6, ") show") == 0);
+      pos += 6;
+      CHECK(pos < krstrJob.size());
+      if (krstrJob[pos] == '\n') break;
+      // The next run: " /<font>-Ord<copy> findfont <size> scalefont setfont (".
+      CHECK(krstrJob.compare(pos, 2, " /") == 0);
+      const size_t kNext = krstrJob.find("-Ord", pos);
+      const size_t kOpen = krstrJob.find(" setfont (", pos);
+      CHECK(kNext != std::string::npos && kOpen != std::string::npos && kNext < kOpen);
+      iCopy = std::atoi(krstrJob.c_str() + kNext + 4);
+      pos = kOpen + 10;
     }
-    CHECK(krstrJob.compare(pos, 7, ") show\n") == 0);
-    v.push_back(str);
+    v.push_back(std::move(vLine));
   }
   return v;
 }
@@ -116,12 +140,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int kiJob = PrintLines(vLines, nullptr);
     std::vector<BYTE> vJob;
     CHECK(plat::ReadJobData(DWORD(kiJob), &vJob));
-    const std::vector<std::string> kvShown = ShownStrings(std::string(vJob.begin(), vJob.end()));
+    const std::vector<std::vector<ShownCode>> kvShown = ShownLines(std::string(vJob.begin(), vJob.end()));
     CHECK(kvShown.size() == vLines.size());
+    // A character of Latin-1 shows as its own code in the first copy (a control
+    // character as a blank); any other as one code of another copy (a
+    // surrogate pair is one character).
     for (size_t i = 0; i < vLines.size(); ++i) {
-      std::string strExpected;
-      for (char16_t ch : vLines[i]) strExpected.push_back(ch > 0xFF ? '?' : char(ch));
-      CHECK(kvShown[i] == strExpected);
+      size_t k = 0;
+      for (size_t j = 0; j < vLines[i].size(); ++j, ++k) {
+        const char16_t ch = vLines[i][j];
+        CHECK(k < kvShown[i].size());
+        if (ch <= 0xFF) {
+          const bool kfControl = ch < 0x20 || (ch >= 0x7F && ch < 0xA0);
+          CHECK(kvShown[i][k].iCopy == 0 && kvShown[i][k].uCode == (kfControl ? u' ' : ch));
+        } else {
+          CHECK(kvShown[i][k].iCopy != 0);
+          if (ch >= 0xD800 && ch < 0xDC00 && j + 1 < vLines[i].size() && vLines[i][j + 1] >= 0xDC00 &&
+              vLines[i][j + 1] < 0xE000)
+            ++j;
+        }
+      }
+      CHECK(k == kvShown[i].size());
     }
   } else if (data[0] == 1) {
     std::vector<BYTE> vDevmode(kstrRest.begin(), kstrRest.end());
