@@ -603,10 +603,11 @@ TEST_F(OfficePrinterTest, ANewAccountGetsTheLearnedPrinterWhetherItsDeviceIsSile
     SCOPED_TRACE(kfDeviceAnswers ? "the device answers" : "the device is silent");
     const ordantest::ProgramOutcome koSettings = Printjob(kfDeviceAnswers, {"--help-settings", "Ordan Office C5540 MFP"});
     EXPECT_EQ(koSettings.iStatus, 0) << koSettings.strErr;
-    EXPECT_NE(koSettings.strOut.find("kvnd-ms-copies: 1-999\n"), std::string::npos) << koSettings.strOut;
-    EXPECT_NE(koSettings.strOut.find("sides: one-sided, two-sided-long-edge, two-sided-short-edge\n"), std::string::npos)
+    EXPECT_NE(koSettings.strOut.find("kvnd-ms-copies: 1-999 (default 1)\n"), std::string::npos) << koSettings.strOut;
+    EXPECT_NE(koSettings.strOut.find("sides: one-sided, two-sided-long-edge, two-sided-short-edge (default one-sided)\n"),
+              std::string::npos)
         << koSettings.strOut;
-    EXPECT_NE(koSettings.strOut.find("kvnd-watermark: 0 (none), 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT)\n"),
+    EXPECT_NE(koSettings.strOut.find("kvnd-watermark: 0 (none), 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT) (default 0 (none))\n"),
               std::string::npos)
         << koSettings.strOut;
     for (const auto& c : kaJobs) {

@@ -604,8 +604,9 @@ TEST_F(SampleModelRunTest, EveryAccountGetsTheUniversalPrintersLearnedModel) {
     const ordantest::ProgramOutcome koSettings =
         PrintjobAs(m_strFolder, c.pszAccount, {"--help-settings", "Ordan Universal PostScript"});
     ASSERT_EQ(koSettings.iStatus, 0) << koSettings.strErr;
-    for (const char* pszLine : {"sides: one-sided, two-sided-long-edge, two-sided-short-edge\n",
-                                "media-size-name: iso-a3, iso-a4, iso-a5, na-letter, na-legal, Mixed_Sizes\n"})
+    for (const char* pszLine : {"sides: one-sided, two-sided-long-edge, two-sided-short-edge (default one-sided)\n",
+                                "media-size-name: iso-a3, iso-a4, iso-a5, na-letter, na-legal, Mixed_Sizes (default "
+                                "iso-a4)\n"})
       EXPECT_NE(koSettings.strOut.find(pszLine), std::string::npos) << pszLine << koSettings.strOut;
     std::error_code ec;
     fs::remove(kstrJob, ec);
