@@ -314,6 +314,18 @@ TEST_F(OfficePrinterTest, GhostscriptRendersThreeA4PagesOfEachJob) {
       EXPECT_EQ(koSize.uWidth, 595u);
       EXPECT_EQ(koSize.uHeight, 842u);
     }
+    // What the pages say of themselves holds for the job: the text that
+    // Ghostscript reads back speaks of a watermark only on a job that
+    // prints one (the second job's third page once claimed it had one).
+    std::string strText;
+    ASSERT_EQ(0, ordantest::RunProgram(pjlpostscriptjob::kGhostscript,
+                                       {"-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=txtwrite",
+                                        "-sOutputFile=-", (Folder() / "render" / pszJob / "job.ps").string()},
+                                       &strText));
+    EXPECT_NE(strText.find("Page three"), std::string::npos) << strText;
+    const bool kfWatermark = strPs.find("DoWatermark_") != std::string::npos;
+    EXPECT_EQ(kfWatermark, std::string(pszJob) == "job1");
+    if (!kfWatermark) EXPECT_EQ(strText.find("watermark"), std::string::npos) << strText;
   }
 }
 

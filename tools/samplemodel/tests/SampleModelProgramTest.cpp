@@ -504,7 +504,13 @@ TEST_F(SampleModelRunTest, APostScriptJobIsFramedByPjlAndItsThreePagesAreRendere
     const pjlpostscriptjob::PngSize koSize = pjlpostscriptjob::ReadPngSize(kstrPage);
     EXPECT_EQ(koSize.uWidth, 595u);
     EXPECT_EQ(koSize.uHeight, 842u);
+    // Each page is its own: its line names its number (three byte-equal
+    // pages once showed a one-page job three times).
+    const std::string kstrLine = "(Core driver page " + std::to_string(i - kiJobLine) + " of 3) show";
+    EXPECT_NE(koJob.strPostScript.find(kstrLine), std::string::npos) << kstrLine;
   }
+  EXPECT_NE(ReadAll(m_strFolder + "/page-1.png"), ReadAll(m_strFolder + "/page-2.png"));
+  EXPECT_NE(ReadAll(m_strFolder + "/page-2.png"), ReadAll(m_strFolder + "/page-3.png"));
   EXPECT_FALSE(fs::exists(m_strFolder + "/page-4.png"));
 }
 
