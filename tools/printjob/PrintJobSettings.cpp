@@ -332,17 +332,27 @@ HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<Pri
 // aliases, the printer's installable options), which are a program's or an
 // administrator's, not a job's: they follow only when asked for.
 const char16_t* const kaszJobSettings[] = {
-    u"kvnd-ms-copies",        u"sides",
-    u"media-size-name",       u"media-col/input-tray",
-    u"media-col/media-type",  u"color-effects-type",
-    u"print-quality-level",   u"kvnd-ms-resolution",
-    u"sheet-collate",         u"kvnd-ms-orientation",
-    u"output-bin",            u"kvnd-ui-finshing-multi-flag",
-    u"stapling.helper",       u"kvnd-ui-finshing-2-hole-punch",
-    u"kvnd-ui-finshing-3-hole-punch", u"kvnd-ui-finshing-4-hole-punch",
-    u"kvnd-booklet",          u"kvnd-ui-finshing-fold",
-    u"kvnd-ui-finshing-z-fold", u"kvnd-watermark",
-    u"user-name.alias",       u"job-name.alias",
+    u"kvnd-ms-copies",
+    u"sides",
+    u"media-size-name",
+    u"media-col/input-tray",
+    u"media-col/media-type",
+    u"color-effects-type",
+    u"print-quality-level",
+    u"sheet-collate",
+    u"kvnd-ms-orientation",
+    u"output-bin",
+    u"kvnd-ui-finshing-multi-flag",
+    u"stapling.helper",
+    u"kvnd-ui-finshing-2-hole-punch",
+    u"kvnd-ui-finshing-3-hole-punch",
+    u"kvnd-ui-finshing-4-hole-punch",
+    u"kvnd-booklet",
+    u"kvnd-ui-finshing-fold",
+    u"kvnd-ui-finshing-z-fold",
+    u"kvnd-watermark",
+    u"user-name.alias",
+    u"job-name.alias",
     u"override-secure-print-pin-and-set-job-type.helper"};
 
 // The setting's value in the session on the printer's default DEVMODE: its
