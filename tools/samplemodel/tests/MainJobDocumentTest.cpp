@@ -534,8 +534,14 @@ TEST_F(MainJobDocumentTest, TheReadmesOwnTextJobKeepsTheRunsFilesAndRendersToPng
   fs::create_directory_symlink(Folder(), kUser / "build" / "samplemodel");
   fs::create_symlink(ordantest::SourceDir() + "/README.md", kUser / "README.md");
   fs::create_directory_symlink(ordantest::SourceDir() + "/tools", kUser / "tools");
-  const std::string kstrJobBefore = ReadAll(JobFile());
-  ASSERT_FALSE(kstrJobBefore.empty());
+  // The port's file as the run left it (the suite's other jobs replace it:
+  // a mark of this test's own stands for it).
+  const std::string kstrJobBefore = "the run's documented job\n";
+  {
+    std::ofstream out(JobFile(), std::ios::binary | std::ios::trunc);
+    out << kstrJobBefore;
+    ASSERT_TRUE(out.good());
+  }
   std::vector<std::string> vPagesBefore;
   for (const fs::directory_entry& kr : fs::directory_iterator(Folder() / "document"))
     vPagesBefore.push_back(kr.path().filename().string() + " " + std::to_string(kr.file_size()));
