@@ -1,7 +1,10 @@
 // pulsesvc: the telemetry relay. Started once per event with the event on
 // its command line; always ends with 0 (2 for a first word that is an
 // option it does not know or no event).
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -20,6 +23,13 @@ int wWinMain(HINSTANCE, HINSTANCE, LPWSTR pszCommandLine, int) {
     Master oMaster;
     const auto kStart = std::chrono::steady_clock::now();
     if (!oMaster.IsProcessStateRunning()) {
+      // The first relay stays for the others' events: started by a user at
+      // a terminal, it would look hung (the driver's starts say nothing).
+      if (isatty(STDERR_FILENO))
+        std::fprintf(stderr,
+                     "pulsesvc.exe: relaying the event, then waiting up to %u s for the driver's further events "
+                     "before it ends (Ctrl-C ends it)\n",
+                     unsigned((XSharedMemory::WaitMilliseconds() + 999) / 1000));
       oMaster.ProcessMessageFromNewInstance(kstrCommandLine);
       RELAY_DEBUG_MSG(u"wWinMain", u"TimeTaken to TelemetryHelper::WinMain::ProcessMessageFromNewInstance : %ld",
                       static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(

@@ -140,4 +140,7 @@ summary "build/samplemodel/devmode.bin" "the job's DEVMODE (2 copies, two-sided)
 summary "build/samplemodel/devicecaps.txt" "the paper, bin and resolution answers of the device capabilities"
 summary "build/faxdesk/faxdesk-sample.csv" "the sample phone book exported as CSV"
 echo
-echo "Print your own text: ORDAN_PLATFORM_ROOT=build/samplemodel/root build/bin/printjob \"Ordan Office C5540 MFP\" FILE"
+# The user's job goes to a file of its own: the printer's port is the run's
+# documented document/job.prn.
+echo "Print your own text (README.md, \"Print your own text file\", renders it to PNG): mkdir -p build/myjob &&"
+echo "  ORDAN_PLATFORM_ROOT=build/samplemodel/root build/bin/printjob --output build/myjob/job.prn \"Ordan Office C5540 MFP\" FILE"

@@ -48,12 +48,18 @@ int wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR pszCommandLine, int) {
   StatusDlg::Register();
   UseHostedWebBrowser();
   const std::u16string kstrLine = pszCommandLine != nullptr ? pszCommandLine : u"";
+  // Started by a user at a terminal (a view, no job to follow), the monitor
+  // would look hung: it asks the printer's device before it answers (a few
+  // seconds), and no desktop here shows its window.
+  const MonitorCommandLine koLine = MonitorCommandLine::Parse(kstrLine);
+  const bool kfUserAtTerminal = isatty(STDERR_FILENO) && !koLine.fBlank && koLine.strDocumentName.empty();
+  if (kfUserAtTerminal)
+    std::fprintf(stderr, "mondesk.exe: opening \"%s\": asking its device for its status (a few seconds)\n",
+                 CXString(koLine.strPrinterName.c_str()).GetAsMultiByte(CP_UTF8).data());
   {
     Master oMaster;
     if (oMaster.Initialize(kstrLine)) {
-      // Started by a user at a terminal (a view, no job to follow), the
-      // monitor would look hung: no desktop here shows its window.
-      if (isatty(STDERR_FILENO) && MonitorCommandLine::Parse(kstrLine).strDocumentName.empty())
+      if (kfUserAtTerminal)
         std::fprintf(stderr,
                      "mondesk.exe: watching \"%s\"; the window system here is headless, so no desktop shows "
                      "its window (Ctrl-C ends it)\n",

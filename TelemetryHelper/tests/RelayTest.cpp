@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <spawn.h>
+#include <stdlib.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -337,6 +340,54 @@ TEST_F(RelayProgramTest, AnEmptyCommandLineEndsAtOnceAndMakesNoNamedObject) {
   EXPECT_EQ(nullptr, OpenMutexW(SYNCHRONIZE, FALSE, u"OdqOrgV3DrvTelemHlprLock"));
   EXPECT_EQ(nullptr, OpenFileMappingW(FILE_MAP_READ, FALSE, u"Odq.Org.Telem.XSMem.Impl"));
   EXPECT_TRUE(DataFile().empty());
+}
+
+// Started by a user at a terminal, the master says what it waits for
+// rather than sitting silent through its wait; started by the driver (no
+// terminal), it says nothing.
+TEST_F(RelayProgramTest, AtATerminalTheMasterSaysWhatItWaitsFor) {
+  const int kfdTerminal = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(kfdTerminal, 0);
+  ASSERT_EQ(0, grantpt(kfdTerminal));
+  ASSERT_EQ(0, unlockpt(kfdTerminal));
+  const std::string kstrPipeFile = m_oRoot.Root() + "/relay.err";
+  struct Case {
+    const char* pszName;
+    bool fTerminal;
+    std::string strSaid;
+  } const kaCases[] = {
+      {"terminal", true,
+       "pulsesvc.exe: relaying the event, then waiting up to 2 s for the driver's further events before it ends "
+       "(Ctrl-C ends it)\r\n"},
+      {"file", false, ""},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    const int kfdError = k.fTerminal ? open(ptsname(kfdTerminal), O_RDWR | O_NOCTTY)
+                                     : open(kstrPipeFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(kfdError, 0);
+    posix_spawn_file_actions_t oActions;
+    posix_spawn_file_actions_init(&oActions);
+    posix_spawn_file_actions_adddup2(&oActions, kfdError, 2);
+    std::vector<char*> vArgv{const_cast<char*>(m_strProgram.c_str()), const_cast<char*>("Run|RunEventType:V3"),
+                             nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(0, posix_spawn(&pid, m_strProgram.c_str(), &oActions, nullptr, vArgv.data(), environ));
+    posix_spawn_file_actions_destroy(&oActions);
+    close(kfdError);
+    EXPECT_EQ(0, Wait(pid));
+    std::string strSaid;
+    if (k.fTerminal) {
+      fcntl(kfdTerminal, F_SETFL, O_NONBLOCK);
+      char ach[512];
+      for (ssize_t kcb; (kcb = read(kfdTerminal, ach, sizeof ach)) > 0;) strSaid.append(ach, size_t(kcb));
+    } else {
+      std::ifstream in(kstrPipeFile);
+      strSaid.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_EQ(k.strSaid, strSaid);
+  }
+  close(kfdTerminal);
 }
 
 TEST_F(RelayProgramTest, TenRelaysAtOnceMakeOneMasterAndTenPosts) {

@@ -240,7 +240,10 @@ BOOL CorePsTextOut(SURFOBJ* pso, _STROBJ* pstro, _FONTOBJ*, _CLIPOBJ*, RECTL*, R
                    POINTL*, MIX) {
   CoreDriverPs* pOwner = OwnerOf(pso);
   if (pstro == nullptr || pstro->pText == nullptr || pOwner == nullptr) {
-    OwnText(pso, "/Helvetica findfont 24 scalefont setfont 72 720 moveto (Core driver page) show\n");
+    std::string strLine = "/Helvetica findfont 24 scalefont setfont 72 720 moveto (Core driver page";
+    if (pOwner != nullptr && pOwner->JobPage() != 0)
+      strLine += " " + std::to_string(pOwner->JobPage()) + " of " + std::to_string(pOwner->JobPages());
+    OwnText(pso, (strLine + ") show\n").c_str());
     return TRUE;
   }
   const plat::GdiPrinterText& kroText = *pstro->pText;
@@ -780,10 +783,13 @@ bool CoreDriverPs::PrintJob(LPCWSTR pszDocumentName, DWORD dwJobId, unsigned uPa
       reinterpret_cast<PFN_DrvEscape>(pfn)(&m_oSurface, POSTSCRIPT_INJECTION, static_cast<ULONG>(vEscape.size()),
                                            vEscape.data(), 0, nullptr);
     PageSetup();
+    m_uJobPage = u;
+    m_uJobPages = uPages;
     fOk = CallHook(INDEX_DrvTextOut, pfn) &&
           reinterpret_cast<PFN_DrvTextOut>(pfn)(&m_oSurface, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                                 nullptr, nullptr, 0) &&
           fOk;
+    m_uJobPage = 0;
     m_uPage = u;
     fOk = SendPage() && fOk;
   }

@@ -131,6 +131,10 @@ class PLATCOREDRV_API CoreDriverPs {
   const Page& PdevPage() const { return m_oPage; }
   // The page's text fonts, re-encoded as its text needs them.
   coreps::TextEncoder& TextEncoder() { return m_oTextEncoder; }
+  // The page PrintJob draws, and how many the document has: each page's
+  // line names its number, so that the pages are told apart.
+  unsigned JobPage() const { return m_uJobPage; }
+  unsigned JobPages() const { return m_uJobPages; }
 
  private:
   void Command(DWORD dwIndex);
@@ -163,6 +167,7 @@ class PLATCOREDRV_API CoreDriverPs {
   bool m_fPageSizes = false;
   bool m_fBinaryProtocol = false;  // each page sets its size (a device context's document)
   unsigned m_uPage = 0;
+  unsigned m_uJobPage = 0, m_uJobPages = 0;  // PrintJob's page while it draws it
   // A device context's document writes its header at its first page (or its
   // end), as the platform's core driver does: what the application's
   // document events send after the document's start reaches the plug-in

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "CodePages.h"
+#include "MessageText.h"
 #include "Registry.h"
 #include "RegistryName.h"
 
@@ -49,6 +50,17 @@ std::string Narrow(const std::u16string& text) {
     for (char16_t c : text) out.push_back(c < 0x80 ? char(c) : '?');
   }
   return out;
+}
+
+// A registry status as the platform words it ("... (2)" told a user
+// nothing); the number stays for a report.
+std::string StatusWords(LONG status) {
+  char16_t text[256] = {};
+  DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, DWORD(status), 0,
+                                text, DWORD(sizeof text / sizeof text[0]), nullptr);
+  while (length > 0 && (text[length - 1] == u'\r' || text[length - 1] == u'\n' || text[length - 1] == u'.')) --length;
+  const std::string code = "error " + std::to_string(status);
+  return length == 0 ? code : Narrow(std::u16string(text, length)) + " (" + code + ")";
 }
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
@@ -495,7 +507,7 @@ LONG RegFile::Apply(const std::vector<Section>& sections, std::string* error) {
     if (section.erase) {
       LONG status = rest.empty() ? LONG(ERROR_ACCESS_DENIED) : RegDeleteTreeW(root, rest.c_str());
       if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
-        *error = LineError(section.line, "cannot delete " + Narrow(section.path) + " (" + std::to_string(status) + ")");
+        *error = LineError(section.line, "cannot delete " + Narrow(section.path) + ": " + StatusWords(status));
         return status;
       }
       continue;
@@ -504,7 +516,7 @@ LONG RegFile::Apply(const std::vector<Section>& sections, std::string* error) {
     LONG status = RegCreateKeyExW(root, rest.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                   KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY, nullptr, &key, nullptr);
     if (status != ERROR_SUCCESS) {
-      *error = LineError(section.line, "cannot create " + Narrow(section.path) + " (" + std::to_string(status) + ")");
+      *error = LineError(section.line, "cannot create " + Narrow(section.path) + ": " + StatusWords(status));
       return status;
     }
     for (const Value& value : section.values) {
@@ -518,7 +530,7 @@ LONG RegFile::Apply(const std::vector<Section>& sections, std::string* error) {
       }
       if (status != ERROR_SUCCESS) {
         *error = LineError(section.line, "cannot write \"" + Narrow(value.name) + "\" in " + Narrow(section.path) +
-                                             " (" + std::to_string(status) + ")");
+                                             ": " + StatusWords(status));
         RegCloseKey(key);
         return status;
       }
@@ -596,7 +608,7 @@ LONG RegFile::Export(const std::u16string& path, std::string* text, std::string*
   HKEY key = nullptr;
   LONG status = RegOpenKeyExW(root, rest.c_str(), 0, KEY_READ, &key);
   if (status != ERROR_SUCCESS) {
-    *error = "cannot open " + Narrow(path) + " (" + std::to_string(status) + ")";
+    *error = "cannot open " + Narrow(path) + ": " + StatusWords(status);
     return status;
   }
   *text = "Windows Registry Editor Version 5.00\r\n\r\n";

@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
   if (const std::string kstrOption = progargs::UnknownOption(argc, argv, ""); !kstrOption.empty())
     return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);
   if (argc != 2) return progargs::WrongUsage(kUsage, "one output file");
+  // A file that cannot be written is said before the picture is drawn.
+  if (std::string strWhy; !progargs::CanWriteFile(argv[1], strWhy)) return progargs::Failure("activitygif", strWhy);
   const int kcx = 32;
   const int kcFrames = 12;
   const double kdPi = 3.14159265358979323846;
@@ -94,8 +96,7 @@ int main(int argc, char** argv) {
     ImageData(v, vPixels);
   }
   v.push_back(0x3B);
-  std::FILE* pf = std::fopen(argv[1], "wb");
-  if (pf == nullptr) return 1;
-  const bool kfOk = std::fwrite(v.data(), 1, v.size(), pf) == v.size();
-  return std::fclose(pf) == 0 && kfOk ? 0 : 1;
+  if (std::string strWhy; !progargs::WriteWholeFile(argv[1], std::string(v.begin(), v.end()), strWhy))
+    return progargs::Failure("activitygif", strWhy);
+  return 0;
 }

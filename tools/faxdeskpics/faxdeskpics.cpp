@@ -2,19 +2,19 @@
 // 24-bit device-independent bitmaps without a file header, "Button<id>.dib",
 // drawn from the marks below on the transparent colour RGB 0, 128, 0 (the
 // button's face shows there); a disabled picture is the same mark in grey.
-//   faxdeskpics <output folder>
+//   faxdeskpics OUTPUT-FOLDER
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "ProgramArgs.h"
 #include "SmallPictures.h"
 
 namespace {
 
 using smallpics::Put16;
 using smallpics::Put32;
-using smallpics::WriteFile;
 
 // Marks 16 by 16: '#' the ink, '+' the second colour, anything else transparent.
 struct Mark {
@@ -143,16 +143,27 @@ std::vector<uint8_t> Dib(const Mark& krMark, bool fDisabled) {
 
 }  // namespace
 
+namespace {
+
+const progargs::ProgramUsage kUsage{"faxdeskpics", "draws the fax phone book's button pictures as 16 by 16 bitmaps (a build step)",
+                                    "OUTPUT FOLDER", nullptr, "build/bin/faxdeskpics buttons"};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: faxdeskpics <output folder>\n");
-    return 2;
-  }
+  if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
+  if (const std::string kstrOption = progargs::UnknownOption(argc, argv, ""); !kstrOption.empty())
+    return progargs::WrongUsage(kUsage, "unknown option " + kstrOption);
+  if (argc != 2) return progargs::WrongUsage(kUsage, "one output folder");
+  if (std::string strWhy; !progargs::MakeOutputFolder(argv[1], strWhy)) return progargs::Failure("faxdeskpics", strWhy);
   const std::string kstrFolder = std::string(argv[1]) + "/";
-  bool f = true;
   for (const Picture& k : kaPictures)
-    for (const Mark& krMark : kaMarks)
-      if (std::string(krMark.pszName) == k.pszMark)
-        f = WriteFile(kstrFolder + "Button" + std::to_string(k.iId) + ".dib", Dib(krMark, k.fDisabled)) && f;
-  return f ? 0 : 1;
+    for (const Mark& krMark : kaMarks) {
+      if (std::string(krMark.pszName) != k.pszMark) continue;
+      const std::string kstrPath = kstrFolder + "Button" + std::to_string(k.iId) + ".dib";
+      const std::vector<uint8_t> kv = Dib(krMark, k.fDisabled);
+      if (std::string strWhy; !progargs::WriteWholeFile(kstrPath, std::string(kv.begin(), kv.end()), strWhy))
+        return progargs::Failure("faxdeskpics", strWhy);
+    }
+  return 0;
 }

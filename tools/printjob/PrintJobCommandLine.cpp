@@ -92,6 +92,12 @@ const PrintJobOption kaPrintJobOptions[] = {
        rstrWhy = "--help-settings takes a printer's name";
        return false;
      }},
+    {"--all-settings",
+     [](const std::string&, PrintJobRequest& r, std::string&) {
+       r.fAllSettings = true;
+       return true;
+     },
+     false},
     {"--document",
      [](const std::string& krstr, PrintJobRequest& r, std::string& rstrWhy) {
        if (PrintJobUtf16(krstr, r.strDocument) && !r.strDocument.empty()) return true;
@@ -187,9 +193,11 @@ const progargs::ProgramUsage& PrintJobUsage() {
       "printjob", "prints a plain-text file on a printer of the platform root, through its driver",
       "[options] [--] PRINTER TEXTFILE\n"
       "       printjob --list\n"
-      "       printjob --help-settings PRINTER",
+      "       printjob --help-settings PRINTER [--all-settings]",
       "  --list                  the printers of the platform root, with their driver and port\n"
-      "  --help-settings PRINTER the settings PRINTER offers and the values each takes\n"
+      "  --help-settings PRINTER the job settings PRINTER offers, the values each takes and its default\n"
+      "  --all-settings          with --help-settings: the driver's other settings too (its helpers\n"
+      "                          and aliases, the printer's installable options)\n"
       "  --copies N              copies of the document\n"
       "  --sides KEYWORD         one-sided, two-sided-long-edge or two-sided-short-edge\n"
       "  --watermark NAME        the watermark to print, by its name or number (--help-settings\n"
@@ -243,6 +251,10 @@ bool ParsePrintJobCommandLine(const std::vector<std::string>& krvArgs, PrintJobR
   }
   // The questions about printers take no operands, nor a job's options:
   // they print nothing, and an option given would be left unheeded.
+  if (rRequest.fAllSettings && rRequest.strHelpSettingsPrinter.empty()) {
+    rstrWhy = "--all-settings goes with --help-settings PRINTER";
+    return false;
+  }
   if (rRequest.fList || !rRequest.strHelpSettingsPrinter.empty()) {
     const bool kfJobOptions = !rRequest.vSettings.empty() || !rRequest.strDevmodeFile.empty() ||
                               !rRequest.strSavedDevmodeFile.empty() || !rRequest.strOutputFile.empty() ||

@@ -9,8 +9,8 @@
 // settings go through the driver settings interface, in the order given:
 // "--copies N", "--sides KEYWORD", "--watermark KEYWORD", "--user NAME" and
 // "--setting NAME=VALUE" or "-o NAME=VALUE" (any attribute name of the
-// interface). "--list" and "--help-settings PRINTER" ask about printers
-// instead of printing. An argument that starts with '-' is an option, never
+// interface). "--list" and "--help-settings PRINTER" (with "--all-settings" the
+// driver's other settings too) ask about printers instead of printing. An argument that starts with '-' is an option, never
 // an operand, and a file option's value never starts with one. New options
 // join the table with a handler of their own.
 #include <string>
@@ -35,6 +35,7 @@ struct PrintJobRequest {
   std::vector<PrintJobSetting> vSettings;
   bool fList = false;                   // --list: the printers, nothing printed
   std::u16string strHelpSettingsPrinter;  // --help-settings: that printer's settings, nothing printed
+  bool fAllSettings = false;            // --all-settings (with --help-settings): the driver's other settings too
 };
 
 // False with the reason for a line that asks for nothing sound (an unknown

@@ -326,22 +326,93 @@ HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, const std::vector<Pri
   return khr;
 }
 
-HRESULT DescribeThroughHelper(IOrdanDriverSettingsHelper& ro, std::string& rstrLines) {
+// The settings a user chooses for a job, in the order a print dialog shows
+// them: the ones the printer offers are listed first, each with its
+// default. The interface advertises others besides (its helpers and
+// aliases, the printer's installable options), which are a program's or an
+// administrator's, not a job's: they follow only when asked for.
+const char16_t* const kaszJobSettings[] = {
+    u"kvnd-ms-copies",
+    u"sides",
+    u"media-size-name",
+    u"media-col/input-tray",
+    u"media-col/media-type",
+    u"color-effects-type",
+    u"print-quality-level",
+    u"sheet-collate",
+    u"kvnd-ms-orientation",
+    u"output-bin",
+    u"kvnd-ui-finshing-multi-flag",
+    u"stapling.helper",
+    u"kvnd-ui-finshing-2-hole-punch",
+    u"kvnd-ui-finshing-3-hole-punch",
+    u"kvnd-ui-finshing-4-hole-punch",
+    u"kvnd-booklet",
+    u"kvnd-ui-finshing-fold",
+    u"kvnd-ui-finshing-z-fold",
+    u"kvnd-watermark",
+    u"user-name.alias",
+    u"job-name.alias",
+    u"override-secure-print-pin-and-set-job-type.helper"};
+
+// The setting's value in the session on the printer's default DEVMODE: its
+// default, as the interface words it ("none" for a setting left unset).
+std::string DefaultValueText(IOrdanDriverSettingsHelper& ro, const std::u16string& krstrName) {
+  LPCWSTR pszValue = nullptr;
+  BOOLEAN fSpecified = 0;
+  if (ro.GetStringOrKeywordValue(krstrName.c_str(), &pszValue, &fSpecified) == S_OK) {
+    if (!fSpecified) return "none";
+    const std::string kstr = pszValue != nullptr ? PrintJobNarrow(pszValue) : std::string();
+    if (kstr.empty()) return "empty";
+    return krstrName == kszWatermark ? WithWatermarkNames(kstr) : kstr;
+  }
+  LONG lValue = 0;
+  if (ro.GetIntValue(krstrName.c_str(), &lValue, &fSpecified) == S_OK)
+    return fSpecified ? std::to_string(lValue) : "none";
+  BOOLEAN fValue = 0;
+  if (ro.GetBooleanValue(krstrName.c_str(), &fValue, &fSpecified) == S_OK)
+    return fSpecified ? (fValue ? "true" : "false") : "none";
+  return {};
+}
+
+std::string SettingLine(IOrdanDriverSettingsHelper& ro, const std::u16string& krstrName, bool fDefault) {
+  std::string strValues = SupportedValuesText(ro, krstrName);
+  if (strValues.empty()) {
+    BOOLEAN fValue = 0, fSpecified = 0;
+    strValues = ro.GetBooleanValue(krstrName.c_str(), &fValue, &fSpecified) == S_OK ? "true, false" : "text";
+  }
+  const std::string kstrDefault = fDefault ? DefaultValueText(ro, krstrName) : std::string();
+  return PrintJobNarrow(krstrName) + ": " + strValues + (kstrDefault.empty() ? "" : " (default " + kstrDefault + ")") +
+         "\n";
+}
+
+HRESULT DescribeThroughHelper(IOrdanDriverSettingsHelper& ro, std::string& rstrLines, bool fAll) {
   LPCWSTR* ppszNames = nullptr;
   LONG lCount = 0;
   const HRESULT khr = ro.GetSupportedFeatures(u"printjob", &ppszNames, &lCount);
   if (FAILED(khr)) return khr;
-  std::vector<std::u16string> vNames;
-  for (LONG i = 0; ppszNames != nullptr && i < lCount && ppszNames[i] != nullptr; ++i) vNames.emplace_back(ppszNames[i]);
-  // The settings printjob's own options make, where the printer has them.
-  for (const char16_t* kpsz : {u"kvnd-watermark", u"media-size-name"}) {
+  std::vector<std::u16string> vListed;
+  for (const char16_t* kpsz : kaszJobSettings) {
+    // A helper that is no feature of the model is offered by its values.
     BOOLEAN fSupported = 0;
-    if (ro.IsFeatureSupported(kpsz, &fSupported) == S_OK && fSupported) vNames.emplace_back(kpsz);
+    if ((ro.IsFeatureSupported(kpsz, &fSupported) != S_OK || !fSupported) && SupportedValuesText(ro, kpsz).empty())
+      continue;
+    rstrLines += SettingLine(ro, kpsz, true);
+    vListed.emplace_back(kpsz);
   }
-  for (const std::u16string& krstrName : vNames) {
-    const std::string kstrValues = SupportedValuesText(ro, krstrName);
-    rstrLines += PrintJobNarrow(krstrName) + ": " + (kstrValues.empty() ? "text" : kstrValues) + "\n";
+  std::string strOthers;
+  for (LONG i = 0; ppszNames != nullptr && i < lCount && ppszNames[i] != nullptr; ++i) {
+    const std::u16string kstrName = ppszNames[i];
+    if (std::find(vListed.begin(), vListed.end(), kstrName) != vListed.end()) continue;
+    if (fAll) strOthers += SettingLine(ro, kstrName, false);
+    else if (strOthers.empty()) strOthers = "x";
   }
+  if (fAll && !strOthers.empty())
+    rstrLines += "\nThe driver's other settings (its helpers and aliases, the printer's installable options):\n" +
+                 strOthers;
+  else if (!strOthers.empty())
+    rstrLines += "\n--all-settings lists the driver's other settings besides (its helpers and aliases, the printer's "
+                 "installable options).\n";
   return S_OK;
 }
 
@@ -440,11 +511,11 @@ HRESULT ApplyPrintJobSettings(const std::u16string& krPrinter, const std::vector
                              [&](IOrdanDriverSettingsHelper& ro) { return ApplyThroughHelper(ro, krvSettings, rstrWhy); });
 }
 
-HRESULT DescribePrintJobSettings(const std::u16string& krPrinter, std::string& rstrLines, std::string& rstrWhy,
-                                 CoreDriverUi& roPlugin) {
+HRESULT DescribePrintJobSettings(const std::u16string& krPrinter, bool fAll, std::string& rstrLines,
+                                 std::string& rstrWhy, CoreDriverUi& roPlugin) {
   std::vector<BYTE> vDevmode;
   return WithSettingsSession(krPrinter, true, vDevmode, rstrWhy, roPlugin, [&](IOrdanDriverSettingsHelper& ro) {
-    const HRESULT khr = DescribeThroughHelper(ro, rstrLines);
+    const HRESULT khr = DescribeThroughHelper(ro, rstrLines, fAll);
     if (FAILED(khr)) rstrWhy = "the settings interface lists no settings: " + ResultText(khr);
     return khr;
   });

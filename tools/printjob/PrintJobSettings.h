@@ -22,11 +22,14 @@ class CoreDriverUi;
 HRESULT ApplyPrintJobSettings(const std::u16string& krPrinter, const std::vector<PrintJobSetting>& krvSettings,
                               std::vector<BYTE>& rvDevmode, std::string& rstrWhy, CoreDriverUi& roPlugin);
 
-// The settings the printer offers through the interface, a line each with
-// the values it takes ("sides: one-sided, two-sided-long-edge, ..." or
-// "kvnd-ms-copies: 1-999"); S_OK, else the failed step in rstrWhy.
-HRESULT DescribePrintJobSettings(const std::u16string& krPrinter, std::string& rstrLines, std::string& rstrWhy,
-                                 CoreDriverUi& roPlugin);
+// The job settings the printer offers through the interface, a line each
+// with the values it takes and its default ("sides: one-sided,
+// two-sided-long-edge, two-sided-short-edge (default one-sided)" or
+// "kvnd-ms-copies: 1-999 (default 1)"); with fAll the interface's other
+// settings follow (its helpers and aliases, the installable options), else
+// a line says how to see them. S_OK, else the failed step in rstrWhy.
+HRESULT DescribePrintJobSettings(const std::u16string& krPrinter, bool fAll, std::string& rstrLines,
+                                 std::string& rstrWhy, CoreDriverUi& roPlugin);
 
 // The system's words for a result code or error number ("The printer driver
 // is unknown."), with the number after them.

@@ -294,12 +294,21 @@ int Run(int argc, char** argv) {
   if (!ParsePrintJobCommandLine(std::vector<std::string>(argv + 1, argv + argc), oRequest, strWhy))
     return progargs::WrongUsage(PrintJobUsage(), strWhy);
   if (oRequest.fList) return ListPrinters();
+  // The job file is written by the spooler, whose folder is not the
+  // user's: a relative name is the user's working folder's.
+  if (!oRequest.strOutputFile.empty()) {
+    std::error_code ec;
+    const std::filesystem::path kAbsolute = std::filesystem::absolute(oRequest.strOutputFile, ec);
+    if (ec) return Fail(oRequest.strOutputFile + ": the --output file cannot be named (" + ec.message() + ")");
+    oRequest.strOutputFile = kAbsolute.string();
+  }
   // The UI plug-in the settings interface is taken from stays loaded
   // until the job is printed.
   CoreDriverUi oSettingsPlugin;
   if (!oRequest.strHelpSettingsPrinter.empty()) {
     std::string strLines;
-    if (FAILED(DescribePrintJobSettings(oRequest.strHelpSettingsPrinter, strLines, strWhy, oSettingsPlugin)))
+    if (FAILED(DescribePrintJobSettings(oRequest.strHelpSettingsPrinter, oRequest.fAllSettings, strLines, strWhy,
+                                        oSettingsPlugin)))
       return Fail(strWhy);
     std::fputs(strLines.c_str(), stdout);
     return 0;

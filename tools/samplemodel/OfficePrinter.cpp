@@ -1,5 +1,11 @@
 #include "OfficePrinter.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+
 #include <memory>
 #include <vector>
 
@@ -81,10 +87,34 @@ HANDLE InstallOfficePrinter(const std::u16string& krstrDriverFolder, const std::
   return hPrinter;
 }
 
+namespace {
+
+// Whether something listens on the loopback port (the device's web server):
+// a device named but not running would only show when its learning times
+// out, after the run had begun its work.
+bool LoopbackPortListens(int iPort) {
+  const int kfd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (kfd < 0) return false;
+  sockaddr_in oAddress{};
+  oAddress.sin_family = AF_INET;
+  oAddress.sin_port = htons(uint16_t(iPort));
+  oAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool kfListens = connect(kfd, reinterpret_cast<const sockaddr*>(&oAddress), sizeof oAddress) == 0;
+  close(kfd);
+  return kfListens;
+}
+
+}  // namespace
+
 const char* OfficeDeviceMissing() {
   DevlinkPeers::LoadMappingsFromEnvironment();
-  if (DevlinkPeers::LoopbackPortOf(Wide(sampleproduct::kszOfficeDeviceAddress)) != 0) return nullptr;
-  return "ORDAN_DEVLINK_LOOPBACK_PEERS names no office device (scripts/run.sh starts it: build/bin/officedevice)";
+  const int kiPort = DevlinkPeers::LoopbackPortOf(Wide(sampleproduct::kszOfficeDeviceAddress));
+  if (kiPort == 0)
+    return "ORDAN_DEVLINK_LOOPBACK_PEERS names no office device (scripts/run.sh starts it: build/bin/officedevice)";
+  if (!LoopbackPortListens(kiPort))
+    return "the office device that ORDAN_DEVLINK_LOOPBACK_PEERS names does not answer: it is not running (start "
+           "build/bin/officedevice PEERS-FILE and use the file's line)";
+  return nullptr;
 }
 
 std::unique_ptr<DeviceInterface> OpenOfficeDevice(HANDLE hPrinter, const char16_t* pszPrinter, ProductData& roProduct,

@@ -38,7 +38,8 @@ struct LearnedOptions {
 };
 
 // Null when ORDAN_DEVLINK_LOOPBACK_PEERS maps the office device's address
-// to a loopback port, else what is missing and how to start the device.
+// to a loopback port where the device listens, else what is missing and
+// how to start the device.
 const char* OfficeDeviceMissing();
 
 // The printer, its driver (the plug-ins from the driver folder given), the

@@ -1,4 +1,4 @@
-// samplemodel [output folder]: the main job so far. Under a platform root of
+// samplemodel OUTPUT-FOLDER: the main job so far. Under a platform root of
 // its own (the output folder's "root", made anew on every run) it installs
 // the office printer (the office product's package, with the machine's
 // PDL-encryption password) and learns it from its device, which answers at
@@ -30,12 +30,11 @@
 // one a line, then a line on the choices read back, one on the print
 // ticket's DEVMODE, the job file's path and the pages', the document's job
 // file and its pages.
-// Without an argument the output folder is "samplemodel" beside the folder
-// of the program (the build folder).
+// The output folder is always named (its root is made anew), and the office
+// device must answer before anything is written.
 //
-// samplemodel --office [output folder]: the office printer learned from its
-// device on loopback instead (see RunOffice), by default into the main job's
-// folder's "office".
+// samplemodel --office OUTPUT-FOLDER: the office printer learned from its
+// device on loopback instead (see RunOffice).
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -949,7 +948,6 @@ int Run(const fs::path& krOutput) {
   const PortMonitorInstallation koPortMonitor;
   const CXString csDriverFolder = PrinterDriverFolder();
   if (csDriverFolder.IsEmpty()) return Fail("the spooler names no driver folder");
-  if (const char* kpszWhy = officeprinter::OfficeDeviceMissing()) return Fail(kpszWhy);
   if (!sampleproduct::InstallPluginModules(csDriverFolder.GetLpcwstr(), ProgramFolder()))
     return Fail("the plug-in modules cannot be installed in the driver folder");
   if (!ConfigureDefaultPdlPassword()) return Fail("the driver's PDL-encryption password cannot be configured");
@@ -1237,7 +1235,6 @@ int RunOffice(const fs::path& krOutput) {
     return Fail("the plug-in modules cannot be installed in the driver folder");
   if (!ConfigureDefaultPdlPassword() || !ConfigureScramblerKeys() || !sampleproduct::ConfigureSettingsAccessKeys())
     return Fail("the driver's machine settings cannot be configured");
-  if (const char* kpszWhy = officeprinter::OfficeDeviceMissing()) return Fail(kpszWhy);
 
   const fs::path kPort = krOutput / "port.prn";
   std::string strWhy;
@@ -1288,16 +1285,20 @@ const progargs::ProgramUsage kUsage{
     "samplemodel",
     "the main job: installs the sample printers under a platform root of its own, builds their models and prints "
     "sample jobs; with --office, learns the office printer from its simulated device and prints two jobs on it",
-    "[--office] [OUTPUT FOLDER]",
-    "  --office       the office printer's steps (its device must answer: scripts/run.sh starts build/bin/officedevice)\n"
-    "  OUTPUT FOLDER  where the documents, pages and the platform root go (build/samplemodel by default,\n"
-    "                 build/samplemodel/office with --office)",
-    "build/bin/samplemodel build/samplemodel"};
+    "OUTPUT FOLDER\n       samplemodel --office OUTPUT FOLDER",
+    "  OUTPUT FOLDER  where the documents, pages and the platform root (OUTPUT FOLDER/root) go; a root left by\n"
+    "                 an earlier run is made anew, one it did not make is left alone (scripts/run.sh: build/samplemodel)\n"
+    "  --office       the office printer's steps instead (scripts/run.sh: build/samplemodel/office)",
+    "build/bin/samplemodel build/samplemodel",
+    "Both forms learn the office device on loopback: start it first (build/bin/officedevice PEERS-FILE &) and set\n"
+    "ORDAN_DEVLINK_LOOPBACK_PEERS to the file's line; without it the run fails before it changes anything.\n"
+    "scripts/run.sh does all of this."};
 
 }  // namespace
 
-// "--office" runs the office printer's steps instead, by default into the
-// main job's folder's "office".
+// "--office" runs the office printer's steps instead. The output folder is
+// always named: its root is made anew, and a default would clear the root a
+// user prints on after scripts/run.sh.
 int main(int argc, char** argv) {
   if (const int kiExit = progargs::HandleStandardArguments(kUsage, argc, argv); kiExit >= 0) return kiExit;
   if (const std::string kstrOption = progargs::UnknownOption(argc, argv, "--office"); !kstrOption.empty())
@@ -1306,13 +1307,14 @@ int main(int argc, char** argv) {
   const int kiFolder = kfOffice ? 2 : 1;
   if (argc > kiFolder + 1 || (argc == kiFolder + 1 && progargs::IsOption(argv[kiFolder])))
     return progargs::WrongUsage(kUsage, "one output folder at most, after --office");
+  if (argc == kiFolder) return progargs::WrongUsage(kUsage, "the output folder is not named");
   std::error_code ec;
-  const fs::path kDefault = ProgramFolder().parent_path() / "samplemodel";
-  const fs::path oOutput =
-      fs::absolute(argc == kiFolder + 1 ? fs::path(argv[kiFolder]) : kfOffice ? kDefault / "office" : kDefault, ec);
+  const fs::path oOutput = fs::absolute(fs::path(argv[kiFolder]), ec);
   if (ec) return Fail("the output folder cannot be named");
   std::string strWhy;
   if (!progargs::MakeOutputFolder(oOutput.string(), strWhy)) return Fail(strWhy.c_str());
+  // A run that cannot learn its printers ends before it touches a file.
+  if (const char* kpszWhy = officeprinter::OfficeDeviceMissing()) return Fail(kpszWhy);
   int iExit = 1;
   try {
     iExit = kfOffice ? RunOffice(oOutput) : Run(oOutput);

@@ -351,8 +351,9 @@ TEST_F(MonitorEndToEndTest, TheStartedMonitorsStatusViewShowsTheWrittenPageInThe
   EXPECT_EQ("", ReadAll(Log()));
 }
 
-// Started by a user at a terminal on a view, the monitor says that no
-// desktop here shows its window and how it ends, rather than looking hung;
+// Started by a user at a terminal on a view, the monitor says at once what it
+// waits for, then that no desktop here shows its window and how it ends,
+// rather than looking hung;
 // started to follow a job (the spooler's form, whose terminal may be a
 // user's that printed), it says nothing.
 TEST_F(MonitorEndToEndTest, StartedAtATerminalTheMonitorSaysNoDesktopShowsItsWindow) {
@@ -362,6 +363,7 @@ TEST_F(MonitorEndToEndTest, StartedAtATerminalTheMonitorSaysNoDesktopShowsItsWin
     const char* pszSaid;
   } kaCases[] = {
       {u"C:\\D\\mondesk.exe \"Sample Monitor Printer\" \"/s\"",
+       "mondesk.exe: opening \"Sample Monitor Printer\": asking its device for its status (a few seconds)\r\n"
        "mondesk.exe: watching \"Sample Monitor Printer\"; the window system here is headless, so no desktop shows "
        "its window (Ctrl-C ends it)\r\n"},
       {u"C:\\D\\mondesk.exe \"Sample Monitor Printer\" \"7\" \"report.txt\" \"LPT1:\" \"0\"", ""},
@@ -386,7 +388,9 @@ TEST_F(MonitorEndToEndTest, StartedAtATerminalTheMonitorSaysNoDesktopShowsItsWin
     // delay).
     std::string strSaid;
     const int kcTries = *k.pszSaid != 0 ? 600 : 60;
-    for (int i = 0; i < kcTries && strSaid.find('\n') == std::string::npos; ++i) {
+    const auto kcLines = std::count(k.pszSaid, k.pszSaid + std::strlen(k.pszSaid), '\n');
+    for (int i = 0; i < kcTries && (kcLines == 0 || std::count(strSaid.begin(), strSaid.end(), '\n') < kcLines);
+         ++i) {
       char ach[512];
       const ssize_t kcb = read(kfdTerminal, ach, sizeof ach);
       if (kcb > 0) strSaid.append(ach, size_t(kcb));

@@ -1,6 +1,7 @@
 // Several processes share the hives: values written by one are read by another.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -383,6 +384,40 @@ TEST_F(RegistryProcesses, RegtoolNeedsAnAdministratorForTheMachineHive) {
             RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\MarrowDebugConfig", 0, KEY_READ, &key));
   EXPECT_EQ(2, RunRegtool({}));  // a usage error
   EXPECT_EQ(3, RunRegtool({"export", "HKLM\\No\\Such\\Key"}));
+}
+
+// What regtool says when it cannot do its work: the cause in words, never a
+// bare status number, and never an abort (a folder given for the file once
+// threw from the stream).
+TEST_F(RegistryProcesses, RegtoolSaysWhyInWords) {
+  const std::string folder = Root() + "/a-folder.reg";
+  ASSERT_EQ(0, mkdir(folder.c_str(), 0700));
+  const std::string tooLarge = Root() + "/large.reg";
+  WriteFile(tooLarge, "x");
+  ASSERT_EQ(0, truncate(tooLarge.c_str(), off_t(65) << 20));
+  struct Case {
+    std::vector<std::string> args;
+    int exit;
+    std::string said;
+  } const cases[] = {
+      {{"import", folder}, 2, folder + ": a folder, not a registry file"},
+      {{"import", Root() + "/none.reg"}, 2, Root() + "/none.reg: no such file"},
+      {{"import", tooLarge}, 2, "larger than a registry file"},
+      {{"export", "HKLM\\No\\Such\\Key"}, 3,
+       "cannot open HKLM\\No\\Such\\Key: The system cannot find the file specified (error 2)"},
+      {{"export", "HKLM\\SOFTWARE", Root() + "/no-folder/out.reg"}, 2, "no-folder/out.reg"},
+  };
+  HKEY key = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Words");
+  RegCloseKey(key);
+  for (const Case& c : cases) {
+    std::string line = "exec '" + Regtool() + "'";
+    for (const std::string& a : c.args) line += " '" + a + "'";
+    std::string said;
+    EXPECT_EQ(c.exit, RunProgram("/bin/sh", {"-c", line + " 2>&1"}, {"ORDAN_ADMINISTRATOR=1"}, &said)) << line;
+    EXPECT_NE(said.find(c.said), std::string::npos) << line << "\n" << said;
+    EXPECT_EQ(said.find("terminate"), std::string::npos) << said;
+    EXPECT_EQ(said.find(" (2)"), std::string::npos) << said;
+  }
 }
 
 // A process that opens a hive set up already and only reads it commits

@@ -99,6 +99,10 @@ TEST(PrintJobSettingOptionsTest, DashArgumentsAreOptionsAndQuestionsStandAlone) 
       {{"--help-settings", "P", "-o", "sides=one-sided"}, false},
       {{"--devmode", "d.bin", "--help-settings", "P"}, false},
       {{"--document", "D", "--list"}, false},
+      {{"--help-settings", "P", "--all-settings"}, true},
+      {{"--all-settings", "--help-settings", "P"}, true},
+      {{"--all-settings", "P", "t.txt"}, false},
+      {{"--all-settings", "--list"}, false},
   };
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.vArgs.front() + " " + k.vArgs.back());

@@ -137,7 +137,8 @@ TEST_F(ProgramArgsTest, TheWindowProgramsNameTheUnknownPrinterAndFail) {
 // line with what it is about, and the program fails before its work.
 TEST_F(ProgramArgsTest, AWrongFileFolderOrNameIsSaidWithWhatItIsAboutAndFails) {
   const std::string kstrFile = (m_Folder / "a-file").string(), kstrFolder = (m_Folder / "a-folder").string(),
-                    kstrMissing = (m_Folder / "missing").string();
+                    kstrMissing = (m_Folder / "missing").string(), kstrRoot = (m_Folder / "root").string(),
+                    kstrNoRoot = (m_Folder / "no-root").string();
   std::ofstream(kstrFile) << "x";
   fs::create_directories(kstrFolder);
   // A name far longer than a line is quoted by its start and its length.
@@ -166,6 +167,18 @@ TEST_F(ProgramArgsTest, AWrongFileFolderOrNameIsSaidWithWhatItIsAboutAndFails) {
       // The relay would wait as a master for the others' events, then drop it.
       {"pulsesvc.exe", {"garbage"}, 2,
        "pulsesvc.exe: 'garbage' is no usage event: its first word is KIND|NAME:TYPE, as the driver passes it"},
+      {"activitygif", {kstrMissing + "/spin.gif"}, 1,
+       "activitygif: " + kstrMissing + "/spin.gif: its folder " + kstrMissing + " does not exist"},
+      {"faxdeskpics", {kstrFile + "/buttons"}, 1,
+       "faxdeskpics: " + kstrFile + "/buttons: the output folder cannot be made (Not a directory)"},
+      // The driver starts it with N or R; anything else deleted the folder unasked.
+      {"SelfDelete", {"C:\\Old", "Q", kstrRoot}, 2, "SelfDelete: the mode is N or R, not 'Q'"},
+      {"SelfDelete", {"C:\\Old", "N", kstrRoot}, 1,
+       "SelfDelete: C:\\Old (" + kstrRoot + "/drive_c/Old): no such folder, nothing deleted"},
+      {"SelfDelete", {"C:\\Old", "N", kstrNoRoot}, 1, "SelfDelete: \"" + kstrNoRoot + "\": the platform root is no folder"},
+      {"portkeepd", {"--frobnicate"}, 2, "portkeepd: unknown option --frobnicate"},
+      {"portkeepd", {"--root", kstrRoot, "--parent", "abc"}, 2, "portkeepd: --parent takes a process id, not 'abc'"},
+      {"portkeepd", {"--root", kstrNoRoot}, 1, "portkeepd: " + kstrNoRoot + ": the platform root is no folder"},
       {"officedevice", {kstrFolder}, 1, "officedevice: " + kstrFolder + ": is a folder, not a file"},
       // Before the device starts: it took the name for a new file in the working folder.
       {"officedevice", {""}, 1, "officedevice: the file's name is empty"},

@@ -552,6 +552,69 @@ TEST_F(MainJobDocumentTest, ARefusedSettingIsSaidInWordsAndMakesNoJob) {
   }
 }
 
+// The README's "Print your own text file", its lines run as a user types
+// them in a folder laid out as the repository's after scripts/run.sh (the
+// run's folder as build/samplemodel): the job goes to a file of its own,
+// the run's documented job file stays as it was, and the README's
+// Ghostscript line renders the job's pages.
+TEST_F(MainJobDocumentTest, TheReadmesOwnTextJobKeepsTheRunsFilesAndRendersToPng) {
+  if (!fs::exists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("Ghostscript (ghostscript)");
+  const std::string kstrReadme = ReadAll(ordantest::SourceDir() + "/README.md");
+  const size_t kSection = kstrReadme.find("\n## Print your own text file\n");
+  ASSERT_NE(kSection, std::string::npos);
+  const size_t kBlock = kstrReadme.find("```sh\n", kSection), kEnd = kstrReadme.find("```\n", kBlock + 6);
+  ASSERT_LT(kBlock, kstrReadme.find("\n## ", kSection + 2));
+  ASSERT_NE(kEnd, std::string::npos);
+  const std::string kstrLines = kstrReadme.substr(kBlock + 6, kEnd - kBlock - 6);
+  EXPECT_NE(kstrLines.find("gs "), std::string::npos) << kstrLines;
+
+  std::string strTemplate = (fs::temp_directory_path() / "readme-job-XXXXXX").string();
+  ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
+  const fs::path kUser = strTemplate;
+  fs::create_directories(kUser / "build");
+  fs::create_directory_symlink(ProgramFolder(), kUser / "build" / "bin");
+  fs::create_directory_symlink(Folder(), kUser / "build" / "samplemodel");
+  fs::create_symlink(ordantest::SourceDir() + "/README.md", kUser / "README.md");
+  fs::create_directory_symlink(ordantest::SourceDir() + "/tools", kUser / "tools");
+  // The port's file as the run left it (the suite's other jobs replace it:
+  // a mark of this test's own stands for it).
+  const std::string kstrJobBefore = "the run's documented job\n";
+  {
+    std::ofstream out(JobFile(), std::ios::binary | std::ios::trunc);
+    out << kstrJobBefore;
+    ASSERT_TRUE(out.good());
+  }
+  std::vector<std::string> vPagesBefore;
+  for (const fs::directory_entry& kr : fs::directory_iterator(Folder() / "document"))
+    vPagesBefore.push_back(kr.path().filename().string() + " " + std::to_string(kr.file_size()));
+  std::sort(vPagesBefore.begin(), vPagesBefore.end());
+
+  // From a plain shell: no device, no library path.
+  const Outcome koRun =
+      ordantest::RunProgramApart("/usr/bin/env",
+                                 {"-u", "ORDAN_DEVLINK_LOOPBACK_PEERS", "-u", "LD_LIBRARY_PATH", "-u",
+                                  "ORDAN_PLATFORM_ROOT", "sh", "-e", "-c", kstrLines},
+                                 Folder().string(), kUser.string());
+  EXPECT_EQ(koRun.iStatus, 0) << koRun.strErr << koRun.strOut;
+  EXPECT_TRUE(ReadAll(JobFile()) == kstrJobBefore) << "the run's documented job file was overwritten";
+  std::vector<std::string> vPagesAfter;
+  for (const fs::directory_entry& kr : fs::directory_iterator(Folder() / "document"))
+    vPagesAfter.push_back(kr.path().filename().string() + " " + std::to_string(kr.file_size()));
+  std::sort(vPagesAfter.begin(), vPagesAfter.end());
+  EXPECT_EQ(vPagesAfter, vPagesBefore);
+  // The user's job and its pictures, in a folder of their own.
+  size_t cPictures = 0, cJobs = 0;
+  for (const fs::directory_entry& kr : fs::recursive_directory_iterator(kUser / "build")) {
+    if (kr.is_symlink()) continue;
+    if (kr.path().extension() == ".prn") cJobs += ReadAll(kr.path()).rfind("\x1b%-12345X@PJL", 0) == 0;
+    if (kr.path().extension() == ".png") cPictures += ReadAll(kr.path()).rfind("\x89PNG\r\n", 0) == 0;
+  }
+  EXPECT_EQ(cJobs, 1u);
+  EXPECT_GE(cPictures, 2u) << "README.md is more than a page long";
+  std::error_code ec;
+  fs::remove_all(kUser, ec);
+}
+
 // What lpstat -p and lp -o give a CUPS user: the printers with driver and
 // port, the settings a printer offers, a setting as -o NAME=VALUE.
 TEST_F(MainJobDocumentTest, PrintJobListsPrintersAndSettingsAndTakesDashO) {
@@ -561,11 +624,35 @@ TEST_F(MainJobDocumentTest, PrintJobListsPrintersAndSettingsAndTakesDashO) {
       << koList.strOut;
   const Outcome koSettings = RunPrintJob({"--help-settings", kszPrinter});
   ASSERT_EQ(koSettings.iStatus, 0) << koSettings.strErr;
-  for (const char* kpsz : {"kvnd-ms-copies: 1-999\n", "sides: one-sided, two-sided-long-edge, two-sided-short-edge\n",
-                           "override-secure-print-pin-and-set-job-type.helper: text of 4-8 characters\n",
-                           "media-size-name: iso-a3, iso-a4, iso-a5, na-letter, na-legal, Mixed_Sizes\n",
-                           "kvnd-watermark: 0 (none), 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT)\n"})
+  // The settings a user sets on a job, each with its values and default,
+  // among them those the README's jobs set (colour, tray, media type,
+  // staple, punch, booklet); the driver's internal ones only when asked.
+  const char* const kapszJobLines[] = {
+      "kvnd-ms-copies: 1-999 (default 1)\n",
+      "sides: one-sided, two-sided-long-edge, two-sided-short-edge (default one-sided)\n",
+      "media-size-name: iso-a3, iso-a4, iso-a5, na-letter, na-legal, Mixed_Sizes (default iso-a4)\n",
+      "media-col/input-tray: automatic, tray-1, tray-2, tray-3, tray-4, bypass-tray, transparency, labels, "
+      "stationery, envelope, stationery-heavyweight, stationery-recycled (default automatic)\n",
+      "media-col/media-type: stationery, stationery-recycled, stationery-heavyweight, labels, transparency, "
+      "envelope (default stationery)\n",
+      "color-effects-type: color, monochrome-grayscale (default color)\n",
+      "sheet-collate: collated, uncollated (default uncollated)\n",
+      "stapling.helper: no-staple, one-staple-left-corner, one-staple-bottom-corner, one-staple-top-corner, "
+      "two-staple-left (default none)\n",
+      "kvnd-ui-finshing-2-hole-punch: kvnd-93 (default none)\n",
+      "kvnd-booklet: true, false (default false)\n",
+      "override-secure-print-pin-and-set-job-type.helper: text of 4-8 characters\n",
+      "kvnd-watermark: 0 (none), 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT) (default 0 (none))\n"};
+  const char* const kapszInternal[] = {"printer-controller.alias: kvnd-tarvos\n", "output-color.helper: ",
+                                       "installable-input-paper-trays.alias: ", "media-type.alias: "};
+  for (const char* kpsz : kapszJobLines)
     EXPECT_NE(koSettings.strOut.find(kpsz), std::string::npos) << kpsz << koSettings.strOut;
+  for (const char* kpsz : kapszInternal) EXPECT_EQ(koSettings.strOut.find(kpsz), std::string::npos) << kpsz;
+  EXPECT_NE(koSettings.strOut.find("\n--all-settings lists the driver's other settings"), std::string::npos);
+  const Outcome koAll = RunPrintJob({"--help-settings", kszPrinter, "--all-settings"});
+  ASSERT_EQ(koAll.iStatus, 0) << koAll.strErr;
+  for (const char* kpsz : kapszJobLines) EXPECT_NE(koAll.strOut.find(kpsz), std::string::npos) << kpsz;
+  for (const char* kpsz : kapszInternal) EXPECT_NE(koAll.strOut.find(kpsz), std::string::npos) << kpsz << koAll.strOut;
   const Outcome koUnknown = RunPrintJob({"--help-settings", "No Such Printer"});
   EXPECT_EQ(koUnknown.iStatus, 1);
   EXPECT_EQ(koUnknown.strErr, "printjob: printer 'No Such Printer' is not known (printjob --list shows the printers)\n");

@@ -314,6 +314,18 @@ TEST_F(OfficePrinterTest, GhostscriptRendersThreeA4PagesOfEachJob) {
       EXPECT_EQ(koSize.uWidth, 595u);
       EXPECT_EQ(koSize.uHeight, 842u);
     }
+    // What the pages say of themselves holds for the job: the text that
+    // Ghostscript reads back speaks of a watermark only on a job that
+    // prints one (the second job's third page once claimed it had one).
+    std::string strText;
+    ASSERT_EQ(0, ordantest::RunProgram(pjlpostscriptjob::kGhostscript,
+                                       {"-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=txtwrite",
+                                        "-sOutputFile=-", (Folder() / "render" / pszJob / "job.ps").string()},
+                                       &strText));
+    EXPECT_NE(strText.find("Page three"), std::string::npos) << strText;
+    const bool kfWatermark = strPs.find("DoWatermark_") != std::string::npos;
+    EXPECT_EQ(kfWatermark, std::string(pszJob) == "job1");
+    if (!kfWatermark) EXPECT_EQ(strText.find("watermark"), std::string::npos) << strText;
   }
 }
 
@@ -603,10 +615,11 @@ TEST_F(OfficePrinterTest, ANewAccountGetsTheLearnedPrinterWhetherItsDeviceIsSile
     SCOPED_TRACE(kfDeviceAnswers ? "the device answers" : "the device is silent");
     const ordantest::ProgramOutcome koSettings = Printjob(kfDeviceAnswers, {"--help-settings", "Ordan Office C5540 MFP"});
     EXPECT_EQ(koSettings.iStatus, 0) << koSettings.strErr;
-    EXPECT_NE(koSettings.strOut.find("kvnd-ms-copies: 1-999\n"), std::string::npos) << koSettings.strOut;
-    EXPECT_NE(koSettings.strOut.find("sides: one-sided, two-sided-long-edge, two-sided-short-edge\n"), std::string::npos)
+    EXPECT_NE(koSettings.strOut.find("kvnd-ms-copies: 1-999 (default 1)\n"), std::string::npos) << koSettings.strOut;
+    EXPECT_NE(koSettings.strOut.find("sides: one-sided, two-sided-long-edge, two-sided-short-edge (default one-sided)\n"),
+              std::string::npos)
         << koSettings.strOut;
-    EXPECT_NE(koSettings.strOut.find("kvnd-watermark: 0 (none), 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT)\n"),
+    EXPECT_NE(koSettings.strOut.find("kvnd-watermark: 0 (none), 1 (CONFIDENTIAL), 2 (COPY), 3 (DRAFT) (default 0 (none))\n"),
               std::string::npos)
         << koSettings.strOut;
     for (const auto& c : kaJobs) {

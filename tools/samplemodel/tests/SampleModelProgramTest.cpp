@@ -8,7 +8,11 @@
 // a PJL/PostScript job and the pages Ghostscript rendered from it.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -185,6 +189,56 @@ TEST_F(SampleModelProgramTest, ARootFolderItDidNotMakeIsLeftAloneAndNothingIsWri
   EXPECT_TRUE(vLines.empty());
   EXPECT_EQ(ReadAll(strKept), "mine");
   EXPECT_FALSE(fs::exists(m_strFolder + "/capabilities.xml"));
+}
+
+// A run that cannot finish touches nothing: without a named folder (the
+// build's "samplemodel" once, whose root a user prints on) or without a
+// device that answers, the root an earlier run left and its job file stay.
+TEST(SampleModelUsageTest, WithoutANamedFolderOrARunningDeviceNothingIsCleared) {
+  std::string strTemplate = (fs::temp_directory_path() / "samplemodel-XXXXXX").string();
+  ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
+  const std::string kstrFolder = strTemplate;
+  fs::create_directories(kstrFolder + "/root");
+  fs::create_directories(kstrFolder + "/document");
+  std::ofstream(kstrFolder + "/root/.samplemodel");  // a root of an earlier run
+  std::ofstream(kstrFolder + "/root/kept.txt") << "printer";
+  std::ofstream(kstrFolder + "/document/job.prn") << "job";
+  // A port where nothing listens: a device named but not running.
+  const int kfdClosed = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in oAddress{};
+  oAddress.sin_family = AF_INET;
+  oAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t cb = sizeof oAddress;
+  ASSERT_EQ(0, bind(kfdClosed, reinterpret_cast<const sockaddr*>(&oAddress), sizeof oAddress));
+  ASSERT_EQ(0, getsockname(kfdClosed, reinterpret_cast<sockaddr*>(&oAddress), &cb));
+  const std::string kstrClosed = "ORDAN_DEVLINK_LOOPBACK_PEERS=192.0.2.50=" + std::to_string(ntohs(oAddress.sin_port));
+  struct Case {
+    std::vector<std::string> vArgs;
+    int iStatus;
+    std::string strSaid;
+  } const kaCases[] = {
+      {{"-u", "ORDAN_DEVLINK_LOOPBACK_PEERS", ProgramPath()}, 2, "samplemodel: the output folder is not named\n"},
+      {{kstrClosed, ProgramPath(), "--office"}, 2, "samplemodel: the output folder is not named\n"},
+      {{kstrClosed, ProgramPath(), kstrFolder}, 1,
+       "samplemodel: the office device that ORDAN_DEVLINK_LOOPBACK_PEERS names does not answer: it is not running "
+       "(start build/bin/officedevice PEERS-FILE and use the file's line)\n"},
+      {{kstrClosed, ProgramPath(), "--office", kstrFolder}, 1, "does not answer: it is not running"},
+      {{"-u", "ORDAN_DEVLINK_LOOPBACK_PEERS", ProgramPath(), kstrFolder}, 1,
+       "samplemodel: ORDAN_DEVLINK_LOOPBACK_PEERS names no office device"},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.vArgs.back());
+    const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart("/usr/bin/env", k.vArgs, kstrFolder, kstrFolder);
+    EXPECT_EQ(koRun.iStatus, k.iStatus);
+    EXPECT_EQ(koRun.strOut, "");
+    const std::string kstrFirstLine = koRun.strErr.substr(0, koRun.strErr.find('\n') + 1);
+    EXPECT_NE(kstrFirstLine.find(k.strSaid), std::string::npos) << koRun.strErr;
+    EXPECT_EQ(ReadAll(kstrFolder + "/root/kept.txt"), "printer");
+    EXPECT_EQ(ReadAll(kstrFolder + "/document/job.prn"), "job");
+  }
+  close(kfdClosed);
+  std::error_code ec;
+  fs::remove_all(kstrFolder, ec);
 }
 
 TEST_F(SampleModelProgramTest, ASecondRunStartsFromAFreshPlatformRootAndWritesTheSameDocuments) {
@@ -450,7 +504,13 @@ TEST_F(SampleModelRunTest, APostScriptJobIsFramedByPjlAndItsThreePagesAreRendere
     const pjlpostscriptjob::PngSize koSize = pjlpostscriptjob::ReadPngSize(kstrPage);
     EXPECT_EQ(koSize.uWidth, 595u);
     EXPECT_EQ(koSize.uHeight, 842u);
+    // Each page is its own: its line names its number (three byte-equal
+    // pages once showed a one-page job three times).
+    const std::string kstrLine = "(Core driver page " + std::to_string(i - kiJobLine) + " of 3) show";
+    EXPECT_NE(koJob.strPostScript.find(kstrLine), std::string::npos) << kstrLine;
   }
+  EXPECT_NE(ReadAll(m_strFolder + "/page-1.png"), ReadAll(m_strFolder + "/page-2.png"));
+  EXPECT_NE(ReadAll(m_strFolder + "/page-2.png"), ReadAll(m_strFolder + "/page-3.png"));
   EXPECT_FALSE(fs::exists(m_strFolder + "/page-4.png"));
 }
 
@@ -550,8 +610,9 @@ TEST_F(SampleModelRunTest, EveryAccountGetsTheUniversalPrintersLearnedModel) {
     const ordantest::ProgramOutcome koSettings =
         PrintjobAs(m_strFolder, c.pszAccount, {"--help-settings", "Ordan Universal PostScript"});
     ASSERT_EQ(koSettings.iStatus, 0) << koSettings.strErr;
-    for (const char* pszLine : {"sides: one-sided, two-sided-long-edge, two-sided-short-edge\n",
-                                "media-size-name: iso-a3, iso-a4, iso-a5, na-letter, na-legal, Mixed_Sizes\n"})
+    for (const char* pszLine : {"sides: one-sided, two-sided-long-edge, two-sided-short-edge (default one-sided)\n",
+                                "media-size-name: iso-a3, iso-a4, iso-a5, na-letter, na-legal, Mixed_Sizes (default "
+                                "iso-a4)\n"})
       EXPECT_NE(koSettings.strOut.find(pszLine), std::string::npos) << pszLine << koSettings.strOut;
     std::error_code ec;
     fs::remove(kstrJob, ec);
