@@ -3,15 +3,21 @@
 // over the data sources directly. Each iteration starts alike: a claimed
 // workflow object bound to the printer, its XDevmode over a fresh copy of
 // the job's DEVMODE, the application feature services and the platform
-// feature manager. Goal: the preparation at most 1.5x the direct build.
+// feature manager. The printer's learned model is stored, so the
+// preparation starts from it: its reference is the model made directly
+// from the same stored state. Goal: the preparation at most 1.5x that.
 //
 //   PrepDataSources/InstantiateDataModelAndUpdateDevmode
 //       DataSourceProviderWithDataSources::
 //       PrepDataSourcesInstantiateDataModelAndUpdateDevmode (bypass on, as
 //       the print-time export calls it)
+//   PrepDataSources/DataModelManagerFromStateDirect
+//       the generic data sources, then DataModelManager's read-only model
+//       of the printer's stored state: the same input, nothing around it
 //   PrepDataSources/DataModelManagerDirect
 //       the generic data sources, then a DataModelManager populated from
-//       the provider's data sources and the manager's built-in ones
+//       the provider's data sources and the manager's built-in ones: what a
+//       printer with no stored model pays
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -144,10 +150,46 @@ void BM_DataModelManagerDirect(benchmark::State& state) {
   }
 }
 
+void BM_DataModelManagerFromStateDirect(benchmark::State& state) {
+  PrepRig& roRig = ThePrepRig();
+  if (!roRig.strError.empty()) {
+    state.SkipWithError(roRig.strError.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    CoreDriverDevmode oJob = roRig.oJob;
+    WorkflowObjectWithReusableDataModel oWorkflow;
+    ApplicationFeatureServices* poServices = StartWorkflow(oWorkflow, roRig, oJob);
+    if (poServices == nullptr) {
+      state.SkipWithError("no workflow");
+      break;
+    }
+    oWorkflow.InitializeGenericDataSources(roRig.hPrinter, poServices, false, false);
+    ByteBuffer bufState;
+    oWorkflow.GetDataModelStateCache(roRig.hPrinter, bufState);
+    if (bufState.empty()) {
+      state.SkipWithError("the printer has no stored model");
+      break;
+    }
+    {
+      OdqUniquePtr<DataModelManager> apoModel = DataModelManager::CreateReadOnlyDataModelFromStateData(
+          bufState, DM::DM_MODE_DOCUMENT, CXString(), *oWorkflow.GetWorkflowPtr()->GetProductStringLoader(), poServices,
+          AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION, DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE,
+          DM::IOEFE_INCLUSIVE);
+      benchmark::DoNotOptimize(apoModel.get());
+    }
+    oWorkflow.ReleaseReusableObjects();
+    oWorkflow.m_iLockCount = 0;
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_PrepDataSourcesInstantiateDataModelAndUpdateDevmode)
     ->Name("PrepDataSources/InstantiateDataModelAndUpdateDevmode")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataModelManagerFromStateDirect)
+    ->Name("PrepDataSources/DataModelManagerFromStateDirect")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataModelManagerDirect)->Name("PrepDataSources/DataModelManagerDirect")->Unit(benchmark::kMillisecond);
 
