@@ -5,8 +5,9 @@
 // The main job learns that printer from the office device, which answers on
 // loopback for as long as the rig lives; a case of the device absent maps its
 // address to a loopback port nobody holds (DeviceAbsent()).
-// A case reports its spread (slowest iteration over the median) and the
-// largest peak memory of its processes.
+// A case runs its program once before its timed runs (its time the counter
+// "first_ms"), and reports its spread (slowest iteration over the median)
+// and the largest peak memory of its processes.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -131,6 +132,16 @@ inline void RunCase(benchmark::State& state, const std::vector<std::string>& krv
   }
   std::vector<double> vSeconds;
   long lPeakKib = 0;
+  // One run first, not counted in the time: the files the case reads come
+  // into the page cache, as they lie there for every run after. Its time is
+  // the counter "first_ms" (a job meeting an absent device first pays its
+  // one wait there).
+  const auto kFirst = std::chrono::steady_clock::now();
+  if (RunQuietly(krvArgs, nullptr, krvEnvironment) != iExpected) {
+    state.SkipWithError("the program did not end as expected");
+    return;
+  }
+  state.counters["first_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kFirst).count();
   for (auto _ : state) {
     long lKib = 0;
     const auto kStart = std::chrono::steady_clock::now();
