@@ -119,7 +119,10 @@ void BM_PrepDataSourcesInstantiateDataModelAndUpdateDevmode(benchmark::State& st
   }
 }
 
-void BM_DataModelManagerDirect(benchmark::State& state) {
+// A direct build: the start the preparation has, the generic data sources,
+// then fnBuild (false: the case cannot run, with why).
+template <typename Build>
+void RunDirectCase(benchmark::State& state, Build fnBuild) {
   PrepRig& roRig = ThePrepRig();
   if (!roRig.strError.empty()) {
     state.SkipWithError(roRig.strError.c_str());
@@ -134,53 +137,45 @@ void BM_DataModelManagerDirect(benchmark::State& state) {
       break;
     }
     oWorkflow.InitializeGenericDataSources(roRig.hPrinter, poServices, false, false);
-    DataSourceProvider::DataSourceVector vEntries;
-    oWorkflow.ProvideDataSources(vEntries);
-    std::vector<DataSource*> vpoSources;
-    for (const DataSourceProvider::DataSourceEntry& krEntry : vEntries)
-      if (krEntry.second != nullptr) vpoSources.push_back(krEntry.second);
-    {
-      DataModelManager oModel(DM::DM_MODE_DOCUMENT, CXString(), *oWorkflow.GetWorkflowPtr()->GetProductStringLoader(),
-                              poServices, false, false);
-      oModel.PopulateFromSourceData(vpoSources, true);
-      benchmark::DoNotOptimize(&oModel);
-    }
+    const char* kpszWhy = fnBuild(oWorkflow, poServices);
     oWorkflow.ReleaseReusableObjects();
     oWorkflow.m_iLockCount = 0;
+    if (kpszWhy != nullptr) {
+      state.SkipWithError(kpszWhy);
+      break;
+    }
   }
 }
 
+void BM_DataModelManagerDirect(benchmark::State& state) {
+  RunDirectCase(state, [](WorkflowObjectWithReusableDataModel& roWorkflow,
+                          ApplicationFeatureServices* poServices) -> const char* {
+    DataSourceProvider::DataSourceVector vEntries;
+    roWorkflow.ProvideDataSources(vEntries);
+    std::vector<DataSource*> vpoSources;
+    for (const DataSourceProvider::DataSourceEntry& krEntry : vEntries)
+      if (krEntry.second != nullptr) vpoSources.push_back(krEntry.second);
+    DataModelManager oModel(DM::DM_MODE_DOCUMENT, CXString(), *roWorkflow.GetWorkflowPtr()->GetProductStringLoader(),
+                            poServices, false, false);
+    oModel.PopulateFromSourceData(vpoSources, true);
+    benchmark::DoNotOptimize(&oModel);
+    return nullptr;
+  });
+}
+
 void BM_DataModelManagerFromStateDirect(benchmark::State& state) {
-  PrepRig& roRig = ThePrepRig();
-  if (!roRig.strError.empty()) {
-    state.SkipWithError(roRig.strError.c_str());
-    return;
-  }
-  for (auto _ : state) {
-    CoreDriverDevmode oJob = roRig.oJob;
-    WorkflowObjectWithReusableDataModel oWorkflow;
-    ApplicationFeatureServices* poServices = StartWorkflow(oWorkflow, roRig, oJob);
-    if (poServices == nullptr) {
-      state.SkipWithError("no workflow");
-      break;
-    }
-    oWorkflow.InitializeGenericDataSources(roRig.hPrinter, poServices, false, false);
+  RunDirectCase(state, [](WorkflowObjectWithReusableDataModel& roWorkflow,
+                          ApplicationFeatureServices* poServices) -> const char* {
     ByteBuffer bufState;
-    oWorkflow.GetDataModelStateCache(roRig.hPrinter, bufState);
-    if (bufState.empty()) {
-      state.SkipWithError("the printer has no stored model");
-      break;
-    }
-    {
-      OdqUniquePtr<DataModelManager> apoModel = DataModelManager::CreateReadOnlyDataModelFromStateData(
-          bufState, DM::DM_MODE_DOCUMENT, CXString(), *oWorkflow.GetWorkflowPtr()->GetProductStringLoader(), poServices,
-          AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION, DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE,
-          DM::IOEFE_INCLUSIVE);
-      benchmark::DoNotOptimize(apoModel.get());
-    }
-    oWorkflow.ReleaseReusableObjects();
-    oWorkflow.m_iLockCount = 0;
-  }
+    roWorkflow.GetDataModelStateCache(ThePrepRig().hPrinter, bufState);
+    if (bufState.empty()) return "the printer has no stored model";
+    OdqUniquePtr<DataModelManager> apoModel = DataModelManager::CreateReadOnlyDataModelFromStateData(
+        bufState, DM::DM_MODE_DOCUMENT, CXString(), *roWorkflow.GetWorkflowPtr()->GetProductStringLoader(), poServices,
+        AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION, DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE,
+        DM::IOEFE_INCLUSIVE);
+    benchmark::DoNotOptimize(apoModel.get());
+    return nullptr;
+  });
 }
 
 }  // namespace

@@ -282,13 +282,23 @@ TEST_F(QlnkTest, DetectionIdentifiesTheDeviceAndAnEmptyPortDetectsNothing) {
 // its web server for the universal driver) counts as not detected when the
 // bound has passed, and neither Initialize nor the destructor waits out
 // the network's time-out (a second with a retry, five on the web).
+// A device that answers the identification (snmpd) and one that never
+// answers, both on loopback.
+struct AnsweringAndSilentDevices {
+  ordantest::SnmpdPeer oAgent;
+  ordantest::SilentDevice oSilent;
+  bool Start() {
+    return oSilent.Port() != 0 && oAgent.Start(".1.3.6.1.2.1.1.2.0 objectid .1.3.6.1.4.1.253.8.7\n"
+                                               ".1.3.6.1.2.1.25.3.2.1.3.1 string Ordan Bidi Test\n");
+  }
+};
+
 TEST_F(QlnkTest, ADetectionWithAnAnswerWaitEndsAtItWhenTheDeviceNeverAnswers) {
   if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
-  ordantest::SnmpdPeer oAgent;
-  ASSERT_TRUE(oAgent.Start(".1.3.6.1.2.1.1.2.0 objectid .1.3.6.1.4.1.253.8.7\n"
-                           ".1.3.6.1.2.1.25.3.2.1.3.1 string Ordan Bidi Test\n"));
-  ordantest::SilentDevice oSilent;
-  ASSERT_NE(oSilent.Port(), 0);
+  AnsweringAndSilentDevices oDevices;
+  ASSERT_TRUE(oDevices.Start());
+  ordantest::SnmpdPeer& oAgent = oDevices.oAgent;
+  ordantest::SilentDevice& oSilent = oDevices.oSilent;
   DevlinkPeers::MapAddressToLoopbackPort(u"192.0.2.73", oAgent.Port());
   DevlinkPeers::MapAddressToLoopbackPort(u"192.0.2.74", oSilent.Port());
   // An address of its own: the one before is remembered as silent.
@@ -323,11 +333,10 @@ TEST_F(QlnkTest, ADetectionWithAnAnswerWaitEndsAtItWhenTheDeviceNeverAnswers) {
 // printer) always asks; an answer clears what was remembered.
 TEST_F(QlnkTest, ADeviceFoundSilentIsNotAskedAgainByAJobWhileItsSilenceIsRemembered) {
   if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
-  ordantest::SnmpdPeer oAgent;
-  ASSERT_TRUE(oAgent.Start(".1.3.6.1.2.1.1.2.0 objectid .1.3.6.1.4.1.253.8.7\n"
-                           ".1.3.6.1.2.1.25.3.2.1.3.1 string Ordan Bidi Test\n"));
-  ordantest::SilentDevice oSilent;
-  ASSERT_NE(oSilent.Port(), 0);
+  AnsweringAndSilentDevices oDevices;
+  ASSERT_TRUE(oDevices.Start());
+  ordantest::SnmpdPeer& oAgent = oDevices.oAgent;
+  ordantest::SilentDevice& oSilent = oDevices.oSilent;
   MakeProduct(u"TST1", u"");
   constexpr char16_t kszAddress[] = u"192.0.2.76";
   const auto Detected = [&](DWORD dwWait) {
