@@ -6,6 +6,8 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -14,6 +16,7 @@
 
 #include "MainJobFiles.h"
 #include "PeerProgram.h"
+#include "SanitizedBuild.h"
 #include "SimulatedOfficeDevice.h"
 #include "SnmpdPeer.h"
 #include "SourceTree.h"
@@ -110,6 +113,16 @@ TEST(ReadmeCallsOnLoopbackTest, WithTheDeviceStoppedTheReadmesCallsSendNothingBe
                                    kTrace.string(),
                                    (mainjobfiles::ProgramFolder() / "printjob").string()};
     vArgs.insert(vArgs.end(), krCall.vArgs.begin(), krCall.vArgs.end());
+    // The leak checker does not run under a tracer; the same calls are
+    // checked for leaks untraced elsewhere.
+    if (ordantest::kfSanitizedBuild) {
+      const char* kpszAsan = std::getenv("ASAN_OPTIONS");
+      // Among env's assignments, after its options.
+      const auto kitRoot = std::find_if(vArgs.begin(), vArgs.end(), [](const std::string& krstr) {
+        return krstr.rfind("ORDAN_PLATFORM_ROOT=", 0) == 0;
+      });
+      vArgs.insert(kitRoot, "ASAN_OPTIONS=" + std::string(kpszAsan != nullptr ? kpszAsan : "") + ":detect_leaks=0");
+    }
     const ordantest::ProgramOutcome koRun =
         ordantest::RunProgramApart("/usr/bin/env", vArgs, kFolder.string(), kFolder.string());
     EXPECT_EQ(koRun.iStatus, 0) << koRun.strErr;
