@@ -3,9 +3,11 @@
 // against enscript: the main job's printer installed by its program under a
 // root of the rig's own (removed with the rig), each iteration one process.
 // The main job learns that printer from the office device, which answers on
-// loopback for as long as the rig lives.
-// A case reports its spread (slowest iteration over the median) and the
-// largest peak memory of its processes.
+// loopback for as long as the rig lives; a case of the device absent maps its
+// address to a loopback port nobody holds (DeviceAbsent()).
+// A case runs its program once before its timed runs (its time the counter
+// "first_ms"), and reports its spread (slowest iteration over the median)
+// and the largest peak memory of its processes.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "FreeLoopbackPort.h"
 #include "SimulatedOfficeDevice.h"
 
 namespace benchmainjob {
@@ -30,9 +33,14 @@ inline fs::path ProgramFolder() {
   return fs::read_symlink("/proc/self/exe", ec).parent_path();
 }
 
+// "NAME=value" entries a case's processes get on top of the benchmark's
+// environment.
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
 // The program's exit status (-1 when it did not end by itself) and its peak
 // resident memory in KiB.
-inline int RunQuietly(const std::vector<std::string>& krvArgs, long* plPeakKib = nullptr) {
+inline int RunQuietly(const std::vector<std::string>& krvArgs, long* plPeakKib = nullptr,
+                      const Environment& krvEnvironment = {}) {
   std::vector<std::string> v = krvArgs;
   std::vector<char*> vArgv;
   for (std::string& rstr : v) vArgv.push_back(rstr.data());
@@ -44,6 +52,7 @@ inline int RunQuietly(const std::vector<std::string>& krvArgs, long* plPeakKib =
       dup2(kfd, STDOUT_FILENO);
       dup2(kfd, STDERR_FILENO);
     }
+    for (const auto& [krstrName, krstrValue] : krvEnvironment) setenv(krstrName.c_str(), krstrValue.c_str(), 1);
     execv(vArgv[0], vArgv.data());
     _exit(127);
   }
@@ -89,6 +98,24 @@ inline Rig& TheRig() {
   return s_oRig;
 }
 
+// The environment of a job whose learned printer's device is off: its
+// address leads to a loopback port nobody holds (a refusal, never the
+// network). A job remembers the device silent for a while in the
+// printer's cache: the cases of the device absent run after those of it
+// answering.
+inline Environment DeviceAbsent() {
+  static const int s_iPort = ordantest::FreeLoopbackPort(SOCK_DGRAM);
+  return {{"ORDAN_DEVLINK_LOOPBACK_PEERS",
+           std::string(sampleproduct::kszOfficeDeviceAddress) + "=" + std::to_string(s_iPort)}};
+}
+
+// The README's call ("Print your own text file"): two copies, two-sided,
+// the DRAFT watermark, on the main job's printer.
+inline std::vector<std::string> ReadmeCall(const fs::path& krText) {
+  return {(ProgramFolder() / "printjob").string(), "-o", "copies=2", "--sides", "two-sided-long-edge",
+          "--watermark", "DRAFT", Printer(), krText.string()};
+}
+
 // A page of the benchmarks' text: 60 numbered lines.
 inline std::string TextPage() {
   std::string str;
@@ -97,17 +124,28 @@ inline std::string TextPage() {
 }
 
 // One process per iteration; the counters "spread" and "peak_mib".
-inline void RunCase(benchmark::State& state, const std::vector<std::string>& krvArgs, int iExpected) {
+inline void RunCase(benchmark::State& state, const std::vector<std::string>& krvArgs, int iExpected,
+                    const Environment& krvEnvironment = {}) {
   if (!TheRig().fReady) {
     state.SkipWithError("the main job's printer is not installed (the office device needs snmpd)");
     return;
   }
   std::vector<double> vSeconds;
   long lPeakKib = 0;
+  // One run first, not counted in the time: the files the case reads come
+  // into the page cache, as they lie there for every run after. Its time is
+  // the counter "first_ms" (a job meeting an absent device first pays its
+  // one wait there).
+  const auto kFirst = std::chrono::steady_clock::now();
+  if (RunQuietly(krvArgs, nullptr, krvEnvironment) != iExpected) {
+    state.SkipWithError("the program did not end as expected");
+    return;
+  }
+  state.counters["first_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kFirst).count();
   for (auto _ : state) {
     long lKib = 0;
     const auto kStart = std::chrono::steady_clock::now();
-    if (RunQuietly(krvArgs, &lKib) != iExpected) {
+    if (RunQuietly(krvArgs, &lKib, krvEnvironment) != iExpected) {
       state.SkipWithError("the program did not end as expected");
       return;
     }

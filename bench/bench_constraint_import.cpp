@@ -25,6 +25,7 @@
 #include "TrayMediaTypeHandler.h"
 #include "XmlConstraintServices.h"
 #include "LibxmlReaderWalk.h"
+#include "BenchPlatformRoot.h"
 
 namespace {
 
@@ -71,16 +72,11 @@ std::string MakeFile() {
 
 const std::string& FilePath() {
   static const std::string path = [] {
-    char folder[] = "/tmp/bench-constraint-import-XXXXXX";
-    const std::string root = mkdtemp(folder);
+    const std::string root = bench::TemporaryFolder("bench-constraint-import-");
     plat::PlatformRoot::Set(root);
     plat::Identity::SetProcess(plat::Identity::Account(u"bench", true));
     const std::string file = root + "/constraints.xml";
     std::ofstream(file, std::ios::binary) << MakeFile();
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(std::filesystem::path(FilePath()).parent_path(), ignored);
-    });
     return file;
   }();
   return path;

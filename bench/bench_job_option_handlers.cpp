@@ -1,8 +1,9 @@
 // A job of 200 settings (job-level choices, 60 exception pages with their
 // sides and trays, 60 inserts with their trays) imported as an attribute-bytes
 // list into a model with every job option handler attached, against the same
-// import into the same model without them. Two versions of the job take
-// turns, so that every import changes settings the handlers follow:
+// import into the same model without them; both import the same bytes,
+// made in a model of the device alone. Two versions of the job take turns,
+// so that every import changes settings the handlers follow:
 //
 //   ImportWithHandlers     the handlers of trays, offsets, staples, eco
 //                          features, image shifts, accounting, the fax
@@ -80,10 +81,17 @@ void Run(benchmark::State& state, bool fHandlers) {
     std::vector<DataSource*> v{&oDevice};
     if (fHandlers)
       for (DataSource* p : oHandlers.Sources()) v.push_back(p);
+    // Both cases import the same bytes: the two versions made once in a
+    // model of the device's source alone, whatever the handlers would make
+    // of them in their own.
+    joboptionrig::RigDevice oJobDevice;
+    std::vector<DataSource*> vJobSources{&oJobDevice};
+    DataModelManager oJobModel(DM::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), oLoader, nullptr, false, false);
+    oJobModel.PopulateFromSourceData(vJobSources, false);
+    const AttributeBytesRawList kaoJobs[] = {MakeJob(oJobModel, false), MakeJob(oJobModel, true)};
     DataModelManager oModel(DM::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), oLoader, nullptr, false, false);
     oModel.PopulateFromSourceData(v, false);
     if (fHandlers) oHandlers.Start(oModel);
-    const AttributeBytesRawList kaoJobs[] = {MakeJob(oModel, false), MakeJob(oModel, true)};
     const OdqUniquePtr<AttributeBytesListTranslator> kapo =
         oModel.GetAttributeBytesListTranslator(DM::FPE_DEVMODE_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
     unsigned uiTurn = 0;
@@ -102,6 +110,7 @@ void BM_ImportWithoutHandlers(benchmark::State& state) { Run(state, false); }
 
 }  // namespace
 
-BENCHMARK(BM_ImportWithHandlers)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ImportWithoutHandlers)->Unit(benchmark::kMicrosecond);
+// Real time: what a handler hands to another thread is the user's wait too.
+BENCHMARK(BM_ImportWithHandlers)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ImportWithoutHandlers)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK_MAIN();

@@ -16,6 +16,7 @@
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
 #include "ZevOzeVerticalFeature.h"
+#include "BenchPlatformRoot.h"
 
 namespace {
 
@@ -51,8 +52,7 @@ std::vector<uint8_t> Utf16(const std::string& krstr) {
 struct File {
   std::string strHost;
   File() {
-    char achTemplate[] = "/tmp/bench-lanfax-XXXXXX";
-    const std::string strRoot = mkdtemp(achTemplate);
+    const std::string strRoot = bench::TemporaryFolder("bench-lanfax-");
     plat::PlatformRoot::Set(strRoot);
     strHost = plat::ToHostPath(kpszFile);
     std::filesystem::create_directories(std::filesystem::path(strHost).parent_path());

@@ -2,8 +2,10 @@
 // enscript writing PostScript of the same text. The main job's program
 // installs its printer under a root of its own first; each case then runs a
 // program per iteration, so that both sides pay for a process of their own.
-// Goal: printjob at most 20x enscript; each case's spread (slowest run
-// over the median) under 1.5.
+// Goals: printjob with the main job's choices at most 10x enscript; the
+// README's call at most 1.3x the same job without settings and its peak
+// memory at most 1.1x, with the device answering and with it absent; each
+// case's spread (slowest run over the median) under 1.5.
 //
 //   MainJob/PrintJobTwentyPages   printjob with the main job's choices
 //                                 (copies, sides, user) on the sample
@@ -15,6 +17,13 @@
 //                                 before its pages (the print-time models)
 //   MainJob/PrintJobStartOnly     printjob refused at once (an unknown
 //                                 printer): the process and its libraries
+//   MainJob/ReadmeCallTwentyPages the README's call (-o copies=2, --sides
+//                                 two-sided-long-edge, --watermark DRAFT)
+//                                 on the 20 pages, the device answering
+//   MainJob/ReadmeCallTwentyPagesDeviceAbsent
+//                                 the same with the device off (its address
+//                                 refused on loopback); after the others,
+//                                 as the job remembers the silence
 //   MainJob/EnscriptTwentyPages   enscript -p of the same text
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -61,6 +70,12 @@ void BM_PrintJobNoSettings(benchmark::State& state) {
   RunCase(state, {(ProgramFolder() / "printjob").string(), benchmainjob::Printer(), Rig().oTwenty.string()},
           0);
 }
+void BM_ReadmeCallTwentyPages(benchmark::State& state) {
+  RunCase(state, benchmainjob::ReadmeCall(Rig().oTwenty), 0);
+}
+void BM_ReadmeCallTwentyPagesDeviceAbsent(benchmark::State& state) {
+  RunCase(state, benchmainjob::ReadmeCall(Rig().oTwenty), 0, benchmainjob::DeviceAbsent());
+}
 void BM_PrintJobStartOnly(benchmark::State& state) {
   RunCase(state, {(ProgramFolder() / "printjob").string(), "No such printer", Rig().oOne.string()}, 1);
 }
@@ -78,7 +93,12 @@ BENCHMARK(BM_PrintJobTwentyPages)->Name("MainJob/PrintJobTwentyPages")->Unit(ben
 BENCHMARK(BM_PrintJobNoSettings)->Name("MainJob/PrintJobNoSettings")->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PrintJobOnePage)->Name("MainJob/PrintJobOnePage")->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PrintJobStartOnly)->Name("MainJob/PrintJobStartOnly")->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ReadmeCallTwentyPages)->Name("MainJob/ReadmeCallTwentyPages")->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_EnscriptTwentyPages)->Name("MainJob/EnscriptTwentyPages")->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ReadmeCallTwentyPagesDeviceAbsent)
+    ->Name("MainJob/ReadmeCallTwentyPagesDeviceAbsent")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace
 

@@ -3,15 +3,21 @@
 // over the data sources directly. Each iteration starts alike: a claimed
 // workflow object bound to the printer, its XDevmode over a fresh copy of
 // the job's DEVMODE, the application feature services and the platform
-// feature manager. Goal: the preparation at most 1.5x the direct build.
+// feature manager. The printer's learned model is stored, so the
+// preparation starts from it: its reference is the model made directly
+// from the same stored state. Goal: the preparation at most 1.5x that.
 //
 //   PrepDataSources/InstantiateDataModelAndUpdateDevmode
 //       DataSourceProviderWithDataSources::
 //       PrepDataSourcesInstantiateDataModelAndUpdateDevmode (bypass on, as
 //       the print-time export calls it)
+//   PrepDataSources/DataModelManagerFromStateDirect
+//       the generic data sources, then DataModelManager's read-only model
+//       of the printer's stored state: the same input, nothing around it
 //   PrepDataSources/DataModelManagerDirect
 //       the generic data sources, then a DataModelManager populated from
-//       the provider's data sources and the manager's built-in ones
+//       the provider's data sources and the manager's built-in ones: what a
+//       printer with no stored model pays
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -113,7 +119,10 @@ void BM_PrepDataSourcesInstantiateDataModelAndUpdateDevmode(benchmark::State& st
   }
 }
 
-void BM_DataModelManagerDirect(benchmark::State& state) {
+// A direct build: the start the preparation has, the generic data sources,
+// then fnBuild (false: the case cannot run, with why).
+template <typename Build>
+void RunDirectCase(benchmark::State& state, Build fnBuild) {
   PrepRig& roRig = ThePrepRig();
   if (!roRig.strError.empty()) {
     state.SkipWithError(roRig.strError.c_str());
@@ -128,26 +137,54 @@ void BM_DataModelManagerDirect(benchmark::State& state) {
       break;
     }
     oWorkflow.InitializeGenericDataSources(roRig.hPrinter, poServices, false, false);
+    const char* kpszWhy = fnBuild(oWorkflow, poServices);
+    oWorkflow.ReleaseReusableObjects();
+    oWorkflow.m_iLockCount = 0;
+    if (kpszWhy != nullptr) {
+      state.SkipWithError(kpszWhy);
+      break;
+    }
+  }
+}
+
+void BM_DataModelManagerDirect(benchmark::State& state) {
+  RunDirectCase(state, [](WorkflowObjectWithReusableDataModel& roWorkflow,
+                          ApplicationFeatureServices* poServices) -> const char* {
     DataSourceProvider::DataSourceVector vEntries;
-    oWorkflow.ProvideDataSources(vEntries);
+    roWorkflow.ProvideDataSources(vEntries);
     std::vector<DataSource*> vpoSources;
     for (const DataSourceProvider::DataSourceEntry& krEntry : vEntries)
       if (krEntry.second != nullptr) vpoSources.push_back(krEntry.second);
-    {
-      DataModelManager oModel(DM::DM_MODE_DOCUMENT, CXString(), *oWorkflow.GetWorkflowPtr()->GetProductStringLoader(),
-                              poServices, false, false);
-      oModel.PopulateFromSourceData(vpoSources, true);
-      benchmark::DoNotOptimize(&oModel);
-    }
-    oWorkflow.ReleaseReusableObjects();
-    oWorkflow.m_iLockCount = 0;
-  }
+    DataModelManager oModel(DM::DM_MODE_DOCUMENT, CXString(), *roWorkflow.GetWorkflowPtr()->GetProductStringLoader(),
+                            poServices, false, false);
+    oModel.PopulateFromSourceData(vpoSources, true);
+    benchmark::DoNotOptimize(&oModel);
+    return nullptr;
+  });
+}
+
+void BM_DataModelManagerFromStateDirect(benchmark::State& state) {
+  RunDirectCase(state, [](WorkflowObjectWithReusableDataModel& roWorkflow,
+                          ApplicationFeatureServices* poServices) -> const char* {
+    ByteBuffer bufState;
+    roWorkflow.GetDataModelStateCache(ThePrepRig().hPrinter, bufState);
+    if (bufState.empty()) return "the printer has no stored model";
+    OdqUniquePtr<DataModelManager> apoModel = DataModelManager::CreateReadOnlyDataModelFromStateData(
+        bufState, DM::DM_MODE_DOCUMENT, CXString(), *roWorkflow.GetWorkflowPtr()->GetProductStringLoader(), poServices,
+        AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION, DM::FPE_ALL_FEATURES, DM::IOECONTEXT_INCLUSIVE,
+        DM::IOEFE_INCLUSIVE);
+    benchmark::DoNotOptimize(apoModel.get());
+    return nullptr;
+  });
 }
 
 }  // namespace
 
 BENCHMARK(BM_PrepDataSourcesInstantiateDataModelAndUpdateDevmode)
     ->Name("PrepDataSources/InstantiateDataModelAndUpdateDevmode")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataModelManagerFromStateDirect)
+    ->Name("PrepDataSources/DataModelManagerFromStateDirect")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataModelManagerDirect)->Name("PrepDataSources/DataModelManagerDirect")->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,14 @@
 //
 //   PrintJobPages/PrintJob/N      printjob printing N pages
 //   PrintJobPages/Enscript/N      enscript -q -B -p of the same text
+//   PrintJobPages/ReadmeCall/N    the README's call (two copies, two-sided,
+//                                 the DRAFT watermark) on N pages, the
+//                                 device answering: at most 1.3x
+//                                 PrintJob/N, peak memory at most 1.1x
+//   PrintJobPages/ReadmeCallDeviceAbsent/N
+//                                 the same with the device off (refused on
+//                                 loopback); last, as the job remembers the
+//                                 silence
 //   PrintJobPages/PrintJobStart   printjob --version: the same program and
 //                                 libraries started and ended, nothing printed
 #include <benchmark/benchmark.h>
@@ -46,6 +54,14 @@ void BM_PrintJob(benchmark::State& state) {
                         0);
 }
 
+void BM_ReadmeCall(benchmark::State& state) {
+  benchmainjob::RunCase(state, benchmainjob::ReadmeCall(Text(int(state.range(0)))), 0);
+}
+
+void BM_ReadmeCallDeviceAbsent(benchmark::State& state) {
+  benchmainjob::RunCase(state, benchmainjob::ReadmeCall(Text(int(state.range(0)))), 0, benchmainjob::DeviceAbsent());
+}
+
 void BM_PrintJobStart(benchmark::State& state) {
   benchmainjob::RunCase(state, {(benchmainjob::ProgramFolder() / "printjob").string(), "--version"}, 0);
 }
@@ -63,7 +79,8 @@ void BM_Enscript(benchmark::State& state) {
 
 // Fixed iterations: the 2,000-page job takes seconds a run. The short jobs
 // run 20 times each: enscript's 20 pages take a few ms, which move by as
-// much as a fifth from run to run.
+// much as a fifth from run to run; the 200 pages 10 times, for a spread
+// under 15%.
 void Sizes(benchmark::internal::Benchmark* poCase) {
   poCase->Unit(benchmark::kMillisecond)->UseRealTime();
 }
@@ -71,12 +88,16 @@ void Sizes(benchmark::internal::Benchmark* poCase) {
 BENCHMARK(BM_PrintJobStart)->Name("PrintJobPages/PrintJobStart")->Apply(Sizes)->Iterations(20);
 BENCHMARK(BM_PrintJob)->Name("PrintJobPages/PrintJob")->Apply(Sizes)->Arg(1)->Iterations(20);
 BENCHMARK(BM_PrintJob)->Name("PrintJobPages/PrintJob")->Apply(Sizes)->Arg(20)->Iterations(20);
-BENCHMARK(BM_PrintJob)->Name("PrintJobPages/PrintJob")->Apply(Sizes)->Arg(200)->Iterations(3);
+BENCHMARK(BM_PrintJob)->Name("PrintJobPages/PrintJob")->Apply(Sizes)->Arg(200)->Iterations(10);
 BENCHMARK(BM_PrintJob)->Name("PrintJobPages/PrintJob")->Apply(Sizes)->Arg(2000)->Iterations(2);
+BENCHMARK(BM_ReadmeCall)->Name("PrintJobPages/ReadmeCall")->Apply(Sizes)->Arg(20)->Iterations(20);
+BENCHMARK(BM_ReadmeCall)->Name("PrintJobPages/ReadmeCall")->Apply(Sizes)->Arg(200)->Iterations(10);
 BENCHMARK(BM_Enscript)->Name("PrintJobPages/Enscript")->Apply(Sizes)->Arg(1)->Iterations(20);
 BENCHMARK(BM_Enscript)->Name("PrintJobPages/Enscript")->Apply(Sizes)->Arg(20)->Iterations(20);
-BENCHMARK(BM_Enscript)->Name("PrintJobPages/Enscript")->Apply(Sizes)->Arg(200)->Iterations(3);
+BENCHMARK(BM_Enscript)->Name("PrintJobPages/Enscript")->Apply(Sizes)->Arg(200)->Iterations(10);
 BENCHMARK(BM_Enscript)->Name("PrintJobPages/Enscript")->Apply(Sizes)->Arg(2000)->Iterations(2);
+BENCHMARK(BM_ReadmeCallDeviceAbsent)->Name("PrintJobPages/ReadmeCallDeviceAbsent")->Apply(Sizes)->Arg(20)->Iterations(20);
+BENCHMARK(BM_ReadmeCallDeviceAbsent)->Name("PrintJobPages/ReadmeCallDeviceAbsent")->Apply(Sizes)->Arg(200)->Iterations(10);
 
 }  // namespace
 

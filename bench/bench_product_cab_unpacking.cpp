@@ -24,6 +24,7 @@
 #include "ProductData.h"
 #include "Registry.h"
 #include "Spooler.h"
+#include "BenchPlatformRoot.h"
 
 extern char** environ;
 
@@ -78,9 +79,9 @@ struct Setup {
   bool fOk = false;
 
   Setup() {
-    char dir[] = "/tmp/bench-product-cab-XXXXXX";
-    if (mkdtemp(dir) == nullptr) return;
-    plat::PlatformRoot::Set(dir);
+    const std::string kstrDir = bench::TemporaryFolder("bench-product-cab-");
+    if (kstrDir.empty()) return;
+    plat::PlatformRoot::Set(kstrDir);
     plat::Identity::SetProcess(plat::Identity::Account(u"bench-admin", true));
     std::u16string driver = u"Ordan ABCD", path = u"C:\\D\\unidrv.dll", data = u"C:\\D\\xABCDQ06Z.gpd",
                    config = u"C:\\D\\unidrvui.dll", maker = u"Ordan";
@@ -107,7 +108,7 @@ struct Setup {
                         DWORD((value.second.size() + 1) * 2));
     }
     // The cabinet's members, then the cabinet itself.
-    const std::string work = std::string(dir) + "/work";
+    const std::string work = kstrDir + "/work";
     std::vector<std::string> names = {"V5.0/TST/models.map", "V5.0/sub/inner.cab"};
     WriteFile(work + "/V5.0/TST/models.map", "Model: Ordan Test 1\r\nFAMPATH: TST\r\nPDL: TST\\pdl.xml\r\n");
     WriteFile(work + "/inner/V5.0/TST/nested.bin", Member(-1));

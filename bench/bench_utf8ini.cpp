@@ -17,6 +17,7 @@
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
 #include "UTF8Ini.h"
+#include "BenchPlatformRoot.h"
 
 namespace {
 
@@ -26,8 +27,7 @@ struct File {
   std::string strHost;
   std::u16string strWindows;
   File() {
-    char achTemplate[] = "/tmp/bench-utf8ini-XXXXXX";
-    const std::string strRoot = mkdtemp(achTemplate);
+    const std::string strRoot = bench::TemporaryFolder("bench-utf8ini-");
     plat::PlatformRoot::Set(strRoot);
     std::filesystem::create_directories(strRoot + "/drive_c");
     strHost = strRoot + "/drive_c/wm.ini";

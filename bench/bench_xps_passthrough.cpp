@@ -14,6 +14,7 @@
 #include "XpsPackage.h"
 #include "XpsPipelineObjects.h"
 #include "XpsSamplePackage.h"
+#include "BenchPlatformRoot.h"
 
 namespace {
 
@@ -21,9 +22,7 @@ const int kPages = 200;
 
 std::string Folder() {
   static const std::string dir = [] {
-    std::string d = (std::filesystem::temp_directory_path() / ("bench-xps-" + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(d);
-    return d;
+    return bench::TemporaryFolder("bench-xps-");
   }();
   return dir;
 }

@@ -13,17 +13,25 @@ BasicDeviceDetection::BasicDeviceDetection(CXString sCommunityName)
 BasicDeviceDetection::~BasicDeviceDetection() { ShutDownThreads(); }
 
 HANDLE BasicDeviceDetection::RunDownloadThread() {
+  if (m_dwAnswerWait == INFINITE) return StartThread(&BasicDeviceDetection::RunBasicDeviceDetection_Thread);
+  // A caller that waits only a little (a job on a learned printer) does not
+  // ask a device found silent again before the device's answers would be
+  // asked for anew (the restrictions' lifetime): a device that is off costs
+  // the jobs after the first nothing.
+  if (WasUnansweredWithin(kiSilenceRemembered)) return nullptr;
   // The wait is the device's: the library's start is not counted in it.
-  if (m_dwAnswerWait != INFINITE) CSNMPTransaction::StartLibrary();
+  CSNMPTransaction::StartLibrary();
   const HANDLE khThread = StartThread(&BasicDeviceDetection::RunBasicDeviceDetection_Thread);
-  if (khThread == nullptr || m_dwAnswerWait == INFINITE || WaitForSingleObject(khThread, m_dwAnswerWait) != WAIT_TIMEOUT)
-    return khThread;
-  // A device that did not answer in time: its requests end at the stop
-  // (within a poll), so neither this caller nor the destructor waits out
-  // the network's time-out; the event is cleared for later downloads.
-  SignalStopEvent();
-  WaitForSingleObject(khThread, INFINITE);
-  if (m_hStopEvent != nullptr) ResetEvent(m_hStopEvent);
+  if (khThread == nullptr) return khThread;
+  if (WaitForSingleObject(khThread, m_dwAnswerWait) == WAIT_TIMEOUT) {
+    // A device that did not answer in time: its requests end at the stop
+    // (within a poll), so neither this caller nor the destructor waits out
+    // the network's time-out; the event is cleared for later downloads.
+    SignalStopEvent();
+    WaitForSingleObject(khThread, INFINITE);
+    if (m_hStopEvent != nullptr) ResetEvent(m_hStopEvent);
+  }
+  RecordAnswered(m_bDeviceDetected);
   return khThread;
 }
 

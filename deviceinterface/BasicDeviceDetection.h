@@ -19,6 +19,11 @@ class HUBMODEL_API BasicDeviceDetection : public ThreadedBidi {
   // the network's time-out); past it the asking stops and the device counts
   // as not detected.
   void SetAnswerWait(DWORD dwMilliseconds) { m_dwAnswerWait = dwMilliseconds; }
+  // With a bounded wait, a device that did not answer is not asked again
+  // for this many seconds (by any process): the caller finds it silent at
+  // once. The context-based restrictions' cache lifetime: a job would ask
+  // the device for nothing sooner.
+  static constexpr int kiSilenceRemembered = 120;
 
   HANDLE RunDownloadThread() override;
   bool UpdateDataModelWithBidiInfo() override { return false; }

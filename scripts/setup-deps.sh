@@ -12,6 +12,7 @@ PKGS=(
   libxml2-dev libxml2-utils
   libssl-dev openssl jq python3-cryptography
   procps hostname
+  strace util-linux  # strace watches the README's calls send nothing beyond loopback, in an unshare -n namespace
   libcairo2-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2  # text measurement; "Arial" and "Helvetica" resolve to Liberation Sans
   fonts-dejavu-core fonts-dejavu-extra  # the dialog faces ("MS Shell Dlg", "Tahoma", ...) draw with DejaVu Sans, its styles all

@@ -15,6 +15,7 @@
 #include "FeatureIdList.h"
 #include "LoopbackHttpServer.h"
 #include "OptionFeatureRef.h"
+#include "PlatformTime.h"
 #include "PeerProgram.h"
 #include "QlnkRequest.h"
 #include "SilentDevice.h"
@@ -281,21 +282,33 @@ TEST_F(QlnkTest, DetectionIdentifiesTheDeviceAndAnEmptyPortDetectsNothing) {
 // its web server for the universal driver) counts as not detected when the
 // bound has passed, and neither Initialize nor the destructor waits out
 // the network's time-out (a second with a retry, five on the web).
+// A device that answers the identification (snmpd) and one that never
+// answers, both on loopback.
+struct AnsweringAndSilentDevices {
+  ordantest::SnmpdPeer oAgent;
+  ordantest::SilentDevice oSilent;
+  bool Start() {
+    return oSilent.Port() != 0 && oAgent.Start(".1.3.6.1.2.1.1.2.0 objectid .1.3.6.1.4.1.253.8.7\n"
+                                               ".1.3.6.1.2.1.25.3.2.1.3.1 string Ordan Bidi Test\n");
+  }
+};
+
 TEST_F(QlnkTest, ADetectionWithAnAnswerWaitEndsAtItWhenTheDeviceNeverAnswers) {
   if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
-  ordantest::SnmpdPeer oAgent;
-  ASSERT_TRUE(oAgent.Start(".1.3.6.1.2.1.1.2.0 objectid .1.3.6.1.4.1.253.8.7\n"
-                           ".1.3.6.1.2.1.25.3.2.1.3.1 string Ordan Bidi Test\n"));
-  ordantest::SilentDevice oSilent;
-  ASSERT_NE(oSilent.Port(), 0);
+  AnsweringAndSilentDevices oDevices;
+  ASSERT_TRUE(oDevices.Start());
+  ordantest::SnmpdPeer& oAgent = oDevices.oAgent;
+  ordantest::SilentDevice& oSilent = oDevices.oSilent;
   DevlinkPeers::MapAddressToLoopbackPort(u"192.0.2.73", oAgent.Port());
   DevlinkPeers::MapAddressToLoopbackPort(u"192.0.2.74", oSilent.Port());
+  // An address of its own: the one before is remembered as silent.
+  DevlinkPeers::MapAddressToLoopbackPort(u"192.0.2.75", oSilent.Port());
   constexpr DWORD kdwWait = 250;
   const struct {
     const char16_t* pszPort;
     const char16_t* pszProduct;
     bool fDetected;
-  } kaCases[] = {{u"192.0.2.73", u"TST1", true}, {u"192.0.2.74", u"TST1", false}, {u"192.0.2.74", u"U5D0", false}};
+  } kaCases[] = {{u"192.0.2.73", u"TST1", true}, {u"192.0.2.74", u"TST1", false}, {u"192.0.2.75", u"U5D0", false}};
   for (const auto& c : kaCases) {
     SCOPED_TRACE(QlnkNarrow(CXString(c.pszPort)) + " " + QlnkNarrow(CXString(c.pszProduct)));
     MakeProduct(c.pszProduct, u"");
@@ -311,6 +324,52 @@ TEST_F(QlnkTest, ADetectionWithAnAnswerWaitEndsAtItWhenTheDeviceNeverAnswers) {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kStart).count();
     EXPECT_LT(kms, kdwWait + 500) << kms << " ms";
   }
+}
+
+// A detection with a bound on the answer (a job's) that found the device
+// silent is remembered, for the printer and port, by every later one:
+// they find it silent at once without asking, even when it answers again,
+// until the time has passed. A detection without a bound (learning the
+// printer) always asks; an answer clears what was remembered.
+TEST_F(QlnkTest, ADeviceFoundSilentIsNotAskedAgainByAJobWhileItsSilenceIsRemembered) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
+  AnsweringAndSilentDevices oDevices;
+  ASSERT_TRUE(oDevices.Start());
+  ordantest::SnmpdPeer& oAgent = oDevices.oAgent;
+  ordantest::SilentDevice& oSilent = oDevices.oSilent;
+  MakeProduct(u"TST1", u"");
+  constexpr char16_t kszAddress[] = u"192.0.2.76";
+  const auto Detected = [&](DWORD dwWait) {
+    BasicDeviceDetection oDetection{CXString(u"public")};
+    oDetection.SetAnswerWait(dwWait);
+    oDetection.Initialize(ThreadedBidi::UPDATE_CACHE_IN_BACKGROUND, CXString(kszAddress), m_apoProduct.get(), false);
+    return oDetection.m_bDeviceDetected.load();
+  };
+  const auto RememberSilenceAged = [&](int iSeconds) {
+    plat::FakeClock oClock;
+    FILETIME ftNow;
+    GetSystemTimeAsFileTime(&ftNow);
+    const int64_t kllNow = static_cast<int64_t>((static_cast<uint64_t>(ftNow.dwHighDateTime) << 32) | ftNow.dwLowDateTime);
+    oClock.SetSystemFileTime(kllNow - int64_t(iSeconds) * 10000000ll);
+    plat::ScopedClockForTesting oScoped(oClock);
+    DataCache oCache(m_hPrinter, static_cast<_HKEYREGISTRY_>(20), CXString(kszAddress), true, 1, true);
+    ASSERT_TRUE(oCache.SetCachedValue(u"XBasicDeviceDetection-unanswered", true, false));
+  };
+  DevlinkPeers::MapAddressToLoopbackPort(kszAddress, oSilent.Port());
+  EXPECT_FALSE(Detected(250));
+  // It answers again; a job does not ask it yet.
+  DevlinkPeers::MapAddressToLoopbackPort(kszAddress, oAgent.Port());
+  EXPECT_FALSE(Detected(250));
+  EXPECT_FALSE(Detected(250));
+  EXPECT_TRUE(Detected(INFINITE)) << "learning asks the device whatever was remembered";
+  EXPECT_FALSE(Detected(250));
+  // Silent long enough ago: asked, and found answering.
+  RememberSilenceAged(BasicDeviceDetection::kiSilenceRemembered + 1);
+  EXPECT_TRUE(Detected(250));
+  EXPECT_TRUE(Detected(250));
+  // Silent a little while ago: remembered.
+  RememberSilenceAged(BasicDeviceDetection::kiSilenceRemembered - 5);
+  EXPECT_FALSE(Detected(250));
 }
 
 TEST_F(QlnkTest, TheCapabilitiesDocumentIsLoadedWithoutAThread) {

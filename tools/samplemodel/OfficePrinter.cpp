@@ -175,6 +175,12 @@ bool LearnOfficePrinter(HANDLE hPrinter, const std::filesystem::path& krCapabili
     rstrWhy = "the office printer's learned model cannot be stored";
     return false;
   }
+  // A later process of the root (a job from a plain shell) reaches the
+  // device where this one did, on loopback, never at its address.
+  if (!DevlinkPeers::RecordMappingsInRoot()) {
+    rstrWhy = "the loopback mapping of the office device cannot be recorded in the platform root";
+    return false;
+  }
   return true;
 }
 

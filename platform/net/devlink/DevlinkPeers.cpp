@@ -1,11 +1,17 @@
 #include "DevlinkPeers.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+
+#include "PlatformRoot.h"
 
 namespace {
 
@@ -28,10 +34,94 @@ std::string& SystemAuthorities() {
   return s_str;
 }
 
+constexpr const char* kpszPeersVariable = "ORDAN_DEVLINK_LOOPBACK_PEERS";
+constexpr const char* kpszSilentVariable = "ORDAN_DEVLINK_UNMAPPED_SILENT";
+// The root's record of its mappings, below the platform root.
+constexpr const char* kpszRootFolder = "devlink";
+constexpr const char* kpszRootFile = "loopback-peers";
+// A record is one line of entries; anything longer is no record of ours.
+constexpr size_t kcbMostRecord = 16384;
+
+// Calls fnAdd(address, port) for each well-formed "address=port" entry of
+// the text (";" between entries); answers their number.
+template <typename Add>
+int ParseEntries(const std::string& krstr, Add fnAdd) {
+  int cAdded = 0;
+  size_t iFrom = 0;
+  while (iFrom <= krstr.size()) {
+    size_t iEnd = krstr.find(';', iFrom);
+    if (iEnd == std::string::npos) iEnd = krstr.size();
+    const std::string kstrEntry = krstr.substr(iFrom, iEnd - iFrom);
+    iFrom = iEnd + 1;
+    const size_t kEq = kstrEntry.rfind('=');
+    if (kEq == std::string::npos || kEq == 0 || kEq + 1 >= kstrEntry.size() || kEq + 6 < kstrEntry.size()) continue;
+    int iPort = 0;
+    bool fDigits = true;
+    for (size_t i = kEq + 1; i < kstrEntry.size(); ++i) {
+      if (kstrEntry[i] < '0' || kstrEntry[i] > '9') fDigits = false;
+      else iPort = iPort * 10 + (kstrEntry[i] - '0');
+    }
+    if (!fDigits || iPort < 1 || iPort > 65535) continue;
+    std::u16string strAddress;
+    for (size_t i = 0; i < kEq; ++i) strAddress += static_cast<char16_t>(static_cast<unsigned char>(kstrEntry[i]));
+    fnAdd(strAddress, iPort);
+    ++cAdded;
+  }
+  return cAdded;
+}
+
+std::string RecordPath(const std::string& krstrRoot) {
+  return krstrRoot + "/" + kpszRootFolder + "/" + kpszRootFile;
+}
+
+// The root's record as it lies, empty when there is none (or it is no
+// regular file of a sane size).
+std::string ReadRecord(const std::string& krstrRoot) {
+  const int fd = open(RecordPath(krstrRoot).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return {};
+  std::string str;
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && size_t(st.st_size) <= kcbMostRecord) {
+    char ach[4096];
+    for (ssize_t cb; (cb = read(fd, ach, sizeof ach)) > 0 && str.size() <= kcbMostRecord;) str.append(ach, size_t(cb));
+  }
+  close(fd);
+  if (str.size() > kcbMostRecord) return {};
+  while (!str.empty() && (str.back() == '\n' || str.back() == '\r')) str.pop_back();
+  return str;
+}
+
+// The mappings the current root records, read once per root. The
+// environment's variable, when set (even empty), stands for them: a test
+// that names its device, or none, gets only that.
+struct RootMappings {
+  std::string strRoot;
+  bool fRead = false;
+  std::map<std::u16string, int> map;
+};
+RootMappings& RootRecord() {
+  static RootMappings s_o;
+  return s_o;
+}
+
+int RecordedPort(const std::u16string& krstrAddress) {
+  if (std::getenv(kpszPeersVariable) != nullptr) return 0;
+  const std::string kstrRoot = plat::PlatformRoot::Get();
+  RootMappings& ro = RootRecord();
+  if (!ro.fRead || ro.strRoot != kstrRoot) {
+    ro.map.clear();
+    ParseEntries(ReadRecord(kstrRoot), [&](const std::u16string& krstr, int iPort) { ro.map[krstr] = iPort; });
+    ro.strRoot = kstrRoot;
+    ro.fRead = true;
+  }
+  const auto it = ro.map.find(krstrAddress);
+  return it == ro.map.end() ? 0 : it->second;
+}
+
 int MappedPort(const std::u16string& krstrAddress) {
   std::lock_guard<std::mutex> oGuard(PeersLock());
   const auto it = PeerMap().find(krstrAddress);
-  return it == PeerMap().end() ? 0 : it->second;
+  return it != PeerMap().end() ? it->second : RecordedPort(krstrAddress);
 }
 
 // Device addresses are ASCII; anything else is replaced so that it can
@@ -79,52 +169,49 @@ void DevlinkPeers::ClearMappings() {
   PeerMap().clear();
 }
 
-namespace {
-constexpr const char* kpszPeersVariable = "ORDAN_DEVLINK_LOOPBACK_PEERS";
-constexpr const char* kpszSilentVariable = "ORDAN_DEVLINK_UNMAPPED_SILENT";
-}  // namespace
-
 int DevlinkPeers::LoadMappingsFromEnvironment() {
   if (const char* kpszSilent = std::getenv(kpszSilentVariable); kpszSilent != nullptr && std::string(kpszSilent) == "1")
     SetUnmappedAddressesSilentForTesting(true);
   const char* kpsz = std::getenv(kpszPeersVariable);
   if (kpsz == nullptr) return 0;
-  const std::string kstr = kpsz;
-  int cAdded = 0;
-  size_t iFrom = 0;
-  while (iFrom <= kstr.size()) {
-    size_t iEnd = kstr.find(';', iFrom);
-    if (iEnd == std::string::npos) iEnd = kstr.size();
-    const std::string kstrEntry = kstr.substr(iFrom, iEnd - iFrom);
-    iFrom = iEnd + 1;
-    const size_t kEq = kstrEntry.rfind('=');
-    if (kEq == std::string::npos || kEq == 0 || kEq + 1 >= kstrEntry.size() || kEq + 6 < kstrEntry.size()) continue;
-    int iPort = 0;
-    bool fDigits = true;
-    for (size_t i = kEq + 1; i < kstrEntry.size(); ++i) {
-      if (kstrEntry[i] < '0' || kstrEntry[i] > '9') fDigits = false;
-      else iPort = iPort * 10 + (kstrEntry[i] - '0');
-    }
-    if (!fDigits || iPort < 1 || iPort > 65535) continue;
-    std::u16string strAddress;
-    for (size_t i = 0; i < kEq; ++i) strAddress += static_cast<char16_t>(static_cast<unsigned char>(kstrEntry[i]));
-    MapAddressToLoopbackPort(strAddress, iPort);
-    ++cAdded;
-  }
-  return cAdded;
+  return ParseEntries(kpsz, [](const std::u16string& krstr, int iPort) { MapAddressToLoopbackPort(krstr, iPort); });
 }
 
-std::string DevlinkPeers::EnvironmentEntryForTesting() {
+namespace {
+
+// "a=p;b=q" of the mappings this process was given.
+std::string MappingsText() {
   std::lock_guard<std::mutex> oGuard(PeersLock());
-  std::string str = std::string(kpszPeersVariable) + "=";
-  bool fFirst = true;
-  for (const auto& kr : PeerMap()) {
-    if (!fFirst) str += ';';
-    fFirst = false;
-    str += Ascii(kr.first) + "=" + std::to_string(kr.second);
-  }
+  std::string str;
+  for (const auto& kr : PeerMap()) str += (str.empty() ? "" : ";") + Ascii(kr.first) + "=" + std::to_string(kr.second);
   return str;
 }
+
+}  // namespace
+
+bool DevlinkPeers::RecordMappingsInRoot() {
+  const std::string kstrText = MappingsText();
+  if (kstrText.empty()) return false;
+  if (plat::PlatformRoot::Folder(kpszRootFolder).empty()) return false;
+  const std::string kstrRoot = plat::PlatformRoot::Get();
+  const std::string kstrPath = RecordPath(kstrRoot), kstrTemporary = kstrPath + ".new";
+  // Whole or not at all: a reader never meets half a record.
+  unlink(kstrTemporary.c_str());
+  const int fd = open(kstrTemporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  const std::string kstrLine = kstrText + "\n";
+  const bool kfWritten = write(fd, kstrLine.data(), kstrLine.size()) == ssize_t(kstrLine.size());
+  const bool kfClosed = close(fd) == 0;
+  if (!kfWritten || !kfClosed || rename(kstrTemporary.c_str(), kstrPath.c_str()) != 0) {
+    unlink(kstrTemporary.c_str());
+    return false;
+  }
+  std::lock_guard<std::mutex> oGuard(PeersLock());
+  RootRecord().fRead = false;
+  return true;
+}
+
+std::string DevlinkPeers::EnvironmentEntryForTesting() { return std::string(kpszPeersVariable) + "=" + MappingsText(); }
 
 int DevlinkPeers::LoopbackPortOf(const std::u16string& krstrAddress) { return MappedPort(krstrAddress); }
 

@@ -24,10 +24,19 @@ class PLATNET_API DevlinkPeers {
   // SetUnmappedAddressesSilentForTesting), for a test's silent device.
   // Answers the number of mappings added.
   static int LoadMappingsFromEnvironment();
+  // The mappings this process was given become the platform root's own
+  // ("devlink/loopback-peers" below it): a later process of the root whose
+  // environment does not set ORDAN_DEVLINK_LOOPBACK_PEERS reaches the same
+  // addresses on the same loopback ports (the device that answers there, or
+  // nothing), never the network. The main job records them for the printers
+  // it learned; a mapping given to a process stands over the root's. False
+  // when there is none to record or the record cannot be written whole.
+  static bool RecordMappingsInRoot();
   // The variable's text for the current mappings ("NAME=a=p;b=q"), as a
   // test hands it to the program it starts.
   static std::string EnvironmentEntryForTesting();
-  // The mapped loopback port of an address, 0 when it is not mapped.
+  // The mapped loopback port of an address (the process's mapping, else the
+  // root's record), 0 when it is not mapped.
   static int LoopbackPortOf(const std::u16string& krstrAddress);
   // Test seam: while set, SNMP and HTTP requests for an address that is
   // neither mapped nor a loopback address are not sent and fail at once, as

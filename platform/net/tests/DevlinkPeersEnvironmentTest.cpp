@@ -2,12 +2,17 @@
 // mappings the test hands it in its environment.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "DevlinkPeers.h"
 #include "LoopbackHttpServer.h"
+#include "PlatformRoot.h"
 #include "XHttp.h"
 
 namespace {
@@ -114,8 +119,70 @@ TEST_F(DevlinkPeersEnvironmentTest, TheEnvironmentKeepsUnmappedAddressesSilentWh
     DevlinkPeers::LoadMappingsFromEnvironment();
     EXPECT_EQ(DevlinkPeers::IsSilentForTesting(u"192.0.2.77"), k.fSilent);
     EXPECT_FALSE(DevlinkPeers::IsSilentForTesting(u"127.0.0.1"));
-    if (k.pszPeers) EXPECT_FALSE(DevlinkPeers::IsSilentForTesting(u"192.0.2.70"));
+    if (k.pszPeers) {
+      EXPECT_FALSE(DevlinkPeers::IsSilentForTesting(u"192.0.2.70"));
+    }
   }
+}
+
+// The mappings a process was given, recorded in its platform root, are a
+// later process's of the root when its environment names none: a device
+// the root's printers were learned from stays on loopback. A mapping of
+// the process's own, or the variable set (even empty), stands over them;
+// a record that is none of ours maps nothing.
+TEST_F(DevlinkPeersEnvironmentTest, TheRootsRecordedMappingsHoldWhereTheEnvironmentNamesNone) {
+  const std::string kstrOldRoot = plat::PlatformRoot::Get();
+  char achRoot[] = "/tmp/ordan-peers-root-XXXXXX";
+  ASSERT_NE(mkdtemp(achRoot), nullptr);
+  plat::PlatformRoot::Set(achRoot);
+  ordantest::LoopbackHttpServer oDevice;
+  oDevice.SetBody("/status", "ready");
+  EXPECT_FALSE(DevlinkPeers::RecordMappingsInRoot()) << "nothing to record";
+  DevlinkPeers::MapAddressToLoopbackPort(u"192.0.2.70", oDevice.Port());
+  DevlinkPeers::MapAddressToLoopbackPort(u"192.0.2.71", 9);
+  ASSERT_TRUE(DevlinkPeers::RecordMappingsInRoot());
+  DevlinkPeers::ClearMappings();
+  unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+  EXPECT_EQ(DevlinkPeers::LoopbackPortOf(u"192.0.2.70"), oDevice.Port());
+  EXPECT_EQ(DevlinkPeers::LoopbackPortOf(u"192.0.2.71"), 9);
+  EXPECT_EQ(DevlinkPeers::LoopbackPortOf(u"192.0.2.72"), 0);
+  EXPECT_EQ(DevlinkPeers::SnmpPeerName(u"192.0.2.71"), "udp:127.0.0.1:9");
+  XHttp oHttp(nullptr, 5000, nullptr);
+  std::vector<BYTE> vBody;
+  ASSERT_EQ(oHttp.DownloadHttpContent(u"192.0.2.70", u"status", vBody, false, nullptr, nullptr), HTTP_REQ_SUCCESS);
+  EXPECT_EQ(std::string(vBody.begin(), vBody.end()), "ready");
+  // The process's own mapping first.
+  DevlinkPeers::MapAddressToLoopbackPort(u"192.0.2.71", 10);
+  EXPECT_EQ(DevlinkPeers::LoopbackPortOf(u"192.0.2.71"), 10);
+  DevlinkPeers::ClearMappings();
+  for (const char* kpszPeers : {"", "192.0.2.72=11"}) {
+    SCOPED_TRACE(kpszPeers);
+    setenv("ORDAN_DEVLINK_LOOPBACK_PEERS", kpszPeers, 1);
+    EXPECT_EQ(DevlinkPeers::LoopbackPortOf(u"192.0.2.70"), 0);
+  }
+  unsetenv("ORDAN_DEVLINK_LOOPBACK_PEERS");
+  // Another root has a record of its own, or none.
+  const std::filesystem::path kRecord = std::filesystem::path(achRoot) / "devlink" / "loopback-peers";
+  ASSERT_TRUE(std::filesystem::is_regular_file(kRecord));
+  const struct {
+    const char* pszRecord;  // null: no file
+    int iPort;
+  } kRecords[] = {{nullptr, 0}, {"192.0.2.70=12\n", 12}, {"192.0.2.70=99999\n", 0}, {"\x01\x02 garbage", 0}};
+  for (const auto& k : kRecords) {
+    char achOther[] = "/tmp/ordan-peers-root-XXXXXX";
+    ASSERT_NE(mkdtemp(achOther), nullptr);
+    if (k.pszRecord != nullptr) {
+      std::filesystem::create_directories(std::filesystem::path(achOther) / "devlink");
+      std::ofstream(std::filesystem::path(achOther) / "devlink" / "loopback-peers") << k.pszRecord;
+    }
+    plat::PlatformRoot::Set(achOther);
+    EXPECT_EQ(DevlinkPeers::LoopbackPortOf(u"192.0.2.70"), k.iPort) << (k.pszRecord ? k.pszRecord : "(no record)");
+    std::error_code ec;
+    std::filesystem::remove_all(achOther, ec);
+  }
+  plat::PlatformRoot::Set(kstrOldRoot);
+  std::error_code ec;
+  std::filesystem::remove_all(achRoot, ec);
 }
 
 }  // namespace

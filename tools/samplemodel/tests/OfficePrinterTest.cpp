@@ -589,9 +589,10 @@ TEST_F(OfficePrinterTest, ANewAccountGetsTheLearnedPrinterWhetherItsDeviceIsSile
                                    "ORDAN_PLATFORM_ROOT=" + (Folder() / "root").string(),
                                    "LD_LIBRARY_PATH=" + mainjobfiles::ProgramFolder().string()};
     // The silent device fails at once, as one that never answers, instead
-    // of each request sitting out its time-out on the network.
-    vArgs.push_back(fDeviceAnswers ? "ORDAN_DEVLINK_LOOPBACK_PEERS=" + s_pDevice->PeersEntry()
-                                   : std::string("ORDAN_DEVLINK_UNMAPPED_SILENT=1"));
+    // of each request sitting out its time-out on the network; the empty
+    // mapping keeps the root's record of the running device out.
+    vArgs.push_back("ORDAN_DEVLINK_LOOPBACK_PEERS=" + (fDeviceAnswers ? s_pDevice->PeersEntry() : std::string()));
+    if (!fDeviceAnswers) vArgs.push_back("ORDAN_DEVLINK_UNMAPPED_SILENT=1");
     vArgs.push_back(BuiltProgram("printjob").string());
     vArgs.insert(vArgs.end(), krvArgs.begin(), krvArgs.end());
     return ordantest::RunProgramApart("/usr/bin/env", vArgs, Folder().string(), Folder().string());

@@ -1,0 +1,136 @@
+// The README's calls on the main job's root after the run, its device
+// stopped, from a plain shell: the printer prints from what it learned and
+// nothing the calls do goes to the network. They run in a network namespace
+// of their own, loopback alone, and strace sees every connect and send.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "MainJobFiles.h"
+#include "PeerProgram.h"
+#include "SanitizedBuild.h"
+#include "SimulatedOfficeDevice.h"
+#include "SnmpdPeer.h"
+#include "SourceTree.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kszPrinter[] = "Ordan Office C5540 MFP";
+constexpr char kszStrace[] = "/usr/bin/strace";
+constexpr char kszUnshare[] = "/usr/bin/unshare";
+
+bool IsLoopback(const std::string& krstr) {
+  return krstr.rfind("127.", 0) == 0 || krstr == "::1" || krstr.rfind("::ffff:127.", 0) == 0;
+}
+
+// Every internet address the trace's connects and sends name that is not
+// loopback, with its line.
+std::vector<std::string> AddressesOffLoopback(const std::string& krstrTrace) {
+  static const std::regex kreAddress(R"re(inet_addr\("([^"]*)"\)|inet_pton\(AF_INET6, "([^"]*)")re");
+  std::vector<std::string> v;
+  for (const std::string& krLine : mainjobfiles::Lines(krstrTrace))
+    for (std::sregex_iterator it(krLine.begin(), krLine.end(), kreAddress), end; it != end; ++it) {
+      const std::string kstrAddress = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
+      if (!IsLoopback(kstrAddress)) v.push_back(kstrAddress + ": " + krLine);
+    }
+  return v;
+}
+
+TEST(ReadmeCallsOnLoopbackTest, WithTheDeviceStoppedTheReadmesCallsSendNothingBeyondLoopback) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd (snmpd)");
+  if (!ordantest::ProgramExists(kszStrace)) ORDAN_PEER_MISSING("strace (strace)");
+  if (!ordantest::ProgramExists(kszUnshare)) ORDAN_PEER_MISSING("unshare (util-linux)");
+  std::string strTemplate = (fs::temp_directory_path() / "readme-loopback-XXXXXX").string();
+  ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
+  const fs::path kFolder = strTemplate;
+  struct Removed {
+    fs::path path;
+    ~Removed() {
+      std::error_code ec;
+      fs::remove_all(path, ec);
+    }
+  } oRemoved{kFolder};
+  // A namespace of its own takes the right to make one (CI runs as root).
+  const ordantest::ProgramOutcome koProbe =
+      ordantest::RunProgramApart(kszUnshare, {"-n", "/bin/true"}, kFolder.string(), kFolder.string());
+  if (koProbe.iStatus != 0) {
+    if (ordantest::RunningUnderCi()) FAIL() << "unshare -n is not permitted: " << koProbe.strErr;
+    GTEST_SKIP() << "unshare -n is not permitted here (" << koProbe.strErr << ")";
+  }
+
+  // The main job's run, its device answering on loopback, then stopped.
+  {
+    auto apoDevice = std::make_unique<sampleproduct::SimulatedOfficeDevice>();
+    ASSERT_TRUE(apoDevice->Start()) << "the simulated office device did not start";
+    const ordantest::ProgramOutcome koMain = ordantest::RunProgramApart(
+        "/usr/bin/env",
+        {"ORDAN_DEVLINK_LOOPBACK_PEERS=" + apoDevice->PeersEntry(),
+         (mainjobfiles::ProgramFolder() / "samplemodel").string(), kFolder.string()},
+        kFolder.string(), kFolder.string());
+    ASSERT_EQ(koMain.iStatus, 0) << koMain.strErr;
+  }
+
+  const std::string kstrReadme = ordantest::SourceDir() + "/README.md";
+  const struct {
+    const char* pszCall;
+    std::vector<std::string> vArgs;
+    const char* pszSays;
+  } kaCalls[] = {
+      {"the printers", {"--list"}, kszPrinter},
+      {"the README's job",
+       {"-o", "copies=2", "--sides", "two-sided-long-edge", "--watermark", "DRAFT", kszPrinter, kstrReadme},
+       "job "},
+      {"the settings", {"--help-settings", kszPrinter}, "kvnd-watermark: "},
+  };
+  for (const auto& krCall : kaCalls) {
+    SCOPED_TRACE(krCall.pszCall);
+    const fs::path kTrace = kFolder / "calls.trace";
+    std::vector<std::string> vArgs{"-u",
+                                   "ORDAN_DEVLINK_LOOPBACK_PEERS",
+                                   "-u",
+                                   "ORDAN_DEVLINK_UNMAPPED_SILENT",
+                                   "-u",
+                                   "LD_LIBRARY_PATH",
+                                   "ORDAN_PLATFORM_ROOT=" + (kFolder / "root").string(),
+                                   kszUnshare,
+                                   "-n",
+                                   kszStrace,
+                                   "-f",
+                                   "-qq",
+                                   "-e",
+                                   "trace=connect,sendto,sendmsg,sendmmsg",
+                                   "-o",
+                                   kTrace.string(),
+                                   (mainjobfiles::ProgramFolder() / "printjob").string()};
+    vArgs.insert(vArgs.end(), krCall.vArgs.begin(), krCall.vArgs.end());
+    // The leak checker does not run under a tracer; the same calls are
+    // checked for leaks untraced elsewhere.
+    if (ordantest::kfSanitizedBuild) {
+      const char* kpszAsan = std::getenv("ASAN_OPTIONS");
+      // Among env's assignments, after its options.
+      const auto kitRoot = std::find_if(vArgs.begin(), vArgs.end(), [](const std::string& krstr) {
+        return krstr.rfind("ORDAN_PLATFORM_ROOT=", 0) == 0;
+      });
+      vArgs.insert(kitRoot, "ASAN_OPTIONS=" + std::string(kpszAsan != nullptr ? kpszAsan : "") + ":detect_leaks=0");
+    }
+    const ordantest::ProgramOutcome koRun =
+        ordantest::RunProgramApart("/usr/bin/env", vArgs, kFolder.string(), kFolder.string());
+    EXPECT_EQ(koRun.iStatus, 0) << koRun.strErr;
+    EXPECT_NE(koRun.strOut.find(krCall.pszSays), std::string::npos) << koRun.strOut;
+    ASSERT_TRUE(fs::exists(kTrace)) << "strace wrote no trace";
+    for (const std::string& krstr : AddressesOffLoopback(mainjobfiles::ReadAll(kTrace)))
+      ADD_FAILURE() << "sent beyond loopback: " << krstr;
+  }
+}
+
+}  // namespace
