@@ -1,19 +1,34 @@
 #pragma once
-// The text numbers a program's sources ask the text library for, read from
-// the sources as they stand, and the languages the build ships: a test checks
-// that every language words every one of them.
+// The text numbers the suite asks the text library for, read from the
+// sources as they stand, and the languages the build ships: a test checks
+// that every language words every one of them, with the placeholders the
+// code fills.
 //
-// Found: LoadStringW(...) and SdText(...) arguments that are a number, a
-// named constant of the same file (constexpr UINT kuX = n;) or the results
-// of a chain of conditions (c ? n : d ? m : k); the second members of
-// {control, text} tables (std::pair<int, UINT> kaTexts[] = {...}); arrays of
-// text numbers (const UINT kau...[] = {...}); and loops over a list of
-// numbers (for (UINT u : {n, m})). Texts chosen any other way a test lists
-// itself.
+// Found in the sources (a .cpp or .h outside the tests, fuzz targets,
+// benchmarks and the platform):
+// - the arguments of LoadStringW and of the helpers that pass a parameter on
+//   to it (found by the scan itself, to any depth: SdText(u), a message
+//   box's caption and text, a dialog's Text(id, at, size, text)), and of the
+//   tool-tip calls that take a text library's id;
+// - an argument that is a number, a named constant (constexpr UINT kuX = n;
+//   #define IDS_X n) or the results of a chain of conditions (c ? n : d ? m : k);
+// - the second members of {control, text} tables, arrays of text numbers
+//   (const UINT kau...[], ... kaull...Names[]), loops over a list of numbers
+//   (for (UINT u : {n, m})), and the text fields of struct tables (a member
+//   named ...Text..., ...Message..., ...Caption..., ...Title...) in arrays
+//   and braced values of that struct.
+// The UI definition's texts come from the records its generator writes
+// (UITextField{n}). Dialog templates and the monitor's pages carry no text
+// numbers: their texts are set at run time by the code scanned here.
+// Texts chosen any other way a test lists itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -42,77 +57,490 @@ inline std::string Trim(const std::string& krstr) {
   return krstr.substr(kiFirst, krstr.find_last_not_of(" \t\r\n") - kiFirst + 1);
 }
 
-// The argument between the parenthesis at kiOpen and its match.
-inline std::string Argument(const std::string& krstr, size_t kiOpen) {
+// The source with its comments and the insides of its string literals made
+// blanks, so that neither is read as code; offsets stay as they were.
+inline std::string CodeOnly(const std::string& krstr) {
+  std::string s = krstr;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '/' && i + 1 < s.size() && s[i + 1] == '/') {
+      while (i < s.size() && s[i] != '\n') s[i++] = ' ';
+    } else if (s[i] == '/' && i + 1 < s.size() && s[i + 1] == '*') {
+      const size_t kiEnd = s.find("*/", i + 2);
+      const size_t kiStop = kiEnd == std::string::npos ? s.size() : kiEnd + 2;
+      for (; i < kiStop; ++i)
+        if (s[i] != '\n') s[i] = ' ';
+      --i;
+    } else if (s[i] == '"' || s[i] == '\'') {
+      const char kcQuote = s[i];
+      if (kcQuote == '\'' && i > 0 && std::isxdigit(static_cast<unsigned char>(s[i - 1]))) continue;  // 1'000
+      for (++i; i < s.size() && s[i] != kcQuote && s[i] != '\n'; ++i) {
+        if (s[i] == '\\' && i + 1 < s.size()) s[i++] = ' ';
+        s[i] = ' ';
+      }
+    }
+  }
+  return s;
+}
+
+// The bracketed text from the opening bracket at kiOpen to its match
+// (without both), or empty when it does not close.
+inline std::string Bracketed(const std::string& krstr, size_t kiOpen, size_t* piClose = nullptr) {
+  const char kcOpen = krstr[kiOpen], kcClose = kcOpen == '(' ? ')' : kcOpen == '{' ? '}' : ']';
   int iDepth = 0;
   for (size_t i = kiOpen; i < krstr.size(); ++i) {
-    if (krstr[i] == '(') ++iDepth;
-    if (krstr[i] == ')' && --iDepth == 0) return krstr.substr(kiOpen + 1, i - kiOpen - 1);
+    if (krstr[i] == kcOpen) ++iDepth;
+    if (krstr[i] == kcClose && --iDepth == 0) {
+      if (piClose != nullptr) *piClose = i;
+      return krstr.substr(kiOpen + 1, i - kiOpen - 1);
+    }
   }
   return {};
 }
 
+// The parts of a list at its own level (commas inside brackets stay).
+inline std::vector<std::string> Split(const std::string& krstr) {
+  std::vector<std::string> v;
+  int iDepth = 0;
+  size_t iStart = 0;
+  for (size_t i = 0; i <= krstr.size(); ++i) {
+    const char kc = i < krstr.size() ? krstr[i] : ',';
+    if (kc == '(' || kc == '{' || kc == '[') ++iDepth;
+    if (kc == ')' || kc == '}' || kc == ']') --iDepth;
+    if (kc == ',' && iDepth <= 0) {
+      v.push_back(Trim(krstr.substr(iStart, i - iStart)));
+      iStart = i + 1;
+    }
+  }
+  if (v.size() == 1 && v[0].empty()) v.clear();
+  return v;
+}
+
 // The values an expression can give: itself, or each result of its chain of
-// conditions (the parts after '?' and the last part after ':').
+// conditions (the parts after '?' and the last part after ':'); a cast or
+// brackets around a value are taken off.
 inline std::vector<std::string> Results(std::string strExpression) {
   for (size_t i = strExpression.find("::"); i != std::string::npos; i = strExpression.find("::", i))
     strExpression.replace(i, 2, "__");  // a scope, not a condition's ':'
   const std::string& krstr = strExpression;
-  if (krstr.find('?') == std::string::npos) return {Trim(krstr)};
   std::vector<std::string> v;
-  size_t iStart = std::string::npos;
-  for (size_t i = 0; i <= krstr.size(); ++i) {
-    const char kc = i < krstr.size() ? krstr[i] : '\0';
-    if (kc != '?' && kc != ':' && kc != '\0') continue;
-    // A part ending at '?' is a condition; one after '?' or ':' ending
-    // anywhere else is a result.
-    if (iStart != std::string::npos && kc != '?') v.push_back(Trim(krstr.substr(iStart, i - iStart)));
-    iStart = i + 1;
+  if (krstr.find('?') == std::string::npos) {
+    v.push_back(Trim(krstr));
+  } else {
+    size_t iStart = std::string::npos;
+    int iDepth = 0;
+    for (size_t i = 0; i <= krstr.size(); ++i) {
+      const char kc = i < krstr.size() ? krstr[i] : '\0';
+      if (kc == '(') ++iDepth;
+      if (kc == ')') --iDepth;
+      if (iDepth > 0 || (kc != '?' && kc != ':' && kc != '\0')) continue;
+      // A part ending at '?' is a condition; one after '?' or ':' ending
+      // anywhere else is a result.
+      if (iStart != std::string::npos && kc != '?') v.push_back(Trim(krstr.substr(iStart, i - iStart)));
+      iStart = i + 1;
+    }
+  }
+  static const std::regex kCast(R"(^(?:static_cast<[\w\s]+>|UINT|ULONGLONG|INT_PTR|unsigned)?\s*\((.*)\)$)");
+  std::vector<std::string> vOut;
+  for (std::string& rstr : v) {
+    std::smatch m;
+    while (std::regex_match(rstr, m, kCast) && Bracketed(rstr, rstr.find('(')).size() + 1 == rstr.size() - rstr.find('(') - 1)
+      rstr = Trim(m[1].str());
+    if (rstr.find('?') != std::string::npos) {
+      for (const std::string& krstrInner : Results(rstr)) vOut.push_back(krstrInner);
+    } else {
+      vOut.push_back(rstr);
+    }
+  }
+  return vOut;
+}
+
+inline bool IsNumber(const std::string& krstr) {
+  static const std::regex kNumber(R"(\d+(?:u|U|ull|ULL|ll|LL|ul|UL)?)");
+  return std::regex_match(krstr, kNumber);
+}
+
+inline unsigned NumberOf(const std::string& krstr) { return static_cast<unsigned>(std::stoul(krstr)); }
+
+// A function or lambda whose parameter is passed on as a text number.
+struct Helper {
+  size_t nArguments;  // 0: any
+  size_t nIndex;
+  long lFile = -1;  // a source file's own function or lambda: its index; else -1
+  const char* pszFirst = nullptr;  // the first argument names the text library: a word it holds
+};
+
+struct Call {
+  std::string strName;
+  size_t iAt;    // the name
+  size_t iOpen;  // its bracket
+  bool fLambda;
+};
+
+struct SourceFile {
+  std::filesystem::path oPath;
+  std::string strRelative;
+  std::string strCode;
+  std::vector<Call> vCalls;  // every name followed by a bracket, and every lambda's bracket as its name's
+};
+
+inline bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+inline bool IsIdentifier(const std::string& krstr) {
+  if (krstr.empty() || std::isdigit(static_cast<unsigned char>(krstr[0])) != 0) return false;
+  for (char c : krstr)
+    if (!IsWordCharacter(c)) return false;
+  return true;
+}
+
+inline std::vector<Call> CallsOf(const std::string& krs) {
+  std::vector<Call> v;
+  for (size_t i = 0; i < krs.size(); ++i) {
+    if (krs[i] != '(') continue;
+    size_t j = i;
+    while (j > 0 && std::isspace(static_cast<unsigned char>(krs[j - 1])) != 0) --j;
+    const bool kfLambda = j > 0 && krs[j - 1] == ']';
+    if (kfLambda) {  // a lambda: name = [captures](
+      int iDepth = 0;
+      for (--j; j > 0; --j) {
+        if (krs[j] == ']') ++iDepth;
+        if (krs[j] == '[' && --iDepth == 0) break;
+      }
+      while (j > 0 && std::isspace(static_cast<unsigned char>(krs[j - 1])) != 0) --j;
+      if (j == 0 || krs[j - 1] != '=') continue;
+      for (--j; j > 0 && std::isspace(static_cast<unsigned char>(krs[j - 1])) != 0;) --j;
+    }
+    const size_t kiEnd = j;
+    while (j > 0 && IsWordCharacter(krs[j - 1])) --j;
+    if (j == kiEnd || std::isdigit(static_cast<unsigned char>(krs[j])) != 0) continue;
+    v.push_back({krs.substr(j, kiEnd - j), j, i, kfLambda});
   }
   return v;
 }
 
-inline void AddNumbers(const std::string& krstrList, std::set<unsigned>& ro) {
-  const std::regex kNumber(R"((\d+)u?)");
-  for (std::sregex_iterator it(krstrList.begin(), krstrList.end(), kNumber), end; it != end; ++it)
-    ro.insert(static_cast<unsigned>(std::stoul((*it)[1].str())));
+// Each line of the text that holds the word, for the regular expressions
+// that read one line at a time.
+template <typename F>
+void EachLineWith(const std::string& krs, const char* pszWord, F&& fnEach) {
+  for (size_t i = krs.find(pszWord); i != std::string::npos; i = krs.find(pszWord, i + 1)) {
+    const size_t kiStart = krs.rfind('\n', i) == std::string::npos ? 0 : krs.rfind('\n', i) + 1;
+    size_t iEnd = krs.find('\n', i);
+    if (iEnd == std::string::npos) iEnd = krs.size();
+    fnEach(krs.substr(kiStart, iEnd - kiStart), kiStart);
+    i = iEnd;
+  }
 }
 
 }  // namespace askedtexts
 
-inline std::set<unsigned> TextsAskedForBySources(const std::string& krstrFolder) {
+// Each text number the sources ask for, with where it was first found, and
+// the number of values the code formats a text with where it formats one.
+struct AskedTexts {
+  std::map<unsigned, std::string> mapWhere;
+  std::map<unsigned, size_t> mapFormatArguments;
+  std::map<unsigned, std::string> mapFormatWhere;
+  std::set<std::pair<std::string, unsigned>> oPlaces;  // every place of each
+  void Add(unsigned u, const std::string& krstrWhere) {
+    if (u == 0) return;
+    mapWhere.emplace(u, krstrWhere);
+    oPlaces.emplace(krstrWhere, u);
+  }
+  std::set<unsigned> Ids(const std::string& krstrUnder = {}) const {
+    std::set<unsigned> o;
+    for (auto it = oPlaces.lower_bound({krstrUnder, 0u}); it != oPlaces.end() && it->first.compare(0, krstrUnder.size(), krstrUnder) == 0; ++it)
+      o.insert(it->second);
+    return o;
+  }
+};
+
+// The text numbers asked for by the sources under the root (a folder of the
+// tree): files in folders named tests, fuzz, bench, platform or build* are
+// not read.
+inline AskedTexts ScanSourcesForAskedTexts(const std::string& krstrRoot) {
   using namespace askedtexts;
-  std::set<unsigned> o;
-  const std::regex kCall(R"(\b(?:LoadStringW|SdText)\()");
-  const std::regex kConstant(R"(constexpr\s+(?:UINT|unsigned)\s+(k\w+)\s*=\s*(\d+)\s*;)");
+  std::vector<SourceFile> vFiles;
+  const std::filesystem::path kRoot(krstrRoot);
+  for (auto it = std::filesystem::recursive_directory_iterator(kRoot); it != std::filesystem::recursive_directory_iterator();
+       ++it) {
+    const std::string kstrName = it->path().filename().string();
+    if (it->is_directory()) {
+      if (kstrName == "tests" || kstrName == "fuzz" || kstrName == "bench" || kstrName == "platform" ||
+          kstrName == "testsupport" || kstrName.rfind("build", 0) == 0 || kstrName[0] == '.')
+        it.disable_recursion_pending();
+      continue;
+    }
+    const std::string kstrExtension = it->path().extension().string();
+    if (kstrExtension != ".cpp" && kstrExtension != ".h") continue;
+    std::string strCode = CodeOnly(Read(it->path()));
+    std::vector<Call> vCalls = CallsOf(strCode);
+    vFiles.push_back({it->path(), std::filesystem::relative(it->path(), kRoot).generic_string(), std::move(strCode), std::move(vCalls)});
+  }
+
+  // Named numbers: a header's for every file, a source file's for itself.
+  const std::regex kConstant(
+      R"((?:constexpr|const)\s+(?:static\s+)?(?:UINT|unsigned(?:\s+int)?|ULONGLONG|ULONG|DWORD|int|int32_t|uint32_t|INT_PTR|long)\s+(\w+)\s*=\s*(\d+)\w*\s*;)");
+  const std::regex kDefine(R"(#define\s+(\w+)\s+\(?(\d+)\w*\)?\s*\n)");
+  std::map<std::string, unsigned> mapShared;
+  std::vector<std::map<std::string, unsigned>> vLocal(vFiles.size());
+  for (size_t f = 0; f < vFiles.size(); ++f) {
+    const std::string& krs = vFiles[f].strCode;
+    for (const auto& krRule : {std::pair{&kConstant, "const"}, std::pair{&kDefine, "#define"}})
+      EachLineWith(krs, krRule.second, [&](const std::string& krstrLine, size_t) {
+        const std::string kstrLine = krstrLine + "\n";
+        for (std::sregex_iterator it(kstrLine.begin(), kstrLine.end(), *krRule.first), end; it != end; ++it)
+          (vFiles[f].oPath.extension() == ".h" ? mapShared : vLocal[f])[(*it)[1].str()] = NumberOf((*it)[2].str());
+      });
+  }
+  auto fnValue = [&](size_t f, const std::string& krstr, unsigned& ru) {
+    if (IsNumber(krstr)) return ru = NumberOf(krstr), true;
+    std::string strName = krstr.substr(krstr.rfind("__") == std::string::npos ? 0 : krstr.rfind("__") + 2);
+    if (auto it = vLocal[f].find(strName); it != vLocal[f].end()) return ru = it->second, true;
+    if (auto it = mapShared.find(strName); it != mapShared.end()) return ru = it->second, true;
+    return false;
+  };
+
+  // The helpers: the loader's calls, the tool tips' and those found below.
+  std::map<std::string, std::vector<Helper>> mapHelpers = {
+      // The platform's form reads the text library only when given it.
+      {"LoadStringW", {{1, 0}, {3, 0}, {4, 1, -1, "GetInstance"}, {4, 1, -1, "TextLibrary"}}},
+      {"LoadStringFromResourceIdString", {{1, 0}}},
+      {"AddToolAndTipMessage", {{3, 2}}},
+      {"AddToolAndTrackingTipMessage", {{3, 2}}},
+  };
+  struct Function {
+    std::string strName;
+    std::vector<std::string> vParameters;
+    size_t iBegin, iEnd;
+    bool fShared;  // a member defined outside its class, or a header's function: every file calls it
+  };
+  std::vector<std::vector<Function>> vFunctions(vFiles.size());
+  std::set<std::string> oDeclared;  // the names headers declare or call
+  for (const SourceFile& kr : vFiles)
+    if (kr.oPath.extension() == ".h")
+      for (const Call& krCall : kr.vCalls) oDeclared.insert(krCall.strName);
+  for (size_t f = 0; f < vFiles.size(); ++f) {
+    const std::string& krs = vFiles[f].strCode;
+    for (const Call& krCall : vFiles[f].vCalls) {
+      const std::string& kstrName = krCall.strName;
+      if (kstrName == "if" || kstrName == "for" || kstrName == "while" || kstrName == "switch" || kstrName == "catch") continue;
+      size_t iClose = 0;
+      const std::string kstrParameters = Bracketed(krs, krCall.iOpen, &iClose);
+      if (iClose == 0 || kstrParameters.find_first_of("(){};") != std::string::npos) continue;
+      size_t j = iClose + 1;
+      for (bool fMore = true; fMore;) {  // qualifiers between the parameters and the body
+        while (j < krs.size() && std::isspace(static_cast<unsigned char>(krs[j])) != 0) ++j;
+        fMore = false;
+        for (const char* psz : {"const", "override", "noexcept", "mutable"})
+          if (krs.compare(j, std::strlen(psz), psz) == 0 && !IsWordCharacter(krs[j + std::strlen(psz)]))
+            j += std::strlen(psz), fMore = true;
+        if (krs.compare(j, 2, "->") == 0) {
+          for (j += 2; j < krs.size() && (IsWordCharacter(krs[j]) || std::strchr(" :<>*&", krs[j]) != nullptr);) ++j;
+          fMore = true;
+        }
+      }
+      if (j >= krs.size() || krs[j] != '{') continue;
+      Function o{kstrName, {}, krCall.iAt, 0,
+                 !krCall.fLambda && (vFiles[f].oPath.extension() == ".h" || oDeclared.count(kstrName) != 0 ||
+                                     (krCall.iAt >= 2 && krs.compare(krCall.iAt - 2, 2, "::") == 0))};
+      for (const std::string& krstrParameter : Split(kstrParameters)) {
+        const std::string kstr = Trim(krstrParameter.substr(0, krstrParameter.find('=')));
+        size_t k = kstr.size();
+        while (k > 0 && IsWordCharacter(kstr[k - 1])) --k;
+        o.vParameters.push_back(kstr.substr(k));
+      }
+      Bracketed(krs, j, &o.iEnd);
+      vFunctions[f].push_back(std::move(o));
+    }
+  }
+  // Each call of a helper in a file: the arguments that are text numbers.
+  auto fnCalls = [&](size_t f, auto&& fnEach) {
+    const std::string& krs = vFiles[f].strCode;
+    for (const Call& krCall : vFiles[f].vCalls) {
+      const auto kit = mapHelpers.find(krCall.strName);
+      if (kit == mapHelpers.end()) continue;
+      const std::vector<std::string> kvArguments = Split(Bracketed(krs, krCall.iOpen));
+      for (const Helper& krHelper : kit->second)
+        if ((krHelper.nArguments == 0 || krHelper.nArguments == kvArguments.size()) && krHelper.nIndex < kvArguments.size() &&
+            (krHelper.lFile < 0 || krHelper.lFile == static_cast<long>(f)) &&
+            (krHelper.pszFirst == nullptr || kvArguments[0].find(krHelper.pszFirst) != std::string::npos))
+          fnEach(krCall.iAt, kvArguments[krHelper.nIndex]);
+    }
+  };
+  for (bool fFound = true; fFound;) {
+    fFound = false;
+    for (size_t f = 0; f < vFiles.size(); ++f)
+      fnCalls(f, [&](size_t iAt, const std::string& krstrArgument) {
+        for (const std::string& krstrResult : Results(krstrArgument)) {
+          if (!IsIdentifier(krstrResult)) continue;
+          const Function* pInner = nullptr;
+          for (const Function& kr : vFunctions[f])
+            if (kr.iBegin < iAt && iAt < kr.iEnd) pInner = &kr;  // the last one holding the call is the innermost
+          if (pInner == nullptr) continue;
+          for (size_t i = 0; i < pInner->vParameters.size(); ++i) {
+            if (pInner->vParameters[i] != krstrResult) continue;
+            std::vector<Helper>& rv = mapHelpers[pInner->strName];
+            const Helper kNew{pInner->vParameters.size(), i, pInner->fShared ? -1 : static_cast<long>(f)};
+            bool fKnown = false;
+            for (const Helper& kr : rv)
+              fKnown = fKnown || (kr.nArguments == kNew.nArguments && kr.nIndex == kNew.nIndex && kr.lFile == kNew.lFile);
+            if (!fKnown) rv.push_back(kNew), fFound = true;
+          }
+        }
+      });
+  }
+
+  AskedTexts o;
   const std::regex kPairs(R"(std::pair<int,\s*UINT>\s+k\w*\[\]\s*=\s*\{([^;]*)\};)");
   const std::regex kPair(R"(\{\s*\d+\s*,\s*(\d+)\s*\})");
-  const std::regex kArray(R"(const\s+UINT\s+kau\w*\[\w*\]\s*=\s*\{([^}]*)\};)");
-  const std::regex kLoop(R"(for\s*\(\s*UINT\s+\w+\s*:\s*\{([^}]*)\}\))");
-  for (const auto& kro : std::filesystem::directory_iterator(krstrFolder)) {
-    if (kro.path().extension() != ".cpp") continue;
-    const std::string kstr = Read(kro.path());
-    std::vector<std::pair<std::string, unsigned>> vConstants;
-    for (std::sregex_iterator it(kstr.begin(), kstr.end(), kConstant), end; it != end; ++it)
-      vConstants.emplace_back((*it)[1].str(), static_cast<unsigned>(std::stoul((*it)[2].str())));
-    for (std::sregex_iterator it(kstr.begin(), kstr.end(), kCall), end; it != end; ++it) {
-      const std::string kstrArgument = Argument(kstr, static_cast<size_t>(it->position() + it->length() - 1));
-      if (kstrArgument.find(',') != std::string::npos) continue;  // another module's table
-      for (const std::string& krstrResult : Results(kstrArgument)) {
-        if (std::regex_match(krstrResult, std::regex(R"(\d+)"))) o.insert(static_cast<unsigned>(std::stoul(krstrResult)));
-        for (const auto& krConstant : vConstants)
-          if (krConstant.first == krstrResult) o.insert(krConstant.second);
+  const std::regex kArray(
+      R"((?:const|constexpr)\s+(?:UINT|ULONGLONG|unsigned)\s+(?:kau\w*|kaull\w*(?:Text|Name|Message|Caption|Title)\w*)\[\w*\]\s*=\s*\{([^}]*)\};)");
+  const std::regex kLoop(R"(for\s*\(\s*(?:const\s+)?UINT\s+\w+\s*:\s*\{([^}]*)\}\))");
+  const std::regex kNumbers(R"(\b(\d+)\w*\b)");
+  const std::regex kStruct(R"(struct\s+(\w+)\s*\{([^{}]*)\};)");
+  const std::regex kTextMember(
+      R"(^(?:UINT|unsigned(?:\s+int)?|ULONGLONG|DWORD|int)\s+\w*(?:Text|Message|Caption|Title)\w*$)");
+  std::map<std::string, size_t> mapStructs;  // struct, the index of its text member
+  for (const SourceFile& kr : vFiles)
+    EachLineWith(kr.strCode, "struct", [&](const std::string&, size_t iStart) {
+      const size_t kiEnd = kr.strCode.find("};", iStart);
+      const std::string kstr = kr.strCode.substr(iStart, (kiEnd == std::string::npos ? kr.strCode.size() : kiEnd + 2) - iStart);
+      std::smatch m;
+      if (!std::regex_search(kstr, m, kStruct)) return;
+      const std::smatch* it = &m;
+      std::vector<std::string> vMembers;
+      std::stringstream ss((*it)[2].str());
+      for (std::string str; std::getline(ss, str, ';');)
+        if (!Trim(str).empty() && Trim(str).find('(') == std::string::npos) vMembers.push_back(Trim(str));
+      for (size_t i = 0; i < vMembers.size(); ++i)
+        if (std::regex_match(vMembers[i], kTextMember)) mapStructs[(*it)[1].str()] = i;
+    });
+  // The formatting calls whose first argument is an asked text.
+  for (size_t f = 0; f < vFiles.size(); ++f) {
+    const std::string& krs = vFiles[f].strCode;
+    auto fnWhere = [&](size_t iAt) {
+      return vFiles[f].strRelative + ":" + std::to_string(std::count(krs.begin(), krs.begin() + static_cast<long>(iAt), '\n') + 1);
+    };
+    fnCalls(f, [&](size_t iAt, const std::string& krstrArgument) {
+      for (const std::string& krstrResult : Results(krstrArgument))
+        if (unsigned u = 0; fnValue(f, krstrResult, u)) o.Add(u, fnWhere(iAt));
+    });
+    // A table's text starts on the line of its name: the statement from there.
+    auto fnStatements = [&](const char* pszWord, const std::regex& krRule, auto&& fnEach) {
+      EachLineWith(krs, pszWord, [&](const std::string&, size_t iStart) {
+        const size_t kiEnd = krs.find(';', iStart);
+        const std::string kstr = krs.substr(iStart, (kiEnd == std::string::npos ? krs.size() : kiEnd + 1) - iStart);
+        std::smatch m;
+        if (std::regex_search(kstr, m, krRule)) fnEach(m[1].str(), iStart);
+      });
+    };
+    fnStatements("std::pair<int", kPairs, [&](const std::string& krstrTable, size_t iAt) {
+      for (std::sregex_iterator jt(krstrTable.begin(), krstrTable.end(), kPair), end; jt != end; ++jt)
+        o.Add(NumberOf((*jt)[1].str()), fnWhere(iAt));
+    });
+    for (const auto& krRule : {std::pair{&kArray, "ka"}, std::pair{&kLoop, "for"}})
+      fnStatements(krRule.second, *krRule.first, [&](const std::string& krstrList, size_t iAt) {
+        for (std::sregex_iterator jt(krstrList.begin(), krstrList.end(), kNumbers), end; jt != end; ++jt)
+          o.Add(NumberOf((*jt)[1].str()), fnWhere(iAt));
+      });
+    for (size_t iWord = 0; iWord < krs.size();) {
+      while (iWord < krs.size() && !IsWordCharacter(krs[iWord])) ++iWord;
+      size_t iEnd = iWord;
+      while (iEnd < krs.size() && IsWordCharacter(krs[iEnd])) ++iEnd;
+      const auto kitStruct = mapStructs.find(krs.substr(iWord, iEnd - iWord));
+      iWord = iEnd;
+      if (kitStruct == mapStructs.end()) continue;
+      const std::pair<const std::string, size_t>& krStruct = *kitStruct;
+      // The struct's braced value, or an array of them: Name {...} or Name kaX[] = {...}.
+      size_t j = iEnd;
+      while (j < krs.size() && std::isspace(static_cast<unsigned char>(krs[j])) != 0) ++j;
+      bool fArray = false;
+      if (j < krs.size() && IsWordCharacter(krs[j])) {
+        while (j < krs.size() && IsWordCharacter(krs[j])) ++j;
+        while (j < krs.size() && std::isspace(static_cast<unsigned char>(krs[j])) != 0) ++j;
+        if (j >= krs.size() || krs[j] != '[') continue;
+        while (j < krs.size() && krs[j] != ']') ++j;
+        for (++j; j < krs.size() && (std::isspace(static_cast<unsigned char>(krs[j])) != 0 || krs[j] == '=');) ++j;
+        fArray = true;
+      }
+      if (j >= krs.size() || krs[j] != '{') continue;
+      {
+        const size_t kiOpen = j;
+        const std::string kstrInside = Bracketed(krs, kiOpen);
+        std::vector<std::string> vRows = {kstrInside};
+        if (fArray) vRows = Split(kstrInside);  // an array: a row each
+        for (std::string strRow : vRows) {
+          if (!strRow.empty() && strRow.front() == '{') strRow = Bracketed(strRow, 0);
+          const std::vector<std::string> kvFields = Split(strRow);
+          if (krStruct.second < kvFields.size())
+            for (const std::string& krstrResult : Results(kvFields[krStruct.second]))
+              if (unsigned u = 0; fnValue(f, krstrResult, u)) o.Add(u, fnWhere(kiOpen));
+        }
       }
     }
-    for (std::sregex_iterator it(kstr.begin(), kstr.end(), kPairs), end; it != end; ++it) {
-      const std::string kstrTable = (*it)[1].str();
-      for (std::sregex_iterator jt(kstrTable.begin(), kstrTable.end(), kPair); jt != end; ++jt)
-        o.insert(static_cast<unsigned>(std::stoul((*jt)[1].str())));
+    for (const Call& krCall : vFiles[f].vCalls) {
+      if (krCall.strName != "Format" && krCall.strName != "FormatString" && krCall.strName != "formatString" &&
+          krCall.strName != "DsgFormat")
+        continue;
+      const std::vector<std::string> kvArguments = Split(Bracketed(krs, krCall.iOpen));
+      if (kvArguments.empty()) continue;
+      std::set<unsigned> oInFirst;
+      const size_t kiFirst = krs.find(kvArguments[0], krCall.iOpen);
+      fnCalls(f, [&](size_t iAt, const std::string& krstrArgument) {
+        if (iAt < kiFirst || iAt >= kiFirst + kvArguments[0].size()) return;
+        for (const std::string& krstrResult : Results(krstrArgument))
+          if (unsigned u = 0; fnValue(f, krstrResult, u)) oInFirst.insert(u);
+      });
+      for (unsigned u : oInFirst) {
+        o.mapFormatArguments[u] = kvArguments.size() - 1;
+        o.mapFormatWhere[u] = fnWhere(krCall.iAt);
+      }
     }
-    for (const std::regex* kp : {&kArray, &kLoop})
-      for (std::sregex_iterator it(kstr.begin(), kstr.end(), *kp), end; it != end; ++it) AddNumbers((*it)[1].str(), o);
   }
   return o;
+}
+
+// The text numbers under the folder of the source tree (the whole tree's
+// helpers are known to it).
+inline std::set<unsigned> TextsAskedForBySources(const std::string& krstrFolder) {
+  const std::filesystem::path kFolder = std::filesystem::weakly_canonical(krstrFolder);
+  const std::filesystem::path kRoot = kFolder.parent_path();
+  return ScanSourcesForAskedTexts(kRoot.string()).Ids(kFolder.filename().string() + "/");
+}
+
+// The text numbers of the UI definition, from the records its generator
+// wrote (a text field of 0 is none).
+inline std::set<unsigned> TextsOfTheUIDefinition(const std::string& krstrRecords) {
+  std::set<unsigned> o;
+  const std::string kstr = askedtexts::Read(krstrRecords);
+  const std::regex kField(R"(UITextField\{(\d+)\})");
+  for (std::sregex_iterator it(kstr.begin(), kstr.end(), kField), end; it != end; ++it)
+    if (const unsigned ku = askedtexts::NumberOf((*it)[1].str()); ku != 0) o.insert(ku);
+  return o;
+}
+
+// The placeholders of a text the way the formatting functions read them
+// ("%%" is none), each as its letters without flags and widths.
+inline std::vector<std::string> Placeholders(const std::u16string& krstr) {
+  std::vector<std::string> v;
+  for (size_t i = 0; i < krstr.size(); ++i) {
+    if (krstr[i] != u'%') continue;
+    if (i + 1 < krstr.size() && krstr[i + 1] == u'%') {
+      ++i;
+      continue;
+    }
+    size_t j = i + 1;
+    while (j < krstr.size() && std::u16string_view(u"-+#0123456789.*").find(krstr[j]) != std::u16string_view::npos) ++j;
+    std::string str;
+    while (j < krstr.size() && std::u16string_view(u"hlLIwz").find(krstr[j]) != std::u16string_view::npos) {
+      str += static_cast<char>(krstr[j++]);
+      if (str.back() == 'I')  // I64, I32
+        while (j < krstr.size() && krstr[j] >= u'0' && krstr[j] <= u'9') str += static_cast<char>(krstr[j++]);
+    }
+    if (j < krstr.size() && std::u16string_view(u"sSdiuxXcfgeE").find(krstr[j]) != std::u16string_view::npos) {
+      v.push_back(str + static_cast<char>(krstr[j]));
+      i = j;
+    }
+  }
+  return v;
 }
 
 // The folders of the languages the build ships (each holds the main text

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "ByteBuffer.h"
+#include "CIPAddress.h"
 #include "CodePages.h"
 #include "ConfiguredProductCodes.h"
 #include "DataModelFeatureServices.h"
@@ -273,9 +274,15 @@ void StatusDlg::CreateTabWindows() {
 }
 
 void StatusDlg::InitializeJSVariables() {
-  for (const char16_t* psz : {u"<<ODQ_HEADERDEVICENAME>>", u"<<ODQ_HEADERDEVICEIPORDNS>>", u"<<ODQ_HEADERDEVICELOCATION>>",
-                              u"<<ODQ_HEADERTONERINK>>", u"<<ODQ_HEADERPAPERSUPPLY>>"})
-    SetJSVariable(CXString(psz), CXString());
+  // The header's labels and the supplies' headings: a page with them empty
+  // leaves a user guessing what its lines and pictures are. The address is
+  // named for what it is, a number or a host's name.
+  const bool kfNumericAddress = CIPAddress(m_strDeviceAddress.GetLpcwstr()).GetIPVer() != CIPAddress::IPV_HARDWARE;
+  SetJSVariable(CXString(u"<<ODQ_HEADERDEVICENAME>>"), SdText(166));
+  SetJSVariable(CXString(u"<<ODQ_HEADERDEVICEIPORDNS>>"), SdText(kfNumericAddress ? 4278 : 1101));
+  SetJSVariable(CXString(u"<<ODQ_HEADERDEVICELOCATION>>"), SdText(1079));
+  SetJSVariable(CXString(u"<<ODQ_HEADERTONERINK>>"), SdText(4952));
+  SetJSVariable(CXString(u"<<ODQ_HEADERPAPERSUPPLY>>"), SdText(3633));
   SetJSVariable(CXString(u"<<ODQ_HEADERTONERPOPUPTONERLEVEL>>"), SdText(2868));
   SetJSVariable(CXString(u"<<ODQ_HEADERPAPERTRAYPOPUPTRAYSTATUS>>"), SdText(3633));
   SetJSVariable(CXString(u"<<ODQ_HEADERMACHINESTATUS>>"), SdText(2054));

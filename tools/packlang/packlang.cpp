@@ -9,7 +9,9 @@
 // name, and packed into "<packages>/<name>.cab" under "V5.0\<code>\<name>.dll"
 // with the platform's cabinet writer. Each library gets a version block
 // whose translation is its language (the driver reports its language from
-// it), packed beside it.
+// it), packed beside it. A language's library is whole: a text its table
+// does not yet translate is the English table's ("en-us"), appended to it,
+// since the loader gives a text missing from a library as empty.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -163,6 +165,44 @@ const progargs::ProgramUsage kUsage{"packlang", "turns the per-language string t
                                        "TABLES LANGUAGE-DATA PACKAGES [MAJOR.MINOR.BUILD.REVISION]", nullptr,
                                        "build/bin/packlang utilities/textresources/data build/lang build/packages"};
 
+// The string id of a table's text row ("S<TAB>id<TAB>text"), or empty.
+std::string RowId(const std::string& krstrLine) {
+  if (krstrLine.size() < 3 || krstrLine[0] != 'S' || krstrLine[1] != '\t') return {};
+  const size_t kiTab = krstrLine.find('\t', 2);
+  return kiTab == std::string::npos ? std::string() : krstrLine.substr(2, kiTab - 2);
+}
+
+// The table's bytes with the English rows of the ids it lacks appended.
+std::vector<uint8_t> WithEnglishFor(const std::vector<uint8_t>& krvTable, const std::vector<uint8_t>& krvEnglish) {
+  std::vector<std::string> vIds;
+  const std::string kstrTable(krvTable.begin(), krvTable.end());
+  for (size_t i = 0; i < kstrTable.size();) {
+    const size_t kiEnd = std::min(kstrTable.find('\n', i), kstrTable.size());
+    if (std::string strId = RowId(kstrTable.substr(i, kiEnd - i)); !strId.empty()) vIds.push_back(std::move(strId));
+    i = kiEnd + 1;
+  }
+  std::sort(vIds.begin(), vIds.end());
+  std::vector<uint8_t> v = krvTable;
+  if (!v.empty() && v.back() != '\n') v.push_back('\n');
+  const std::string kstrEnglish(krvEnglish.begin(), krvEnglish.end());
+  bool fNoted = false;
+  for (size_t i = 0; i < kstrEnglish.size();) {
+    const size_t kiEnd = std::min(kstrEnglish.find('\n', i), kstrEnglish.size());
+    const std::string kstrLine = kstrEnglish.substr(i, kiEnd - i);
+    i = kiEnd + 1;
+    const std::string kstrId = RowId(kstrLine);
+    if (kstrId.empty() || std::binary_search(vIds.begin(), vIds.end(), kstrId)) continue;
+    if (!fNoted) {
+      const std::string kstrNote = "# Not yet translated: the English texts.\n";
+      v.insert(v.end(), kstrNote.begin(), kstrNote.end());
+      fNoted = true;
+    }
+    v.insert(v.end(), kstrLine.begin(), kstrLine.end());
+    v.push_back('\n');
+  }
+  return v;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -191,6 +231,11 @@ int main(int argc, char** argv) {
   std::error_code ec;
   fs::create_directories(packages, ec);
   std::vector<std::vector<Entry>> perLibrary(std::size(kLibraryNames));
+  std::vector<uint8_t> english;
+  if (fs::exists(tables / "en-us" / "strings.tsv") && !ReadAll(tables / "en-us" / "strings.tsv", english)) {
+    std::fprintf(stderr, "%s: cannot be read\n", (tables / "en-us" / "strings.tsv").c_str());
+    return 1;
+  }
   for (const std::string& code : codes) {
     std::vector<uint8_t> bytes;
     const fs::path source = tables / code / "strings.tsv";
@@ -199,6 +244,13 @@ int main(int argc, char** argv) {
     if (!ReadAll(source, bytes) || !table.Parse(bytes.data(), bytes.size(), &error)) {
       std::fprintf(stderr, "%s: %s\n", source.c_str(), error.empty() ? "cannot be read" : error.c_str());
       return 1;
+    }
+    if (code != "en-us" && !english.empty()) {
+      bytes = WithEnglishFor(bytes, english);
+      if (plat::ResourceTable whole; !whole.Parse(bytes.data(), bytes.size(), &error)) {
+        std::fprintf(stderr, "%s with the English texts: %s\n", source.c_str(), error.c_str());
+        return 1;
+      }
     }
     const std::u16string name16(code.begin(), code.end());
     const LCID lcid = LocaleNameToLCID(reinterpret_cast<LPCWSTR>(name16.c_str()), 0);

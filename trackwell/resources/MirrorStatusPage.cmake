@@ -21,6 +21,7 @@ mirror(".column { float: left; height: 64px; overflow: hidden; border-right: 1px
        ".column { float: right; height: 64px; overflow: hidden; border-left: 1px solid #b8c4d4; }")
 mirror("#colTrays { border-right: 0; }" "#colTrays { border-left: 0; }")
 mirror(".supply { float: left;" ".supply { float: right;")
+mirror(".levelList { float: left;" ".levelList { float: right;")
 mirror(".alertIcon { float: left; margin-right: 6px; }" ".alertIcon { float: right; margin-left: 6px; }")
 mirror("#troubleshooting { margin: 10px; height: 24px; text-align: left; }"
        "#troubleshooting { margin: 10px; height: 24px; text-align: right; }")

@@ -356,6 +356,27 @@ TEST_F(StatusDlgTest, DeviceTextsReachTheBrowsersDomAsTextAndThePageParses) {
   EXPECT_GT(cBody, 1000);
 }
 
+// The header's labels and the supplies' headings are the library's texts;
+// the address is labelled for its kind.
+TEST_F(StatusDlgTest, TheHeaderLabelsItsLinesAndHeadsTheSupplies) {
+  const struct {
+    const char16_t* pszAddress;
+    UINT uAddressLabel;
+  } kCases[] = {{u"192.0.2.10", 4278}, {u"[fe80::1]", 4278}, {u"printer.example.com", 1101}};
+  for (const auto& k : kCases) {
+    auto apo = Page(k.pszAddress);
+    SCOPED_TRACE(Narrow(CXString(k.pszAddress)));
+    const std::pair<const char16_t*, UINT> kaLabels[] = {
+        {u"<<ODQ_HEADERDEVICENAME>>", 166}, {u"<<ODQ_HEADERDEVICEIPORDNS>>", k.uAddressLabel}, {u"<<ODQ_HEADERDEVICELOCATION>>", 1079},
+        {u"<<ODQ_HEADERTONERINK>>", 4952}, {u"<<ODQ_HEADERPAPERSUPPLY>>", 3633}};
+    for (const auto& kr : kaLabels) {
+      EXPECT_FALSE(SkText(kr.second).IsBlank()) << kr.second;
+      EXPECT_EQ(std::u16string(Value(*apo, kr.first).GetLpcwstr()), std::u16string(SkText(kr.second).GetLpcwstr()))
+          << Narrow(CXString(kr.first));
+    }
+  }
+}
+
 TEST_F(StatusDlgTest, APageWhoseCountsWereNeverReplacedShowsNothingAndRunsItsScript) {
   auto apo = Page();
   SetAlerts({{u"info", u"One", nullptr}, {u"info", u"Two", nullptr}});
@@ -1348,8 +1369,12 @@ TEST_F(StatusDlgTest, TheStatusTabShowsThePageItsScriptBuilds) {
   EXPECT_EQ(rcTab.right, rcTracker.right + 2);
   EXPECT_EQ(rcBrowser.right, rcTab.right);
   const std::u16string kstrShown = plat::webbrowser::ShownPageText(hBrowser);
+  // The header's lines are labelled, the supplies' columns headed, and each
+  // toner's and tray's level is there to read, not only in a pop-up.
   for (const char16_t* psz : {u"Office Printer", u"192.0.2.10", u"Second floor, copy room", u"Device status", u"Toner low",
-                              u"Replace the black cartridge soon."})
+                              u"Replace the black cartridge soon.", u"Device Name: Office Printer", u"IP Address: 192.0.2.10",
+                              u"Location: Second floor, copy room", u"Toner", u"Paper trays", u"Cyan: 60%",
+                              u"Tray 1: 50%", u"Tray 2: Full"})
     EXPECT_NE(kstrShown.find(psz), std::u16string::npos) << Narrow(CXString(psz)) << " in " << Narrow(CXString(kstrShown.c_str()));
   // Drawn by the browser: the toner and tray pictures are coloured, not the white of a text-only page.
   EXPECT_TRUE(plat::SaveWindowTreePng(m_oTracker.m_hWnd, "TrackwellStatusTab.png"));  // kept beside the tests

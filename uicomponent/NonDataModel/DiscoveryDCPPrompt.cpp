@@ -218,7 +218,8 @@ int DeviceDiscoveryUIMolecule::UpdateDCPHandler(HWND hwnd, UINT uMsg, WPARAM wPa
   switch (uMsg) {
     case WM_INITDIALOG:
       SetDlgItemTextW(hwnd, kiPromptText, Formatted(2775, kcsModel).GetLpcwstr());
-      SetDlgItemTextW(hwnd, IDOK, TextResourceLoader::LoadStringW(2519).GetLpcwstr());
+      // An OK: text 2519 is the trays' and toners' "Paper present" level.
+      SetDlgItemTextW(hwnd, IDOK, TextResourceLoader::LoadStringW(3705).GetLpcwstr());
       SetDlgItemTextW(hwnd, kiPromptQuestion, TextResourceLoader::LoadStringW(568).GetLpcwstr());
       SetDlgItemTextW(hwnd, kiCheckNow, TextResourceLoader::LoadStringW(2401).GetLpcwstr());
       SetDlgItemTextW(hwnd, kiRemindLater, TextResourceLoader::LoadStringW(186).GetLpcwstr());

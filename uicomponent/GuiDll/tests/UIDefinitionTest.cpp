@@ -272,6 +272,36 @@ TEST(UIDataSelection, TheNamedPaperAndBookletDialogsTitlesAreTextIds) {
   }
 }
 
+// The paper selection dialogs' tray lists head their columns with the text
+// library's texts, so each language words them.
+TEST(UIDataSelection, TheTrayListsColumnHeadersAreTextIds) {
+  paneltest::UiModelFixture oFixture;
+  UIData oData(UIMODE_DOCUMENT_PROPERTIES, DataModelIds::VAL_KVND_SORVANE, WORKFLOW_DEFAULT, CXString(),
+               Application::APP_DEFAULTS_CONTEXT);
+  const struct {
+    int iDialog;
+    std::vector<UITextField> vTitles;
+    std::vector<const char16_t*> vEnglish;
+  } kCases[] = {{41, {3222, 3484, 1681}, {u"Tray", u"Size", u"Type"}},
+                {43, {3222, 3484, 2969, 1681}, {u"Tray", u"Size", u"Color", u"Type"}}};
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.iDialog);
+    std::unique_ptr<UIContainerData> apo(oData.getDialog(k.iDialog));
+    ASSERT_TRUE(apo);
+    const UIListViewControlData* kpList = nullptr;
+    for (const auto& krapColumn : apo->getColumns())
+      for (const auto& krapMolecule : krapColumn->getMolecules())
+        for (const auto& krapControl : krapMolecule->getControls())
+          if (kpList == nullptr) kpList = dynamic_cast<const UIListViewControlData*>(krapControl.get());
+    ASSERT_NE(kpList, nullptr);
+    ASSERT_EQ(kpList->getColumns().size(), k.vTitles.size());
+    for (size_t i = 0; i < k.vTitles.size(); ++i) {
+      EXPECT_EQ(kpList->getColumns()[i]->record().title, k.vTitles[i]) << i;
+      EXPECT_EQ(kpList->getColumns()[i]->getTitle().Compare(k.vEnglish[i]), 0) << i;
+    }
+  }
+}
+
 // The dialogs shown in a frame of their own (not as a pop-up sheet, whose
 // frame carries OK and Cancel) that a user confirms have an OK button and a
 // Cancel button (push buttons with the OK and Cancel actions); a message

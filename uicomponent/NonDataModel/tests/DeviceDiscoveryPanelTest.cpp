@@ -599,6 +599,8 @@ TEST_F(DeviceDiscoveryPanelTest, TheNameDialogStoresThirtyCharactersAndCancelKee
 }
 
 // "Never Check This Model" stores its two answers; "Remind Me Later" none.
+// Its only button is an OK (the text of a tray's "Paper present" level was
+// given to it).
 TEST_F(DeviceDiscoveryPanelTest, ThePromptStoresNeverCheckAndRemindLaterNothing) {
   std::vector<PrintingDevice> v = MyPrinters({u"192.0.2.80"});
   v[0].m_strModelName = u"Ordan Prompt 9";
@@ -613,10 +615,11 @@ TEST_F(DeviceDiscoveryPanelTest, ThePromptStoresNeverCheckAndRemindLaterNothing)
   } kaCases[] = {{12019, true, false}, {12018, false, true}};
   for (const auto& c : kaCases) {
     plat::DialogRobot oRobot;
-    std::u16string strText;
+    std::u16string strText, strButton;
     bool fCheckNowFirst = false;
     oRobot.OnDialogShown([&](HWND hDlg, UINT) {
       strText = oRobot.Text(hDlg, 12018);
+      strButton = oRobot.Text(hDlg, IDOK);
       fCheckNowFirst = oRobot.IsChecked(hDlg, 12015);
       oRobot.Click(hDlg, c.iRadio);
       oRobot.Click(hDlg, IDOK);
@@ -626,6 +629,7 @@ TEST_F(DeviceDiscoveryPanelTest, ThePromptStoresNeverCheckAndRemindLaterNothing)
                                  MAKEINTRESOURCEW(12005), m_hwndHost, &DeviceDiscoveryUIMolecule::UpdateDCPProcedure,
                                  reinterpret_cast<LPARAM>(&ro)));
     EXPECT_TRUE(fCheckNowFirst);
+    EXPECT_EQ(u"OK", strButton);
     EXPECT_EQ(u"Never check for an update for \"Ordan Prompt 9\"", strText);
     EXPECT_EQ(c.fShow, ro.ShowDCPPromptDialog(kcsModel));
     EXPECT_EQ(c.fNever, ro.NeverCheckForDCPUpdate(kcsModel));

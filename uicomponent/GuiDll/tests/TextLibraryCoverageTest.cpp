@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "AskedTexts.h"
+#include "PlatformPath.h"
+#include "SourceTree.h"
+#include "TestProcess.h"
+#include "TextResourceLoader.h"
+
+namespace {
+
+// Texts asked for by number that are meant to be empty, each with why.
+const std::map<unsigned, const char*> kmapMeantEmpty = {};
+
+struct Library {
+  std::string strLanguage;
+  std::map<unsigned, std::u16string> mapTexts;
+};
+
+// Each shipped language's texts of the numbers, read through the loader.
+std::vector<Library> ReadLibraries(const std::set<unsigned>& krIds) {
+  std::vector<Library> v;
+  for (const std::filesystem::path& kroLanguage : ordantest::ShippedLanguageFolders()) {
+    const std::string kstrLibrary = (kroLanguage / "textpack.dll").string();
+    EXPECT_TRUE(TextResourceLoader::Initialize(CXString(plat::ToWindowsPath(kstrLibrary).c_str()), true)) << kstrLibrary;
+    Library o{kroLanguage.filename().string(), {}};
+    for (unsigned u : krIds) o.mapTexts[u] = TextResourceLoader::LoadStringW(u).GetLpcwstr();
+    v.push_back(std::move(o));
+  }
+  EXPECT_TRUE(TextResourceLoader::InitializeEnglishFromCurrentModulePath());  // the thread's other tests read English
+  return v;
+}
+
+std::string Joined(const std::vector<std::string>& krv) {
+  std::string str;
+  for (const std::string& krs : krv) str += (str.empty() ? "" : " ") + krs;
+  return "[" + str + "]";
+}
+
+// What is wrong with the libraries for the texts asked for, a line each:
+// a text a language lacks, a text formatted with more or fewer values than
+// it has placeholders, a language whose placeholders differ from English.
+std::vector<std::string> Faults(const ordantest::AskedTexts& krAsked, const std::set<unsigned>& krDefinition) {
+  std::map<unsigned, std::string> mapWhere = krAsked.mapWhere;
+  for (unsigned u : krDefinition) mapWhere.emplace(u, "the UI definition");
+  std::set<unsigned> oIds;
+  for (const auto& kr : mapWhere) oIds.insert(kr.first);
+  const std::vector<Library> kvLibraries = ReadLibraries(oIds);
+  std::vector<std::string> v;
+  const Library* pEnglish = nullptr;
+  for (const Library& kr : kvLibraries)
+    if (kr.strLanguage == "en-us") pEnglish = &kr;
+  if (pEnglish == nullptr) return {"no English library"};
+  for (const Library& krLibrary : kvLibraries)
+    for (const auto& kr : mapWhere) {
+      if (kmapMeantEmpty.count(kr.first) != 0) continue;
+      const std::u16string& krstr = krLibrary.mapTexts.at(kr.first);
+      if (krstr.empty()) {
+        v.push_back(krLibrary.strLanguage + " lacks text " + std::to_string(kr.first) + " (" + kr.second + ")");
+      } else if (&krLibrary != pEnglish && !pEnglish->mapTexts.at(kr.first).empty() &&
+                 ordantest::Placeholders(krstr) != ordantest::Placeholders(pEnglish->mapTexts.at(kr.first))) {
+        v.push_back(krLibrary.strLanguage + " text " + std::to_string(kr.first) + " has the placeholders " +
+                    Joined(ordantest::Placeholders(krstr)) + ", English " +
+                    Joined(ordantest::Placeholders(pEnglish->mapTexts.at(kr.first))));
+      }
+    }
+  for (const auto& kr : krAsked.mapFormatArguments) {
+    const auto kvPlaceholders = ordantest::Placeholders(pEnglish->mapTexts.at(kr.first));
+    if (!pEnglish->mapTexts.at(kr.first).empty() && kvPlaceholders.size() != kr.second)
+      v.push_back("text " + std::to_string(kr.first) + " has " + std::to_string(kvPlaceholders.size()) +
+                  " placeholders, formatted with " + std::to_string(kr.second) + " values (" +
+                  krAsked.mapFormatWhere.at(kr.first) + ")");
+  }
+  return v;
+}
+
+std::string UIDefinitionRecords() { return ORDAN_UI_DEFINITION_RECORDS; }
+
+}  // namespace
+
+TEST(TextLibraryCoverageTest, EveryTextTheSuiteAsksForIsWordedInEveryShippedLanguage) {
+  const ordantest::AskedTexts koAsked = ordantest::ScanSourcesForAskedTexts(ordantest::SourceDir());
+  const std::set<unsigned> koDefinition = ordantest::TextsOfTheUIDefinition(UIDefinitionRecords());
+  ASSERT_GT(koAsked.mapWhere.size(), 500u);  // the scan found the calls, helpers and tables
+  ASSERT_GT(koDefinition.size(), 100u);      // and the definition's texts
+  ASSERT_GE(ordantest::ShippedLanguageFolders().size(), 2u);
+  const std::vector<std::string> kv = Faults(koAsked, koDefinition);
+  std::string str;
+  for (const std::string& krs : kv) str += krs + "\n";
+  EXPECT_TRUE(kv.empty()) << kv.size() << " faults:\n" << str;
+}
+
+// The scan finds a text asked for through a helper and a table of a tree of
+// its own, and the check names it and a text formatted with too few values.
+TEST(TextLibraryCoverageTest, APlantedTextNoLibraryHoldsIsNamed) {
+  const std::filesystem::path kRoot = std::filesystem::path(testing::TempDir()) / "planted-texts";
+  std::filesystem::remove_all(kRoot);
+  std::filesystem::create_directories(kRoot / "module" / "tests");
+  std::ofstream(kRoot / "module" / "Planted.cpp")
+      << "namespace {\n"
+         "constexpr UINT kuPlantedCaption = 65003;\n"
+         "struct PlantedRow {\n  int iControl;\n  UINT uTextId;\n};\n"
+         "const PlantedRow kaRows[] = {{1, 65004}, {2, 0}};\n"
+         "CXString PlText(UINT u) { return TextResourceLoader::LoadStringW(u); }\n"
+         "void Ask(HWND h, UINT uMessage, UINT uCaption) {\n"
+         "  MessageBoxW(h, PlText(uMessage), PlText(uCaption), MB_OK);\n}\n"
+         "}  // namespace\n"
+         "void Planted(bool f) {\n"
+         "  Ask(nullptr, f ? 65001 : 65002, kuPlantedCaption);  // LoadStringW(65009) in a comment\n"
+         "  CXString::FormatString(TextResourceLoader::LoadStringW(1857).GetLpcwstr(), u\"LoadStringW(65010)\");\n"
+         "}\n";
+  std::ofstream(kRoot / "module" / "tests" / "PlantedTest.cpp") << "auto k = TextResourceLoader::LoadStringW(65011);\n";
+  const ordantest::AskedTexts koAsked = ordantest::ScanSourcesForAskedTexts(kRoot.string());
+  EXPECT_EQ(koAsked.Ids(), (std::set<unsigned>{1857, 65001, 65002, 65003, 65004}));
+  const std::vector<std::string> kv = Faults(koAsked, {65005});
+  std::set<std::string> oFaults(kv.begin(), kv.end());
+  for (unsigned u : {65001, 65002, 65003, 65004})
+    EXPECT_EQ(oFaults.count("en-us lacks text " + std::to_string(u) + " (module/Planted.cpp:" +
+                            std::to_string(u == 65004 ? 7 : 14) + ")"), 1u) << u;
+  EXPECT_EQ(oFaults.count("de lacks text 65005 (the UI definition)"), 1u);
+  EXPECT_EQ(oFaults.count("text 1857 has 2 placeholders, formatted with 1 values (module/Planted.cpp:15)"), 1u);
+  std::filesystem::remove_all(kRoot);
+}
+
+TEST(TextLibraryCoverageTest, PlaceholdersAreReadAsTheFormattingFunctionsReadThem) {
+  const struct {
+    const char16_t* psz;
+    std::vector<std::string> v;
+  } kCases[] = {{u"no values", {}},
+                {u"%s of %d", {"s", "d"}},
+                {u"100%% and %-10ls, %I64d", {"ls", "I64d"}},
+                {u"%5.2f%%", {"f"}},
+                {u"50 % off", {}}};
+  for (const auto& k : kCases) EXPECT_EQ(ordantest::Placeholders(k.psz), k.v) << std::string(k.psz, k.psz + 4);
+}
