@@ -91,6 +91,13 @@ bootstrap() {
   printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
   chmod 755 "$root/usr/sbin/policy-rc.d"
   cp /etc/resolv.conf "$root/etc/resolv.conf"
+  # The hosts file an installed system has (the installer or the image
+  # writes it; debootstrap does not): the loopback address has its name.
+  [ -s "$root/etc/hosts" ] || cat >"$root/etc/hosts" <<EOF
+127.0.0.1 localhost
+127.0.1.1 $(hostname)
+::1 localhost ip6-localhost ip6-loopback
+EOF
   # The security updates, as an installed system has them.
   cat >"$root/etc/apt/sources.list" <<EOF
 deb $mirror bookworm main
