@@ -358,7 +358,10 @@ inline AskedTexts ScanSourcesForAskedTexts(const std::string& krstrRoot) {
       const auto kit = mapHelpers.find(krCall.strName);
       if (kit == mapHelpers.end()) continue;
       const std::vector<std::string> kvArguments = Split(Bracketed(krs, krCall.iOpen));
-      for (const Helper& krHelper : kit->second)
+      // A copy: the callback may learn a helper of this very name, which
+      // grows the list being read.
+      const std::vector<Helper> kvHelpers = kit->second;
+      for (const Helper& krHelper : kvHelpers)
         if ((krHelper.nArguments == 0 || krHelper.nArguments == kvArguments.size()) && krHelper.nIndex < kvArguments.size() &&
             (krHelper.lFile < 0 || krHelper.lFile == static_cast<long>(f)) &&
             (krHelper.pszFirst == nullptr || kvArguments[0].find(krHelper.pszFirst) != std::string::npos))
