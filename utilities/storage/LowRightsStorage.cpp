@@ -377,7 +377,7 @@ bool LowRightsStorage::DoesLowRightsDataExist(LPCWSTR pszKeyName, LPCWSTR pszDat
   std::u16string strWhich(1, char16_t(u'0' + int(m_eHive)));
   strWhich += MakeStoragePathForRegistry(m_csRegistryKeyPath, pszKeyName).GetLpcwstr();
   strWhich += u'\0';
-  strWhich += pszDataName;
+  if (pszDataName != nullptr) strWhich += pszDataName;
   strWhich += u'\0';
   strWhich += plat::Identity::Current().AccessText();
   strWhich += char16_t(u'0' + int(plat::GetProcessKind()));
