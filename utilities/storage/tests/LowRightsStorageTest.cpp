@@ -220,9 +220,11 @@ TEST_F(LowRightsStorageTest, TypedValuesKeepTheirRegistryTypesAndMissingOnesRead
   EXPECT_EQ(oStorage.GetLongValue(u"AccountIDSource", u"Low", 5), 5);
   EXPECT_FALSE(oStorage.DeleteValue(u"AccountIDSource", u"Low"));
   EXPECT_EQ(oStorage.GetLongValue(nullptr, u"Low", 5), static_cast<LONG>(0x89ABCDEF));
-  // Deleting in a section that does not exist creates nothing.
+  // Deleting in a section that does not exist removes nothing and leaves the
+  // section behind, empty, as every change does.
   EXPECT_FALSE(oStorage.DeleteValue(u"Nowhere", u"Low"));
-  EXPECT_FALSE(regkeytest::KeyExists(HKEY_LOCAL_MACHINE, (base + u"\\Nowhere").c_str()));
+  EXPECT_TRUE(regkeytest::KeyExists(HKEY_LOCAL_MACHINE, (base + u"\\Nowhere").c_str()));
+  EXPECT_EQ(oStorage.GetLongValue(u"Nowhere", u"Low", 5), 5);
 }
 
 TEST_F(LowRightsStorageTest, ApplicationBeforePhaseOneWritesBelowItsOwnKey) {
