@@ -437,6 +437,41 @@ TEST(UIEditControlTest, ThePasswordAfterTheFirstChangeComesWithTheUsersChangeOnl
   DestroyWindow(hParent);
 }
 
+// The first change of such an edit is filtered as every later one: a PIN
+// field refuses a letter typed first and keeps its digits.
+TEST(UIEditControlTest, TheFirstChangeOfAPasswordAfterTheFirstChangeIsFiltered) {
+  UIServices oServices;
+  HWND hParent = MakeWindow();
+  UIEditControl oEdit(hParent, 302, oServices, nullptr, POINT{5, 5}, SIZE{60, 12}, 0,
+                      UIEditControl::OPT_NUMERIC | UIEditControl::OPT_PASSWORD_AFTER_FIRST_CHANGE, 40, CXString(),
+                      true);
+  oEdit.setRange(0, 99999);
+  const HWND khEdit = GetDlgItem(hParent, 302);
+  _UIWindowsMessage oUpdate;
+  oUpdate.message = WM_COMMAND;
+  oUpdate.wParam = MAKEWPARAM(302, EN_UPDATE);
+  SetWindowTextW(khEdit, u"1234");
+  oEdit.handleMessage(oUpdate);
+  plat::TakeRecordedBeeps();
+  SendMessageW(khEdit, EM_SETSEL, 4, 4);
+  SendMessageW(khEdit, WM_CHAR, u'x', 0);
+  oEdit.handleMessage(oUpdate);
+  EXPECT_TRUE(oEdit.isPassword());
+  EXPECT_EQ(oEdit.getText().Compare(u"1234"), 0);
+  EXPECT_EQ(plat::TakeRecordedBeeps().size(), 1u);
+  // The refused letter did not become the text later refusals restore.
+  SendMessageW(khEdit, EM_SETSEL, 4, 4);
+  SendMessageW(khEdit, WM_CHAR, u'y', 0);
+  oEdit.handleMessage(oUpdate);
+  EXPECT_EQ(oEdit.getText().Compare(u"1234"), 0);
+  SendMessageW(khEdit, EM_SETSEL, 4, 4);
+  SendMessageW(khEdit, WM_CHAR, u'5', 0);
+  oEdit.handleMessage(oUpdate);
+  EXPECT_EQ(oEdit.getText().Compare(u"12345"), 0);
+  EXPECT_EQ(plat::TakeRecordedBeeps().size(), 1u);
+  DestroyWindow(hParent);
+}
+
 // Both text controls dump their text after the base's lines.
 TEST(UITextControlTest, DumpsShowTheText) {
   UIServices oServices;
