@@ -1,14 +1,17 @@
 // printjob's outside input and the core driver's text: the first byte
 // chooses. 0 - the rest is a text file: decoded, split into pages whose lines
 // hold no line end or form feed, and its first lines printed through a
-// printer device context of the core driver alone; each line's PostScript
-// string, read back, is the line's Latin-1 text ("?" beyond). 1 - the rest
-// is an application's DEVMODE (its announced sizes backed by zeros) for a
-// device context that prints an empty page. 2 - the rest is a command line,
-// its arguments split at zero bytes.
+// printer device context of the core driver alone; the PostScript strings of
+// each line's rows (a line wider than the page is wrapped), read back, spell
+// the line's Latin-1 text ("?" beyond). 1 - the rest is an application's
+// DEVMODE (its announced sizes backed by zeros) for a device context that
+// prints an empty page. 2 - the rest is a command line, its arguments split
+// at zero bytes.
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "CoreDriverGdi.h"
@@ -72,6 +75,38 @@ std::vector<std::string> ShownStrings(const std::string& krstrJob) {
   return v;
 }
 
+// Whether the shown rows, in order, spell the lines: a line wider than the
+// page is wrapped into rows, anywhere, and the blanks where it was cut may be
+// left out. Every line has a row; rows do not say where a line starts, so
+// each reading that still fits is followed (a set of line and position).
+bool RowsSpellLines(const std::vector<std::string>& krvRows, const std::vector<std::string>& krvLines) {
+  if (krvLines.empty()) return krvRows.empty();
+  // (line, position, whether the line has a row yet)
+  std::set<std::tuple<size_t, size_t, bool>> setStates = {{0, 0, false}};
+  const auto kfnRestIsBlank = [&](size_t iLine, size_t iPos) {
+    return krvLines[iLine].find_first_not_of(' ', iPos) == std::string::npos;
+  };
+  for (const std::string& krRow : krvRows) {
+    std::set<std::tuple<size_t, size_t, bool>> setNext;
+    const auto kfnMatch = [&](size_t iLine, size_t iPos) {
+      const std::string& krLine = krvLines[iLine];
+      for (size_t i = iPos; i <= krLine.size(); ++i) {
+        if (krLine.compare(i, krRow.size(), krRow) == 0) setNext.insert({iLine, i + krRow.size(), true});
+        if (i == krLine.size() || krLine[i] != ' ') break;
+      }
+    };
+    for (const auto& [iLine, iPos, fStarted] : setStates) {
+      kfnMatch(iLine, iPos);
+      if (fStarted && iLine + 1 < krvLines.size() && kfnRestIsBlank(iLine, iPos)) kfnMatch(iLine + 1, 0);
+    }
+    if (setNext.empty()) return false;
+    setStates = std::move(setNext);
+  }
+  for (const auto& [iLine, iPos, fStarted] : setStates)
+    if (iLine + 1 == krvLines.size() && fStarted && kfnRestIsBlank(iLine, iPos)) return true;
+  return false;
+}
+
 int PrintLines(const std::vector<std::u16string>& krvLines, const void* pdm) {
   HDC hdc = CreateDCW(nullptr, u"Fuzz printer", nullptr, pdm);
   CHECK(hdc != nullptr);
@@ -116,13 +151,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int kiJob = PrintLines(vLines, nullptr);
     std::vector<BYTE> vJob;
     CHECK(plat::ReadJobData(DWORD(kiJob), &vJob));
-    const std::vector<std::string> kvShown = ShownStrings(std::string(vJob.begin(), vJob.end()));
-    CHECK(kvShown.size() == vLines.size());
-    for (size_t i = 0; i < vLines.size(); ++i) {
-      std::string strExpected;
-      for (char16_t ch : vLines[i]) strExpected.push_back(ch > 0xFF ? '?' : char(ch));
-      CHECK(kvShown[i] == strExpected);
+    std::vector<std::string> vExpected;
+    for (const std::u16string& krLine : vLines) {
+      std::string& rstr = vExpected.emplace_back();
+      for (char16_t ch : krLine) rstr.push_back(ch > 0xFF ? '?' : char(ch));
     }
+    CHECK(RowsSpellLines(ShownStrings(std::string(vJob.begin(), vJob.end())), vExpected));
   } else if (data[0] == 1) {
     std::vector<BYTE> vDevmode(kstrRest.begin(), kstrRest.end());
     if (vDevmode.size() < sizeof(DEVMODEW)) vDevmode.resize(sizeof(DEVMODEW), 0);
