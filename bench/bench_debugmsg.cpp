@@ -18,25 +18,12 @@
 #include <string>
 
 #include "AddedTime.h"
+#include "AllocationCount.h"
 #include "DebugMessageConfiguration.h"
 #include "DebugMessageManager.h"
 #include "Identity.h"
 #include "OrdanDebugMsg.h"
 #include "PlatformRoot.h"
-
-namespace {
-std::atomic<size_t> gcAllocations{0};
-}
-
-// Counts every allocation of the program, so that the disabled site can show
-// that it makes none.
-[[gnu::noinline]] void* operator new(size_t cb) {
-  gcAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(cb == 0 ? 1 : cb)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -52,13 +39,13 @@ BENCHMARK(BM_EmptyLoop);
 void BM_DisabledSite(benchmark::State& state) {
   GetDebugMessageManager().GetDebugMessageConfiguration().SetMessagesEnabled(false);
   int i = 0;
-  const size_t cBefore = gcAllocations.load();
+  const size_t cBefore = bench::Allocations();
   for (auto _ : state) {
     benchmark::DoNotOptimize(i);
     X_DEBUG_MSG(DebugMessageCategories::registry, u"value %d of %s", i, u"Level");
     ++i;
   }
-  state.counters["allocations"] = static_cast<double>(gcAllocations.load() - cBefore);
+  state.counters["allocations"] = static_cast<double>(bench::Allocations() - cBefore);
   bench::ReportAddedTime(
       state,
       [&i] {

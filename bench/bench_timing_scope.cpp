@@ -19,6 +19,7 @@
 #include <string>
 
 #include "AddedTime.h"
+#include "AllocationCount.h"
 #include "DebugMessageConfiguration.h"
 #include "DebugMessageManager.h"
 #include "OrdanTiming.h"
@@ -26,19 +27,6 @@
 #include "PerformanceScopeDataType.h"
 #include "PerformanceScopes.h"
 #include "PlatformRoot.h"
-
-namespace {
-std::atomic<size_t> gcAllocations{0};
-}
-
-// Counts every allocation, so that the disabled scope can show it makes none.
-[[gnu::noinline]] void* operator new(size_t cb) {
-  gcAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(cb == 0 ? 1 : cb)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -84,9 +72,9 @@ BENCHMARK(BM_EmptyCall);
 
 void BM_DisabledTimingScope(benchmark::State& state) {
   SetMeasuring(false);
-  const size_t cBefore = gcAllocations.load();
+  const size_t cBefore = bench::Allocations();
   for (auto _ : state) TimedOperation();
-  state.counters["allocations"] = static_cast<double>(gcAllocations.load() - cBefore);
+  state.counters["allocations"] = static_cast<double>(bench::Allocations() - cBefore);
   bench::ReportAddedTime(state, EmptyOperation, TimedOperation);
 }
 BENCHMARK(BM_DisabledTimingScope);

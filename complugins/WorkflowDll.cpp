@@ -2,6 +2,7 @@
 
 #include "CXString.h"
 #include "CodeModules.h"
+#include "ComPluginsStaticOrder.h"
 #include "DebugMessageCategories.h"
 #include "ExceptionClasses.h"
 #include "LastError.h"
@@ -82,7 +83,7 @@ class WorkflowDllSlots {
   Slot m_aSlots[kdwLastWorkflowType];
 };
 
-WorkflowDllSlots g_oWorkflowDllSlots;
+ORDAN_STATIC_ORDER(ORDAN_ORDER_COMPLUGINS_WORKFLOW_MODULES) WorkflowDllSlots g_oWorkflowDllSlots;
 
 CXString& WorkflowDllFolderForTesting() {
   static CXString s_csFolder;

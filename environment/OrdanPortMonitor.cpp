@@ -485,12 +485,25 @@ void ReadNames(const ByteBuffer& krbuf, DWORD dwReply, std::vector<CXString>& rv
 // The requests, written once for both families.
 class OrdanPortMonitorRequests {
  public:
+  // Reads that clear or count the value change it too: the monitor opens
+  // the key for setting values as well.
+  static DWORD ReadAccess(OrdanPortMonitor::_QHTRegistryFunction eFunction) {
+    switch (eFunction) {
+      case OrdanPortMonitor::QHT_GetClearBooleanValue:
+      case OrdanPortMonitor::QHT_GetIncLongValue:
+      case OrdanPortMonitor::QHT_GetIncLong64Value:
+        return kdwKeyAllWrite;
+      default:
+        return kdwKeyRead;
+    }
+  }
   template <class T>
   static bool ReadFixed(const OrdanPortMonitor& kro, const Target& t, OrdanPortMonitor::_QHTRegistryFunction eFunction,
                         const CXString& krcsValueName, T& rValue, const BYTE* pbInput = nullptr, DWORD cbInput = 0) {
     BYTE ab[sizeof(T)] = {};
     DWORD dwReply = 0;
-    if (!kro.CallOrdanPortMonitor(t.eHive, t.hKey, eFunction, kdwKeyRead, t.pszSubKey, NameOrNull(krcsValueName),
+    if (!kro.CallOrdanPortMonitor(t.eHive, t.hKey, eFunction, ReadAccess(eFunction), t.pszSubKey,
+                                  NameOrNull(krcsValueName),
                                   t.pszSid, pbInput, cbInput, ab, sizeof(ab), &dwReply) ||
         dwReply != sizeof(T))
       return false;

@@ -2,6 +2,9 @@
 // bytes that anything may have written: any bytes go through
 // LoadRequestedSetting into a model with the background-form handler. Only
 // exceptions of the family may leave, and the model still exports its state.
+// The model is made once; after each input the handler loads the settings
+// it stored at the start again, so that every input starts from them (the
+// seeds are such stored settings, as the handler writes them).
 #include <cstdint>
 #include <vector>
 
@@ -43,25 +46,54 @@ class BackgroundFormFacts : public DataSource {
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static modelfuzz::Environment s_oEnvironment("background-form-settings", true);
-  ByteBuffer oBytes;
-  oBytes.assign(data, data + size);
-  try {
-    BackgroundFormFacts oFacts;
-    UIUsedBGFSettingsHandler oHandler;
-    DataModelManager oModel(DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), s_oEnvironment.oLoader, nullptr, false,
-                            false);
+// The model, its sources and the settings the handler stores at the start;
+// made once, they live for the process.
+struct Rig {
+  modelfuzz::Environment oEnvironment{"background-form-settings", true};
+  BackgroundFormFacts oFacts;
+  UIUsedBGFSettingsHandler oHandler;
+  DataModelManager oModel{DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), oEnvironment.oLoader, nullptr,
+                          false, false};
+  ByteBuffer oStored;
+  Rig() {
     std::vector<DataSource*> v{&oFacts, &oHandler};
     oModel.PopulateFromSourceData(v, false);
-    try {
-      oHandler.LoadRequestedSetting(oBytes);
-    } catch (const OrdanException&) {
-    }
-    modelfuzz::CheckExportsItsState(oModel);
+    oHandler.LoadRequestedDataModelSettingsIntoByteBuffer(oStored);
+    CHECK(!oStored.empty());
+  }
+};
+
+}  // namespace
+
+// Settings that load add each new name and text they bring to the model's
+// dictionaries, which keep them: most inputs end with more allocated than
+// freed, and libFuzzer's check for leaks during the run then scans the whole
+// heap after each (three quarters of the time). The check at the end still
+// runs; a -detect_leaks given on the command line comes later and wins.
+extern "C" int LLVMFuzzerInitialize(int* pcArgs, char*** pppszArgs) {
+  static std::vector<char*> s_vArgs;
+  static char s_szNoLeakChecksDuringTheRun[] = "-detect_leaks=0";
+  s_vArgs.assign(*pppszArgs, *pppszArgs + *pcArgs);
+  s_vArgs.insert(s_vArgs.begin() + (s_vArgs.empty() ? 0 : 1), s_szNoLeakChecksDuringTheRun);
+  s_vArgs.push_back(nullptr);
+  *pcArgs = static_cast<int>(s_vArgs.size() - 1);
+  *pppszArgs = s_vArgs.data();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Rig* s_pRig = new Rig();
+  ByteBuffer oBytes;
+  oBytes.assign(data, data + size);
+  bool fLoaded = false;
+  try {
+    s_pRig->oHandler.LoadRequestedSetting(oBytes);
+    fLoaded = true;
   } catch (const OrdanException&) {
   }
+  modelfuzz::CheckExportsItsState(s_pRig->oModel);
+  // What the handler stored loads again after settings that loaded; a load
+  // that failed left the settings as they were.
+  if (fLoaded) s_pRig->oHandler.LoadRequestedSetting(s_pRig->oStored);
   return 0;
 }

@@ -1,15 +1,18 @@
 // printjob's outside input and the core driver's text: the first byte
 // chooses. 0 - the rest is a text file: decoded, split into pages whose lines
 // hold no line end or form feed, and its first lines printed through a
-// printer device context of the core driver alone; each line's PostScript
-// string, read back, is the line's Latin-1 text ("?" beyond). 1 - the rest
-// is an application's DEVMODE (its announced sizes backed by zeros) for a
-// device context that prints an empty page. 2 - the rest is a command line,
-// its arguments split at zero bytes.
+// printer device context of the core driver alone; the PostScript strings of
+// each line's rows (a line wider than the page is wrapped), read back, spell
+// the line (its Latin-1 in the re-encoded font's first copy, any other
+// character in a further copy). 1 - the rest is an application's DEVMODE (its
+// announced sizes backed by zeros) for a device context that prints an empty
+// page. 2 - the rest is a command line, its arguments split at zero bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "CoreDriverGdi.h"
@@ -96,6 +99,38 @@ std::vector<std::vector<ShownCode>> ShownLines(const std::string& krstrJob) {
   return v;
 }
 
+// Whether the shown rows, in order, spell the lines: a line wider than the
+// page is wrapped into rows, anywhere, and the blanks where it was cut may be
+// left out. Every line has a row; rows do not say where a line starts, so
+// each reading that still fits is followed (a set of line and position).
+bool RowsSpellLines(const std::vector<std::string>& krvRows, const std::vector<std::string>& krvLines) {
+  if (krvLines.empty()) return krvRows.empty();
+  // (line, position, whether the line has a row yet)
+  std::set<std::tuple<size_t, size_t, bool>> setStates = {{0, 0, false}};
+  const auto kfnRestIsBlank = [&](size_t iLine, size_t iPos) {
+    return krvLines[iLine].find_first_not_of(' ', iPos) == std::string::npos;
+  };
+  for (const std::string& krRow : krvRows) {
+    std::set<std::tuple<size_t, size_t, bool>> setNext;
+    const auto kfnMatch = [&](size_t iLine, size_t iPos) {
+      const std::string& krLine = krvLines[iLine];
+      for (size_t i = iPos; i <= krLine.size(); ++i) {
+        if (krLine.compare(i, krRow.size(), krRow) == 0) setNext.insert({iLine, i + krRow.size(), true});
+        if (i == krLine.size() || krLine[i] != ' ') break;
+      }
+    };
+    for (const auto& [iLine, iPos, fStarted] : setStates) {
+      kfnMatch(iLine, iPos);
+      if (fStarted && iLine + 1 < krvLines.size() && kfnRestIsBlank(iLine, iPos)) kfnMatch(iLine + 1, 0);
+    }
+    if (setNext.empty()) return false;
+    setStates = std::move(setNext);
+  }
+  for (const auto& [iLine, iPos, fStarted] : setStates)
+    if (iLine + 1 == krvLines.size() && fStarted && kfnRestIsBlank(iLine, iPos)) return true;
+  return false;
+}
+
 int PrintLines(const std::vector<std::u16string>& krvLines, const void* pdm) {
   HDC hdc = CreateDCW(nullptr, u"Fuzz printer", nullptr, pdm);
   CHECK(hdc != nullptr);
@@ -140,28 +175,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int kiJob = PrintLines(vLines, nullptr);
     std::vector<BYTE> vJob;
     CHECK(plat::ReadJobData(DWORD(kiJob), &vJob));
-    const std::vector<std::vector<ShownCode>> kvShown = ShownLines(std::string(vJob.begin(), vJob.end()));
-    CHECK(kvShown.size() == vLines.size());
-    // A character of Latin-1 shows as its own code in the first copy (a control
-    // character as a blank); any other as one code of another copy (a
-    // surrogate pair is one character).
-    for (size_t i = 0; i < vLines.size(); ++i) {
-      size_t k = 0;
-      for (size_t j = 0; j < vLines[i].size(); ++j, ++k) {
-        const char16_t ch = vLines[i][j];
-        CHECK(k < kvShown[i].size());
-        if (ch <= 0xFF) {
-          const bool kfControl = ch < 0x20 || (ch >= 0x7F && ch < 0xA0);
-          CHECK(kvShown[i][k].iCopy == 0 && kvShown[i][k].uCode == (kfControl ? u' ' : ch));
-        } else {
-          CHECK(kvShown[i][k].iCopy != 0);
-          if (ch >= 0xD800 && ch < 0xDC00 && j + 1 < vLines[i].size() && vLines[i][j + 1] >= 0xDC00 &&
-              vLines[i][j + 1] < 0xE000)
+    // A row as text: a code of the first copy as itself, one of a further
+    // copy as kchOther; a line likewise, its control characters as blanks and
+    // a surrogate pair as one character.
+    constexpr char kchOther = '\x01';
+    std::vector<std::string> vRows;
+    for (const std::vector<ShownCode>& krvRow : ShownLines(std::string(vJob.begin(), vJob.end()))) {
+      std::string& rstr = vRows.emplace_back();
+      for (const ShownCode& kr : krvRow) rstr.push_back(kr.iCopy == 0 ? char(kr.uCode) : kchOther);
+    }
+    std::vector<std::string> vExpected;
+    for (const std::u16string& krLine : vLines) {
+      std::string& rstr = vExpected.emplace_back();
+      for (size_t j = 0; j < krLine.size(); ++j) {
+        const char16_t ch = krLine[j];
+        if (ch > 0xFF) {
+          rstr.push_back(kchOther);
+          if (ch >= 0xD800 && ch < 0xDC00 && j + 1 < krLine.size() && krLine[j + 1] >= 0xDC00 && krLine[j + 1] < 0xE000)
             ++j;
+        } else {
+          rstr.push_back(ch < 0x20 || (ch >= 0x7F && ch < 0xA0) ? ' ' : char(ch));
         }
       }
-      CHECK(k == kvShown[i].size());
     }
+    CHECK(RowsSpellLines(vRows, vExpected));
   } else if (data[0] == 1) {
     std::vector<BYTE> vDevmode(kstrRest.begin(), kstrRest.end());
     if (vDevmode.size() < sizeof(DEVMODEW)) vDevmode.resize(sizeof(DEVMODEW), 0);

@@ -1,9 +1,11 @@
 // Every name operation of the driver settings interface on an open DEVMODE
 // session, with any name and value text: the input is "name=value" (bytes
 // widened to UTF-16; a first "=" splits, a missing one leaves the value
-// empty; the integer is the value read as a decimal number). Each input gets
-// a fresh object and a fresh DEVMODE of the sample product's printer, whose
-// model the real workflow plug-in builds. Beyond "no crash": every call
+// empty; the integer is the value read as a decimal number). One session on
+// a DEVMODE of the sample product's printer, whose model the real workflow
+// plug-in builds, serves every input: made once (a model takes a good part
+// of a second), it starts each input from the printer's defaults. Beyond
+// "no crash": every call
 // answers S_OK or a failure code, an answer's text and list are there, a
 // list ends with its null pointer after its count, and a write-only setting
 // never hands out a text.
@@ -20,6 +22,7 @@
 #include "FuzzPrinters.h"
 #include "FuzzSupport.h"
 #include "IOrdanDriverSettingsHelper.h"
+#include "MessageBoxPresenter.h"
 #include "OrdanPrintDriverApiHandler.h"
 #include "OrdanUiClassFactory.h"
 #include "PlatformProcess.h"
@@ -67,6 +70,10 @@ void SetUp() {
   PrintDriver::SetInstallationState(h, INSTALLSTATE_COMPLETED);
   ClosePrinter(h);
   WriteAccessKey();
+  // A call that fails inside tells the user in a message box, which the
+  // headless desktop writes to standard error: its answer is what counts here.
+  plat::SetMessageBoxPresenter(
+      [](const plat::MessageBoxRequest& kroRequest) { return plat::DefaultMessageBoxAnswer(kroRequest.uType); });
 }
 
 IOrdanDriverSettingsHelper* NewHelper() {
@@ -120,9 +127,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const LPCWSTR kpszName = strName.c_str();
   const LPCWSTR kpszValue = strValue.c_str();
 
-  CoreDriverDevmode oDevmode = ticketprinter::DevmodeWithPrivatePart();
-  IOrdanDriverSettingsHelper* poHelper = NewHelper();
-  CHECK(poHelper->CreateDevmodeSessionObject(klFuzzKey, g_strPrinter.c_str(), oDevmode.Get()) == S_OK);
+  // The session and the DEVMODE it writes live for the process.
+  static CoreDriverDevmode* s_poDevmode = new CoreDriverDevmode(ticketprinter::DevmodeWithPrivatePart());
+  static IOrdanDriverSettingsHelper* s_poHelper = [] {
+    IOrdanDriverSettingsHelper* po = NewHelper();
+    CHECK(po->CreateDevmodeSessionObject(klFuzzKey, g_strPrinter.c_str(), s_poDevmode->Get()) == S_OK);
+    return po;
+  }();
+  IOrdanDriverSettingsHelper* poHelper = s_poHelper;
+  CHECK(poHelper->RestoreDefaults() == S_OK);
 
   LPCWSTR pszText = nullptr;
   BOOLEAN fSpecified = 0, fBoolean = 0, fSupported = 0;
@@ -143,18 +156,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CHECK(Answered(hr));
   if (hr == S_OK) CHECK(pszText != nullptr);
   CHECK(Answered(poHelper->StartMassFeatureSetOperation()));
-  CHECK(Answered(poHelper->SetStringOrKeywordValue(kpszName, kpszValue)));
-  CHECK(Answered(poHelper->SetIntValue(kpszName, Decimal(strValue))));
-  CHECK(Answered(poHelper->SetBooleanValue(kpszName, BOOLEAN(strValue.size() & 1))));
+  bool fChanged = false;
+  for (const HRESULT khrSet : {poHelper->SetStringOrKeywordValue(kpszName, kpszValue),
+                               poHelper->SetIntValue(kpszName, Decimal(strValue)),
+                               poHelper->SetBooleanValue(kpszName, BOOLEAN(strValue.size() & 1))}) {
+    CHECK(Answered(khrSet));
+    fChanged = fChanged || khrSet == S_OK;
+  }
   CHECK(Answered(poHelper->CompleteMassFeatureSetOperation()));
-  // After the changes: read again, then unspecify and write the DEVMODE.
+  // After the changes: read again, then unspecify and, when a change was
+  // taken, write the DEVMODE (most names are no setting's: writing the
+  // whole DEVMODE for each was half of an input's time).
   hr = poHelper->GetStringOrKeywordValue(kpszName, &pszText, &fSpecified);
   CHECK(Answered(hr));
   if (hr == S_OK) CHECK(pszText != nullptr);
-  CHECK(Answered(poHelper->UnspecifyAttribute(kpszName)));
-  CHECK(Answered(poHelper->Apply()));
+  fChanged = poHelper->UnspecifyAttribute(kpszName) == S_OK || fChanged;
+  if (fChanged) CHECK(Answered(poHelper->Apply()));
   hr = poHelper->GetSupportedFeatures(kpszName, &ppszList, &lCount);
   CheckList(hr, ppszList, lCount);
-  poHelper->Release();
   return 0;
 }

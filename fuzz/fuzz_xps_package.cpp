@@ -3,11 +3,11 @@
 // are met often, and every part handed out in order. Beyond "no crash": an
 // opening answers S_OK, E_INVALIDARG or one of the two limit refusals, with
 // a provider only on success, and never allocates past the limits.
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -15,16 +15,20 @@
 
 namespace {
 
-// The one file of this process that the package is read from.
-const std::string& PackagePath() {
-  static const std::string kPath = [] {
-    char name[] = "/tmp/fuzz-xps-package-XXXXXX";
-    const int fd = mkstemp(name);
+// The one file of this process that the package is read from: a file in
+// memory, reached by its descriptor's path, so that nothing is left behind
+// however the process ends.
+int PackageFile() {
+  static const int kfd = [] {
+    const int fd = memfd_create("fuzz-xps-package", MFD_CLOEXEC);
     if (fd < 0) std::abort();
-    close(fd);
-    std::atexit([] { std::remove(PackagePath().c_str()); });
-    return std::string(name);
+    return fd;
   }();
+  return kfd;
+}
+
+const std::string& PackagePath() {
+  static const std::string kPath = "/proc/self/fd/" + std::to_string(PackageFile());
   return kPath;
 }
 
@@ -33,10 +37,12 @@ const std::string& PackagePath() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool kfReady = (SetXpsPackageLimits({1u << 20, 4u << 20}), true);
   (void)kfReady;
-  FILE* file = std::fopen(PackagePath().c_str(), "wb");
-  if (file == nullptr) std::abort();
-  if (size != 0 && std::fwrite(data, 1, size, file) != size) std::abort();
-  std::fclose(file);
+  if (ftruncate(PackageFile(), 0) != 0) std::abort();
+  for (size_t done = 0; done < size;) {
+    const ssize_t n = pwrite(PackageFile(), data + done, size - done, off_t(done));
+    if (n <= 0) std::abort();
+    done += size_t(n);
+  }
   IXpsDocumentProvider* pProvider = reinterpret_cast<IXpsDocumentProvider*>(1);
   const HRESULT hr = OpenXpsPackageProvider(PackagePath(), &pProvider);
   if (hr != S_OK) {

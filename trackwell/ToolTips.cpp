@@ -3,6 +3,7 @@
 #include "PropertySheets.h"
 #include "UiCursors.h"
 #include "UiMenus.h"
+#include "UiMouseCapture.h"
 #include "UiWindows.h"
 
 namespace {
@@ -58,7 +59,9 @@ void ToolTips::AddTool(HWND hwnd, UINT_PTR uId, LPWSTR pszText) {
 
 void ToolTips::RelayEvent(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   if (!m_fCreated) return;
-  MSG msg{hwnd, uMsg, wParam, lParam, 0, {}, 0};
+  // The control times its pop-up from the relayed message's time and place.
+  MSG msg{hwnd, uMsg, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}, 0};
+  GetCursorPos(&msg.pt);
   SendMessageW(m_hwndToolTip, kuTtmRelayEvent, 0, reinterpret_cast<LPARAM>(&msg));
   TOOLINFOW ti{};
   ti.cbSize = kcbToolInfo;

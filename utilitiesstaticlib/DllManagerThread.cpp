@@ -127,9 +127,14 @@ void DllManagerThread::StopWorkerThreadForDestruction() {
   const HANDLE khThread = m_hThread;
   m_fDestroying = true;
   LeaveCriticalSection(&m_oLock);
-  if (!kfRunning || khThread == nullptr || GetThreadId(khThread) == GetCurrentThreadId()) return;
-  SetEvent(m_hNewSessionEvent);
-  SetEvent(m_hSessionsEndedEvent);
+  if (khThread == nullptr || GetThreadId(khThread) == GetCurrentThreadId()) return;
+  if (kfRunning) {
+    SetEvent(m_hNewSessionEvent);
+    SetEvent(m_hSessionsEndedEvent);
+  }
+  // Waited for also when it has left its loop (or ended long ago): what it
+  // read of the loaded modules is then ordered before the unloads that
+  // follow, which the system's loader lock alone orders out of sight.
   WaitForSingleObject(khThread, INFINITE);
 }
 

@@ -13,7 +13,8 @@
 // full path only, from the module's own folder. A worker still running when
 // the manager is destroyed (the process is ending: the worker's reference
 // keeps the module until then) is stopped and waited for first, and leaves
-// the module to the process.
+// the module to the process; one that ended itself is waited for too, so
+// its end comes before the unloads of the module's last destructors.
 //
 // Tuning: "Software\Ordan\PrinterDriver\V5.0" of the machine, read once at
 // construction (REG_DWORD values only; anything else keeps the defaults):
@@ -75,7 +76,8 @@ class DllManagerThread {
 
  private:
   void ReadTuningValues();
-  // Stops a running worker and waits for its end (never on the worker).
+  // Stops a running worker and waits for the end of the one started last,
+  // running or not (never on the worker).
   void StopWorkerThreadForDestruction();
   bool IsAnyBaseDriverLibraryLoaded() const;
   // The module's full path in the ANSI code page; empty when it has none.

@@ -264,6 +264,25 @@ TEST_F(PortMonitorTransportTest, RequestsCarryTheirCodesAccessAndBlocks) {
   EXPECT_TRUE(m_oMonitor.GetIncLongValue(HKeyRegistry::Hkey_Current_User_Printer_Driver_V5, u"K", CXString(u"N"),
                                          lValue, 10));
   EXPECT_EQ(lValue, 9);
+  // The reads that clear or count the value, on a handle and on a hive, and a
+  // plain read beside them.
+  m_dqAnswers.push_back({0, {4, 0, 0, 0}, 4});
+  EXPECT_TRUE(m_oMonitor.GetIncLongValue(hKey, CXString(u"N"), lValue, 10));
+  bool fValue = false;
+  m_dqAnswers.push_back({0, {1}, 1});
+  EXPECT_TRUE(m_oMonitor.GetClearBooleanValue(hKey, CXString(u"B"), fValue));
+  m_dqAnswers.push_back({0, {1}, 1});
+  EXPECT_TRUE(m_oMonitor.GetClearBooleanValue(HKeyRegistry::Hkey_Current_User_Printer_Driver_V5, u"K",
+                                              CXString(u"B"), fValue));
+  LONGLONG llValue = 0;
+  m_dqAnswers.push_back({0, {5, 0, 0, 0, 0, 0, 0, 0}, 8});
+  EXPECT_TRUE(m_oMonitor.GetIncLong64Value(hKey, CXString(u"N"), llValue, 10));
+  m_dqAnswers.push_back({0, {5, 0, 0, 0, 0, 0, 0, 0}, 8});
+  EXPECT_TRUE(m_oMonitor.GetIncLong64Value(HKeyRegistry::Hkey_Current_User_Printer_Driver_V5, u"K",
+                                           CXString(u"N"), llValue, 10));
+  EXPECT_EQ(llValue, 5);
+  m_dqAnswers.push_back({0, {4, 0, 0, 0}, 4});
+  EXPECT_TRUE(m_oMonitor.GetLongValue(hKey, CXString(u"N"), lValue));
 
   struct Case {
     size_t iRecord;
@@ -279,9 +298,15 @@ TEST_F(PortMonitorTransportTest, RequestsCarryTheirCodesAccessAndBlocks) {
       {2, 0, OrdanPortMonitor::QHT_RenameValue, 0x20006, 0, false},
       {3, 0, OrdanPortMonitor::QHT_RenameValue, 0x20006, 8, false},
       {4, 0, OrdanPortMonitor::QHT_CopyKeyAndSubkeysFrom, 0x20006, 54, false},
-      {5, 8, OrdanPortMonitor::QHT_GetIncLongValue, 0x20019, 4, true},
+      {5, 8, OrdanPortMonitor::QHT_GetIncLongValue, 0x2001F, 4, true},
+      {6, 0, OrdanPortMonitor::QHT_GetIncLongValue, 0x2001F, 4, false},
+      {7, 0, OrdanPortMonitor::QHT_GetClearBooleanValue, 0x2001F, 0, false},
+      {8, 8, OrdanPortMonitor::QHT_GetClearBooleanValue, 0x2001F, 0, true},
+      {9, 0, OrdanPortMonitor::QHT_GetIncLong64Value, 0x2001F, 8, false},
+      {10, 8, OrdanPortMonitor::QHT_GetIncLong64Value, 0x2001F, 8, true},
+      {11, 0, OrdanPortMonitor::QHT_GetLongValue, 0x20019, 0, false},
   };
-  ASSERT_EQ(m_vRecords.size(), 6u);
+  ASSERT_EQ(m_vRecords.size(), 12u);
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.iRecord);
     const std::vector<BYTE>& r = m_vRecords[c.iRecord];

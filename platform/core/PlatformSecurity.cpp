@@ -34,11 +34,11 @@ std::u16string Lower(std::u16string s) {
   return s;
 }
 
-// One file per object in the store folder: the name hashed (FNV-1a,
-// 64-bit) so any path fits.
-std::string StoreFileIn(const std::string& folder, const std::u16string& objectName) {
+// One file per record in the store folder: the record's name hashed
+// (FNV-1a, 64-bit) so any path fits.
+std::string HashedFileIn(const std::string& folder, const std::u16string& recordName) {
   uint64_t hash = 1469598103934665603ULL;
-  for (char16_t c : Lower(objectName)) {
+  for (char16_t c : Lower(recordName)) {
     hash = (hash ^ (c & 0xFF)) * 1099511628211ULL;
     hash = (hash ^ (c >> 8)) * 1099511628211ULL;
   }
@@ -47,9 +47,50 @@ std::string StoreFileIn(const std::string& folder, const std::u16string& objectN
   return folder + "/" + name;
 }
 
+// A record names a file or folder of the root by its place in the root
+// ("rootfile:" for the root itself, "rootfile:/x" below it), so a root
+// copied or moved to another folder keeps what its records say; any other
+// object keeps its full name. `folder` is the root's store folder. Lower-cased.
+constexpr char kStoreFolderName[] = "/security";
+constexpr char16_t kRootFilePrefix[] = u"rootfile:";
+
+std::u16string RecordName(const std::string& folder, const std::u16string& objectName) {
+  std::u16string lower = Lower(objectName);
+  const size_t kcchStore = sizeof kStoreFolderName - 1;
+  if (folder.size() <= kcchStore || folder.compare(folder.size() - kcchStore, kcchStore, kStoreFolderName) != 0)
+    return lower;
+  const std::u16string root = Lower(u"file:" + internal::Utf16(folder.substr(0, folder.size() - kcchStore)));
+  if (lower.compare(0, root.size(), root) != 0 || (lower.size() > root.size() && lower[root.size()] != u'/'))
+    return lower;
+  return kRootFilePrefix + lower.substr(root.size());
+}
+
+std::string StoreFileIn(const std::string& folder, const std::u16string& objectName) {
+  return HashedFileIn(folder, RecordName(folder, objectName));
+}
+
+// Where a root's records named its files by their full path, as roots made
+// before the records named them by their place in the root did; empty when
+// the object's record never had another name.
+std::string OldStoreFileIn(const std::string& folder, const std::u16string& objectName) {
+  return RecordName(folder, objectName) == Lower(objectName) ? std::string() : HashedFileIn(folder, objectName);
+}
+
+std::string StoreFolder() { return PlatformRoot::Folder(kStoreFolderName + 1); }
+
 std::string StoreFile(const std::u16string& objectName) {
-  const std::string folder = PlatformRoot::Folder("security");
+  const std::string folder = StoreFolder();
   return folder.empty() ? std::string() : StoreFileIn(folder, objectName);
+}
+
+std::string OldStoreFile(const std::u16string& objectName) {
+  const std::string folder = StoreFolder();
+  return folder.empty() ? std::string() : OldStoreFileIn(folder, objectName);
+}
+
+// The name the object's record in `file` (of the store folder) carries.
+std::u16string RecordNameFor(const std::string& file, const std::u16string& objectName) {
+  return RecordName(file.substr(0, file.find_last_of('/')), objectName);
 }
 
 ObjectSecurity DefaultSecurity() {
@@ -99,7 +140,7 @@ bool WriteStoreFile(const std::string& file, const std::u16string& objectName, c
   const std::string temporary = file + ".new";
   {
     std::ofstream out(temporary, std::ios::trunc);
-    out << StoreText(objectName, security);
+    out << StoreText(RecordNameFor(file, objectName), security);
     if (!out.flush()) return false;
   }
   return std::rename(temporary.c_str(), file.c_str()) == 0;
@@ -125,7 +166,8 @@ bool SeedSystemFolders(const std::string& root) {
   for (const char* relative : kSystemFolders) {
     const std::u16string name = u"file:" + internal::Utf16(root + relative);
     const std::string file = StoreFileIn(folder, name);
-    if (access(file.c_str(), F_OK) == 0) continue;
+    const std::string old = OldStoreFileIn(folder, name);
+    if (access(file.c_str(), F_OK) == 0 || (!old.empty() && access(old.c_str(), F_OK) == 0)) continue;
     written = WriteStoreFile(file, name, DefaultSecurity()) || written;
   }
   return written;
@@ -410,17 +452,24 @@ class StoreIndex {
     return m_found.emplace(lowerName, std::move(answer)).first->second;
   }
 
-  // The object's own descriptor, null when the store holds none for it.
+  // The object's own descriptor, null when the store holds none for it: its
+  // record, else one of an older root that names it by its full path.
   const ObjectSecurity* Lookup(const std::u16string& lowerName) {
-    auto named = m_fileOf.find(lowerName);
+    const std::u16string record = RecordName(m_filesFolder, lowerName);
+    if (const ObjectSecurity* stored = LookupRecord(record)) return stored;
+    return record != lowerName ? LookupRecord(lowerName) : nullptr;
+  }
+
+  const ObjectSecurity* LookupRecord(const std::u16string& recordName) {
+    auto named = m_fileOf.find(recordName);
     if (named == m_fileOf.end()) {
       // Kept small in a process that touches many objects: what goes is read again.
       if (m_files.size() >= 4096) ForgetFiles();
-      const std::string path = StoreFileIn(m_filesFolder, lowerName);
-      named = m_fileOf.emplace(lowerName, &*m_files.try_emplace(path.substr(m_filesFolder.size() + 1)).first).first;
+      const std::string path = HashedFileIn(m_filesFolder, recordName);
+      named = m_fileOf.emplace(recordName, &*m_files.try_emplace(path.substr(m_filesFolder.size() + 1)).first).first;
     }
     const StoreFile& stored = Checked(*named->second);
-    return stored.fParsed && stored.name == lowerName ? &stored.security : nullptr;
+    return stored.fParsed && stored.name == recordName ? &stored.security : nullptr;
   }
 
   void ForgetFiles() {
@@ -466,7 +515,7 @@ class StoreIndex {
   struct timespec m_mtime {0, 0};
   bool m_fNoFolder = true;
   Files m_files;
-  std::unordered_map<std::u16string, Files::value_type*> m_fileOf;  // by lower-cased object name
+  std::unordered_map<std::u16string, Files::value_type*> m_fileOf;  // by record name
   std::string m_filesFolder;                                        // the folder m_files came from
   uint64_t m_uChecked = 0;
   std::unordered_map<std::u16string, Found> m_found;  // Find's answers by name, since the last check
@@ -611,6 +660,12 @@ bool PlatformSecurity::Read(const std::u16string& objectName, ObjectSecurity& rS
   rSecurity = DefaultSecurity();
   const std::string file = StoreFile(objectName);
   std::ifstream in(file);
+  bool fOld = false;
+  if (const std::string old = OldStoreFile(objectName); !in && !old.empty()) {
+    in.clear();
+    in.open(old);
+    fOld = true;
+  }
   if (!in) {
     // Below a descriptor, an object shows what it inherits.
     ObjectSecurity applying;
@@ -626,7 +681,8 @@ bool PlatformSecurity::Read(const std::u16string& objectName, ObjectSecurity& rS
   std::string name;
   ObjectSecurity stored;
   if (!ParseStore(in, name, stored)) return false;
-  if (name != internal::Utf8(Lower(objectName))) return true;  // a hash collision
+  const std::u16string record = fOld ? Lower(objectName) : RecordNameFor(file, objectName);
+  if (name != internal::Utf8(record)) return true;  // a hash collision
   rSecurity = stored;
   return true;
 }
@@ -639,9 +695,13 @@ bool WriteDescriptor(const std::u16string& objectName, const ObjectSecurity& sec
   if (file.empty()) return false;
   // A descriptor given again as it is stored changes nothing: no file is
   // replaced and no process is made to read the store again.
-  if (FileHolds(file, StoreText(objectName, security))) return true;
+  const std::string old = OldStoreFile(objectName);
+  const bool kfOld = !old.empty() && access(old.c_str(), F_OK) == 0;
+  if (!kfOld && FileHolds(file, StoreText(RecordNameFor(file, objectName), security))) return true;
   const bool written = WriteStoreFile(file, objectName, security);
-  StoreIndex::Instance().Invalidate(fNewObject || IsFileObjectName(objectName), file);
+  // The record of an older root goes once the record by the new name is there.
+  if (written && kfOld) unlink(old.c_str());
+  StoreIndex::Instance().Invalidate(fNewObject || IsFileObjectName(objectName), kfOld ? std::string() : file);
   return written;
 }
 
@@ -649,6 +709,7 @@ void RemoveDescriptor(const std::u16string& objectName, bool fNewObject) {
   ObjectSecurity ignored;
   if (!StoreIndex::Instance().Own(objectName, ignored)) return;
   unlink(StoreFile(objectName).c_str());
+  if (const std::string old = OldStoreFile(objectName); !old.empty()) unlink(old.c_str());
   StoreIndex::Instance().Invalidate(fNewObject || IsFileObjectName(objectName));
 }
 
@@ -886,6 +947,7 @@ void PlatformSecurity::ObjectMoved(const std::u16string& fromName, const std::u1
   // The new name is written before the old one goes: a failure keeps a copy.
   if (!described || !Write(toName, moving) || StoreFile(toName) == StoreFile(fromName)) return;
   unlink(StoreFile(fromName).c_str());
+  if (const std::string old = OldStoreFile(fromName); !old.empty()) unlink(old.c_str());
   StoreIndex::Instance().Invalidate(IsFileObjectName(fromName) && IsFileObjectName(toName));
 }
 

@@ -11,6 +11,9 @@ void init_snmp(const char* pszType) { SNMP_FUNCTION(init_snmp)(pszType); }
 int netsnmp_ds_set_boolean(int iStore, int iWhich, int iValue) {
   return SNMP_FUNCTION(netsnmp_ds_set_boolean)(iStore, iWhich, iValue);
 }
+netsnmp_log_handler* netsnmp_register_loghandler(int iType, int iPriority) {
+  return SNMP_FUNCTION(netsnmp_register_loghandler)(iType, iPriority);
+}
 void netsnmp_large_fd_set_cleanup(netsnmp_large_fd_set* pSet) { SNMP_FUNCTION(netsnmp_large_fd_set_cleanup)(pSet); }
 void netsnmp_large_fd_set_init(netsnmp_large_fd_set* pSet, int cSize) {
   SNMP_FUNCTION(netsnmp_large_fd_set_init)(pSet, cSize);

@@ -340,6 +340,12 @@ LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
   return SendToOtherThread(SentMessage::Kind::Message, *spWindow, Msg, wParam, lParam);
 }
 
+namespace {
+thread_local LONG tl_lLastMessageTime = 0;
+}  // namespace
+
+LONG GetMessageTime() { return tl_lLastMessageTime; }
+
 BOOL GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax) {
   if (lpMsg == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -351,8 +357,10 @@ BOOL GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
   for (;;) {
     HandleIncomingSent(*spQueue);
     unsigned long long uGeneration = 0;
-    if (spQueue->FindPosted(*lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true, uGeneration))
+    if (spQueue->FindPosted(*lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true, uGeneration)) {
+      tl_lLastMessageTime = static_cast<LONG>(lpMsg->time);
       return lpMsg->message == WM_QUIT ? FALSE : TRUE;
+    }
     spQueue->WaitForChange(uGeneration);
   }
 }
@@ -365,10 +373,11 @@ BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax
   std::shared_ptr<ThreadMessageQueue> spQueue = WindowManager::Get().CurrentQueue();
   HandleIncomingSent(*spQueue);
   unsigned long long uGeneration = 0;
-  return spQueue->FindPosted(*lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0,
-                             uGeneration)
-             ? TRUE
-             : FALSE;
+  if (!spQueue->FindPosted(*lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0,
+                           uGeneration))
+    return FALSE;
+  tl_lLastMessageTime = static_cast<LONG>(lpMsg->time);
+  return TRUE;
 }
 
 LRESULT DispatchMessageW(const MSG* lpMsg) {

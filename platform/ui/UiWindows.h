@@ -78,6 +78,9 @@ PLATUI_API LRESULT SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lPara
 PLATUI_API BOOL GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
 PLATUI_API BOOL PeekMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
 PLATUI_API LRESULT DispatchMessageW(const MSG* lpMsg);
+// The time of the message the thread last took from its queue (GetMessageW
+// or PeekMessageW); 0 before the first.
+PLATUI_API LONG GetMessageTime();
 PLATUI_API BOOL TranslateMessage(const MSG* lpMsg);
 PLATUI_API void PostQuitMessage(int nExitCode);
 

@@ -154,21 +154,20 @@ bool UIEditControl::handleMessage(const _UIWindowsMessage& krMessage) {
   if (HIWORD(krMessage.wParam) == kwKillFocus) m_bHasFocus = false;
   if (HIWORD(krMessage.wParam) == kwSetFocus && (m_dwOptions & OPT_SELECT_ALL_ON_FOCUS) != 0 && m_hwnd != nullptr)
     PostMessageW(m_hwnd, EM_SETSEL, 0, -1);
-  // A plain display until the user's first change, a password from then on.
-  if (HIWORD(krMessage.wParam) == EN_UPDATE && (m_dwOptions & OPT_PASSWORD_AFTER_FIRST_CHANGE) != 0 &&
-      m_hwnd != nullptr && SendMessageW(m_hwnd, EM_GETMODIFY, 0, 0) != 0) {
-    SendMessageW(m_hwnd, EM_SETMODIFY, FALSE, 0);
-    SendMessageW(m_hwnd, EM_SETPASSWORDCHAR, u'*', 0);
-    InvalidateRect(m_hwnd, nullptr, TRUE);
-    m_dwOptions &= ~static_cast<DWORD>(OPT_PASSWORD_AFTER_FIRST_CHANGE);
-    m_fPassword = true;
-  }
   if (HIWORD(krMessage.wParam) == EN_UPDATE) {
     const CXString cs = getText();
     // Only the user's change is checked (the mark cleared); the program's own
     // text, and one that passes, is the last valid text.
     const bool kfModified = m_hwnd != nullptr && SendMessageW(m_hwnd, EM_GETMODIFY, 0, 0) != 0;
     if (kfModified) SendMessageW(m_hwnd, EM_SETMODIFY, FALSE, 0);
+    // A plain display until the user's first change, a password from then
+    // on; that first change is filtered as every other.
+    if (kfModified && (m_dwOptions & OPT_PASSWORD_AFTER_FIRST_CHANGE) != 0) {
+      SendMessageW(m_hwnd, EM_SETPASSWORDCHAR, u'*', 0);
+      InvalidateRect(m_hwnd, nullptr, TRUE);
+      m_dwOptions &= ~static_cast<DWORD>(OPT_PASSWORD_AFTER_FIRST_CHANGE);
+      m_fPassword = true;
+    }
     if (!kfModified || isTextAllowed(cs)) {
       m_csLastValid = cs;
     } else {

@@ -377,7 +377,7 @@ bool LowRightsStorage::DoesLowRightsDataExist(LPCWSTR pszKeyName, LPCWSTR pszDat
   std::u16string strWhich(1, char16_t(u'0' + int(m_eHive)));
   strWhich += MakeStoragePathForRegistry(m_csRegistryKeyPath, pszKeyName).GetLpcwstr();
   strWhich += u'\0';
-  strWhich += pszDataName;
+  if (pszDataName != nullptr) strWhich += pszDataName;
   strWhich += u'\0';
   strWhich += plat::Identity::Current().AccessText();
   strWhich += char16_t(u'0' + int(plat::GetProcessKind()));
@@ -903,9 +903,10 @@ bool LowRightsStorage::DeleteValue(LPCWSTR pszSection, LPCWSTR pszValueName) {
     RevertToPrinterSelfWrapper oScope;
     if (m_fInSpoolerContext) oScope.RemoveImpersonationToken();
     RegistryKey oParent(m_eHive, false, true);
-    RegistryKey oKey(m_eHive, false, true);
-    // A key that is not there holds no value to delete: it is not created for this.
-    if (!RegistryKey::OpenRegistryKey(oKey, oParent, csPath, KEY_READ | KEY_WRITE)) return false;
+    // Opened as every change opens its key, so a missing key is left behind
+    // empty, as the port monitor's own deletion leaves it; true only when a
+    // value went.
+    RegistryKey oKey = RegistryKey::CreateRegistryKey(oParent, csPath, KEY_WRITE, false);
     return oKey.DeleteValue(AsString(pszValueName)) == 0;
   }
   LRS_CATCH_FRAME(u"DeleteValue")

@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -478,6 +480,79 @@ TEST_F(PlatformSecurityCheckTest, OpensNeedEveryAskedRightOfTheDescriptorThatApp
   EXPECT_FALSE(CopyFileW(u"C:\\Sec\\bob-denied.txt", u"C:\\Sec\\copy.txt", TRUE));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   EXPECT_EQ(GetFileAttributesW(u"C:\\Sec\\copy.txt"), INVALID_FILE_ATTRIBUTES);
+}
+
+// The descriptors of a root's files hold wherever the root lies: a copy of
+// the root in another folder, or the root moved there, refuses what the
+// original refuses.
+TEST_F(PlatformSecurityCheckTest, ARootCopiedOrMovedElsewhereKeepsItsFilesDescriptors) {
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Sec", nullptr));
+  MakeFile(u"C:\\Sec\\bob-denied.txt");
+  const ObjectSecurity kDenied = Dacl({{1, 0, FILE_READ_DATA, kBob.Sid()}, {0, 0, 0x1F01FF, u"S-1-5-32-545"}});
+  Describe(u"C:\\Sec\\bob-denied.txt", kDenied);
+  Describe(u"C:\\Sec", Dacl({{0, 0x3, 0x1200A9, u"S-1-5-32-545"}}));
+  const auto expectTheOriginalsAnswers = [&] {
+    EXPECT_EQ(OpenAs(kBob, u"C:\\Sec\\bob-denied.txt", GENERIC_READ, OPEN_EXISTING), DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(OpenAs(kAlice, u"C:\\Sec\\bob-denied.txt", GENERIC_READ, OPEN_EXISTING), 0u);
+    // What the folder's entries give a new file: users read, nobody writes.
+    EXPECT_EQ(OpenAs(kAlice, u"C:\\Sec\\new.txt", GENERIC_WRITE, CREATE_NEW), DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(Read(u"C:\\Sec\\bob-denied.txt").dacl.size(), 2u);
+  };
+  expectTheOriginalsAnswers();
+  const std::filesystem::path kCopy = m_root.string() + "-copy", kMoved = m_root.string() + "-moved";
+  std::filesystem::copy(m_root, kCopy, std::filesystem::copy_options::recursive);
+  for (const std::filesystem::path& krWhere : {kCopy, kMoved}) {
+    SCOPED_TRACE(krWhere == kCopy ? "copied" : "moved");
+    if (krWhere == kMoved) {
+      plat::PlatformRoot::Set(m_root.string());
+      std::filesystem::rename(kCopy, kMoved);
+    }
+    plat::PlatformRoot::Set(krWhere.string());
+    expectTheOriginalsAnswers();
+  }
+  plat::PlatformRoot::Set(m_root.string());
+  std::filesystem::remove_all(kMoved);
+}
+
+// A root whose records name its files by their full path (as roots made
+// before did) keeps them: they are read, and a change writes the record
+// anew in place of the old one.
+TEST_F(PlatformSecurityCheckTest, ARecordNamingAFileByItsFullPathStillHolds) {
+  // The file and the old record are made past the stand-ins, before any
+  // check of this root has read its store.
+  std::filesystem::create_directories(m_c / "Sec");
+  { std::ofstream(m_c / "Sec" / "old.txt") << "x"; }
+  std::u16string strName = plat::PlatformSecurity::FileObjectName(u"C:\\Sec\\old.txt");
+  for (char16_t& c : strName)
+    if (c >= u'A' && c <= u'Z') c = char16_t(c + 32);
+  ASSERT_EQ(strName.rfind(u"file:/", 0), 0u);
+  uint64_t hash = 1469598103934665603ULL;
+  for (char16_t c : strName) {
+    hash = (hash ^ (c & 0xFF)) * 1099511628211ULL;
+    hash = (hash ^ (c >> 8)) * 1099511628211ULL;
+  }
+  char achFile[32];
+  std::snprintf(achFile, sizeof achFile, "%016llx.sd", static_cast<unsigned long long>(hash));
+  const std::filesystem::path kOld = m_root / "security" / achFile;
+  std::filesystem::create_directories(kOld.parent_path());
+  {
+    std::ofstream out(kOld);
+    out << std::string(strName.begin(), strName.end()) << "\n"
+        << "A 1 0 1 " << std::string(kBob.Sid().begin(), kBob.Sid().end()) << "\n"
+        << "A 0 0 2032127 S-1-5-32-545\n";
+  }
+  EXPECT_EQ(OpenAs(kBob, u"C:\\Sec\\old.txt", GENERIC_READ, OPEN_EXISTING), DWORD(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(OpenAs(kAlice, u"C:\\Sec\\old.txt", GENERIC_READ, OPEN_EXISTING), 0u);
+  EXPECT_EQ(Read(u"C:\\Sec\\old.txt").dacl.size(), 2u);
+  // Given again, the record takes the new name and the old one goes.
+  Describe(u"C:\\Sec\\old.txt", Dacl({{0, 0, 0x1F01FF, u"S-1-5-32-545"}}));
+  EXPECT_FALSE(std::filesystem::exists(kOld));
+  EXPECT_EQ(OpenAs(kBob, u"C:\\Sec\\old.txt", GENERIC_READ, OPEN_EXISTING), 0u);
+  EXPECT_EQ(Read(u"C:\\Sec\\old.txt").dacl.size(), 1u);
+  // Removed with its object, whichever name it had.
+  std::ofstream(kOld) << std::string(strName.begin(), strName.end()) << "\nA 1 0 1 S-1-1-0\n";
+  EXPECT_TRUE(DeleteFileW(u"C:\\Sec\\old.txt"));
+  EXPECT_FALSE(std::filesystem::exists(kOld));
 }
 
 // A folder prepared for low-integrity users: they may add their own folder,

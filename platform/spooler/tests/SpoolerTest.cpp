@@ -809,9 +809,10 @@ TEST_F(SpoolerTest, ADeletedJobTakesItsSpoolFileAndItsDescriptor) {
     strName.insert(0, 5 - strName.size(), '0');
     return m_root + "/drive_c/Windows/System32/spool/PRINTERS/" + strName + ".SPL";
   };
-  // Whether the store holds a descriptor naming the file (its first line).
+  // Whether the store holds a descriptor naming the file (its first line:
+  // its place in the root).
   const auto described = [&](DWORD dwJob) {
-    std::string strName = "file:" + spoolFile(dwJob);
+    std::string strName = "rootfile:" + spoolFile(dwJob).substr(m_root.size());
     std::transform(strName.begin(), strName.end(), strName.begin(), [](char c) { return char(std::tolower(c)); });
     for (const auto& krEntry : std::filesystem::directory_iterator(m_root + "/security")) {
       std::ifstream in(krEntry.path());

@@ -203,6 +203,9 @@ TEST_F(UiWindowsTest, FiltersQuitAndThreadMessages) {
   EXPECT_EQ(msg.wParam, 3u);
   ASSERT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 10));
+  // Stamped when posted; the thread's message time is the last one taken.
+  EXPECT_NE(msg.time, 0u);
+  EXPECT_EQ(GetMessageTime(), static_cast<LONG>(msg.time));
   ASSERT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 20));
   EXPECT_EQ(DispatchMessageW(&msg), 0);  // no window, no procedure

@@ -407,6 +407,14 @@ TEST(UIEditControlTest, TheEditsSubclassAnswersFocusEnterTrackingAndPasteByItsOp
   }
 }
 
+// The parent's EN_UPDATE command of the edit with that id.
+_UIWindowsMessage EditUpdate(int iId) {
+  _UIWindowsMessage oUpdate;
+  oUpdate.message = WM_COMMAND;
+  oUpdate.wParam = MAKEWPARAM(iId, EN_UPDATE);
+  return oUpdate;
+}
+
 // An edit shown plainly until the user's first change: that change makes
 // it a password (its dump masked from then on); the program's own writes
 // before do not.
@@ -417,9 +425,7 @@ TEST(UIEditControlTest, ThePasswordAfterTheFirstChangeComesWithTheUsersChangeOnl
   UIEditControl oEdit(hParent, 301, oServices, nullptr, POINT{5, 5}, SIZE{60, 12}, 0,
                       UIEditControl::OPT_PASSWORD_AFTER_FIRST_CHANGE, 40, CXString(), true);
   const HWND khEdit = GetDlgItem(hParent, 301);
-  _UIWindowsMessage oUpdate;
-  oUpdate.message = WM_COMMAND;
-  oUpdate.wParam = MAKEWPARAM(301, EN_UPDATE);
+  const _UIWindowsMessage oUpdate = EditUpdate(301);
   SetWindowTextW(khEdit, u"shown-0815");
   oEdit.handleMessage(oUpdate);
   EXPECT_EQ(SendMessageW(khEdit, EM_GETPASSWORDCHAR, 0, 0), 0);
@@ -434,6 +440,39 @@ TEST(UIEditControlTest, ThePasswordAfterTheFirstChangeComesWithTheUsersChangeOnl
   SetWindowTextW(khEdit, u"typed-4711");
   oEdit.dump();
   EXPECT_EQ(recordedreports::CountReports(u"typed-4711"), 0u);
+  DestroyWindow(hParent);
+}
+
+// The first change of such an edit is filtered as every later one: a PIN
+// field refuses a letter typed first and keeps its digits.
+TEST(UIEditControlTest, TheFirstChangeOfAPasswordAfterTheFirstChangeIsFiltered) {
+  UIServices oServices;
+  HWND hParent = MakeWindow();
+  UIEditControl oEdit(hParent, 302, oServices, nullptr, POINT{5, 5}, SIZE{60, 12}, 0,
+                      UIEditControl::OPT_NUMERIC | UIEditControl::OPT_PASSWORD_AFTER_FIRST_CHANGE, 40, CXString(),
+                      true);
+  oEdit.setRange(0, 99999);
+  const HWND khEdit = GetDlgItem(hParent, 302);
+  const _UIWindowsMessage oUpdate = EditUpdate(302);
+  SetWindowTextW(khEdit, u"1234");
+  oEdit.handleMessage(oUpdate);
+  plat::TakeRecordedBeeps();
+  // Each typed at the end of the text, with the text it leaves.
+  struct Typed {
+    char16_t ch;
+    const char16_t* pszKept;
+  };
+  // The refused letter typed first does not become the text later refusals restore.
+  for (const Typed& k : {Typed{u'x', u"1234"}, Typed{u'y', u"1234"}, Typed{u'5', u"12345"}}) {
+    SCOPED_TRACE(static_cast<char>(k.ch));
+    const int kcch = GetWindowTextLengthW(khEdit);
+    SendMessageW(khEdit, EM_SETSEL, kcch, kcch);
+    SendMessageW(khEdit, WM_CHAR, k.ch, 0);
+    oEdit.handleMessage(oUpdate);
+    EXPECT_TRUE(oEdit.isPassword());
+    EXPECT_EQ(oEdit.getText().Compare(k.pszKept), 0);
+  }
+  EXPECT_EQ(plat::TakeRecordedBeeps().size(), 2u);
   DestroyWindow(hParent);
 }
 

@@ -13,6 +13,7 @@
 #include "Identity.h"
 #include "PlatformHandles.h"
 #include "PlatformSecurity.h"
+#include "RecordedReports.h"
 #include "Registry.h"
 #include "ResourceAccessControl.h"
 #include "XMutex.h"
@@ -100,6 +101,41 @@ TEST_F(LowRightsStorageTest, SpoolerStorageKeepsPlainAndObfuscatedBlobs) {
   EXPECT_FALSE(oStorage.DeleteLowRightsData(u"Plain", nullptr, u".cache"));
 }
 
+TEST_F(LowRightsStorageTest, ANullOrEmptyBlobNameIsReportedAndAsksForTheUnnamedValue) {
+  SetKind(plat::ProcessKind::Spooler);
+  AddPrinter(u"Office", u"yes");
+  LowRightsStorage oStorage(nullptr, u"Office", u"PrinterPorts", u"Cfg", u".cache", HKeyRegistry::Hkey_Local_Machine);
+  ASSERT_TRUE(oStorage.SetLowRightsDataValues(u"Named", ByteBuffer(2, 1), false, u"plain", nullptr));
+  struct Case {
+    const char* pszWhat;
+    LPCWSTR pszKeyName;
+    LPCWSTR pszDataName;
+  };
+  const Case kCases[] = {
+      {"sub-key, null name", u"plain", nullptr},
+      {"sub-key, empty name", u"plain", u""},
+      {"storage key, null name", nullptr, nullptr},
+      {"storage key, empty name", nullptr, u""},
+  };
+  const char16_t kCheck[] = u"(pszDataName != 0 && *pszDataName != L'\\0')";
+  // Asked twice each: the second answer may come from what the first kept.
+  for (const bool fWritten : {false, true}) {
+    if (fWritten) {
+      ASSERT_TRUE(oStorage.SetLowRightsDataValues(u"", ByteBuffer(1, 5), false, u"plain", nullptr));
+      ASSERT_TRUE(oStorage.SetLowRightsDataValues(u"", ByteBuffer(1, 6), false, nullptr, nullptr));
+    }
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(std::string(c.pszWhat) + (fWritten ? ", written" : ", not written"));
+      for (int iAsk = 0; iAsk < 2; ++iAsk) {
+        recordedreports::ClearReports();
+        EXPECT_EQ(oStorage.DoesLowRightsDataExist(c.pszKeyName, c.pszDataName), fWritten);
+        EXPECT_EQ(recordedreports::CountReports(kCheck), 1u);
+      }
+    }
+  }
+  EXPECT_TRUE(oStorage.DoesLowRightsDataExist(u"plain", u"Named"));
+}
+
 TEST_F(LowRightsStorageTest, ApplicationWithoutPortMonitorIsReadOnlyAfterPhaseOne) {
   SetKind(plat::ProcessKind::Application);
   HANDLE h = AddPrinter(u"Front Desk", u"phase1done");
@@ -184,9 +220,11 @@ TEST_F(LowRightsStorageTest, TypedValuesKeepTheirRegistryTypesAndMissingOnesRead
   EXPECT_EQ(oStorage.GetLongValue(u"AccountIDSource", u"Low", 5), 5);
   EXPECT_FALSE(oStorage.DeleteValue(u"AccountIDSource", u"Low"));
   EXPECT_EQ(oStorage.GetLongValue(nullptr, u"Low", 5), static_cast<LONG>(0x89ABCDEF));
-  // Deleting in a section that does not exist creates nothing.
+  // Deleting in a section that does not exist removes nothing and leaves the
+  // section behind, empty, as every change does.
   EXPECT_FALSE(oStorage.DeleteValue(u"Nowhere", u"Low"));
-  EXPECT_FALSE(regkeytest::KeyExists(HKEY_LOCAL_MACHINE, (base + u"\\Nowhere").c_str()));
+  EXPECT_TRUE(regkeytest::KeyExists(HKEY_LOCAL_MACHINE, (base + u"\\Nowhere").c_str()));
+  EXPECT_EQ(oStorage.GetLongValue(u"Nowhere", u"Low", 5), 5);
 }
 
 TEST_F(LowRightsStorageTest, ApplicationBeforePhaseOneWritesBelowItsOwnKey) {
