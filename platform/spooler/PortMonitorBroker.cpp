@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "LastError.h"
 #include "PlatformHandles.h"
@@ -664,12 +666,39 @@ bool PlainUserMayChange(const std::string& host) {
   constexpr DWORD kChangesEntries = 0x2 | 0x40;                            // add file, delete child
   DWORD granted = 0, folder = 0;
   bool described = false, folderDescribed = false;
-  PlatformSecurity::CheckAccess(PlatformSecurity::HostFileObjectName(host), false, plain, 0, &granted, &described);
+  PlatformSecurity::CheckAccess(PlatformSecurity::ResolvedFileObjectName(host), false, plain, 0, &granted,
+                                &described);
   const size_t cut = host.find_last_of('/');
   const std::string parent = cut == std::string::npos ? host : host.substr(0, cut);
-  PlatformSecurity::CheckAccess(PlatformSecurity::HostFileObjectName(parent), true, plain, 0, &folder,
+  PlatformSecurity::CheckAccess(PlatformSecurity::ResolvedFileObjectName(parent), true, plain, 0, &folder,
                                 &folderDescribed);
   return !described || !folderDescribed || (granted & kChangesFile) != 0 || (folder & kChangesEntries) != 0;
+}
+
+// Writes the bytes of `fd` over `destination`, through a part beside it:
+// a copy that fails leaves the old library whole.
+DWORD ReplaceFrom(int fd, const std::u16string& destination) {
+  const std::u16string part = destination + u".upgrade";
+  HANDLE out = CreateFileW(part.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (out == INVALID_HANDLE_VALUE) return GetLastError();
+  BYTE buffer[64 * 1024];
+  DWORD status = ERROR_SUCCESS;
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) status = ERROR_GEN_FAILURE;
+    if (got <= 0) break;
+    DWORD written = 0;
+    if (!WriteFile(out, buffer, DWORD(got), &written, nullptr) || written != DWORD(got)) {
+      status = GetLastError() != ERROR_SUCCESS ? GetLastError() : DWORD(ERROR_DISK_FULL);
+      break;
+    }
+  }
+  CloseHandle(out);
+  if (status == ERROR_SUCCESS && !MoveFileExW(part.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING))
+    status = GetLastError();
+  if (status != ERROR_SUCCESS) DeleteFileW(part.c_str());
+  return status;
 }
 
 // "upgrade": magic 8D06F00D, the offsets of the source and the destination.
@@ -683,12 +712,21 @@ DWORD Upgrade(const BYTE* p, DWORD cb) {
   const std::u16string own = SystemLibrary(), installed = DriverLibrary();
   if (own.empty() || installed.empty() || !EqualNoCase(destination, own) || !EqualNoCase(source, installed))
     return ERROR_ACCESS_DENIED;
-  struct stat st;
+  // The library copied is the one judged: opened through no link, then
+  // judged by where it lies, then read from that descriptor.
   const std::string host = ToHostPath(source.c_str());
-  if (host.empty() || lstat(host.c_str(), &st) != 0) return ERROR_FILE_NOT_FOUND;
-  if (!S_ISREG(st.st_mode) || PlainUserMayChange(host)) return ERROR_ACCESS_DENIED;
-  if (!CopyFileW(installed.c_str(), own.c_str(), FALSE)) return GetLastError();
-  return ERROR_SUCCESS;
+  std::string resolved;
+  if (host.empty() || !PlatformSecurity::ResolveObject(host, false, resolved)) return ERROR_ACCESS_DENIED;
+  const int fd = PlatformSecurity::OpenResolved(resolved, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0);
+  if (fd < 0) return errno == ENOENT ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED;
+  struct stat st;
+  DWORD status = ERROR_SUCCESS;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || PlainUserMayChange(resolved))
+    status = ERROR_ACCESS_DENIED;
+  else
+    status = ReplaceFrom(fd, own);
+  close(fd);
+  return status;
 }
 
 // Closes the keys of the owners named exactly (fExact) or starting with `owner`.

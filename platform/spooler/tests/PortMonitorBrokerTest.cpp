@@ -402,6 +402,20 @@ TEST_F(PortMonitorBrokerTest, UpgradesReplaceOnlyTheBrokersLibraryWithTheInstall
     EXPECT_EQ(read(own), "old");
     plat::PlatformSecurity::ObjectDeleted(name);
   }
+  // The driver's folder is, by its name, an administrator's; a link laid
+  // there leads to a folder any user fills. What is judged is where the
+  // library lies.
+  const std::filesystem::path hostFolder = std::filesystem::path(hostInstalled).parent_path();
+  const std::filesystem::path elsewhere = plat::ToHostPath(u"C:\\Temp\\elsewhere");
+  std::filesystem::create_directories(elsewhere);
+  std::ofstream(elsewhere / "portkeep.dll") << "a user's";
+  std::filesystem::rename(hostFolder, hostFolder.string() + ".real");
+  std::filesystem::create_directory_symlink(elsewhere, hostFolder);
+  EXPECT_EQ(Send(UpgradeRecord(installed, own), plat::Identity::LocalSystem(), nullptr, u"upgrade"),
+            DWORD(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(read(own), "old");
+  std::filesystem::remove(hostFolder);
+  std::filesystem::rename(hostFolder.string() + ".real", hostFolder);
   EXPECT_EQ(Send(UpgradeRecord(installed, own), plat::Identity::LocalSystem(), nullptr, u"upgrade"), 0u);
   EXPECT_EQ(read(own), "new");
 }
