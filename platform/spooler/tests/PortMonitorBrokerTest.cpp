@@ -707,38 +707,69 @@ TEST_F(PortMonitorBrokerProcessTest, AFrameThatClaimsACallerItCannotProveIsRefus
     key = plat::PortMonitorBrokerServer::ReadKey();
   }
   ASSERT_EQ(key.size(), plat::PortMonitorBrokerFrame::kcbKey);
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_GE(fd, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  plat::PortMonitorBrokerServer::SocketPath().copy(address.sun_path, sizeof(address.sun_path) - 1);
-  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-  const auto exchange = [fd](const plat::PortMonitorBrokerFrame::Request& request) {
+  using Frame = plat::PortMonitorBrokerFrame;
+  const auto connectTo = [](int& rfd) {
+    rfd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(rfd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    plat::PortMonitorBrokerServer::SocketPath().copy(address.sun_path, sizeof(address.sun_path) - 1);
+    ASSERT_EQ(connect(rfd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  };
+  int fd = -1, other = -1;
+  connectTo(fd);
+  connectTo(other);
+  Frame::Session session, otherSession;
+  ASSERT_TRUE(Frame::Greet(fd, key, session));
+  ASSERT_TRUE(Frame::Greet(other, key, otherSession));
+  const auto exchange = [&session, fd](const Frame::Request& request) {
     std::vector<BYTE> body;
-    plat::PortMonitorBrokerFrame::Reply reply;
-    reply.status = 0xFFFFFFFFu;
-    if (!plat::PortMonitorBrokerFrame::Send(fd, plat::PortMonitorBrokerFrame::EncodeRequest(request)) ||
-        !plat::PortMonitorBrokerFrame::Receive(fd, false, body) ||
-        !plat::PortMonitorBrokerFrame::DecodeReply(body.data(), body.size(), reply))
+    Frame::Reply reply;
+    ++session.next;
+    if (!Frame::Send(fd, Frame::EncodeRequest(request)) || !Frame::Receive(fd, false, body) ||
+        !Frame::DecodeReply(body.data(), body.size(), reply))
       return DWORD(0xFFFFFFFFu);
     return reply.status;
   };
-  plat::PortMonitorBrokerFrame::Request attack;
+  Frame::Request attack;
   attack.caller = plat::Identity::LocalSystem();
   attack.command = u"XRemoveLRS";
+  attack.input = {1, 2, 3};
   attack.cbOutput = 4;
-  const std::vector<BYTE> kGuessed(plat::PortMonitorBrokerFrame::kcbKey, 0);
+  const std::vector<BYTE> kGuessed(Frame::kcbKey, 0);
+  // Each proof is made for the frame's turn on the connection; what differs
+  // is said.
+  const auto changed = [&](const std::function<void(Frame::Request&)>& change) {
+    Frame::Request proved = attack;
+    change(proved);
+    return Frame::RequestProof(key, session, proved);
+  };
   const struct {
     const char* what;
-    std::vector<BYTE> proof;
+    std::function<std::vector<BYTE>()> proof;
   } kaClaims[] = {
-      {"no proof", {}},
-      {"a proof under a guessed key", plat::PortMonitorBrokerFrame::CallerProof(kGuessed, attack.caller)},
-      {"the proof of another caller", plat::PortMonitorBrokerFrame::CallerProof(key, m_oUser)},
+      {"no proof", [] { return std::vector<BYTE>(); }},
+      {"a proof under a guessed key", [&] { return Frame::RequestProof(kGuessed, session, attack); }},
+      {"the proof of another caller", [&] { return changed([&](Frame::Request& r) { r.caller = m_oUser; }); }},
+      {"the proof of another command", [&] { return changed([](Frame::Request& r) { r.command = u"isready"; }); }},
+      {"the proof of other input", [&] { return changed([](Frame::Request& r) { r.input = {1, 2, 4}; }); }},
+      {"the proof of another output size", [&] { return changed([](Frame::Request& r) { r.cbOutput = 8; }); }},
+      {"a proof made for another connection",
+       [&] {
+         Frame::Session taken = otherSession;
+         taken.next = session.next;
+         return Frame::RequestProof(key, taken, attack);
+       }},
+      {"the proof of this connection's earlier request",
+       [&] {
+         Frame::Session earlier = session;
+         --earlier.next;
+         return Frame::RequestProof(key, earlier, attack);
+       }},
   };
   for (const auto& claim : kaClaims) {
     SCOPED_TRACE(claim.what);
-    attack.proof = claim.proof;
+    attack.proof = claim.proof();
     EXPECT_EQ(exchange(attack), DWORD(ERROR_ACCESS_DENIED));
     EXPECT_TRUE(Exists(HKEY_LOCAL_MACHINE, kLowRights + m_oUser.Sid()));
     EXPECT_TRUE(Exists(HKEY_LOCAL_MACHINE, kLowRights + m_oOther.Sid()));
@@ -747,11 +778,107 @@ TEST_F(PortMonitorBrokerProcessTest, AFrameThatClaimsACallerItCannotProveIsRefus
   const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   EXPECT_NE(logged.find("claims S-1-5-18"), std::string::npos) << logged;
   EXPECT_NE(logged.find("XRemoveLRS"), std::string::npos) << logged;
-  // The same frame with the caller's own proof is what the spooler sends.
-  attack.proof = plat::PortMonitorBrokerFrame::CallerProof(key, attack.caller);
+  // The same frame with its own proof is what the spooler sends.
+  attack.proof = Frame::RequestProof(key, session, attack);
   EXPECT_EQ(exchange(attack), 0u);
   EXPECT_FALSE(Exists(HKEY_LOCAL_MACHINE, kLowRights + m_oUser.Sid()));
   close(fd);
+  close(other);
+}
+
+// The broker's own state is the local system account's: a plain user reads
+// neither its key nor a key file still being made, and a key deleted and
+// another laid in its place is written again, so new channels still reach
+// the broker. A connection held when the socket path became another's is
+// answered no more: what it carried could be replayed.
+TEST_F(PortMonitorBrokerProcessTest, TheBrokersKeyAndSocketStayTheBrokers) {
+  using Frame = plat::PortMonitorBrokerFrame;
+  {
+    plat::Identity::ThreadScope asUser(m_oUser);
+    DWORD needed = 0, status = 7;
+    ASSERT_TRUE(XcvDataW(m_hXcv, u"isready", nullptr, 0, nullptr, 0, &needed, &status));
+    ASSERT_EQ(status, 0u);
+  }
+  std::vector<BYTE> key;
+  {
+    plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+    key = plat::PortMonitorBrokerServer::ReadKey();
+  }
+  ASSERT_EQ(key.size(), Frame::kcbKey);
+  const std::string keyPath = plat::PortMonitorBrokerServer::KeyPath();
+  std::ofstream(keyPath + ".new") << std::string(Frame::kcbKey, 'k');
+  for (const std::string& path : {keyPath, keyPath + ".new", plat::PortMonitorBrokerServer::LogPath()}) {
+    SCOPED_TRACE(path);
+    plat::Identity::ThreadScope asUser(m_oUser);
+    HANDLE h = CreateFileW(plat::ToWindowsPath(path).c_str(), GENERIC_READ, 7, nullptr, OPEN_ALWAYS, 0, nullptr);
+    EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+  // A key laid in the broker's place (past the file calls) is put right.
+  ASSERT_EQ(unlink(keyPath.c_str()), 0);
+  std::ofstream(keyPath) << std::string(Frame::kcbKey, 'p');
+  std::vector<BYTE> now;
+  for (int attempt = 0; attempt < 1000 && now != key; ++attempt) {
+    usleep(10000);
+    plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+    now = plat::PortMonitorBrokerServer::ReadKey();
+  }
+  EXPECT_EQ(now, key);
+  {
+    plat::Identity::ThreadScope asUser(m_oUser);
+    DWORD needed = 0, status = 7;
+    ASSERT_TRUE(XcvDataW(m_hXcv, u"isready", nullptr, 0, nullptr, 0, &needed, &status));
+    EXPECT_EQ(status, 0u);
+  }
+  // A connection held while the socket is taken.
+  const std::string socketPath = plat::PortMonitorBrokerServer::SocketPath();
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  socketPath.copy(address.sun_path, sizeof(address.sun_path) - 1);
+  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  Frame::Session session;
+  ASSERT_TRUE(Frame::Greet(fd, key, session));
+  Frame::Request request;
+  request.caller = m_oUser;
+  request.command = u"isready";
+  request.proof = Frame::RequestProof(key, session, request);
+  ++session.next;
+  std::vector<BYTE> body;
+  ASSERT_TRUE(Frame::Send(fd, Frame::EncodeRequest(request)));
+  ASSERT_TRUE(Frame::Receive(fd, false, body));
+  ASSERT_EQ(unlink(socketPath.c_str()), 0);
+  const int taker = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_EQ(bind(taker, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  request.proof = Frame::RequestProof(key, session, request);
+  Frame::Send(fd, Frame::EncodeRequest(request));
+  EXPECT_FALSE(Frame::Receive(fd, false, body));
+  close(fd);
+  close(taker);
+  unlink(socketPath.c_str());
+}
+
+// The channel's greeting: a peer that does not hold the broker's key is no
+// broker, and is told nothing.
+TEST(PortMonitorBrokerFrameGreeting, OnlyAPeerHoldingTheKeyIsGreeted) {
+  using Frame = plat::PortMonitorBrokerFrame;
+  const std::vector<BYTE> kKey(Frame::kcbKey, 7), kOther(Frame::kcbKey, 8);
+  for (const auto& [peerKey, greeted] : {std::make_pair(kKey, true), std::make_pair(kOther, false)}) {
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    Frame::Session broker, channel;
+    bool welcomed = false;
+    std::thread peer([&, key = peerKey] { welcomed = Frame::Welcome(pair[1], key, broker); });
+    EXPECT_EQ(Frame::Greet(pair[0], kKey, channel), greeted);
+    peer.join();
+    EXPECT_TRUE(welcomed);
+    EXPECT_EQ(channel.channelNonce, broker.channelNonce);
+    EXPECT_EQ(channel.brokerNonce, broker.brokerNonce);
+    close(pair[0]);
+    close(pair[1]);
+  }
 }
 
 // A broker whose socket goes ends on its own: it shuts down the connections
@@ -786,8 +913,10 @@ TEST_F(PortMonitorBrokerTest, ABrokerThatEndsClosesItsConnectionsAndExitsCleanly
   // One proved exchange, so the connection's thread has done its work.
   plat::PortMonitorBrokerFrame::Request request;
   request.caller = m_oUser;
-  request.proof = plat::PortMonitorBrokerFrame::CallerProof(key, m_oUser);
   request.command = u"isready";
+  plat::PortMonitorBrokerFrame::Session session;
+  ASSERT_TRUE(plat::PortMonitorBrokerFrame::Greet(fd, key, session));
+  request.proof = plat::PortMonitorBrokerFrame::RequestProof(key, session, request);
   std::vector<BYTE> body;
   plat::PortMonitorBrokerFrame::Reply reply;
   ASSERT_TRUE(plat::PortMonitorBrokerFrame::Send(fd, plat::PortMonitorBrokerFrame::EncodeRequest(request)));
