@@ -114,6 +114,15 @@ bool WriteStoreFile(const std::string& file, const std::u16string& objectName, c
 constexpr const char* kSystemFolders[] = {"/drive_c/Windows", "/drive_c/Windows/System32",
                                           "/drive_c/Windows/System32/spool",
                                           "/drive_c/Windows/System32/spool/drivers", "/drive_c/Users"};
+// The jobs' spool files hold what users print: not Users' to read. Each
+// job's file adds its owner.
+constexpr const char kSpoolFilesFolder[] = "/drive_c/Windows/System32/spool/PRINTERS";
+
+ObjectSecurity SpoolFilesSecurity() {
+  ObjectSecurity security;
+  security.dacl = {{0, 0x3, 0x1F01FF, u"S-1-5-32-544"}, {0, 0x3, 0x1F01FF, u"S-1-5-18"}};
+  return security;
+}
 
 // Gives each system folder of an existing root the default descriptor when
 // it has none of its own (a new root, or a folder deleted and made again);
@@ -124,12 +133,14 @@ bool SeedSystemFolders(const std::string& root) {
   const std::string folder = root + "/security";
   if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
   bool written = false;
-  for (const char* relative : kSystemFolders) {
+  const auto seed = [&](const char* relative, const ObjectSecurity& security) {
     const std::u16string name = u"file:" + internal::Utf16(root + relative);
     const std::string file = StoreFileIn(folder, name);
-    if (access(file.c_str(), F_OK) == 0) continue;
-    written = WriteStoreFile(file, name, DefaultSecurity()) || written;
-  }
+    if (access(file.c_str(), F_OK) == 0) return;
+    written = WriteStoreFile(file, name, security) || written;
+  };
+  for (const char* relative : kSystemFolders) seed(relative, DefaultSecurity());
+  seed(kSpoolFilesFolder, SpoolFilesSecurity());
   return written;
 }
 
