@@ -6,10 +6,15 @@
 // KEY starts with its root: HKEY_LOCAL_MACHINE\SOFTWARE\Ordan (or HKLM\..., HKCU\..., HKU\...).
 // The registry is the one below $ORDAN_PLATFORM_ROOT. Writing below
 // HKEY_LOCAL_MACHINE needs an administrator (see plat::Identity).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,6 +28,50 @@ const progargs::ProgramUsage kUsage{"regtool", "imports and exports registry fil
                                        "import FILE.reg\n       regtool export KEY [FILE.reg]", "  KEY starts with its root: HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan (or HKLM, HKCU, HKU)\n  the registry is the one below $ORDAN_PLATFORM_ROOT",
                                        "ORDAN_PLATFORM_ROOT=build/samplemodel/root build/bin/regtool export HKLM\\SOFTWARE\\Ordan"};
 
+// The most a registry file to import may hold.
+constexpr size_t kcbMostImport = size_t(64) << 20;
+
+// The whole of a registry file to import: a regular file of at most
+// kcbMostImport bytes. A pipe or a device may never end (or block the open
+// itself) and a folder holds no keys: each is refused with why.
+bool ReadImport(const char* pszPath, std::string& rBytes, std::string& rWhy) {
+  const int fd = open(pszPath, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    rWhy = std::string("cannot be read (") + std::strerror(errno) + ")";
+    return false;
+  }
+  struct stat st {};
+  bool ok = fstat(fd, &st) == 0;
+  if (!ok) {
+    rWhy = std::string("cannot be read (") + std::strerror(errno) + ")";
+  } else if (S_ISDIR(st.st_mode)) {
+    rWhy = "is a folder, not a registry file";
+    ok = false;
+  } else if (!S_ISREG(st.st_mode)) {
+    rWhy = "is a pipe or a device, not a file; regtool imports a registry file saved whole";
+    ok = false;
+  }
+  rBytes.clear();
+  char buffer[65536];
+  while (ok) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      rWhy = std::string("cannot be read (") + std::strerror(errno) + ")";
+      ok = false;
+    } else if (n == 0) {
+      break;
+    } else if (rBytes.size() + size_t(n) > kcbMostImport) {
+      rWhy = "larger than " + std::to_string(kcbMostImport >> 20) + " MiB, more than a registry file regtool imports";
+      ok = false;
+    } else {
+      rBytes.append(buffer, size_t(n));
+    }
+  }
+  close(fd);
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -32,12 +81,11 @@ int main(int argc, char** argv) {
   if (argc < 2) return progargs::WrongUsage(kUsage, "a command, import or export");
   std::string command = argv[1];
   if (command == "import" && argc == 3) {
-    std::ifstream in(argv[2], std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "regtool: cannot read %s\n", argv[2]);
+    std::string bytes, why;
+    if (!ReadImport(argv[2], bytes, why)) {
+      std::fprintf(stderr, "regtool: %s: %s\n", argv[2], why.c_str());
       return 2;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<platreg::RegFile::Section> sections;
     std::string error;
     if (!platreg::RegFile::Parse(bytes.data(), bytes.size(), &sections, &error)) {
