@@ -322,6 +322,160 @@ TEST_F(PortMonitorBrokerTest, RefusalsChangeNothing) {
   EXPECT_TRUE(Exists(HKEY_USERS, userKey));
 }
 
+namespace {
+
+// The keys at and below `path` of the machine hive.
+size_t KeysBelow(const std::u16string& path) {
+  plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return 0;
+  size_t count = 1;
+  for (DWORD i = 0;; ++i) {
+    WCHAR name[256];
+    DWORD cch = 256;
+    if (RegEnumKeyExW(key, i, name, &cch, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    count += KeysBelow(path + u"\\" + std::u16string(name, cch));
+  }
+  RegCloseKey(key);
+  return count;
+}
+
+}  // namespace
+
+// A copy of a key into its own subtree met its copy among what it copied and
+// went on until its depth ran out, leaving thousands of keys: it is refused
+// with nothing made. The fuzzer's pair (a value set, then V5.0 copied into
+// V5.0\zz) as it found it, and the same below 100 keys.
+TEST_F(PortMonitorBrokerTest, ACopyIntoItsOwnSubtreeIsRefusedAndLeavesNothing) {
+  const auto hex = [](const char* text) {
+    std::vector<BYTE> bytes;
+    for (const char* p = text; p[0] != 0 && p[1] != 0; p += 2) bytes.push_back(BYTE(std::stoi(std::string(p, 2), nullptr, 16)));
+    return bytes;
+  };
+  // First byte: the command (xregistry) and the caller (an administrator);
+  // second: the reply's capacity; the rest the record.
+  const std::vector<BYTE> kSetUp = hex(
+      "10ffeda55ed10500000000000000000000000f000000060002003000000036000000ffffffff040000003a00000000000000"
+      "6b003000000076000000010000000000");
+  const std::vector<BYTE> kSelfCopy = hex(
+      "10ffeda55ed1050000000000000000000000170000000600020030000000ffffffffffffffff320000003600000000000000"
+      "7a007a000000eda55ed10500000000000000000000000000000006000200ffffffffffffffffffffffff00000000ffffffff"
+      "0000000000000000");
+  const auto answer = [&](const std::vector<BYTE>& input) {
+    BYTE out[256] = {};
+    DWORD needed = 0;
+    return plat::PortMonitorBroker::Answer(u"xregistry", input.data() + 2, DWORD(input.size() - 2), out, input[1],
+                                           &needed, m_oAdmin);
+  };
+  const std::u16string kV5 = u"Software\\Ordan\\PrinterDriver\\V5.0";
+  ASSERT_EQ(answer(kSetUp), 0u);
+  const size_t kBefore = KeysBelow(kV5);
+  EXPECT_EQ(answer(kSelfCopy), DWORD(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(KeysBelow(kV5), kBefore);
+  EXPECT_FALSE(Exists(HKEY_LOCAL_MACHINE, kV5 + u"\\zz"));
+  {
+    plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+    for (int i = 0; i < 100; ++i) {
+      HKEY key = nullptr;
+      ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, (kV5 + u"\\k" + std::u16string(1, char16_t(u'a' + i % 26)) +
+                                                     std::u16string(size_t(i / 26 + 1), u'x')).c_str(),
+                                0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+                ERROR_SUCCESS);
+      RegCloseKey(key);
+    }
+  }
+  const size_t kHundred = KeysBelow(kV5);
+  EXPECT_EQ(answer(kSelfCopy), DWORD(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(KeysBelow(kV5), kHundred);
+  // Into a key beside its source the copy is made.
+  Record copy;
+  copy.hive = 4;
+  copy.function = 23;
+  copy.subKey = u"Copied";
+  Record source;
+  source.hive = 5;
+  copy.data = source.Build();
+  EXPECT_EQ(Send(copy.Build(), m_oAdmin), 0u);
+  EXPECT_EQ(KeysBelow(u"Software\\Ordan\\PrinterDriver\\Copied"), kHundred);
+}
+
+// A copy takes at most 2,048 keys, read before anything is written; one that
+// fails part-way puts back what it changed.
+TEST_F(PortMonitorBrokerTest, ACopyIsBoundedAndAFailedOneIsUndone) {
+  const std::u16string kBase = u"Software\\Ordan\\PrinterDriver";
+  const auto make = [](const std::u16string& path) {
+    plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    return key;
+  };
+  const auto copyRecord = [](const std::u16string& from, const std::u16string& to) {
+    Record copy;
+    copy.hive = 4;
+    copy.function = 23;
+    copy.subKey = to;
+    Record source;
+    source.hive = 4;
+    source.subKey = from;
+    copy.data = source.Build();
+    return copy.Build();
+  };
+  // The source: a value, a key "a" and a key "b" with a value.
+  const DWORD kOne = 1, kTwo = 2;
+  HKEY source = make(kBase + u"\\Source");
+  ASSERT_EQ(RegSetValueExW(source, u"v", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kOne), 4), ERROR_SUCCESS);
+  RegCloseKey(source);
+  RegCloseKey(make(kBase + u"\\Source\\a"));
+  HKEY b = make(kBase + u"\\Source\\b");
+  ASSERT_EQ(RegSetValueExW(b, u"w", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kOne), 4), ERROR_SUCCESS);
+  RegCloseKey(b);
+  // The target holds "v" already, and a "b" the spooler may not write.
+  HKEY target = make(kBase + u"\\Target");
+  ASSERT_EQ(RegSetValueExW(target, u"v", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kTwo), 4), ERROR_SUCCESS);
+  RegCloseKey(target);
+  RegCloseKey(make(kBase + u"\\Target\\b"));
+  std::u16string bName;
+  {
+    plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+    HKEY closed = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, (kBase + u"\\Target\\b").c_str(), 0, KEY_READ, &closed),
+              ERROR_SUCCESS);
+    ASSERT_TRUE(plat::KeySecurityObjectName(closed, bName));
+    RegCloseKey(closed);
+  }
+  plat::ObjectSecurity readOnly;
+  readOnly.dacl = {{0, 0, 0x20019, u"S-1-5-18"}, {0, 0, 0x20019, u"S-1-5-32-544"}};
+  ASSERT_TRUE(plat::PlatformSecurity::Write(bName, readOnly));
+  EXPECT_NE(Send(copyRecord(u"Source", u"Target"), m_oAdmin), 0u);
+  EXPECT_FALSE(Exists(HKEY_LOCAL_MACHINE, kBase + u"\\Target\\a"));
+  {
+    plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+    HKEY kept = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, (kBase + u"\\Target").c_str(), 0, KEY_READ, &kept), ERROR_SUCCESS);
+    DWORD value = 0, cb = 4;
+    EXPECT_EQ(RegQueryValueExW(kept, u"v", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &cb), ERROR_SUCCESS);
+    RegCloseKey(kept);
+    EXPECT_EQ(value, kTwo);
+  }
+  // A source of more keys than a copy takes is refused before anything is made.
+  {
+    plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+    HKEY many = make(kBase + u"\\Many");
+    for (int i = 0; i < 2048; ++i) {
+      HKEY key = nullptr;
+      const std::string name = std::to_string(i);
+      ASSERT_EQ(RegCreateKeyExW(many, std::u16string(name.begin(), name.end()).c_str(), 0, nullptr, 0, KEY_WRITE,
+                                nullptr, &key, nullptr),
+                ERROR_SUCCESS);
+      RegCloseKey(key);
+    }
+    RegCloseKey(many);
+  }
+  EXPECT_EQ(Send(copyRecord(u"Many", u"ManyCopied"), m_oAdmin), 1816u);
+  EXPECT_FALSE(Exists(HKEY_LOCAL_MACHINE, kBase + u"\\ManyCopied"));
+}
+
 // The "upgrade" record: magic, the offsets of source and destination, the paths.
 std::vector<BYTE> UpgradeRecord(const std::u16string& source, const std::u16string& destination) {
   std::vector<BYTE> r;
