@@ -244,8 +244,14 @@ struct KeyTree {
     DWORD type = 0;
     std::vector<BYTE> bytes;
   };
+  struct SubKey;
   std::vector<Value> values;
-  std::vector<std::pair<std::u16string, KeyTree>> subKeys;
+  std::vector<SubKey> subKeys;
+};
+
+struct KeyTree::SubKey {
+  std::u16string name;
+  KeyTree tree;
 };
 
 // The most keys and value bytes one copy takes: a request that would take
@@ -282,8 +288,8 @@ LSTATUS ReadTree(HKEY from, KeyTree& rTree, int depth, size_t& rKeys, size_t& rc
     status = RegOpenKeyExW(from, name, 0, KEY_READ, &child.key);
     if (status != ERROR_SUCCESS) return status;
     child.owned = true;
-    rTree.subKeys.emplace_back(std::u16string(name, cch), KeyTree());
-    status = ReadTree(child.key, rTree.subKeys.back().second, depth + 1, rKeys, rcbValues);
+    rTree.subKeys.push_back({std::u16string(name, cch), KeyTree()});
+    status = ReadTree(child.key, rTree.subKeys.back().tree, depth + 1, rKeys, rcbValues);
     if (status != ERROR_SUCCESS) return status;
   }
   return ERROR_SUCCESS;
@@ -307,7 +313,9 @@ struct CopyJournal {
 LSTATUS WriteTree(HKEY to, const std::u16string& path, const KeyTree& tree, CopyJournal& rJournal) {
   for (const KeyTree::Value& value : tree.values) {
     const LPCWSTR name = value.name.empty() ? nullptr : value.name.c_str();
-    CopyJournal::SetValue before{path, value.name};
+    CopyJournal::SetValue before;
+    before.key = path;
+    before.name = value.name;
     DWORD cb = 0;
     if (RegQueryValueExW(to, name, nullptr, &before.type, nullptr, &cb) == ERROR_SUCCESS) {
       before.bytes.resize(cb);
@@ -318,7 +326,8 @@ LSTATUS WriteTree(HKEY to, const std::u16string& path, const KeyTree& tree, Copy
     if (status != ERROR_SUCCESS) return status;
     rJournal.setValues.push_back(std::move(before));
   }
-  for (const auto& [name, subTree] : tree.subKeys) {
+  for (const KeyTree::SubKey& subKey : tree.subKeys) {
+    const std::u16string& name = subKey.name;
     KeyScope copy;
     DWORD disposition = 0;
     LSTATUS status = RegCreateKeyExW(to, name.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &copy.key,
@@ -327,7 +336,7 @@ LSTATUS WriteTree(HKEY to, const std::u16string& path, const KeyTree& tree, Copy
     copy.owned = true;
     const std::u16string below = path.empty() ? name : path + u"\\" + name;
     if (disposition == REG_CREATED_NEW_KEY) rJournal.madeKeys.push_back(below);
-    status = WriteTree(copy.key, below, subTree, rJournal);
+    status = WriteTree(copy.key, below, subKey.tree, rJournal);
     if (status != ERROR_SUCCESS) return status;
   }
   return ERROR_SUCCESS;

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -108,8 +109,14 @@ bool PortMonitorBrokerClient::Connect(const std::string& socketPath) {
   std::vector<BYTE> key = readKey();
   // The peer proves it holds the key before it hears any caller: a socket
   // laid in the broker's place by another is left at once.
+  // A peer that never greets back is no broker either: the greeting waits
+  // 10 s at most.
   PortMonitorBrokerFrame::Session session;
-  if (key.empty() || key != before || !PortMonitorBrokerFrame::Greet(fd, key, session)) {
+  const timeval kLimit{10, 0};
+  const timeval kNoLimit{0, 0};
+  if (key.empty() || key != before || setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &kLimit, sizeof kLimit) != 0 ||
+      !PortMonitorBrokerFrame::Greet(fd, key, session) ||
+      setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &kNoLimit, sizeof kNoLimit) != 0) {
     close(fd);
     return false;
   }
