@@ -42,12 +42,6 @@ std::u16string FileAccessControl::SecurityObjectName() const {
   return plat::PlatformSecurity::FileObjectName(m_sPath);
 }
 
-bool FileAccessControl::MayChangeSecurity(DWORD dwRights) const {
-  // As the file stand-in judges an open: the file's owner keeps WRITE_DAC.
-  const std::string strHost = plat::ResolveHostPath(m_sPath);
-  return !strHost.empty() && plat::PlatformSecurity::CheckFileOpen(strHost, dwRights, false);
-}
-
 DWORD FileAccessControl::HasExpectedPermissions(const std::vector<DWORD>& krvMasks, PSID pSid) {
   X_ASSERT(pSid != 0, u"This SID parameter is not allowed to be NULL");
   if (!pSid) return ERROR_INVALID_PARAMETER;

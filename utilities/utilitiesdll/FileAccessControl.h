@@ -30,7 +30,6 @@ class TOOLBASE_API FileAccessControl : public ResourceAccessControl {
  protected:
   HANDLE GetHandle() override;
   std::u16string SecurityObjectName() const override;
-  bool MayChangeSecurity(DWORD dwRights) const override;
 
  private:
   DWORD HasExpectedPermissionsOfOwner(const std::vector<DWORD>& krvMasks);

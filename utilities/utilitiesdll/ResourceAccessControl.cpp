@@ -27,8 +27,6 @@ constexpr DWORD kdwNoSuchLogonSession = 1347;
 constexpr DWORD kdwInheritToChildren = 0x3;
 constexpr DWORD kdwInheritedEntry = 0x10;
 constexpr DWORD kdwNoWriteUp = 0x1;
-constexpr DWORD kdwWriteDac = 0x40000;
-constexpr DWORD kdwWriteOwner = 0x80000;
 
 CXString ErrorText(DWORD dwError) { return OrdanUtilities::FormatLastErrorDisplayString(dwError, true); }
 
@@ -90,9 +88,10 @@ bool ResourceAccessControl::ChangeAccessRightsAndIntegrityLevel(DWORD dwAccessRi
     return false;
   }
   // The platform's SetSecurityInfo asks the handle for WRITE_DAC to change
-  // the list and WRITE_OWNER to change the label; one opened to read holds neither.
-  const DWORD dwNeeded = (dwAccessRights != 0 ? kdwWriteDac : 0) | (fLabel ? kdwWriteOwner : 0);
-  if (!m_fWriteAccess || !MayChangeSecurity(dwNeeded)) {
+  // the list and WRITE_OWNER to change the label: a handle opened to change
+  // the object asked for both, and its open was judged; one opened to read
+  // holds neither.
+  if (!m_fWriteAccess) {
     const DWORD dwError = ERROR_ACCESS_DENIED;
     X_ASSERT(dwError == 0L, u"SetSecurityInfo() failed: %s", ErrorText(dwError));
     SetLastError(dwError);
@@ -131,10 +130,6 @@ bool ResourceAccessControl::ChangeAccessRightsAndIntegrityLevel(DWORD dwAccessRi
     return false;
   }
   return true;
-}
-
-bool ResourceAccessControl::MayChangeSecurity(DWORD dwRights) const {
-  return plat::PlatformSecurity::CheckAccess(SecurityObjectName(), true, plat::Identity::Current(), dwRights);
 }
 
 DWORD ResourceAccessControl::ReplaceOrAddEntriesInAcl(LPCWSTR pszTrustee, int eAccessMode, DWORD dwAccessRights,

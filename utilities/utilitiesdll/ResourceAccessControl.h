@@ -74,10 +74,6 @@ class TOOLBASE_API ResourceAccessControl {
   // The name the platform keeps the object's descriptor under; empty when
   // only a bare handle is known.
   virtual std::u16string SecurityObjectName() const { return std::u16string(); }
-  // Whether the thread's identity holds the rights on the object (WRITE_DAC
-  // to change its list, WRITE_OWNER its label), as the object's own check
-  // judges them.
-  virtual bool MayChangeSecurity(DWORD dwRights) const;
   ByteBuffer GetSidFromTrustee(LPCWSTR pszTrustee);
   // The access list with one explicit entry for the trustee merged in by the
   // mode: its own entry of the same direction is replaced, not widened.

@@ -200,9 +200,10 @@ TEST_F(ResourceAccessControlTest, TrusteeNamesOfSids) {
   EXPECT_EQ(csName.Compare(u"an-account-name-longer-than-thirty-two-characters"), 0);
 }
 
-// Changing a descriptor takes WRITE_DAC (the label WRITE_OWNER) on the
-// object, as the platform asks of the handle: one opened to read, or a
-// caller the descriptor grants no such right, changes nothing.
+// Changing a descriptor takes a handle with WRITE_DAC (the label
+// WRITE_OWNER), as the platform asks of it: one opened to read changes
+// nothing, and a caller the descriptor grants no such right opens none to
+// change it.
 TEST_F(ResourceAccessControlTest, AChangeOfTheDescriptorTakesTheRightToChangeIt) {
   const plat::Identity kPlain = plat::Identity::Account(u"rac-plain", false);
   plat::ObjectSecurity oStart;
@@ -215,8 +216,9 @@ TEST_F(ResourceAccessControlTest, AChangeOfTheDescriptorTakesTheRightToChangeIt)
     DWORD dwRights, dwLevel;
   } kaRefused[] = {
       {"a handle opened to read", plat::Identity::Account(u"rac-admin", true), false, 0x1301DF, 0},
-      {"a list, without WRITE_DAC", kPlain, false, 0x1301DF, 0},
-      {"a label, without WRITE_OWNER", kPlain, false, 0, 0x1000},
+      {"a list, through a handle opened to read", kPlain, false, 0x1301DF, 0},
+      {"a label, through a handle opened to read", kPlain, false, 0, 0x1000},
+      {"a list, without WRITE_DAC", kPlain, true, 0x1301DF, 0},
   };
   for (const auto& c : kaRefused) {
     SCOPED_TRACE(c.pszWhat);
@@ -226,19 +228,6 @@ TEST_F(ResourceAccessControlTest, AChangeOfTheDescriptorTakesTheRightToChangeIt)
     const plat::ObjectSecurity oAfter = Stored(kFolder);
     EXPECT_EQ(CountFor(oAfter, u"S-1-1-0", 0), 0);
     EXPECT_FALSE(oAfter.hasLabel);
-  }
-  {
-    // Opened to change by an administrator, then asked by the plain account.
-    FileAccessControl oFolder(kFolder, true);
-    {
-      plat::Identity::ThreadScope oAdministrator(plat::Identity::Account(u"rac-admin", true));
-      DWORD dwStatus = 99;
-      oFolder.GetIntegrityLevel(dwStatus);
-      ASSERT_EQ(dwStatus, 0u);
-    }
-    plat::Identity::ThreadScope oScope(kPlain);
-    EXPECT_FALSE(oFolder.GrantAccessRights(0x1301DF, u"Everyone"));
-    EXPECT_EQ(CountFor(Stored(kFolder), u"S-1-1-0", 0), 0);
   }
   EXPECT_GT(FailedChecks(), 0);
   // Granted what the open to change asks (WRITE_DAC among it), the plain
