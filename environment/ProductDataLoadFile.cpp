@@ -110,6 +110,7 @@ bool ProductData::LoadFile(InfoType eType, ByteBuffer& rbufContent) {
     // Opened without following a link; what was opened is then checked.
     const HANDLE hFile = CreateFileW(csPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                      FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const DWORD dwOpenError = hFile == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
     const DWORD dwAttributes = hFile == INVALID_HANDLE_VALUE ? GetFileAttributesW(csPath) : 0;
     if (hFile != INVALID_HANDLE_VALUE || IsProductFileLink(dwAttributes)) {
       const bool fInside = hFile != INVALID_HANDLE_VALUE && OpenedFileLiesBelowFolder(hFile, csPath, csFolder);
@@ -126,6 +127,13 @@ bool ProductData::LoadFile(InfoType eType, ByteBuffer& rbufContent) {
       }
       X_DEBUG_MSG(DebugMessageCategories::utils, u"Successfully read %s file: %s", csKey, csPath);
       return true;
+    }
+    // Only a missing file is unpacked: one refused (a link laid on its way
+    // meanwhile) is not read, and the cabinet is no cure for it.
+    if (dwOpenError != ERROR_FILE_NOT_FOUND && dwOpenError != ERROR_PATH_NOT_FOUND) {
+      X_DEBUG_MSG(DebugMessageCategories::utils, u"The %s file %s could not be opened (%u).", csKey, csPath,
+                  dwOpenError);
+      return false;
     }
     if (fAlreadyUnpacked) {
       X_ASSERT(false, u"Unable to extract %s file, even though it is present in the MAP file", csKey);

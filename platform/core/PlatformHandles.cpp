@@ -1283,7 +1283,10 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_
       dwCreationDisposition == CREATE_NEW || dwCreationDisposition == CREATE_ALWAYS || dwCreationDisposition == OPEN_ALWAYS;
   // Deleting on close asks for the right to delete with the open, as on the platform.
   const DWORD checked = dwDesiredAccess | ((dwFlagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE) != 0 ? DWORD(DELETE) : 0u);
-  if (!plat::PlatformSecurity::CheckFileOpen(host, checked, mayCreate)) return INVALID_HANDLE_VALUE;
+  // The object judged is the one opened: its way is resolved once, and the
+  // open follows no link on it (a link laid there since fails the open).
+  std::string resolved;
+  if (!plat::PlatformSecurity::CheckFileOpen(host, checked, mayCreate, &resolved, false)) return INVALID_HANDLE_VALUE;
   int flags = O_CLOEXEC | O_NOFOLLOW;
   flags |= (read && write) ? O_RDWR : (write ? O_WRONLY : O_RDONLY);
   if (append) flags |= O_APPEND;
@@ -1296,7 +1299,7 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_
   int fd = -1;
   switch (dwCreationDisposition) {
     case CREATE_NEW:
-      fd = open(host.c_str(), flags | O_CREAT | O_EXCL, mode);
+      fd = plat::PlatformSecurity::OpenResolved(resolved, flags | O_CREAT | O_EXCL, mode);
       if (fd < 0 && errno == EEXIST) {
         SetLastError(ERROR_FILE_EXISTS);
         return INVALID_HANDLE_VALUE;
@@ -1306,23 +1309,23 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_
     case OPEN_ALWAYS:
       // Try to create first, so that whether the file was there is known.
       for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        fd = open(host.c_str(), flags | O_CREAT | O_EXCL, mode);
+        fd = plat::PlatformSecurity::OpenResolved(resolved, flags | O_CREAT | O_EXCL, mode);
         if (fd >= 0 || errno != EEXIST) break;
         const bool truncate = dwCreationDisposition == CREATE_ALWAYS && write;
-        fd = open(host.c_str(), flags | (truncate ? O_TRUNC : 0));
+        fd = plat::PlatformSecurity::OpenResolved(resolved, flags | (truncate ? O_TRUNC : 0), 0);
         if (fd >= 0) existed = true;
         else if (errno != ENOENT) break;
       }
       break;
     case OPEN_EXISTING:
-      fd = open(host.c_str(), flags);
+      fd = plat::PlatformSecurity::OpenResolved(resolved, flags, 0);
       break;
     case TRUNCATE_EXISTING:
       if (!write) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
       }
-      fd = open(host.c_str(), flags | O_TRUNC);
+      fd = plat::PlatformSecurity::OpenResolved(resolved, flags | O_TRUNC, 0);
       break;
     default:
       SetLastError(ERROR_INVALID_PARAMETER);
@@ -1331,7 +1334,7 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_
   if (fd < 0) {
     const int e = errno;
     if (e == EISDIR && folderWanted && !write) {
-      fd = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+      fd = plat::PlatformSecurity::OpenResolved(resolved, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW, 0);
     }
     if (fd < 0) {
       SetLastError(e == ENOENT ? MissingError(host) : ErrorFromErrno(e));

@@ -3,6 +3,7 @@
 
 #include "CodePages.h"
 #include "PlatformRoot.h"
+#include "PlatformSecurity.h"
 
 namespace plat {
 namespace {
@@ -35,6 +36,22 @@ std::string Components(const std::u16string& rest) {
   return result;
 }
 
+// Whether a host path leads into the root's C: drive or shares, by any way
+// (a link, /proc's view of a process's root or folder): those have their own
+// names, and Z: is never another one for them.
+bool ReachesRootDrive(const std::string& host) {
+  std::string real;
+  if (!PlatformSecurity::ResolveObject(host, true, real)) return true;
+  std::string root;
+  if (!PlatformSecurity::ResolveObject(PlatformRoot::Get(), true, root)) return false;
+  for (const char* drive : {"/drive_c", "/unc"}) {
+    const std::string base = root + drive;
+    if (real.compare(0, base.size(), base) == 0 && (real.size() == base.size() || real[base.size()] == '/'))
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string ToHostPath(const char16_t* windowsPath) {
@@ -61,7 +78,10 @@ std::string ToHostPath(const char16_t* windowsPath) {
     const char16_t drive = p[0] >= u'a' && p[0] <= u'z' ? static_cast<char16_t>(p[0] - 32) : p[0];
     const std::string rest = Components(p.substr(2));
     if (drive == u'C') return PlatformRoot::Get() + "/drive_c" + rest;
-    if (drive == u'Z') return rest.empty() ? "/" : rest;
+    if (drive == u'Z') {
+      const std::string host = rest.empty() ? "/" : rest;
+      return ReachesRootDrive(host) ? std::string() : host;
+    }
   }
   return {};
 }

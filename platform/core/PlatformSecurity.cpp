@@ -2,9 +2,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <pwd.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -153,6 +155,15 @@ bool WriteStoreFile(const std::string& file, const std::u16string& objectName, c
 constexpr const char* kSystemFolders[] = {"/drive_c/Windows", "/drive_c/Windows/System32",
                                           "/drive_c/Windows/System32/spool",
                                           "/drive_c/Windows/System32/spool/drivers", "/drive_c/Users"};
+// The jobs' spool files hold what users print: not Users' to read. Each
+// job's file adds its owner.
+constexpr const char kSpoolFilesFolder[] = "/drive_c/Windows/System32/spool/PRINTERS";
+
+ObjectSecurity SpoolFilesSecurity() {
+  ObjectSecurity security;
+  security.dacl = {{0, 0x3, 0x1F01FF, u"S-1-5-32-544"}, {0, 0x3, 0x1F01FF, u"S-1-5-18"}};
+  return security;
+}
 
 // Gives each system folder of an existing root the default descriptor when
 // it has none of its own (a new root, or a folder deleted and made again);
@@ -163,13 +174,15 @@ bool SeedSystemFolders(const std::string& root) {
   const std::string folder = root + "/security";
   if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
   bool written = false;
-  for (const char* relative : kSystemFolders) {
+  const auto seed = [&](const char* relative, const ObjectSecurity& security) {
     const std::u16string name = u"file:" + internal::Utf16(root + relative);
     const std::string file = StoreFileIn(folder, name);
     const std::string old = OldStoreFileIn(folder, name);
-    if (access(file.c_str(), F_OK) == 0 || (!old.empty() && access(old.c_str(), F_OK) == 0)) continue;
-    written = WriteStoreFile(file, name, DefaultSecurity()) || written;
-  }
+    if (access(file.c_str(), F_OK) == 0 || (!old.empty() && access(old.c_str(), F_OK) == 0)) return;
+    written = WriteStoreFile(file, name, security) || written;
+  };
+  for (const char* relative : kSystemFolders) seed(relative, DefaultSecurity());
+  seed(kSpoolFilesFolder, SpoolFilesSecurity());
   return written;
 }
 
@@ -889,12 +902,134 @@ bool MayBear(const std::u16string& objectName, const Identity& who) {
 
 }  // namespace
 
-bool PlatformSecurity::CheckFileOpen(const std::string& hostPath, DWORD dwDesired, bool fMayCreate) {
+namespace {
+
+// The real path of an existing object, every link on the way followed;
+// false (errno set) when there is none.
+bool RealPath(const std::string& path, std::string& rReal) {
+  char* real = realpath(path.c_str(), nullptr);
+  if (real == nullptr) return false;
+  rReal = real;
+  free(real);
+  return true;
+}
+
+bool Under(const std::string& path, const std::string& base) {
+  return path.size() >= base.size() && path.compare(0, base.size(), base) == 0 &&
+         (path.size() == base.size() || path[base.size()] == '/' || base == "/");
+}
+
+// The root as the file system has it, links resolved.
+std::string RealRoot() {
+  std::string real;
+  return RealPath(PlatformRoot::Get(), real) ? real : PlatformRoot::Get();
+}
+
+// The descriptor name of a resolved path: below the root, as the root names itself.
+std::u16string ResolvedName(const std::string& real) {
+  const std::string root = PlatformRoot::Get(), realRoot = RealRoot();
+  if (realRoot != root && Under(real, realRoot))
+    return PlatformSecurity::HostFileObjectName(root + real.substr(realRoot.size()));
+  return PlatformSecurity::HostFileObjectName(real);
+}
+
+// The folders below the root that hold the stand-ins' own state: the
+// descriptor store, the hives, the protection keys, the spooler's and the
+// broker's folder, the pending renames and the run-time sockets.
+constexpr const char* kRootStateFolders[] = {"security", "registry", "spooler", "kernel", "machine", "users", "run"};
+
+// Whether the file stand-ins keep the object from `who`: the root's own
+// state is the local system account's alone (an administrator changes it
+// through the calls that own it).
+bool RootStateRefuses(const std::string& real, const Identity& who) {
+  if (who.IsLocalSystem()) return false;
+  const std::string realRoot = RealRoot();
+  if (!Under(real, realRoot) || real.size() <= realRoot.size() + 1) return false;
+  const std::string rest = real.substr(realRoot.size() + 1);
+  const std::string first = rest.substr(0, rest.find('/'));
+  for (const char* folder : kRootStateFolders)
+    if (first == folder) return true;
+  return false;
+}
+
+}  // namespace
+
+bool PlatformSecurity::ResolveObject(const std::string& hostPath, bool fFollowLast, std::string& rObject) {
+  std::string host = hostPath;
+  while (host.size() > 1 && host.back() == '/') host.pop_back();
+  if (host.empty() || host[0] != '/') {
+    rObject = host;
+    return true;
+  }
+  if (fFollowLast && RealPath(host, rObject)) return true;
+  // The longest part of the way that exists, resolved; the rest is made
+  // (or fails) below it. What stops the way at a link cannot be judged.
+  std::string known = host, rest;
+  if (!fFollowLast || host == "/") {
+    const size_t cut = host.find_last_of('/');
+    known = cut == 0 ? std::string("/") : host.substr(0, cut);
+    rest = host == "/" ? std::string() : host.substr(cut);
+  }
+  for (;;) {
+    std::string real;
+    if (RealPath(known, real)) {
+      rObject = (real == "/" ? std::string() : real) + rest;
+      if (rObject.empty()) rObject = "/";
+      return true;
+    }
+    struct stat st;
+    if ((errno != ENOENT && errno != ENOTDIR) || (lstat(known.c_str(), &st) == 0 && S_ISLNK(st.st_mode))) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return false;
+    }
+    const size_t cut = known.find_last_of('/');
+    rest = known.substr(cut) + rest;
+    known = cut == 0 ? std::string("/") : known.substr(0, cut);
+  }
+}
+
+std::u16string PlatformSecurity::ResolvedFileObjectName(const std::string& hostPath) {
+  std::string real;
+  return ResolvedName(ResolveObject(hostPath, false, real) ? real : hostPath);
+}
+
+int PlatformSecurity::OpenResolved(const std::string& resolved, int flags, mode_t mode) {
+  open_how how{};
+  how.flags = static_cast<uint64_t>(flags);
+  how.mode = (flags & (O_CREAT | O_TMPFILE)) ? mode : 0;
+  how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+  for (;;) {
+    const long fd = syscall(SYS_openat2, AT_FDCWD, resolved.c_str(), &how, sizeof how);
+    if (fd >= 0) return static_cast<int>(fd);
+    if (errno == EINTR) continue;
+    if (errno != ENOSYS) return -1;
+    return open(resolved.c_str(), flags | O_NOFOLLOW, mode);  // an older kernel: the last name at least
+  }
+}
+
+namespace {
+
+// Resolves for a check; false (ERROR_ACCESS_DENIED) when the object cannot
+// be judged or is the root's own state.
+bool ResolveForCheck(const std::string& hostPath, bool fFollowLast, const Identity& who, std::string& rReal) {
+  if (!PlatformSecurity::ResolveObject(hostPath, fFollowLast, rReal)) return false;
+  if (!RootStateRefuses(rReal, who)) return true;
+  SetLastError(ERROR_ACCESS_DENIED);
+  return false;
+}
+
+}  // namespace
+
+bool PlatformSecurity::CheckFileOpen(const std::string& hostPath, DWORD dwDesired, bool fMayCreate,
+                                     std::string* pResolved, bool fFollowLast) {
   const Identity who = Identity::Current();
-  const std::u16string name = HostFileObjectName(hostPath);
+  std::string real;
+  if (!ResolveForCheck(hostPath, fFollowLast, who, real)) return false;
+  if (pResolved != nullptr) *pResolved = real;
+  const std::u16string name = ResolvedName(real);
   if (!MayBear(name, who)) return true;
   struct stat st;
-  if (lstat(hostPath.c_str(), &st) != 0) return !fMayCreate || CheckFileCreate(hostPath, false);
+  if (lstat(real.c_str(), &st) != 0) return !fMayCreate || CheckFileCreate(real, false);
   DWORD granted = 0;
   CheckAccess(name, S_ISDIR(st.st_mode), who, 0, &granted, nullptr, Identity::HostAccountSid(st.st_uid));
   // DELETE also comes from the folder's delete-child right, and an
@@ -902,7 +1037,7 @@ bool PlatformSecurity::CheckFileOpen(const std::string& hostPath, DWORD dwDesire
   const DWORD wanted = MapGenericFileRights(dwDesired & ~kMaximumAllowed) & ~0x01000000u;
   if ((wanted & 0x10000) && !(granted & 0x10000)) {
     DWORD parent = 0;
-    CheckAccess(HostFileObjectName(HostParent(hostPath)), true, who, 0, &parent);
+    CheckAccess(ResolvedName(HostParent(real)), true, who, 0, &parent);
     if (parent & 0x40) granted |= 0x10000;
   }
   if (who.IsAdministrator()) granted |= 0x80000;
@@ -915,25 +1050,32 @@ bool PlatformSecurity::CheckFileOpen(const std::string& hostPath, DWORD dwDesire
 
 bool PlatformSecurity::CheckFileCreate(const std::string& hostPath, bool fFolder) {
   const Identity who = Identity::Current();
-  const std::u16string parent = HostFileObjectName(HostParent(hostPath));
+  std::string real;
+  if (!ResolveForCheck(hostPath, false, who, real)) return false;
+  const std::u16string parent = ResolvedName(HostParent(real));
   if (!MayBear(parent, who)) return true;
   return CheckAccess(parent, true, who, fFolder ? 0x4 : 0x2);
 }
 
 bool PlatformSecurity::CheckFileDelete(const std::string& hostPath) {
   const Identity who = Identity::Current();
-  const std::u16string name = HostFileObjectName(hostPath);
+  std::string real;
+  if (!ResolveForCheck(hostPath, false, who, real)) return false;
+  const std::u16string name = ResolvedName(real);
   if (!MayBear(name, who)) return true;
   struct stat st;
-  const bool folder = lstat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  const bool folder = lstat(real.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
   DWORD granted = 0;
   CheckAccess(name, folder, who, 0, &granted);
   if (granted & 0x10000) return true;
-  return CheckAccess(HostFileObjectName(HostParent(hostPath)), true, who, 0x40);
+  return CheckAccess(ResolvedName(HostParent(real)), true, who, 0x40);
 }
 
 void PlatformSecurity::FileCreated(const std::string& hostPath, bool fFolder) {
-  InheritToNewObject(HostFileObjectName(hostPath), fFolder, Identity::Current());
+  // Named as the checks name it: by where it lies, whatever way led there.
+  std::string real;
+  if (!ResolveObject(hostPath, false, real)) real = hostPath;
+  InheritToNewObject(ResolvedName(real), fFolder, Identity::Current());
 }
 
 void PlatformSecurity::ObjectDeleted(const std::u16string& objectName) { RemoveDescriptor(objectName, false); }

@@ -25,6 +25,8 @@
 // what is there but creates, overwrites and deletes nothing. A user's own
 // profile is made for it at its logon (the stand-in: when its known
 // folders or TEMP are first asked for), and is its own.
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -113,9 +115,26 @@ class PLATCORE_API PlatformSecurity {
   // object or delete-child (0x40) on its folder. A file's owner is the
   // account of its Linux owner.
   // False with ERROR_ACCESS_DENIED.
-  static bool CheckFileOpen(const std::string& hostPath, DWORD dwDesired, bool fMayCreate);
+  // Each judges the object the path reaches, not its text: the folders on
+  // the way resolved through every link (a followed last link too, for an
+  // open), and the root's own state (outside its drives and temporary and
+  // font folders) refused to all but the local system account.
+  // *pResolved (may be null) receives the path as judged, to open it as
+  // such; an open that does not follow a last link judges the link (!fFollowLast).
+  static bool CheckFileOpen(const std::string& hostPath, DWORD dwDesired, bool fMayCreate,
+                            std::string* pResolved = nullptr, bool fFollowLast = true);
   static bool CheckFileCreate(const std::string& hostPath, bool fFolder);
   static bool CheckFileDelete(const std::string& hostPath);
+  // The path with the folders on the way (and the last name, fFollowLast)
+  // resolved through their links and named as the root names itself; false
+  // (ERROR_ACCESS_DENIED) when a followed link leads nowhere a path names
+  // (a pipe's, a socket's, a deleted file's) or the way loops.
+  static bool ResolveObject(const std::string& hostPath, bool fFollowLast, std::string& rObject);
+  // The descriptor name of the object a host path reaches (its last link
+  // not followed), as the checks name it.
+  static std::u16string ResolvedFileObjectName(const std::string& hostPath);
+  // Opens a resolved path as it was judged: no link on the way is followed.
+  static int OpenResolved(const std::string& resolved, int flags, mode_t mode);
   // After a file or folder was made: it inherits what applies above it.
   static void FileCreated(const std::string& hostPath, bool fFolder);
   // After a file or folder was deleted (each of a tree is named), or moved

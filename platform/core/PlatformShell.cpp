@@ -204,6 +204,11 @@ bool PlanCopy(const fs::path& host, const fs::path& target, std::vector<CopyStep
   const auto add = [&](const fs::path& from, const fs::path& to, bool folder) {
     CopyStep step{from, to, folder, fs::exists(fs::symlink_status(to, ec)), made.count(to.parent_path()) != 0};
     if (!folder && !plat::PlatformSecurity::CheckFileOpen(from.string(), GENERIC_READ, false)) return false;
+    // A link copied as a link is another way to its target: only for a
+    // caller who may write that target itself.
+    if (!folder && fs::is_symlink(fs::symlink_status(from, ec)) &&
+        !plat::PlatformSecurity::CheckFileOpen(from.string(), GENERIC_WRITE, false))
+      return false;
     if (!step.inMade && !MayWriteStep(step)) return false;
     if (folder && !step.existed) made.insert(to);
     steps.push_back(step);

@@ -6,16 +6,22 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "CryptoObjects.h"
+#include "Identity.h"
 #include "LastError.h"
 #include "MessageText.h"
 #include "ProtectionKeyFile.h"
 
 namespace {
 
-constexpr BYTE kMagic[4] = {'O', 'D', 'P', '1'};
+// A user's blob names its account in what it authenticates (the second
+// form), so one account's key opens no other account's blob; the first
+// form, made before, still opens for what was stored with it.
+constexpr BYTE kMagic[4] = {'O', 'D', 'P', '2'};
+constexpr BYTE kFirstMagic[4] = {'O', 'D', 'P', '1'};
 constexpr DWORD kdwNonceSize = 12;
 constexpr DWORD kdwTagSize = 16;
 constexpr DWORD kdwHeaderSize = sizeof(kMagic) + 4 + kdwNonceSize;
@@ -35,12 +41,21 @@ DWORD GetLe32(const BYTE* pb) {
 
 bool IsValidBlob(const DATA_BLOB* pBlob) { return pBlob == nullptr || pBlob->cbData == 0 || pBlob->pbData != nullptr; }
 
-// Authenticated with the data: the blob's header and the caller's entropy.
+// Authenticated with the data: the blob's header, the caller's entropy and,
+// for a user's blob of the second form, the account's SID.
 std::vector<BYTE> AdditionalData(const BYTE* pbHeader, const DATA_BLOB* pEntropy) {
   std::vector<BYTE> aad(pbHeader, pbHeader + kdwHeaderSize);
   const DWORD dwEntropy = pEntropy != nullptr ? pEntropy->cbData : 0;
   PutLe32(aad, dwEntropy);
   if (dwEntropy > 0) aad.insert(aad.end(), pEntropy->pbData, pEntropy->pbData + dwEntropy);
+  if (std::memcmp(pbHeader, kMagic, sizeof(kMagic)) == 0 && GetLe32(pbHeader + sizeof(kMagic)) != kdwScopeMachine) {
+    const std::u16string sid = plat::Identity::Current().Sid();
+    PutLe32(aad, static_cast<DWORD>(sid.size()));
+    for (char16_t c : sid) {
+      aad.push_back(static_cast<BYTE>(c));
+      aad.push_back(static_cast<BYTE>(c >> 8));
+    }
+  }
   return aad;
 }
 
@@ -134,7 +149,8 @@ BOOL CryptUnprotectData(DATA_BLOB* pDataIn, LPWSTR* ppszDataDescr, DATA_BLOB* pO
       (dwFlags & ~kdwKnownFlags) != 0)
     return Fail(ERROR_INVALID_PARAMETER);
   const DWORD cb = pDataIn->cbData;
-  if (cb < kdwHeaderSize + 4 + kdwTagSize || std::memcmp(pDataIn->pbData, kMagic, sizeof(kMagic)) != 0)
+  if (cb < kdwHeaderSize + 4 + kdwTagSize || (std::memcmp(pDataIn->pbData, kMagic, sizeof(kMagic)) != 0 &&
+                                               std::memcmp(pDataIn->pbData, kFirstMagic, sizeof(kFirstMagic)) != 0))
     return Fail(ERROR_INVALID_DATA);
   const DWORD dwScope = GetLe32(pDataIn->pbData + sizeof(kMagic));
   if (dwScope > kdwScopeMachine) return Fail(ERROR_INVALID_DATA);

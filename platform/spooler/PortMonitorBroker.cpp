@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "LastError.h"
 #include "PlatformHandles.h"
@@ -234,19 +236,47 @@ std::vector<BYTE> Names(HKEY key, bool subKeys) {
   return bytes;
 }
 
-// Copies the values and subkeys of one key into another, depth first.
-LSTATUS CopyTree(HKEY from, HKEY to, int depth) {
+// A key's tree as read before a copy writes anything: its values and its
+// subkeys' trees.
+struct KeyTree {
+  struct Value {
+    std::u16string name;
+    DWORD type = 0;
+    std::vector<BYTE> bytes;
+  };
+  struct SubKey;
+  std::vector<Value> values;
+  std::vector<SubKey> subKeys;
+};
+
+struct KeyTree::SubKey {
+  std::u16string name;
+  KeyTree tree;
+};
+
+// The most keys and value bytes one copy takes: a request that would take
+// more is refused whole.
+constexpr size_t kMaxCopyKeys = 2048;
+constexpr size_t kcbMaxCopyValues = 16u << 20;
+constexpr DWORD kErrorNotEnoughQuota = 1816;
+
+// Reads the tree below `from`; rKeys and rcbValues count what was read so far.
+LSTATUS ReadTree(HKEY from, KeyTree& rTree, int depth, size_t& rKeys, size_t& rcbValues) {
   if (depth > 64) return ERROR_INVALID_PARAMETER;
+  if (++rKeys > kMaxCopyKeys) return LSTATUS(kErrorNotEnoughQuota);
   for (DWORD i = 0;; ++i) {
     WCHAR name[kMaxValueName + 1];
     DWORD cch = kMaxValueName + 1, type = 0, cb = 0;
     LSTATUS status = RegEnumValueW(from, i, name, &cch, nullptr, &type, nullptr, &cb);
     if (status == ERROR_NO_MORE_ITEMS) break;
     if (status != ERROR_SUCCESS) return status;
-    std::vector<BYTE> bytes(cb);
-    status = RegQueryValueExW(from, cch ? name : nullptr, nullptr, &type, bytes.data(), &cb);
-    if (status == ERROR_SUCCESS) status = RegSetValueExW(to, cch ? name : nullptr, 0, type, bytes.data(), cb);
+    rcbValues += cb + 2 * cch;
+    if (rcbValues > kcbMaxCopyValues) return LSTATUS(kErrorNotEnoughQuota);
+    KeyTree::Value value{std::u16string(name, cch), type, std::vector<BYTE>(cb)};
+    status = RegQueryValueExW(from, cch ? name : nullptr, nullptr, &value.type, value.bytes.data(), &cb);
     if (status != ERROR_SUCCESS) return status;
+    value.bytes.resize(cb);
+    rTree.values.push_back(std::move(value));
   }
   for (DWORD i = 0;; ++i) {
     WCHAR name[kMaxKeyComponent + 1];
@@ -254,17 +284,103 @@ LSTATUS CopyTree(HKEY from, HKEY to, int depth) {
     LSTATUS status = RegEnumKeyExW(from, i, name, &cch, nullptr, nullptr, nullptr, nullptr);
     if (status == ERROR_NO_MORE_ITEMS) break;
     if (status != ERROR_SUCCESS) return status;
-    KeyScope child, copy;
+    KeyScope child;
     status = RegOpenKeyExW(from, name, 0, KEY_READ, &child.key);
     if (status != ERROR_SUCCESS) return status;
     child.owned = true;
-    status = RegCreateKeyExW(to, name, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &copy.key, nullptr);
-    if (status != ERROR_SUCCESS) return status;
-    copy.owned = true;
-    status = CopyTree(child.key, copy.key, depth + 1);
+    rTree.subKeys.push_back({std::u16string(name, cch), KeyTree()});
+    status = ReadTree(child.key, rTree.subKeys.back().tree, depth + 1, rKeys, rcbValues);
     if (status != ERROR_SUCCESS) return status;
   }
   return ERROR_SUCCESS;
+}
+
+// What a copy changed, to put back when it fails part-way: the keys it made
+// (each below `to`, in the order made) and each value it set with what the
+// value was before.
+struct CopyJournal {
+  struct SetValue {
+    std::u16string key, name;
+    bool existed = false;
+    DWORD type = 0;
+    std::vector<BYTE> bytes;
+  };
+  std::vector<std::u16string> madeKeys;
+  std::vector<SetValue> setValues;
+};
+
+// Writes the tree into `to` (the key at `path` below the copy's target).
+LSTATUS WriteTree(HKEY to, const std::u16string& path, const KeyTree& tree, CopyJournal& rJournal) {
+  for (const KeyTree::Value& value : tree.values) {
+    const LPCWSTR name = value.name.empty() ? nullptr : value.name.c_str();
+    CopyJournal::SetValue before;
+    before.key = path;
+    before.name = value.name;
+    DWORD cb = 0;
+    if (RegQueryValueExW(to, name, nullptr, &before.type, nullptr, &cb) == ERROR_SUCCESS) {
+      before.bytes.resize(cb);
+      before.existed = RegQueryValueExW(to, name, nullptr, &before.type, before.bytes.data(), &cb) == ERROR_SUCCESS;
+      before.bytes.resize(cb);
+    }
+    const LSTATUS status = RegSetValueExW(to, name, 0, value.type, value.bytes.data(), DWORD(value.bytes.size()));
+    if (status != ERROR_SUCCESS) return status;
+    rJournal.setValues.push_back(std::move(before));
+  }
+  for (const KeyTree::SubKey& subKey : tree.subKeys) {
+    const std::u16string& name = subKey.name;
+    KeyScope copy;
+    DWORD disposition = 0;
+    LSTATUS status = RegCreateKeyExW(to, name.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &copy.key,
+                                     &disposition);
+    if (status != ERROR_SUCCESS) return status;
+    copy.owned = true;
+    const std::u16string below = path.empty() ? name : path + u"\\" + name;
+    if (disposition == REG_CREATED_NEW_KEY) rJournal.madeKeys.push_back(below);
+    status = WriteTree(copy.key, below, subKey.tree, rJournal);
+    if (status != ERROR_SUCCESS) return status;
+  }
+  return ERROR_SUCCESS;
+}
+
+// Puts back what the journal holds, last change first.
+void Undo(HKEY to, const CopyJournal& journal) {
+  for (auto it = journal.setValues.rbegin(); it != journal.setValues.rend(); ++it) {
+    KeyScope key;
+    if (RegOpenKeyExW(to, it->key.empty() ? nullptr : it->key.c_str(), 0, KEY_READ | KEY_WRITE, &key.key) !=
+        ERROR_SUCCESS)
+      continue;
+    key.owned = true;
+    const LPCWSTR name = it->name.empty() ? nullptr : it->name.c_str();
+    if (it->existed)
+      RegSetValueExW(key.key, name, 0, it->type, it->bytes.data(), DWORD(it->bytes.size()));
+    else
+      RegDeleteValueW(key.key, name);
+  }
+  for (auto it = journal.madeKeys.rbegin(); it != journal.madeKeys.rend(); ++it) RegDeleteTreeW(to, it->c_str());
+}
+
+// Whether the key `inner` lies below `outer` (not the key itself).
+bool KeyBelow(HKEY inner, HKEY outer) {
+  std::u16string innerName, outerName;
+  if (!KeySecurityObjectName(inner, innerName) || !KeySecurityObjectName(outer, outerName)) return false;
+  return innerName.size() > outerName.size() + 1 && innerName[outerName.size()] == u'\\' &&
+         EqualNoCase(innerName.substr(0, outerName.size()), outerName);
+}
+
+// Copies the values and subkeys of one key into another: the whole source
+// is read first (at most kMaxCopyKeys keys), then written; a write that
+// fails puts back what the copy changed. A copy into the source's own
+// subtree would meet itself: it is refused.
+LSTATUS CopyTree(HKEY from, HKEY to) {
+  if (KeyBelow(to, from)) return ERROR_INVALID_PARAMETER;
+  KeyTree tree;
+  size_t keys = 0, cbValues = 0;
+  LSTATUS status = ReadTree(from, tree, 0, keys, cbValues);
+  if (status != ERROR_SUCCESS) return status;
+  CopyJournal journal;
+  status = WriteTree(to, std::u16string(), tree, journal);
+  if (status != ERROR_SUCCESS) Undo(to, journal);
+  return status;
 }
 
 // RegQueryMultipleValuesW for a VALENT block (signature DEADB0DE, count,
@@ -443,13 +559,16 @@ DWORD Perform(const Request& r, const Identity& caller, const std::u16string& ch
                         r.function != 22 && r.function != 25;
   KeyScope target;
   target.key = base.key;
+  bool targetMade = false;
   if (onSubKey) {
+    DWORD disposition = 0;
     const LSTATUS status = IsWrite(r.function)
                                ? RegCreateKeyExW(base.key, r.subKey.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE,
-                                                 nullptr, &target.key, nullptr)
+                                                 nullptr, &target.key, &disposition)
                                : RegOpenKeyExW(base.key, r.subKey.c_str(), 0, KEY_READ, &target.key);
     if (status != ERROR_SUCCESS) return DWORD(status);
     target.owned = true;
+    targetMade = disposition == REG_CREATED_NEW_KEY;
   }
   const LPCWSTR value = r.valueName.empty() ? nullptr : r.valueName.c_str();
   const auto readValue = [&](std::vector<BYTE>& bytes) -> DWORD {
@@ -572,8 +691,16 @@ DWORD Perform(const Request& r, const Identity& caller, const std::u16string& ch
       if (status != ERROR_SUCCESS) return DWORD(status);
       sourceKey.owned = true;
       asCaller.reset();
-      status = CopyTree(sourceKey.key, target.key, 0);
-      if (status != ERROR_SUCCESS) return DWORD(status);
+      status = CopyTree(sourceKey.key, target.key);
+      if (status != ERROR_SUCCESS) {
+        // A target the request made goes with the copy that failed.
+        if (targetMade) {
+          RegCloseKey(target.key);
+          target.owned = false;
+          RegDeleteTreeW(base.key, r.subKey.c_str());
+        }
+        return DWORD(status);
+      }
       return Reply({1}, out, cbOut, needed);
     }
     case 25: {
@@ -664,12 +791,39 @@ bool PlainUserMayChange(const std::string& host) {
   constexpr DWORD kChangesEntries = 0x2 | 0x40;                            // add file, delete child
   DWORD granted = 0, folder = 0;
   bool described = false, folderDescribed = false;
-  PlatformSecurity::CheckAccess(PlatformSecurity::HostFileObjectName(host), false, plain, 0, &granted, &described);
+  PlatformSecurity::CheckAccess(PlatformSecurity::ResolvedFileObjectName(host), false, plain, 0, &granted,
+                                &described);
   const size_t cut = host.find_last_of('/');
   const std::string parent = cut == std::string::npos ? host : host.substr(0, cut);
-  PlatformSecurity::CheckAccess(PlatformSecurity::HostFileObjectName(parent), true, plain, 0, &folder,
+  PlatformSecurity::CheckAccess(PlatformSecurity::ResolvedFileObjectName(parent), true, plain, 0, &folder,
                                 &folderDescribed);
   return !described || !folderDescribed || (granted & kChangesFile) != 0 || (folder & kChangesEntries) != 0;
+}
+
+// Writes the bytes of `fd` over `destination`, through a part beside it:
+// a copy that fails leaves the old library whole.
+DWORD ReplaceFrom(int fd, const std::u16string& destination) {
+  const std::u16string part = destination + u".upgrade";
+  HANDLE out = CreateFileW(part.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (out == INVALID_HANDLE_VALUE) return GetLastError();
+  BYTE buffer[64 * 1024];
+  DWORD status = ERROR_SUCCESS;
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) status = ERROR_GEN_FAILURE;
+    if (got <= 0) break;
+    DWORD written = 0;
+    if (!WriteFile(out, buffer, DWORD(got), &written, nullptr) || written != DWORD(got)) {
+      status = GetLastError() != ERROR_SUCCESS ? GetLastError() : DWORD(ERROR_DISK_FULL);
+      break;
+    }
+  }
+  CloseHandle(out);
+  if (status == ERROR_SUCCESS && !MoveFileExW(part.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING))
+    status = GetLastError();
+  if (status != ERROR_SUCCESS) DeleteFileW(part.c_str());
+  return status;
 }
 
 // "upgrade": magic 8D06F00D, the offsets of the source and the destination.
@@ -683,12 +837,21 @@ DWORD Upgrade(const BYTE* p, DWORD cb) {
   const std::u16string own = SystemLibrary(), installed = DriverLibrary();
   if (own.empty() || installed.empty() || !EqualNoCase(destination, own) || !EqualNoCase(source, installed))
     return ERROR_ACCESS_DENIED;
-  struct stat st;
+  // The library copied is the one judged: opened through no link, then
+  // judged by where it lies, then read from that descriptor.
   const std::string host = ToHostPath(source.c_str());
-  if (host.empty() || lstat(host.c_str(), &st) != 0) return ERROR_FILE_NOT_FOUND;
-  if (!S_ISREG(st.st_mode) || PlainUserMayChange(host)) return ERROR_ACCESS_DENIED;
-  if (!CopyFileW(installed.c_str(), own.c_str(), FALSE)) return GetLastError();
-  return ERROR_SUCCESS;
+  std::string resolved;
+  if (host.empty() || !PlatformSecurity::ResolveObject(host, false, resolved)) return ERROR_ACCESS_DENIED;
+  const int fd = PlatformSecurity::OpenResolved(resolved, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0);
+  if (fd < 0) return errno == ENOENT ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED;
+  struct stat st;
+  DWORD status = ERROR_SUCCESS;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || PlainUserMayChange(resolved))
+    status = ERROR_ACCESS_DENIED;
+  else
+    status = ReplaceFrom(fd, own);
+  close(fd);
+  return status;
 }
 
 // Closes the keys of the owners named exactly (fExact) or starting with `owner`.

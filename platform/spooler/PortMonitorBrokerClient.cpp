@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -68,6 +69,7 @@ void PortMonitorBrokerClient::Disconnect() {
   m_fdPid = 0;
   m_socket.clear();
   m_key.clear();
+  m_session = PortMonitorBrokerFrame::Session();
 }
 
 void PortMonitorBrokerClient::StopStarted() {
@@ -105,7 +107,16 @@ bool PortMonitorBrokerClient::Connect(const std::string& socketPath) {
     return false;
   }
   std::vector<BYTE> key = readKey();
-  if (key.empty() || key != before) {
+  // The peer proves it holds the key before it hears any caller: a socket
+  // laid in the broker's place by another is left at once.
+  // A peer that never greets back is no broker either: the greeting waits
+  // 10 s at most.
+  PortMonitorBrokerFrame::Session session;
+  const timeval kLimit{10, 0};
+  const timeval kNoLimit{0, 0};
+  if (key.empty() || key != before || setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &kLimit, sizeof kLimit) != 0 ||
+      !PortMonitorBrokerFrame::Greet(fd, key, session) ||
+      setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &kNoLimit, sizeof kNoLimit) != 0) {
     close(fd);
     return false;
   }
@@ -117,6 +128,7 @@ bool PortMonitorBrokerClient::Connect(const std::string& socketPath) {
   m_fdPid = getpid();
   m_socket = socketPath;
   m_key = std::move(key);
+  m_session = std::move(session);
   return true;
 }
 
@@ -198,7 +210,8 @@ DWORD PortMonitorBrokerClient::Exchange(const std::u16string& command, const BYT
   pid_t ended = 0;
   for (int round = 0; round < 2 && !fAnswered; ++round) {
     if (!Reach(socketPath, ended)) return kServerUnavailable;
-    request.proof = PortMonitorBrokerFrame::CallerProof(m_key, caller);
+    request.proof = PortMonitorBrokerFrame::RequestProof(m_key, m_session, request);
+    ++m_session.next;
     std::vector<BYTE> body;
     if (!PortMonitorBrokerFrame::Send(m_fd, PortMonitorBrokerFrame::EncodeRequest(request)) ||
         !PortMonitorBrokerFrame::Receive(m_fd, false, body)) {

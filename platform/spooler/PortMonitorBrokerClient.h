@@ -16,6 +16,7 @@
 
 #include "Identity.h"
 #include "PlatspoolExport.h"
+#include "PortMonitorBrokerFrame.h"
 #include "PlatformTypes.h"
 
 namespace plat {
@@ -55,6 +56,7 @@ class PLATSPOOL_API PortMonitorBrokerClient {
   pid_t m_peer = 0;  // the broker's process at the other end
   std::string m_socket;
   std::vector<BYTE> m_key;  // the broker's, read as the spooler when connecting
+  PortMonitorBrokerFrame::Session m_session;  // the connection's nonces and next request
   pid_t m_started = 0;
   std::string m_startedSocket;  // the socket of the root m_started serves
 };

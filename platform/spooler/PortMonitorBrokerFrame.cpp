@@ -1,13 +1,13 @@
 #include "PortMonitorBrokerFrame.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <string.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <mutex>
 
 namespace plat {
 
@@ -86,8 +86,10 @@ class Sha256 {
   uint64_t m_cbTotal = 0;
 };
 
-constexpr uint32_t kRequestMagic = 0x32514B50u;  // "PKQ2"
+constexpr uint32_t kRequestMagic = 0x33514B50u;  // "PKQ3"
 constexpr uint32_t kReplyMagic = 0x31414B50u;    // "PKA1"
+constexpr uint32_t kHelloMagic = 0x31484B50u;    // "PKH1"
+constexpr uint32_t kWelcomeMagic = 0x31574B50u;  // "PKW1"
 
 void PutDword(std::vector<BYTE>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(BYTE(v >> (8 * i)));
@@ -161,6 +163,17 @@ bool ReadAll(int fd, BYTE* p, size_t cb) {
   return true;
 }
 
+// A frame of the magic, its body at most cbLimit long.
+bool ReceiveFramed(int fd, uint32_t magic, uint32_t cbLimit, std::vector<BYTE>& rBody) {
+  BYTE head[8];
+  if (!ReadAll(fd, head, sizeof head)) return false;
+  Reader in(head, sizeof head);
+  uint32_t got = 0, cbBody = 0;
+  if (!in.Dword(got) || got != magic || !in.Dword(cbBody) || cbBody > cbLimit) return false;
+  rBody.resize(cbBody);
+  return ReadAll(fd, rBody.data(), cbBody);
+}
+
 }  // namespace
 
 namespace {
@@ -173,31 +186,6 @@ void PutCaller(std::vector<BYTE>& out, const Identity& caller) {
 }
 
 }  // namespace
-
-std::vector<BYTE> PortMonitorBrokerFrame::CallerProof(const std::vector<BYTE>& key, const Identity& caller) {
-  if (key.size() != kcbKey) return {};
-  std::vector<BYTE> fields;
-  PutCaller(fields, caller);
-  // A process proves the same caller with the same key exchange after
-  // exchange: the last proof is kept. Never destroyed: threads may still
-  // exchange during the exit.
-  struct LastProof {
-    std::mutex lock;
-    std::vector<BYTE> key, fields, proof;
-  };
-  static LastProof* const kpoLast = new LastProof();
-  {
-    std::lock_guard<std::mutex> guard(kpoLast->lock);
-    if (!kpoLast->proof.empty() && kpoLast->key == key && kpoLast->fields == fields) return kpoLast->proof;
-  }
-  std::vector<BYTE> proof = HmacSha256(key, fields);
-  if (proof.empty()) return {};
-  std::lock_guard<std::mutex> guard(kpoLast->lock);
-  kpoLast->key = key;
-  kpoLast->fields = std::move(fields);
-  kpoLast->proof = proof;
-  return proof;
-}
 
 std::vector<BYTE> PortMonitorBrokerFrame::HmacSha256(const std::vector<BYTE>& key, const std::vector<BYTE>& data) {
   // RFC 2104: a key longer than the block is hashed first, a shorter one padded with zeros.
@@ -228,13 +216,86 @@ std::vector<BYTE> PortMonitorBrokerFrame::HmacSha256(const std::vector<BYTE>& ke
   return mac;
 }
 
-bool PortMonitorBrokerFrame::Proves(const std::vector<BYTE>& key, const Request& request) {
-  const std::vector<BYTE> expected = CallerProof(key, request.caller);
-  if (expected.empty() || expected.size() != request.proof.size()) return false;
-  // Every byte is compared, whichever differs: the time tells nothing of the proof.
+namespace {
+
+// Every byte is compared, whichever differs: the time tells nothing of the proof.
+bool SameProof(const std::vector<BYTE>& expected, const std::vector<BYTE>& given) {
+  if (expected.empty() || expected.size() != given.size()) return false;
   BYTE differences = 0;
-  for (size_t i = 0; i < expected.size(); ++i) differences |= BYTE(expected[i] ^ request.proof[i]);
+  for (size_t i = 0; i < expected.size(); ++i) differences |= BYTE(expected[i] ^ given[i]);
   return differences == 0;
+}
+
+void PutSession(std::vector<BYTE>& out, const PortMonitorBrokerFrame::Session& session) {
+  PutBytes(out, session.channelNonce);
+  PutBytes(out, session.brokerNonce);
+}
+
+bool FreshNonce(std::vector<BYTE>& rNonce) {
+  rNonce.assign(PortMonitorBrokerFrame::kcbNonce, 0);
+  const int random = open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+  if (random < 0) return false;
+  const bool read = ReadAll(random, rNonce.data(), rNonce.size());
+  close(random);
+  return read;
+}
+
+}  // namespace
+
+std::vector<BYTE> PortMonitorBrokerFrame::RequestProof(const std::vector<BYTE>& key, const Session& session,
+                                                       const Request& request) {
+  if (key.size() != kcbKey || session.channelNonce.size() != kcbNonce || session.brokerNonce.size() != kcbNonce)
+    return {};
+  std::vector<BYTE> fields;
+  PutDword(fields, kRequestMagic);
+  PutSession(fields, session);
+  PutDword(fields, session.next);
+  PutCaller(fields, request.caller);
+  PutText(fields, request.command);
+  std::vector<BYTE> inputHash(Sha256::kcbDigest);
+  {
+    Sha256 digest;
+    digest.Update(request.input.data(), request.input.size());
+    digest.Final(inputHash.data());
+  }
+  PutBytes(fields, inputHash);
+  PutDword(fields, request.cbOutput);
+  return HmacSha256(key, fields);
+}
+
+std::vector<BYTE> PortMonitorBrokerFrame::BrokerProof(const std::vector<BYTE>& key, const Session& session) {
+  if (key.size() != kcbKey || session.channelNonce.size() != kcbNonce || session.brokerNonce.size() != kcbNonce)
+    return {};
+  std::vector<BYTE> fields;
+  PutDword(fields, kWelcomeMagic);
+  PutSession(fields, session);
+  return HmacSha256(key, fields);
+}
+
+bool PortMonitorBrokerFrame::Proves(const std::vector<BYTE>& key, const Session& session, const Request& request) {
+  return SameProof(RequestProof(key, session, request), request.proof);
+}
+
+bool PortMonitorBrokerFrame::Greet(int fd, const std::vector<BYTE>& key, Session& rSession) {
+  rSession = Session();
+  if (!FreshNonce(rSession.channelNonce) || !Send(fd, Framed(kHelloMagic, rSession.channelNonce))) return false;
+  std::vector<BYTE> body, proof;
+  if (!ReceiveFramed(fd, kWelcomeMagic, kcbNonce + 4 + 64, body)) return false;
+  Reader in(body.data(), body.size());
+  if (!in.Bytes(rSession.brokerNonce) || !in.Bytes(proof) || !in.AtEnd() || rSession.brokerNonce.size() != kcbNonce)
+    return false;
+  return SameProof(BrokerProof(key, rSession), proof);
+}
+
+bool PortMonitorBrokerFrame::Welcome(int fd, const std::vector<BYTE>& key, Session& rSession) {
+  rSession = Session();
+  if (!ReceiveFramed(fd, kHelloMagic, kcbNonce, rSession.channelNonce) || rSession.channelNonce.size() != kcbNonce ||
+      !FreshNonce(rSession.brokerNonce))
+    return false;
+  std::vector<BYTE> body;
+  PutBytes(body, rSession.brokerNonce);
+  PutBytes(body, BrokerProof(key, rSession));
+  return Send(fd, Framed(kWelcomeMagic, body));
 }
 
 std::vector<BYTE> PortMonitorBrokerFrame::EncodeRequest(const Request& request) {
@@ -295,11 +356,7 @@ bool PortMonitorBrokerFrame::Send(int fd, const std::vector<BYTE>& frame) {
 }
 
 bool PortMonitorBrokerFrame::Receive(int fd, bool fRequest, std::vector<BYTE>& rBody) {
-  BYTE head[8];
-  uint32_t cbBody = 0;
-  if (!ReadAll(fd, head, sizeof head) || !DecodeHead(head, fRequest, cbBody)) return false;
-  rBody.resize(cbBody);
-  return ReadAll(fd, rBody.data(), cbBody);
+  return ReceiveFramed(fd, fRequest ? kRequestMagic : kReplyMagic, kMaxBody, rBody);
 }
 
 }  // namespace plat

@@ -1,16 +1,22 @@
 #pragma once
-// One exchange between the spooler's channel and the broker process, over
-// a local stream socket, little-endian:
-//   request "PKQ2", body length, then the caller (SID, account name,
+// One connection between the spooler's channel and the broker process, over
+// a local stream socket, little-endian. It opens with a greeting each way:
+//   hello "PKH1", body length, the channel's fresh nonce;
+//   welcome "PKW1", body length, the broker's fresh nonce and its proof of
+//   the key (a keyed hash of both nonces), which the channel checks: a peer
+//   that does not hold the broker's key is no broker.
+// Then each exchange:
+//   request "PKQ3", body length, then the caller (SID, account name,
 //   administrator flag, integrity level) and its proof, the command, the
 //   input bytes and the output capacity;
 //   reply "PKA1", body length, then the status, the count produced or
 //   needed, and the output bytes.
 // The caller travels in the frame the channel writes, never in the command's
-// own bytes, with its proof: a keyed hash of the caller under the key the
-// broker keeps for the spooler (CallerProof), which only the spooler's own
-// account may read. A frame whose proof does not match the caller it names
-// is refused; the broker also learns the peer process from the socket.
+// own bytes, with its proof: a keyed hash, under the key the broker keeps for
+// the spooler (which only the spooler's own account may read), of the
+// connection's nonces, the request's number on it, the caller, the command,
+// a hash of the input and the output capacity. A frame whose proof does not
+// match is refused: a proof is good for one request on one connection.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,18 +46,33 @@ class PLATSPOOL_API PortMonitorBrokerFrame {
   static constexpr uint32_t kMaxBody = 4u << 20;
   static constexpr DWORD kMaxOutput = 16u << 20;
 
-  // The length of the broker's key and of a proof.
+  // One connection's nonces, and the number of its next request.
+  struct Session {
+    std::vector<BYTE> channelNonce, brokerNonce;
+    uint32_t next = 0;
+  };
+
+  // The length of the broker's key, of a nonce and of a proof.
   static constexpr size_t kcbKey = 32;
-  // The proof of `caller` under the broker's key (HMAC-SHA-256 over the
-  // caller's fields as the frame carries them); empty when it cannot be made.
-  static std::vector<BYTE> CallerProof(const std::vector<BYTE>& key, const Identity& caller);
+  static constexpr size_t kcbNonce = 32;
+  // The proof of the request as the session's next one, under the broker's
+  // key (HMAC-SHA-256); empty when it cannot be made.
+  static std::vector<BYTE> RequestProof(const std::vector<BYTE>& key, const Session& session,
+                                        const Request& request);
+  // The broker's proof that it holds the key, for the session's nonces.
+  static std::vector<BYTE> BrokerProof(const std::vector<BYTE>& key, const Session& session);
+  // The greeting, each side's: false when the peer went, sent no greeting,
+  // or (the channel's) did not prove the key. The session is then ready for
+  // its first request.
+  static bool Greet(int fd, const std::vector<BYTE>& key, Session& rSession);
+  static bool Welcome(int fd, const std::vector<BYTE>& key, Session& rSession);
   // HMAC-SHA-256 of `data` under `key`, over the broker's own SHA-256:
   // OpenSSL's keyed-hash interface sets up its providers first, several
   // times the work of a print job's one proof, and the crypto library is the
   // largest the broker would link.
   static std::vector<BYTE> HmacSha256(const std::vector<BYTE>& key, const std::vector<BYTE>& data);
-  // Whether the request's proof is the one of the caller it names.
-  static bool Proves(const std::vector<BYTE>& key, const Request& request);
+  // Whether the request's proof is the one of the session's next request.
+  static bool Proves(const std::vector<BYTE>& key, const Session& session, const Request& request);
 
   static std::vector<BYTE> EncodeRequest(const Request& request);
   static std::vector<BYTE> EncodeReply(const Reply& reply);

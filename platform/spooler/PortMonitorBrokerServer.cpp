@@ -62,6 +62,45 @@ void LogRefusal(const std::u16string& channel, const PortMonitorBrokerFrame::Req
   close(fd);
 }
 
+// Writes the key file: its descriptor (the local system account's alone)
+// is in place before the file has a name, and the file gets its name whole,
+// from a file that had none (or, where the file system cannot make one,
+// from a fresh one beside it in the spooler's folder, which no file call
+// but the local system account's reaches).
+bool WriteKey(const std::vector<BYTE>& key) {
+  const std::string path = PortMonitorBrokerServer::KeyPath();
+  ObjectSecurity systemOnly;
+  systemOnly.dacl = {{0, 0, 0x1F01FF, u"S-1-5-18"}};
+  if (path.empty() || !PlatformSecurity::Write(PlatformSecurity::HostFileObjectName(path), systemOnly)) return false;
+  const std::string folder = path.substr(0, path.find_last_of('/'));
+  int fd = open(folder.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0600);
+  const bool unnamed = fd >= 0;
+  const std::string temporary = path + ".new";
+  if (!unnamed) {
+    unlink(temporary.c_str());
+    fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  }
+  if (fd < 0) return false;
+  bool written = write(fd, key.data(), key.size()) == ssize_t(key.size());
+  // The last broker's key goes first: renamed over it, the new file's data
+  // would be written out at once (the file system's guard for replaced
+  // files), a wait of its own on a busy disk. Nobody reads a key meanwhile
+  // to any end: that broker's socket is gone and this one's is not made.
+  if (written) unlink(path.c_str());
+  if (written && unnamed) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    written = linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  } else if (written) {
+    written = rename(temporary.c_str(), path.c_str()) == 0;
+  }
+  close(fd);
+  if (!written && !unnamed) unlink(temporary.c_str());
+  return written;
+}
+
+// Whether the key file still holds this broker's key.
+bool KeyHeld(const std::vector<BYTE>& key) { return PortMonitorBrokerServer::ReadKey() == key; }
+
 // A fresh key for this broker's life, readable by the local system account alone.
 bool MakeKey(std::vector<BYTE>& rKey) {
   rKey.assign(PortMonitorBrokerFrame::kcbKey, 0);
@@ -75,28 +114,17 @@ bool MakeKey(std::vector<BYTE>& rKey) {
     got += size_t(n);
   }
   close(random);
-  if (got != rKey.size()) return false;
-  const std::string path = PortMonitorBrokerServer::KeyPath();
-  const std::string temporary = path + ".new";
-  unlink(temporary.c_str());
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return false;
-  const bool written = write(fd, rKey.data(), rKey.size()) == ssize_t(rKey.size());
-  close(fd);
-  ObjectSecurity systemOnly;
-  systemOnly.dacl = {{0, 0, 0x1F01FF, u"S-1-5-18"}};
-  // The last broker's key goes first: renamed over it, the new file's data
-  // would be written out at once (the file system's guard for replaced
-  // files), a wait of its own on a busy disk. Nobody reads a key meanwhile
-  // to any end: that broker's socket is gone and this one's is not made.
-  if (written) unlink(path.c_str());
-  if (!written || !PlatformSecurity::Write(PlatformSecurity::HostFileObjectName(path), systemOnly) ||
-      rename(temporary.c_str(), path.c_str()) != 0) {
-    unlink(temporary.c_str());
-    return false;
-  }
-  return true;
+  return got == rKey.size() && WriteKey(rKey);
 }
+
+bool SameFile(const std::string& path, const struct stat& bound) {
+  struct stat now;
+  return stat(path.c_str(), &now) == 0 && now.st_ino == bound.st_ino && now.st_dev == bound.st_dev;
+}
+
+// Whose the socket path is: this broker's, given up by the broker as it
+// ends (the connections it holds are still answered), or another's (they end).
+enum class SocketState { kOwn, kEnding, kTaken };
 
 // One connection's thread. The broker closes the descriptor after the join,
 // so that no thread can meet its number reused.
@@ -108,13 +136,24 @@ struct Connection {
 
 // Answers the requests of one connection until its peer goes or the broker
 // shuts the connection down.
-void Serve(int fd, std::u16string channel, std::vector<BYTE> key, std::atomic<bool>* pDone) {
+void Serve(int fd, std::u16string channel, std::vector<BYTE> key, std::atomic<bool>* pDone,
+           const std::atomic<SocketState>* pSocket, std::string path, struct stat bound) {
   std::vector<BYTE> body, output;
-  while (PortMonitorBrokerFrame::Receive(fd, true, body)) {
+  PortMonitorBrokerFrame::Session session;
+  // A request read after the socket path became another's is not answered:
+  // whoever took it may be replaying what it took in.
+  const auto stillOwn = [&] {
+    const SocketState state = pSocket->load();
+    return state == SocketState::kEnding || (state == SocketState::kOwn && SameFile(path, bound));
+  };
+  bool greeted = PortMonitorBrokerFrame::Welcome(fd, key, session);
+  while (greeted && PortMonitorBrokerFrame::Receive(fd, true, body) && stillOwn()) {
     PortMonitorBrokerFrame::Request request;
     PortMonitorBrokerFrame::Reply reply;
     if (!PortMonitorBrokerFrame::DecodeRequest(body.data(), body.size(), request)) break;
-    if (!PortMonitorBrokerFrame::Proves(key, request)) {
+    const bool proved = PortMonitorBrokerFrame::Proves(key, session, request);
+    ++session.next;
+    if (!proved) {
       // Whoever wrote the frame did not get it from the spooler for that caller.
       LogRefusal(channel, request);
       reply.status = ERROR_ACCESS_DENIED;
@@ -150,11 +189,6 @@ void Reap(std::list<Connection>& rConnections, bool fAll) {
     close(it->fd);
     it = rConnections.erase(it);
   }
-}
-
-bool SameFile(const std::string& path, const struct stat& bound) {
-  struct stat now;
-  return stat(path.c_str(), &now) == 0 && now.st_ino == bound.st_ino && now.st_dev == bound.st_dev;
 }
 
 }  // namespace
@@ -212,6 +246,7 @@ int PortMonitorBrokerServer::Run(int parentPid) {
   // The key comes before the socket: whoever reaches the socket finds it.
   std::vector<BYTE> key;
   if (!MakeKey(key)) return 2;
+  std::atomic<SocketState> socketState{SocketState::kOwn};
   const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
@@ -238,17 +273,31 @@ int PortMonitorBrokerServer::Run(int parentPid) {
     }
     Connection& connection = connections.emplace_back();
     connection.fd = fd;
-    connection.thread = std::thread(Serve, fd, ChannelName(nextChannel++, peer.pid), key, &connection.done);
+    connection.thread = std::thread(Serve, fd, ChannelName(nextChannel++, peer.pid), key, &connection.done,
+                                    &socketState, path, bound);
     return true;
   };
   while (true) {
     pollfd waiting[2] = {{listener, POLLIN, 0}, {parent, POLLIN, 0}};
     const int ready = poll(waiting, parent >= 0 ? 2 : 1, 500);
     Reap(connections, false);
-    if (parentGone() || (waiting[1].revents & POLLIN) != 0 || !SameFile(path, bound)) break;
+    if (!SameFile(path, bound)) {
+      // The path is another's now: the connections end at once.
+      socketState = SocketState::kTaken;
+      close(lock);
+      close(listener);
+      Reap(connections, true);
+      ahead.join();
+      return 0;
+    }
+    if (parentGone() || (waiting[1].revents & POLLIN) != 0) break;
+    // A key deleted or replaced under the broker would refuse every new
+    // channel until the broker's end: it is written again.
+    if (!KeyHeld(key)) WriteKey(key);
     if (ready <= 0 || (waiting[0].revents & POLLIN) == 0) continue;
     accept();
   }
+  socketState = SocketState::kEnding;
   // Its spooler gone, the broker takes no one new: the socket and the lock
   // go first, so the next spooler's broker can start. Whoever connected
   // before (waiting in the backlog too) is answered while it stays, for a

@@ -974,7 +974,7 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
   values.push_back(plat::RegistryValueToSet{u"Submitted", REG_BINARY, stamp, sizeof(stamp)});
   plat::RegistrySetValues(key, values.data(), values.size());
   RegCloseKey(key);
-  if (!BeginJobData(hPrinter, printer, jobId)) {
+  if (!BeginJobData(hPrinter, printer, jobId, caller)) {
     const DWORD error = GetLastError();
     RegDeleteKeyW(HKEY_LOCAL_MACHINE, JobKeyOf(printer, jobId).c_str());
     SetLastError(error != ERROR_SUCCESS ? error : DWORD(ERROR_CAN_NOT_COMPLETE));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Identity.h"
 #include "PlatformTypes.h"
 #include "Registry.h"
 
@@ -51,7 +52,8 @@ DWORD CheckServerAccess(DWORD required);
 DWORD GrantedAccess(DWORD desired, bool fServer, bool fAdministrator, DWORD* error);
 // The spool file and document state of a job the handle starts; false (with
 // the platform's error) when the file cannot be made new.
-bool BeginJobData(HANDLE hPrinter, const std::u16string& printer, DWORD jobId);
+// The file is readable by `owner`, administrators and the spooler only.
+bool BeginJobData(HANDLE hPrinter, const std::u16string& printer, DWORD jobId, const plat::Identity& owner);
 void ForgetJobData(HANDLE hPrinter);
 // A deleted job's spool file goes with it, and with the file its descriptor.
 void DeleteJobData(DWORD jobId);

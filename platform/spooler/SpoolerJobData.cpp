@@ -101,7 +101,7 @@ std::u16string JobKeyPath(const std::u16string& printer, DWORD jobId) {
 namespace platspool {
 
 // Called by StartDocPrinterW once the job exists: a fresh, empty spool file.
-bool BeginJobData(HANDLE hPrinter, const std::u16string& printer, DWORD jobId) {
+bool BeginJobData(HANDLE hPrinter, const std::u16string& printer, DWORD jobId, const plat::Identity& owner) {
   AsSpooler self;
   CreateDirectoryW(u"C:\\Windows", nullptr);
   CreateDirectoryW(u"C:\\Windows\\System32", nullptr);
@@ -111,6 +111,15 @@ bool BeginJobData(HANDLE hPrinter, const std::u16string& printer, DWORD jobId) {
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
   if (hFile == INVALID_HANDLE_VALUE) return false;
   CloseHandle(hFile);
+  // What the job holds (its PIN and account code too) is read by its owner,
+  // administrators and the spooler only.
+  plat::ObjectSecurity security;
+  security.dacl = {{0, 0, 0x1F01FF, u"S-1-5-32-544"}, {0, 0, 0x1F01FF, u"S-1-5-18"}, {0, 0, 0x120089, owner.Sid()}};
+  if (!plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(SpoolFileOf(jobId).c_str()), security)) {
+    DeleteFileW(SpoolFileOf(jobId).c_str());
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
   std::lock_guard<std::mutex> lock(g_documentsLock);
   OpenDocument& document = g_documents[hPrinter];
   CloseSpoolFile(document);

@@ -142,21 +142,37 @@ std::string Attribute(xmlNodePtr node, const char* pszName) {
   return s;
 }
 
-// The targets of a part's relationships of one type.
+// The most relationships of one type a part may name: past them a small
+// package would name its large parts over and over.
+constexpr size_t kMaxTargets = 4096;
+
+// The targets of a part's relationships of one type, each once, in their
+// order; at most kMaxTargets of them.
 std::vector<std::string> Targets(const PackageData& krPkg, const std::string& krPart, const char* pszType) {
   std::vector<std::string> targets;
   auto it = krPkg.bytes.find(krPart.empty() ? "_rels/.rels" : RelsName(krPart));
   if (it == krPkg.bytes.end()) return targets;
+  std::set<std::string> seen;
   ForEachElement(it->second, "Relationship", [&](xmlNodePtr n) {
-    if (Attribute(n, "Type") == pszType) targets.push_back(Resolve(krPart, Attribute(n, "Target")));
+    if (targets.size() >= kMaxTargets || Attribute(n, "Type") != pszType) return;
+    std::string target = Resolve(krPart, Attribute(n, "Target"));
+    if (seen.insert(target).second) targets.push_back(std::move(target));
   });
   return targets;
+}
+
+// A part's bytes as the package holds them: shared with it, never copied.
+std::shared_ptr<const std::string> SharedEntry(const std::shared_ptr<const PackageData>& kpPkg,
+                                               const std::string& krName) {
+  auto it = kpPkg->bytes.find(krName);
+  if (it == kpPkg->bytes.end()) return nullptr;
+  return std::shared_ptr<const std::string>(kpPkg, &it->second);
 }
 
 // A part that the package holds or that a filter made (GetNewEmptyPart).
 class PackagePart : public ComObject<IPartPrintTicket> {
  public:
-  PackagePart(std::string name, std::shared_ptr<std::string> bytes)
+  PackagePart(std::string name, std::shared_ptr<const std::string> bytes)
       : ComObject(IID_IPartPrintTicket), m_name(std::move(name)), m_bytes(std::move(bytes)) {}
   HRESULT QueryInterface(REFIID riid, void** ppv) override {
     if (ppv != nullptr && IsEqualGUID(riid, IID_IPartBase)) {
@@ -175,7 +191,7 @@ class PackagePart : public ComObject<IPartPrintTicket> {
   }
   HRESULT GetStream(IPrintReadStream** ppStream) override {
     if (ppStream == nullptr) return E_POINTER;
-    *ppStream = new MemoryPrintReadStream(*m_bytes);
+    *ppStream = new MemoryPrintReadStream(m_bytes);
     return S_OK;
   }
   const std::string& Name() const { return m_name; }
@@ -183,7 +199,7 @@ class PackagePart : public ComObject<IPartPrintTicket> {
 
  private:
   std::string m_name;
-  std::shared_ptr<std::string> m_bytes;
+  std::shared_ptr<const std::string> m_bytes;
 };
 
 // Writes into the bytes of a new part.
@@ -321,10 +337,10 @@ class StructuralPart : public IXpsDocument, public IFixedDocumentSequence, publi
     if (m_bResourcesLookedUp) return;
     m_bResourcesLookedUp = true;
     for (const auto& target : Targets(*m_pkg, m_name, kszRequiredResource)) {
-      auto it = m_pkg->bytes.find(target);
-      if (it == m_pkg->bytes.end()) continue;
+      auto bytes = SharedEntry(m_pkg, target);
+      if (bytes == nullptr) continue;
       CComPtr<PackagePart> pPart;
-      pPart.Attach(new PackagePart(target, std::make_shared<std::string>(it->second)));
+      pPart.Attach(new PackagePart(target, std::move(bytes)));
       m_resources.push_back(pPart);
     }
   }
@@ -336,8 +352,7 @@ class StructuralPart : public IXpsDocument, public IFixedDocumentSequence, publi
     if (m_eKind == PartKind::Document) return;
     const auto tickets = Targets(*m_pkg, m_name, kszPrintTicket);
     if (tickets.empty()) return;
-    auto it = m_pkg->bytes.find(tickets[0]);
-    if (it != m_pkg->bytes.end()) m_pTicket.Attach(new PackagePart(tickets[0], std::make_shared<std::string>(it->second)));
+    if (auto bytes = SharedEntry(m_pkg, tickets[0])) m_pTicket.Attach(new PackagePart(tickets[0], std::move(bytes)));
   }
 
   IUnknown* Self() {

@@ -147,7 +147,10 @@ std::vector<HRESULT> XpsManagerControl::ShutdownRequests() const {
 }
 
 MemoryPrintReadStream::MemoryPrintReadStream(std::string bytes)
-    : ComObject(IID_IPrintReadStream), m_bytes(std::move(bytes)) {}
+    : MemoryPrintReadStream(std::make_shared<const std::string>(std::move(bytes))) {}
+
+MemoryPrintReadStream::MemoryPrintReadStream(std::shared_ptr<const std::string> bytes)
+    : ComObject(IID_IPrintReadStream), m_held(std::move(bytes)), m_bytes(*m_held) {}
 
 HRESULT MemoryPrintReadStream::Seek(LONGLONG dlibMove, DWORD dwOrigin, ULONGLONG* plibNewPosition) {
   ++m_cSeeks;

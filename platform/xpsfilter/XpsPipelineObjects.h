@@ -6,6 +6,7 @@
 // objects, hands them to a filter and starts it on a thread of its own.
 #include <atomic>
 #include <mutex>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ class PLATXPS_API XpsManagerControl : public ComObject<IPrintPipelineManagerCont
 class PLATXPS_API MemoryPrintReadStream : public ComObject<IPrintReadStream> {
  public:
   explicit MemoryPrintReadStream(std::string bytes);
+  // Reads bytes another holds too (a package's part): no copy is made.
+  explicit MemoryPrintReadStream(std::shared_ptr<const std::string> bytes);
   HRESULT Seek(LONGLONG dlibMove, DWORD dwOrigin, ULONGLONG* plibNewPosition) override;
   HRESULT ReadBytes(void* pvBuffer, ULONG cbRequested, ULONG* pcbRead, BOOL* pbEndOfFile) override;
 
@@ -41,7 +44,8 @@ class PLATXPS_API MemoryPrintReadStream : public ComObject<IPrintReadStream> {
   int SeekCalls() const { return m_cSeeks; }
 
  private:
-  std::string m_bytes;
+  std::shared_ptr<const std::string> m_held;
+  const std::string& m_bytes;
   size_t m_position = 0;
   int m_cReads = 0;
   int m_cSeeks = 0;

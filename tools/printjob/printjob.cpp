@@ -53,6 +53,12 @@ bool OpenFile(const std::string& krPath, std::ifstream& rin, std::string& rstrWh
     rstrWhy = krPath + ": is a folder, not a file";
     return false;
   }
+  // A pipe or a device may never end (or block the open itself), and a
+  // text is read twice: only a file saved whole is taken.
+  if (!std::filesystem::is_regular_file(kStatus)) {
+    rstrWhy = krPath + ": is a pipe or a device, not a file; printjob reads files saved whole";
+    return false;
+  }
   rin.open(krPath, std::ios::binary);
   if (!rin) {
     rstrWhy = krPath + ": cannot be read (" + std::strerror(errno) + ")";
@@ -319,15 +325,6 @@ int Run(int argc, char** argv) {
   // as it is printed: the spool file, not this process, holds the job.
   constexpr size_t kcbMostText = size_t(256) << 20;
   std::ifstream inText;
-  {
-    // A pipe or a device gives its text once (or never ends), and the text
-    // is read twice: its second reading would print empty pages.
-    std::error_code ec;
-    const auto kStatus = std::filesystem::status(oRequest.strTextFile, ec);
-    if (!ec && std::filesystem::exists(kStatus) && !std::filesystem::is_directory(kStatus) &&
-        !std::filesystem::is_regular_file(kStatus))
-      return Fail(oRequest.strTextFile + ": is a pipe or a device, not a file; printjob prints a text saved in a file");
-  }
   if (!OpenFile(oRequest.strTextFile, inText, strWhy)) return Fail(strWhy);
   {
     // An empty text would come out as a blank sheet.

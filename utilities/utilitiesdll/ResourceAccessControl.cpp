@@ -87,6 +87,16 @@ bool ResourceAccessControl::ChangeAccessRightsAndIntegrityLevel(DWORD dwAccessRi
     X_ASSERT(dwError == 0L, u"GetSecurityInfo() failed: %s", ErrorText(dwError));
     return false;
   }
+  // The platform's SetSecurityInfo asks the handle for WRITE_DAC to change
+  // the list and WRITE_OWNER to change the label: a handle opened to change
+  // the object asked for both, and its open was judged; one opened to read
+  // holds neither.
+  if (!m_fWriteAccess) {
+    const DWORD dwError = ERROR_ACCESS_DENIED;
+    X_ASSERT(dwError == 0L, u"SetSecurityInfo() failed: %s", ErrorText(dwError));
+    SetLastError(dwError);
+    return false;
+  }
   if (!oSecurity.hasDacl && !oSecurity.hasLabel) {
     X_DEBUG_MSG(DebugMessageCategories::utildll,
                 u"::GetSecurityInfo() returned a NULL DACL and SACL. This is expected for FAT32 file systems, but "

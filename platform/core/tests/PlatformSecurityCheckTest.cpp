@@ -19,6 +19,7 @@
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
 #include "PlatformShell.h"
+#include "PlatformPath.h"
 #include "PlatformPendingRenames.h"
 #include "PlatformProcessLaunch.h"
 #include "PlatformResources.h"
@@ -783,6 +784,83 @@ TEST_F(PlatformSecurityCheckTest, ThePlainUserOnlyReadsInTheSystemFolders) {
   }
   Identity::ThreadScope asAdministrator(kAdministrator);
   EXPECT_TRUE(DeleteFileW(u"C:\\Windows\\System32\\spool\\drivers\\x64\\3\\other.dll"));
+}
+
+// A protected file has one judge whatever name reaches it: /proc's views of
+// a process's root and folder, a link laid or copied on the way, or Z:
+// into the root. The root's own state (its descriptor store, hives and
+// keys) is reached by no file call but the local system account's.
+TEST_F(PlatformSecurityCheckTest, EveryNameOfAProtectedFileMeetsItsCheck) {
+  const Identity kAdministrator = Identity::Account(u"sec-admin", true);
+  {
+    Identity::ThreadScope asAdministrator(kAdministrator);
+    for (const char16_t* folder : {u"C:\\Windows", u"C:\\Windows\\System32", u"C:\\Temp"})
+      ASSERT_TRUE(CreateDirectoryW(folder, nullptr)) << GetLastError();
+    MakeFile(u"C:\\Windows\\System32\\kept.dll");
+  }
+  std::u16string root = plat::ToWindowsPath(m_root.string()).substr(2);  // "\tmp\ordan-root-..."
+  const std::string store = (m_root / "security").string();
+  std::string storeFile;
+  for (const auto& entry : std::filesystem::directory_iterator(store)) storeFile = entry.path().filename().string();
+  ASSERT_FALSE(storeFile.empty());
+  const std::u16string storeName = root + u"\\security\\" + std::u16string(storeFile.begin(), storeFile.end());
+  std::filesystem::create_directory_symlink("/", m_c / "Temp" / "laid");
+  {
+    // The shell copies a link as a link; its target is "/", open to all.
+    Identity::ThreadScope asAlice(kAlice);
+    std::u16string from = u"Z:\\proc\\self\\root";
+    from.push_back(u'\0');
+    std::u16string to = u"C:\\Temp\\copied";
+    to.push_back(u'\0');
+    SHFILEOPSTRUCTW op{};
+    op.wFunc = FO_COPY;
+    op.pFrom = from.c_str();
+    op.pTo = to.c_str();
+    op.fFlags = FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+    ASSERT_EQ(SHFileOperationW(&op), 0);
+  }
+  ASSERT_TRUE(std::filesystem::is_symlink(m_c / "Temp" / "copied"));
+  const std::string pidText = "\\" + std::to_string(getpid());
+  const std::u16string pid(pidText.begin(), pidText.end());
+  const std::u16string kSystemFile = root + u"\\drive_c\\Windows\\System32\\kept.dll";
+  const std::u16string kNewFile = root + u"\\drive_c\\Windows\\System32\\x.dll";
+  const std::u16string kNames[] = {
+      u"Z:\\proc\\self\\root" + kSystemFile,
+      u"Z:\\proc\\self\\root" + kNewFile,
+      u"Z:\\proc" + pid + u"\\root" + kSystemFile,
+      u"Z:" + kSystemFile,
+      u"Z:\\proc\\self\\cwd\\Windows\\System32\\kept.dll",
+      u"C:\\Temp\\laid" + kSystemFile,
+      u"C:\\Temp\\laid" + kNewFile,
+      u"C:\\Temp\\copied" + kSystemFile,
+      u"C:\\Temp\\copied" + kNewFile,
+      u"Z:" + storeName,
+      u"C:\\Temp\\copied" + storeName,
+      u"C:\\Temp\\laid" + root + u"\\security\\0123456789abcdef.sd",
+      u"Z:" + root + u"\\registry\\new.db",
+  };
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(m_c);
+  for (const std::u16string& name : kNames) {
+    SCOPED_TRACE(std::string(name.begin(), name.end()));
+    for (DWORD disposition : {DWORD(OPEN_EXISTING), DWORD(OPEN_ALWAYS), DWORD(CREATE_ALWAYS)})
+      EXPECT_NE(OpenAs(kAlice, name.c_str(), GENERIC_WRITE, disposition), 0u);
+    Identity::ThreadScope asAlice(kAlice);
+    EXPECT_FALSE(DeleteFileW(name.c_str()));
+  }
+  std::filesystem::current_path(cwd);
+  EXPECT_TRUE(std::filesystem::exists(m_c / "Windows" / "System32" / "kept.dll"));
+  EXPECT_FALSE(std::filesystem::exists(m_c / "Windows" / "System32" / "x.dll"));
+  EXPECT_TRUE(std::filesystem::exists(m_root / "security" / storeFile));
+  EXPECT_EQ(std::filesystem::file_size(m_c / "Windows" / "System32" / "kept.dll"), 0u);
+  // Reading the store is refused too: it says who may do what to whom.
+  EXPECT_EQ(OpenAs(kAlice, (u"Z:" + storeName).c_str(), GENERIC_READ, OPEN_EXISTING), DWORD(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(OpenAs(kAdministrator, (u"Z:" + storeName).c_str(), GENERIC_READ, OPEN_EXISTING),
+            DWORD(ERROR_ACCESS_DENIED));
+  // The names that are no other way to a protected file still serve.
+  EXPECT_EQ(OpenAs(kAlice, u"C:\\Temp\\laid\\tmp", GENERIC_READ, OPEN_EXISTING), 0u);
+  EXPECT_EQ(OpenAs(kAlice, u"C:\\Temp\\copied\\proc\\self\\status", GENERIC_READ, OPEN_EXISTING), 0u);
+  EXPECT_EQ(OpenAs(kAlice, u"C:\\Windows\\System32\\kept.dll", GENERIC_READ, OPEN_EXISTING), 0u);
 }
 
 // A user's profile is the user's, SYSTEM's and the administrators' alone:

@@ -11,6 +11,8 @@
 #include "LastError.h"
 #include "MessageText.h"
 #include "PlatformCrypto.h"
+#include "PlatformHandles.h"
+#include "PlatformPath.h"
 #include "PlatformRoot.h"
 #include "ProtectionKeyFile.h"
 
@@ -108,6 +110,31 @@ TEST_F(DataProtectionTest, WrongEntropyUserOrAnyChangedByteIsRefused) {
   plat::Identity::ThreadScope other(plat::Identity::Account(u"someoneelse", false));
   ASSERT_TRUE(Unprotect(machineBlob, kEntropy, back));
   EXPECT_EQ(back, (std::vector<BYTE>{9, 9}));
+}
+
+// A user's blob is bound to its account, not only to its key: another
+// account that holds the same key (one copied into its own key file) opens
+// none of it, and reading her key through the file calls is refused.
+TEST_F(DataProtectionTest, AnotherAccountHoldingTheSameKeyOpensNoBlob) {
+  std::vector<BYTE> blob, back;
+  ASSERT_TRUE(Protect({'p', 'i', 'n'}, kEntropy, 0, blob));
+  const std::string own = platcrypto::ProtectionKeyFile::GetKeyFilePath(false);
+  const plat::Identity other = plat::Identity::Account(u"samekey", false);
+  {
+    plat::Identity::ThreadScope asOther(other);
+    HANDLE h = CreateFileW(plat::ToWindowsPath(own).c_str(), GENERIC_READ, 7, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    const std::string copied = platcrypto::ProtectionKeyFile::GetKeyFilePath(false);
+    ASSERT_NE(copied, own);
+    ASSERT_EQ(std::system(("mkdir -p \"$(dirname '" + copied + "')\" && cp -p '" + own + "' '" + copied + "'").c_str()),
+              0);
+    EXPECT_FALSE(Unprotect(blob, kEntropy, back));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+  }
+  ASSERT_TRUE(Unprotect(blob, kEntropy, back));
+  EXPECT_EQ(back, (std::vector<BYTE>{'p', 'i', 'n'}));
 }
 
 TEST_F(DataProtectionTest, KeyFileIsPrivateAndAnOpenOneIsRefused) {

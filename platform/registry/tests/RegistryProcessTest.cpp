@@ -292,6 +292,31 @@ TEST_F(RegistryProcesses, RegtoolRefusesAValueNameHoldingNul) {
   RegCloseKey(key);
 }
 
+// An import reads a registry file saved whole, of a bounded size: a device
+// that never ends, a pipe whose open waits for a writer for good, a folder
+// and a file over the bound each end the run with nothing imported.
+TEST_F(RegistryProcesses, RegtoolImportsOnlyABoundedFile) {
+  const std::string pipe = Root() + "/import.pipe";
+  ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+  const std::string folder = Root() + "/import.folder";
+  ASSERT_EQ(0, mkdir(folder.c_str(), 0700));
+  const std::string large = Root() + "/large.reg";
+  WriteFile(large, "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan\\Large]\r\n");
+  ASSERT_EQ(0, truncate(large.c_str(), (64 << 20) + 1));
+  for (const std::string& path : {"/dev/zero"s, pipe, folder, large}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(2, RunRegtool({"import", path}));
+  }
+  HKEY key = nullptr;
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Large", 0, KEY_READ, &key));
+  // The same file within the bound is imported.
+  ASSERT_EQ(0, truncate(large.c_str(), 0));
+  WriteFile(large, "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan\\Large]\r\n");
+  EXPECT_EQ(0, RunRegtool({"import", large}));
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Large", 0, KEY_READ, &key));
+  RegCloseKey(key);
+}
+
 TEST_F(RegistryProcesses, RegtoolExportsWhatItImports) {
   const std::string original =
       "Windows Registry Editor Version 5.00\r\n"

@@ -6,12 +6,15 @@
 // KEY starts with its root: HKEY_LOCAL_MACHINE\SOFTWARE\Ordan (or HKLM\..., HKCU\..., HKU\...).
 // The registry is the one below $ORDAN_PLATFORM_ROOT. Writing below
 // HKEY_LOCAL_MACHINE needs an administrator (see plat::Identity).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -25,39 +28,48 @@ const progargs::ProgramUsage kUsage{"regtool", "imports and exports registry fil
                                        "import FILE.reg\n       regtool export KEY [FILE.reg]", "  KEY starts with its root: HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan (or HKLM, HKCU, HKU)\n  the registry is the one below $ORDAN_PLATFORM_ROOT",
                                        "ORDAN_PLATFORM_ROOT=build/samplemodel/root build/bin/regtool export HKLM\\SOFTWARE\\Ordan"};
 
-// A registry file is a few keys of text: a larger one is not one.
-constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+// The most a registry file to import may hold.
+constexpr size_t kcbMostImport = size_t(64) << 20;
 
-// The file's bytes, or false with why it cannot be read, in words: a folder
-// or a device given for the file is refused before it is read (reading a
-// folder throws from the stream).
-bool ReadRegFile(const char* path, std::string& bytes, std::string& why) {
-  std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(path, ec);
-  if (ec || !std::filesystem::exists(status)) {
-    why = "no such file";
+// The whole of a registry file to import: a regular file of at most
+// kcbMostImport bytes. A pipe or a device may never end (or block the open
+// itself) and a folder holds no keys: each is refused with why.
+bool ReadImport(const char* pszPath, std::string& rBytes, std::string& rWhy) {
+  const int fd = open(pszPath, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    rWhy = errno == ENOENT ? std::string("no such file") : std::string("cannot be read (") + std::strerror(errno) + ")";
     return false;
   }
-  if (std::filesystem::is_directory(status)) {
-    why = "a folder, not a registry file";
-    return false;
+  struct stat st {};
+  bool ok = fstat(fd, &st) == 0;
+  if (!ok) {
+    rWhy = std::string("cannot be read (") + std::strerror(errno) + ")";
+  } else if (S_ISDIR(st.st_mode)) {
+    rWhy = "a folder, not a registry file";
+    ok = false;
+  } else if (!S_ISREG(st.st_mode)) {
+    rWhy = "a pipe or a device, not a file; regtool imports a registry file saved whole";
+    ok = false;
   }
-  if (!std::filesystem::is_regular_file(status)) {
-    why = "not a plain file";
-    return false;
+  rBytes.clear();
+  char buffer[65536];
+  while (ok) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      rWhy = std::string("cannot be read (") + std::strerror(errno) + ")";
+      ok = false;
+    } else if (n == 0) {
+      break;
+    } else if (rBytes.size() + size_t(n) > kcbMostImport) {
+      rWhy = "larger than a registry file (" + std::to_string(kcbMostImport >> 20) + " MiB at most)";
+      ok = false;
+    } else {
+      rBytes.append(buffer, size_t(n));
+    }
   }
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec || size > kMaxFileBytes) {
-    why = ec ? "its size cannot be read" : "larger than a registry file (64 MiB at most)";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  bytes.resize(size_t(size));
-  if (!in || !in.read(bytes.data(), std::streamsize(bytes.size())) || in.gcount() != std::streamsize(size)) {
-    why = std::string("cannot be read (") + std::strerror(errno) + ")";
-    return false;
-  }
-  return true;
+  close(fd);
+  return ok;
 }
 
 }  // namespace
@@ -70,7 +82,7 @@ int main(int argc, char** argv) {
   std::string command = argv[1];
   if (command == "import" && argc == 3) {
     std::string bytes, why;
-    if (!ReadRegFile(argv[2], bytes, why)) {
+    if (!ReadImport(argv[2], bytes, why)) {
       std::fprintf(stderr, "regtool: %s: %s\n", argv[2], why.c_str());
       return 2;
     }

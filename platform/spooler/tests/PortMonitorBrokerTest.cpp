@@ -322,6 +322,160 @@ TEST_F(PortMonitorBrokerTest, RefusalsChangeNothing) {
   EXPECT_TRUE(Exists(HKEY_USERS, userKey));
 }
 
+namespace {
+
+// The keys at and below `path` of the machine hive.
+size_t KeysBelow(const std::u16string& path) {
+  plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return 0;
+  size_t count = 1;
+  for (DWORD i = 0;; ++i) {
+    WCHAR name[256];
+    DWORD cch = 256;
+    if (RegEnumKeyExW(key, i, name, &cch, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    count += KeysBelow(path + u"\\" + std::u16string(name, cch));
+  }
+  RegCloseKey(key);
+  return count;
+}
+
+}  // namespace
+
+// A copy of a key into its own subtree met its copy among what it copied and
+// went on until its depth ran out, leaving thousands of keys: it is refused
+// with nothing made. The fuzzer's pair (a value set, then V5.0 copied into
+// V5.0\zz) as it found it, and the same below 100 keys.
+TEST_F(PortMonitorBrokerTest, ACopyIntoItsOwnSubtreeIsRefusedAndLeavesNothing) {
+  const auto hex = [](const char* text) {
+    std::vector<BYTE> bytes;
+    for (const char* p = text; p[0] != 0 && p[1] != 0; p += 2) bytes.push_back(BYTE(std::stoi(std::string(p, 2), nullptr, 16)));
+    return bytes;
+  };
+  // First byte: the command (xregistry) and the caller (an administrator);
+  // second: the reply's capacity; the rest the record.
+  const std::vector<BYTE> kSetUp = hex(
+      "10ffeda55ed10500000000000000000000000f000000060002003000000036000000ffffffff040000003a00000000000000"
+      "6b003000000076000000010000000000");
+  const std::vector<BYTE> kSelfCopy = hex(
+      "10ffeda55ed1050000000000000000000000170000000600020030000000ffffffffffffffff320000003600000000000000"
+      "7a007a000000eda55ed10500000000000000000000000000000006000200ffffffffffffffffffffffff00000000ffffffff"
+      "0000000000000000");
+  const auto answer = [&](const std::vector<BYTE>& input) {
+    BYTE out[256] = {};
+    DWORD needed = 0;
+    return plat::PortMonitorBroker::Answer(u"xregistry", input.data() + 2, DWORD(input.size() - 2), out, input[1],
+                                           &needed, m_oAdmin);
+  };
+  const std::u16string kV5 = u"Software\\Ordan\\PrinterDriver\\V5.0";
+  ASSERT_EQ(answer(kSetUp), 0u);
+  const size_t kBefore = KeysBelow(kV5);
+  EXPECT_EQ(answer(kSelfCopy), DWORD(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(KeysBelow(kV5), kBefore);
+  EXPECT_FALSE(Exists(HKEY_LOCAL_MACHINE, kV5 + u"\\zz"));
+  {
+    plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+    for (int i = 0; i < 100; ++i) {
+      HKEY key = nullptr;
+      ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, (kV5 + u"\\k" + std::u16string(1, char16_t(u'a' + i % 26)) +
+                                                     std::u16string(size_t(i / 26 + 1), u'x')).c_str(),
+                                0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+                ERROR_SUCCESS);
+      RegCloseKey(key);
+    }
+  }
+  const size_t kHundred = KeysBelow(kV5);
+  EXPECT_EQ(answer(kSelfCopy), DWORD(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(KeysBelow(kV5), kHundred);
+  // Into a key beside its source the copy is made.
+  Record copy;
+  copy.hive = 4;
+  copy.function = 23;
+  copy.subKey = u"Copied";
+  Record source;
+  source.hive = 5;
+  copy.data = source.Build();
+  EXPECT_EQ(Send(copy.Build(), m_oAdmin), 0u);
+  EXPECT_EQ(KeysBelow(u"Software\\Ordan\\PrinterDriver\\Copied"), kHundred);
+}
+
+// A copy takes at most 2,048 keys, read before anything is written; one that
+// fails part-way puts back what it changed.
+TEST_F(PortMonitorBrokerTest, ACopyIsBoundedAndAFailedOneIsUndone) {
+  const std::u16string kBase = u"Software\\Ordan\\PrinterDriver";
+  const auto make = [](const std::u16string& path) {
+    plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    return key;
+  };
+  const auto copyRecord = [](const std::u16string& from, const std::u16string& to) {
+    Record copy;
+    copy.hive = 4;
+    copy.function = 23;
+    copy.subKey = to;
+    Record source;
+    source.hive = 4;
+    source.subKey = from;
+    copy.data = source.Build();
+    return copy.Build();
+  };
+  // The source: a value, a key "a" and a key "b" with a value.
+  const DWORD kOne = 1, kTwo = 2;
+  HKEY source = make(kBase + u"\\Source");
+  ASSERT_EQ(RegSetValueExW(source, u"v", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kOne), 4), ERROR_SUCCESS);
+  RegCloseKey(source);
+  RegCloseKey(make(kBase + u"\\Source\\a"));
+  HKEY b = make(kBase + u"\\Source\\b");
+  ASSERT_EQ(RegSetValueExW(b, u"w", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kOne), 4), ERROR_SUCCESS);
+  RegCloseKey(b);
+  // The target holds "v" already, and a "b" the spooler may not write.
+  HKEY target = make(kBase + u"\\Target");
+  ASSERT_EQ(RegSetValueExW(target, u"v", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kTwo), 4), ERROR_SUCCESS);
+  RegCloseKey(target);
+  RegCloseKey(make(kBase + u"\\Target\\b"));
+  std::u16string bName;
+  {
+    plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+    HKEY closed = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, (kBase + u"\\Target\\b").c_str(), 0, KEY_READ, &closed),
+              ERROR_SUCCESS);
+    ASSERT_TRUE(plat::KeySecurityObjectName(closed, bName));
+    RegCloseKey(closed);
+  }
+  plat::ObjectSecurity readOnly;
+  readOnly.dacl = {{0, 0, 0x20019, u"S-1-5-18"}, {0, 0, 0x20019, u"S-1-5-32-544"}};
+  ASSERT_TRUE(plat::PlatformSecurity::Write(bName, readOnly));
+  EXPECT_NE(Send(copyRecord(u"Source", u"Target"), m_oAdmin), 0u);
+  EXPECT_FALSE(Exists(HKEY_LOCAL_MACHINE, kBase + u"\\Target\\a"));
+  {
+    plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+    HKEY kept = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, (kBase + u"\\Target").c_str(), 0, KEY_READ, &kept), ERROR_SUCCESS);
+    DWORD value = 0, cb = 4;
+    EXPECT_EQ(RegQueryValueExW(kept, u"v", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &cb), ERROR_SUCCESS);
+    RegCloseKey(kept);
+    EXPECT_EQ(value, kTwo);
+  }
+  // A source of more keys than a copy takes is refused before anything is made.
+  {
+    plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+    HKEY many = make(kBase + u"\\Many");
+    for (int i = 0; i < 2048; ++i) {
+      HKEY key = nullptr;
+      const std::string name = std::to_string(i);
+      ASSERT_EQ(RegCreateKeyExW(many, std::u16string(name.begin(), name.end()).c_str(), 0, nullptr, 0, KEY_WRITE,
+                                nullptr, &key, nullptr),
+                ERROR_SUCCESS);
+      RegCloseKey(key);
+    }
+    RegCloseKey(many);
+  }
+  EXPECT_EQ(Send(copyRecord(u"Many", u"ManyCopied"), m_oAdmin), 1816u);
+  EXPECT_FALSE(Exists(HKEY_LOCAL_MACHINE, kBase + u"\\ManyCopied"));
+}
+
 // The "upgrade" record: magic, the offsets of source and destination, the paths.
 std::vector<BYTE> UpgradeRecord(const std::u16string& source, const std::u16string& destination) {
   std::vector<BYTE> r;
@@ -402,6 +556,20 @@ TEST_F(PortMonitorBrokerTest, UpgradesReplaceOnlyTheBrokersLibraryWithTheInstall
     EXPECT_EQ(read(own), "old");
     plat::PlatformSecurity::ObjectDeleted(name);
   }
+  // The driver's folder is, by its name, an administrator's; a link laid
+  // there leads to a folder any user fills. What is judged is where the
+  // library lies.
+  const std::filesystem::path hostFolder = std::filesystem::path(hostInstalled).parent_path();
+  const std::filesystem::path elsewhere = plat::ToHostPath(u"C:\\Temp\\elsewhere");
+  std::filesystem::create_directories(elsewhere);
+  std::ofstream(elsewhere / "portkeep.dll") << "a user's";
+  std::filesystem::rename(hostFolder, hostFolder.string() + ".real");
+  std::filesystem::create_directory_symlink(elsewhere, hostFolder);
+  EXPECT_EQ(Send(UpgradeRecord(installed, own), plat::Identity::LocalSystem(), nullptr, u"upgrade"),
+            DWORD(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(read(own), "old");
+  std::filesystem::remove(hostFolder);
+  std::filesystem::rename(hostFolder.string() + ".real", hostFolder);
   EXPECT_EQ(Send(UpgradeRecord(installed, own), plat::Identity::LocalSystem(), nullptr, u"upgrade"), 0u);
   EXPECT_EQ(read(own), "new");
 }
@@ -693,38 +861,69 @@ TEST_F(PortMonitorBrokerProcessTest, AFrameThatClaimsACallerItCannotProveIsRefus
     key = plat::PortMonitorBrokerServer::ReadKey();
   }
   ASSERT_EQ(key.size(), plat::PortMonitorBrokerFrame::kcbKey);
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_GE(fd, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  plat::PortMonitorBrokerServer::SocketPath().copy(address.sun_path, sizeof(address.sun_path) - 1);
-  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-  const auto exchange = [fd](const plat::PortMonitorBrokerFrame::Request& request) {
+  using Frame = plat::PortMonitorBrokerFrame;
+  const auto connectTo = [](int& rfd) {
+    rfd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(rfd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    plat::PortMonitorBrokerServer::SocketPath().copy(address.sun_path, sizeof(address.sun_path) - 1);
+    ASSERT_EQ(connect(rfd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  };
+  int fd = -1, other = -1;
+  connectTo(fd);
+  connectTo(other);
+  Frame::Session session, otherSession;
+  ASSERT_TRUE(Frame::Greet(fd, key, session));
+  ASSERT_TRUE(Frame::Greet(other, key, otherSession));
+  const auto exchange = [&session, fd](const Frame::Request& request) {
     std::vector<BYTE> body;
-    plat::PortMonitorBrokerFrame::Reply reply;
-    reply.status = 0xFFFFFFFFu;
-    if (!plat::PortMonitorBrokerFrame::Send(fd, plat::PortMonitorBrokerFrame::EncodeRequest(request)) ||
-        !plat::PortMonitorBrokerFrame::Receive(fd, false, body) ||
-        !plat::PortMonitorBrokerFrame::DecodeReply(body.data(), body.size(), reply))
+    Frame::Reply reply;
+    ++session.next;
+    if (!Frame::Send(fd, Frame::EncodeRequest(request)) || !Frame::Receive(fd, false, body) ||
+        !Frame::DecodeReply(body.data(), body.size(), reply))
       return DWORD(0xFFFFFFFFu);
     return reply.status;
   };
-  plat::PortMonitorBrokerFrame::Request attack;
+  Frame::Request attack;
   attack.caller = plat::Identity::LocalSystem();
   attack.command = u"XRemoveLRS";
+  attack.input = {1, 2, 3};
   attack.cbOutput = 4;
-  const std::vector<BYTE> kGuessed(plat::PortMonitorBrokerFrame::kcbKey, 0);
+  const std::vector<BYTE> kGuessed(Frame::kcbKey, 0);
+  // Each proof is made for the frame's turn on the connection; what differs
+  // is said.
+  const auto changed = [&](const std::function<void(Frame::Request&)>& change) {
+    Frame::Request proved = attack;
+    change(proved);
+    return Frame::RequestProof(key, session, proved);
+  };
   const struct {
     const char* what;
-    std::vector<BYTE> proof;
+    std::function<std::vector<BYTE>()> proof;
   } kaClaims[] = {
-      {"no proof", {}},
-      {"a proof under a guessed key", plat::PortMonitorBrokerFrame::CallerProof(kGuessed, attack.caller)},
-      {"the proof of another caller", plat::PortMonitorBrokerFrame::CallerProof(key, m_oUser)},
+      {"no proof", [] { return std::vector<BYTE>(); }},
+      {"a proof under a guessed key", [&] { return Frame::RequestProof(kGuessed, session, attack); }},
+      {"the proof of another caller", [&] { return changed([&](Frame::Request& r) { r.caller = m_oUser; }); }},
+      {"the proof of another command", [&] { return changed([](Frame::Request& r) { r.command = u"isready"; }); }},
+      {"the proof of other input", [&] { return changed([](Frame::Request& r) { r.input = {1, 2, 4}; }); }},
+      {"the proof of another output size", [&] { return changed([](Frame::Request& r) { r.cbOutput = 8; }); }},
+      {"a proof made for another connection",
+       [&] {
+         Frame::Session taken = otherSession;
+         taken.next = session.next;
+         return Frame::RequestProof(key, taken, attack);
+       }},
+      {"the proof of this connection's earlier request",
+       [&] {
+         Frame::Session earlier = session;
+         --earlier.next;
+         return Frame::RequestProof(key, earlier, attack);
+       }},
   };
   for (const auto& claim : kaClaims) {
     SCOPED_TRACE(claim.what);
-    attack.proof = claim.proof;
+    attack.proof = claim.proof();
     EXPECT_EQ(exchange(attack), DWORD(ERROR_ACCESS_DENIED));
     EXPECT_TRUE(Exists(HKEY_LOCAL_MACHINE, kLowRights + m_oUser.Sid()));
     EXPECT_TRUE(Exists(HKEY_LOCAL_MACHINE, kLowRights + m_oOther.Sid()));
@@ -733,11 +932,107 @@ TEST_F(PortMonitorBrokerProcessTest, AFrameThatClaimsACallerItCannotProveIsRefus
   const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   EXPECT_NE(logged.find("claims S-1-5-18"), std::string::npos) << logged;
   EXPECT_NE(logged.find("XRemoveLRS"), std::string::npos) << logged;
-  // The same frame with the caller's own proof is what the spooler sends.
-  attack.proof = plat::PortMonitorBrokerFrame::CallerProof(key, attack.caller);
+  // The same frame with its own proof is what the spooler sends.
+  attack.proof = Frame::RequestProof(key, session, attack);
   EXPECT_EQ(exchange(attack), 0u);
   EXPECT_FALSE(Exists(HKEY_LOCAL_MACHINE, kLowRights + m_oUser.Sid()));
   close(fd);
+  close(other);
+}
+
+// The broker's own state is the local system account's: a plain user reads
+// neither its key nor a key file still being made, and a key deleted and
+// another laid in its place is written again, so new channels still reach
+// the broker. A connection held when the socket path became another's is
+// answered no more: what it carried could be replayed.
+TEST_F(PortMonitorBrokerProcessTest, TheBrokersKeyAndSocketStayTheBrokers) {
+  using Frame = plat::PortMonitorBrokerFrame;
+  {
+    plat::Identity::ThreadScope asUser(m_oUser);
+    DWORD needed = 0, status = 7;
+    ASSERT_TRUE(XcvDataW(m_hXcv, u"isready", nullptr, 0, nullptr, 0, &needed, &status));
+    ASSERT_EQ(status, 0u);
+  }
+  std::vector<BYTE> key;
+  {
+    plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+    key = plat::PortMonitorBrokerServer::ReadKey();
+  }
+  ASSERT_EQ(key.size(), Frame::kcbKey);
+  const std::string keyPath = plat::PortMonitorBrokerServer::KeyPath();
+  std::ofstream(keyPath + ".new") << std::string(Frame::kcbKey, 'k');
+  for (const std::string& path : {keyPath, keyPath + ".new", plat::PortMonitorBrokerServer::LogPath()}) {
+    SCOPED_TRACE(path);
+    plat::Identity::ThreadScope asUser(m_oUser);
+    HANDLE h = CreateFileW(plat::ToWindowsPath(path).c_str(), GENERIC_READ, 7, nullptr, OPEN_ALWAYS, 0, nullptr);
+    EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+  // A key laid in the broker's place (past the file calls) is put right.
+  ASSERT_EQ(unlink(keyPath.c_str()), 0);
+  std::ofstream(keyPath) << std::string(Frame::kcbKey, 'p');
+  std::vector<BYTE> now;
+  for (int attempt = 0; attempt < 1000 && now != key; ++attempt) {
+    usleep(10000);
+    plat::Identity::ThreadScope asSystem(plat::Identity::LocalSystem());
+    now = plat::PortMonitorBrokerServer::ReadKey();
+  }
+  EXPECT_EQ(now, key);
+  {
+    plat::Identity::ThreadScope asUser(m_oUser);
+    DWORD needed = 0, status = 7;
+    ASSERT_TRUE(XcvDataW(m_hXcv, u"isready", nullptr, 0, nullptr, 0, &needed, &status));
+    EXPECT_EQ(status, 0u);
+  }
+  // A connection held while the socket is taken.
+  const std::string socketPath = plat::PortMonitorBrokerServer::SocketPath();
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  socketPath.copy(address.sun_path, sizeof(address.sun_path) - 1);
+  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  Frame::Session session;
+  ASSERT_TRUE(Frame::Greet(fd, key, session));
+  Frame::Request request;
+  request.caller = m_oUser;
+  request.command = u"isready";
+  request.proof = Frame::RequestProof(key, session, request);
+  ++session.next;
+  std::vector<BYTE> body;
+  ASSERT_TRUE(Frame::Send(fd, Frame::EncodeRequest(request)));
+  ASSERT_TRUE(Frame::Receive(fd, false, body));
+  ASSERT_EQ(unlink(socketPath.c_str()), 0);
+  const int taker = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_EQ(bind(taker, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  request.proof = Frame::RequestProof(key, session, request);
+  Frame::Send(fd, Frame::EncodeRequest(request));
+  EXPECT_FALSE(Frame::Receive(fd, false, body));
+  close(fd);
+  close(taker);
+  unlink(socketPath.c_str());
+}
+
+// The channel's greeting: a peer that does not hold the broker's key is no
+// broker, and is told nothing.
+TEST(PortMonitorBrokerFrameGreeting, OnlyAPeerHoldingTheKeyIsGreeted) {
+  using Frame = plat::PortMonitorBrokerFrame;
+  const std::vector<BYTE> kKey(Frame::kcbKey, 7), kOther(Frame::kcbKey, 8);
+  for (const auto& [peerKey, greeted] : {std::make_pair(kKey, true), std::make_pair(kOther, false)}) {
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    Frame::Session broker, channel;
+    bool welcomed = false;
+    std::thread peer([&, key = peerKey] { welcomed = Frame::Welcome(pair[1], key, broker); });
+    EXPECT_EQ(Frame::Greet(pair[0], kKey, channel), greeted);
+    peer.join();
+    EXPECT_TRUE(welcomed);
+    EXPECT_EQ(channel.channelNonce, broker.channelNonce);
+    EXPECT_EQ(channel.brokerNonce, broker.brokerNonce);
+    close(pair[0]);
+    close(pair[1]);
+  }
 }
 
 // A broker whose socket goes ends on its own: it shuts down the connections
@@ -772,8 +1067,10 @@ TEST_F(PortMonitorBrokerTest, ABrokerThatEndsClosesItsConnectionsAndExitsCleanly
   // One proved exchange, so the connection's thread has done its work.
   plat::PortMonitorBrokerFrame::Request request;
   request.caller = m_oUser;
-  request.proof = plat::PortMonitorBrokerFrame::CallerProof(key, m_oUser);
   request.command = u"isready";
+  plat::PortMonitorBrokerFrame::Session session;
+  ASSERT_TRUE(plat::PortMonitorBrokerFrame::Greet(fd, key, session));
+  request.proof = plat::PortMonitorBrokerFrame::RequestProof(key, session, request);
   std::vector<BYTE> body;
   plat::PortMonitorBrokerFrame::Reply reply;
   ASSERT_TRUE(plat::PortMonitorBrokerFrame::Send(fd, plat::PortMonitorBrokerFrame::EncodeRequest(request)));

@@ -325,3 +325,51 @@ TEST_F(SpoolerPortOutputTest, DocumentsStartedByProcessesAtOnceGetAJobEach) {
   EXPECT_EQ(cJobs, size_t(kcProcesses * kcDocuments));
   EXPECT_EQ(setJobs.size(), cJobs) << "documents shared a job";
 }
+
+// A held job's spool file carries what its owner printed (a PIN, an account
+// code): by its name it opens to its owner, administrators and the spooler,
+// as ReadJobData does, and to no other user.
+TEST_F(SpoolerPortOutputTest, AJobsSpoolFileOpensToItsOwnerAdministratorsAndTheSpoolerOnly) {
+  AddPrinter(u"FILE:");
+  const plat::Identity kOwner = plat::Identity::Account(u"spl-owner", false);
+  const plat::Identity kOther = plat::Identity::Account(u"spl-other", false);
+  DWORD dwJob = 0;
+  {
+    plat::Identity::ThreadScope asOwner(kOwner);
+    dwJob = Start(u"C:\\out\\held.prn");
+    ASSERT_NE(0u, dwJob);
+    ASSERT_TRUE(SetJobW(m_hPrinter, dwJob, 0, nullptr, JOB_CONTROL_PAUSE));
+    Write("@PJL SET HOLDKEY=\"1234\"\n");
+    ASSERT_TRUE(EndDocPrinter(m_hPrinter));
+  }
+  const std::string digits = std::to_string(dwJob);
+  const std::u16string file = u"C:\\Windows\\System32\\spool\\PRINTERS\\" +
+                              std::u16string(5 - std::min<size_t>(5, digits.size()), u'0') +
+                              std::u16string(digits.begin(), digits.end()) + u".SPL";
+  ASSERT_TRUE(std::filesystem::exists(plat::ToHostPath(file.c_str())));
+  const auto openAs = [&](const plat::Identity& who) {
+    plat::Identity::ThreadScope scope(who);
+    SetLastError(0);
+    HANDLE h = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return GetLastError();
+    CloseHandle(h);
+    return DWORD(0);
+  };
+  EXPECT_EQ(openAs(kOther), DWORD(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(openAs(kOwner), 0u);
+  EXPECT_EQ(openAs(plat::Identity::Account(u"spl-admin", true)), 0u);
+  EXPECT_EQ(openAs(plat::Identity::LocalSystem()), 0u);
+  {
+    // Nor does the folder let another user list or add what is not hers.
+    plat::Identity::ThreadScope asOther(kOther);
+    HANDLE h = CreateFileW(u"C:\\Windows\\System32\\spool\\PRINTERS\\99999.SPL", GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           0, nullptr);
+    EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  }
+  std::vector<BYTE> vData;
+  {
+    plat::Identity::ThreadScope asOther(kOther);
+    EXPECT_FALSE(plat::ReadJobData(dwJob, &vData));
+  }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <malloc.h>
 #include <zip.h>
 
 #include <cstdlib>
@@ -578,5 +579,93 @@ TEST_F(XpsPackageLimitsTest, AnEntryThatInflatesToOtherThanItDeclaresIsRefused) 
     const std::string path = PackageWith("Resources/lies.bin", kNoise);
     DeclareSize(path, "Resources/lies.bin", cbDeclared);
     EXPECT_EQ(Open(path), E_XPS_PACKAGE_SIZE_MISMATCH);
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ORDAN_HEAP_FROM_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORDAN_HEAP_FROM_SANITIZER 1
+#endif
+#endif
+#ifdef ORDAN_HEAP_FROM_SANITIZER
+#include <sanitizer/allocator_interface.h>
+#endif
+
+namespace {
+
+// The bytes this process holds from the heap now (the sanitizer's
+// allocator counts its own).
+size_t HeapInUse() {
+#ifdef ORDAN_HEAP_FROM_SANITIZER
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+#endif
+}
+
+}  // namespace
+
+// A page may relate to one large resource many times over (or by names that
+// resolve to it): the package holds its bytes once, the page lists it once,
+// and what its parts and their streams hold together stays within the
+// package's caps, where each relationship took a copy of its own.
+TEST_F(XpsPackageLimitsTest, PartsAndStreamsShareTheirEntrysBytes) {
+  constexpr uint64_t kcbEntry = 8ull << 20, kcbPackage = 16ull << 20;
+  const std::string kBig(7u << 20, '\0');
+  std::string rels = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                     "<Relationship Id=\"T\" Type=\"http://schemas.microsoft.com/xps/2005/06/printticket\" "
+                     "Target=\"Page1_PT.xml\"/>";
+  for (int i = 0; i < 48; ++i)
+    rels += "<Relationship Id=\"R" + std::to_string(i) +
+            "\" Type=\"http://schemas.microsoft.com/xps/2005/06/required-resource\" Target=\"" +
+            (i % 2 == 0 ? "/Resources/big.bin" : "../../../Resources/big.bin") + "\"/>";
+  rels += "</Relationships>";
+  auto entries = SamplePackage();
+  for (auto& entry : entries)
+    if (entry.first == "Documents/1/Pages/_rels/1.fpage.rels") entry.second = rels;
+  entries.emplace_back("Resources/big.bin", kBig);
+  const std::string path = m_dir + "/shared.xps";
+  WriteZip(path, entries);
+  ASSERT_LT(std::filesystem::file_size(path), 64u << 10);
+  SetXpsPackageLimits({kcbEntry, kcbPackage});
+
+  const size_t kcbBefore = HeapInUse();
+  {
+    const auto parts = AllParts(path);
+    ASSERT_EQ(5u, parts.size());
+    CComPtr<IFixedPage> pPage = PageOf(parts[3]);
+    EXPECT_EQ(std::vector<std::string>{"/Resources/big.bin"}, PageParts(pPage));
+    // Every resource of the page and a stream of each, all held at once.
+    std::vector<CComPtr<IUnknown>> held;
+    std::vector<CComPtr<IPrintReadStream>> streams;
+    for (int round = 0; round < 2; ++round) {
+      CComPtr<IXpsPartIterator> pIt;
+      ASSERT_EQ(S_OK, pPage->GetXpsPartIterator(&pIt));
+      for (pIt->Reset(); !pIt->IsDone(); pIt->Next()) {
+        BSTR uri = nullptr;
+        CComPtr<IUnknown> pPart;
+        ASSERT_EQ(S_OK, pIt->Current(&uri, &pPart));
+        SysFreeString(uri);
+        CComPtr<IPartBase> pBase;
+        ASSERT_EQ(S_OK, pPart->QueryInterface(IID_IPartBase, reinterpret_cast<void**>(&pBase)));
+        CComPtr<IPrintReadStream> pStream;
+        ASSERT_EQ(S_OK, pBase->GetStream(&pStream));
+        streams.push_back(pStream);
+        held.push_back(pPart);
+      }
+    }
+    const size_t kcbHeld = HeapInUse() - std::min(kcbBefore, HeapInUse());
+    EXPECT_LT(kcbHeld, kcbPackage) << "held " << kcbHeld << " bytes";
+    // What the streams read is the entry.
+    ASSERT_FALSE(streams.empty());
+    std::string read(kBig.size() + 1, 'x');
+    ULONG cbRead = 0;
+    BOOL fEnd = FALSE;
+    ASSERT_EQ(S_OK, streams.back()->ReadBytes(read.data(), ULONG(read.size()), &cbRead, &fEnd));
+    EXPECT_EQ(cbRead, kBig.size());
+    EXPECT_TRUE(fEnd);
   }
 }

@@ -249,6 +249,9 @@ TEST_F(PrintJobTest, BadRequestsPrintNothing) {
       // Read twice, a pipe's or a device's text would print as empty pages.
       {"text from a device", {"Test PS", "/dev/null"}, 1},
       {"text from a pipe", {"Test PS", kstrPipe}, 1},
+      // No writer ever comes: the open itself would wait for good.
+      {"DEVMODE from a pipe", {"--devmode", kstrPipe, "Test PS", kstrText}, 1},
+      {"DEVMODE from a device", {"--devmode", "/dev/zero", "Test PS", kstrText}, 1},
   };
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.pszName);

@@ -200,6 +200,46 @@ TEST_F(ResourceAccessControlTest, TrusteeNamesOfSids) {
   EXPECT_EQ(csName.Compare(u"an-account-name-longer-than-thirty-two-characters"), 0);
 }
 
+// Changing a descriptor takes a handle with WRITE_DAC (the label
+// WRITE_OWNER), as the platform asks of it: one opened to read changes
+// nothing, and a caller the descriptor grants no such right opens none to
+// change it.
+TEST_F(ResourceAccessControlTest, AChangeOfTheDescriptorTakesTheRightToChangeIt) {
+  const plat::Identity kPlain = plat::Identity::Account(u"rac-plain", false);
+  plat::ObjectSecurity oStart;
+  oStart.dacl = {{0, 0x3, 0x1F01FF, u"S-1-5-32-544"}, {0, 0x3, 0x1200A9, kPlain.Sid()}};
+  Store(kFolder, oStart);
+  const struct {
+    const char* pszWhat;
+    plat::Identity oWho;
+    bool fWriteAccess;
+    DWORD dwRights, dwLevel;
+  } kaRefused[] = {
+      {"a handle opened to read", plat::Identity::Account(u"rac-admin", true), false, 0x1301DF, 0},
+      {"a list, through a handle opened to read", kPlain, false, 0x1301DF, 0},
+      {"a label, through a handle opened to read", kPlain, false, 0, 0x1000},
+      {"a list, without WRITE_DAC", kPlain, true, 0x1301DF, 0},
+  };
+  for (const auto& c : kaRefused) {
+    SCOPED_TRACE(c.pszWhat);
+    plat::Identity::ThreadScope oScope(c.oWho);
+    FileAccessControl oFolder(kFolder, c.fWriteAccess);
+    EXPECT_FALSE(oFolder.ChangeAccessRightsAndIntegrityLevel(c.dwRights, 1, c.dwLevel, u"Everyone"));
+    const plat::ObjectSecurity oAfter = Stored(kFolder);
+    EXPECT_EQ(CountFor(oAfter, u"S-1-1-0", 0), 0);
+    EXPECT_FALSE(oAfter.hasLabel);
+  }
+  EXPECT_GT(FailedChecks(), 0);
+  // Granted what the open to change asks (WRITE_DAC among it), the plain
+  // account changes the list.
+  oStart.dacl.push_back({0, 0x3, 0xF0000, kPlain.Sid()});
+  Store(kFolder, oStart);
+  plat::Identity::ThreadScope oScope(kPlain);
+  FileAccessControl oFolder(kFolder, true);
+  EXPECT_TRUE(oFolder.GrantAccessRights(0x120089, u"Everyone"));
+  EXPECT_EQ(CountFor(Stored(kFolder), u"S-1-1-0", 0), 1);
+}
+
 TEST_F(ResourceAccessControlTest, RegistryKeyIsCreatedAndItsDescriptorKept) {
   plat::Identity::ThreadScope oScope(plat::Identity::LocalSystem());
   RegistryAccessControl oKey(Hkey_Local_Machine, u"Software\\RacTest\\Low", true);
