@@ -977,4 +977,27 @@ TEST_F(MainJobDocumentTest, TheTicketAndThePostScriptNameTheMediaTypeSetThroughE
   }
 }
 
+// Each paper the printer lists is named by its own name in the document
+// set-up's comment, beside the size its request asks for; none is an
+// unknown paper.
+TEST_F(MainJobDocumentTest, EveryListedPaperIsNamedInTheSetUpBesideItsSize) {
+  const struct {
+    const char* pszSetting;
+    const char* pszName;
+    const char* pszSize;
+  } kaCases[] = {
+      {"iso-a3", "A3", "842 1191"},      {"iso-a4", "A4", "595 842"},    {"iso-a5", "A5", "420 595"},
+      {"na-letter", "Letter", "612 792"}, {"na-legal", "Legal", "612 1008"},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszSetting);
+    const Outcome koRun = PrintJob({"-o", std::string("media-size-name=") + k.pszSetting});
+    ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+    const PjlJob koJob = ParsePjl(ReadAll(JobFile()));
+    ASSERT_TRUE(koJob.fSwitched);
+    EXPECT_EQ(After(koJob.strPostScript, "%%BeginFeature: *PageSize ", "\n"), k.pszName);
+    EXPECT_EQ(After(koJob.strPostScript, "featurebegin{<< /PageSize [", "]"), k.pszSize);
+  }
+}
+
 }  // namespace mainjobdocumenttest
