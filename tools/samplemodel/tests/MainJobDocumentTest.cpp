@@ -669,11 +669,20 @@ TEST_F(MainJobDocumentTest, ADamagedDevmodeIsSaidAndPrintsWithWhatTheDriverKeeps
   const struct {
     const char* pszName;
     size_t iByte;  // changed, or 0 for none
-  } kaCases[] = {{"intact", 0}, {"the core part's size word", kiCoreWord + 1}, {"the plug-in's signature", kiPlugin + 4}};
+    bool fWidePublicPart;  // the public part 240 bytes, a later version's
+  } kaCases[] = {{"intact", 0, false},
+                 {"the core part's size word", kiCoreWord + 1, false},
+                 {"the plug-in's signature", kiPlugin + 4, false},
+                 {"intact behind a public part of 240 bytes", 0, true}};
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.pszName);
     std::string strDamaged = kstrSaved;
     if (k.iByte != 0) strDamaged[k.iByte] = char(strDamaged[k.iByte] ^ 0x5A);
+    if (k.fWidePublicPart) {
+      strDamaged.insert(220, 20, '\0');
+      strDamaged[68] = char(240);  // dmSize
+      strDamaged[69] = 0;
+    }
     std::ofstream(kDamaged, std::ios::binary) << strDamaged;
     const Outcome koRun = PrintJob({"--devmode", kDamaged.string()});
     ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
@@ -689,6 +698,31 @@ TEST_F(MainJobDocumentTest, ADamagedDevmodeIsSaidAndPrintsWithWhatTheDriverKeeps
         << kstrTicket;
     EXPECT_EQ(kfPublicKept, kstrTicket.find("two-sided-short-edge") != std::string::npos) << kstrTicket;
     EXPECT_EQ(!kfSaid, kstrTicket.find(">transparency<") != std::string::npos) << kstrTicket;
+  }
+}
+
+// Each printer takes back the DEVMODE it saved, settings and all, without
+// a word: the merge's own records in the private part (the model's name,
+// the user's) are no damage.
+TEST_F(MainJobDocumentTest, EachPrinterTakesBackTheDevmodeItSaved) {
+  const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
+  for (const char* kpszPrinter : {kszPrinter, "Ordan Office C5540 MFP XPS"}) {
+    for (const bool kfSettings : {false, true}) {
+      SCOPED_TRACE(std::string(kpszPrinter) + (kfSettings ? ", with settings" : ", the printer's own"));
+      const fs::path kSaved = Folder() / "saved-again.bin", kJob = Folder() / "saved-again.prn";
+      std::vector<std::string> vArgs{"--save-devmode", kSaved.string(), "--output", kJob.string()};
+      if (kfSettings) vArgs.insert(vArgs.end(), {"--copies", "3", "-o", "media-col/media-type=transparency"});
+      vArgs.insert(vArgs.end(), {kpszPrinter, kstrText});
+      const Outcome koSave = RunPrintJob(vArgs);
+      ASSERT_EQ(koSave.iStatus, 0) << koSave.strErr;
+      const Outcome koAgain = RunPrintJob({"--devmode", kSaved.string(), "--output", kJob.string(), kpszPrinter, kstrText});
+      ASSERT_EQ(koAgain.iStatus, 0) << koAgain.strErr;
+      EXPECT_EQ(koAgain.strErr, "");
+      if (!kfSettings) continue;
+      const std::string kstrTicket = JobTicket(ParsePjl(ReadAll(kJob)));
+      EXPECT_NE(kstrTicket.find("<copies syntax=\"integer\">3</copies>"), std::string::npos) << kstrTicket;
+      EXPECT_NE(kstrTicket.find(">transparency<"), std::string::npos) << kstrTicket;
+    }
   }
 }
 
