@@ -9,6 +9,7 @@
 #include "AttributeBytesReader.h"
 #include "BooleanFeatureRef.h"
 #include "CXString.h"
+#include "ColorChoiceFollowsColorMode.h"
 #include "Condition.h"
 #include "ConstrainableFeature.h"
 #include "ConstraintMkIIDefinition.h"
@@ -335,6 +336,7 @@ void MsDevmodeValueMapper::SetMsFeatureCurrentSettings(DataModelFeatureServices&
   ListOfFeaturesRef oCurrent = roFeatureServices.GetFeatures();
   roFeatureServices.BeginMassSet();
   try {
+    bool fColorModeSet = false;
     for (const MsFeatureRow& krRow : m_roStrategy.GetVectorOfFeatures()) {
       if (!krRow.fInModel) continue;
       if (iMode == MODE_PUBLIC_ONLY && krRow.eFeature != DM::FEAT_KVND_MS_ORIENTATION &&
@@ -345,6 +347,7 @@ void MsDevmodeValueMapper::SetMsFeatureCurrentSettings(DataModelFeatureServices&
                                       u"not yet implemented! Feature: %s, (%u as an int)")) {
         continue;
       }
+      fColorModeSet = fColorModeSet || krRow.eFeature == DM::FEAT_KVND_MS_COLOR_MODE;
       const FeatureId oFeature(krRow.eFeature);
       const LONG lValue = m_roStrategy.GetMsFeatureValue(krRow.eFeature, true);
       if (MapperHasValueTable(krRow)) {
@@ -358,6 +361,7 @@ void MsDevmodeValueMapper::SetMsFeatureCurrentSettings(DataModelFeatureServices&
       }
     }
     ApplyPaperSettings(oCurrent, MapperMediaHandler(roFeatureServices));
+    if (fColorModeSet) FollowColorModeInColorChoice(roFeatureServices);
     if (iMode != MODE_PUBLIC_ONLY) {
       SetInputTrayFromDevmode(roFeatureServices);
       OptionFeatureRef oSides = oCurrent.GetOptionFeature(FeatureId(DM::FEAT_SIDES));
@@ -374,6 +378,17 @@ void MsDevmodeValueMapper::SetMsFeatureCurrentSettings(DataModelFeatureServices&
     throw;
   }
   roFeatureServices.EndMassSet();
+}
+
+void MsDevmodeValueMapper::FollowColorModeInColorChoice(DataModelFeatureServices& roFeatureServices) {
+  // A model with the colour adjustment set takes a monochrome mode over in
+  // the ticket's colour rules; a monochrome device has no choice to make.
+  bool fColor = false;
+  roFeatureServices.GetBooleanFeature(SettingIdentifier(DM::FEAT_COLOR_SUPPORTED)).GetValue(fColor, DM::E_UNSUPPORTED_OK);
+  if (!fColor || roFeatureServices.IsFeatureSupported(SettingIdentifier(DM::FEAT_COLOR_ADJUSTMENT_SET), true) ||
+      !roFeatureServices.IsFeatureSupported(SettingIdentifier(DM::FEAT_COLOR_EFFECTS_TYPE), true))
+    return;
+  ColorChoiceFollowsColorMode::Apply(roFeatureServices);
 }
 
 void MsDevmodeValueMapper::SetInputTrayFromDevmode(DataModelFeatureServices& roFeatureServices) {

@@ -60,6 +60,11 @@ class PfmPrinterSource : public DataSource {
  public:
   bool m_fCopiesRange = true;
   bool m_fPclPaperSource = false;
+  // The colour choice (colour effects; the adjustment set when asked) on a
+  // colour device or a monochrome one.
+  bool m_fColourChoice = false;
+  bool m_fAdjustmentSet = false;
+  bool m_fColourDevice = true;
   int m_iLower = 1;
   int m_iUpper = 99;
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
@@ -70,7 +75,17 @@ class PfmPrinterSource : public DataSource {
       oJob.AddFeature(e);
     }
     if (m_fPclPaperSource) oJob.AddFeature(DataModelIds::FEAT_PCL_PAPER_SOURCE_COL);
+    if (m_fColourChoice) oJob.AddFeature(DM::FEAT_COLOR_EFFECTS_TYPE), oJob.AddFeature(DM::FEAT_COLOR_SUPPORTED);
+    if (m_fAdjustmentSet) oJob.AddFeature(DM::FEAT_COLOR_ADJUSTMENT_SET);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
+    if (m_fColourChoice) {
+      roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_COLOR_EFFECTS_TYPE),
+                                  {ValueId(DM::VAL_COLOR), ValueId(DM::VAL_MONOCHROME_GRAYSCALE_5971)}, true);
+      ro.GetDefaultSettings().GetBooleanFeatureFromContext(SettingIdentifier(DM::FEAT_COLOR_SUPPORTED)).SetValue(m_fColourDevice);
+    }
+    if (m_fAdjustmentSet)
+      roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_COLOR_ADJUSTMENT_SET),
+                                  {ValueId(DM::VAL_AUTOMATIC_6019), ValueId(DM::VAL_MONOCHROME_GRAYSCALE_6018)}, true);
     roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL),
                                          FeatureId(DM::FEAT_MEDIA_COL), true);
     roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL),
@@ -283,6 +298,42 @@ TEST_F(MsFeatureManagerTest, DevmodeIsReadIntoTheCurrentSettings) {
   EXPECT_EQ(iCopies, 7);
   const SettingIdentifier oTray(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY);
   EXPECT_EQ(Services().GetOptionFeature(oTray).GetValue().GetValueEnum(), DM::VAL_TRAY_3_7155);
+}
+
+// One colour per job: the colour effects follow the colour mode the
+// DEVMODE's dmColor puts into the model, both ways, on a colour device. A
+// model with the colour adjustment set takes the mode over in the ticket's
+// colour rules, and a monochrome device has no colour to choose.
+TEST_F(MsFeatureManagerTest, TheColourEffectsFollowTheDevmodesColour) {
+  const struct {
+    const char* pszName;
+    bool fAdjustmentSet, fColourDevice;
+    SHORT sDmColor;
+    DM::tagValueEnum eBefore, eAfter;
+  } kCases[] = {
+      {"dmColor 1 over colour", false, true, 1, DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971},
+      {"dmColor 2 over monochrome", false, true, 2, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_COLOR},
+      {"dmColor 1 over monochrome", false, true, 1, DM::VAL_MONOCHROME_GRAYSCALE_5971,
+       DM::VAL_MONOCHROME_GRAYSCALE_5971},
+      {"dmColor 2 over colour", false, true, 2, DM::VAL_COLOR, DM::VAL_COLOR},
+      {"a model with the adjustment set", true, true, 1, DM::VAL_COLOR, DM::VAL_COLOR},
+      {"a monochrome device", false, false, 2, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_MONOCHROME_GRAYSCALE_5971},
+  };
+  const SettingIdentifier koEffects(DM::FEAT_COLOR_EFFECTS_TYPE);
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    m_oSource.m_fColourChoice = true;
+    m_oSource.m_fAdjustmentSet = k.fAdjustmentSet;
+    m_oSource.m_fColourDevice = k.fColourDevice;
+    m_oDm.Get()->dmColor = k.sDmColor;
+    m_oDm.Get()->dmFields |= DM_COLOR;
+    m_apoModel.reset();
+    Manager();
+    Model();
+    Services().GetOptionFeature(koEffects).SetValue(ValueId(k.eBefore), true, false);
+    Manager().SetCurrentMsPublicAndPrivateDmSettingsInDataModel(Services(), MsFeatureManager::MODE_ALL);
+    EXPECT_EQ(Services().GetOptionFeature(koEffects).GetValue().GetValueEnum(), k.eAfter);
+  }
 }
 
 // The DEVMODE's counts enter the model within its ranges (copies 1..99 of

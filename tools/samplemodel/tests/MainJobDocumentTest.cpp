@@ -809,6 +809,11 @@ std::vector<std::pair<std::string, std::string>> WhatThePartsSay(const PjlJob& k
   }
   v.emplace_back("tray/set-up", After(krPs, "featurebegin{<< (", ")"));
   v.emplace_back("colour/set-up", After(krPs, "featurebegin{<< /ProcessColorModel /", ">>"));
+  // The ticket's colour effects, named as the set-up's colour model.
+  const std::string kstrEffects = After(kstrTicket, "<color-effects-type syntax=\"keyword\">", "<");
+  v.emplace_back("colour/ticket", kstrEffects == "color"                  ? "DeviceCMYK"
+                                  : kstrEffects == "monochrome-grayscale" ? "DeviceGray"
+                                                                          : "?" + kstrEffects);
   v.emplace_back("resolution/ticket", After(kstrTicket, "<cross-feed syntax=\"integer\">", "<"));
   // A PJL command of its own would be one more part to agree.
   for (const std::string& krLine : kroJob.vHeader)
