@@ -827,11 +827,11 @@ std::vector<std::pair<std::string, std::string>> WhatThePartsSay(const PjlJob& k
 // and left open):
 // the printed job's ticket, its document set-up and its page set-ups say one
 // value per feature, and it is the public field's when the printer offers it
-// (what the application set last), the printer's own otherwise (this printer,
+// (what the application set last), item 1's otherwise (this printer,
 // learned from its device, feeds from the automatic tray for a tray it does
-// not name, prints at 600 dpi, in colour unless the DEVMODE asks for
-// monochrome). The jobs share the printer, a few at a time, each writing a
-// file of its own. The combinations run as four tests, by whether copies and
+// not name where item 1 names none, prints at 600 dpi, in colour unless the
+// DEVMODE asks for monochrome). The jobs share the printer, a few at a time,
+// each writing a file of its own. The combinations run as four tests, by whether copies and
 // collation disagree (the first also runs the two cases of sides).
 // The quarters may share one run, printing side by side: each keeps its
 // files in a folder of its own and prints to files of its own, and they read
@@ -843,7 +843,7 @@ class MainJobDocumentCombinationsTest : public MainJobDocumentTest, public ::tes
   // that share the run: the first to come prints it while the others wait
   // on the lock, then each reads the job's outcome. The file is the
   // folder's base.bin.
-  static Outcome SaveBaseDevmode(const fs::path& krDir) {
+  static Outcome SaveBaseDevmode(const fs::path& krDir, const std::vector<std::string>& krvMore = {}) {
     fs::create_directories(krDir);
     const int kfdLock = open((krDir / "lock").c_str(), O_RDWR | O_CREAT, 0644);
     if (kfdLock >= 0) flock(kfdLock, LOCK_EX);
@@ -853,10 +853,12 @@ class MainJobDocumentCombinationsTest : public MainJobDocumentTest, public ::tes
       o.strOut = ReadAll(krDir / "run.out");
       o.strErr = ReadAll(krDir / "run.err");
     } else {
-      o = RunPrintJob({"--copies", "2", "--sides", "two-sided-long-edge", "--save-devmode", (krDir / "base.bin").string(),
-                       "--output", (krDir / "base.prn").string(), kszPrinter,
-                       ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
-                      krDir);
+      std::vector<std::string> vArgs{"--copies", "2", "--sides", "two-sided-long-edge"};
+      vArgs.insert(vArgs.end(), krvMore.begin(), krvMore.end());
+      vArgs.insert(vArgs.end(), {"--save-devmode", (krDir / "base.bin").string(), "--output",
+                                 (krDir / "base.prn").string(), kszPrinter,
+                                 ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+      o = RunPrintJob(vArgs, krDir);
       std::ofstream(krDir / "status") << o.iStatus;
     }
     if (kfdLock >= 0) close(kfdLock);
@@ -898,6 +900,7 @@ TEST_P(MainJobDocumentCombinationsTest, EveryPartOfAJobSaysTheSettingThePublicFi
     std::string strWords;
     Patch vPatch;
     Says vExpected;
+    bool fTrayTwoBase = false;  // item 1 feeds from tray 2, the printer's default is automatic
   };
   std::vector<Case> vCases;
   constexpr unsigned kuQuarters = 4;
@@ -927,6 +930,34 @@ TEST_P(MainJobDocumentCombinationsTest, EveryPartOfAJobSaysTheSettingThePublicFi
     oLeftOpen.strWords = "sides left open";
     oLeftOpen.vPatch.emplace_back(kDuplex, -1);
     vCases.push_back(std::move(oLeftOpen));
+    // A field's value the printer does not offer leaves item 1's, where the
+    // printer's own default differs from it: 1000 copies on a printer of at
+    // most 999 keep item 1's 2 (not 1), a bin the printer has no tray for
+    // keeps item 1's tray 2 (not automatic). An offered one still wins.
+    Case oTooMany = vCases.front();
+    oTooMany.strWords = "copies beyond the printer's";
+    oTooMany.vPatch.emplace_back(kCopies, 1000);
+    vCases.push_back(std::move(oTooMany));
+    Case oTrayTwo = vCases.front();
+    oTrayTwo.strWords = "item 1's tray 2";
+    oTrayTwo.fTrayTwoBase = true;
+    oTrayTwo.vExpected[5].second = "tray-2";
+    Case oNoSuchBin = oTrayTwo;
+    oNoSuchBin.strWords = "a bin the printer has no tray for";
+    oNoSuchBin.vPatch.emplace_back(kSource, 250);
+    Case oAutomaticBin = oTrayTwo;
+    oAutomaticBin.strWords = "the automatic bin over item 1's tray 2";
+    oAutomaticBin.vPatch.emplace_back(kSource, 15);
+    oAutomaticBin.vExpected[5].second = "automatic";
+    for (Case* p : {&oTrayTwo, &oNoSuchBin, &oAutomaticBin}) vCases.push_back(std::move(*p));
+  }
+  std::string strTrayTwoBase;
+  if (GetParam() == 0) {
+    const fs::path kTrayTwoBase = Folder() / "agree-tray-two" / "base.bin";
+    const Outcome koTrayTwo = SaveBaseDevmode(kTrayTwoBase.parent_path(), {"-o", "media-col/input-tray=tray-2"});
+    ASSERT_EQ(koTrayTwo.iStatus, 0) << koTrayTwo.strErr;
+    strTrayTwoBase = ReadAll(kTrayTwoBase);
+    ASSERT_EQ(strTrayTwoBase.size(), kstrBase.size());
   }
 
   // Each case's DEVMODE and job file, printed by a few workers at once.
@@ -934,7 +965,7 @@ TEST_P(MainJobDocumentCombinationsTest, EveryPartOfAJobSaysTheSettingThePublicFi
   fs::create_directories(kCases);
   auto caseFile = [&](size_t i, const char* kpszKind) { return kCases / (std::to_string(i) + kpszKind); };
   for (size_t i = 0; i < vCases.size(); ++i) {
-    std::string strDevmode = kstrBase;
+    std::string strDevmode = vCases[i].fTrayTwoBase ? strTrayTwoBase : kstrBase;
     for (const auto& [kOffset, kiValue] : vCases[i].vPatch) {
       strDevmode[kOffset] = char(uint16_t(kiValue) & 0xFF);
       strDevmode[kOffset + 1] = char(uint16_t(kiValue) >> 8);
