@@ -7,7 +7,6 @@
 
 #include "BooleanFeatureRef.h"
 #include "CActiveDirectoryGroup.h"
-#include "ColorChoiceFollowsColorMode.h"
 #include "ConfiguredProductCodes.h"
 #include "DataModelFeatureServices.h"
 #include "DataModelObserverInterfaces.h"
@@ -298,5 +297,25 @@ void DeviceInterface::InitializeDriverColorFeatures() {
   if (!fSync) return;
   X_ASSERT((m_pSourceDataIntegratorInterfaces && m_pFeatureServices));
   if (m_pSourceDataIntegratorInterfaces == nullptr || !IsColorDevice(*m_pSourceDataIntegratorInterfaces)) return;
-  ColorChoiceFollowsColorMode::Apply(*pServices);
+  ValueId oMode(DM::VAL_UNSPECIFIED);
+  pServices->GetOptionFeature(NotifSetting(u"kvnd-ms-color-mode")).GetValue(oMode, DM::E_UNSUPPORTED_OK);
+  const bool kfMono = oMode == NotifValue(u"kvnd-ms-color-mode", u"monochrome-grayscale");
+  auto fnSet = [&](const char16_t* pszFeature, const char16_t* pszValue) {
+    pServices->GetOptionFeature(NotifSetting(pszFeature)).SetValue(NotifValue(pszFeature, pszValue), true, false);
+  };
+  if (fnSupported(u"color-adjustment-set")) {
+    const bool kfSetMono = fnIs(u"color-adjustment-set", u"monochrome-grayscale");
+    if (kfMono && !kfSetMono) {
+      fnSet(u"color-adjustment-set", u"monochrome-grayscale");
+      fnSet(u"kvnd-color-output-correction", u"automatic");
+    } else if (!kfMono && kfSetMono) {
+      fnSet(u"color-adjustment-set", u"automatic");
+    }
+  } else {
+    const bool kfEffectsMono = fnIs(u"color-effects-type", u"monochrome-grayscale");
+    if (kfMono && !kfEffectsMono)
+      fnSet(u"color-effects-type", u"monochrome-grayscale");
+    else if (!kfMono && kfEffectsMono)
+      fnSet(u"color-effects-type", u"color");
+  }
 }

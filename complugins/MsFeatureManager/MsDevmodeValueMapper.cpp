@@ -9,7 +9,6 @@
 #include "AttributeBytesReader.h"
 #include "BooleanFeatureRef.h"
 #include "CXString.h"
-#include "ColorChoiceFollowsColorMode.h"
 #include "Condition.h"
 #include "ConstrainableFeature.h"
 #include "ConstraintMkIIDefinition.h"
@@ -407,7 +406,7 @@ void MsDevmodeValueMapper::SetMsFeatureCurrentSettings(DataModelFeatureServices&
       }
     }
     ApplyPaperSettings(oCurrent, MapperMediaHandler(roFeatureServices));
-    if (fColorModeSet) FollowColorModeInColorChoice(roFeatureServices);
+    if (fColorModeSet) OneColorForTheJob(roFeatureServices);
     if (iMode != MODE_PUBLIC_ONLY) {
       SetInputTrayFromDevmode(roFeatureServices);
       OptionFeatureRef oSides = oCurrent.GetOptionFeature(FeatureId(DM::FEAT_SIDES));
@@ -426,15 +425,24 @@ void MsDevmodeValueMapper::SetMsFeatureCurrentSettings(DataModelFeatureServices&
   roFeatureServices.EndMassSet();
 }
 
-void MsDevmodeValueMapper::FollowColorModeInColorChoice(DataModelFeatureServices& roFeatureServices) {
+void MsDevmodeValueMapper::OneColorForTheJob(DataModelFeatureServices& roFeatureServices) {
   // A model with the colour adjustment set takes a monochrome mode over in
   // the ticket's colour rules; a monochrome device has no choice to make.
   bool fColor = false;
   roFeatureServices.GetBooleanFeature(SettingIdentifier(DM::FEAT_COLOR_SUPPORTED)).GetValue(fColor, DM::E_UNSUPPORTED_OK);
+  const SettingIdentifier koMode(DM::FEAT_KVND_MS_COLOR_MODE), koEffects(DM::FEAT_COLOR_EFFECTS_TYPE);
   if (!fColor || roFeatureServices.IsFeatureSupported(SettingIdentifier(DM::FEAT_COLOR_ADJUSTMENT_SET), true) ||
-      !roFeatureServices.IsFeatureSupported(SettingIdentifier(DM::FEAT_COLOR_EFFECTS_TYPE), true))
+      !roFeatureServices.IsFeatureSupported(koEffects, true) || !roFeatureServices.IsFeatureSupported(koMode, true))
     return;
-  ColorChoiceFollowsColorMode::Apply(roFeatureServices);
+  // Monochrome asked by either is the job's: a DEVMODE kept from before
+  // the two were tied holds a grey choice beside dmColor 2.
+  OptionFeatureRef oMode = roFeatureServices.GetOptionFeature(koMode);
+  OptionFeatureRef oEffects = roFeatureServices.GetOptionFeature(koEffects);
+  const bool kfModeGrey = oMode.GetValue().GetValueEnum() == DM::VAL_MONOCHROME_GRAYSCALE_5971;
+  const bool kfEffectsGrey = oEffects.GetValue().GetValueEnum() == DM::VAL_MONOCHROME_GRAYSCALE_5971;
+  if (kfModeGrey == kfEffectsGrey) return;
+  const ValueId koGrey(DM::VAL_MONOCHROME_GRAYSCALE_5971);
+  (kfModeGrey ? oEffects : oMode).SetValue(koGrey, true, false);
 }
 
 void MsDevmodeValueMapper::SetInputTrayFromDevmode(DataModelFeatureServices& roFeatureServices) {

@@ -92,9 +92,9 @@ class MsDevmodeValueMapper {
   // resolution (and the paper, read in every mode).
   void SetMsFeatureCurrentSettings(DataModelFeatureServices& roFeatureServices, int iMode);
   void SetInputTrayFromDevmode(DataModelFeatureServices& roFeatureServices);
-  // The colour effects follow the colour mode the DEVMODE's dmColor just
-  // gave the model (one colour per job, the public field's).
-  static void FollowColorModeInColorChoice(DataModelFeatureServices& roFeatureServices);
+  // One colour per job, once the DEVMODE's dmColor is in the model: where
+  // the colour mode or the colour effects ask for monochrome, both do.
+  static void OneColorForTheJob(DataModelFeatureServices& roFeatureServices);
   // Mirrors a colour-mode write into the other colour feature.
   void SynchronizeMsColorModeFeatures(DataModelIds::tagFeatureEnum eFeature, LONG lValue);
 

@@ -300,24 +300,29 @@ TEST_F(MsFeatureManagerTest, DevmodeIsReadIntoTheCurrentSettings) {
   EXPECT_EQ(Services().GetOptionFeature(oTray).GetValue().GetValueEnum(), DM::VAL_TRAY_3_7155);
 }
 
-// One colour per job: the colour effects follow the colour mode the
-// DEVMODE's dmColor puts into the model, both ways, on a colour device. A
-// model with the colour adjustment set takes the mode over in the ticket's
-// colour rules, and a monochrome device has no colour to choose.
-TEST_F(MsFeatureManagerTest, TheColourEffectsFollowTheDevmodesColour) {
+// One colour per job, once the DEVMODE's dmColor is in the model: where the
+// colour mode or the colour effects ask for monochrome, both do, on a
+// colour device. A model with the colour adjustment set takes the mode over
+// in the ticket's colour rules, and a monochrome device has no colour to
+// choose.
+TEST_F(MsFeatureManagerTest, MonochromeAskedByTheDevmodeOrTheColourChoiceIsTheJobs) {
   const struct {
     const char* pszName;
     bool fAdjustmentSet, fColourDevice;
     SHORT sDmColor;
-    DM::tagValueEnum eBefore, eAfter;
+    DM::tagValueEnum eBefore, eAfter, eMode;  // the colour effects before and after, the colour mode after
   } kCases[] = {
-      {"dmColor 1 over colour", false, true, 1, DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971},
-      {"dmColor 2 over monochrome", false, true, 2, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_COLOR},
-      {"dmColor 1 over monochrome", false, true, 1, DM::VAL_MONOCHROME_GRAYSCALE_5971,
+      {"dmColor 1 over colour", false, true, 1, DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971,
        DM::VAL_MONOCHROME_GRAYSCALE_5971},
-      {"dmColor 2 over colour", false, true, 2, DM::VAL_COLOR, DM::VAL_COLOR},
-      {"a model with the adjustment set", true, true, 1, DM::VAL_COLOR, DM::VAL_COLOR},
-      {"a monochrome device", false, false, 2, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_MONOCHROME_GRAYSCALE_5971},
+      {"dmColor 2 over monochrome", false, true, 2, DM::VAL_MONOCHROME_GRAYSCALE_5971,
+       DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_MONOCHROME_GRAYSCALE_5971},
+      {"dmColor 1 over monochrome", false, true, 1, DM::VAL_MONOCHROME_GRAYSCALE_5971,
+       DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_MONOCHROME_GRAYSCALE_5971},
+      {"dmColor 2 over colour", false, true, 2, DM::VAL_COLOR, DM::VAL_COLOR, DM::VAL_COLOR},
+      {"a model with the adjustment set", true, true, 1, DM::VAL_COLOR, DM::VAL_COLOR,
+       DM::VAL_MONOCHROME_GRAYSCALE_5971},
+      {"a monochrome device", false, false, 2, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_MONOCHROME_GRAYSCALE_5971,
+       DM::VAL_COLOR},
   };
   const SettingIdentifier koEffects(DM::FEAT_COLOR_EFFECTS_TYPE);
   for (const auto& k : kCases) {
@@ -333,6 +338,8 @@ TEST_F(MsFeatureManagerTest, TheColourEffectsFollowTheDevmodesColour) {
     Services().GetOptionFeature(koEffects).SetValue(ValueId(k.eBefore), true, false);
     Manager().SetCurrentMsPublicAndPrivateDmSettingsInDataModel(Services(), MsFeatureManager::MODE_ALL);
     EXPECT_EQ(Services().GetOptionFeature(koEffects).GetValue().GetValueEnum(), k.eAfter);
+    EXPECT_EQ(Services().GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_MS_COLOR_MODE)).GetValue().GetValueEnum(),
+              k.eMode);
   }
 }
 
