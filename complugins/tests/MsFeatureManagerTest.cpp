@@ -39,6 +39,10 @@
 #include "SourceDataIntegratorInterfaces.h"
 #include "ValueId.h"
 #include "AttributeBytesFeatureId.h"
+#include "AttributeBytes.h"
+#include "AttributeBytesRawList.h"
+#include "AttributeBytesIntegerValue.h"
+#include "AttributeBytesListValue.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesReader.h"
@@ -150,6 +154,19 @@ class MsFeatureManagerTest : public ::testing::Test {
     return *m_apoModel;
   }
   DataModelFeatureServices& Services() { return static_cast<DataModelFeatureServices&>(m_apoModel->GetFeatureServices()); }
+  // The DEVMODE with the maker's empty private part behind the core
+  // driver's: size, signature, version and area size.
+  void WithPrivatePart(CoreDriverKind eKind, WORD cbCorePart) {
+    m_oDm = CoreDriverDevmode(eKind, cbCorePart, WORD(XDevmode::kdwOemDevmodeSize));
+    BYTE* pPart = m_oDm.CorePart() + cbCorePart;
+    for (const auto& [kofs, kdw] : {std::pair<size_t, DWORD>{0, XDevmode::kdwOemDevmodeSize},
+                                    {4, XDevmode::kdwOemDevmodeSignature},
+                                    {8, XDevmode::kdwOemDevmodeVersion},
+                                    {12, XDevmode::kdwPropertyBagAreaSize}}) {
+      for (size_t i = 0; i < 4; ++i) pPart[kofs + i] = BYTE(kdw >> (8 * i));
+    }
+    m_oXDevmode.Initialize(m_oDm.Get());
+  }
 
   ordantest::FreshPlatformRoot m_oRoot;
   HANDLE m_hPrinter = nullptr;
@@ -206,6 +223,57 @@ TEST_F(MsFeatureManagerTest, InputBinStaysWhenAutomaticOrSupportedElseBecomesAut
     m_oDm.Get()->dmFields |= DM_DEFAULTSOURCE;
     EXPECT_EQ(Manager().NormalizeAndMakeDevmodeInputBinValid(), c.fValid);
     EXPECT_EQ(m_oDm.Get()->dmDefaultSource, c.sAfter);
+  }
+}
+
+// A public field's value the printer does not offer leaves the private
+// part's (item 1's) where the printer offers that: a bin it has no tray for
+// takes item 1's tray, a copy count beyond its range item 1's count; without
+// such a value in item 1 the printer's own stands, and a value the printer
+// offers wins over item 1's.
+TEST_F(MsFeatureManagerTest, AnUnofferedPublicValueLeavesThePrivatePartsSetting) {
+  const struct {
+    const char* pszName;
+    SHORT sBin, sCopies;
+    LONG lItemTray;  // 0: item 1 names no tray
+    int iItemCopies;  // 0: item 1 holds no count
+    SHORT sBinAfter;
+    int iCopiesAfter;
+  } kCases[] = {
+      {"an unoffered bin and count over item 1's", 258, 100, DM::VAL_TRAY_3_7155, 7, 260, 7},
+      {"item 1 holds none", 258, 100, 0, 0, 15, 1},
+      {"item 1's tray and count the printer lacks", 258, 100, DM::VAL_TRAY_2_7154, 120, 15, 1},
+      {"offered ones over item 1's", 15, 5, DM::VAL_TRAY_3_7155, 7, 15, 5},
+  };
+  WithPrivatePart(CoreDriverKind::PostScript, 724);
+  ASSERT_NE(m_oXDevmode.GetPOemDm(), nullptr);
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    AttributeBytesIndexedList oItem;
+    if (k.lItemTray != 0) {
+      AttributeBytesRawList oMedia;
+      oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DM::FEAT_INPUT_TRAY),
+                                              AttributeBytesOptionValue(AttributeBytesValueId(k.lItemTray))));
+      oItem.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia));
+    }
+    if (k.iItemCopies != 0)
+      oItem.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_MS_COPIES),
+                              AttributeBytesIntegerValue(k.iItemCopies, true));
+    m_oXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oItem);
+    ASSERT_TRUE(m_oXDevmode.GenerateBinary(m_oXDevmode.GetPOemDm()));
+    m_oXDevmode.Initialize(m_oDm.Get());
+    DEVMODEW* pDm = m_oXDevmode.GetPPublicDevmode();
+    pDm->dmDefaultSource = k.sBin;
+    pDm->dmCopies = k.sCopies;
+    pDm->dmFields |= DM_DEFAULTSOURCE | DM_COPIES;
+    m_apoModel.reset();
+    Manager().NormalizeAndMakeDevmodeInputBinValid();
+    EXPECT_EQ(pDm->dmDefaultSource, k.sBinAfter);
+    Model();
+    Manager().SetCurrentMsPublicAndPrivateDmSettingsInDataModel(Services(), MsFeatureManager::MODE_ALL);
+    int iCopies = 0;
+    Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).GetValue(iCopies, DM::E_UNSUPPORTED_OK);
+    EXPECT_EQ(iCopies, k.iCopiesAfter);
   }
 }
 
@@ -524,16 +592,7 @@ TEST_F(MsFeatureManagerTest, ColourModeWritesAreMirroredIntoTheColourPrintingMod
   m_hPrinter = msdevmodetest::AddPrinterWithCapabilities(msdevmodetest::kHpgl2Color);
   m_apoServices->SetPrinterHandle(m_hPrinter);
   // The maker's private part behind the core driver's holds toner-saver.
-  m_oDm = CoreDriverDevmode(CoreDriverKind::Gpd, 572, WORD(XDevmode::kdwOemDevmodeSize));
-  // An empty private part: size, signature, version and area size.
-  BYTE* pPart = m_oDm.CorePart() + 572;
-  for (const auto& [kofs, kdw] : {std::pair<size_t, DWORD>{0, XDevmode::kdwOemDevmodeSize},
-                                  {4, XDevmode::kdwOemDevmodeSignature},
-                                  {8, XDevmode::kdwOemDevmodeVersion},
-                                  {12, XDevmode::kdwPropertyBagAreaSize}}) {
-    for (size_t i = 0; i < 4; ++i) pPart[kofs + i] = BYTE(kdw >> (8 * i));
-  }
-  m_oXDevmode.Initialize(m_oDm.Get());
+  WithPrivatePart(CoreDriverKind::Gpd, 572);
   ASSERT_NE(m_oXDevmode.GetPOemDm(), nullptr);
   // A PCL 5 product with custom halftoning.
   ProductData::m_oProductMappings[CXString(u"Transient")].clear();
