@@ -49,6 +49,7 @@
 #include "AttributeBytesValueId.h"
 #include "BooleanFeatureRef.h"
 #include "PersistentAttributes.h"
+#include "PrivatePartDevmode.h"
 #include "XDevmode.h"
 
 namespace msfeaturemanagertest {
@@ -154,17 +155,9 @@ class MsFeatureManagerTest : public ::testing::Test {
     return *m_apoModel;
   }
   DataModelFeatureServices& Services() { return static_cast<DataModelFeatureServices&>(m_apoModel->GetFeatureServices()); }
-  // The DEVMODE with the maker's empty private part behind the core
-  // driver's: size, signature, version and area size.
+  // The DEVMODE with the maker's empty private part behind the core driver's.
   void WithPrivatePart(CoreDriverKind eKind, WORD cbCorePart) {
-    m_oDm = CoreDriverDevmode(eKind, cbCorePart, WORD(XDevmode::kdwOemDevmodeSize));
-    BYTE* pPart = m_oDm.CorePart() + cbCorePart;
-    for (const auto& [kofs, kdw] : {std::pair<size_t, DWORD>{0, XDevmode::kdwOemDevmodeSize},
-                                    {4, XDevmode::kdwOemDevmodeSignature},
-                                    {8, XDevmode::kdwOemDevmodeVersion},
-                                    {12, XDevmode::kdwPropertyBagAreaSize}}) {
-      for (size_t i = 0; i < 4; ++i) pPart[kofs + i] = BYTE(kdw >> (8 * i));
-    }
+    m_oDm = ticketprinter::DevmodeWithPrivatePart(cbCorePart, eKind);
     m_oXDevmode.Initialize(m_oDm.Get());
   }
 
