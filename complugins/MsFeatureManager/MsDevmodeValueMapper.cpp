@@ -156,7 +156,8 @@ bool MsDevmodeValueMapper::HeldValue(const AttributeBytesReader& kroJob, tagFeat
 }
 
 bool MsDevmodeValueMapper::PrivatePartValue(tagFeatureEnum eFeature, LONG& rlValue) const {
-  // A private part that does not decode holds nothing to keep.
+  // A private part that does not decode (an application may bring one cut
+  // short under a good checksum) holds nothing to keep.
   try {
     if (eFeature != DM::FEAT_INPUT_TRAY) return HeldValue(m_roDevmode, eFeature, rlValue);
     AttributeBytesIndexedList oMedia;
