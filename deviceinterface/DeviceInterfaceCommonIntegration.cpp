@@ -184,23 +184,16 @@ void DeviceInterface::IntegrateSourceDataCommon(SourceDataIntegratorInterfaces& 
   if (fProduct && !m_pProductData->AllowColorChangeOnDoc())
     ComAdd(roConstraints, koAlways, Condition(ComPath(u"kvnd-unidrv-changecolormodeondoc"), DM::EQUAL_TO, false));
 
-  // C7. The DEVMODE colour mode follows the colour choice.
+  // C7. The DEVMODE colour mode follows the colour choice, both ways, on
+  // every product but the Quillon family's: the PostScript set-up, the job
+  // ticket and the saved DEVMODE then carry one colour. (The ticket-level
+  // products took the choice over only with the black-and-white switch on,
+  // so a grey choice printed a colour set-up and saved dmColor 2.)
   const DM::tagValueEnum keQuillon = ComValue(u"kvnd-printer-controller-family", u"kvnd-quillon").GetValueEnum();
   if (fProduct && m_pProductData->GetControllerFamily(true) == keQuillon) return;
-  const bool fTwoWay = (fProduct && !m_pProductData->IsAcceptableMinimumVTKQLevel(1.0)) ||
-                       ConfiguredProductCodes::IsListed(ConfiguredProductCodes::COLOR_MODE_TWO_WAY, kcsProduct);
-  const ValueId koColour(ComValue(u"color-effects-type", u"color"));
-  const Condition koIfGrey(ComPath(u"color-effects-type"), DM::EQUAL_TO, koGrey);
-  const Condition koIfColour(ComPath(u"color-effects-type"), DM::EQUAL_TO, koColour);
-  const Condition koThenGrey(koMsColorMode, DM::EQUAL_TO, koGrey);
-  const Condition koThenColour(koMsColorMode, DM::EQUAL_TO, ComValue(u"kvnd-ms-color-mode", u"color"));
-  if (fTwoWay) {
-    ComAdd(roConstraints, koIfGrey, koThenGrey);
-    ComAdd(roConstraints, koIfColour, koThenColour);
-    return;
-  }
-  const Condition koSync(ComPath(u"kvnd-sync-app-and-driver-black-and-white"), DM::EQUAL_TO,
-                         ComValue(u"kvnd-sync-app-and-driver-black-and-white", u"sync-bw-on"));
-  ComAdd(roConstraints, koIfGrey | koSync, koThenGrey);
-  ComAdd(roConstraints, koIfColour | koSync, koThenColour);
+  ComAdd(roConstraints, Condition(ComPath(u"color-effects-type"), DM::EQUAL_TO, koGrey),
+         Condition(koMsColorMode, DM::EQUAL_TO, koGrey));
+  ComAdd(roConstraints,
+         Condition(ComPath(u"color-effects-type"), DM::EQUAL_TO, ComValue(u"color-effects-type", u"color")),
+         Condition(koMsColorMode, DM::EQUAL_TO, ComValue(u"kvnd-ms-color-mode", u"color")));
 }

@@ -29,6 +29,7 @@
 #include "MsDevmodeBase.h"
 #include "MsDevmodePaperSizeMapper.h"
 #include "MsDevmodeTables.h"
+#include "OptionCapability.h"
 #include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
@@ -121,6 +122,10 @@ void MsDevmodeValueMapper::AnswerFromJobSettings(const AttributeBytesReader* kpo
 
 bool MsDevmodeValueMapper::JobSettingsValue(tagFeatureEnum eFeature, LONG& rlValue) const {
   if (m_kpoJobSettings == nullptr || m_setWrittenHere.count(eFeature) != 0) return false;
+  return HeldValue(*m_kpoJobSettings, eFeature, rlValue);
+}
+
+bool MsDevmodeValueMapper::HeldValue(const AttributeBytesReader& kroJob, tagFeatureEnum eFeature, LONG& rlValue) {
   // Sides has no platform feature in the model: the model's own stands for it.
   tagFeatureEnum eHeld = eFeature;
   switch (eFeature) {
@@ -136,17 +141,34 @@ bool MsDevmodeValueMapper::JobSettingsValue(tagFeatureEnum eFeature, LONG& rlVal
   }
   const AttributeBytesFeatureId koId(eHeld);
   bool fFound = false;
-  switch (m_kpoJobSettings->GetValueTypeFromAttributeBytes(koId)) {
+  switch (kroJob.GetValueTypeFromAttributeBytes(koId)) {
     case AttributeBytesValue::ABVTE_OPTION: {
-      const LONG klValue = m_kpoJobSettings->GetOptionValueFromAttributeBytes(koId, &fFound);
+      const LONG klValue = kroJob.GetOptionValueFromAttributeBytes(koId, &fFound);
       if (!fFound || klValue == DM::VAL_UNSPECIFIED) return false;
       rlValue = klValue;
       return true;
     }
     case AttributeBytesValue::ABVTE_INTEGER:
-      rlValue = m_kpoJobSettings->GetIntegerValueFromAttributeBytes(koId, &fFound);
+      rlValue = kroJob.GetIntegerValueFromAttributeBytes(koId, &fFound);
       return fFound;
     default: return false;
+  }
+}
+
+bool MsDevmodeValueMapper::PrivatePartValue(tagFeatureEnum eFeature, LONG& rlValue) const {
+  // A private part that does not decode (an application may bring one cut
+  // short under a good checksum) holds nothing to keep.
+  try {
+    if (eFeature != DM::FEAT_INPUT_TRAY) return HeldValue(m_roDevmode, eFeature, rlValue);
+    AttributeBytesIndexedList oMedia;
+    bool fFound = false;
+    if (!m_roDevmode.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DM::FEAT_MEDIA_COL), oMedia)) return false;
+    rlValue = oMedia.GetOptionValue(AttributeBytesFeatureId(DM::FEAT_INPUT_TRAY), &fFound);
+    return fFound && rlValue != DM::VAL_UNSPECIFIED;
+  } catch (const std::exception& e) {
+    X_DEBUG_MSG(DebugMessageCategories::devmode, u"The DEVMODE's private part could not be read (%hs).", e.what());
+    (void)e;
+    return false;
   }
 }
 
@@ -242,11 +264,20 @@ bool MsDevmodeValueMapper::NormalizeAndMakeDevmodeInputBinValid() {
       m_pApplicationFeatureServices->IsTraySupported(static_cast<unsigned int>(lBin))) {
     return true;
   }
+  // A bin the printer has no tray for takes the private part's (item 1's)
+  // tray where the printer has it, else automatic.
+  LONG lInstead = kMapperDmBinFormSource;
+  LONG lTray = DM::VAL_UNSPECIFIED;
+  if (PrivatePartValue(DM::FEAT_INPUT_TRAY, lTray) && lTray != DM::VAL_AUTOMATIC_7165) {
+    const unsigned int kuiBin =
+        m_pApplicationFeatureServices->GetMsTrayId(ValueId(static_cast<DM::tagValueEnum>(lTray)), false);
+    if (kuiBin != 0 && m_pApplicationFeatureServices->IsTraySupported(kuiBin)) lInstead = LONG(kuiBin);
+  }
   X_DEBUG_MSG(DebugMessageCategories::devmode,
-              u"++++NormalizeAndMakeDevmodeInputBinValid(): Changed from %u to DMBIN_FORMSOURCE(15) which means "
-              u"auto-select.",
-              DWORD(lBin));
-  m_roStrategy.SetMsFeatureValue(DM::FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE, kMapperDmBinFormSource, false);
+              u"++++NormalizeAndMakeDevmodeInputBinValid(): Changed from %u to %u (15, DMBIN_FORMSOURCE, means "
+              u"auto-select).",
+              DWORD(lBin), DWORD(lInstead));
+  m_roStrategy.SetMsFeatureValue(DM::FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE, lInstead, false);
   return false;
 }
 
@@ -335,6 +366,7 @@ void MsDevmodeValueMapper::SetMsFeatureCurrentSettings(DataModelFeatureServices&
   ListOfFeaturesRef oCurrent = roFeatureServices.GetFeatures();
   roFeatureServices.BeginMassSet();
   try {
+    bool fColorModeSet = false;
     for (const MsFeatureRow& krRow : m_roStrategy.GetVectorOfFeatures()) {
       if (!krRow.fInModel) continue;
       if (iMode == MODE_PUBLIC_ONLY && krRow.eFeature != DM::FEAT_KVND_MS_ORIENTATION &&
@@ -345,19 +377,37 @@ void MsDevmodeValueMapper::SetMsFeatureCurrentSettings(DataModelFeatureServices&
                                       u"not yet implemented! Feature: %s, (%u as an int)")) {
         continue;
       }
+      fColorModeSet = fColorModeSet || krRow.eFeature == DM::FEAT_KVND_MS_COLOR_MODE;
       const FeatureId oFeature(krRow.eFeature);
       const LONG lValue = m_roStrategy.GetMsFeatureValue(krRow.eFeature, true);
+      // A field's value the printer does not offer leaves the private
+      // part's (item 1's) where it holds one the printer offers; the
+      // refusal is reported either way.
+      LONG lHeld = 0;
+      const bool kfHeld = PrivatePartValue(krRow.eFeature, lHeld);
       if (MapperHasValueTable(krRow)) {
-        oCurrent.GetOptionFeature(oFeature).SetValue(ValueId(static_cast<DM::tagValueEnum>(lValue)), true,
-                                                     false);
+        OptionFeatureRef oOption = oCurrent.GetOptionFeature(oFeature);
+        ValueId oValue(static_cast<DM::tagValueEnum>(lValue));
+        const OdqUniquePtr<const OptionCapability> kapoOffered = oOption.GetOptionCapabilities();
+        if (kfHeld && kapoOffered && kapoOffered->GetNumberOfValues() > 0 && !kapoOffered->ValueIsSupported(oValue) &&
+            kapoOffered->ValueIsSupported(ValueId(static_cast<DM::tagValueEnum>(lHeld)))) {
+          X_ASSERT(0, u"SetMsFeatureCurrentSettings(): the DEVMODE's %s is not offered for %s; the private part's %s is "
+                      u"kept.",
+                   oValue.GetDumpDisplayString(false).GetLpcwstr(), FeatureName(krRow.eFeature).GetLpcwstr(),
+                   ValueId(static_cast<DM::tagValueEnum>(lHeld)).GetDumpDisplayString(false).GetLpcwstr());
+          oValue = ValueId(static_cast<DM::tagValueEnum>(lHeld));
+        }
+        oOption.SetValue(oValue, true, false);
       } else {
         // A count the platform's fields allow but the model does not (a
         // copy count below 1, a scale beyond the range) is corrected here.
+        const int kiHeld = int(lHeld);
         oCurrent.GetIntegerFeature(oFeature).SetValueWithinCapabilities(
-            int(lValue), krRow.eFeature == DM::FEAT_KVND_MS_COPIES ? 1 : INT_MIN);
+            int(lValue), krRow.eFeature == DM::FEAT_KVND_MS_COPIES ? 1 : INT_MIN, kfHeld ? &kiHeld : nullptr);
       }
     }
     ApplyPaperSettings(oCurrent, MapperMediaHandler(roFeatureServices));
+    if (fColorModeSet) OneColorForTheJob(roFeatureServices);
     if (iMode != MODE_PUBLIC_ONLY) {
       SetInputTrayFromDevmode(roFeatureServices);
       OptionFeatureRef oSides = oCurrent.GetOptionFeature(FeatureId(DM::FEAT_SIDES));
@@ -374,6 +424,26 @@ void MsDevmodeValueMapper::SetMsFeatureCurrentSettings(DataModelFeatureServices&
     throw;
   }
   roFeatureServices.EndMassSet();
+}
+
+void MsDevmodeValueMapper::OneColorForTheJob(DataModelFeatureServices& roFeatureServices) {
+  // A model with the colour adjustment set takes a monochrome mode over in
+  // the ticket's colour rules; a monochrome device has no choice to make.
+  bool fColor = false;
+  roFeatureServices.GetBooleanFeature(SettingIdentifier(DM::FEAT_COLOR_SUPPORTED)).GetValue(fColor, DM::E_UNSUPPORTED_OK);
+  const SettingIdentifier koMode(DM::FEAT_KVND_MS_COLOR_MODE), koEffects(DM::FEAT_COLOR_EFFECTS_TYPE);
+  if (!fColor || roFeatureServices.IsFeatureSupported(SettingIdentifier(DM::FEAT_COLOR_ADJUSTMENT_SET), true) ||
+      !roFeatureServices.IsFeatureSupported(koEffects, true) || !roFeatureServices.IsFeatureSupported(koMode, true))
+    return;
+  // Monochrome asked by either is the job's: a DEVMODE kept from before
+  // the two were tied holds a grey choice beside dmColor 2.
+  OptionFeatureRef oMode = roFeatureServices.GetOptionFeature(koMode);
+  OptionFeatureRef oEffects = roFeatureServices.GetOptionFeature(koEffects);
+  const bool kfModeGrey = oMode.GetValue().GetValueEnum() == DM::VAL_MONOCHROME_GRAYSCALE_5971;
+  const bool kfEffectsGrey = oEffects.GetValue().GetValueEnum() == DM::VAL_MONOCHROME_GRAYSCALE_5971;
+  if (kfModeGrey == kfEffectsGrey) return;
+  const ValueId koGrey(DM::VAL_MONOCHROME_GRAYSCALE_5971);
+  (kfModeGrey ? oEffects : oMode).SetValue(koGrey, true, false);
 }
 
 void MsDevmodeValueMapper::SetInputTrayFromDevmode(DataModelFeatureServices& roFeatureServices) {

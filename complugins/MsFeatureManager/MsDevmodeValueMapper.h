@@ -92,6 +92,9 @@ class MsDevmodeValueMapper {
   // resolution (and the paper, read in every mode).
   void SetMsFeatureCurrentSettings(DataModelFeatureServices& roFeatureServices, int iMode);
   void SetInputTrayFromDevmode(DataModelFeatureServices& roFeatureServices);
+  // One colour per job, once the DEVMODE's dmColor is in the model: where
+  // the colour mode or the colour effects ask for monochrome, both do.
+  static void OneColorForTheJob(DataModelFeatureServices& roFeatureServices);
   // Mirrors a colour-mode write into the other colour feature.
   void SynchronizeMsColorModeFeatures(DataModelIds::tagFeatureEnum eFeature, LONG lValue);
 
@@ -131,6 +134,13 @@ class MsDevmodeValueMapper {
  private:
   // The job's value of the feature, when its settings hold one.
   bool JobSettingsValue(DataModelIds::tagFeatureEnum eFeature, LONG& rlValue) const;
+  // The value a model's export (the job's settings, item 1) holds for a
+  // feature with a public field, when it holds one.
+  static bool HeldValue(const AttributeBytesReader& kroJob, DataModelIds::tagFeatureEnum eFeature, LONG& rlValue);
+  // The DEVMODE's own private part's (item 1's) value, as HeldValue reads
+  // it, and its media-col/input-tray; false when it holds none or does not
+  // decode.
+  bool PrivatePartValue(DataModelIds::tagFeatureEnum eFeature, LONG& rlValue) const;
   void WrittenHere(DataModelIds::tagFeatureEnum eFeature);
 
   const AttributeBytesReader* m_kpoJobSettings = nullptr;

@@ -39,12 +39,17 @@
 #include "SourceDataIntegratorInterfaces.h"
 #include "ValueId.h"
 #include "AttributeBytesFeatureId.h"
+#include "AttributeBytes.h"
+#include "AttributeBytesRawList.h"
+#include "AttributeBytesIntegerValue.h"
+#include "AttributeBytesListValue.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesReader.h"
 #include "AttributeBytesValueId.h"
 #include "BooleanFeatureRef.h"
 #include "PersistentAttributes.h"
+#include "PrivatePartDevmode.h"
 #include "XDevmode.h"
 
 namespace msfeaturemanagertest {
@@ -60,6 +65,11 @@ class PfmPrinterSource : public DataSource {
  public:
   bool m_fCopiesRange = true;
   bool m_fPclPaperSource = false;
+  // The colour choice (colour effects; the adjustment set when asked) on a
+  // colour device or a monochrome one.
+  bool m_fColourChoice = false;
+  bool m_fAdjustmentSet = false;
+  bool m_fColourDevice = true;
   int m_iLower = 1;
   int m_iUpper = 99;
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
@@ -70,7 +80,17 @@ class PfmPrinterSource : public DataSource {
       oJob.AddFeature(e);
     }
     if (m_fPclPaperSource) oJob.AddFeature(DataModelIds::FEAT_PCL_PAPER_SOURCE_COL);
+    if (m_fColourChoice) oJob.AddFeature(DM::FEAT_COLOR_EFFECTS_TYPE), oJob.AddFeature(DM::FEAT_COLOR_SUPPORTED);
+    if (m_fAdjustmentSet) oJob.AddFeature(DM::FEAT_COLOR_ADJUSTMENT_SET);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
+    if (m_fColourChoice) {
+      roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_COLOR_EFFECTS_TYPE),
+                                  {ValueId(DM::VAL_COLOR), ValueId(DM::VAL_MONOCHROME_GRAYSCALE_5971)}, true);
+      ro.GetDefaultSettings().GetBooleanFeatureFromContext(SettingIdentifier(DM::FEAT_COLOR_SUPPORTED)).SetValue(m_fColourDevice);
+    }
+    if (m_fAdjustmentSet)
+      roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_COLOR_ADJUSTMENT_SET),
+                                  {ValueId(DM::VAL_AUTOMATIC_6019), ValueId(DM::VAL_MONOCHROME_GRAYSCALE_6018)}, true);
     roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL),
                                          FeatureId(DM::FEAT_MEDIA_COL), true);
     roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_KVND_APPLICATION_COL, DM::FEAT_MEDIA_COL),
@@ -135,6 +155,11 @@ class MsFeatureManagerTest : public ::testing::Test {
     return *m_apoModel;
   }
   DataModelFeatureServices& Services() { return static_cast<DataModelFeatureServices&>(m_apoModel->GetFeatureServices()); }
+  // The DEVMODE with the maker's empty private part behind the core driver's.
+  void WithPrivatePart(CoreDriverKind eKind, WORD cbCorePart) {
+    m_oDm = ticketprinter::DevmodeWithPrivatePart(cbCorePart, eKind);
+    m_oXDevmode.Initialize(m_oDm.Get());
+  }
 
   ordantest::FreshPlatformRoot m_oRoot;
   HANDLE m_hPrinter = nullptr;
@@ -191,6 +216,57 @@ TEST_F(MsFeatureManagerTest, InputBinStaysWhenAutomaticOrSupportedElseBecomesAut
     m_oDm.Get()->dmFields |= DM_DEFAULTSOURCE;
     EXPECT_EQ(Manager().NormalizeAndMakeDevmodeInputBinValid(), c.fValid);
     EXPECT_EQ(m_oDm.Get()->dmDefaultSource, c.sAfter);
+  }
+}
+
+// A public field's value the printer does not offer leaves the private
+// part's (item 1's) where the printer offers that: a bin it has no tray for
+// takes item 1's tray, a copy count beyond its range item 1's count; without
+// such a value in item 1 the printer's own stands, and a value the printer
+// offers wins over item 1's.
+TEST_F(MsFeatureManagerTest, AnUnofferedPublicValueLeavesThePrivatePartsSetting) {
+  const struct {
+    const char* pszName;
+    SHORT sBin, sCopies;
+    LONG lItemTray;  // 0: item 1 names no tray
+    int iItemCopies;  // 0: item 1 holds no count
+    SHORT sBinAfter;
+    int iCopiesAfter;
+  } kCases[] = {
+      {"an unoffered bin and count over item 1's", 258, 100, DM::VAL_TRAY_3_7155, 7, 260, 7},
+      {"item 1 holds none", 258, 100, 0, 0, 15, 1},
+      {"item 1's tray and count the printer lacks", 258, 100, DM::VAL_TRAY_2_7154, 120, 15, 1},
+      {"offered ones over item 1's", 15, 5, DM::VAL_TRAY_3_7155, 7, 15, 5},
+  };
+  WithPrivatePart(CoreDriverKind::PostScript, 724);
+  ASSERT_NE(m_oXDevmode.GetPOemDm(), nullptr);
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    AttributeBytesIndexedList oItem;
+    if (k.lItemTray != 0) {
+      AttributeBytesRawList oMedia;
+      oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(DM::FEAT_INPUT_TRAY),
+                                              AttributeBytesOptionValue(AttributeBytesValueId(k.lItemTray))));
+      oItem.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_MEDIA_COL), AttributeBytesListValue(1, oMedia));
+    }
+    if (k.iItemCopies != 0)
+      oItem.SetAttributeBytes(AttributeBytesFeatureId(DM::FEAT_KVND_MS_COPIES),
+                              AttributeBytesIntegerValue(k.iItemCopies, true));
+    m_oXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oItem);
+    ASSERT_TRUE(m_oXDevmode.GenerateBinary(m_oXDevmode.GetPOemDm()));
+    m_oXDevmode.Initialize(m_oDm.Get());
+    DEVMODEW* pDm = m_oXDevmode.GetPPublicDevmode();
+    pDm->dmDefaultSource = k.sBin;
+    pDm->dmCopies = k.sCopies;
+    pDm->dmFields |= DM_DEFAULTSOURCE | DM_COPIES;
+    m_apoModel.reset();
+    Manager().NormalizeAndMakeDevmodeInputBinValid();
+    EXPECT_EQ(pDm->dmDefaultSource, k.sBinAfter);
+    Model();
+    Manager().SetCurrentMsPublicAndPrivateDmSettingsInDataModel(Services(), MsFeatureManager::MODE_ALL);
+    int iCopies = 0;
+    Services().GetIntegerFeature(SettingIdentifier(DM::FEAT_KVND_MS_COPIES)).GetValue(iCopies, DM::E_UNSUPPORTED_OK);
+    EXPECT_EQ(iCopies, k.iCopiesAfter);
   }
 }
 
@@ -283,6 +359,49 @@ TEST_F(MsFeatureManagerTest, DevmodeIsReadIntoTheCurrentSettings) {
   EXPECT_EQ(iCopies, 7);
   const SettingIdentifier oTray(DM::FEAT_MEDIA_COL, DM::FEAT_INPUT_TRAY);
   EXPECT_EQ(Services().GetOptionFeature(oTray).GetValue().GetValueEnum(), DM::VAL_TRAY_3_7155);
+}
+
+// One colour per job, once the DEVMODE's dmColor is in the model: where the
+// colour mode or the colour effects ask for monochrome, both do, on a
+// colour device. A model with the colour adjustment set takes the mode over
+// in the ticket's colour rules, and a monochrome device has no colour to
+// choose.
+TEST_F(MsFeatureManagerTest, MonochromeAskedByTheDevmodeOrTheColourChoiceIsTheJobs) {
+  const struct {
+    const char* pszName;
+    bool fAdjustmentSet, fColourDevice;
+    SHORT sDmColor;
+    DM::tagValueEnum eBefore, eAfter, eMode;  // the colour effects before and after, the colour mode after
+  } kCases[] = {
+      {"dmColor 1 over colour", false, true, 1, DM::VAL_COLOR, DM::VAL_MONOCHROME_GRAYSCALE_5971,
+       DM::VAL_MONOCHROME_GRAYSCALE_5971},
+      {"dmColor 2 over monochrome", false, true, 2, DM::VAL_MONOCHROME_GRAYSCALE_5971,
+       DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_MONOCHROME_GRAYSCALE_5971},
+      {"dmColor 1 over monochrome", false, true, 1, DM::VAL_MONOCHROME_GRAYSCALE_5971,
+       DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_MONOCHROME_GRAYSCALE_5971},
+      {"dmColor 2 over colour", false, true, 2, DM::VAL_COLOR, DM::VAL_COLOR, DM::VAL_COLOR},
+      {"a model with the adjustment set", true, true, 1, DM::VAL_COLOR, DM::VAL_COLOR,
+       DM::VAL_MONOCHROME_GRAYSCALE_5971},
+      {"a monochrome device", false, false, 2, DM::VAL_MONOCHROME_GRAYSCALE_5971, DM::VAL_MONOCHROME_GRAYSCALE_5971,
+       DM::VAL_COLOR},
+  };
+  const SettingIdentifier koEffects(DM::FEAT_COLOR_EFFECTS_TYPE);
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    m_oSource.m_fColourChoice = true;
+    m_oSource.m_fAdjustmentSet = k.fAdjustmentSet;
+    m_oSource.m_fColourDevice = k.fColourDevice;
+    m_oDm.Get()->dmColor = k.sDmColor;
+    m_oDm.Get()->dmFields |= DM_COLOR;
+    m_apoModel.reset();
+    Manager();
+    Model();
+    Services().GetOptionFeature(koEffects).SetValue(ValueId(k.eBefore), true, false);
+    Manager().SetCurrentMsPublicAndPrivateDmSettingsInDataModel(Services(), MsFeatureManager::MODE_ALL);
+    EXPECT_EQ(Services().GetOptionFeature(koEffects).GetValue().GetValueEnum(), k.eAfter);
+    EXPECT_EQ(Services().GetOptionFeature(SettingIdentifier(DM::FEAT_KVND_MS_COLOR_MODE)).GetValue().GetValueEnum(),
+              k.eMode);
+  }
 }
 
 // The DEVMODE's counts enter the model within its ranges (copies 1..99 of
@@ -466,16 +585,7 @@ TEST_F(MsFeatureManagerTest, ColourModeWritesAreMirroredIntoTheColourPrintingMod
   m_hPrinter = msdevmodetest::AddPrinterWithCapabilities(msdevmodetest::kHpgl2Color);
   m_apoServices->SetPrinterHandle(m_hPrinter);
   // The maker's private part behind the core driver's holds toner-saver.
-  m_oDm = CoreDriverDevmode(CoreDriverKind::Gpd, 572, WORD(XDevmode::kdwOemDevmodeSize));
-  // An empty private part: size, signature, version and area size.
-  BYTE* pPart = m_oDm.CorePart() + 572;
-  for (const auto& [kofs, kdw] : {std::pair<size_t, DWORD>{0, XDevmode::kdwOemDevmodeSize},
-                                  {4, XDevmode::kdwOemDevmodeSignature},
-                                  {8, XDevmode::kdwOemDevmodeVersion},
-                                  {12, XDevmode::kdwPropertyBagAreaSize}}) {
-    for (size_t i = 0; i < 4; ++i) pPart[kofs + i] = BYTE(kdw >> (8 * i));
-  }
-  m_oXDevmode.Initialize(m_oDm.Get());
+  WithPrivatePart(CoreDriverKind::Gpd, 572);
   ASSERT_NE(m_oXDevmode.GetPOemDm(), nullptr);
   // A PCL 5 product with custom halftoning.
   ProductData::m_oProductMappings[CXString(u"Transient")].clear();

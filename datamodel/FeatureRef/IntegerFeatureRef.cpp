@@ -101,7 +101,7 @@ void IntegerFeatureRef::SetValue(int iValue) {
   oFrame.Commit();
 }
 
-int IntegerFeatureRef::SetValueWithinCapabilities(int iValue, int iLeast) {
+int IntegerFeatureRef::SetValueWithinCapabilities(int iValue, int iLeast, const int* kpiInstead) {
   const OdqUniquePtr<RangeCapability> kapoRanges = GetRangeCapabilities();
   auto fnAdmits = [&](int i) {
     if (i < iLeast) return false;
@@ -113,7 +113,9 @@ int IntegerFeatureRef::SetValueWithinCapabilities(int iValue, int iLeast) {
   };
   const bool kfAdmitted = fnAdmits(iValue);
   int iStored = iValue;
-  if (!kfAdmitted) {
+  if (!kfAdmitted && kpiInstead != nullptr && fnAdmits(*kpiInstead)) {
+    iStored = *kpiInstead;
+  } else if (!kfAdmitted) {
     GetDefaultValue(iStored, DM::E_UNSUPPORTED_OK);
     if (!fnAdmits(iStored))
       iStored =

@@ -35,8 +35,9 @@ class HUBMODEL_API IntegerFeatureRef : public FeatureRef {
   // capabilities' ranges admit it and it is at least iLeast; any other is
   // replaced as the settings validator replaces it (the default when
   // admitted, else 0 when admitted, else the smallest admitted bound) and
-  // the replacement is reported. Answers the value stored.
-  int SetValueWithinCapabilities(int iValue, int iLeast);
+  // the replacement is reported. An admitted *kpiInstead, when given, is
+  // the replacement before all those. Answers the value stored.
+  int SetValueWithinCapabilities(int iValue, int iLeast, const int* kpiInstead = nullptr);
   OdqUniquePtr<RangeCapability> GetRangeCapabilities() const;
 
   // The integer as a Dimension in thousandths of a millimetre.

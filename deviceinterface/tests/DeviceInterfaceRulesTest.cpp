@@ -206,11 +206,11 @@ TEST_F(DeviceInterfaceRulesTest, S1ModelsLoseThePunchBehindAnOfficeFinisher) {
   }
 }
 
-// The DEVMODE colour mode follows the colour choice: below job-ticket level
-// 1.0, and for the two-way code at any level, the two-way rules hold: the
-// choice alone moves the mode, whichever way the switch that synchronises
-// application and driver black-and-white stands.
-TEST_F(DeviceInterfaceRulesTest, BelowTicketLevelOneTheColourChoiceAloneDecidesTheColourMode) {
+// The DEVMODE colour mode follows the colour choice on every product, at
+// any job-ticket level: the choice alone moves the mode, whichever way the
+// switch that synchronises application and driver black-and-white stands,
+// so the set-up, the ticket and the saved DEVMODE say one colour.
+TEST_F(DeviceInterfaceRulesTest, TheColourChoiceAloneDecidesTheColourModeAtAnyTicketLevel) {
   const struct {
     const char* pszName;
     const char16_t* pszCode;
@@ -227,6 +227,10 @@ TEST_F(DeviceInterfaceRulesTest, BelowTicketLevelOneTheColourChoiceAloneDecidesT
       {"code G at level 1.0, switch on, grey", u"G1C0", u"VTKQ_SUPPORT=1.0;", u"sync-bw-on", u"monochrome-grayscale"},
       {"code G at level 1.0, switch off, grey", u"G1C0", u"VTKQ_SUPPORT=1.0;", u"sync-bw-off",
        u"monochrome-grayscale"},
+      {"level 1.0, switch off, grey", u"U5D0", u"VTKQ_SUPPORT=1.0;", u"sync-bw-off", u"monochrome-grayscale"},
+      {"level 1.0, switch off, colour", u"U5D0", u"VTKQ_SUPPORT=1.0;", u"sync-bw-off", u"color"},
+      {"level 1.0, switch on, grey", u"U5D0", u"VTKQ_SUPPORT=1.0;", u"sync-bw-on", u"monochrome-grayscale"},
+      {"level 2.0, switch off, grey", u"U5D0", u"VTKQ_SUPPORT=2.0;", u"sync-bw-off", u"monochrome-grayscale"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszName);

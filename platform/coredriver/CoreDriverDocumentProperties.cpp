@@ -151,7 +151,8 @@ HRESULT MergeInto(CoreDriverUi& roUi, HANDLE hPrinter, CoreDriverDevmode& roTarg
   oParam.hPrinter = hPrinter;
   oParam.pPublicDMIn = pSource;
   oParam.pPublicDMOut = pOut;
-  oParam.pOEMDMIn = pSource->dmSize == sizeof(DEVMODEW) ? PluginPartOf(pSource, eKind, cbPlugin) : nullptr;
+  // The private data follows the public part whatever its size.
+  oParam.pOEMDMIn = pSource->dmSize >= sizeof(DEVMODEW) ? PluginPartOf(pSource, eKind, cbPlugin) : nullptr;
   oParam.pOEMDMOut = roTarget.CorePart() + roTarget.CorePartSize();
   oParam.cbBufSize = cbPlugin;
   return roUi.DevMode(OEMDM_MERGE, oParam);
@@ -280,21 +281,35 @@ bool CoreDriverMergeTakesPluginPart(HANDLE hPrinter, LPWSTR pDeviceName, const D
     return true;
   const DWORD kcbPlugin = DWORD(klSize) - sizeof(DEVMODEW) - kcbCoreDriverCorePart;
   const auto* kpb = reinterpret_cast<const BYTE*>(kpDm);
-  std::vector<BYTE> vIn(kpb, kpb + kpDm->dmSize + kpDm->dmDriverExtra);
-  std::vector<uint64_t> vMerged((size_t(klSize) + 7) / 8);
-  auto* pMerged = reinterpret_cast<DEVMODEW*>(vMerged.data());
-  if (CoreDriverDocumentProperties(hPrinter, pDeviceName, pMerged, reinterpret_cast<DEVMODEW*>(vIn.data()),
-                                   DM_IN_BUFFER | DM_OUT_BUFFER, nullptr) != 1)
+  const std::vector<BYTE> kvIn(kpb, kpb + kpDm->dmSize + kpDm->dmDriverExtra);
+  // The merge of a copy of the input (the input as it came stays apart from
+  // what the merge may leave in its buffer).
+  const auto Merge = [&](std::vector<BYTE> vSource, std::vector<BYTE>& rvOut) {
+    std::vector<uint64_t> vMerged((size_t(klSize) + 7) / 8);
+    auto* pMerged = reinterpret_cast<DEVMODEW*>(vMerged.data());
+    if (CoreDriverDocumentProperties(hPrinter, pDeviceName, pMerged, reinterpret_cast<DEVMODEW*>(vSource.data()),
+                                     DM_IN_BUFFER | DM_OUT_BUFFER, nullptr) != 1)
+      return false;
+    const auto* kpbMerged = reinterpret_cast<const BYTE*>(pMerged);
+    rvOut.assign(kpbMerged, kpbMerged + klSize);
     return true;
-  const auto* kpbMerged = reinterpret_cast<const BYTE*>(pMerged);
-  rvMerged.assign(kpbMerged, kpbMerged + klSize);
-  // The input as it came, not as the merge may have left it.
-  vIn.assign(kpb, kpb + kpDm->dmSize + kpDm->dmDriverExtra);
-  const void* kpvIn = kpDm->dmSize == sizeof(DEVMODEW)
-                          ? PluginPartOf(reinterpret_cast<DEVMODEW*>(vIn.data()), eKind, kcbPlugin)
+  };
+  if (!Merge(kvIn, rvMerged)) return true;
+  std::vector<BYTE> vCopy = kvIn;
+  const void* kpvIn = kpDm->dmSize >= sizeof(DEVMODEW)
+                          ? PluginPartOf(reinterpret_cast<DEVMODEW*>(vCopy.data()), eKind, kcbPlugin)
                           : nullptr;
-  const void* kpvMerged = PluginPartOf(pMerged, eKind, kcbPlugin);
-  return kpvMerged == nullptr || (kpvIn != nullptr && std::memcmp(kpvIn, kpvMerged, kcbPlugin) == 0);
+  const void* kpvMerged = PluginPartOf(reinterpret_cast<DEVMODEW*>(rvMerged.data()), eKind, kcbPlugin);
+  if (kpvMerged == nullptr || (kpvIn != nullptr && std::memcmp(kpvIn, kpvMerged, kcbPlugin) == 0)) return true;
+  if (kpvIn == nullptr) return false;
+  // The plug-in may add to what it takes (its own records of the merge):
+  // its part was taken when the merge makes of it something other than
+  // what it makes of no part at all.
+  std::memset(const_cast<void*>(kpvIn), 0, kcbPlugin);
+  std::vector<BYTE> vWithout;
+  if (!Merge(vCopy, vWithout)) return true;
+  const void* kpvWithout = PluginPartOf(reinterpret_cast<DEVMODEW*>(vWithout.data()), eKind, kcbPlugin);
+  return kpvWithout != nullptr && std::memcmp(kpvWithout, kpvMerged, kcbPlugin) != 0;
 }
 
 BOOL CoreDriverPrinterProperties(HWND hWnd, HANDLE hPrinter, BOOL* pfServed) {

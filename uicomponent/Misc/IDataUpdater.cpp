@@ -9,6 +9,7 @@
 #include "EventNotification.h"
 #include "IntegerFeatureRef.h"
 #include "ListOfFeaturesRef.h"
+#include "OptionCapability.h"
 #include "OptionFeatureRef.h"
 #include "RangeFeatureRef.h"
 #include "SettingIdentifier.h"
@@ -86,6 +87,20 @@ void IDataUpdater::updateOptionValueByKeyword(SettingIdentifier oSetting, const 
   if (IsWildcard(oSetting) || m_pFeatureServices == nullptr) return;
   m_pFeatureServices->GetOptionFeature(oSetting).SetValue(krcsKeyword, true);
   userChangedDataModel();
+}
+
+void IDataUpdater::setOptionValueByText(SettingIdentifier oSetting, const CXString& krcsText) {
+  if (IsWildcard(oSetting) || m_pFeatureServices == nullptr) return;
+  OptionFeatureRef oOption = m_pFeatureServices->GetOptionFeature(oSetting);
+  const OdqUniquePtr<const OptionCapability> kapoOptions = oOption.GetOptionCapabilities();
+  if (!kapoOptions) return;
+  for (int i = 0; i < kapoOptions->GetNumberOfValues(); ++i) {
+    const OptionWithState& kroOption = kapoOptions->GetOptionWithState(static_cast<unsigned int>(i));
+    if (kroOption.GetValueId().GetDisplayString().Compare(krcsText) != 0) continue;
+    oOption.SetValue(kroOption.GetValueId(), true, false);
+    notifyDataChanged();
+    return;
+  }
 }
 
 void IDataUpdater::updateStringValue(SettingIdentifier oSetting, const CXString& krcsText, bool fNotify) {

@@ -28,6 +28,9 @@ class PANELKIT_API IDataUpdater {
   virtual void updateBooleanValue(SettingIdentifier oSetting, bool fValue);
   virtual void booleanValueChanged(SettingIdentifier oSetting);
   virtual void notifyDataChanged();
+  // The offered option whose display text is the text, then the signal; a
+  // text no offered option shows changes nothing and signals nothing.
+  void setOptionValueByText(SettingIdentifier oSetting, const CXString& krcsText);
   // Default: EVENT_USER_CHANGED_DATA_MODEL (21019) to the model.
   virtual void userChangedDataModel();
 

@@ -115,7 +115,7 @@ void UIMRUSummaryMolecule::applyMRUSelection() {
   if (kiType == FEATURE_REF_STRING_FEATURE)
     m_pDataUpdater->updateStringValue(m_targetFeatureId, kcsText, true);
   else if (kiType == FEATURE_REF_OPTION_FEATURE)
-    m_pDataUpdater->updateOptionValueByKeyword(m_targetFeatureId, kcsText);
+    m_pDataUpdater->setOptionValueByText(m_targetFeatureId, kcsText);
 }
 
 void UIMRUSummaryMolecule::ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) {

@@ -702,9 +702,13 @@ void RecordInjectedCustomPageSize(XOemPdevPs* pPdev, ULONG cjIn, const void* pvI
   float fWidth = 0;
   float fLength = 0;
   const int kiRead = std::sscanf(ksZeroCut.c_str() + kposTrue + 4, "%f %f", &fWidth, &fLength);
-  if (kiRead != 2)
+  // A line cut short (by the announced count or the application) names no
+  // page: a side of 0 would become the page's paper.
+  if (kiRead != 2) {
     ORDAN_CHECK_FAIL_(Assert, "ddihook::OEMEscape(): Error parsing the CustomPageSize info from the "
                               "POSTSCRIPT_INJECTION data", true);
+    return;
+  }
   pPdev->m_oPdlInsertionData.StorePSInjectionPageSize(oHeader.PageNumber, Dimension(fWidth, Dimension::UNITS_POINTS),
                                                       Dimension(fLength, Dimension::UNITS_POINTS));
 }

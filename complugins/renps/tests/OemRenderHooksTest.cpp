@@ -280,28 +280,40 @@ TEST_F(OemRenderHooksTest, InjectedCustomPageSizeIsRecordedForItsPage) {
 }
 
 // Only the announced data is read: bytes after it are not the application's
-// set-up code, whatever they hold.
+// set-up code, whatever they hold. A size line the announced count cuts
+// short is a parse failure, reported, and records no size.
 TEST_F(OemRenderHooksTest, InjectedDataIsReadOnlyAsFarAsItsHeaderAnnounces) {
   const char kszAnnounced[] = "%%BeginFeature: None";  // 20 bytes
   const std::string ksTrailing = "*CustomPageSize True 612 792";
+  const char16_t kszFailure[] = u"Error parsing the CustomPageSize info";
   struct Case {
     DWORD dwClaimed;
     bool fRecorded;
+    size_t cFailures;
   };
   const Case kaCases[] = {
-      {20, false},                                         // the size line follows the announced data
-      {0, false},                                          // nothing announced
-      {static_cast<DWORD>(20 + ksTrailing.size()), true},  // announced with the data
+      {20, false, 0},                                         // the size line follows the announced data
+      {0, false, 0},                                          // nothing announced
+      {static_cast<DWORD>(20 + ksTrailing.size()), true, 0},  // announced with the data
+      {static_cast<DWORD>(20 + ksTrailing.size() - 4), false, 1},  // the length cut off
+      {static_cast<DWORD>(20 + ksTrailing.size() - 8), false, 1},  // both numbers cut off
   };
   WORD wPage = 1;
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.dwClaimed);
+    recordedreports::ClearReports();
     const std::string ksText = kszAnnounced + ksTrailing;
     std::vector<BYTE> vIn = InjectionInput(PSINJECT_BEGINPAGESETUP, wPage, ksText.c_str(), k.dwClaimed);
     Hook<PFN_DrvEscape>(INDEX_DrvEscape)(&m_oSurface, POSTSCRIPT_INJECTION, static_cast<ULONG>(vIn.size()),
                                          vIn.data(), 0, nullptr);
     EXPECT_EQ(k.fRecorded, m_oPdev.m_oPdlInsertionData.HasPSInjectionPageSize(wPage));
+    EXPECT_EQ(recordedreports::CountReports(kszFailure), k.cFailures);
     ++wPage;
+  }
+  // No page was given a size of nothing.
+  for (const auto& kr : m_oPdev.m_oPdlInsertionData.m_vPageSizes) {
+    EXPECT_GT(kr.oWidth.GetValue(Dimension::UNITS_POINTS).GetDoubleValue(), 0.0);
+    EXPECT_GT(kr.oLength.GetValue(Dimension::UNITS_POINTS).GetDoubleValue(), 0.0);
   }
 }
 

@@ -261,8 +261,9 @@ void XPSInsertionCode::GetCurrentPageSizeInfo(HANDLE hPrinter, AttributeBytesRea
       roPageRecord.lLength = lLength;
     }
   }
+  // Every named size: the sizes beyond Letter and A4 are named too.
   PageSizeDictionary oDictionary(m_poWorkflowObject != nullptr ? m_poWorkflowObject->GetProductStringLoader() : nullptr,
-                                 false);
+                                 true);
   if (oDictionary.Exists(ValueId(static_cast<DataModelIds::tagValueEnum>(lOutputValue))))
     rcsOutputName =
         oDictionary.GetPageSizeEntryRef(ValueId(static_cast<DataModelIds::tagValueEnum>(lOutputValue)))

@@ -798,11 +798,20 @@ TEST_F(MainJobDocumentTest, ADamagedDevmodeIsSaidAndPrintsWithWhatTheDriverKeeps
   const struct {
     const char* pszName;
     size_t iByte;  // changed, or 0 for none
-  } kaCases[] = {{"intact", 0}, {"the core part's size word", kiCoreWord + 1}, {"the plug-in's signature", kiPlugin + 4}};
+    bool fWidePublicPart;  // the public part 240 bytes, a later version's
+  } kaCases[] = {{"intact", 0, false},
+                 {"the core part's size word", kiCoreWord + 1, false},
+                 {"the plug-in's signature", kiPlugin + 4, false},
+                 {"intact behind a public part of 240 bytes", 0, true}};
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.pszName);
     std::string strDamaged = kstrSaved;
     if (k.iByte != 0) strDamaged[k.iByte] = char(strDamaged[k.iByte] ^ 0x5A);
+    if (k.fWidePublicPart) {
+      strDamaged.insert(220, 20, '\0');
+      strDamaged[68] = char(240);  // dmSize
+      strDamaged[69] = 0;
+    }
     std::ofstream(kDamaged, std::ios::binary) << strDamaged;
     const Outcome koRun = PrintJob({"--devmode", kDamaged.string()});
     ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
@@ -818,6 +827,31 @@ TEST_F(MainJobDocumentTest, ADamagedDevmodeIsSaidAndPrintsWithWhatTheDriverKeeps
         << kstrTicket;
     EXPECT_EQ(kfPublicKept, kstrTicket.find("two-sided-short-edge") != std::string::npos) << kstrTicket;
     EXPECT_EQ(!kfSaid, kstrTicket.find(">transparency<") != std::string::npos) << kstrTicket;
+  }
+}
+
+// Each printer takes back the DEVMODE it saved, settings and all, without
+// a word: the merge's own records in the private part (the model's name,
+// the user's) are no damage.
+TEST_F(MainJobDocumentTest, EachPrinterTakesBackTheDevmodeItSaved) {
+  const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
+  for (const char* kpszPrinter : {kszPrinter, "Ordan Office C5540 MFP XPS"}) {
+    for (const bool kfSettings : {false, true}) {
+      SCOPED_TRACE(std::string(kpszPrinter) + (kfSettings ? ", with settings" : ", the printer's own"));
+      const fs::path kSaved = Folder() / "saved-again.bin", kJob = Folder() / "saved-again.prn";
+      std::vector<std::string> vArgs{"--save-devmode", kSaved.string(), "--output", kJob.string()};
+      if (kfSettings) vArgs.insert(vArgs.end(), {"--copies", "3", "-o", "media-col/media-type=transparency"});
+      vArgs.insert(vArgs.end(), {kpszPrinter, kstrText});
+      const Outcome koSave = RunPrintJob(vArgs);
+      ASSERT_EQ(koSave.iStatus, 0) << koSave.strErr;
+      const Outcome koAgain = RunPrintJob({"--devmode", kSaved.string(), "--output", kJob.string(), kpszPrinter, kstrText});
+      ASSERT_EQ(koAgain.iStatus, 0) << koAgain.strErr;
+      EXPECT_EQ(koAgain.strErr, "");
+      if (!kfSettings) continue;
+      const std::string kstrTicket = JobTicket(ParsePjl(ReadAll(kJob)));
+      EXPECT_NE(kstrTicket.find("<copies syntax=\"integer\">3</copies>"), std::string::npos) << kstrTicket;
+      EXPECT_NE(kstrTicket.find(">transparency<"), std::string::npos) << kstrTicket;
+    }
   }
 }
 
@@ -904,6 +938,11 @@ std::vector<std::pair<std::string, std::string>> WhatThePartsSay(const PjlJob& k
   }
   v.emplace_back("tray/set-up", After(krPs, "featurebegin{<< (", ")"));
   v.emplace_back("colour/set-up", After(krPs, "featurebegin{<< /ProcessColorModel /", ">>"));
+  // The ticket's colour effects, named as the set-up's colour model.
+  const std::string kstrEffects = After(kstrTicket, "<color-effects-type syntax=\"keyword\">", "<");
+  v.emplace_back("colour/ticket", kstrEffects == "color"                  ? "DeviceCMYK"
+                                  : kstrEffects == "monochrome-grayscale" ? "DeviceGray"
+                                                                          : "?" + kstrEffects);
   v.emplace_back("resolution/ticket", After(kstrTicket, "<cross-feed syntax=\"integer\">", "<"));
   // A PJL command of its own would be one more part to agree.
   for (const std::string& krLine : kroJob.vHeader)
@@ -917,11 +956,11 @@ std::vector<std::pair<std::string, std::string>> WhatThePartsSay(const PjlJob& k
 // and left open):
 // the printed job's ticket, its document set-up and its page set-ups say one
 // value per feature, and it is the public field's when the printer offers it
-// (what the application set last), the printer's own otherwise (this printer,
+// (what the application set last), item 1's otherwise (this printer,
 // learned from its device, feeds from the automatic tray for a tray it does
-// not name, prints at 600 dpi, in colour unless the DEVMODE asks for
-// monochrome). The jobs share the printer, a few at a time, each writing a
-// file of its own. The combinations run as four tests, by whether copies and
+// not name where item 1 names none, prints at 600 dpi, in colour unless the
+// DEVMODE asks for monochrome). The jobs share the printer, a few at a time,
+// each writing a file of its own. The combinations run as four tests, by whether copies and
 // collation disagree (the first also runs the two cases of sides).
 // The quarters may share one run, printing side by side: each keeps its
 // files in a folder of its own and prints to files of its own, and they read
@@ -933,7 +972,7 @@ class MainJobDocumentCombinationsTest : public MainJobDocumentTest, public ::tes
   // that share the run: the first to come prints it while the others wait
   // on the lock, then each reads the job's outcome. The file is the
   // folder's base.bin.
-  static Outcome SaveBaseDevmode(const fs::path& krDir) {
+  static Outcome SaveBaseDevmode(const fs::path& krDir, const std::vector<std::string>& krvMore = {}) {
     fs::create_directories(krDir);
     const int kfdLock = open((krDir / "lock").c_str(), O_RDWR | O_CREAT, 0644);
     if (kfdLock >= 0) flock(kfdLock, LOCK_EX);
@@ -943,10 +982,12 @@ class MainJobDocumentCombinationsTest : public MainJobDocumentTest, public ::tes
       o.strOut = ReadAll(krDir / "run.out");
       o.strErr = ReadAll(krDir / "run.err");
     } else {
-      o = RunPrintJob({"--copies", "2", "--sides", "two-sided-long-edge", "--save-devmode", (krDir / "base.bin").string(),
-                       "--output", (krDir / "base.prn").string(), kszPrinter,
-                       ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
-                      krDir);
+      std::vector<std::string> vArgs{"--copies", "2", "--sides", "two-sided-long-edge"};
+      vArgs.insert(vArgs.end(), krvMore.begin(), krvMore.end());
+      vArgs.insert(vArgs.end(), {"--save-devmode", (krDir / "base.bin").string(), "--output",
+                                 (krDir / "base.prn").string(), kszPrinter,
+                                 ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
+      o = RunPrintJob(vArgs, krDir);
       std::ofstream(krDir / "status") << o.iStatus;
     }
     if (kfdLock >= 0) close(kfdLock);
@@ -988,6 +1029,7 @@ TEST_P(MainJobDocumentCombinationsTest, EveryPartOfAJobSaysTheSettingThePublicFi
     std::string strWords;
     Patch vPatch;
     Says vExpected;
+    bool fTrayTwoBase = false;  // item 1 feeds from tray 2, the printer's default is automatic
   };
   std::vector<Case> vCases;
   constexpr unsigned kuQuarters = 4;
@@ -1017,6 +1059,34 @@ TEST_P(MainJobDocumentCombinationsTest, EveryPartOfAJobSaysTheSettingThePublicFi
     oLeftOpen.strWords = "sides left open";
     oLeftOpen.vPatch.emplace_back(kDuplex, -1);
     vCases.push_back(std::move(oLeftOpen));
+    // A field's value the printer does not offer leaves item 1's, where the
+    // printer's own default differs from it: 1000 copies on a printer of at
+    // most 999 keep item 1's 2 (not 1), a bin the printer has no tray for
+    // keeps item 1's tray 2 (not automatic). An offered one still wins.
+    Case oTooMany = vCases.front();
+    oTooMany.strWords = "copies beyond the printer's";
+    oTooMany.vPatch.emplace_back(kCopies, 1000);
+    vCases.push_back(std::move(oTooMany));
+    Case oTrayTwo = vCases.front();
+    oTrayTwo.strWords = "item 1's tray 2";
+    oTrayTwo.fTrayTwoBase = true;
+    oTrayTwo.vExpected[5].second = "tray-2";
+    Case oNoSuchBin = oTrayTwo;
+    oNoSuchBin.strWords = "a bin the printer has no tray for";
+    oNoSuchBin.vPatch.emplace_back(kSource, 250);
+    Case oAutomaticBin = oTrayTwo;
+    oAutomaticBin.strWords = "the automatic bin over item 1's tray 2";
+    oAutomaticBin.vPatch.emplace_back(kSource, 15);
+    oAutomaticBin.vExpected[5].second = "automatic";
+    for (Case* p : {&oTrayTwo, &oNoSuchBin, &oAutomaticBin}) vCases.push_back(std::move(*p));
+  }
+  std::string strTrayTwoBase;
+  if (GetParam() == 0) {
+    const fs::path kTrayTwoBase = Folder() / "agree-tray-two" / "base.bin";
+    const Outcome koTrayTwo = SaveBaseDevmode(kTrayTwoBase.parent_path(), {"-o", "media-col/input-tray=tray-2"});
+    ASSERT_EQ(koTrayTwo.iStatus, 0) << koTrayTwo.strErr;
+    strTrayTwoBase = ReadAll(kTrayTwoBase);
+    ASSERT_EQ(strTrayTwoBase.size(), kstrBase.size());
   }
 
   // Each case's DEVMODE and job file, printed by a few workers at once.
@@ -1024,7 +1094,7 @@ TEST_P(MainJobDocumentCombinationsTest, EveryPartOfAJobSaysTheSettingThePublicFi
   fs::create_directories(kCases);
   auto caseFile = [&](size_t i, const char* kpszKind) { return kCases / (std::to_string(i) + kpszKind); };
   for (size_t i = 0; i < vCases.size(); ++i) {
-    std::string strDevmode = kstrBase;
+    std::string strDevmode = vCases[i].fTrayTwoBase ? strTrayTwoBase : kstrBase;
     for (const auto& [kOffset, kiValue] : vCases[i].vPatch) {
       strDevmode[kOffset] = char(uint16_t(kiValue) & 0xFF);
       strDevmode[kOffset + 1] = char(uint16_t(kiValue) >> 8);
@@ -1103,6 +1173,29 @@ TEST_F(MainJobDocumentTest, TheTicketAndThePostScriptNameTheMediaTypeSetThroughE
     for (size_t pos = 0; (pos = krPs.find("/MediaType (", pos)) != std::string::npos; ++pos, ++cCommands)
       EXPECT_EQ(After(krPs, "/MediaType (", ")", pos), krCase.strMediaType) << "set-up command " << cCommands;
     EXPECT_GE(cCommands, 1u);
+  }
+}
+
+// Each paper the printer lists is named by its own name in the document
+// set-up's comment, beside the size its request asks for; none is an
+// unknown paper.
+TEST_F(MainJobDocumentTest, EveryListedPaperIsNamedInTheSetUpBesideItsSize) {
+  const struct {
+    const char* pszSetting;
+    const char* pszName;
+    const char* pszSize;
+  } kaCases[] = {
+      {"iso-a3", "A3", "842 1191"},      {"iso-a4", "A4", "595 842"},    {"iso-a5", "A5", "420 595"},
+      {"na-letter", "Letter", "612 792"}, {"na-legal", "Legal", "612 1008"},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszSetting);
+    const Outcome koRun = PrintJob({"-o", std::string("media-size-name=") + k.pszSetting});
+    ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+    const PjlJob koJob = ParsePjl(ReadAll(JobFile()));
+    ASSERT_TRUE(koJob.fSwitched);
+    EXPECT_EQ(After(koJob.strPostScript, "%%BeginFeature: *PageSize ", "\n"), k.pszName);
+    EXPECT_EQ(After(koJob.strPostScript, "featurebegin{<< /PageSize [", "]"), k.pszSize);
   }
 }
 

@@ -558,37 +558,87 @@ TEST_F(SampleModelRunTest, CopiesArePrintedOnceWhetherTheTicketOrThePostScriptCa
   }
 }
 
-// The universal printer drives a colour device: its PostScript asks the
-// colour model the job's colour choice names, for the account that runs
-// the program and for one new to the machine (no other test of the run
-// uses it), neither an administrator.
-TEST_F(SampleModelRunTest, TheUniversalPrintersJobAsksTheColourModelItsUserChose) {
+// One colour per job: on the universal printer and on both office printers
+// (all drive colour devices) the PostScript asks the colour model the job's
+// colour choice names, the job ticket, where the printer takes one, names
+// that choice, and the saved DEVMODE's dmColor says it too; for the account
+// that runs the program and for one new to the machine, neither an
+// administrator. A DEVMODE asking for monochrome (dmColor 1, as an
+// application asks) prints in grey in every part.
+TEST_F(SampleModelRunTest, EveryPrintersJobSaysTheColourItsUserChoseInEveryPart) {
   std::vector<std::string> vLines;
   ASSERT_EQ(Ran(vLines), 0);
-  const std::string kstrJob = m_strFolder + "/colour.prn";
+  const std::string kstrJob = m_strFolder + "/colour.prn", kstrSaved = m_strFolder + "/colour.bin";
+  const std::string kstrText = ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt";
+  constexpr size_t kDmColor = 92;
+  // What each part of the job says: the set-up's colour model, the ticket's
+  // colour effects ("" without a ticket), the saved dmColor.
+  auto fnSays = [&](const char* pszPrinter, const char* pszAccount, const std::vector<std::string>& krvSettings,
+                    std::string& rstrModel, std::string& rstrTicket, int& riDmColor) {
+    std::vector<std::string> vArgs = krvSettings;
+    vArgs.insert(vArgs.end(), {"--save-devmode", kstrSaved, "--output", kstrJob, pszPrinter, kstrText});
+    std::error_code ec;
+    fs::remove(kstrJob, ec);
+    const ordantest::ProgramOutcome koRun = PrintjobAs(m_strFolder, pszAccount, vArgs);
+    ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+    const std::string kstrAll = ReadAll(kstrJob);
+    const std::string kstrPostScript = pjlpostscriptjob::SplitJob(kstrAll).strPostScript;
+    const std::string kstrRequest = "<< /ProcessColorModel /";
+    const size_t kAt = kstrPostScript.find(kstrRequest);
+    rstrModel = kAt == std::string::npos ? std::string()
+                                         : kstrPostScript.substr(kAt + kstrRequest.size(),
+                                                                 kstrPostScript.find('>', kAt) - kAt - kstrRequest.size());
+    const std::string kstrEffects = "<color-effects-type syntax=\"keyword\">";
+    const size_t kTicketAt = kstrAll.find(kstrEffects);
+    rstrTicket = kTicketAt == std::string::npos
+                     ? std::string()
+                     : kstrAll.substr(kTicketAt + kstrEffects.size(),
+                                      kstrAll.find('<', kTicketAt + 1) - kTicketAt - kstrEffects.size());
+    const std::string kstrSavedDevmode = ReadAll(kstrSaved);
+    ASSERT_GT(kstrSavedDevmode.size(), kDmColor + 1);
+    riDmColor = uint8_t(kstrSavedDevmode[kDmColor]) | (uint8_t(kstrSavedDevmode[kDmColor + 1]) << 8);
+  };
   const struct {
     const char* pszAccount;
     const char* pszSetting;  // null: the printer's default
-    const char* pszRequest;
-  } kaCases[] = {
-      {nullptr, nullptr, "<< /ProcessColorModel /DeviceCMYK>> setpagedevice"},
-      {nullptr, "output-color.helper=force-mono-output", "<< /ProcessColorModel /DeviceGray>> setpagedevice"},
-      {"yves", "color-effects-type=color", "<< /ProcessColorModel /DeviceCMYK>> setpagedevice"},
-      {"yves", "color-effects-type=monochrome-grayscale",
-       "<< /ProcessColorModel /DeviceGray>> setpagedevice"}};
-  for (const auto& c : kaCases) {
-    SCOPED_TRACE(std::string(c.pszAccount != nullptr ? c.pszAccount : "own account") + ", " +
-                 (c.pszSetting != nullptr ? c.pszSetting : "default colour"));
-    std::vector<std::string> vArgs;
-    if (c.pszSetting != nullptr) vArgs = {"--setting", c.pszSetting};
-    vArgs.insert(vArgs.end(), {"--output", kstrJob, "Ordan Universal PostScript",
-                               ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"});
-    std::error_code ec;
-    fs::remove(kstrJob, ec);
-    const ordantest::ProgramOutcome koRun = PrintjobAs(m_strFolder, c.pszAccount, vArgs);
-    ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
-    const std::string kstrPostScript = pjlpostscriptjob::SplitJob(ReadAll(kstrJob)).strPostScript;
-    EXPECT_NE(kstrPostScript.find(c.pszRequest), std::string::npos) << kstrPostScript.substr(0, 4000);
+    bool fGrey;
+  } kaCases[] = {{nullptr, nullptr, false},
+                 {nullptr, "output-color.helper=force-mono-output", true},
+                 {"yves", "color-effects-type=color", false},
+                 {"yves", "color-effects-type=monochrome-grayscale", true}};
+  for (const char* pszPrinter : {"Ordan Universal PostScript", "Ordan Office C5540 MFP", "Ordan Office C5540 MFP XPS"}) {
+    const bool kfTicket = std::string(pszPrinter) != "Ordan Universal PostScript";
+    for (const auto& c : kaCases) {
+      SCOPED_TRACE(std::string(pszPrinter) + ", " + (c.pszAccount != nullptr ? c.pszAccount : "own account") + ", " +
+                   (c.pszSetting != nullptr ? c.pszSetting : "default colour"));
+      std::vector<std::string> vSettings;
+      if (c.pszSetting != nullptr) vSettings = {"--setting", c.pszSetting};
+      std::string strModel, strTicket;
+      int iDmColor = 0;
+      fnSays(pszPrinter, c.pszAccount, vSettings, strModel, strTicket, iDmColor);
+      EXPECT_EQ(strModel, c.fGrey ? "DeviceGray" : "DeviceCMYK");
+      EXPECT_EQ(strTicket, !kfTicket ? "" : c.fGrey ? "monochrome-grayscale" : "color");
+      EXPECT_EQ(iDmColor, c.fGrey ? 1 : 2);
+    }
+  }
+  // The printer's own DEVMODE, turned to monochrome as an application turns
+  // it (the XPS office printer's print path does not take a DEVMODE's public
+  // fields without a settings session, for any field).
+  for (const char* pszPrinter : {"Ordan Universal PostScript", "Ordan Office C5540 MFP"}) {
+    SCOPED_TRACE(std::string(pszPrinter) + ", dmColor 1");
+    const bool kfTicket = std::string(pszPrinter) != "Ordan Universal PostScript";
+    std::string strModel, strTicket;
+    int iDmColor = 0;
+    fnSays(pszPrinter, nullptr, {}, strModel, strTicket, iDmColor);
+    std::string strDevmode = ReadAll(kstrSaved);
+    strDevmode[kDmColor] = 1;
+    strDevmode[kDmColor + 1] = 0;
+    const std::string kstrMono = m_strFolder + "/colour-mono.bin";
+    std::ofstream(kstrMono, std::ios::binary) << strDevmode;
+    fnSays(pszPrinter, nullptr, {"--devmode", kstrMono}, strModel, strTicket, iDmColor);
+    EXPECT_EQ(strModel, "DeviceGray");
+    EXPECT_EQ(strTicket, kfTicket ? "monochrome-grayscale" : "");
+    EXPECT_EQ(iDmColor, 1);
   }
 }
 

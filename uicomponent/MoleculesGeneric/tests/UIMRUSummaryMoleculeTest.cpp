@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "EntryMoleculeHost.h"
 #include "EventNotification.h"
@@ -94,6 +95,45 @@ TEST(UIMRUSummaryMoleculeTest, AChosenEntryIsWrittenIntoAStringTargetButNeverAnI
     EXPECT_EQ(o.GetValueEnum(), DM::VAL_UNSPECIFIED);
     p->deactivate();
   }
+}
+
+// An option target takes its option whose display text is the chosen
+// entry's, whatever that option's keyword; a text no option of the target
+// shows leaves it as it was.
+TEST(UIMRUSummaryMoleculeTest, AChosenEntryPicksTheOptionTargetsOptionOfItsDisplayText) {
+  const ValueId koInches(DM::VAL_DRV_UNITS_INCHES), koMillimetres(DM::VAL_DRV_UNITS_MILLIMETERS);
+  const CXString kcsInches = koInches.GetDisplayString(), kcsMillimetres = koMillimetres.GetDisplayString();
+  koInches.ChangeAssociatedDisplayString(CXString(u"Inches (in)"));
+  koMillimetres.ChangeAssociatedDisplayString(CXString(u"Millimetres (mm)"));
+  const struct {
+    const char* pszName;
+    bool fTargetOffersInches;
+    DM::tagValueEnum eExpected;
+  } kaCases[] = {{"offered", true, DM::VAL_DRV_UNITS_INCHES}, {"not offered", false, DM::VAL_DRV_UNITS_MILLIMETERS}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    EntryHost oHost([&k](SourceDataIntegratorInterfaces& ro) {
+      MruModel(ro);
+      entrytest::Support(ro, {DM::FEAT_KVND_IMAGE_SHIFT_UNITS});
+      std::vector<ValueId> vOptions{ValueId(DM::VAL_DRV_UNITS_MILLIMETERS)};
+      if (k.fTargetOffersInches) vOptions.push_back(ValueId(DM::VAL_DRV_UNITS_INCHES));
+      ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(DM::FEAT_KVND_IMAGE_SHIFT_UNITS), vOptions,
+                                                          true);
+      ro.GetDefaultSettings()
+          .GetOptionFeature(FeatureId(DM::FEAT_KVND_IMAGE_SHIFT_UNITS))
+          .SetValue(ValueId(DM::VAL_DRV_UNITS_MILLIMETERS), true, false);
+    });
+    MruDefinition oDefinition(DM::FEAT_KVND_IMAGE_SHIFT_UNITS);
+    auto* p = dynamic_cast<UIMRUSummaryMolecule*>(oHost.Make(oDefinition.oRecord));
+    ASSERT_NE(p, nullptr);
+    oHost.Container().updateOptionValue(oHost.S(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS), DM::VAL_DRV_UNITS_INCHES);
+    ValueId o;
+    oHost.Model().GetOptionFeature(oHost.S(DM::FEAT_KVND_IMAGE_SHIFT_UNITS)).GetValue(o, DM::E_UNSUPPORTED_OK);
+    EXPECT_EQ(o.GetValueEnum(), k.eExpected);
+    p->deactivate();
+  }
+  koInches.ChangeAssociatedDisplayString(kcsInches);
+  koMillimetres.ChangeAssociatedDisplayString(kcsMillimetres);
 }
 
 }  // namespace
