@@ -238,4 +238,6 @@ DWORD GrowthBeforeRead(const std::u16string& valueName);
 void ForgetPendingBins();
 // Drops the drivers' DocumentPropertiesW answers.
 void ForgetDocumentPropertiesAnswers();
+// Calls the hook set for the moment before a job's part is renamed, if any.
+void BeforeJobRename(LPCWSTR part);
 }  // namespace platspool::seam

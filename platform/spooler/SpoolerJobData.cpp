@@ -14,13 +14,17 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "Identity.h"
 #include "LastError.h"
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
 #include "PlatformSecurity.h"
+#include "PlatformThreads.h"
 #include "Registry.h"
 #include "Spooler.h"
+#include "SpoolerFaultSeam.h"
 #include "SpoolerInternal.h"
 
 using namespace platspool;
@@ -239,8 +243,10 @@ BOOL EndDocPrinter(HANDLE hPrinter) {
                     KEY_READ | KEY_WRITE, &key) == ERROR_SUCCESS) {
     RegSetValueExW(key, u"TotalPages", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&document.pages), sizeof(DWORD));
     RegSetValueExW(key, u"Size", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&document.size), sizeof(DWORD));
-    SetDword(key, u"Completed", 1);
     fPaused = ReadDword(key, u"Paused", 0) != 0;
+    // A held job is complete once spooled, and waits to be resumed; any
+    // other only once it is delivered whole.
+    if (fPaused && fWritten) SetDword(key, u"Completed", 1);
     RegCloseKey(key);
   } else {
     return TRUE;  // the job went (deleted) while it was written
@@ -326,15 +332,61 @@ bool ReadJobBlocks(DWORD jobId, const std::function<bool()>& kfnOpened,
   return ok;
 }
 
-// Copies the spool file to the port's file, written anew, a block at a
-// time: a job of any length takes no more memory than a block.
-bool CopySpoolFile(DWORD jobId, const std::u16string& krTarget) {
+// What the job's file would be opened as when it is written straight: a
+// device, a pipe or a link is written through, never replaced by a file.
+bool IsStraightTarget(const std::u16string& krTarget) {
+  struct stat st {};
+  const std::string host = plat::ResolveHostPath(krTarget.c_str(), st);
+  return !host.empty() && st.st_mode != 0 && !S_ISREG(st.st_mode);
+}
+
+// A part beside the target, made new: a name already there (another
+// writer's part, or a link laid there) is never written through. The
+// part's name goes into the job's key first, so that the job's clean-up
+// finds a part its killed writer left.
+HANDLE OpenNewPart(HKEY jobKey, const std::u16string& krTarget, std::u16string& rPart) {
+  const std::string pid = std::to_string(GetCurrentProcessId());
+  for (int i = 0; i < 100; ++i) {
+    const std::string suffix = ".part-" + pid + "-" + std::to_string(i);
+    rPart = krTarget + std::u16string(suffix.begin(), suffix.end());
+    {
+      AsSpooler self;
+      SetText(jobKey, u"PartFile", rPart);
+    }
+    const HANDLE hFile =
+        CreateFileW(rPart.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return hFile;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+// Copies the spool file to the job's file a block at a time (a job of any
+// length takes no more memory than a block). A file is written into a part
+// beside it, flushed and renamed over it once whole: a job that fails or is
+// killed on the way leaves the older file as it was. A device (or a file
+// the owner may write in a folder it may not add to) is written straight.
+bool CopySpoolFile(HKEY jobKey, DWORD jobId, const std::u16string& krTarget) {
   HANDLE hFile = INVALID_HANDLE_VALUE;
   DWORD error = ERROR_SUCCESS;
+  std::u16string part;
+  bool fStraight = IsStraightTarget(krTarget);
   const bool copied = ReadJobBlocks(
       jobId,
       [&] {
-        hFile = CreateFileW(krTarget.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (!fStraight) {
+          hFile = OpenNewPart(jobKey, krTarget, part);
+          error = hFile == INVALID_HANDLE_VALUE ? GetLastError() : DWORD(ERROR_SUCCESS);
+          // A file the owner may write in a folder it may not add to is written in its place.
+          if (error == ERROR_ACCESS_DENIED && GetFileAttributesW(krTarget.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            fStraight = true;
+            part.clear();
+          }
+        }
+        if (fStraight) {
+          hFile = CreateFileW(krTarget.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+          error = hFile == INVALID_HANDLE_VALUE ? GetLastError() : DWORD(ERROR_SUCCESS);
+        }
         return hFile != INVALID_HANDLE_VALUE;
       },
       [&](const BYTE* kpb, DWORD cb) {
@@ -343,17 +395,41 @@ bool CopySpoolFile(DWORD jobId, const std::u16string& krTarget) {
         error = GetLastError();
         return false;
       });
-  if (hFile == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(hFile);
-  if (!copied) {
-    // No part of the job stays behind in a file; a device that refused the
-    // bytes (or any other that is no file) stays as it was.
+  bool ok = copied && hFile != INVALID_HANDLE_VALUE;
+  if (hFile != INVALID_HANDLE_VALUE) {
+    // A full disk may show only as the data reach it.
+    if (ok && !fStraight && !FlushFileBuffers(hFile)) {
+      error = GetLastError();
+      ok = false;
+    }
+    CloseHandle(hFile);
+  }
+  if (ok && !fStraight) {
+    // The file keeps who may read it: the part takes the older file's mode.
+    std::error_code ec;
+    const std::string host = plat::ResolveHostPath(krTarget.c_str());
+    const std::filesystem::file_status older = std::filesystem::symlink_status(host, ec);
+    if (!ec && std::filesystem::is_regular_file(older))
+      std::filesystem::permissions(plat::ResolveHostPath(part.c_str()), older.permissions(), ec);
+    seam::BeforeJobRename(part.c_str());
+    if (!MoveFileExW(part.c_str(), krTarget.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+      error = GetLastError();
+      ok = false;
+    }
+  }
+  if (!part.empty()) {
+    if (!ok) DeleteFileW(part.c_str());
+    AsSpooler self;
+    RegDeleteValueW(jobKey, u"PartFile");
+  }
+  if (!ok && fStraight && hFile != INVALID_HANDLE_VALUE) {
+    // A file written in its place keeps no part of the job; a device that
+    // refused the bytes (or any other that is no file) stays as it was.
     std::error_code ec;
     if (std::filesystem::is_regular_file(plat::ResolveHostPath(krTarget.c_str()), ec)) DeleteFileW(krTarget.c_str());
-    SetLastError(error != ERROR_SUCCESS ? error : DWORD(ERROR_DISK_FULL));
-    return false;
   }
-  return true;
+  if (!ok) SetLastError(error != ERROR_SUCCESS ? error : DWORD(ERROR_DISK_FULL));
+  return ok;
 }
 
 }  // namespace
@@ -391,12 +467,13 @@ bool DeliverJob(const std::u16string& printer, DWORD jobId) {
             .AtIntegrityLevel(ReadDword(key, u"OwnerIntegrity", 0x2000));
     {
       plat::Identity::ThreadScope asOwner(owner);
-      ok = CopySpoolFile(jobId, target);
+      ok = CopySpoolFile(key, jobId, target);
     }
     const DWORD error = GetLastError();
     if (ok) SetText(key, u"PortOutput", target);
     SetLastError(error);
   }
+  if (ok) SetDword(key, u"Completed", 1);
   RegCloseKey(key);
   return ok;
 }

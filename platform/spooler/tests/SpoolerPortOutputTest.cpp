@@ -2,12 +2,16 @@
 // a port that is a path, a port that is neither; a paused job
 // held until it is resumed; an aborted document leaving no job behind.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +24,7 @@
 #include "PlatformSecurity.h"
 #include "ProcessAdministrator.h"
 #include "Spooler.h"
+#include "SpoolerFaultSeam.h"
 
 namespace {
 
@@ -324,4 +329,110 @@ TEST_F(SpoolerPortOutputTest, DocumentsStartedByProcessesAtOnceGetAJobEach) {
   }
   EXPECT_EQ(cJobs, size_t(kcProcesses * kcDocuments));
   EXPECT_EQ(setJobs.size(), cJobs) << "documents shared a job";
+}
+
+namespace {
+
+// The names in a folder, sorted.
+std::vector<std::string> NamesIn(const std::string& krFolder) {
+  std::vector<std::string> v;
+  std::error_code ec;
+  for (const auto& krEntry : std::filesystem::directory_iterator(krFolder, ec))
+    v.push_back(krEntry.path().filename().string());
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+}  // namespace
+
+// A job killed once its part is whole but before it replaces the older file
+// leaves that file's bytes as they were, and the job is not recorded as
+// completed; the part it wrote holds the whole job.
+TEST_F(SpoolerPortOutputTest, AJobKilledBeforeItReplacesTheOlderFileLeavesThatFileAsItWas) {
+  for (const char16_t* kpszPort : {u"FILE:", u"C:\\out\\port.prn"}) {
+    const bool kfPort = kpszPort[0] == u'C';
+    const std::u16string kTarget = kfPort ? kpszPort : u"C:\\out\\old.prn";
+    SCOPED_TRACE(kfPort ? "port file" : "output file");
+    std::ofstream(plat::ToHostPath(kTarget.c_str()), std::ios::binary) << "older job\n%%EOF\n";
+    AddPrinter(kpszPort);
+    int afd[2];
+    ASSERT_EQ(pipe(afd), 0);
+    const pid_t kChild = fork();
+    ASSERT_NE(kChild, -1);
+    if (kChild == 0) {
+      close(afd[0]);
+      static int s_fd = -1;
+      s_fd = afd[1];
+      SpoolerSeamBeforeJobRename(
+          [](void*, LPCWSTR pszPart) {
+            const std::string kPart = plat::ToHostPath(pszPart);
+            if (write(s_fd, kPart.c_str(), kPart.size()) < 0) _exit(3);
+            raise(SIGKILL);
+          },
+          nullptr);
+      const DWORD kdwJob = Start(kfPort ? nullptr : kTarget.c_str());
+      if (kdwJob == 0 || write(afd[1], &kdwJob, sizeof kdwJob) != sizeof kdwJob) _exit(2);
+      DWORD dw = 0;
+      const std::string kJob(300000, 'n');
+      if (!WritePrinter(m_hPrinter, const_cast<char*>(kJob.data()), DWORD(kJob.size()), &dw)) _exit(2);
+      EndDocPrinter(m_hPrinter);
+      _exit(0);
+    }
+    close(afd[1]);
+    DWORD dwJob = 0;
+    ASSERT_EQ(read(afd[0], &dwJob, sizeof dwJob), ssize_t(sizeof dwJob));
+    std::string strPart;
+    char ach[4096];
+    for (ssize_t n; (n = read(afd[0], ach, sizeof ach)) > 0;) strPart.append(ach, size_t(n));
+    close(afd[0]);
+    int iStatus = 0;
+    ASSERT_EQ(waitpid(kChild, &iStatus, 0), kChild);
+    ASSERT_TRUE(WIFSIGNALED(iStatus) && WTERMSIG(iStatus) == SIGKILL) << "the job was not stopped before the rename";
+    EXPECT_EQ("older job\n%%EOF\n", ReadHost(kTarget));
+    EXPECT_EQ(std::filesystem::file_size(strPart), 300000u) << "the part held the whole job";
+    EXPECT_NE(JOB_STATUS_PRINTED, Status(dwJob) & JOB_STATUS_PRINTED);
+    DeletePrinter(m_hPrinter);
+    ClosePrinter(m_hPrinter);
+    m_hPrinter = nullptr;
+  }
+}
+
+// A job into a folder whose file system cannot hold it fails with the disk's
+// reason and leaves the older file's bytes and the folder as they were.
+TEST_F(SpoolerPortOutputTest, AJobThatDoesNotFitOnItsDiskLeavesTheOlderFileAsItWas) {
+  const std::string kFull = plat::ToHostPath(u"C:\\full");
+  std::filesystem::create_directories(kFull);
+  // The small file system is this process's alone and goes with it.
+  const bool kfMounted = geteuid() == 0 && unshare(CLONE_NEWNS) == 0 &&
+                         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                         mount("tmpfs", kFull.c_str(), "tmpfs", 0, "size=256k") == 0;
+  if (!kfMounted) {
+    const char* kpszCi = std::getenv("CI");
+    if (kpszCi != nullptr && std::string(kpszCi) == "true") FAIL() << "a small file system cannot be mounted here";
+    GTEST_SKIP() << "a small file system can be mounted only by root";
+  }
+  struct Unmount {
+    std::string strPath;
+    ~Unmount() { umount2(strPath.c_str(), MNT_DETACH); }
+  } oUnmount{kFull};
+  const std::string kOlder = "older job, still wanted\n";
+  for (const char16_t* kpszPort : {u"FILE:", u"C:\\full\\port.prn"}) {
+    const bool kfPort = kpszPort[0] == u'C';
+    const std::u16string kTarget = kfPort ? kpszPort : u"C:\\full\\old.prn";
+    SCOPED_TRACE(kfPort ? "port file" : "output file");
+    std::ofstream(plat::ToHostPath(kTarget.c_str()), std::ios::binary) << kOlder;
+    const std::vector<std::string> kvBefore = NamesIn(kFull);
+    AddPrinter(kpszPort);
+    const DWORD kdwJob = Start(kfPort ? nullptr : kTarget.c_str());
+    ASSERT_NE(0u, kdwJob);
+    Write(std::string(1 << 20, 'n'));
+    EXPECT_FALSE(EndDocPrinter(m_hPrinter));
+    EXPECT_EQ(DWORD(ERROR_DISK_FULL), GetLastError());
+    EXPECT_EQ(kOlder, ReadHost(kTarget));
+    EXPECT_EQ(kvBefore, NamesIn(kFull)) << "no part stays behind";
+    EXPECT_NE(JOB_STATUS_PRINTED, Status(kdwJob) & JOB_STATUS_PRINTED);
+    DeletePrinter(m_hPrinter);
+    ClosePrinter(m_hPrinter);
+    m_hPrinter = nullptr;
+  }
 }
