@@ -297,8 +297,9 @@ BOOL OpenPrinterW(LPWSTR pPrinterName, PHANDLE phPrinter, LPVOID pDefault) {
   const DWORD access =
       GrantedAccess(desired != 0 ? desired : DWORD(PRINTER_ACCESS_USE), false, fAdministrator, &denied);
   AsSpooler self;
-  if (name.empty() || !PrinterExists(name)) {
-    SetLastError(ERROR_INVALID_PRINTER_NAME);
+  // A store that cannot be read says so, not that the printer is unknown.
+  if (const DWORD error = name.empty() ? DWORD(ERROR_INVALID_PRINTER_NAME) : PrinterStatus(name)) {
+    SetLastError(error);
     return FALSE;
   }
   if (denied != ERROR_SUCCESS) {
@@ -911,9 +912,9 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
   if (!MayWriteJobOutput(printer, outputFile, caller)) return 0;
   AsSpooler self;
   HKEY print = nullptr;
-  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kPrintKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &print,
-                      nullptr) != ERROR_SUCCESS) {
-    SetLastError(ERROR_INVALID_PRINTER_NAME);
+  if (const LONG status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, kPrintKey, 0, nullptr, 0, KEY_READ | KEY_WRITE,
+                                          nullptr, &print, nullptr)) {
+    SetLastError(DWORD(status));
     return 0;
   }
   DWORD jobId = 0;
@@ -929,10 +930,11 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
   }
   RegCloseKey(print);
   HKEY key = nullptr;
-  const LONG status = PrinterExists(printer)
+  const DWORD printerStatus = PrinterStatus(printer);
+  const LONG status = printerStatus == ERROR_SUCCESS
                           ? RegCreateKeyExW(HKEY_LOCAL_MACHINE, JobKeyOf(printer, jobId).c_str(), 0, nullptr, 0,
                                             KEY_WRITE, nullptr, &key, nullptr)
-                          : LONG(ERROR_INVALID_PRINTER_NAME);
+                          : LONG(printerStatus);
   if (status != ERROR_SUCCESS) {
     SetLastError(DWORD(status));
     return 0;

@@ -98,6 +98,10 @@ bool PrinterNameAtLevel(HANDLE hPrinter, bool fLevelAnswered, std::u16string& rN
 bool OpenPrinterKeyAtLevel(HANDLE hPrinter, bool fLevelAnswered, std::u16string& rName, HKEY& rKey,
                            DWORD* attributes = nullptr);
 bool PrinterExists(const std::u16string& name);
+// ERROR_SUCCESS when the printer's key is there, ERROR_INVALID_PRINTER_NAME
+// when it is not, else the registry's error (a damaged, read-only or full
+// store), which is no answer about the printer.
+DWORD PrinterStatus(const std::u16string& name);
 // The local queue a connection's key names when the connection is to this
 // machine's spooler (its global default DEVMODE is that queue's); empty for
 // any other key. Run as the spooler.
@@ -200,8 +204,10 @@ void DeliverPrinterEvent(const std::u16string& printer, INT event, DWORD flags);
 // driver (only in the spooler's process).
 void DeliverUpgrades(const std::u16string& driver, const std::u16string& oldDirectory);
 
-// The names of the sub-keys of a machine key, in the registry's order.
-std::vector<std::u16string> SubkeysOf(const std::u16string& keyPath);
+// The names of the sub-keys of a machine key, in the registry's order; a
+// missing key has none. The registry's error, when the store failed, into
+// *status (ERROR_SUCCESS otherwise).
+std::vector<std::u16string> SubkeysOf(const std::u16string& keyPath, LONG* status = nullptr);
 
 // The fields of an installed driver at a level (1, 2, 3 or 6): the numbers
 // into info, the texts as (field of info, text) for a packer; false when no
