@@ -17,6 +17,7 @@
 #include "Identity.h"
 #include "PlatformComputerName.h"
 #include "PlatformHandles.h"
+#include "PlatformThreads.h"
 #include "PlatformTime.h"
 #include "Registry.h"
 #include "SpoolerInternal.h"
@@ -257,12 +258,7 @@ BOOL DeletePrinter(HANDLE hPrinter) {
   // Its jobs went with it, and their spool files go too (keys named by the id).
   for (const std::u16string& job : jobs) {
     DWORD jobId = 0;
-    bool fId = !job.empty() && job.size() <= 9;
-    for (const char16_t c : job) {
-      fId = fId && c >= u'0' && c <= u'9';
-      jobId = jobId * 10 + DWORD(c - u'0');
-    }
-    if (fId && jobId != 0) DeleteJobData(jobId);
+    if (JobIdOfKey(job, jobId)) DeleteJobData(jobId);
   }
   return TRUE;
 }
@@ -911,6 +907,7 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
   const std::u16string outputFile = info->pOutputFile != nullptr ? Text(info->pOutputFile) : std::u16string();
   if (!MayWriteJobOutput(printer, outputFile, caller)) return 0;
   AsSpooler self;
+  RemoveAbandonedJobs(printer);
   HKEY print = nullptr;
   if (const LONG status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, kPrintKey, 0, nullptr, 0, KEY_READ | KEY_WRITE,
                                           nullptr, &print, nullptr)) {
@@ -956,6 +953,12 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
     return std::array<BYTE, 4>{BYTE(value), BYTE(value >> 8), BYTE(value >> 16), BYTE(value >> 24)};
   };
   const std::array<BYTE, 4> administrator = bytesOf(caller.IsAdministrator() ? 1 : 0);
+  // The process that writes the job: a job whose writer is gone unfinished is abandoned.
+  const DWORD writer = GetCurrentProcessId();
+  const std::array<BYTE, 4> writerId = bytesOf(writer);
+  const uint64_t writerStart = ProcessStartOf(writer);
+  std::array<BYTE, 8> writerStarted{};
+  for (size_t i = 0; i < writerStarted.size(); ++i) writerStarted[i] = BYTE(writerStart >> (8 * i));
   const std::array<BYTE, 4> integrity = bytesOf(caller.IntegrityLevel());
   auto text = [](LPCWSTR name, const std::u16string& value) {
     return plat::RegistryValueToSet{name, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
@@ -970,6 +973,8 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
       text(u"OwnerSid", caller.Sid()),
       dword(u"OwnerAdministrator", administrator),
       dword(u"OwnerIntegrity", integrity),
+      dword(u"WriterPid", writerId),
+      plat::RegistryValueToSet{u"WriterStart", REG_QWORD, writerStarted.data(), DWORD(writerStarted.size())},
       text(u"Datatype", datatype),
   };
   if (!outputFile.empty()) values.push_back(text(u"OutputFile", outputFile));

@@ -57,8 +57,20 @@ void ForgetJobData(HANDLE hPrinter);
 void DeleteJobData(DWORD jobId);
 // A completed job that is not paused goes to its port (EndDocPrinter and
 // JOB_CONTROL_RESUME); false with the last error when the port's file cannot
-// be written. Runs as the spooler.
+// be written. A job delivered into a file leaves the queue (its spool file,
+// key and descriptor go) unless its printer keeps printed jobs. Runs as the
+// spooler.
 bool DeliverJob(const std::u16string& printer, DWORD jobId);
+// When a process started (clock ticks after the system's boot), which
+// tells it from a later one given the same id; 0 when it is gone.
+uint64_t ProcessStartOf(DWORD pid);
+// The job id a key below a printer's "Jobs" names; false for any other name.
+bool JobIdOfKey(const std::u16string& keyName, DWORD& rJobId);
+// Removes the printer's jobs whose writer is gone before they were
+// complete (killed, or ended with the job undelivered): their spool files,
+// parts left beside their files, keys and descriptors. Once per process
+// and printer, as the spooler does when it starts. Runs as the spooler.
+void RemoveAbandonedJobs(const std::u16string& printer);
 // Whether `caller` may write the file the job would go to (the document's
 // output file, else a port that is a path); false with ERROR_ACCESS_DENIED
 // (or the path's error) when not.

@@ -10,8 +10,13 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <sys/stat.h>
@@ -20,6 +25,7 @@
 #include "LastError.h"
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
+#include "PlatformRoot.h"
 #include "PlatformSecurity.h"
 #include "PlatformThreads.h"
 #include "Registry.h"
@@ -100,6 +106,19 @@ std::u16string JobKeyPath(const std::u16string& printer, DWORD jobId) {
   return KeyOf(printer) + u"\\Jobs\\" + std::u16string(digits.begin(), digits.end());
 }
 
+// The files that jobs this process delivered went to, by job id with their
+// printer, after the jobs left the queue: the application asks where its
+// job went once it ended. The latest few only.
+std::mutex g_deliveredLock;
+std::map<DWORD, std::pair<std::u16string, std::u16string>> g_delivered;
+constexpr size_t kMostDelivered = 256;
+
+// The printers whose abandoned jobs a process removed, with its id (a
+// forked process starts afresh) and the root's generation (another root is
+// another spooler).
+std::mutex g_sweptLock;
+std::set<std::tuple<DWORD, uint64_t, std::u16string>> g_swept;
+
 }  // namespace
 
 namespace platspool {
@@ -122,6 +141,65 @@ bool BeginJobData(HANDLE hPrinter, const std::u16string& printer, DWORD jobId) {
   document.printer = printer;
   document.jobId = jobId;
   return true;
+}
+
+uint64_t ProcessStartOf(DWORD pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  // The command's name is in parentheses and may itself hold spaces and ')'.
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(text.substr(close + 1));
+  std::string token;
+  for (int field = 3; fields >> token; ++field) {
+    // A process that ended but is not yet waited for is gone as a writer.
+    if (field == 3 && (token == "Z" || token == "X")) return 0;
+    if (field == 22) return std::strtoull(token.c_str(), nullptr, 10);
+  }
+  return 0;
+}
+
+bool JobIdOfKey(const std::u16string& keyName, DWORD& rJobId) {
+  rJobId = 0;
+  if (keyName.empty() || keyName.size() > 9) return false;
+  for (const char16_t c : keyName) {
+    if (c < u'0' || c > u'9') return false;
+    rJobId = rJobId * 10 + DWORD(c - u'0');
+  }
+  return rJobId != 0;
+}
+
+void RemoveAbandonedJobs(const std::u16string& printer) {
+  const DWORD self = GetCurrentProcessId();
+  {
+    std::lock_guard<std::mutex> lock(g_sweptLock);
+    if (!g_swept.emplace(self, plat::PlatformRoot::Generation(), printer).second) return;
+  }
+  AsSpooler spooler;
+  for (const std::u16string& job : SubkeysOf(KeyOf(printer) + u"\\Jobs")) {
+    DWORD jobId = 0;
+    HKEY key = nullptr;
+    if (!JobIdOfKey(job, jobId) ||
+        RegOpenKeyExW(HKEY_LOCAL_MACHINE, JobKeyPath(printer, jobId).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+      continue;
+    const bool fComplete = ReadDword(key, u"Completed", 0) != 0;
+    const DWORD writer = ReadDword(key, u"WriterPid", 0);
+    std::vector<BYTE> started;
+    const bool fStarted = ReadRaw(key, u"WriterStart", &started) && started.size() == 8;
+    const std::u16string part = ReadText(key, u"PartFile").value_or(u"");
+    RegCloseKey(key);
+    // A job without its writer's record was written before writers were
+    // recorded: nothing tells that it was abandoned.
+    if (fComplete || writer == 0 || !fStarted) continue;
+    uint64_t start = 0;
+    for (size_t i = 0; i < started.size(); ++i) start |= uint64_t(started[i]) << (8 * i);
+    if (ProcessStartOf(writer) == start && start != 0) continue;
+    // Only a part of the writer's own naming, beside the job's file.
+    const std::string mark = ".part-" + std::to_string(writer) + "-";
+    if (part.find(std::u16string(mark.begin(), mark.end())) != std::u16string::npos) DeleteFileW(part.c_str());
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, JobKeyPath(printer, jobId).c_str());
+    DeleteJobData(jobId);
+  }
 }
 
 void DeleteJobData(DWORD jobId) {
@@ -475,7 +553,23 @@ bool DeliverJob(const std::u16string& printer, DWORD jobId) {
   }
   if (ok) SetDword(key, u"Completed", 1);
   RegCloseKey(key);
-  return ok;
+  if (!ok || target.empty()) return ok;
+  // A printed job leaves the queue, unless the printer keeps printed jobs.
+  DWORD attributes = 0;
+  HKEY printerKey = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(printer).c_str(), 0, KEY_READ, &printerKey) == ERROR_SUCCESS) {
+    attributes = ReadDword(printerKey, u"Attributes", 0);
+    RegCloseKey(printerKey);
+  }
+  if ((attributes & PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS) != 0) return true;
+  {
+    std::lock_guard<std::mutex> lock(g_deliveredLock);
+    g_delivered[jobId] = {printer, target};
+    while (g_delivered.size() > kMostDelivered) g_delivered.erase(g_delivered.begin());
+  }
+  RegDeleteTreeW(HKEY_LOCAL_MACHINE, JobKeyPath(printer, jobId).c_str());
+  DeleteJobData(jobId);
+  return true;
 }
 
 }  // namespace platspool
@@ -510,6 +604,13 @@ BOOL GetJobPortOutput(HANDLE hPrinter, DWORD dwJobId, std::u16string* pPath) {
   AsSpooler self;
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, JobKeyPath(printer, dwJobId).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+    // A job this process delivered, gone from the queue since.
+    std::lock_guard<std::mutex> lock(g_deliveredLock);
+    const auto it = g_delivered.find(dwJobId);
+    if (it != g_delivered.end() && it->second.first == printer) {
+      *pPath = it->second.second;
+      return TRUE;
+    }
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }

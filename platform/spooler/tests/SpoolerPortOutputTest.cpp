@@ -42,9 +42,10 @@ class SpoolerPortOutputTest : public ::testing::Test {
     std::error_code ec;
     std::filesystem::remove_all(m_root, ec);
   }
-  void AddPrinter(const std::u16string& krPort) {
+  void AddPrinter(const std::u16string& krPort, DWORD dwAttributes = 0) {
     PRINTER_INFO_2W info{};
     std::u16string n = u"Port printer", port = krPort, driver = u"Ordan Driver";
+    info.Attributes = dwAttributes;
     info.pPrinterName = n.data();
     info.pPortName = port.data();
     info.pDriverName = driver.data();
@@ -99,7 +100,8 @@ TEST_F(SpoolerPortOutputTest, ACompletedJobGoesToItsOutputFileOnAnyPortElseToAPa
   };
   for (const Case& k : kaCases) {
     SCOPED_TRACE(std::string(k.pszPort, k.pszPort + std::char_traits<char16_t>::length(k.pszPort)));
-    AddPrinter(k.pszPort);
+    // Kept once printed, so that its status can be read.
+    AddPrinter(k.pszPort, PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS);
     const DWORD kdwJob = Start(k.pszOutput);
     ASSERT_NE(0u, kdwJob);
     Write("%!PS\nshowpage\n");
@@ -124,7 +126,7 @@ TEST_F(SpoolerPortOutputTest, ACompletedJobGoesToItsOutputFileOnAnyPortElseToAPa
 }
 
 TEST_F(SpoolerPortOutputTest, APausedJobReachesThePortOnlyWhenResumed) {
-  AddPrinter(u"FILE:");
+  AddPrinter(u"FILE:", PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS);
   const DWORD kdwJob = Start(u"C:\\out\\held.prn");
   ASSERT_NE(0u, kdwJob);
   ASSERT_TRUE(SetJobW(m_hPrinter, kdwJob, 0, nullptr, JOB_CONTROL_PAUSE));
@@ -435,4 +437,126 @@ TEST_F(SpoolerPortOutputTest, AJobThatDoesNotFitOnItsDiskLeavesTheOlderFileAsItW
     ClosePrinter(m_hPrinter);
     m_hPrinter = nullptr;
   }
+}
+
+namespace {
+
+// The spool files and the descriptors that name one, below a root.
+struct SpoolTraces {
+  std::vector<std::string> vFiles;
+  size_t cDescriptors = 0;
+};
+
+SpoolTraces SpoolTracesOf(const std::string& krRoot) {
+  SpoolTraces o;
+  o.vFiles = NamesIn(krRoot + "/drive_c/Windows/System32/spool/PRINTERS");
+  std::error_code ec;
+  for (const auto& krEntry : std::filesystem::directory_iterator(krRoot + "/security", ec)) {
+    std::ifstream in(krEntry.path());
+    std::string strLine;
+    std::getline(in, strLine);
+    std::transform(strLine.begin(), strLine.end(), strLine.begin(), [](char c) { return char(std::tolower(c)); });
+    if (strLine.find("spool/printers/") != std::string::npos && strLine.find(".spl") != std::string::npos)
+      ++o.cDescriptors;
+  }
+  return o;
+}
+
+}  // namespace
+
+// A job delivered into its file leaves the queue: its spool file, key and
+// descriptor go, and the application still hears where it went. A printer
+// that keeps printed jobs keeps it, printed. A job of a port that writes no
+// file stays, as before.
+TEST_F(SpoolerPortOutputTest, ADeliveredJobLeavesTheQueueUnlessThePrinterKeepsPrintedJobs) {
+  struct Case {
+    const char16_t* pszPort;
+    DWORD dwAttributes;
+    bool fStays;
+  };
+  const Case kaCases[] = {
+      {u"C:\\out\\port.prn", 0, false},
+      {u"C:\\out\\port.prn", PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS, true},
+      {u"LPT1:", 0, true},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(std::to_string(k.dwAttributes) + (k.pszPort[0] == u'L' ? " LPT1:" : " file"));
+    AddPrinter(k.pszPort, k.dwAttributes);
+    const DWORD kdwJob = Start(nullptr);
+    ASSERT_NE(0u, kdwJob);
+    Write("%!PS\nshowpage\n");
+    ASSERT_TRUE(EndDocPrinter(m_hPrinter));
+    const SpoolTraces koTraces = SpoolTracesOf(m_root);
+    EXPECT_EQ(k.fStays ? 1u : 0u, koTraces.vFiles.size());
+    EXPECT_EQ(k.fStays ? 1u : 0u, koTraces.cDescriptors);
+    DWORD cb = 0;
+    EXPECT_EQ(k.fStays, GetJobW(m_hPrinter, kdwJob, 1, nullptr, 0, &cb) || GetLastError() == ERROR_INSUFFICIENT_BUFFER);
+    std::vector<BYTE> vData;
+    EXPECT_EQ(k.fStays, bool(plat::ReadJobData(kdwJob, &vData)));
+    std::u16string strOutput;
+    const bool kfFile = k.pszPort[0] == u'C';
+    EXPECT_EQ(kfFile, bool(plat::GetJobPortOutput(m_hPrinter, kdwJob, &strOutput)));
+    if (kfFile) {
+      EXPECT_TRUE(strOutput == k.pszPort);
+      EXPECT_EQ("%!PS\nshowpage\n", ReadHost(k.pszPort));
+    }
+    if (k.fStays && kfFile) EXPECT_EQ(JOB_STATUS_PRINTED, Status(kdwJob));
+    DeletePrinter(m_hPrinter);
+    ClosePrinter(m_hPrinter);
+    m_hPrinter = nullptr;
+  }
+}
+
+// A job whose writer died before it was complete (killed while it was
+// written, or killed as it was delivered, leaving a part beside its file)
+// is removed when the spooler next starts a job of the printer: its spool
+// file, part, key and descriptor go. A job whose writer lives stays.
+TEST_F(SpoolerPortOutputTest, AJobWhoseWriterDiedIsRemovedAtTheNextStart) {
+  AddPrinter(u"C:\\out\\port.prn");
+  std::ofstream(plat::ToHostPath(u"C:\\out\\port.prn")) << "older";
+  // Each child starts a job and is killed: 0 while the job is written, 1 as it is delivered.
+  std::vector<DWORD> vKilled;
+  for (int iWhere = 0; iWhere < 2; ++iWhere) {
+    int afd[2];
+    ASSERT_EQ(pipe(afd), 0);
+    const pid_t kChild = fork();
+    ASSERT_NE(kChild, -1);
+    if (kChild == 0) {
+      close(afd[0]);
+      SpoolerSeamBeforeJobRename([](void*, LPCWSTR) { raise(SIGKILL); }, nullptr);
+      const DWORD kdwJob = Start(nullptr);
+      DWORD dw = 0;
+      if (kdwJob == 0 || !WritePrinter(m_hPrinter, const_cast<char*>("new job"), 7, &dw) ||
+          write(afd[1], &kdwJob, sizeof kdwJob) != sizeof kdwJob)
+        _exit(2);
+      if (iWhere == 0) raise(SIGKILL);
+      EndDocPrinter(m_hPrinter);
+      _exit(0);
+    }
+    close(afd[1]);
+    DWORD dwJob = 0;
+    EXPECT_EQ(read(afd[0], &dwJob, sizeof dwJob), ssize_t(sizeof dwJob));
+    close(afd[0]);
+    int iStatus = 0;
+    ASSERT_EQ(waitpid(kChild, &iStatus, 0), kChild);
+    ASSERT_TRUE(WIFSIGNALED(iStatus)) << iWhere;
+    vKilled.push_back(dwJob);
+  }
+  // This process's own job, still being written, is no abandoned one.
+  const DWORD kdwOpen = Start(nullptr);
+  ASSERT_NE(0u, kdwOpen);
+  EXPECT_EQ(1u, SpoolTracesOf(m_root).vFiles.size());
+  EXPECT_EQ(1u, SpoolTracesOf(m_root).cDescriptors);
+  EXPECT_EQ((std::vector<std::string>{"port.prn"}), NamesIn(plat::ToHostPath(u"C:\\out"))) << "a part stays";
+  for (DWORD dwKilled : vKilled) {
+    std::vector<BYTE> vData;
+    EXPECT_FALSE(plat::ReadJobData(dwKilled, &vData)) << dwKilled;
+    DWORD cb = 0;
+    EXPECT_FALSE(GetJobW(m_hPrinter, dwKilled, 1, nullptr, 0, &cb));
+    EXPECT_EQ(DWORD(ERROR_INVALID_PARAMETER), GetLastError());
+  }
+  EXPECT_EQ("older", ReadHost(u"C:\\out\\port.prn"));
+  Write("mine");
+  EXPECT_TRUE(EndDocPrinter(m_hPrinter));
+  EXPECT_EQ("mine", ReadHost(u"C:\\out\\port.prn"));
 }
