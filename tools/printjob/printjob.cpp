@@ -258,6 +258,24 @@ std::string StoreFailure(DWORD dwError, HKEY hStore = HKEY_LOCAL_MACHINE) {
          pszCause + " (" + SystemText(dwError) + ")";
 }
 
+// The user's store (the registry hive of the user's settings) read once
+// at the start: a damaged one is said, once, and the job goes on with the
+// defaults; the file stays as it is, for the user to look at.
+void SayWhenTheUserStoreCannotBeRead() {
+  HKEY hKey = nullptr;
+  LONG lStatus = RegOpenKeyExW(HKEY_CURRENT_USER, u"Software", 0, KEY_READ, &hKey);
+  if (lStatus == ERROR_SUCCESS) {
+    DWORD cSubkeys = 0, cValues = 0;
+    lStatus = RegQueryInfoKeyW(hKey, nullptr, nullptr, nullptr, &cSubkeys, nullptr, nullptr, &cValues, nullptr,
+                               nullptr, nullptr, nullptr);
+    RegCloseKey(hKey);
+  }
+  const std::string kstrStore = lStatus == ERROR_FILE_NOT_FOUND ? std::string() : StoreFailure(DWORD(lStatus), HKEY_CURRENT_USER);
+  if (!kstrStore.empty())
+    std::fprintf(stderr, "printjob: %s: the user's saved settings were not read; the job prints with the defaults\n",
+                 kstrStore.c_str());
+}
+
 std::string Narrow(const std::u16string& krstr) {
   std::string str;
   for (char16_t ch : krstr) str.push_back(ch < 0x80 ? char(ch) : '?');
@@ -307,6 +325,7 @@ int Run(int argc, char** argv) {
   if (!ParsePrintJobCommandLine(std::vector<std::string>(argv + 1, argv + argc), oRequest, strWhy))
     return progargs::WrongUsage(PrintJobUsage(), strWhy);
   if (oRequest.fList) return ListPrinters();
+  SayWhenTheUserStoreCannotBeRead();
   // The UI plug-in the settings interface is taken from stays loaded
   // until the job is printed.
   CoreDriverUi oSettingsPlugin;

@@ -748,3 +748,61 @@ TEST_F(PrintJobTest, AReadOnlyOrFullMachineStoreIsSaidAsSuch) {
     EXPECT_FALSE(std::filesystem::exists(m_strScratch + "/never.prn"));
   }
 }
+
+// A damaged user store is said once on standard error (which store, and that
+// the user's settings were not read); the job prints with the defaults and
+// the store's bytes stay for the user to look at.
+TEST_F(PrintJobTest, ADamagedUserStoreIsSaidOnceAndTheJobPrintsWithTheDefaults) {
+  AddPrinter(nullptr);
+  ClosePrinter(m_hPrinter);
+  m_hPrinter = nullptr;
+  m_strScratch = m_strRoot + "/scratch";
+  std::filesystem::create_directories(m_strScratch);
+  const std::string kstrText = WriteHostFile("text.txt", "x\n");
+  const std::string kstrOutput = m_strRoot + "/drive_c/out/printed.prn";
+  ASSERT_EQ(0, ordantest::RunProgramApart(PrintJobProgram(), {"--output", kstrOutput, "Test PS", kstrText},
+                                          m_strScratch, m_strScratch)
+                   .iStatus);
+  // The store of the account the program runs as: the one user store it made.
+  std::string strStore;
+  for (const auto& krEntry : std::filesystem::directory_iterator(m_strRoot + "/registry/users")) {
+    const std::string kstrName = krEntry.path().filename().string();
+    if (krEntry.path().extension() == ".db" && kstrName != ".DEFAULT.db") strStore = krEntry.path().string();
+  }
+  ASSERT_FALSE(strStore.empty());
+  {
+    sqlite3* pDb = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(strStore.c_str(), &pDb));
+    EXPECT_EQ(SQLITE_OK, sqlite3_exec(pDb, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr));
+    sqlite3_close(pDb);
+  }
+  std::string strWhole;
+  {
+    std::ifstream in(strStore, std::ios::binary);
+    strWhole.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::string strRandom(32768, '\0');
+  for (size_t i = 0; i < strRandom.size(); ++i) strRandom[i] = char((i * 2246822519u) >> 11);
+  struct Case {
+    const char* pszName;
+    std::string strBytes;
+  };
+  const Case kaCases[] = {{"random bytes", strRandom}, {"only its header", strWhole.substr(0, 100)}};
+  for (const Case& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszName);
+    for (const char* pszSide : {"", "-wal", "-shm"}) std::filesystem::remove(strStore + pszSide);
+    std::ofstream(strStore, std::ios::binary) << krCase.strBytes;
+    std::filesystem::remove(kstrOutput);
+    const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
+        PrintJobProgram(), {"--output", kstrOutput, "Test PS", kstrText}, m_strScratch, m_strScratch);
+    EXPECT_EQ(0, koRun.iStatus) << koRun.strErr;
+    EXPECT_TRUE(std::filesystem::exists(kstrOutput));
+    const std::string kstrSaid = strStore + " is damaged (corrupt)";
+    const size_t kiSaid = koRun.strErr.find(kstrSaid);
+    EXPECT_NE(std::string::npos, kiSaid) << koRun.strErr;
+    EXPECT_EQ(std::string::npos, koRun.strErr.find(kstrSaid, kiSaid + 1)) << "said once: " << koRun.strErr;
+    EXPECT_NE(std::string::npos, koRun.strErr.find("settings were not read")) << koRun.strErr;
+    std::ifstream in(strStore, std::ios::binary);
+    EXPECT_EQ(krCase.strBytes, std::string(std::istreambuf_iterator<char>(in), {})) << "the damaged store was written";
+  }
+}
