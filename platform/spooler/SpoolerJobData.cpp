@@ -10,8 +10,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <mutex>
@@ -19,7 +17,9 @@
 #include <tuple>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "Identity.h"
 #include "LastError.h"
@@ -144,8 +144,14 @@ bool BeginJobData(HANDLE hPrinter, const std::u16string& printer, DWORD jobId) {
 }
 
 uint64_t ProcessStartOf(DWORD pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  // Read with the system's calls: a process that ends as it is read fails
+  // the read (ESRCH), which a stream would throw.
+  std::string text;
+  const int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char buffer[1024];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0 && text.size() < 4096;) text.append(buffer, size_t(n));
+  close(fd);
   // The command's name is in parentheses and may itself hold spaces and ')'.
   const size_t close = text.rfind(')');
   if (close == std::string::npos) return 0;
