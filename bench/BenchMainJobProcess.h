@@ -30,9 +30,9 @@ inline fs::path ProgramFolder() {
   return fs::read_symlink("/proc/self/exe", ec).parent_path();
 }
 
-// The program's exit status (-1 when it did not end by itself) and its peak
-// resident memory in KiB.
-inline int RunQuietly(const std::vector<std::string>& krvArgs, long* plPeakKib = nullptr) {
+// The program started, its output and errors to /dev/null; its process id,
+// or a negative one when it could not start.
+inline pid_t StartQuietly(const std::vector<std::string>& krvArgs) {
   std::vector<std::string> v = krvArgs;
   std::vector<char*> vArgv;
   for (std::string& rstr : v) vArgv.push_back(rstr.data());
@@ -47,6 +47,13 @@ inline int RunQuietly(const std::vector<std::string>& krvArgs, long* plPeakKib =
     execv(vArgv[0], vArgv.data());
     _exit(127);
   }
+  return kPid;
+}
+
+// The program's exit status (-1 when it did not end by itself) and its peak
+// resident memory in KiB.
+inline int RunQuietly(const std::vector<std::string>& krvArgs, long* plPeakKib = nullptr) {
+  const pid_t kPid = StartQuietly(krvArgs);
   int iStatus = 0;
   rusage oUsage{};
   if (kPid < 0 || wait4(kPid, &iStatus, 0, &oUsage) != kPid || !WIFEXITED(iStatus)) return -1;

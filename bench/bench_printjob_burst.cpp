@@ -8,7 +8,6 @@
 //
 //   MainJob/PrintJobBurst/N   N jobs at once, cold then warm per iteration
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,25 +29,10 @@ using benchmainjob::ProgramFolder;
 // N processes of the program at once, their output to /dev/null; the
 // seconds until all ended, or a negative number when one failed.
 double RunAtOnce(const std::vector<std::string>& krvArgs, int cProcesses) {
-  std::vector<std::string> v = krvArgs;
-  std::vector<char*> vArgv;
-  for (std::string& rstr : v) vArgv.push_back(rstr.data());
-  vArgv.push_back(nullptr);
   const auto kStart = std::chrono::steady_clock::now();
   std::vector<pid_t> vPids;
-  for (int i = 0; i < cProcesses; ++i) {
-    const pid_t kPid = fork();
-    if (kPid == 0) {
-      const int kfd = open("/dev/null", O_WRONLY);
-      if (kfd >= 0) {
-        dup2(kfd, STDOUT_FILENO);
-        dup2(kfd, STDERR_FILENO);
-      }
-      execv(vArgv[0], vArgv.data());
-      _exit(127);
-    }
-    if (kPid > 0) vPids.push_back(kPid);
-  }
+  for (int i = 0; i < cProcesses; ++i)
+    if (const pid_t kPid = benchmainjob::StartQuietly(krvArgs); kPid > 0) vPids.push_back(kPid);
   bool fAllWell = int(vPids.size()) == cProcesses;
   for (pid_t kPid : vPids) {
     int iStatus = 0;

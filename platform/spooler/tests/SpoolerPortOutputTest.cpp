@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -335,6 +336,24 @@ TEST_F(SpoolerPortOutputTest, DocumentsStartedByProcessesAtOnceGetAJobEach) {
 
 namespace {
 
+// A child process that runs fnChild with the write end of a pipe and ends
+// after it (unless it ended itself); the read end into rfdRead. -1 when
+// none could start.
+pid_t ForkWithPipe(int& rfdRead, const std::function<void(int)>& kfnChild) {
+  int afd[2];
+  if (pipe(afd) != 0) return -1;
+  const pid_t kChild = fork();
+  if (kChild == 0) {
+    close(afd[0]);
+    kfnChild(afd[1]);
+    _exit(0);
+  }
+  close(afd[1]);
+  if (kChild < 0) close(afd[0]);
+  rfdRead = afd[0];
+  return kChild;
+}
+
 // The names in a folder, sorted.
 std::vector<std::string> NamesIn(const std::string& krFolder) {
   std::vector<std::string> v;
@@ -357,14 +376,10 @@ TEST_F(SpoolerPortOutputTest, AJobKilledBeforeItReplacesTheOlderFileLeavesThatFi
     SCOPED_TRACE(kfPort ? "port file" : "output file");
     std::ofstream(plat::ToHostPath(kTarget.c_str()), std::ios::binary) << "older job\n%%EOF\n";
     AddPrinter(kpszPort);
-    int afd[2];
-    ASSERT_EQ(pipe(afd), 0);
-    const pid_t kChild = fork();
-    ASSERT_NE(kChild, -1);
-    if (kChild == 0) {
-      close(afd[0]);
+    int fdRead = -1;
+    const pid_t kChild = ForkWithPipe(fdRead, [&](int fdWrite) {
       static int s_fd = -1;
-      s_fd = afd[1];
+      s_fd = fdWrite;
       SpoolerSeamBeforeJobRename(
           [](void*, LPCWSTR pszPart) {
             const std::string kPart = plat::ToHostPath(pszPart);
@@ -373,20 +388,19 @@ TEST_F(SpoolerPortOutputTest, AJobKilledBeforeItReplacesTheOlderFileLeavesThatFi
           },
           nullptr);
       const DWORD kdwJob = Start(kfPort ? nullptr : kTarget.c_str());
-      if (kdwJob == 0 || write(afd[1], &kdwJob, sizeof kdwJob) != sizeof kdwJob) _exit(2);
+      if (kdwJob == 0 || write(fdWrite, &kdwJob, sizeof kdwJob) != sizeof kdwJob) _exit(2);
       DWORD dw = 0;
       const std::string kJob(300000, 'n');
       if (!WritePrinter(m_hPrinter, const_cast<char*>(kJob.data()), DWORD(kJob.size()), &dw)) _exit(2);
       EndDocPrinter(m_hPrinter);
-      _exit(0);
-    }
-    close(afd[1]);
+    });
+    ASSERT_NE(kChild, -1);
     DWORD dwJob = 0;
-    ASSERT_EQ(read(afd[0], &dwJob, sizeof dwJob), ssize_t(sizeof dwJob));
+    ASSERT_EQ(read(fdRead, &dwJob, sizeof dwJob), ssize_t(sizeof dwJob));
     std::string strPart;
     char ach[4096];
-    for (ssize_t n; (n = read(afd[0], ach, sizeof ach)) > 0;) strPart.append(ach, size_t(n));
-    close(afd[0]);
+    for (ssize_t n; (n = read(fdRead, ach, sizeof ach)) > 0;) strPart.append(ach, size_t(n));
+    close(fdRead);
     int iStatus = 0;
     ASSERT_EQ(waitpid(kChild, &iStatus, 0), kChild);
     ASSERT_TRUE(WIFSIGNALED(iStatus) && WTERMSIG(iStatus) == SIGKILL) << "the job was not stopped before the rename";
@@ -517,26 +531,21 @@ TEST_F(SpoolerPortOutputTest, AJobWhoseWriterDiedIsRemovedAtTheNextStart) {
   // Each child starts a job and is killed: 0 while the job is written, 1 as it is delivered.
   std::vector<DWORD> vKilled;
   for (int iWhere = 0; iWhere < 2; ++iWhere) {
-    int afd[2];
-    ASSERT_EQ(pipe(afd), 0);
-    const pid_t kChild = fork();
-    ASSERT_NE(kChild, -1);
-    if (kChild == 0) {
-      close(afd[0]);
+    int fdRead = -1;
+    const pid_t kChild = ForkWithPipe(fdRead, [&](int fdWrite) {
       SpoolerSeamBeforeJobRename([](void*, LPCWSTR) { raise(SIGKILL); }, nullptr);
       const DWORD kdwJob = Start(nullptr);
       DWORD dw = 0;
       if (kdwJob == 0 || !WritePrinter(m_hPrinter, const_cast<char*>("new job"), 7, &dw) ||
-          write(afd[1], &kdwJob, sizeof kdwJob) != sizeof kdwJob)
+          write(fdWrite, &kdwJob, sizeof kdwJob) != sizeof kdwJob)
         _exit(2);
       if (iWhere == 0) raise(SIGKILL);
       EndDocPrinter(m_hPrinter);
-      _exit(0);
-    }
-    close(afd[1]);
+    });
+    ASSERT_NE(kChild, -1);
     DWORD dwJob = 0;
-    EXPECT_EQ(read(afd[0], &dwJob, sizeof dwJob), ssize_t(sizeof dwJob));
-    close(afd[0]);
+    EXPECT_EQ(read(fdRead, &dwJob, sizeof dwJob), ssize_t(sizeof dwJob));
+    close(fdRead);
     int iStatus = 0;
     ASSERT_EQ(waitpid(kChild, &iStatus, 0), kChild);
     ASSERT_TRUE(WIFSIGNALED(iStatus)) << iWhere;

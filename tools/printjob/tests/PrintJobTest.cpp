@@ -30,6 +30,21 @@ std::string PrintJobProgram() {
   return (std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "printjob").string();
 }
 
+// A file's bytes; empty when it cannot be read.
+std::string ReadBytes(const std::string& krPath) {
+  std::ifstream in(krPath, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A registry store's pages all in its main file, as after any checkpoint.
+bool CheckpointStore(const std::string& krPath) {
+  sqlite3* pDb = nullptr;
+  const bool kfDone = sqlite3_open(krPath.c_str(), &pDb) == SQLITE_OK &&
+                      sqlite3_exec(pDb, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(pDb);
+  return kfDone;
+}
+
 std::vector<std::string> OutputLines(const std::string& krText) {
   std::vector<std::string> vLines;
   std::istringstream in(krText);
@@ -621,18 +636,8 @@ TEST_F(PrintJobTest, ADamagedMachineStoreIsSaidAsDamaged) {
     for (const char* pszSide : {"", "-wal", "-shm"}) std::filesystem::remove(kstrStore + pszSide);
     std::ofstream(kstrStore, std::ios::binary | std::ios::trunc) << krBytes;
   };
-  // The store's pages all in its main file, as after any checkpoint.
-  {
-    sqlite3* pDb = nullptr;
-    ASSERT_EQ(SQLITE_OK, sqlite3_open(kstrStore.c_str(), &pDb));
-    EXPECT_EQ(SQLITE_OK, sqlite3_exec(pDb, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr));
-    sqlite3_close(pDb);
-  }
-  std::string strWhole;
-  {
-    std::ifstream in(kstrStore, std::ios::binary);
-    strWhole.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  ASSERT_TRUE(CheckpointStore(kstrStore));
+  const std::string strWhole = ReadBytes(kstrStore);
   ASSERT_GT(strWhole.size(), 3 * 4096u);
   std::string strRandom(65536, '\0');
   for (size_t i = 0; i < strRandom.size(); ++i) strRandom[i] = char((i * 2654435761u) >> 13);
@@ -643,11 +648,7 @@ TEST_F(PrintJobTest, ADamagedMachineStoreIsSaidAsDamaged) {
   for (const Case& krCase : kaCases) {
     SCOPED_TRACE(krCase.pszName);
     krCase.fnDamage();
-    std::string strBefore;
-    {
-      std::ifstream in(kstrStore, std::ios::binary);
-      strBefore.assign(std::istreambuf_iterator<char>(in), {});
-    }
+    const std::string strBefore = ReadBytes(kstrStore);
     for (const std::vector<std::string>& krvArgs :
          {std::vector<std::string>{"--list"}, std::vector<std::string>{"--output", kstrOutput, "Test PS", kstrText}}) {
       SCOPED_TRACE(krvArgs[0]);
@@ -659,8 +660,7 @@ TEST_F(PrintJobTest, ADamagedMachineStoreIsSaidAsDamaged) {
       EXPECT_NE(std::string::npos, koRun.strErr.find(kstrStore + " is damaged")) << koRun.strErr;
       EXPECT_EQ(std::string::npos, koRun.strErr.find("not known")) << koRun.strErr;
     }
-    std::ifstream in(kstrStore, std::ios::binary);
-    EXPECT_EQ(strBefore, std::string(std::istreambuf_iterator<char>(in), {})) << "the damaged store was written";
+    EXPECT_EQ(strBefore, ReadBytes(kstrStore)) << "the damaged store was written";
     EXPECT_FALSE(std::filesystem::exists(kstrOutput));
   }
 }
@@ -677,21 +677,12 @@ TEST_F(PrintJobTest, AReadOnlyOrFullMachineStoreIsSaidAsSuch) {
   std::filesystem::create_directories(m_strScratch);
   const std::string kstrText = WriteHostFile("text.txt", "x\n");
   const std::string kstrFolder = m_strRoot + "/registry", kstrStore = kstrFolder + "/machine.db";
-  {
-    sqlite3* pDb = nullptr;
-    ASSERT_EQ(SQLITE_OK, sqlite3_open(kstrStore.c_str(), &pDb));
-    EXPECT_EQ(SQLITE_OK, sqlite3_exec(pDb, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr));
-    sqlite3_close(pDb);
-  }
+  ASSERT_TRUE(CheckpointStore(kstrStore));
   if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
     if (ordantest::RunningUnderCi()) FAIL() << "file systems of its own cannot be mounted here";
     GTEST_SKIP() << "file systems of its own can be mounted only by root";
   }
-  std::string strWhole;
-  {
-    std::ifstream in(kstrStore, std::ios::binary);
-    strWhole.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  const std::string strWhole = ReadBytes(kstrStore);
   const std::string kstrKept = m_strScratch + "/machine.db";
   std::filesystem::copy_file(kstrStore, kstrKept);
   struct Case {
@@ -741,9 +732,7 @@ TEST_F(PrintJobTest, AReadOnlyOrFullMachineStoreIsSaidAsSuch) {
       EXPECT_NE(std::string::npos, koRun.strErr.find("the platform root " + m_strRoot)) << koRun.strErr;
       EXPECT_NE(std::string::npos, koRun.strErr.find(kstrStore + krCase.pszCause)) << koRun.strErr;
     }
-    std::ifstream in(kstrStore, std::ios::binary);
-    EXPECT_EQ(strWhole, std::string(std::istreambuf_iterator<char>(in), {})) << "the store was written";
-    in.close();
+    EXPECT_EQ(strWhole, ReadBytes(kstrStore)) << "the store was written";
     EXPECT_EQ(0, umount2(kstrFolder.c_str(), MNT_DETACH));
     EXPECT_FALSE(std::filesystem::exists(m_strScratch + "/never.prn"));
   }
@@ -770,17 +759,8 @@ TEST_F(PrintJobTest, ADamagedUserStoreIsSaidOnceAndTheJobPrintsWithTheDefaults) 
     if (krEntry.path().extension() == ".db" && kstrName != ".DEFAULT.db") strStore = krEntry.path().string();
   }
   ASSERT_FALSE(strStore.empty());
-  {
-    sqlite3* pDb = nullptr;
-    ASSERT_EQ(SQLITE_OK, sqlite3_open(strStore.c_str(), &pDb));
-    EXPECT_EQ(SQLITE_OK, sqlite3_exec(pDb, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr));
-    sqlite3_close(pDb);
-  }
-  std::string strWhole;
-  {
-    std::ifstream in(strStore, std::ios::binary);
-    strWhole.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  ASSERT_TRUE(CheckpointStore(strStore));
+  const std::string strWhole = ReadBytes(strStore);
   std::string strRandom(32768, '\0');
   for (size_t i = 0; i < strRandom.size(); ++i) strRandom[i] = char((i * 2246822519u) >> 11);
   struct Case {
@@ -802,7 +782,6 @@ TEST_F(PrintJobTest, ADamagedUserStoreIsSaidOnceAndTheJobPrintsWithTheDefaults) 
     EXPECT_NE(std::string::npos, kiSaid) << koRun.strErr;
     EXPECT_EQ(std::string::npos, koRun.strErr.find(kstrSaid, kiSaid + 1)) << "said once: " << koRun.strErr;
     EXPECT_NE(std::string::npos, koRun.strErr.find("settings were not read")) << koRun.strErr;
-    std::ifstream in(strStore, std::ios::binary);
-    EXPECT_EQ(krCase.strBytes, std::string(std::istreambuf_iterator<char>(in), {})) << "the damaged store was written";
+    EXPECT_EQ(krCase.strBytes, ReadBytes(strStore)) << "the damaged store was written";
   }
 }
