@@ -37,10 +37,9 @@ inline fs::path ProgramFolder() {
 // environment.
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
-// The program's exit status (-1 when it did not end by itself) and its peak
-// resident memory in KiB.
-inline int RunQuietly(const std::vector<std::string>& krvArgs, long* plPeakKib = nullptr,
-                      const Environment& krvEnvironment = {}) {
+// The program started, its output and errors to /dev/null; its process id,
+// or a negative one when it could not start.
+inline pid_t StartQuietly(const std::vector<std::string>& krvArgs, const Environment& krvEnvironment = {}) {
   std::vector<std::string> v = krvArgs;
   std::vector<char*> vArgv;
   for (std::string& rstr : v) vArgv.push_back(rstr.data());
@@ -56,6 +55,14 @@ inline int RunQuietly(const std::vector<std::string>& krvArgs, long* plPeakKib =
     execv(vArgv[0], vArgv.data());
     _exit(127);
   }
+  return kPid;
+}
+
+// The program's exit status (-1 when it did not end by itself) and its peak
+// resident memory in KiB.
+inline int RunQuietly(const std::vector<std::string>& krvArgs, long* plPeakKib = nullptr,
+                      const Environment& krvEnvironment = {}) {
+  const pid_t kPid = StartQuietly(krvArgs, krvEnvironment);
   int iStatus = 0;
   rusage oUsage{};
   if (kPid < 0 || wait4(kPid, &iStatus, 0, &oUsage) != kPid || !WIFEXITED(iStatus)) return -1;

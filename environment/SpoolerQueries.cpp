@@ -4,6 +4,7 @@
 #include "ExceptionClasses.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
+#include "PlatformFiles.h"
 #include "PlatformHandles.h"
 #include "Printer.h"
 #include "Spooler.h"
@@ -24,13 +25,28 @@ bool Spooler::IsPrintToFile(HANDLE hPrinter, CXString csOutputName) {
                 csPorts.Find(csOutputName + u",") >= 0;
     }
     if (!fIsPort) {
+      // A file that exists opens as the job will open it. A new one is not
+      // made here, where a job that never ends would leave it empty: its
+      // folder must exist and take a new file from the caller.
       HANDLE hFile = CreateFileW(csOutputName.GetLpcwstr(), GENERIC_READ | GENERIC_WRITE | FILE_APPEND_DATA, 0,
-                                 nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      const bool kfNew = hFile == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND;
+      if (kfNew) {
+        const std::u16string kstrName(csOutputName.GetLpcwstr());
+        const size_t kiCut = kstrName.find_last_of(u"\\/");
+        const std::u16string kstrFolder = kiCut == std::u16string::npos ? std::u16string(u".")
+                                          : kiCut == 0 || (kiCut == 2 && kstrName[1] == u':')
+                                              ? kstrName.substr(0, kiCut + 1)
+                                              : kstrName.substr(0, kiCut);
+        hFile = CreateFileW(kstrFolder.c_str(), FILE_WRITE_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+      }
       if (hFile != INVALID_HANDLE_VALUE) {
         X_DEBUG_MSG(DebugMessageCategories::utils, u"We were able to create a file, and it %s",
-                    GetLastError() == ERROR_ALREADY_EXISTS ? u"already existed" : u"did not already exist");
+                    kfNew ? u"did not already exist" : u"already existed");
         BY_HANDLE_FILE_INFORMATION oInfo{};
-        fResult = GetFileInformationByHandle(hFile, &oInfo) != FALSE;
+        fResult = GetFileInformationByHandle(hFile, &oInfo) != FALSE &&
+                  kfNew == ((oInfo.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
         CloseHandle(hFile);
       }
     }

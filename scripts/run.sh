@@ -22,7 +22,8 @@
 # Ghostscript renders its PostScript part (the PJL cut off) into
 # build/samplemodel/page-N.png.
 # Then a document prints end to end on the learned printer, whose port is
-# build/samplemodel/document/job.prn: printjob (the application) sets page
+# the root's file C:\Ports\document.prn (build/samplemodel/root/drive_c/
+# Ports/document.prn, kept as build/samplemodel/document/job.prn): printjob (the application) sets page
 # size, 2 copies, two-sided long edge, the user's first watermark and the
 # user name through the driver settings interface on the printer's DEVMODE
 # and prints tools/samplemodel/data/sample.txt through GDI, the core driver

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -442,6 +443,37 @@ TEST_F(Gen5xGenerateWmPdlTest, TheMacroFileIsMadeNewAndPrivateNeverOverAFileOrLi
     EXPECT_EQ(std::filesystem::is_symlink(kHost), kfLink);
     std::filesystem::remove(kHost);
     std::filesystem::remove(kTarget);
+  }
+}
+
+// A macro file a killed writer left in the user's Temp folder (not written
+// for longer than a drawing takes) goes at the next watermark; a fresh one,
+// another writer's still being drawn, stays, and so does any file not of
+// the macro's naming.
+TEST_F(Gen5xGenerateWmPdlTest, AMacroFileAKilledWriterLeftGoesAtTheNextWatermark) {
+  WCHAR szTemp[MAX_PATH] = {};
+  ASSERT_GT(GetTempPathW(MAX_PATH, szTemp), 0u);
+  const std::filesystem::path kTemp = plat::ToHostPath(szTemp);
+  std::filesystem::create_directories(kTemp);
+  struct Case {
+    const char* pszName;
+    int iMinutesOld;
+    bool fStays;
+  } aCases[] = {{"XWM{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}.tmp", 20, false},
+                {"XWM{11111111-2222-3333-4444-555555555555}.tmp", 0, true},
+                {"XWMnot-a-macro.tmp", 20, true},
+                {"XWM{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}.txt", 20, true}};
+  for (const Case& krCase : aCases) {
+    std::ofstream(kTemp / krCase.pszName) << "left";
+    std::filesystem::last_write_time(kTemp / krCase.pszName, std::filesystem::file_time_type::clock::now() -
+                                                                 std::chrono::minutes(krCase.iMinutesOld));
+  }
+  PDLMACRO* pMacro = Generate(1, 0x0, kiWmPdlPostScript);
+  EXPECT_NE(pMacro, nullptr);
+  Gen5xGenerateWmPDLCleanup(pMacro);
+  for (const Case& krCase : aCases) {
+    EXPECT_EQ(krCase.fStays, std::filesystem::exists(kTemp / krCase.pszName)) << krCase.pszName;
+    std::filesystem::remove(kTemp / krCase.pszName);
   }
 }
 

@@ -38,6 +38,49 @@ std::function<void(LPCWSTR)>& MacroFileMadeForTesting() {
 
 using MacroBytes = std::string;
 
+// A macro file's name is "XWM{GUID}.tmp" in the user's Temp folder; its
+// writer draws it and deletes it within moments. One last written longer
+// ago than this was left by a writer that was killed.
+constexpr ULONGLONG kullMacroFileLeftAfter = 10ull * 60 * 10000000;  // 10 minutes, in FILETIME units
+
+// Whether a name is a macro file's: "XWM", a GUID in braces, ".tmp".
+bool IsMacroFileName(const std::u16string& krstrName) {
+  if (krstrName.size() != 3 + 38 + 4 || krstrName.compare(0, 3, u"XWM") != 0 ||
+      krstrName.compare(krstrName.size() - 4, 4, u".tmp") != 0 || krstrName[3] != u'{' || krstrName[40] != u'}')
+    return false;
+  for (size_t i = 4; i < 40; ++i) {
+    const char16_t ch = krstrName[i];
+    const bool kfDash = i == 12 || i == 17 || i == 22 || i == 27;
+    if (kfDash ? ch != u'-' : !((ch >= u'0' && ch <= u'9') || (ch >= u'A' && ch <= u'F') || (ch >= u'a' && ch <= u'f')))
+      return false;
+  }
+  return true;
+}
+
+// Removes the macro files of the user's Temp folder that killed writers
+// left: only regular files of the macro's own naming, not written for
+// longer than any drawing takes.
+void RemoveLeftMacroFiles(const CXString& krcsFolder) {
+  const std::u16string kstrFolder(krcsFolder.GetLpcwstr());
+  FILETIME ftNow{};
+  GetSystemTimeAsFileTime(&ftNow);
+  const ULONGLONG kullNow = (ULONGLONG(ftNow.dwHighDateTime) << 32) | ftNow.dwLowDateTime;
+  WIN32_FIND_DATAW oFound{};
+  const HANDLE hFind = FindFirstFileW((kstrFolder + u"XWM*.tmp").c_str(), &oFound);
+  if (hFind == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::u16string kstrName(oFound.cFileName);
+    const ULONGLONG kullWritten =
+        (ULONGLONG(oFound.ftLastWriteTime.dwHighDateTime) << 32) | oFound.ftLastWriteTime.dwLowDateTime;
+    if (!IsMacroFileName(kstrName) ||
+        (oFound.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0 ||
+        kullWritten + kullMacroFileLeftAfter > kullNow)
+      continue;
+    DeleteFileW((kstrFolder + kstrName).c_str());
+  } while (FindNextFileW(hFind, &oFound));
+  FindClose(hFind);
+}
+
 // The maker's line in the PCL XL stream header.
 constexpr const char16_t* kszWmMacroCopyright = u"Copyright Ordan Imaging Systems";
 
@@ -177,6 +220,7 @@ PDLMACRO* Gen5xGenerateWmPDL(HDC /*hdc*/, DEVMODEW* pDevmode, LPCWSTR pszPrinter
 
   // A name of our own, made new: never a file or link that is already there.
   OperatingSystem oOs;
+  RemoveLeftMacroFiles(oOs.GetTempPathW());
   const CXString csTemp = MacroFileNameForTesting().empty() ? oOs.GetTempFileNameW(u"XWM", 0)
                                                             : CXString(MacroFileNameForTesting().c_str());
   HANDLE hFile = csTemp.IsEmpty() ? INVALID_HANDLE_VALUE

@@ -3,10 +3,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "../../utilities/registry/tests/RegistryKeyTestSupport.h"
+#include "Identity.h"
 #include "PlatformHandles.h"
 #include "PlatformRoot.h"
+#include "PlatformSecurity.h"
 #include "RecordedReports.h"
 #include "Spooler.h"
 #include "SpoolerQueries.h"
@@ -41,7 +44,7 @@ TEST_F(SpoolerQueriesTest, AFileIsOneThatIsNoPortAndOpens) {
       {"empty", u"", false, nullptr},
       {"a port of the list", u"B:", false, nullptr},
       {"the whole list in another case", u"a:,b:,c:\\OUT\\port.prn", false, nullptr},
-      {"a new file", u"C:\\out\\job.prn", true, "job.prn"},
+      {"a new file", u"C:\\out\\job.prn", true, nullptr},
       {"a folder that does not exist", u"C:\\missing\\job.prn", false, nullptr},
       {"a file held without sharing", u"C:\\out\\held.prn", false, "held.prn"},
   };
@@ -52,7 +55,9 @@ TEST_F(SpoolerQueriesTest, AFileIsOneThatIsNoPortAndOpens) {
       EXPECT_TRUE(fs::exists(m_c / "out" / c.leftFile));
     }
   }
-  EXPECT_EQ(0u, fs::file_size(m_c / "out" / "job.prn"));
+  // The answer makes no file: a job that never ends leaves none behind.
+  EXPECT_FALSE(fs::exists(m_c / "out" / "job.prn"));
+  EXPECT_FALSE(Spooler().IsPrintToFile(h, CXString(u"C:\\out")));
   plat::SetFileInUseByAnotherProcessForTesting(u"C:\\out\\held.prn", false);
   ClosePrinter(h);
 
@@ -63,6 +68,30 @@ TEST_F(SpoolerQueriesTest, AFileIsOneThatIsNoPortAndOpens) {
   EXPECT_FALSE(fs::exists(m_c / "out" / "Port.prn"));
   EXPECT_FALSE(fs::exists(m_c / "out" / "port.PRN"));
   ClosePrinter(hOne);
+}
+
+// A new file in a folder whose descriptor lets a plain user only read is no
+// file that user's job can write; an existing one there that the user may
+// write is.
+TEST_F(SpoolerQueriesTest, ANewFileInAFolderTheCallerMayNotAddToIsNoFile) {
+  HANDLE h = ordantest::AddTestPrinter(u"Locked Printer", u"LPT1:");
+  ASSERT_NE(nullptr, h);
+  fs::create_directories(m_c / "locked");
+  { std::ofstream(m_c / "locked" / "open.prn") << "x"; }
+  plat::ObjectSecurity oFolder;
+  oFolder.dacl = {{0, 0x3, 0x1F01FF, u"S-1-5-32-544"}, {0, 0x3, 0x1200A9, u"S-1-5-32-545"}};
+  ASSERT_TRUE(plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(u"C:\\locked"), oFolder));
+  plat::ObjectSecurity oFile;
+  oFile.dacl = {{0, 0, 0x1F01FF, u"S-1-5-32-545"}};
+  ASSERT_TRUE(plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(u"C:\\locked\\open.prn"), oFile));
+  {
+    plat::Identity::ThreadScope asUser(plat::Identity::Account(u"print-user", false));
+    EXPECT_FALSE(Spooler().IsPrintToFile(h, CXString(u"C:\\locked\\new.prn")));
+    EXPECT_TRUE(Spooler().IsPrintToFile(h, CXString(u"C:\\locked\\open.prn")));
+  }
+  EXPECT_TRUE(Spooler().IsPrintToFile(h, CXString(u"C:\\locked\\new.prn")));
+  EXPECT_FALSE(fs::exists(m_c / "locked" / "new.prn"));
+  ClosePrinter(h);
 }
 
 TEST_F(SpoolerQueriesTest, CapabilitiesAreNotImplemented) {

@@ -1333,10 +1333,16 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_
   }
   if (fd < 0) {
     const int e = errno;
-    if (e == EISDIR && folderWanted && !write) {
+    // A folder opened with the right to add to it (FILE_ADD_FILE is
+    // FILE_WRITE_DATA) opens when the host lets the caller add entries.
+    int eFolder = e;
+    if (e == EISDIR && folderWanted && (!write || access(host.c_str(), W_OK | X_OK) == 0)) {
       fd = plat::PlatformSecurity::OpenResolved(resolved, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW, 0);
+    } else if (e == EISDIR && folderWanted) {
+      eFolder = errno;
     }
     if (fd < 0) {
+      const int e = eFolder;
       SetLastError(e == ENOENT ? MissingError(host) : ErrorFromErrno(e));
       return INVALID_HANDLE_VALUE;
     }

@@ -104,7 +104,8 @@ PLATCORE_API BOOL CloseHandle(HANDLE hObject);
 // ---- Files ---------------------------------------------------------------
 // Paths are Windows-form (PlatformPath.h). A link as the last component is
 // never followed (ERROR_ACCESS_DENIED). A folder opens only with
-// FILE_FLAG_BACKUP_SEMANTICS. A missing file is ERROR_FILE_NOT_FOUND, a
+// FILE_FLAG_BACKUP_SEMANTICS; asked with FILE_WRITE_DATA (its right to add
+// a file), only when the caller may add to it. A missing file is ERROR_FILE_NOT_FOUND, a
 // missing folder on the way ERROR_PATH_NOT_FOUND, CREATE_NEW over an existing
 // file ERROR_FILE_EXISTS; CREATE_ALWAYS and OPEN_ALWAYS that find the file
 // succeed with last error ERROR_ALREADY_EXISTS (else 0). A file made with

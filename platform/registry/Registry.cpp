@@ -1015,6 +1015,13 @@ LSTATUS RegistrySetValues(HKEY hKey, const RegistryValueToSet* pValues, size_t c
   return status;
 }
 
+std::string HiveFileOf(HKEY hRoot) {
+  if (hRoot == HKEY_LOCAL_MACHINE) return RegistryHive::FileOf(RegistryHive::Kind::Machine, std::u16string());
+  if (hRoot == HKEY_CURRENT_USER)
+    return RegistryHive::FileOf(RegistryHive::Kind::User, plat::Identity::Process().HiveName());
+  return std::string();
+}
+
 bool KeySecurityObjectName(HKEY hKey, std::u16string& rName) {
   OpenKey key;
   if (Resolve(hKey, &key) != ERROR_SUCCESS || key.hive == nullptr) return false;

@@ -199,6 +199,10 @@ namespace plat {
 // The name the descriptor of an open key (or a predefined key) is kept
 // under (PlatformSecurity.h); false for a handle that is not a key.
 PLATREG_API bool KeySecurityObjectName(HKEY hKey, std::u16string& rName);
+// The host file of the hive a predefined key stands for: the machine's for
+// HKEY_LOCAL_MACHINE, the process's user's for HKEY_CURRENT_USER; empty for
+// any other. For saying which store a failure was in.
+PLATREG_API std::string HiveFileOf(HKEY hRoot);
 // A value for RegistrySetValues.
 struct RegistryValueToSet {
   LPCWSTR name;

@@ -1,5 +1,6 @@
 #include "RegistryHive.h"
 
+#include <cerrno>
 #include <dirent.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -66,6 +67,26 @@ LONG MapSqlite(int rc) {
       return ERROR_CANTWRITE;
     default:
       return ERROR_REGISTRY_IO_FAILED;
+  }
+}
+
+// The same, told apart by the system's own error where SQLite's is only
+// "cannot open" or "input/output": a full disk or a read-only file system
+// is said as such.
+LONG MapSqlite(sqlite3* db, int rc) {
+  const LONG status = MapSqlite(rc);
+  if (db == nullptr || (status != ERROR_REGISTRY_IO_FAILED && status != ERROR_SUCCESS)) return status;
+  switch (sqlite3_system_errno(db)) {
+    case ENOSPC:
+    case EDQUOT:
+      return ERROR_DISK_FULL;
+    case EROFS:
+      return ERROR_WRITE_PROTECT;
+    case EACCES:
+    case EPERM:
+      return ERROR_CANTWRITE;
+    default:
+      return status;
   }
 }
 
@@ -184,6 +205,10 @@ bool RegistryHive::IsValidUserHiveName(const std::u16string& name) {
     if (!ok) return false;
   }
   return true;
+}
+
+std::string RegistryHive::FileOf(Kind kind, const std::u16string& name) {
+  return plat::PlatformRoot::Get() + (kind == Kind::Machine ? "/registry/machine.db" : "/registry/users/" + HiveFileName(name));
 }
 
 LONG RegistryHive::Machine(std::shared_ptr<RegistryHive>* hive) {
@@ -379,7 +404,7 @@ LONG RegistryHive::Connect() {
   int rc = sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                            nullptr);
   if (rc != SQLITE_OK) {
-    LONG status = MapSqlite(rc);
+    LONG status = MapSqlite(db, rc);
     sqlite3_close_v2(db);
     return status == ERROR_SUCCESS ? ERROR_REGISTRY_IO_FAILED : status;
   }
@@ -437,7 +462,7 @@ LONG RegistryHive::Connect() {
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   }
   if (rc != SQLITE_OK) {
-    LONG status = MapSqlite(rc);
+    LONG status = MapSqlite(db, rc);
     sqlite3_close_v2(db);
     return status == ERROR_SUCCESS ? ERROR_REGISTRY_IO_FAILED : status;
   }
@@ -619,7 +644,7 @@ sqlite3_stmt* RegistryHive::Transaction::Query(const char* sql) {
 }
 
 LONG RegistryHive::Transaction::Fail(int rc) {
-  LONG status = MapSqlite(rc);
+  LONG status = MapSqlite(m_hive.m_db, rc);
   if (status == ERROR_SUCCESS) status = ERROR_REGISTRY_IO_FAILED;
   if (m_status == ERROR_SUCCESS) m_status = status;
   return m_status;

@@ -69,6 +69,8 @@ class RegistryHive : public std::enable_shared_from_this<RegistryHive> {
   // commit reached any of them, from any process, in between. False when a
   // hive cannot tell (no shared index, a connection of another process).
   static bool StateOfAll(std::string* state);
+  // The host file that holds the machine hive or a user's (by its name).
+  static std::string FileOf(Kind kind, const std::u16string& name);
   // A user hive name must be a plain file name: letters, digits, '-', '_' and '.'.
   static bool IsValidUserHiveName(const std::u16string& name);
 

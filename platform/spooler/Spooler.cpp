@@ -17,6 +17,7 @@
 #include "Identity.h"
 #include "PlatformComputerName.h"
 #include "PlatformHandles.h"
+#include "PlatformThreads.h"
 #include "PlatformTime.h"
 #include "Registry.h"
 #include "SpoolerInternal.h"
@@ -257,12 +258,7 @@ BOOL DeletePrinter(HANDLE hPrinter) {
   // Its jobs went with it, and their spool files go too (keys named by the id).
   for (const std::u16string& job : jobs) {
     DWORD jobId = 0;
-    bool fId = !job.empty() && job.size() <= 9;
-    for (const char16_t c : job) {
-      fId = fId && c >= u'0' && c <= u'9';
-      jobId = jobId * 10 + DWORD(c - u'0');
-    }
-    if (fId && jobId != 0) DeleteJobData(jobId);
+    if (JobIdOfKey(job, jobId)) DeleteJobData(jobId);
   }
   return TRUE;
 }
@@ -297,8 +293,9 @@ BOOL OpenPrinterW(LPWSTR pPrinterName, PHANDLE phPrinter, LPVOID pDefault) {
   const DWORD access =
       GrantedAccess(desired != 0 ? desired : DWORD(PRINTER_ACCESS_USE), false, fAdministrator, &denied);
   AsSpooler self;
-  if (name.empty() || !PrinterExists(name)) {
-    SetLastError(ERROR_INVALID_PRINTER_NAME);
+  // A store that cannot be read says so, not that the printer is unknown.
+  if (const DWORD error = name.empty() ? DWORD(ERROR_INVALID_PRINTER_NAME) : PrinterStatus(name)) {
+    SetLastError(error);
     return FALSE;
   }
   if (denied != ERROR_SUCCESS) {
@@ -910,10 +907,11 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
   const std::u16string outputFile = info->pOutputFile != nullptr ? Text(info->pOutputFile) : std::u16string();
   if (!MayWriteJobOutput(printer, outputFile, caller)) return 0;
   AsSpooler self;
+  RemoveAbandonedJobs(printer);
   HKEY print = nullptr;
-  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kPrintKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &print,
-                      nullptr) != ERROR_SUCCESS) {
-    SetLastError(ERROR_INVALID_PRINTER_NAME);
+  if (const LONG status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, kPrintKey, 0, nullptr, 0, KEY_READ | KEY_WRITE,
+                                          nullptr, &print, nullptr)) {
+    SetLastError(DWORD(status));
     return 0;
   }
   DWORD jobId = 0;
@@ -929,10 +927,11 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
   }
   RegCloseKey(print);
   HKEY key = nullptr;
-  const LONG status = PrinterExists(printer)
+  const DWORD printerStatus = PrinterStatus(printer);
+  const LONG status = printerStatus == ERROR_SUCCESS
                           ? RegCreateKeyExW(HKEY_LOCAL_MACHINE, JobKeyOf(printer, jobId).c_str(), 0, nullptr, 0,
                                             KEY_WRITE, nullptr, &key, nullptr)
-                          : LONG(ERROR_INVALID_PRINTER_NAME);
+                          : LONG(printerStatus);
   if (status != ERROR_SUCCESS) {
     SetLastError(DWORD(status));
     return 0;
@@ -954,6 +953,12 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
     return std::array<BYTE, 4>{BYTE(value), BYTE(value >> 8), BYTE(value >> 16), BYTE(value >> 24)};
   };
   const std::array<BYTE, 4> administrator = bytesOf(caller.IsAdministrator() ? 1 : 0);
+  // The process that writes the job: a job whose writer is gone unfinished is abandoned.
+  const DWORD writer = GetCurrentProcessId();
+  const std::array<BYTE, 4> writerId = bytesOf(writer);
+  const uint64_t writerStart = ProcessStartOf(writer);
+  std::array<BYTE, 8> writerStarted{};
+  for (size_t i = 0; i < writerStarted.size(); ++i) writerStarted[i] = BYTE(writerStart >> (8 * i));
   const std::array<BYTE, 4> integrity = bytesOf(caller.IntegrityLevel());
   auto text = [](LPCWSTR name, const std::u16string& value) {
     return plat::RegistryValueToSet{name, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
@@ -968,6 +973,8 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
       text(u"OwnerSid", caller.Sid()),
       dword(u"OwnerAdministrator", administrator),
       dword(u"OwnerIntegrity", integrity),
+      dword(u"WriterPid", writerId),
+      plat::RegistryValueToSet{u"WriterStart", REG_QWORD, writerStarted.data(), DWORD(writerStarted.size())},
       text(u"Datatype", datatype),
   };
   if (!outputFile.empty()) values.push_back(text(u"OutputFile", outputFile));

@@ -255,6 +255,9 @@ PLATSPOOL_API BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DW
 #ifndef PRINTER_ATTRIBUTE_DO_COMPLETE_FIRST
 #define PRINTER_ATTRIBUTE_DO_COMPLETE_FIRST 0x00000200
 #endif
+#ifndef PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS
+#define PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS 0x00000100
+#endif
 
 // Levels 1, 2 and 4 of the printers the flags ask for: PRINTER_ENUM_LOCAL
 // this machine's own printers, PRINTER_ENUM_CONNECTIONS the calling user's

@@ -96,7 +96,11 @@ BOOL EnumPrintersW(DWORD Flags, LPWSTR Name, DWORD Level, LPBYTE pPrinterEnum, D
   {
     AsSpooler self;
     ArrayPacker packer(Level == 4 ? sizeof(PRINTER_INFO_4W) : Level == 2 ? sizeof(PRINTER_INFO_2W) : 32);
-    for (const std::u16string& keyName : SubkeysOf(kPrintersKey)) {
+    LONG status = ERROR_SUCCESS;
+    const std::vector<std::u16string> keyNames = SubkeysOf(kPrintersKey, &status);
+    // A store that cannot be read has no answer: not an empty list.
+    if (status != ERROR_SUCCESS) return Fail(DWORD(status));
+    for (const std::u16string& keyName : keyNames) {
       HKEY key = nullptr;
       if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, (std::u16string(kPrintersKey) + u"\\" + keyName).c_str(), 0, KEY_READ,
                         &key) != ERROR_SUCCESS)

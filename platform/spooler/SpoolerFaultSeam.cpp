@@ -51,6 +51,8 @@ struct Answer {
   DWORD error = 0;
 };
 std::map<DWORD, Answer> g_driverAnswers;
+SpoolerJobRenameHook g_pfnBeforeRename = nullptr;
+void* g_pvBeforeRename = nullptr;
 
 bool Take(Fault& fault, DWORD* error) {
   if (fault.times == 0) return false;
@@ -76,6 +78,8 @@ void SpoolerSeamReset() {
   g_failedReads.clear();
   g_failedDriverReads.clear();
   g_failedSet = Fault();
+  g_pfnBeforeRename = nullptr;
+  g_pvBeforeRename = nullptr;
   g_failedEnumPrinters = Fault();
   g_failedEnumPrinterDrivers = Fault();
   g_pendingSets.clear();
@@ -246,3 +250,24 @@ void SpoolerSeamPendSetPrinterLevel(DWORD dwLevel, DWORD dwTimes) {
   std::lock_guard<std::mutex> lock(g_seamLock);
   g_pendingSets[dwLevel] = Fault{ERROR_IO_PENDING, dwTimes};
 }
+
+void SpoolerSeamBeforeJobRename(SpoolerJobRenameHook pfnBefore, void* pvContext) {
+  std::lock_guard<std::mutex> lock(g_seamLock);
+  g_pfnBeforeRename = pfnBefore;
+  g_pvBeforeRename = pvContext;
+}
+
+namespace platspool::seam {
+
+void BeforeJobRename(LPCWSTR part) {
+  SpoolerJobRenameHook pfn = nullptr;
+  void* pv = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(g_seamLock);
+    pfn = g_pfnBeforeRename;
+    pv = g_pvBeforeRename;
+  }
+  if (pfn != nullptr) pfn(pv, part);
+}
+
+}  // namespace platspool::seam

@@ -86,3 +86,10 @@ PLATSPOOL_API void SpoolerSeamAddPrinterAfterSizeQuery(LPCWSTR pszPrinterName);
 // dwError, size queries included.
 PLATSPOOL_API void SpoolerSeamFailEnumPrinters(DWORD dwError, DWORD dwTimes);
 PLATSPOOL_API void SpoolerSeamFailEnumPrinterDrivers(DWORD dwError, DWORD dwTimes);
+
+// Delivery of a job to a file: once the job's part beside the file is whole
+// and flushed, just before it is renamed over the file, pfnBefore is called
+// with the part's name (a test may end the process there, as a kill would).
+// A null function removes it.
+typedef void (*SpoolerJobRenameHook)(void* pvContext, LPCWSTR pszPart);
+PLATSPOOL_API void SpoolerSeamBeforeJobRename(SpoolerJobRenameHook pfnBefore, void* pvContext);

@@ -234,12 +234,16 @@ bool OpenPrinterKeyAtLevel(HANDLE hPrinter, bool fLevelAnswered, std::u16string&
   return false;
 }
 
-bool PrinterExists(const std::u16string& name) {
+DWORD PrinterStatus(const std::u16string& name) {
   HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(name).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  const LONG status = RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(name).c_str(), 0, KEY_READ, &key);
+  if (status == ERROR_FILE_NOT_FOUND || status == ERROR_PATH_NOT_FOUND) return ERROR_INVALID_PRINTER_NAME;
+  if (status != ERROR_SUCCESS) return DWORD(status);
   RegCloseKey(key);
-  return true;
+  return ERROR_SUCCESS;
 }
+
+bool PrinterExists(const std::u16string& name) { return PrinterStatus(name) == ERROR_SUCCESS; }
 
 bool IsSpoolerRecordKey(const std::u16string& keyName) {
   static constexpr char16_t kJobs[] = u"jobs";
@@ -451,17 +455,24 @@ BOOL ArrayPacker::Emit(LPBYTE pBuffer, DWORD cbBuf, LPDWORD pcbNeeded, LPDWORD p
   return TRUE;
 }
 
-std::vector<std::u16string> SubkeysOf(const std::u16string& keyPath) {
+std::vector<std::u16string> SubkeysOf(const std::u16string& keyPath, LONG* status) {
   std::vector<std::u16string> names;
   HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return names;
-  for (DWORD i = 0;; ++i) {
-    WCHAR name[256];
-    DWORD cch = 256;
-    if (RegEnumKeyExW(key, i, name, &cch, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-    names.emplace_back(name, cch);
+  LONG result = RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, KEY_READ, &key);
+  if (result == ERROR_SUCCESS) {
+    for (DWORD i = 0;; ++i) {
+      WCHAR name[256];
+      DWORD cch = 256;
+      result = RegEnumKeyExW(key, i, name, &cch, nullptr, nullptr, nullptr, nullptr);
+      if (result != ERROR_SUCCESS) break;
+      names.emplace_back(name, cch);
+    }
+    RegCloseKey(key);
   }
-  RegCloseKey(key);
+  // A key that is not there has no sub-keys; any other failure is the store's.
+  if (result == ERROR_NO_MORE_ITEMS || result == ERROR_FILE_NOT_FOUND || result == ERROR_PATH_NOT_FOUND)
+    result = ERROR_SUCCESS;
+  if (status != nullptr) *status = result;
   return names;
 }
 

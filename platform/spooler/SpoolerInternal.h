@@ -59,8 +59,20 @@ void ForgetJobData(HANDLE hPrinter);
 void DeleteJobData(DWORD jobId);
 // A completed job that is not paused goes to its port (EndDocPrinter and
 // JOB_CONTROL_RESUME); false with the last error when the port's file cannot
-// be written. Runs as the spooler.
+// be written. A job delivered into a file leaves the queue (its spool file,
+// key and descriptor go) unless its printer keeps printed jobs. Runs as the
+// spooler.
 bool DeliverJob(const std::u16string& printer, DWORD jobId);
+// When a process started (clock ticks after the system's boot), which
+// tells it from a later one given the same id; 0 when it is gone.
+uint64_t ProcessStartOf(DWORD pid);
+// The job id a key below a printer's "Jobs" names; false for any other name.
+bool JobIdOfKey(const std::u16string& keyName, DWORD& rJobId);
+// Removes the printer's jobs whose writer is gone before they were
+// complete (killed, or ended with the job undelivered): their spool files,
+// parts left beside their files, keys and descriptors. Once per process
+// and printer, as the spooler does when it starts. Runs as the spooler.
+void RemoveAbandonedJobs(const std::u16string& printer);
 // Whether `caller` may write the file the job would go to (the document's
 // output file, else a port that is a path); false with ERROR_ACCESS_DENIED
 // (or the path's error) when not.
@@ -100,6 +112,10 @@ bool PrinterNameAtLevel(HANDLE hPrinter, bool fLevelAnswered, std::u16string& rN
 bool OpenPrinterKeyAtLevel(HANDLE hPrinter, bool fLevelAnswered, std::u16string& rName, HKEY& rKey,
                            DWORD* attributes = nullptr);
 bool PrinterExists(const std::u16string& name);
+// ERROR_SUCCESS when the printer's key is there, ERROR_INVALID_PRINTER_NAME
+// when it is not, else the registry's error (a damaged, read-only or full
+// store), which is no answer about the printer.
+DWORD PrinterStatus(const std::u16string& name);
 // The local queue a connection's key names when the connection is to this
 // machine's spooler (its global default DEVMODE is that queue's); empty for
 // any other key. Run as the spooler.
@@ -202,8 +218,10 @@ void DeliverPrinterEvent(const std::u16string& printer, INT event, DWORD flags);
 // driver (only in the spooler's process).
 void DeliverUpgrades(const std::u16string& driver, const std::u16string& oldDirectory);
 
-// The names of the sub-keys of a machine key, in the registry's order.
-std::vector<std::u16string> SubkeysOf(const std::u16string& keyPath);
+// The names of the sub-keys of a machine key, in the registry's order; a
+// missing key has none. The registry's error, when the store failed, into
+// *status (ERROR_SUCCESS otherwise).
+std::vector<std::u16string> SubkeysOf(const std::u16string& keyPath, LONG* status = nullptr);
 
 // The fields of an installed driver at a level (1, 2, 3 or 6): the numbers
 // into info, the texts as (field of info, text) for a packer; false when no
@@ -240,4 +258,6 @@ DWORD GrowthBeforeRead(const std::u16string& valueName);
 void ForgetPendingBins();
 // Drops the drivers' DocumentPropertiesW answers.
 void ForgetDocumentPropertiesAnswers();
+// Calls the hook set for the moment before a job's part is renamed, if any.
+void BeforeJobRename(LPCWSTR part);
 }  // namespace platspool::seam

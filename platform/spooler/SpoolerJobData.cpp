@@ -10,17 +10,27 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "Identity.h"
 #include "LastError.h"
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
+#include "PlatformRoot.h"
 #include "PlatformSecurity.h"
+#include "PlatformThreads.h"
 #include "Registry.h"
 #include "Spooler.h"
+#include "SpoolerFaultSeam.h"
 #include "SpoolerInternal.h"
 
 using namespace platspool;
@@ -96,6 +106,19 @@ std::u16string JobKeyPath(const std::u16string& printer, DWORD jobId) {
   return KeyOf(printer) + u"\\Jobs\\" + std::u16string(digits.begin(), digits.end());
 }
 
+// The files that jobs this process delivered went to, by job id with their
+// printer, after the jobs left the queue: the application asks where its
+// job went once it ended. The latest few only.
+std::mutex g_deliveredLock;
+std::map<DWORD, std::pair<std::u16string, std::u16string>> g_delivered;
+constexpr size_t kMostDelivered = 256;
+
+// The printers whose abandoned jobs a process removed, with its id (a
+// forked process starts afresh) and the root's generation (another root is
+// another spooler).
+std::mutex g_sweptLock;
+std::set<std::tuple<DWORD, uint64_t, std::u16string>> g_swept;
+
 }  // namespace
 
 namespace platspool {
@@ -127,6 +150,71 @@ bool BeginJobData(HANDLE hPrinter, const std::u16string& printer, DWORD jobId, c
   document.printer = printer;
   document.jobId = jobId;
   return true;
+}
+
+uint64_t ProcessStartOf(DWORD pid) {
+  // Read with the system's calls: a process that ends as it is read fails
+  // the read (ESRCH), which a stream would throw.
+  std::string text;
+  const int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char buffer[1024];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0 && text.size() < 4096;) text.append(buffer, size_t(n));
+  close(fd);
+  // The command's name is in parentheses and may itself hold spaces and ')'.
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(text.substr(close + 1));
+  std::string token;
+  for (int field = 3; fields >> token; ++field) {
+    // A process that ended but is not yet waited for is gone as a writer.
+    if (field == 3 && (token == "Z" || token == "X")) return 0;
+    if (field == 22) return std::strtoull(token.c_str(), nullptr, 10);
+  }
+  return 0;
+}
+
+bool JobIdOfKey(const std::u16string& keyName, DWORD& rJobId) {
+  rJobId = 0;
+  if (keyName.empty() || keyName.size() > 9) return false;
+  for (const char16_t c : keyName) {
+    if (c < u'0' || c > u'9') return false;
+    rJobId = rJobId * 10 + DWORD(c - u'0');
+  }
+  return rJobId != 0;
+}
+
+void RemoveAbandonedJobs(const std::u16string& printer) {
+  const DWORD self = GetCurrentProcessId();
+  {
+    std::lock_guard<std::mutex> lock(g_sweptLock);
+    if (!g_swept.emplace(self, plat::PlatformRoot::Generation(), printer).second) return;
+  }
+  AsSpooler spooler;
+  for (const std::u16string& job : SubkeysOf(KeyOf(printer) + u"\\Jobs")) {
+    DWORD jobId = 0;
+    HKEY key = nullptr;
+    if (!JobIdOfKey(job, jobId) ||
+        RegOpenKeyExW(HKEY_LOCAL_MACHINE, JobKeyPath(printer, jobId).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+      continue;
+    const bool fComplete = ReadDword(key, u"Completed", 0) != 0;
+    const DWORD writer = ReadDword(key, u"WriterPid", 0);
+    std::vector<BYTE> started;
+    const bool fStarted = ReadRaw(key, u"WriterStart", &started) && started.size() == 8;
+    const std::u16string part = ReadText(key, u"PartFile").value_or(u"");
+    RegCloseKey(key);
+    // A job without its writer's record was written before writers were
+    // recorded: nothing tells that it was abandoned.
+    if (fComplete || writer == 0 || !fStarted) continue;
+    uint64_t start = 0;
+    for (size_t i = 0; i < started.size(); ++i) start |= uint64_t(started[i]) << (8 * i);
+    if (ProcessStartOf(writer) == start && start != 0) continue;
+    // Only a part of the writer's own naming, beside the job's file.
+    const std::string mark = ".part-" + std::to_string(writer) + "-";
+    if (part.find(std::u16string(mark.begin(), mark.end())) != std::u16string::npos) DeleteFileW(part.c_str());
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, JobKeyPath(printer, jobId).c_str());
+    DeleteJobData(jobId);
+  }
 }
 
 void DeleteJobData(DWORD jobId) {
@@ -248,8 +336,10 @@ BOOL EndDocPrinter(HANDLE hPrinter) {
                     KEY_READ | KEY_WRITE, &key) == ERROR_SUCCESS) {
     RegSetValueExW(key, u"TotalPages", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&document.pages), sizeof(DWORD));
     RegSetValueExW(key, u"Size", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&document.size), sizeof(DWORD));
-    SetDword(key, u"Completed", 1);
     fPaused = ReadDword(key, u"Paused", 0) != 0;
+    // A held job is complete once spooled, and waits to be resumed; any
+    // other only once it is delivered whole.
+    if (fPaused && fWritten) SetDword(key, u"Completed", 1);
     RegCloseKey(key);
   } else {
     return TRUE;  // the job went (deleted) while it was written
@@ -335,15 +425,61 @@ bool ReadJobBlocks(DWORD jobId, const std::function<bool()>& kfnOpened,
   return ok;
 }
 
-// Copies the spool file to the port's file, written anew, a block at a
-// time: a job of any length takes no more memory than a block.
-bool CopySpoolFile(DWORD jobId, const std::u16string& krTarget) {
+// What the job's file would be opened as when it is written straight: a
+// device, a pipe or a link is written through, never replaced by a file.
+bool IsStraightTarget(const std::u16string& krTarget) {
+  struct stat st {};
+  const std::string host = plat::ResolveHostPath(krTarget.c_str(), st);
+  return !host.empty() && st.st_mode != 0 && !S_ISREG(st.st_mode);
+}
+
+// A part beside the target, made new: a name already there (another
+// writer's part, or a link laid there) is never written through. The
+// part's name goes into the job's key first, so that the job's clean-up
+// finds a part its killed writer left.
+HANDLE OpenNewPart(HKEY jobKey, const std::u16string& krTarget, std::u16string& rPart) {
+  const std::string pid = std::to_string(GetCurrentProcessId());
+  for (int i = 0; i < 100; ++i) {
+    const std::string suffix = ".part-" + pid + "-" + std::to_string(i);
+    rPart = krTarget + std::u16string(suffix.begin(), suffix.end());
+    {
+      AsSpooler self;
+      SetText(jobKey, u"PartFile", rPart);
+    }
+    const HANDLE hFile =
+        CreateFileW(rPart.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return hFile;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+// Copies the spool file to the job's file a block at a time (a job of any
+// length takes no more memory than a block). A file is written into a part
+// beside it, flushed and renamed over it once whole: a job that fails or is
+// killed on the way leaves the older file as it was. A device (or a file
+// the owner may write in a folder it may not add to) is written straight.
+bool CopySpoolFile(HKEY jobKey, DWORD jobId, const std::u16string& krTarget) {
   HANDLE hFile = INVALID_HANDLE_VALUE;
   DWORD error = ERROR_SUCCESS;
+  std::u16string part;
+  bool fStraight = IsStraightTarget(krTarget);
   const bool copied = ReadJobBlocks(
       jobId,
       [&] {
-        hFile = CreateFileW(krTarget.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (!fStraight) {
+          hFile = OpenNewPart(jobKey, krTarget, part);
+          error = hFile == INVALID_HANDLE_VALUE ? GetLastError() : DWORD(ERROR_SUCCESS);
+          // A file the owner may write in a folder it may not add to is written in its place.
+          if (error == ERROR_ACCESS_DENIED && GetFileAttributesW(krTarget.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            fStraight = true;
+            part.clear();
+          }
+        }
+        if (fStraight) {
+          hFile = CreateFileW(krTarget.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+          error = hFile == INVALID_HANDLE_VALUE ? GetLastError() : DWORD(ERROR_SUCCESS);
+        }
         return hFile != INVALID_HANDLE_VALUE;
       },
       [&](const BYTE* kpb, DWORD cb) {
@@ -352,17 +488,41 @@ bool CopySpoolFile(DWORD jobId, const std::u16string& krTarget) {
         error = GetLastError();
         return false;
       });
-  if (hFile == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(hFile);
-  if (!copied) {
-    // No part of the job stays behind in a file; a device that refused the
-    // bytes (or any other that is no file) stays as it was.
+  bool ok = copied && hFile != INVALID_HANDLE_VALUE;
+  if (hFile != INVALID_HANDLE_VALUE) {
+    // A full disk may show only as the data reach it.
+    if (ok && !fStraight && !FlushFileBuffers(hFile)) {
+      error = GetLastError();
+      ok = false;
+    }
+    CloseHandle(hFile);
+  }
+  if (ok && !fStraight) {
+    // The file keeps who may read it: the part takes the older file's mode.
+    std::error_code ec;
+    const std::string host = plat::ResolveHostPath(krTarget.c_str());
+    const std::filesystem::file_status older = std::filesystem::symlink_status(host, ec);
+    if (!ec && std::filesystem::is_regular_file(older))
+      std::filesystem::permissions(plat::ResolveHostPath(part.c_str()), older.permissions(), ec);
+    seam::BeforeJobRename(part.c_str());
+    if (!MoveFileExW(part.c_str(), krTarget.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+      error = GetLastError();
+      ok = false;
+    }
+  }
+  if (!part.empty()) {
+    if (!ok) DeleteFileW(part.c_str());
+    AsSpooler self;
+    RegDeleteValueW(jobKey, u"PartFile");
+  }
+  if (!ok && fStraight && hFile != INVALID_HANDLE_VALUE) {
+    // A file written in its place keeps no part of the job; a device that
+    // refused the bytes (or any other that is no file) stays as it was.
     std::error_code ec;
     if (std::filesystem::is_regular_file(plat::ResolveHostPath(krTarget.c_str()), ec)) DeleteFileW(krTarget.c_str());
-    SetLastError(error != ERROR_SUCCESS ? error : DWORD(ERROR_DISK_FULL));
-    return false;
   }
-  return true;
+  if (!ok) SetLastError(error != ERROR_SUCCESS ? error : DWORD(ERROR_DISK_FULL));
+  return ok;
 }
 
 }  // namespace
@@ -400,14 +560,31 @@ bool DeliverJob(const std::u16string& printer, DWORD jobId) {
             .AtIntegrityLevel(ReadDword(key, u"OwnerIntegrity", 0x2000));
     {
       plat::Identity::ThreadScope asOwner(owner);
-      ok = CopySpoolFile(jobId, target);
+      ok = CopySpoolFile(key, jobId, target);
     }
     const DWORD error = GetLastError();
     if (ok) SetText(key, u"PortOutput", target);
     SetLastError(error);
   }
+  if (ok) SetDword(key, u"Completed", 1);
   RegCloseKey(key);
-  return ok;
+  if (!ok || target.empty()) return ok;
+  // A printed job leaves the queue, unless the printer keeps printed jobs.
+  DWORD attributes = 0;
+  HKEY printerKey = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(printer).c_str(), 0, KEY_READ, &printerKey) == ERROR_SUCCESS) {
+    attributes = ReadDword(printerKey, u"Attributes", 0);
+    RegCloseKey(printerKey);
+  }
+  if ((attributes & PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS) != 0) return true;
+  {
+    std::lock_guard<std::mutex> lock(g_deliveredLock);
+    g_delivered[jobId] = {printer, target};
+    while (g_delivered.size() > kMostDelivered) g_delivered.erase(g_delivered.begin());
+  }
+  RegDeleteTreeW(HKEY_LOCAL_MACHINE, JobKeyPath(printer, jobId).c_str());
+  DeleteJobData(jobId);
+  return true;
 }
 
 }  // namespace platspool
@@ -442,6 +619,13 @@ BOOL GetJobPortOutput(HANDLE hPrinter, DWORD dwJobId, std::u16string* pPath) {
   AsSpooler self;
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, JobKeyPath(printer, dwJobId).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+    // A job this process delivered, gone from the queue since.
+    std::lock_guard<std::mutex> lock(g_deliveredLock);
+    const auto it = g_delivered.find(dwJobId);
+    if (it != g_delivered.end() && it->second.first == printer) {
+      *pPath = it->second.second;
+      return TRUE;
+    }
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }

@@ -30,8 +30,10 @@
 #include "PlainTextDocument.h"
 #include "PlatformPath.h"
 #include "PlatformProcess.h"
+#include "PlatformRoot.h"
 #include "PlatformThreadCreation.h"
 #include "PortMonitorBroker.h"
+#include "Registry.h"
 #include "PrintJobCommandLine.h"
 #include "PrintJobSettings.h"
 #include "Spooler.h"
@@ -256,6 +258,52 @@ bool WritesNoFileItReads(const PrintJobRequest& krRequest, const std::string& kr
   return true;
 }
 
+// A failure of the platform's store of machine settings (its registry
+// hive), said as what it is: the root, the store's file and the cause in
+// words. Empty for an error that is no store's.
+std::string StoreFailure(DWORD dwError, HKEY hStore = HKEY_LOCAL_MACHINE) {
+  const char* pszCause = nullptr;
+  switch (dwError) {
+    case ERROR_BADDB:
+      pszCause = "is damaged (corrupt)";
+      break;
+    case ERROR_CANTWRITE:
+    case ERROR_WRITE_PROTECT:
+      pszCause = "cannot be written (read-only)";
+      break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      pszCause = "cannot grow (no space left on its disk)";
+      break;
+    case ERROR_REGISTRY_IO_FAILED:
+      pszCause = "cannot be read or written";
+      break;
+    default:
+      return {};
+  }
+  return "the platform root " + plat::PlatformRoot::Get() + ": its " +
+         (hStore == HKEY_LOCAL_MACHINE ? "machine" : "user") + " store " + plat::HiveFileOf(hStore) + " " +
+         pszCause + " (" + SystemText(dwError) + ")";
+}
+
+// The user's store (the registry hive of the user's settings) read once
+// at the start: a damaged one is said, once, and the job goes on with the
+// defaults; the file stays as it is, for the user to look at.
+void SayWhenTheUserStoreCannotBeRead() {
+  HKEY hKey = nullptr;
+  LONG lStatus = RegOpenKeyExW(HKEY_CURRENT_USER, u"Software", 0, KEY_READ, &hKey);
+  if (lStatus == ERROR_SUCCESS) {
+    DWORD cSubkeys = 0, cValues = 0;
+    lStatus = RegQueryInfoKeyW(hKey, nullptr, nullptr, nullptr, &cSubkeys, nullptr, nullptr, &cValues, nullptr,
+                               nullptr, nullptr, nullptr);
+    RegCloseKey(hKey);
+  }
+  const std::string kstrStore = lStatus == ERROR_FILE_NOT_FOUND ? std::string() : StoreFailure(DWORD(lStatus), HKEY_CURRENT_USER);
+  if (!kstrStore.empty())
+    std::fprintf(stderr, "printjob: %s: the user's saved settings were not read; the job prints with the defaults\n",
+                 kstrStore.c_str());
+}
+
 std::string Narrow(const std::u16string& krstr) {
   std::string str;
   for (char16_t ch : krstr) str.push_back(ch < 0x80 ? char(ch) : '?');
@@ -266,8 +314,13 @@ std::string Narrow(const std::u16string& krstr) {
 // CUPS user theirs.
 int ListPrinters() {
   DWORD cbNeeded = 0, cReturned = 0;
-  EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &cbNeeded, &cReturned);
+  const BOOL kfNone = EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &cbNeeded, &cReturned);
   std::vector<BYTE> v(cbNeeded);
+  if (!kfNone && GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
+    const DWORD kdwError = GetLastError();
+    const std::string kstrStore = StoreFailure(kdwError);
+    return Fail("the printers cannot be listed: " + (kstrStore.empty() ? SystemText(kdwError) : kstrStore));
+  }
   if (cbNeeded != 0 && !EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 2, v.data(), cbNeeded, &cbNeeded, &cReturned))
     return Fail("the printers cannot be listed: " + SystemText(GetLastError()));
   if (cbNeeded == 0) cReturned = 0;
@@ -308,6 +361,7 @@ int Run(int argc, char** argv) {
     if (ec) return Fail(oRequest.strOutputFile + ": the --output file cannot be named (" + ec.message() + ")");
     oRequest.strOutputFile = kAbsolute.string();
   }
+  SayWhenTheUserStoreCannotBeRead();
   // The UI plug-in the settings interface is taken from stays loaded
   // until the job is printed.
   CoreDriverUi oSettingsPlugin;
@@ -351,8 +405,11 @@ int Run(int argc, char** argv) {
   {
     std::u16string strPrinter = oRequest.strPrinter;
     HANDLE hPrinter = nullptr;
-    if (!OpenPrinterW(strPrinter.data(), &hPrinter, nullptr))
+    if (!OpenPrinterW(strPrinter.data(), &hPrinter, nullptr)) {
+      const std::string kstrStore = StoreFailure(GetLastError());
+      if (!kstrStore.empty()) return Fail("printer '" + Narrow(oRequest.strPrinter) + "' cannot be opened: " + kstrStore);
       return Fail("printer '" + Narrow(oRequest.strPrinter) + "' is not known (printjob --list shows the printers)");
+    }
     const std::string kstrPortFile = PortFile(hPrinter);
     if (!vDevmode.empty()) SayWhatTheDriverTakesOfTheDevmode(hPrinter, strPrinter, oRequest.strDevmodeFile, vDevmode);
     ClosePrinter(hPrinter);
@@ -391,7 +448,8 @@ int Run(int argc, char** argv) {
   if (kiJob <= 0) {
     const DWORD kdwError = GetLastError();
     DeleteDC(khdc);
-    return Fail("the document cannot start: " + SystemText(kdwError));
+    const std::string kstrStore = StoreFailure(kdwError);
+    return Fail("the document cannot start: " + (kstrStore.empty() ? SystemText(kdwError) : kstrStore));
   }
   TextPieces oPieces(inText, oRequest.strTextFile, kcbMostText);
   PlainTextPageReader oReader(std::ref(oPieces));

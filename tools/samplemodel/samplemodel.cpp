@@ -921,6 +921,15 @@ fs::path FreshJobFolder(const fs::path& krDir) {
   return krDir / "job.prn";
 }
 
+// A port file of the platform root, in its folder "C:\\Ports" (made here): a
+// copied or moved root prints into itself, never into the first one's.
+fs::path RootPortFile(const char* pszName) {
+  const fs::path kFolder = plat::ToHostPath(u"C:\\Ports");
+  std::error_code ec;
+  fs::create_directories(kFolder, ec);
+  return kFolder / pszName;
+}
+
 // The output folder's "root" made anew as the platform root. Only a root
 // this program made is cleared: the output folder is the caller's choice,
 // and a "root" in it may be anything.
@@ -957,11 +966,13 @@ int Run(const fs::path& krOutput) {
 
   // The main job's printer: the office printer with the product data and
   // languages as the driver's unpacking leaves them, learned from its
-  // device; its port is the printed document's job file.
+  // device; its port is a file of the root, whose job is kept as the
+  // printed document's job file.
   const fs::path oDocumentJob = FreshJobFolder(krOutput / "document");
+  const fs::path oDocumentPort = RootPortFile("document.prn");
   std::string strWhy;
   HANDLE hPrinter =
-      officeprinter::InstallOfficePrinter(csDriverFolder.GetLpcwstr(), ProgramFolder(), oDocumentJob, strWhy);
+      officeprinter::InstallOfficePrinter(csDriverFolder.GetLpcwstr(), ProgramFolder(), oDocumentPort, strWhy);
   if (hPrinter == nullptr) return Fail(strWhy.c_str());
   plat::Identity::SetProcess(koUser);
   officeprinter::LearnedOptions oLearned;
@@ -1077,7 +1088,7 @@ int Run(const fs::path& krOutput) {
   plat::Identity::SetProcess(koUser);
   std::vector<fs::path> vDocumentPages;
   if (!PrintText(krOutput / "root", kszPrinter,
-                 std::vector<MainJobSetting>(std::begin(kaMainJobSettings), std::end(kaMainJobSettings)), oDocumentJob,
+                 std::vector<MainJobSetting>(std::begin(kaMainJobSettings), std::end(kaMainJobSettings)), oDocumentPort,
                  oDocumentJob, vDocumentPages, strWhy))
     return Fail(strWhy.c_str());
 
@@ -1236,7 +1247,7 @@ int RunOffice(const fs::path& krOutput) {
   if (!ConfigureDefaultPdlPassword() || !ConfigureScramblerKeys() || !sampleproduct::ConfigureSettingsAccessKeys())
     return Fail("the driver's machine settings cannot be configured");
 
-  const fs::path kPort = krOutput / "port.prn";
+  const fs::path kPort = RootPortFile("office.prn");
   std::string strWhy;
   HANDLE hPrinter = officeprinter::InstallOfficePrinter(csDriverFolder.GetLpcwstr(), ProgramFolder(), kPort, strWhy);
   if (hPrinter == nullptr) return Fail(strWhy.c_str());

@@ -938,10 +938,41 @@ bool LowRightsStorage::CopyLowRightsStoragePrinterDataFromSystemUser(HANDLE hPri
   return false;
 }
 
+namespace {
+
+// Whether the spooler's own copy of a printer's low-rights data, the seed,
+// may be there: false only when it is known to be missing. The answer is
+// kept while the key's state holds: each capabilities object of a job asks
+// for the seed, and a new user's first job asked the port monitor for a
+// missing one some two hundred times (every job of a burst as many).
+plat::RegistryStateCache<std::u16string, bool> g_seedMayExist;
+
+bool SpoolersSeedMayExist(const CXString& krcsPrinterKey) {
+  const CXString csSeed = OrdanPortMonitor::GetKeyPathFromHkey(HKeyRegistry::Hkey_Local_Machine_Low_Rights_Storage_User,
+                                                               CXString(u".DEFAULT"), krcsPrinterKey, true);
+  const std::u16string kstrSeed(csSeed.GetLpcwstr());
+  bool fMay = true;
+  if (g_seedMayExist.Recall(kstrSeed, [&](bool fKept) { fMay = fKept; })) return fMay;
+  plat::RegistryReadRecording oRecording;
+  HKEY hSeed = nullptr;
+  const LSTATUS klStatus = RegOpenKeyExW(HKEY_LOCAL_MACHINE, kstrSeed.c_str(), 0, KEY_READ, &hSeed);
+  if (klStatus == ERROR_SUCCESS) RegCloseKey(hSeed);
+  // Only a seed that is not there is known; any other answer (one the
+  // caller may not read) goes to the port monitor.
+  fMay = klStatus != ERROR_FILE_NOT_FOUND;
+  plat::RegistryReadStamp oStamp;
+  if (oRecording.Seal(oStamp)) g_seedMayExist.Keep(kstrSeed, std::move(oStamp), fMay);
+  return fMay;
+}
+
+}  // namespace
+
 bool LowRightsStorage::CopyPrinterKeyFromSpooler(const CXString& krcsPrinterKey, bool fInSpoolerContext) {
   // The spooler's own account holds the source copy: nothing to seed.
   const CXString csSid = OrdanPortMonitor::GetUserSID(CXString(), fInSpoolerContext);
   if (csSid.Compare(u".DEFAULT") == 0) return false;
+  // No seed, nothing to copy: the port monitor is not asked.
+  if (!SpoolersSeedMayExist(krcsPrinterKey)) return false;
 
   // The printer's key in the caller's area (the area's root puts the area's
   // path, with the caller's key name, in front on either route).

@@ -40,6 +40,9 @@ class GdiSideJobPrintPathTest : public workflowtest::WorkflowBindingTest {
     WorkflowBindingTest::SetUp();
     m_hPrinter = AddInstalledFlowplugPrinter();
     ASSERT_NE(m_hPrinter, nullptr);
+    // Printed jobs stay in the queue, so that a job is read back after it reached its file.
+    PRINTER_INFO_5W oKeep{nullptr, nullptr, PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS, 0, 0};
+    ASSERT_TRUE(SetPrinterW(m_hPrinter, 5, reinterpret_cast<LPBYTE>(&oKeep), 0));
     BYTE abBase[8] = {};
     for (int i = 0; i < 8; ++i) abBase[i] = BYTE((msdevmodetest::kPsColor & DRVCAP_BASE_DRIVER_MASK) >> (8 * i));
     SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"xBaseDriverCaps", REG_BINARY, abBase, sizeof(abBase));

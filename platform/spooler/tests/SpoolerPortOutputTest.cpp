@@ -2,14 +2,19 @@
 // a port that is a path, a port that is neither; a paused job
 // held until it is resumed; an aborted document leaving no job behind.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -20,6 +25,7 @@
 #include "PlatformSecurity.h"
 #include "ProcessAdministrator.h"
 #include "Spooler.h"
+#include "SpoolerFaultSeam.h"
 
 namespace {
 
@@ -37,9 +43,10 @@ class SpoolerPortOutputTest : public ::testing::Test {
     std::error_code ec;
     std::filesystem::remove_all(m_root, ec);
   }
-  void AddPrinter(const std::u16string& krPort) {
+  void AddPrinter(const std::u16string& krPort, DWORD dwAttributes = 0) {
     PRINTER_INFO_2W info{};
     std::u16string n = u"Port printer", port = krPort, driver = u"Ordan Driver";
+    info.Attributes = dwAttributes;
     info.pPrinterName = n.data();
     info.pPortName = port.data();
     info.pDriverName = driver.data();
@@ -94,7 +101,8 @@ TEST_F(SpoolerPortOutputTest, ACompletedJobGoesToItsOutputFileOnAnyPortElseToAPa
   };
   for (const Case& k : kaCases) {
     SCOPED_TRACE(std::string(k.pszPort, k.pszPort + std::char_traits<char16_t>::length(k.pszPort)));
-    AddPrinter(k.pszPort);
+    // Kept once printed, so that its status can be read.
+    AddPrinter(k.pszPort, PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS);
     const DWORD kdwJob = Start(k.pszOutput);
     ASSERT_NE(0u, kdwJob);
     Write("%!PS\nshowpage\n");
@@ -119,7 +127,7 @@ TEST_F(SpoolerPortOutputTest, ACompletedJobGoesToItsOutputFileOnAnyPortElseToAPa
 }
 
 TEST_F(SpoolerPortOutputTest, APausedJobReachesThePortOnlyWhenResumed) {
-  AddPrinter(u"FILE:");
+  AddPrinter(u"FILE:", PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS);
   const DWORD kdwJob = Start(u"C:\\out\\held.prn");
   ASSERT_NE(0u, kdwJob);
   ASSERT_TRUE(SetJobW(m_hPrinter, kdwJob, 0, nullptr, JOB_CONTROL_PAUSE));
@@ -372,4 +380,240 @@ TEST_F(SpoolerPortOutputTest, AJobsSpoolFileOpensToItsOwnerAdministratorsAndTheS
     plat::Identity::ThreadScope asOther(kOther);
     EXPECT_FALSE(plat::ReadJobData(dwJob, &vData));
   }
+}
+
+namespace {
+
+// A child process that runs fnChild with the write end of a pipe and ends
+// after it (unless it ended itself); the read end into rfdRead. -1 when
+// none could start.
+pid_t ForkWithPipe(int& rfdRead, const std::function<void(int)>& kfnChild) {
+  int afd[2];
+  if (pipe(afd) != 0) return -1;
+  const pid_t kChild = fork();
+  if (kChild == 0) {
+    close(afd[0]);
+    kfnChild(afd[1]);
+    _exit(0);
+  }
+  close(afd[1]);
+  if (kChild < 0) close(afd[0]);
+  rfdRead = afd[0];
+  return kChild;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> NamesIn(const std::string& krFolder) {
+  std::vector<std::string> v;
+  std::error_code ec;
+  for (const auto& krEntry : std::filesystem::directory_iterator(krFolder, ec))
+    v.push_back(krEntry.path().filename().string());
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+}  // namespace
+
+// A job killed once its part is whole but before it replaces the older file
+// leaves that file's bytes as they were, and the job is not recorded as
+// completed; the part it wrote holds the whole job.
+TEST_F(SpoolerPortOutputTest, AJobKilledBeforeItReplacesTheOlderFileLeavesThatFileAsItWas) {
+  for (const char16_t* kpszPort : {u"FILE:", u"C:\\out\\port.prn"}) {
+    const bool kfPort = kpszPort[0] == u'C';
+    const std::u16string kTarget = kfPort ? kpszPort : u"C:\\out\\old.prn";
+    SCOPED_TRACE(kfPort ? "port file" : "output file");
+    std::ofstream(plat::ToHostPath(kTarget.c_str()), std::ios::binary) << "older job\n%%EOF\n";
+    AddPrinter(kpszPort);
+    int fdRead = -1;
+    const pid_t kChild = ForkWithPipe(fdRead, [&](int fdWrite) {
+      static int s_fd = -1;
+      s_fd = fdWrite;
+      SpoolerSeamBeforeJobRename(
+          [](void*, LPCWSTR pszPart) {
+            const std::string kPart = plat::ToHostPath(pszPart);
+            if (write(s_fd, kPart.c_str(), kPart.size()) < 0) _exit(3);
+            raise(SIGKILL);
+          },
+          nullptr);
+      const DWORD kdwJob = Start(kfPort ? nullptr : kTarget.c_str());
+      if (kdwJob == 0 || write(fdWrite, &kdwJob, sizeof kdwJob) != sizeof kdwJob) _exit(2);
+      DWORD dw = 0;
+      const std::string kJob(300000, 'n');
+      if (!WritePrinter(m_hPrinter, const_cast<char*>(kJob.data()), DWORD(kJob.size()), &dw)) _exit(2);
+      EndDocPrinter(m_hPrinter);
+    });
+    ASSERT_NE(kChild, -1);
+    DWORD dwJob = 0;
+    ASSERT_EQ(read(fdRead, &dwJob, sizeof dwJob), ssize_t(sizeof dwJob));
+    std::string strPart;
+    char ach[4096];
+    for (ssize_t n; (n = read(fdRead, ach, sizeof ach)) > 0;) strPart.append(ach, size_t(n));
+    close(fdRead);
+    int iStatus = 0;
+    ASSERT_EQ(waitpid(kChild, &iStatus, 0), kChild);
+    ASSERT_TRUE(WIFSIGNALED(iStatus) && WTERMSIG(iStatus) == SIGKILL) << "the job was not stopped before the rename";
+    EXPECT_EQ("older job\n%%EOF\n", ReadHost(kTarget));
+    EXPECT_EQ(std::filesystem::file_size(strPart), 300000u) << "the part held the whole job";
+    EXPECT_NE(JOB_STATUS_PRINTED, Status(dwJob) & JOB_STATUS_PRINTED);
+    DeletePrinter(m_hPrinter);
+    ClosePrinter(m_hPrinter);
+    m_hPrinter = nullptr;
+  }
+}
+
+// A job into a folder whose file system cannot hold it fails with the disk's
+// reason and leaves the older file's bytes and the folder as they were.
+TEST_F(SpoolerPortOutputTest, AJobThatDoesNotFitOnItsDiskLeavesTheOlderFileAsItWas) {
+  const std::string kFull = plat::ToHostPath(u"C:\\full");
+  std::filesystem::create_directories(kFull);
+  // The small file system is this process's alone and goes with it.
+  const bool kfMounted = geteuid() == 0 && unshare(CLONE_NEWNS) == 0 &&
+                         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                         mount("tmpfs", kFull.c_str(), "tmpfs", 0, "size=256k") == 0;
+  if (!kfMounted) {
+    const char* kpszCi = std::getenv("CI");
+    if (kpszCi != nullptr && std::string(kpszCi) == "true") FAIL() << "a small file system cannot be mounted here";
+    GTEST_SKIP() << "a small file system can be mounted only by root";
+  }
+  struct Unmount {
+    std::string strPath;
+    ~Unmount() { umount2(strPath.c_str(), MNT_DETACH); }
+  } oUnmount{kFull};
+  const std::string kOlder = "older job, still wanted\n";
+  for (const char16_t* kpszPort : {u"FILE:", u"C:\\full\\port.prn"}) {
+    const bool kfPort = kpszPort[0] == u'C';
+    const std::u16string kTarget = kfPort ? kpszPort : u"C:\\full\\old.prn";
+    SCOPED_TRACE(kfPort ? "port file" : "output file");
+    std::ofstream(plat::ToHostPath(kTarget.c_str()), std::ios::binary) << kOlder;
+    const std::vector<std::string> kvBefore = NamesIn(kFull);
+    AddPrinter(kpszPort);
+    const DWORD kdwJob = Start(kfPort ? nullptr : kTarget.c_str());
+    ASSERT_NE(0u, kdwJob);
+    Write(std::string(1 << 20, 'n'));
+    EXPECT_FALSE(EndDocPrinter(m_hPrinter));
+    EXPECT_EQ(DWORD(ERROR_DISK_FULL), GetLastError());
+    EXPECT_EQ(kOlder, ReadHost(kTarget));
+    EXPECT_EQ(kvBefore, NamesIn(kFull)) << "no part stays behind";
+    EXPECT_NE(JOB_STATUS_PRINTED, Status(kdwJob) & JOB_STATUS_PRINTED);
+    DeletePrinter(m_hPrinter);
+    ClosePrinter(m_hPrinter);
+    m_hPrinter = nullptr;
+  }
+}
+
+namespace {
+
+// The spool files and the descriptors that name one, below a root.
+struct SpoolTraces {
+  std::vector<std::string> vFiles;
+  size_t cDescriptors = 0;
+};
+
+SpoolTraces SpoolTracesOf(const std::string& krRoot) {
+  SpoolTraces o;
+  o.vFiles = NamesIn(krRoot + "/drive_c/Windows/System32/spool/PRINTERS");
+  std::error_code ec;
+  for (const auto& krEntry : std::filesystem::directory_iterator(krRoot + "/security", ec)) {
+    std::ifstream in(krEntry.path());
+    std::string strLine;
+    std::getline(in, strLine);
+    std::transform(strLine.begin(), strLine.end(), strLine.begin(), [](char c) { return char(std::tolower(c)); });
+    if (strLine.find("spool/printers/") != std::string::npos && strLine.find(".spl") != std::string::npos)
+      ++o.cDescriptors;
+  }
+  return o;
+}
+
+}  // namespace
+
+// A job delivered into its file leaves the queue: its spool file, key and
+// descriptor go, and the application still hears where it went. A printer
+// that keeps printed jobs keeps it, printed. A job of a port that writes no
+// file stays, as before.
+TEST_F(SpoolerPortOutputTest, ADeliveredJobLeavesTheQueueUnlessThePrinterKeepsPrintedJobs) {
+  struct Case {
+    const char16_t* pszPort;
+    DWORD dwAttributes;
+    bool fStays;
+  };
+  const Case kaCases[] = {
+      {u"C:\\out\\port.prn", 0, false},
+      {u"C:\\out\\port.prn", PRINTER_ATTRIBUTE_KEEPPRINTEDJOBS, true},
+      {u"LPT1:", 0, true},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(std::to_string(k.dwAttributes) + (k.pszPort[0] == u'L' ? " LPT1:" : " file"));
+    AddPrinter(k.pszPort, k.dwAttributes);
+    const DWORD kdwJob = Start(nullptr);
+    ASSERT_NE(0u, kdwJob);
+    Write("%!PS\nshowpage\n");
+    ASSERT_TRUE(EndDocPrinter(m_hPrinter));
+    const SpoolTraces koTraces = SpoolTracesOf(m_root);
+    EXPECT_EQ(k.fStays ? 1u : 0u, koTraces.vFiles.size());
+    EXPECT_EQ(k.fStays ? 1u : 0u, koTraces.cDescriptors);
+    DWORD cb = 0;
+    EXPECT_EQ(k.fStays, GetJobW(m_hPrinter, kdwJob, 1, nullptr, 0, &cb) || GetLastError() == ERROR_INSUFFICIENT_BUFFER);
+    std::vector<BYTE> vData;
+    EXPECT_EQ(k.fStays, bool(plat::ReadJobData(kdwJob, &vData)));
+    std::u16string strOutput;
+    const bool kfFile = k.pszPort[0] == u'C';
+    EXPECT_EQ(kfFile, bool(plat::GetJobPortOutput(m_hPrinter, kdwJob, &strOutput)));
+    if (kfFile) {
+      EXPECT_TRUE(strOutput == k.pszPort);
+      EXPECT_EQ("%!PS\nshowpage\n", ReadHost(k.pszPort));
+    }
+    if (k.fStays && kfFile) EXPECT_EQ(JOB_STATUS_PRINTED, Status(kdwJob));
+    DeletePrinter(m_hPrinter);
+    ClosePrinter(m_hPrinter);
+    m_hPrinter = nullptr;
+  }
+}
+
+// A job whose writer died before it was complete (killed while it was
+// written, or killed as it was delivered, leaving a part beside its file)
+// is removed when the spooler next starts a job of the printer: its spool
+// file, part, key and descriptor go. A job whose writer lives stays.
+TEST_F(SpoolerPortOutputTest, AJobWhoseWriterDiedIsRemovedAtTheNextStart) {
+  AddPrinter(u"C:\\out\\port.prn");
+  std::ofstream(plat::ToHostPath(u"C:\\out\\port.prn")) << "older";
+  // Each child starts a job and is killed: 0 while the job is written, 1 as it is delivered.
+  std::vector<DWORD> vKilled;
+  for (int iWhere = 0; iWhere < 2; ++iWhere) {
+    int fdRead = -1;
+    const pid_t kChild = ForkWithPipe(fdRead, [&](int fdWrite) {
+      SpoolerSeamBeforeJobRename([](void*, LPCWSTR) { raise(SIGKILL); }, nullptr);
+      const DWORD kdwJob = Start(nullptr);
+      DWORD dw = 0;
+      if (kdwJob == 0 || !WritePrinter(m_hPrinter, const_cast<char*>("new job"), 7, &dw) ||
+          write(fdWrite, &kdwJob, sizeof kdwJob) != sizeof kdwJob)
+        _exit(2);
+      if (iWhere == 0) raise(SIGKILL);
+      EndDocPrinter(m_hPrinter);
+    });
+    ASSERT_NE(kChild, -1);
+    DWORD dwJob = 0;
+    EXPECT_EQ(read(fdRead, &dwJob, sizeof dwJob), ssize_t(sizeof dwJob));
+    close(fdRead);
+    int iStatus = 0;
+    ASSERT_EQ(waitpid(kChild, &iStatus, 0), kChild);
+    ASSERT_TRUE(WIFSIGNALED(iStatus)) << iWhere;
+    vKilled.push_back(dwJob);
+  }
+  // This process's own job, still being written, is no abandoned one.
+  const DWORD kdwOpen = Start(nullptr);
+  ASSERT_NE(0u, kdwOpen);
+  EXPECT_EQ(1u, SpoolTracesOf(m_root).vFiles.size());
+  EXPECT_EQ(1u, SpoolTracesOf(m_root).cDescriptors);
+  EXPECT_EQ((std::vector<std::string>{"port.prn"}), NamesIn(plat::ToHostPath(u"C:\\out"))) << "a part stays";
+  for (DWORD dwKilled : vKilled) {
+    std::vector<BYTE> vData;
+    EXPECT_FALSE(plat::ReadJobData(dwKilled, &vData)) << dwKilled;
+    DWORD cb = 0;
+    EXPECT_FALSE(GetJobW(m_hPrinter, dwKilled, 1, nullptr, 0, &cb));
+    EXPECT_EQ(DWORD(ERROR_INVALID_PARAMETER), GetLastError());
+  }
+  EXPECT_EQ("older", ReadHost(u"C:\\out\\port.prn"));
+  Write("mine");
+  EXPECT_TRUE(EndDocPrinter(m_hPrinter));
+  EXPECT_EQ("mine", ReadHost(u"C:\\out\\port.prn"));
 }

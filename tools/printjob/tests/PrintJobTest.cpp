@@ -3,6 +3,8 @@
 // port, with the printer's DEVMODE or one from a file.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,12 +21,28 @@
 #include "PeerProgram.h"
 #include "PlainTextDocument.h"
 #include "PrintJobCommandLine.h"
+#include "sqlite3.h"
 
 namespace {
 
 std::string PrintJobProgram() {
   std::error_code ec;
   return (std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "printjob").string();
+}
+
+// A file's bytes; empty when it cannot be read.
+std::string ReadBytes(const std::string& krPath) {
+  std::ifstream in(krPath, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A registry store's pages all in its main file, as after any checkpoint.
+bool CheckpointStore(const std::string& krPath) {
+  sqlite3* pDb = nullptr;
+  const bool kfDone = sqlite3_open(krPath.c_str(), &pDb) == SQLITE_OK &&
+                      sqlite3_exec(pDb, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(pDb);
+  return kfDone;
 }
 
 std::vector<std::string> OutputLines(const std::string& krText) {
@@ -51,6 +70,7 @@ class PrintJobTest : public coredrivergdi::PrinterFixture {
   int Run(const std::vector<std::string>& krvArgs, std::string& rstrOut) {
     return ordantest::RunProgram(PrintJobProgram(), krvArgs, &rstrOut);
   }
+  std::string m_strScratch;
 };
 
 }  // namespace
@@ -689,5 +709,175 @@ TEST_F(PrintJobTest, NoFileTheRunReadsIsOverwrittenByIt) {
     EXPECT_EQ("The user's text\n", std::string(std::istreambuf_iterator<char>(inText), {}));
     EXPECT_EQ(kstrDevmodeBytes.size(), std::string(std::istreambuf_iterator<char>(inDevmode), {}).size());
     EXPECT_EQ("The port's last job\n", std::string(std::istreambuf_iterator<char>(inPort), {}));
+  }
+}
+
+// A machine store that is damaged is said as what it is, naming the root,
+// the store and the cause, for a job and for --list alike; the run ends
+// with an error and leaves the store's bytes as they were.
+TEST_F(PrintJobTest, ADamagedMachineStoreIsSaidAsDamaged) {
+  AddPrinter(nullptr);
+  m_strScratch = m_strRoot + "/scratch";
+  std::filesystem::create_directories(m_strScratch);
+  ClosePrinter(m_hPrinter);
+  m_hPrinter = nullptr;
+  const std::string kstrText = WriteHostFile("text.txt", "x\n");
+  const std::string kstrStore = m_strRoot + "/registry/machine.db";
+  const std::string kstrOutput = m_strRoot + "/drive_c/out/never.prn";
+  struct Case {
+    const char* pszName;
+    std::function<void()> fnDamage;
+  };
+  const auto kfnWrite = [&](const std::string& krBytes) {
+    for (const char* pszSide : {"", "-wal", "-shm"}) std::filesystem::remove(kstrStore + pszSide);
+    std::ofstream(kstrStore, std::ios::binary | std::ios::trunc) << krBytes;
+  };
+  ASSERT_TRUE(CheckpointStore(kstrStore));
+  const std::string strWhole = ReadBytes(kstrStore);
+  ASSERT_GT(strWhole.size(), 3 * 4096u);
+  std::string strRandom(65536, '\0');
+  for (size_t i = 0; i < strRandom.size(); ++i) strRandom[i] = char((i * 2654435761u) >> 13);
+  const Case kaCases[] = {
+      {"truncated", [&] { kfnWrite(strWhole.substr(0, strWhole.size() / 2 + 100)); }},
+      {"random bytes", [&] { kfnWrite(strRandom); }},
+  };
+  for (const Case& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszName);
+    krCase.fnDamage();
+    const std::string strBefore = ReadBytes(kstrStore);
+    for (const std::vector<std::string>& krvArgs :
+         {std::vector<std::string>{"--list"}, std::vector<std::string>{"--output", kstrOutput, "Test PS", kstrText}}) {
+      SCOPED_TRACE(krvArgs[0]);
+      const ordantest::ProgramOutcome koRun =
+          ordantest::RunProgramApart(PrintJobProgram(), krvArgs, m_strScratch, m_strRoot);
+      EXPECT_EQ(1, koRun.iStatus);
+      EXPECT_EQ("", koRun.strOut);
+      EXPECT_NE(std::string::npos, koRun.strErr.find("the platform root " + m_strRoot)) << koRun.strErr;
+      EXPECT_NE(std::string::npos, koRun.strErr.find(kstrStore + " is damaged")) << koRun.strErr;
+      EXPECT_EQ(std::string::npos, koRun.strErr.find("not known")) << koRun.strErr;
+    }
+    EXPECT_EQ(strBefore, ReadBytes(kstrStore)) << "the damaged store was written";
+    EXPECT_FALSE(std::filesystem::exists(kstrOutput));
+  }
+}
+
+// A machine store on a read-only file system, or on one with no byte left
+// (SQLite cannot make its shared-memory file), is said as what it is; the
+// store's bytes stay as they were. The file systems are this test thread's
+// own (a mount namespace of its own), which the program run inherits.
+TEST_F(PrintJobTest, AReadOnlyOrFullMachineStoreIsSaidAsSuch) {
+  AddPrinter(nullptr);
+  ClosePrinter(m_hPrinter);
+  m_hPrinter = nullptr;
+  m_strScratch = m_strRoot + "/scratch";
+  std::filesystem::create_directories(m_strScratch);
+  const std::string kstrText = WriteHostFile("text.txt", "x\n");
+  const std::string kstrFolder = m_strRoot + "/registry", kstrStore = kstrFolder + "/machine.db";
+  ASSERT_TRUE(CheckpointStore(kstrStore));
+  if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    if (ordantest::RunningUnderCi()) FAIL() << "file systems of its own cannot be mounted here";
+    GTEST_SKIP() << "file systems of its own can be mounted only by root";
+  }
+  const std::string strWhole = ReadBytes(kstrStore);
+  const std::string kstrKept = m_strScratch + "/machine.db";
+  std::filesystem::copy_file(kstrStore, kstrKept);
+  struct Case {
+    const char* pszName;
+    const char* pszCause;
+    bool fRead;  // the store is read all the same
+    std::function<bool()> fnMount;
+  };
+  const Case kaCases[] = {
+      {"read-only", " cannot be written (read-only)", true,
+       [&] {
+         return mount(kstrFolder.c_str(), kstrFolder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                mount(nullptr, kstrFolder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+       }},
+      {"full", " cannot grow (no space left on its disk)", false,
+       [&] {
+         if (mount("tmpfs", kstrFolder.c_str(), "tmpfs", 0, "size=1m") != 0) return false;
+         std::filesystem::copy_file(kstrKept, kstrStore);
+         // Every byte left taken.
+         std::ofstream out(kstrFolder + "/filler", std::ios::binary);
+         const std::string kBlock(4096, 'f');
+         while (out.write(kBlock.data(), kBlock.size())) {
+         }
+         out.close();
+         std::ofstream more(kstrFolder + "/filler2", std::ios::binary);
+         for (int i = 0; i < 4096 && more.put('f'); ++i) {
+         }
+         return true;
+       }},
+  };
+  for (const Case& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszName);
+    ASSERT_TRUE(krCase.fnMount()) << std::strerror(errno);
+    for (const std::vector<std::string>& krvArgs :
+         {std::vector<std::string>{"--list"}, std::vector<std::string>{"--output", m_strScratch + "/never.prn", "Test PS", kstrText}}) {
+      SCOPED_TRACE(krvArgs[0]);
+      const ordantest::ProgramOutcome koRun =
+          ordantest::RunProgramApart(PrintJobProgram(), krvArgs, m_strScratch, m_strScratch);
+      // A store that cannot be written is still read: the list is whole.
+      if (krCase.fRead && krvArgs[0] == "--list") {
+        EXPECT_EQ(0, koRun.iStatus) << koRun.strErr;
+        EXPECT_EQ("Test PS\tdriver: Test PS Driver\tport: FILE:\n", koRun.strOut);
+        continue;
+      }
+      EXPECT_EQ(1, koRun.iStatus);
+      EXPECT_EQ("", koRun.strOut);
+      EXPECT_NE(std::string::npos, koRun.strErr.find("the platform root " + m_strRoot)) << koRun.strErr;
+      EXPECT_NE(std::string::npos, koRun.strErr.find(kstrStore + krCase.pszCause)) << koRun.strErr;
+    }
+    EXPECT_EQ(strWhole, ReadBytes(kstrStore)) << "the store was written";
+    EXPECT_EQ(0, umount2(kstrFolder.c_str(), MNT_DETACH));
+    EXPECT_FALSE(std::filesystem::exists(m_strScratch + "/never.prn"));
+  }
+}
+
+// A damaged user store is said once on standard error (which store, and that
+// the user's settings were not read); the job prints with the defaults and
+// the store's bytes stay for the user to look at.
+TEST_F(PrintJobTest, ADamagedUserStoreIsSaidOnceAndTheJobPrintsWithTheDefaults) {
+  AddPrinter(nullptr);
+  ClosePrinter(m_hPrinter);
+  m_hPrinter = nullptr;
+  m_strScratch = m_strRoot + "/scratch";
+  std::filesystem::create_directories(m_strScratch);
+  const std::string kstrText = WriteHostFile("text.txt", "x\n");
+  const std::string kstrOutput = m_strRoot + "/drive_c/out/printed.prn";
+  ASSERT_EQ(0, ordantest::RunProgramApart(PrintJobProgram(), {"--output", kstrOutput, "Test PS", kstrText},
+                                          m_strScratch, m_strScratch)
+                   .iStatus);
+  // The store of the account the program runs as: the one user store it made.
+  std::string strStore;
+  for (const auto& krEntry : std::filesystem::directory_iterator(m_strRoot + "/registry/users")) {
+    const std::string kstrName = krEntry.path().filename().string();
+    if (krEntry.path().extension() == ".db" && kstrName != ".DEFAULT.db") strStore = krEntry.path().string();
+  }
+  ASSERT_FALSE(strStore.empty());
+  ASSERT_TRUE(CheckpointStore(strStore));
+  const std::string strWhole = ReadBytes(strStore);
+  std::string strRandom(32768, '\0');
+  for (size_t i = 0; i < strRandom.size(); ++i) strRandom[i] = char((i * 2246822519u) >> 11);
+  struct Case {
+    const char* pszName;
+    std::string strBytes;
+  };
+  const Case kaCases[] = {{"random bytes", strRandom}, {"only its header", strWhole.substr(0, 100)}};
+  for (const Case& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszName);
+    for (const char* pszSide : {"", "-wal", "-shm"}) std::filesystem::remove(strStore + pszSide);
+    std::ofstream(strStore, std::ios::binary) << krCase.strBytes;
+    std::filesystem::remove(kstrOutput);
+    const ordantest::ProgramOutcome koRun = ordantest::RunProgramApart(
+        PrintJobProgram(), {"--output", kstrOutput, "Test PS", kstrText}, m_strScratch, m_strScratch);
+    EXPECT_EQ(0, koRun.iStatus) << koRun.strErr;
+    EXPECT_TRUE(std::filesystem::exists(kstrOutput));
+    const std::string kstrSaid = strStore + " is damaged (corrupt)";
+    const size_t kiSaid = koRun.strErr.find(kstrSaid);
+    EXPECT_NE(std::string::npos, kiSaid) << koRun.strErr;
+    EXPECT_EQ(std::string::npos, koRun.strErr.find(kstrSaid, kiSaid + 1)) << "said once: " << koRun.strErr;
+    EXPECT_NE(std::string::npos, koRun.strErr.find("settings were not read")) << koRun.strErr;
+    EXPECT_EQ(krCase.strBytes, ReadBytes(strStore)) << "the damaged store was written";
   }
 }

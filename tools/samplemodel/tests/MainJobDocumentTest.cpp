@@ -219,7 +219,8 @@ class MainJobDocumentTest : public ::testing::Test {
     ASSERT_EQ(s_pMain->iStatus, 0) << s_pMain->strErr;
   }
   static fs::path Folder() { return *s_pFolder; }
-  static fs::path JobFile() { return Folder() / "document" / "job.prn"; }
+  // The file the main printer's port writes, inside the root.
+  static fs::path JobFile() { return Folder() / "root" / "drive_c" / "Ports" / "document.prn"; }
 
   // printjob on the main job's printer and root, printing the sample text.
   static Outcome PrintJob(std::vector<std::string> vArgs) {
@@ -303,7 +304,7 @@ TEST_F(MainJobDocumentTest, EveryPathTheRunPrintsExistsAndTheCapabilitiesDescrib
   }
   ASSERT_GE(kvLines.size(), 4u);
   // The document's job file and its three pages close the output.
-  EXPECT_EQ(kvLines[kvLines.size() - 4], JobFile().string());
+  EXPECT_EQ(kvLines[kvLines.size() - 4], (Folder() / "document" / "job.prn").string());
   for (int i = 1; i <= 3; ++i)
     EXPECT_EQ(kvLines[kvLines.size() - 4 + size_t(i)],
               (Folder() / "document" / ("page-" + std::to_string(i) + ".png")).string());
@@ -667,6 +668,32 @@ TEST_F(MainJobDocumentTest, PrintJobListsPrintersAndSettingsAndTakesDashO) {
   const Outcome koNamed = PrintJob({"--watermark", "confidential"});
   ASSERT_EQ(koNamed.iStatus, 0) << koNamed.strErr;
   EXPECT_NE(ReadAll(JobFile()).find("DoWatermark_"), std::string::npos);
+}
+
+// The main printer's port file lies inside the root: a copy of the root
+// prints into its own file and leaves the first root's as it was.
+TEST_F(MainJobDocumentTest, ACopiedRootPrintsIntoItself) {
+  const Outcome koFirst = PrintJob({});
+  ASSERT_EQ(koFirst.iStatus, 0) << koFirst.strErr;
+  const std::string kstrFirst = ReadAll(JobFile());
+  ASSERT_FALSE(kstrFirst.empty());
+  const fs::path kCopy = Folder() / "copied-root";
+  std::error_code ec;
+  fs::remove_all(kCopy, ec);
+  fs::copy(Folder() / "root", kCopy, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  setenv("ORDAN_PLATFORM_ROOT", kCopy.c_str(), 1);
+  unsetenv("LD_LIBRARY_PATH");
+  const Outcome koCopy = Execute((ProgramFolder() / "printjob").string(),
+                                 {"--copies", "3", kszPrinter,
+                                  ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt"},
+                                 Folder());
+  unsetenv("ORDAN_PLATFORM_ROOT");
+  ASSERT_EQ(koCopy.iStatus, 0) << koCopy.strErr;
+  const fs::path kCopied = kCopy / "drive_c" / "Ports" / "document.prn";
+  EXPECT_NE(koCopy.strOut.find("output " + kCopied.string() + "\n"), std::string::npos) << koCopy.strOut;
+  EXPECT_NE(JobTicket(ParsePjl(ReadAll(kCopied))).find("<copies syntax=\"integer\">3</copies>"), std::string::npos);
+  EXPECT_EQ(kstrFirst, ReadAll(JobFile())) << "the copy printed into the first root";
+  fs::remove_all(kCopy, ec);
 }
 
 // Every printer --list names prints an application's job through the

@@ -107,6 +107,26 @@ TEST_F(LowRightsSeedingTest, SeedingThroughThePortMonitorAsksForTheSpoolersCopy)
   EXPECT_EQ(raw, (std::vector<BYTE>{1, 2, 3}));
 }
 
+// A printer whose seed the spooler never wrote has nothing to copy: the
+// port monitor is not asked (every capabilities object of a new user's job
+// asks for the seed, and each had failed there), until the seed appears.
+TEST_F(LowRightsSeedingTest, AMissingSeedIsNotAskedOfThePortMonitorUntilItAppears) {
+  SetKind(plat::ProcessKind::Application);
+  UsePortMonitor();
+  HANDLE h = AddPrinter(u"Unseeded", u"phase1done");
+  const int iBefore = regkeytest::CountOutputLinesContaining(u"++++#### Unable to copy DeviceCapabilities caches");
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(LowRightsStorage::CopyLowRightsStoragePrinterDataFromSystemUser(h));
+  EXPECT_EQ(iBefore, regkeytest::CountOutputLinesContaining(u"++++#### Unable to copy DeviceCapabilities caches"));
+  regkeytest::WriteRaw(HKEY_LOCAL_MACHINE, (kSeedingArea + u".DEFAULT\\Unseeded\\PrinterPorts").c_str(), u"Caps",
+                       REG_BINARY, {4, 5});
+  EXPECT_TRUE(LowRightsStorage::CopyLowRightsStoragePrinterDataFromSystemUser(h));
+  std::vector<BYTE> seeded;
+  EXPECT_TRUE(regkeytest::ReadRaw(HKEY_LOCAL_MACHINE,
+                                  (kSeedingArea + plat::Identity::Current().Sid() + u"\\Unseeded\\PrinterPorts").c_str(),
+                                  u"Caps", nullptr, &seeded));
+  EXPECT_EQ(seeded, (std::vector<BYTE>{4, 5}));
+}
+
 // Without a working port monitor the spooler's "PrinterPorts" folder is
 // copied once.
 TEST_F(LowRightsSeedingTest, WithoutThePortMonitorSeedingCopiesTheSpoolersFolderOnce) {
