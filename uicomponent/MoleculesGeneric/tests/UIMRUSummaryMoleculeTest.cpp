@@ -27,7 +27,7 @@ struct MruDefinition {
   explicit MruDefinition(int32_t iTarget)
       : aItems{{static_cast<UIFeatureReference>(iTarget), 0}},
         oSummary{20, 10, 0, nullptr, 0, aItems, 1},
-        oMru{DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS, static_cast<UIFeatureReference>(iTarget),
+        oMru{DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS, static_cast<UIFeatureReference>(iTarget),
              UIFeatureReference{1}} {
     aControls[0] = Control(10, iTarget, &oSummary);
     aControls[1] = Control(26, 1, &oMru);
@@ -36,10 +36,10 @@ struct MruDefinition {
 };
 
 void MruModel(SourceDataIntegratorInterfaces& ro) {
-  entrytest::Support(ro, {DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS, DM::FEAT_JOB_NAME, DM::FEAT_COPIES});
+  entrytest::Support(ro, {DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS, DM::FEAT_JOB_NAME, DM::FEAT_COPIES});
   ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-      SettingIdentifier(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS),
-      {ValueId(DM::VAL_DRV_UNITS_MILLIMETERS), ValueId(DM::VAL_DRV_UNITS_INCHES)}, true);
+      SettingIdentifier(DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS),
+      {ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_MILLIMETERS), ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES)}, true);
   ro.GetDefaultSettings().GetIntegerFeature(FeatureId(DM::FEAT_COPIES)).SetValue(2);
   ro.GetDefaultSettings().GetStringFeature(FeatureId(DM::FEAT_JOB_NAME)).SetValue(CXString(u"Old"));
 }
@@ -69,12 +69,12 @@ TEST(UIMRUSummaryMoleculeTest, AChosenEntryIsWrittenIntoAStringTargetButNeverAnI
     ASSERT_NE(p, nullptr);
     const int kiChanges = oHost.Events().Count(DM::EVENT_USER_CHANGED_DATA_MODEL);
     // The choice arrives as a menu writes it: through the container's updater.
-    oHost.Container().updateOptionValue(oHost.S(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS),
-                                        DM::VAL_DRV_UNITS_INCHES);
+    oHost.Container().updateOptionValue(oHost.S(DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS),
+                                        DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES);
     if (iTarget == DM::FEAT_JOB_NAME) {
       CXString cs;
       EXPECT_TRUE(oHost.String(DM::FEAT_JOB_NAME, cs));
-      EXPECT_EQ(cs.Compare(ValueId(DM::VAL_DRV_UNITS_INCHES).GetDisplayString().GetLpcwstr()), 0);
+      EXPECT_EQ(cs.Compare(ValueId(DM::VAL_FORM_IMAGE_SHIFT_UNITS_INCHES).GetDisplayString().GetLpcwstr()), 0);
       EXPECT_EQ(oHost.Events().Count(DM::EVENT_USER_CHANGED_DATA_MODEL), kiChanges + 2) << "the choice and the target";
     } else {
       int i = 0;
@@ -89,7 +89,7 @@ TEST(UIMRUSummaryMoleculeTest, AChosenEntryIsWrittenIntoAStringTargetButNeverAnI
     EXPECT_FALSE(apo->IsSpecified());
     ValueId o;
     oHost.Model()
-        .GetOptionFeature(oHost.S(DM::FEAT_KVND_MEDIA_SIZE_CUSTOM_UNITS))
+        .GetOptionFeature(oHost.S(DM::FEAT_MEDIA_SIZE_CUSTOM_UNITS))
         .GetValue(o, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(o.GetValueEnum(), DM::VAL_UNSPECIFIED);
     p->deactivate();
