@@ -445,7 +445,7 @@ MsFeatureManager* UniversalWorkflow::GetMsFeatureManagerPtr() {
   if (m_pGetMsFeatureManagerPtr == nullptr) {
     if (m_hUserInterfaceModule == nullptr) {
       // Never by bare name: only the plug-in installed beside this module.
-      const CXString kcsPath = OrdanUtilities::getPathFromFileName(OrdanUtilities::getModulePath(PluginModuleInstance())) +
+      const CXString kcsPath = OrdanUtilities::getPathFromFileName(OrdanUtilities::getModulePath(ghInstance)) +
                                CXString(kszUserInterfaceModule);
       m_hUserInterfaceModule = LoadLibraryExW(kcsPath.GetLpcwstr(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     }
